@@ -1,0 +1,38 @@
+#include "TestSupport.h"
+
+#include <QFile>
+
+namespace sxatest {
+
+QString fixturePath(const QString& name) {
+#ifdef SXA_FIXTURES_DIR
+    return QStringLiteral(SXA_FIXTURES_DIR "/") + name;
+#else
+    return QStringLiteral("tests/fixtures/") + name;
+#endif
+}
+
+QByteArray readFixture(const QString& name) {
+    QFile f(fixturePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString binDir() {
+#ifdef SXA_BIN_DIR
+    return QStringLiteral(SXA_BIN_DIR);
+#else
+    return QStringLiteral(".");
+#endif
+}
+
+QByteArray hexBytes(const char* text) {
+    QByteArray compact;
+    for (const char* p = text; *p; ++p)
+        if (!QChar(QLatin1Char(*p)).isSpace())
+            compact.append(*p);
+    return QByteArray::fromHex(compact);
+}
+
+} // namespace sxatest

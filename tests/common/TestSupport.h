@@ -1,0 +1,20 @@
+#pragma once
+// Small aids shared by the tests.
+#include <QByteArray>
+#include <QString>
+
+namespace sxatest {
+
+// Absolute path of a file under tests/fixtures.
+QString fixturePath(const QString& name);
+
+// Whole contents of a fixture file; empty when it cannot be read.
+QByteArray readFixture(const QString& name);
+
+// Folder of the program and the test programs (plug-ins live in plugin/x64 below it).
+QString binDir();
+
+// Bytes from a hex text such as "01 a0 ff"; white space is ignored.
+QByteArray hexBytes(const char* text);
+
+} // namespace sxatest
