@@ -1,0 +1,434 @@
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/PluginInterface.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vqplugin {
+
+namespace {
+
+const uint32_t kBackground[16] = {0x3099FF, 0x99CCFF, 0x99FFFF, 0xCCFFCC, 0xFFFFCC, 0xFFCC99,
+                                  0xFF99CC, 0xFFFFFF, 0xFF00FF, 0x00CCFF, 0x00FFFF, 0x00FF00,
+                                  0xFFFF00, 0xFFCC00, 0x3333E1, 0x000000};
+const uint32_t kText[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF};
+
+struct AsciiTable {
+    char names[128][8];
+    AsciiTable() {
+        static const char* const control[32] = {
+            "<NUL>", "<SOH>", "<STX>", "<ETX>", "<EOT>", "<ENQ>", "<ACK>", "<BEL>", "<BS>",  "<HT>",  "<LF>",
+            "<VT>",  "<FF>",  "<CR>",  "<SO>",  "<SI>",  "<DLE>", "<DC1>", "<DC2>", "<DC3>", "<DC4>", "<NAK>",
+            "<SYN>", "<ETB>", "<CAN>", "<EM>",  "<SUB>", "<ESC>", "<FS>",  "<GS>",  "<RS>",  "<US>"};
+        memset(names, 0, sizeof names);
+        for (int i = 0; i < 32; ++i)
+            strcpy(names[i], control[i]);
+        strcpy(names[32], "<Space>");
+        for (int i = 33; i < 127; ++i) {
+            names[i][0] = '\'';
+            names[i][1] = char(i);
+            names[i][2] = '\'';
+        }
+        strcpy(names[127], "<DEL>");
+    }
+};
+const AsciiTable kAscii;
+
+// The host's messages; written by SetMsgInfo, read by the plug-in's own code.
+struct MsgStore {
+    char workingDirectory[260];
+    int32_t list[16];
+    int32_t channelValues[25];
+    int32_t value;
+    uint64_t fourValues[4];
+    uint64_t labelTable;
+    uint8_t viewer;
+    uint8_t deviceFamily;
+    uint8_t captureTime[VQ_CAPTURE_TIME_KEPT];
+};
+MsgStore g_msg;
+
+uint64_t g_tempCounter = 0;
+
+int putText(char* text, int size, const char* value) {
+    if (!text || size <= 0)
+        return 0;
+    size_t n = strlen(value);
+    if (n > size_t(size - 1))
+        n = size_t(size - 1);
+    memcpy(text, value, n);
+    text[n] = 0;
+    return int(n);
+}
+
+uint32_t maskTo(uint32_t value, int width) {
+    if (width >= 32)
+        return value;
+    if (width <= 0)
+        return 0;
+    return value & ((1u << width) - 1);
+}
+
+} // namespace
+
+uint32_t binaryToGray(uint32_t value) {
+    return value ^ (value >> 1);
+}
+
+uint32_t grayToBinary(uint32_t value) {
+    uint32_t result = 0;
+    for (int k = 29; k >= 0; --k) {
+        const uint32_t above = (result >> (k + 1)) & 1u;
+        result |= (((value >> k) & 1u) ^ above) << k;
+    }
+    return result;
+}
+
+const char (*asciiNameTable())[8] {
+    return kAscii.names;
+}
+
+int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size,
+                const char (*ascii)[8]) {
+    if (flags & VQ_DISPLAY_GRAY_ENCODE)
+        value = binaryToGray(value);
+    else if (flags & VQ_DISPLAY_GRAY_DECODE)
+        value = grayToBinary(value);
+    char buf[80];
+    buf[0] = 0;
+    switch (radix) {
+    case VQ_RADIX_HEX: {
+        int digits = width >= 32 ? 8 : (width + 3) / 4;
+        if (digits > 0)
+            snprintf(buf, sizeof buf, "%0*X", digits, maskTo(value, width));
+        break;
+    }
+    case VQ_RADIX_DEC:
+        snprintf(buf, sizeof buf, "%u", value);
+        break;
+    case VQ_RADIX_OCT: {
+        const int digits = width <= 0 ? 0 : (width + 2) / 3;
+        if (digits > 10)
+            snprintf(buf, sizeof buf, "%o", maskTo(value, width));
+        else if (digits > 0)
+            snprintf(buf, sizeof buf, "%0*o", digits, maskTo(value, width));
+        break;
+    }
+    case VQ_RADIX_BIN: {
+        const uint32_t v = maskTo(value, width);
+        int digits = width > 64 ? 64 : width;
+        int n = 0;
+        for (int bit = digits - 1; bit >= 0; --bit)
+            buf[n++] = (bit < 32 && ((v >> bit) & 1u)) ? '1' : '0';
+        buf[n] = 0;
+        break;
+    }
+    case VQ_RADIX_ASCII:
+        if (value & 0x80u)
+            snprintf(buf, sizeof buf, "<%02Xh>", value & 0xFFu);
+        else if (ascii)
+            snprintf(buf, sizeof buf, "%.8s", ascii[value & 0x7Fu]);
+        break;
+    default:
+        break;
+    }
+    return putText(text, size, buf);
+}
+
+int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size) {
+    return formatValue(flags, value, radix, width, text, size, kAscii.names);
+}
+
+void toBinaryText(char* text, int maxDigits, uint64_t value) {
+    if (!text)
+        return;
+    if (maxDigits > 64)
+        maxDigits = 64;
+    if (maxDigits <= 0) {
+        text[0] = 0;
+        return;
+    }
+    int digits = 1;
+    while (digits < 64 && (value >> digits) != 0)
+        ++digits;
+    if (digits > maxDigits)
+        digits = maxDigits;
+    for (int i = 0; i < digits; ++i)
+        text[i] = ((value >> (digits - 1 - i)) & 1u) ? '1' : '0';
+    text[digits] = 0;
+}
+
+void toUpperAscii(char* text) {
+    if (!text)
+        return;
+    for (; *text; ++text)
+        if (*text >= 'a' && *text <= 'z')
+            *text = char(*text - 'a' + 'A');
+}
+
+uint32_t backgroundColour(int index) {
+    return index >= 0 && index < 16 ? kBackground[index] : 0;
+}
+uint32_t textColour(int index) {
+    return index >= 0 && index < 16 ? kText[index] : 0;
+}
+
+size_t copyTextField(char* field, size_t size, const char* text) {
+    if (!field || size == 0)
+        return 0;
+    if (!text) {
+        field[0] = 0;
+        return 0;
+    }
+    size_t n = strnlen(text, size);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    memcpy(field, text, n);
+    field[n] = 0;
+    return n;
+}
+
+void setMsgInfo(uint32_t typeWord, const void* payload) {
+    const uint32_t type = typeWord & 0xFFFFu;
+    if (type == VQ_MSG_DEVICE_FAMILY) {
+        g_msg.deviceFamily = 1;
+        return;
+    }
+    if (!payload)
+        return;
+    switch (type) {
+    case VQ_MSG_WORKING_DIRECTORY:
+        copyTextField(g_msg.workingDirectory, sizeof g_msg.workingDirectory,
+                      static_cast<const char*>(payload));
+        break;
+    case VQ_MSG_VALUE_LIST: {
+        const int32_t* in = static_cast<const int32_t*>(payload);
+        memset(g_msg.list, 0, sizeof g_msg.list);
+        for (int i = 0; i < 16; ++i) {
+            g_msg.list[i] = in[i];
+            if (in[i] == -1)
+                break;
+        }
+        break;
+    }
+    case VQ_MSG_CHANNEL_VALUE: {
+        const uint32_t channel = typeWord >> 16;
+        if (channel < 25)
+            memcpy(&g_msg.channelValues[channel], payload, 4);
+        break;
+    }
+    case VQ_MSG_VALUE:
+        memcpy(&g_msg.value, payload, 4);
+        break;
+    case VQ_MSG_FOUR_VALUES:
+        memcpy(g_msg.fourValues, payload, sizeof g_msg.fourValues);
+        break;
+    case VQ_MSG_CHANNEL_LABEL_TABLE:
+        memcpy(&g_msg.labelTable, payload, 8);
+        break;
+    case VQ_MSG_VIEWER:
+        if (memcmp(payload, VQ_MSG_VIEWER_TEXT, 10) == 0)
+            g_msg.viewer = 1;
+        break;
+    case VQ_MSG_CAPTURE_TIME: {
+        uint32_t n;
+        memcpy(&n, payload, 4);
+        if (n == 0 || n > VQ_CAPTURE_TIME_KEPT)
+            n = VQ_CAPTURE_TIME_KEPT;
+        memset(g_msg.captureTime, 0, sizeof g_msg.captureTime);
+        memcpy(g_msg.captureTime, payload, n);
+        const uint32_t kept = VQ_CAPTURE_TIME_KEPT;
+        memcpy(g_msg.captureTime, &kept, 4);
+        break;
+    }
+    default:
+        break; // unknown types are ignored
+    }
+}
+
+bool getMsgInfo(uint32_t typeWord, void* out) {
+    const uint32_t type = typeWord & 0xFFFFu;
+    if (type == VQ_MSG_VIEWER)
+        return g_msg.viewer != 0;
+    if (type == VQ_MSG_DEVICE_FAMILY)
+        return g_msg.deviceFamily != 0;
+    if (!out)
+        return false;
+    switch (type) {
+    case VQ_MSG_WORKING_DIRECTORY:
+        memcpy(out, g_msg.workingDirectory, sizeof g_msg.workingDirectory);
+        return true;
+    case VQ_MSG_VALUE_LIST: {
+        int32_t* o = static_cast<int32_t*>(out);
+        for (int i = 0; i < 16; ++i) {
+            o[i] = g_msg.list[i];
+            if (g_msg.list[i] == -1)
+                return false;
+        }
+        return true;
+    }
+    case VQ_MSG_CHANNEL_VALUE: {
+        const uint32_t channel = typeWord >> 16;
+        if (channel >= 25)
+            return false;
+        memcpy(out, &g_msg.channelValues[channel], 4);
+        return true;
+    }
+    case VQ_MSG_VALUE:
+        memcpy(out, &g_msg.value, 4);
+        return true;
+    case VQ_MSG_FOUR_VALUES:
+        memcpy(out, g_msg.fourValues, sizeof g_msg.fourValues);
+        return true;
+    case VQ_MSG_CHANNEL_LABEL_TABLE:
+        memcpy(out, &g_msg.labelTable, 8);
+        return true;
+    case VQ_MSG_CAPTURE_TIME: {
+        uint32_t n;
+        memcpy(&n, out, 4);
+        if (n == 0 || n > VQ_CAPTURE_TIME_KEPT)
+            n = VQ_CAPTURE_TIME_KEPT;
+        memcpy(out, g_msg.captureTime, n);
+        if (n >= 4) {
+            const uint32_t kept = VQ_CAPTURE_TIME_KEPT;
+            memcpy(out, &kept, 4);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void resetMsgStore() {
+    memset(&g_msg, 0, sizeof g_msg);
+}
+
+void tempDirectory(char* out, size_t size) {
+    if (!out || size == 0)
+        return;
+    if (g_msg.workingDirectory[0]) {
+        copyTextField(out, size, g_msg.workingDirectory);
+        return;
+    }
+    // No working directory from the host: the system's temporary folder rather
+    // than whatever directory the process happens to run in.
+    const char* tmp = getenv("TMPDIR");
+    if (!tmp || !*tmp)
+        tmp = "/tmp";
+    snprintf(out, size, "%s%s", tmp, tmp[strlen(tmp) - 1] == '/' ? "" : "/");
+}
+
+bool isValidUtf8(const char* text, size_t length) {
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
+    size_t i = 0;
+    while (i < length) {
+        const uint8_t c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + size_t(extra) >= length)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uint8_t cc = s[i + size_t(k)];
+            if (cc < 0x80 || cc > 0xBF)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            return false;
+        if (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+
+int openFileUtf8(FILE** stream, const char* path, const char* mode) {
+    if (!stream || !path || !mode)
+        return EINVAL;
+    *stream = fopen(path, mode);
+    return *stream ? 0 : errno;
+}
+
+bool deleteFileUtf8(const char* path) {
+    return path && unlink(path) == 0;
+}
+
+int createFileUtf8(const char* path, int openFlags, int mode) {
+    if (!path)
+        return -1;
+    return open(path, openFlags | O_CLOEXEC, mode);
+}
+
+uint32_t getFileAttributesUtf8(const char* path) {
+    struct stat st;
+    if (!path || lstat(path, &st) != 0)
+        return kInvalidFileAttributes;
+    return S_ISDIR(st.st_mode) ? kFileAttributeDirectory : kFileAttributeNormal;
+}
+
+bool makeTempFileName(char* out, size_t size) {
+    if (!out || size == 0)
+        return false;
+    char dir[260];
+    tempDirectory(dir, sizeof dir);
+    char name[600];
+    for (int tries = 0; tries < 100000; ++tries) {
+        const long counter = long(++g_tempCounter);
+        snprintf(name, sizeof name, "%sVq%lld_%ld.tmp", dir, (long long)time(nullptr) * 1000, counter);
+        if (getFileAttributesUtf8(name) == kInvalidFileAttributes) {
+            if (strlen(name) >= size)
+                return false;
+            strcpy(out, name);
+            return true;
+        }
+    }
+    return false;
+}
+
+FILE* createTempFile(char* path, size_t size, int maxTries) {
+    for (int tries = 0; tries < maxTries; ++tries) {
+        if (!makeTempFileName(path, size))
+            return nullptr;
+        const int fd = createFileUtf8(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            path[0] = 0;
+            return nullptr; // missing or unwritable folder: another name will not help
+        }
+        FILE* f = fdopen(fd, "w+b");
+        if (f)
+            return f;
+        close(fd);
+        unlink(path);
+    }
+    path[0] = 0;
+    return nullptr;
+}
+
+} // namespace vqplugin

@@ -1,0 +1,62 @@
+#pragma once
+// Services every decoder plug-in carries: value formatting, the colour
+// palette, the store of host messages and file helpers for UTF-8 paths.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace vqplugin {
+
+// --- value formatting ---
+// flags: display flags (bit 0 Gray-encode, else bit 3 Gray-decode); radix 0..4.
+// Returns the length of the text written into `text` (NUL-terminated).
+int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int widthBits, char* text, int size,
+                const char (*asciiTable)[8]);
+int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int widthBits, char* text, int size);
+uint32_t binaryToGray(uint32_t value);
+uint32_t grayToBinary(uint32_t value);
+// The value in binary, most significant digit first, at most maxDigits digits.
+void toBinaryText(char* text, int maxDigits, uint64_t value);
+void toUpperAscii(char* text);
+// The built-in 128-entry ASCII name table ("<NUL>", "'A'", "<DEL>").
+const char (*asciiNameTable())[8];
+
+// --- palette (COLORREF 0x00BBGGRR); an index outside 0..15 gives 0 ---
+uint32_t backgroundColour(int index);
+uint32_t textColour(int index);
+
+// --- message store ---
+// What SetMsgInfo does: keeps a copy of the message of its type.
+void setMsgInfo(uint32_t type, const void* payload);
+// Reads a stored message back; false for an unknown type or a null output
+// (types 10 and 11 need no output and return the flag).
+bool getMsgInfo(uint32_t type, void* out);
+// Clears the store (tests; the store otherwise lives as long as the library).
+void resetMsgStore();
+// The working directory for temporary files: the stored type-0 text, or the
+// system's temporary folder when the host sent none. Ends with "/".
+void tempDirectory(char* out, size_t size);
+
+// --- UTF-8 and files ---
+// Well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool isValidUtf8(const char* bytes, size_t length);
+// Linux paths are bytes, so a UTF-8 path needs no conversion; the helpers keep
+// the calling shape plug-ins use. openFileUtf8 returns 0 or an errno value.
+int openFileUtf8(FILE** stream, const char* path, const char* mode);
+bool deleteFileUtf8(const char* path);
+int createFileUtf8(const char* path, int openFlags, int mode); // a file descriptor or -1
+constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
+constexpr uint32_t kFileAttributeDirectory = 0x10u;
+constexpr uint32_t kFileAttributeNormal = 0x80u;
+uint32_t getFileAttributesUtf8(const char* path); // kInvalidFileAttributes when nothing is there
+// "<dir>Vq<seconds*1000>_<counter>.tmp" for a name that does not exist yet.
+bool makeTempFileName(char* out, size_t size);
+// Creates a fresh temporary file exclusively (never reusing a planted name or
+// link) and opens it "w+b". Writes its name into `path`; null after maxTries.
+FILE* createTempFile(char* path, size_t size, int maxTries = 1000);
+
+// Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
+// whole UTF-8 character that fits. Returns the bytes copied.
+size_t copyTextField(char* field, size_t size, const char* text);
+
+} // namespace vqplugin

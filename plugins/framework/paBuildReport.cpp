@@ -1,0 +1,172 @@
+#include "plugins/framework/paBuildReport.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+paBuildReport::~paBuildReport() {
+    section.close();
+    codes.release();
+    positions.release();
+}
+
+int64_t paBuildReport::itemCount() const {
+    const int64_t c = codes.count();
+    const int64_t p = positions.count();
+    return c < p ? c : p;
+}
+
+void paBuildReport::resetArrays() {
+    codes.reset();
+    positions.reset();
+}
+
+int32_t paBuildReport::analysis(DecodeDataSetting* context) {
+    if (!context)
+        return 0;
+    try {
+        // The views of the previous run end here.
+        codes.unmap();
+        positions.unmap();
+        context->resultCodes = nullptr;
+        context->resultPositions = nullptr;
+        if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
+            return 0;
+        resetArrays();
+        decode(context);
+        codes.finish();
+        positions.finish();
+        int64_t n = itemCount();
+        if (codes.failed() || positions.failed() || !codes.isMapped() || !positions.isMapped())
+            n = 0; // the spill file could not hold the items: report none rather than a short view
+        if (n <= 0)
+            return 0;
+        context->resultCodes = codes.view();
+        context->resultPositions = positions.view();
+        updateColumnWidths(context);
+        if (context->reportName[0])
+            buildReport(context, n);
+        return n > INT32_MAX ? INT32_MAX : int32_t(n);
+    } catch (...) {
+        context->resultCodes = nullptr;
+        context->resultPositions = nullptr;
+        return 0;
+    }
+}
+
+void paBuildReport::buildReport(DecodeDataSetting* context, int64_t items) {
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (writer->open(context, items - 1, false))
+        writeReport(writer, context);
+    section = writer->finish();
+    delete writer;
+}
+
+void paBuildReport::clearDataArray() {
+    codes.release();
+    positions.release();
+}
+
+bool decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end) {
+    int64_t s = rangeStartPosition(context);
+    int64_t e = rangeEndPosition(context);
+    if (e < s) {
+        const int64_t t = s;
+        s = e;
+        e = t;
+    }
+    const int64_t captureEnd =
+        context->captureEnd != 0 ? context->captureEnd : int64_t(context->PositionTable[0]);
+    if (s < context->captureStart)
+        s = context->captureStart;
+    if (e > captureEnd)
+        e = captureEnd;
+    *start = s;
+    *end = e;
+    return s < e;
+}
+
+namespace vqplugin {
+
+int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
+                       const char* name, uint32_t* columnWidths) {
+    if (!info)
+        return 0;
+    memset(info, 0, sizeof *info);
+    info->size = VQ_PLUGIN_INFO_SIZE;
+    info->version = VQ_PLUGIN_INTERFACE_VERSION;
+    info->flags = flags;
+    info->roleCount = roleCount;
+    info->channelCount2 = channelCount2;
+    copyTextField(info->name, sizeof info->name, name);
+    info->columnWidths = columnWidths;
+    return 1;
+}
+
+void setItemColours(DecodeDataSetting* context, int index) {
+    context->backColour = backgroundColour(index);
+    context->textColour = textColour(index);
+    context->colourValid = 24;
+}
+
+bool writeColumnText(char* text, int size, const char* const* names, int count) {
+    if (!text || size <= 0)
+        return false;
+    int n = snprintf(text, size_t(size), "Clock");
+    for (int i = 0; i < count && n < size; ++i)
+        n += snprintf(text + n, size_t(size - n), ",%s", names[i]);
+    if (n >= size) {
+        // Too long for the host's buffer: keep the whole names that fit.
+        text[size - 1] = 0;
+        char* comma = strrchr(text, ',');
+        if (comma)
+            *comma = 0;
+        return false;
+    }
+    return true;
+}
+
+int32_t initStreams(const HostStreamTable* table) {
+    if (!table)
+        return 0;
+    if (table->declare) {
+        table->declare(table->user, 0, 8);
+        table->declare(table->user, 1, 4);
+    }
+    if (table->streamCall) {
+        table->streamCall(table->user, 0);
+        table->streamCall(table->user, 1);
+    }
+    return 1;
+}
+
+int32_t runStreamDecode(paBuildReport* d, DecodeDataSetting* context, const HostStreamTable* table,
+                        bool reportPass) {
+    if (!d || !context || !table)
+        return 0;
+    try {
+        d->positions.bindStream(table, 0);
+        d->codes.bindStream(table, 1);
+        if (reportPass) {
+            const int64_t n = d->itemCount();
+            if (n > 0)
+                d->buildReport(context, n);
+            return 1;
+        }
+        if (context->stopCheckCallback && (context->stopCheckCallback(d, context, 1) & 1))
+            return 0;
+        d->resetArrays();
+        d->decode(context);
+        return d->itemCount() > 0 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace vqplugin

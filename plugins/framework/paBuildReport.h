@@ -1,0 +1,92 @@
+#pragma once
+// Base of every decoder object: its two result arrays, the handle of its last
+// report section, and the drivers of Analysis, the report and the stream-mode
+// exports that every plug-in shares.
+#include "plugins/framework/paReportWriter.h"
+#include "plugins/framework/paResultArray.h"
+
+#include <cstdint>
+#include <new>
+
+struct DecodeDataSetting;
+struct HostStreamTable;
+struct PluginInfo;
+
+class paBuildReport {
+public:
+    paBuildReport() = default;
+    // Closes the report section and releases both arrays (deleting their spill files).
+    virtual ~paBuildReport();
+
+    paCodeArray codes;
+    paPositionArray positions;
+    paReportSection section;
+
+    // The decoder's own parts.
+    // Walks the capture and appends items with addItem(); the arrays are reset.
+    virtual void decode(DecodeDataSetting* context) = 0;
+    // Writes the report rows for the items of the last decode (header included).
+    virtual void writeReport(paReportWriter* writer, DecodeDataSetting* context) {}
+    // Rewrites the plug-in's ColumnWidthTable after a decode that found items.
+    virtual void updateColumnWidths(DecodeDataSetting* context) {}
+
+    void addItem(int64_t position, uint32_t code) {
+        positions.append(position);
+        codes.append(code);
+    }
+    int64_t itemCount() const;
+
+    // The Analysis export: releases the last views, asks the stop check,
+    // decodes, maps and publishes the arrays, writes the report when one is
+    // named. Returns the item count; no exception leaves it.
+    int32_t analysis(DecodeDataSetting* context);
+    // Writes the report of `items` items into the section named by the context.
+    void buildReport(DecodeDataSetting* context, int64_t items);
+    // The ClearDataArray export.
+    void clearDataArray();
+    void resetArrays();
+};
+
+// The decode range of the settings' selectors, clamped to the capture and put
+// in order. False when it is empty.
+bool decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+
+namespace vqplugin {
+
+// GetPluginInfo: fills the record; 0 for a null pointer (which is left untouched).
+int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
+                       const char* name, uint32_t* columnWidths);
+// The colours of a DataConv item from palette index `index` (offsets 324, 328, 332).
+void setItemColours(DecodeDataSetting* context, int index);
+// Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.
+bool writeColumnText(char* text, int size, const char* const* names, int count);
+
+// Stream mode (InitProc, DecodeProc, ReportProc).
+int32_t initStreams(const HostStreamTable* table);
+int32_t runStreamDecode(paBuildReport* fresh, DecodeDataSetting* context, const HostStreamTable* table,
+                        bool reportPass);
+
+} // namespace vqplugin
+
+// The exports DecodeProc and ReportProc run on a fresh decoder object.
+template <class Decoder>
+int32_t paDecodeProc(DecodeDataSetting* context, const HostStreamTable* table, bool reportPass) {
+    Decoder* d = new (std::nothrow) Decoder;
+    if (!d)
+        return 0;
+    const int32_t r = vqplugin::runStreamDecode(d, context, table, reportPass);
+    delete d;
+    return r;
+}
+
+// The decoder object of a plug-in: created when the library loads, deleted
+// (closing its report section, deleting its spill files) when it unloads.
+#define VQ_PLUGIN_DECODER(Type, name)                                                                        \
+    static Type* name = nullptr;                                                                             \
+    __attribute__((constructor)) static void name##Create() {                                                \
+        name = new Type;                                                                                     \
+    }                                                                                                        \
+    __attribute__((destructor)) static void name##Destroy() {                                                \
+        delete name;                                                                                         \
+        name = nullptr;                                                                                      \
+    }

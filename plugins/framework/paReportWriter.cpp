@@ -1,0 +1,433 @@
+#include "plugins/framework/paReportWriter.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- paReportSection ----
+
+paReportSection& paReportSection::operator=(paReportSection&& o) noexcept {
+    if (this != &o) {
+        close();
+        m_fd = o.m_fd;
+        memcpy(m_name, o.m_name, sizeof m_name);
+        o.m_fd = -1;
+        o.m_name[0] = 0;
+    }
+    return *this;
+}
+
+bool paReportSection::create(const char* name, int64_t size) {
+    close();
+    if (!name || !*name || size <= 0)
+        return false;
+    int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // A section of that name is left over: replace it once.
+        shm_unlink(name);
+        fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+    }
+    if (fd < 0)
+        return false;
+    m_fd = fd;
+    vqplugin::copyTextField(m_name, sizeof m_name, name);
+    if (ftruncate(fd, off_t(size)) != 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void paReportSection::close() {
+    if (m_fd < 0)
+        return;
+    struct stat mine, named;
+    if (m_name[0] && fstat(m_fd, &mine) == 0) {
+        const int other = shm_open(m_name, O_RDONLY, 0);
+        if (other >= 0) {
+            if (fstat(other, &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino)
+                shm_unlink(m_name);
+            ::close(other);
+        }
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_name[0] = 0;
+}
+
+// ---- line building ----
+
+namespace {
+
+// Room for the text of a line: its CR LF and NUL come on top.
+constexpr int kLineText = paReportWriter::kLineSize - 3;
+
+struct LineOut {
+    char* p;
+    int n = 0;
+    bool put(const char* s, int len) {
+        if (n + len > kLineText)
+            return false;
+        memcpy(p + n, s, size_t(len));
+        n += len;
+        return true;
+    }
+    bool put(const char* s) { return put(s, int(strlen(s))); }
+    void end() {
+        p[n++] = '\r';
+        p[n++] = '\n';
+        p[n] = 0;
+    }
+};
+
+char codeChar(int index) {
+    return char(index < 10 ? '0' + index : 'A' + index - 10);
+}
+
+int utf8Length(uint8_t lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// Appends the quoted cell; false when it had to be cut to fit the line.
+bool putQuoted(LineOut& out, const char* cell, int length) {
+    out.p[out.n++] = '"';
+    if (length == 0)
+        out.p[out.n++] = ' ';
+    bool whole = true;
+    for (int i = 0; i < length;) {
+        const uint8_t b = uint8_t(cell[i]);
+        int take = 1;
+        char esc[4];
+        int escLen = 1;
+        if (b == '"' || b == '\\') {
+            esc[0] = '\\';
+            esc[1] = char(b);
+            escLen = 2;
+        } else if (b < 0x20) {
+            esc[0] = '.';
+        } else if (b >= 0xC0) {
+            take = utf8Length(b);
+            if (i + take > length)
+                take = length - i;
+            memcpy(esc, cell + i, size_t(take));
+            escLen = take;
+        } else {
+            esc[0] = char(b);
+        }
+        if (out.n + escLen + 1 > kLineText) {
+            whole = false;
+            break;
+        }
+        memcpy(out.p + out.n, esc, size_t(escLen));
+        out.n += escLen;
+        i += take;
+    }
+    out.p[out.n++] = '"';
+    return whole;
+}
+
+} // namespace
+
+// ---- paReportWriter ----
+
+paReportWriter::paReportWriter() {
+    m_cells = static_cast<char(*)[kCellSize]>(calloc(kMaxColumns, kCellSize));
+}
+
+paReportWriter::~paReportWriter() {
+    if (m_data)
+        munmap(m_data, size_t(m_capacity));
+    if (m_fileFd >= 0) {
+        ::close(m_fileFd);
+        unlink(m_path);
+    }
+    free(m_cells);
+}
+
+void paReportWriter::clearCells() {
+    if (m_cells)
+        memset(m_cells, 0, size_t(kMaxColumns) * kCellSize);
+}
+
+bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
+    m_context = context;
+    clearCells();
+    memset(m_byteLimit, 0, sizeof m_byteLimit);
+    memset(m_columnPair, 0, sizeof m_columnPair);
+    m_headerPending = false;
+    m_rowPending = false;
+    m_sectionFull = false;
+    m_sectionName[0] = 0;
+    if (context) {
+        char report[32];
+        vqplugin::copyTextField(report, sizeof report, context->reportName);
+        snprintf(m_sectionName, sizeof m_sectionName, VQ_REPORT_SECTION_PREFIX "%s", report);
+    }
+    if (context && context->reportTextCallback) {
+        m_sink = Callback;
+        return true;
+    }
+    if (toFile) {
+        m_sink = File;
+        return openFile();
+    }
+    m_sink = Section;
+    return openSection(rows);
+}
+
+bool paReportWriter::mapSection(const char* name, int64_t size) {
+    if (!m_section.create(name, size))
+        return false;
+    void* p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_section.fd(), 0);
+    if (p == MAP_FAILED) {
+        m_section.close();
+        return false;
+    }
+    m_data = static_cast<char*>(p);
+    m_capacity = size;
+    return true;
+}
+
+bool paReportWriter::openSection(int64_t rows) {
+    if (rows < 0)
+        rows = 0;
+    if (rows > (int64_t(1) << 40))
+        rows = int64_t(1) << 40;
+    m_pos = 0;
+    if (!m_context || !m_context->reportName[0])
+        return false;
+    if (!mapSection(m_sectionName, (rows + 2) * 256) && !mapSection(m_sectionName, (rows + 8) * 64)) {
+        m_sink = None;
+        return false;
+    }
+    m_data[0] = 0;
+    return true;
+}
+
+bool paReportWriter::openFile() {
+    const char* tmp = getenv("TMPDIR");
+    if (!tmp || !*tmp)
+        tmp = "/tmp";
+    snprintf(m_path, sizeof m_path, "%s/WQ_RptXXXXXX", tmp);
+    m_fileFd = mkostemp(m_path, O_CLOEXEC);
+    if (m_fileFd < 0) {
+        m_path[0] = 0;
+        m_sink = None;
+        return false;
+    }
+    return true;
+}
+
+bool paReportWriter::setColumnName(int column, const char* text) {
+    if (column < 0 || column >= kMaxColumns || !text || !m_cells)
+        return false;
+    vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    if (column + 1 > m_columnCount)
+        m_columnCount = column + 1;
+    m_headerPending = true;
+    return true;
+}
+
+bool paReportWriter::setColourPair(int pair, uint32_t textColour, uint32_t backColour) {
+    if (pair < 0 || pair >= kMaxPairs)
+        return false;
+    m_text[pair] = textColour & 0xFFFFFFu;
+    m_back[pair] = backColour & 0xFFFFFFu;
+    if (pair + 1 > m_pairCount)
+        m_pairCount = pair + 1;
+    m_headerPending = true;
+    return true;
+}
+
+int paReportWriter::buildHeader(char* line) const {
+    LineOut out{line};
+    out.put("||000000FFFFFF");
+    char colours[16];
+    for (int p = 0; p < m_pairCount; ++p) {
+        snprintf(colours, sizeof colours, "%06X%06X", m_text[p], m_back[p]);
+        out.put(colours);
+    }
+    out.put("||Clock,");
+    for (int c = 0; c < m_columnCount; ++c) {
+        if (c > 0 && !out.put(","))
+            break;
+        const char* name = m_cells[c];
+        int len = int(strlen(name));
+        if (out.n + len > kLineText) {
+            // Cut the name on a character boundary; the names after it are dropped.
+            len = kLineText - out.n;
+            while (len > 0 && (uint8_t(name[len]) & 0xC0) == 0x80)
+                --len;
+            out.put(name, len);
+            break;
+        }
+        out.put(name, len);
+    }
+    out.end();
+    return out.n;
+}
+
+int paReportWriter::writeHeader() {
+    if (!m_headerPending)
+        return 0;
+    char line[kLineSize];
+    const int n = m_cells ? buildHeader(line) : 0;
+    const int result = n > 0 ? deliver(line, n) : 0;
+    clearCells();
+    m_headerPending = false;
+    return result;
+}
+
+void paReportWriter::setTime(int64_t time) {
+    m_time = time;
+    m_rowPending = true;
+}
+
+bool paReportWriter::setColumnColour(int column, int pair) {
+    if (column < 0 || column >= kMaxColumns || pair < 0 || pair >= m_pairCount)
+        return false;
+    m_columnPair[column] = pair;
+    return true;
+}
+
+bool paReportWriter::setCell(int column, const char* text) {
+    if (column < 0 || column >= m_columnCount || !text || !m_cells)
+        return false;
+    const int limit = m_byteLimit[column];
+    if (limit > 0)
+        memcpy(m_cells[column], text, size_t(limit < kCellSize ? limit : kCellSize));
+    else
+        vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    m_rowPending = true;
+    return true;
+}
+
+int paReportWriter::buildRow(char* line) const {
+    LineOut out{line};
+    out.put("|@01");
+    for (int c = 0; c < m_columnCount; ++c) {
+        const int p = m_columnPair[c];
+        const char codes[2] = {codeChar(2 + 2 * p), codeChar(3 + 2 * p)};
+        out.put(codes, 2);
+    }
+    char time[32];
+    snprintf(time, sizeof time, "|@%lld", (long long)m_time);
+    out.put(time);
+    for (int c = 0; c < m_columnCount; ++c) {
+        if (out.n + 4 > kLineText)
+            break; // no room for even an empty cell: the rest of the row is dropped
+        out.p[out.n++] = ',';
+        const int limit = m_byteLimit[c];
+        const int len = limit > 0 ? (limit < kCellSize ? limit : kCellSize) : int(strlen(m_cells[c]));
+        if (!putQuoted(out, m_cells[c], len))
+            break;
+    }
+    out.end();
+    return out.n;
+}
+
+int paReportWriter::writeRow() {
+    if (!m_rowPending)
+        return 0;
+    if (m_headerPending)
+        writeHeader();
+    char line[kLineSize];
+    const int n = m_cells ? buildRow(line) : 0;
+    const int result = n > 0 ? deliver(line, n) : 0;
+    clearCells();
+    m_rowPending = false;
+    return result;
+}
+
+int paReportWriter::deliver(const char* line, int length) {
+    switch (m_sink) {
+    case Callback:
+        return m_context->reportTextCallback(line, uint32_t(length)) ? 1 : 0;
+    case File:
+        return write(m_fileFd, line, size_t(length)) == length ? 1 : 0;
+    case Section: {
+        if (m_sectionFull || !m_data)
+            return 0;
+        const int64_t need = m_pos + length + 1;
+        if (need > m_capacity) {
+            // Grow the section rather than write past it; stop the report when it cannot grow.
+            int64_t grown = m_capacity * 2;
+            if (grown < need)
+                grown = need;
+            void* p = MAP_FAILED;
+            if (ftruncate(m_section.fd(), off_t(grown)) == 0)
+                p = mremap(m_data, size_t(m_capacity), size_t(grown), MREMAP_MAYMOVE);
+            if (p == MAP_FAILED) {
+                m_sectionFull = true;
+                return 0;
+            }
+            m_data = static_cast<char*>(p);
+            m_capacity = grown;
+        }
+        memcpy(m_data + m_pos, line, size_t(length));
+        m_pos += length;
+        m_data[m_pos] = 0;
+        return 1;
+    }
+    case None:
+        break;
+    }
+    return 0;
+}
+
+paReportSection paReportWriter::finish() {
+    if (m_rowPending)
+        writeRow();
+    paReportSection result;
+    switch (m_sink) {
+    case Callback:
+        m_context->reportTextCallback(nullptr, 0);
+        break;
+    case File: {
+        const char zero = 0;
+        bool ok = write(m_fileFd, &zero, 1) == 1;
+        struct stat st;
+        ok = ok && fstat(m_fileFd, &st) == 0;
+        if (ok && mapSection(m_sectionName, st.st_size)) {
+            int64_t done = 0;
+            while (done < st.st_size) {
+                const ssize_t got = pread(m_fileFd, m_data + done, size_t(st.st_size - done), off_t(done));
+                if (got <= 0)
+                    break;
+                done += got;
+            }
+            munmap(m_data, size_t(m_capacity));
+            m_data = nullptr;
+        }
+        ::close(m_fileFd);
+        m_fileFd = -1;
+        unlink(m_path);
+        result = static_cast<paReportSection&&>(m_section);
+        break;
+    }
+    case Section:
+        if (m_data)
+            munmap(m_data, size_t(m_capacity));
+        m_data = nullptr;
+        result = static_cast<paReportSection&&>(m_section);
+        break;
+    case None:
+        result = static_cast<paReportSection&&>(m_section);
+        break;
+    }
+    m_sink = None;
+    return result;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Builds a decoder's report text (colour header, one line per row) and hands it
+// to the host through a named shared-memory section, a temporary file copied
+// into such a section, or the host's ReportTextCallback.
+#include <cstdint>
+
+struct DecodeDataSetting;
+
+// The handle of a named report section (a POSIX shared-memory object). The host
+// unlinks the name once it has read the text; close() unlinks it too when the
+// host has not, and only while the name still refers to this section.
+class paReportSection {
+public:
+    paReportSection() = default;
+    ~paReportSection() { close(); }
+    paReportSection(const paReportSection&) = delete;
+    paReportSection& operator=(const paReportSection&) = delete;
+    paReportSection(paReportSection&& o) noexcept { *this = static_cast<paReportSection&&>(o); }
+    paReportSection& operator=(paReportSection&& o) noexcept;
+
+    // Creates the section `name` (the shared-memory name, "/" + report name) of
+    // `size` bytes; an existing object of that name is replaced once.
+    bool create(const char* name, int64_t size);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const char* name() const { return m_name; }
+
+private:
+    int m_fd = -1;
+    char m_name[40] = {};
+};
+
+class paReportWriter {
+public:
+    static constexpr int kMaxColumns = 48;
+    // The host's report reader knows the default pair and 15 more.
+    static constexpr int kMaxPairs = 15;
+    static constexpr int kCellSize = 256;
+    static constexpr int kLineSize = 2048; // a header or row line with its NUL
+
+    paReportWriter();
+    ~paReportWriter();
+    paReportWriter(const paReportWriter&) = delete;
+    paReportWriter& operator=(const paReportWriter&) = delete;
+
+    // Chooses the sink (callback when installed, else file or section) for a
+    // report of about `rows` rows. False only when no section could be mapped.
+    bool open(DecodeDataSetting* context, int64_t rows, bool toFile);
+    bool setColumnName(int column, const char* text);
+    bool setColourPair(int pair, uint32_t textColour, uint32_t backColour);
+    // Writes the pending header; 0 when none is pending, else the sink's result.
+    int writeHeader();
+    void setTime(int64_t time);
+    bool setColumnColour(int column, int pair);
+    bool setCell(int column, const char* text);
+    int writeRow();
+    // Writes a pending row and ends the sink; returns the section (none for the
+    // callback sink). The section's view is unmapped, its handle stays open.
+    paReportSection finish();
+
+    int columnCount() const { return m_columnCount; }
+    int pairCount() const { return m_pairCount; }
+    int64_t capacity() const { return m_capacity; }
+    const char* filePath() const { return m_path; }
+
+private:
+    enum Sink { None, Section, File, Callback };
+    bool openSection(int64_t rows);
+    bool mapSection(const char* name, int64_t size);
+    bool openFile();
+    int deliver(const char* line, int length);
+    int buildHeader(char* line) const;
+    int buildRow(char* line) const;
+    void clearCells();
+
+    DecodeDataSetting* m_context = nullptr;
+    Sink m_sink = None;
+    char* m_data = nullptr; // mapped section
+    int64_t m_pos = 0;
+    int64_t m_capacity = 0;
+    bool m_sectionFull = false;
+    int m_columnCount = 0;
+    int m_pairCount = 0;
+    bool m_headerPending = false;
+    bool m_rowPending = false;
+    uint32_t m_text[16] = {};
+    uint32_t m_back[16] = {};
+    char (*m_cells)[kCellSize] = nullptr;
+    int m_columnPair[kMaxColumns] = {};
+    int m_byteLimit[kMaxColumns] = {};
+    int64_t m_time = 0;
+    paReportSection m_section;
+    int m_fileFd = -1;
+    char m_path[260] = {};
+    char m_sectionName[40] = {};
+};

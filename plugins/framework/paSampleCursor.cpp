@@ -1,0 +1,225 @@
+#include "plugins/framework/paSampleCursor.h"
+#include "plugins/framework/PluginInterface.h"
+
+#include <cstring>
+
+paSampleCursor::paSampleCursor() {
+    m_list1.reserve(10);
+    m_list2.reserve(10);
+    m_bytes.reserve(10);
+    memset(m_mask, 0, sizeof m_mask);
+    memset(m_stored, 0, sizeof m_stored);
+    memset(m_allOnes, 0xFF, sizeof m_allOnes);
+}
+
+paSampleCursor::~paSampleCursor() = default;
+
+int paSampleCursor::setRange(DecodeDataSetting* context, int64_t from, int64_t to, uint8_t byteParam,
+                             uint32_t wordParam) {
+    m_context = context;
+    int64_t captureStart = 0;
+    int64_t captureEnd = to;
+    if (context) {
+        captureStart = context->captureStart;
+        captureEnd = context->captureEnd != 0 ? context->captureEnd : int64_t(context->PositionTable[0]);
+    }
+    m_start = from > captureStart ? from : captureStart;
+    m_end = to < captureEnd ? to : captureEnd;
+    m_current = 0;
+    m_mark = 0;
+    m_buffer = nullptr;
+    m_bufferLength = m_bufferEnd = m_bufferFirst = m_bufferIndex = 0;
+    m_bufferDone = false;
+    m_byteParam = byteParam;
+    m_wordParam = wordParam;
+    memset(m_mask, 0xFF, sizeof m_mask);
+    m_masking = false;
+    m_skipGlitches = false;
+    return 1;
+}
+
+void paSampleCursor::clearChannels() {
+    memset(m_mask, 0, sizeof m_mask);
+    m_masking = true;
+}
+
+void paSampleCursor::addChannel(int channel) {
+    if (channel < 0 || channel >= 128)
+        return;
+    m_mask[channel / 8] |= uint8_t(1u << (channel % 8));
+    m_masking = memcmp(m_mask, m_allOnes, sizeof m_mask) != 0;
+}
+
+void paSampleCursor::setGlitchSkipping(bool on, int channel) {
+    m_skipGlitches = on;
+    m_glitchChannel = channel;
+}
+
+void paSampleCursor::setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition) {
+    m_buffer = bytes;
+    m_bufferLength = bytes ? length : 0;
+    m_bufferEnd = m_bufferLength;
+    m_bufferFirst = firstPosition;
+    m_bufferIndex = 0;
+    m_bufferDone = false;
+}
+
+int64_t paSampleCursor::fetch(int64_t position, uint8_t state[16]) {
+    if (!m_context || !m_context->sampleStateCallback) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    return m_context->sampleStateCallback(position, state);
+}
+
+void paSampleCursor::applyMask(uint8_t state[16]) const {
+    if (!m_masking)
+        return;
+    for (int i = 0; i < 16; ++i)
+        state[i] &= m_mask[i];
+}
+
+bool paSampleCursor::equalsStored(const uint8_t state[16]) const {
+    return memcmp(state, m_stored, 16) == 0;
+}
+
+bool paSampleCursor::seek(int64_t position, uint8_t state[16]) {
+    if (!state)
+        return false;
+    if (m_buffer)
+        return bufferSeek(position, state);
+    if (position > m_end)
+        return false;
+    if (position < m_start)
+        position = m_start;
+    memset(state, 0, 16);
+    const int64_t next = fetch(position, state);
+    m_current = next;
+    m_mark = next;
+    memcpy(m_stored, state, 16);
+    applyMask(m_stored);
+    return next != -1;
+}
+
+bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
+    if (!state || m_current == -1 || m_current >= m_end) {
+        if (position)
+            *position = m_current;
+        return false;
+    }
+    if (m_buffer)
+        return bufferNext(position, state);
+
+    m_mark = m_current;
+    m_current = fetch(m_mark, state);
+    const bool endedAtOnce = m_current == -1;
+    uint8_t masked[16];
+    memcpy(masked, state, 16);
+    applyMask(masked);
+    while (m_current != -1) {
+        if (equalsStored(masked)) {
+            // Only unwatched channels changed here.
+            m_mark = m_current;
+            m_current = fetch(m_current, state);
+            memcpy(masked, state, 16);
+            applyMask(masked);
+            continue;
+        }
+        if (!m_skipGlitches || m_current - m_mark > 1)
+            break;
+        uint8_t after[16] = {};
+        fetch(m_current, after);
+        applyMask(after);
+        const int byte = m_glitchChannel / 8;
+        const uint8_t bit = uint8_t(1u << (m_glitchChannel % 8));
+        if ((after[byte] & bit) == (masked[byte] & bit))
+            break; // the change persists
+        // A one-sample pulse of the glitch channel: step over it.
+        m_mark = m_current;
+        memcpy(m_stored, masked, 16);
+        m_current = fetch(m_current, state);
+        memcpy(masked, state, 16);
+        applyMask(masked);
+    }
+    if (!endedAtOnce) {
+        memcpy(m_stored, masked, 16);
+        memcpy(state, masked, 16);
+    }
+    if (m_current == -1)
+        m_current = m_end;
+    if (position)
+        *position = m_mark;
+    return true;
+}
+
+bool paSampleCursor::bufferSeek(int64_t position, uint8_t state[16]) {
+    memset(state, 0, 16);
+    if (m_bufferLength <= 0)
+        return false;
+    int64_t i = position - m_bufferFirst;
+    if (i < 0)
+        i = 0;
+    if (i >= m_bufferLength)
+        i = m_bufferLength - 1;
+    state[0] = m_buffer[i];
+    int64_t k = i + 1;
+    while (k < m_bufferEnd && m_buffer[k] == m_buffer[i])
+        ++k;
+    m_bufferIndex = k;
+    m_bufferDone = false;
+    m_current = m_bufferFirst + k;
+    m_mark = m_bufferFirst + i;
+    return k < m_bufferEnd;
+}
+
+bool paSampleCursor::bufferNext(int64_t* position, uint8_t state[16]) {
+    memset(state, 0, 16);
+    if (m_bufferIndex >= m_bufferEnd) {
+        if (m_bufferDone)
+            return false;
+        m_bufferDone = true;
+        if (m_bufferEnd > 0)
+            state[0] = m_buffer[m_bufferEnd - 1];
+        m_mark = m_end;
+        m_current = -1;
+        if (position)
+            *position = m_end;
+        return true;
+    }
+    const int64_t i = m_bufferIndex;
+    state[0] = m_buffer[i];
+    int64_t k = i + 1;
+    while (k < m_bufferEnd && m_buffer[k] == m_buffer[i])
+        ++k;
+    m_bufferIndex = k;
+    m_mark = m_bufferFirst + i;
+    m_current = m_bufferFirst + k;
+    if (position)
+        *position = m_mark;
+    return true;
+}
+
+int64_t rangeStartPosition(const DecodeDataSetting* context) {
+    const int sel = context->settingWords[0] & 0xF;
+    return sel != 0 && sel < VQ_POS_COUNT ? int64_t(context->PositionTable[sel]) : 0;
+}
+
+int64_t rangeEndPosition(const DecodeDataSetting* context) {
+    const int sel = (context->settingWords[0] >> 4) & 0xF;
+    return sel != 0 && sel < VQ_POS_COUNT ? int64_t(context->PositionTable[sel])
+                                          : int64_t(context->PositionTable[0]);
+}
+
+bool abortRequested(const DecodeDataSetting* context) {
+    return context->abortFlag && __atomic_load_n(context->abortFlag, __ATOMIC_RELAXED) != 0;
+}
+
+bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass) {
+    if (abortRequested(context) || start == end)
+        return false;
+    const __int128 value = __int128(500) * pass + __int128(500) * (position - start) / (end - start);
+    const int32_t current = __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
+    if (value > current && value <= VQ_PROGRESS_MAX)
+        __atomic_store_n(&context->progress, int32_t(value), __ATOMIC_RELAXED);
+    return true;
+}

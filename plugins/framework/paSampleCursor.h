@@ -1,0 +1,77 @@
+#pragma once
+// Walks the capture through the host's SampleStateCallback, reporting only
+// changes of the watched channels; plus the decode range and progress helpers.
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+
+class paSampleCursor {
+public:
+    paSampleCursor();
+    ~paSampleCursor();
+    paSampleCursor(const paSampleCursor&) = delete;
+    paSampleCursor& operator=(const paSampleCursor&) = delete;
+
+    // Binds the context and the range, clamped to the capture; all channels watched.
+    int setRange(DecodeDataSetting* context, int64_t from, int64_t to, uint8_t byteParam = 0,
+                 uint32_t wordParam = 0);
+    void clearChannels();
+    void addChannel(int channel);
+    // Skips one-sample pulses of `channel` (see nextChange).
+    void setGlitchSkipping(bool on, int channel);
+    // Reads its samples from an own buffer (one byte per sample, the first at
+    // `firstPosition`) instead of the host.
+    void setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition);
+
+    // State at `position` (raised to the range start); false when the position
+    // lies past the end or no change follows it.
+    bool seek(int64_t position, uint8_t state[16]);
+    // The next change of a watched channel: its position and the (masked) state.
+    bool nextChange(int64_t* position, uint8_t state[16]);
+
+    int64_t rangeStart() const { return m_start; }
+    int64_t rangeEnd() const { return m_end; }
+    int64_t current() const { return m_current; }
+    int64_t mark() const { return m_mark; }
+
+private:
+    int64_t fetch(int64_t position, uint8_t state[16]);
+    void applyMask(uint8_t state[16]) const;
+    bool equalsStored(const uint8_t state[16]) const;
+    bool bufferSeek(int64_t position, uint8_t state[16]);
+    bool bufferNext(int64_t* position, uint8_t state[16]);
+
+    DecodeDataSetting* m_context = nullptr;
+    int64_t m_start = 0;
+    int64_t m_end = 0;
+    int64_t m_current = -1;
+    int64_t m_mark = 0;
+    const uint8_t* m_buffer = nullptr;
+    int64_t m_bufferLength = 0;
+    int64_t m_bufferEnd = 0;
+    int64_t m_bufferFirst = 0;
+    int64_t m_bufferIndex = 0;
+    bool m_bufferDone = false;
+    uint8_t m_byteParam = 0;
+    uint32_t m_wordParam = 0;
+    bool m_masking = false;
+    bool m_skipGlitches = false;
+    int m_glitchChannel = 0;
+    uint8_t m_mask[16];
+    uint8_t m_stored[16];
+    uint8_t m_allOnes[16];
+    // Kept for the bit-reading helpers of other plug-ins.
+    std::vector<int64_t> m_list1, m_list2;
+    std::vector<uint8_t> m_bytes;
+};
+
+// Decode range from the selectors in the low byte of settings word 0.
+int64_t rangeStartPosition(const DecodeDataSetting* context);
+int64_t rangeEndPosition(const DecodeDataSetting* context);
+// Raises the progress word to 500 * pass + 500 * (position - start) / (end - start)
+// (never lowers it, never above 1000). False when the host asks to abort or
+// start equals end.
+bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass);
+// True when the host's abort word is set.
+bool abortRequested(const DecodeDataSetting* context);

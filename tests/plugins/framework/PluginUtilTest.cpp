@@ -1,0 +1,236 @@
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <string>
+
+using namespace vqplugin;
+
+namespace {
+
+std::string fmt(uint32_t flags, uint32_t value, uint32_t radix, int width) {
+    char text[64];
+    const int n = formatValueAscii(flags, value, radix, width, text, sizeof text);
+    EXPECT_EQ(n, int(strlen(text)));
+    return text;
+}
+
+TEST(PluginFormat, ValuesInEachRadix) {
+    struct Case {
+        uint32_t flags, value, radix;
+        int width;
+        const char* text;
+    } cases[] = {
+        {0, 0x5, VQ_RADIX_HEX, 8, "05"},
+        {0, 0x5, VQ_RADIX_HEX, 12, "005"},
+        {0, 0x1FF, VQ_RADIX_HEX, 8, "FF"},             // masked to the width
+        {0, 0xDEADBEEF, VQ_RADIX_HEX, 40, "DEADBEEF"}, // 32 bits and more print all 32
+        {0, 0x5, VQ_RADIX_BIN, 4, "0101"},
+        {0, 0x5, VQ_RADIX_OCT, 8, "005"},
+        {0, 0xFFFFFFFF, VQ_RADIX_DEC, 4, "4294967295"}, // decimal is neither masked nor padded
+        {0, 0x41, VQ_RADIX_ASCII, 8, "'A'"},
+        {0, 0x0A, VQ_RADIX_ASCII, 8, "<LF>"},
+        {0, 0x20, VQ_RADIX_ASCII, 8, "<Space>"},
+        {0, 0x7F, VQ_RADIX_ASCII, 8, "<DEL>"},
+        {0, 0x9B, VQ_RADIX_ASCII, 8, "<9Bh>"},
+        {VQ_DISPLAY_GRAY_ENCODE, 2, VQ_RADIX_BIN, 2, "11"},
+        {VQ_DISPLAY_GRAY_DECODE, 3, VQ_RADIX_BIN, 2, "10"},
+        {0, 0x5, 9, 8, ""}, // unknown radix
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fmt(c.flags, c.value, c.radix, c.width), c.text) << c.text;
+}
+
+TEST(PluginFormat, TextIsCutToTheCallersBuffer) {
+    char text[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(formatValueAscii(0, 0x41, VQ_RADIX_ASCII, 8, text, sizeof text), 2);
+    EXPECT_STREQ(text, "'A");
+}
+
+TEST(PluginFormat, GrayCodesRoundTripOverThirtyBits) {
+    for (uint32_t v : {0u, 1u, 2u, 0x155u, 0x3FFFFFFFu, 0x12345678u & 0x3FFFFFFFu})
+        EXPECT_EQ(grayToBinary(binaryToGray(v)), v) << v;
+    EXPECT_EQ(grayToBinary(0xC0000000u), 0u); // bits 30 and 31 of the result are 0
+}
+
+TEST(PluginFormat, BinaryTextAndUpperCase) {
+    char text[80];
+    toBinaryText(text, 8, 5);
+    EXPECT_STREQ(text, "101");
+    toBinaryText(text, 4, 0x3F);
+    EXPECT_STREQ(text, "1111");
+    char word[] = "ab-Cz9";
+    toUpperAscii(word);
+    EXPECT_STREQ(word, "AB-CZ9");
+}
+
+TEST(PluginPalette, ColoursAndOutOfRangeIndexes) {
+    EXPECT_EQ(backgroundColour(0), 0x3099FFu);
+    EXPECT_EQ(textColour(0), 0u);
+    EXPECT_EQ(backgroundColour(14), 0x3333E1u);
+    EXPECT_EQ(textColour(14), 0xFFFFFFu);
+    EXPECT_EQ(backgroundColour(15), 0u);
+    EXPECT_EQ(textColour(15), 0xFFFFFFu);
+    EXPECT_EQ(backgroundColour(16), 0u);
+    EXPECT_EQ(textColour(-1), 0u);
+}
+
+class MsgStore : public ::testing::Test {
+protected:
+    void SetUp() override { resetMsgStore(); }
+    void TearDown() override { resetMsgStore(); }
+};
+
+TEST_F(MsgStore, ChannelValuesKeepChannelsUpTo24) {
+    const int32_t a = 11, b = 22;
+    setMsgInfo(VQ_MSG_CHANNEL_VALUE | (24u << 16), &a);
+    setMsgInfo(VQ_MSG_CHANNEL_VALUE | (25u << 16), &b);
+    int32_t out = -1;
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_CHANNEL_VALUE | (24u << 16), &out));
+    EXPECT_EQ(out, 11);
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_CHANNEL_VALUE | (25u << 16), &out));
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_CHANNEL_VALUE | (3u << 16), &out));
+    EXPECT_EQ(out, 0);
+}
+
+TEST_F(MsgStore, ViewerFlagNeedsTheWholeTextWithItsNul) {
+    const char wrong[10] = {'Z', 'e', 'p', 'r', 'a', 'n', 'o', 's', 't', 'X'};
+    setMsgInfo(VQ_MSG_VIEWER, wrong);
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_VIEWER, nullptr));
+    setMsgInfo(VQ_MSG_VIEWER, nullptr);
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_VIEWER, nullptr));
+    setMsgInfo(VQ_MSG_VIEWER, "Zepranost");
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_VIEWER, nullptr));
+    setMsgInfo(VQ_MSG_VIEWER, wrong); // never cleared
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_VIEWER, nullptr));
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_DEVICE_FAMILY, nullptr));
+    setMsgInfo(VQ_MSG_DEVICE_FAMILY, nullptr);
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_DEVICE_FAMILY, nullptr));
+}
+
+TEST_F(MsgStore, CaptureTimeCopiesTheGivenLengthAndSays88) {
+    struct Case {
+        uint32_t sizeWord;
+        size_t copied;
+    } cases[] = {{0, 88}, {1000, 88}, {96, 88}, {40, 40}};
+    for (const Case& c : cases) {
+        unsigned char in[96];
+        for (int i = 0; i < 96; ++i)
+            in[i] = uint8_t(0x80 + i);
+        memcpy(in, &c.sizeWord, 4);
+        setMsgInfo(VQ_MSG_CAPTURE_TIME, in);
+        unsigned char out[96];
+        memset(out, 0xEE, sizeof out);
+        memset(out, 0, 4); // read back all 88
+        ASSERT_TRUE(getMsgInfo(VQ_MSG_CAPTURE_TIME, out));
+        uint32_t size;
+        memcpy(&size, out, 4);
+        EXPECT_EQ(size, 88u) << c.sizeWord;
+        for (size_t i = 4; i < 88; ++i)
+            EXPECT_EQ(out[i], i < c.copied ? in[i] : 0) << "byte " << i << " of size " << c.sizeWord;
+        EXPECT_EQ(out[88], 0xEE); // the 89th byte is not the plug-in's
+    }
+    setMsgInfo(VQ_MSG_CAPTURE_TIME, nullptr); // ignored
+    unsigned char out[88] = {40};
+    ASSERT_TRUE(getMsgInfo(VQ_MSG_CAPTURE_TIME, out));
+    EXPECT_EQ(out[0], 88); // the reader's first word 40 copies 40 bytes and says 88
+    EXPECT_EQ(out[39], 0x80 + 39);
+    EXPECT_EQ(out[40], 0);
+}
+
+TEST_F(MsgStore, ListsValuesPointersAndUnknownTypes) {
+    const int32_t list[] = {3, 4, -1, 9};
+    setMsgInfo(VQ_MSG_VALUE_LIST, list);
+    int32_t out[16] = {};
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_VALUE_LIST, out)); // met the -1
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(out[2], -1);
+    int32_t full[20];
+    for (int i = 0; i < 20; ++i)
+        full[i] = i;
+    setMsgInfo(VQ_MSG_VALUE_LIST, full); // only 16 are read
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_VALUE_LIST, out));
+    EXPECT_EQ(out[15], 15);
+
+    ChannelLabelTable table{};
+    ChannelLabelTable* tablePtr = &table;
+    setMsgInfo(VQ_MSG_CHANNEL_LABEL_TABLE, &tablePtr);
+    void* kept = nullptr;
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_CHANNEL_LABEL_TABLE, &kept));
+    EXPECT_EQ(kept, &table);
+
+    const uint64_t four[4] = {1, 2, 3, 4};
+    setMsgInfo(VQ_MSG_FOUR_VALUES, four);
+    uint64_t fourOut[4] = {};
+    EXPECT_TRUE(getMsgInfo(VQ_MSG_FOUR_VALUES, fourOut));
+    EXPECT_EQ(fourOut[3], 4u);
+
+    const int32_t anything = 5;
+    for (uint32_t type : {1u, 3u, 4u, 9u, 13u, 200u})
+        setMsgInfo(type, &anything); // ignored, no crash
+    EXPECT_FALSE(getMsgInfo(13, out));
+    EXPECT_FALSE(getMsgInfo(VQ_MSG_VALUE, nullptr));
+}
+
+TEST_F(MsgStore, OverLongWorkingDirectoryIsCutOnACharacterBoundary) {
+    std::string dir(258, 'd');
+    dir += "\xC3\xA9/"; // "é" would end at byte 260
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, dir.c_str());
+    char out[260];
+    ASSERT_TRUE(getMsgInfo(VQ_MSG_WORKING_DIRECTORY, out));
+    EXPECT_EQ(strlen(out), 258u);
+    EXPECT_EQ(std::string(out), std::string(258, 'd'));
+}
+
+TEST(PluginUtf8, WellFormedSequences) {
+    struct Case {
+        const char* bytes;
+        size_t length;
+        bool valid;
+    } cases[] = {
+        {"", 0, true},
+        {"abc", 3, true},
+        {"\xC3\xA9", 2, true},
+        {"\xE4\xB8\xAD", 3, true},
+        {"\xF0\x9F\x98\x80", 4, true},
+        {"\xC0\x80", 2, false},         // overlong lead
+        {"\xC3", 1, false},             // cut short
+        {"\xE0\x80\x80", 3, false},     // below U+0800
+        {"\xED\xA0\x80", 3, false},     // surrogate
+        {"\xF4\x90\x80\x80", 4, false}, // above U+10FFFF
+        {"\xC3\x28", 2, false},         // bad continuation
+        {"\xFF", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidUtf8(c.bytes, c.length), c.valid) << c.length;
+}
+
+TEST(PluginFiles, TempNamesComeFromTheWorkingDirectoryAndAreFresh) {
+    resetMsgStore();
+    QTemporaryDir dir;
+    const std::string wd = QDir(dir.path()).absolutePath().toStdString() + "/";
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
+    char first[300], second[300];
+    ASSERT_TRUE(makeTempFileName(first, sizeof first));
+    EXPECT_EQ(std::string(first).rfind(wd + "Vq", 0), 0u) << first;
+    EXPECT_EQ(std::string(first).substr(strlen(first) - 4), ".tmp");
+    FILE* f = createTempFile(second, sizeof second);
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(std::string(first), std::string(second));
+    EXPECT_EQ(getFileAttributesUtf8(second), kFileAttributeNormal);
+    fclose(f);
+    EXPECT_TRUE(deleteFileUtf8(second));
+    EXPECT_EQ(getFileAttributesUtf8(second), kInvalidFileAttributes);
+
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, "/no/such/folder/");
+    char path[300];
+    EXPECT_EQ(createTempFile(path, sizeof path), nullptr); // bounded, no endless retry
+    resetMsgStore();
+}
+
+} // namespace

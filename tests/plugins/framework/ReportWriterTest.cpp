@@ -1,0 +1,251 @@
+#include "FakeHost.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paReportWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct SectionText {
+    bool exists = false;
+    int64_t size = 0;
+    std::string text;
+};
+
+// Reads a named report section as the host does, and unlinks it.
+SectionText readSection(const std::string& reportName, bool unlinkIt = true) {
+    SectionText r;
+    const std::string name = "/" + reportName;
+    const int fd = shm_open(name.c_str(), O_RDONLY, 0);
+    if (fd < 0)
+        return r;
+    r.exists = true;
+    struct stat st;
+    fstat(fd, &st);
+    r.size = st.st_size;
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (p != MAP_FAILED) {
+        r.text.assign(static_cast<const char*>(p), strnlen(static_cast<const char*>(p), size_t(st.st_size)));
+        munmap(p, size_t(st.st_size));
+    }
+    close(fd);
+    if (unlinkIt)
+        shm_unlink(name.c_str());
+    return r;
+}
+
+class ReportWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::initContext(&m_ctx, &m_abort);
+        m_name = "TMPTEST_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_name = m_name.substr(0, 31);
+        strcpy(m_ctx.reportName, m_name.c_str());
+        fakehost::reportPieces().clear();
+    }
+    void TearDown() override { shm_unlink(("/" + m_name).c_str()); }
+
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+    std::string m_name;
+};
+
+TEST_F(ReportWriter, HeaderListsColoursThenClockAndNames) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 10, false));
+    const char* names[12] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(w.setColumnName(i, names[i]));
+    ASSERT_TRUE(w.setColourPair(0, 0x000000, 0x3099FF));
+    ASSERT_TRUE(w.setColourPair(1, 0x0000FF, 0x00FF00));
+    ASSERT_TRUE(w.setColourPair(2, 0xFFFFFF, 0x3333E1));
+    EXPECT_EQ(w.writeHeader(), 1);
+    EXPECT_EQ(w.writeHeader(), 0); // nothing pending any more
+    paReportSection s = w.finish();
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_EQ(readSection(m_name).text, "||000000FFFFFF"
+                                        "0000003099FF"
+                                        "0000FF00FF00"
+                                        "FFFFFF3333E1"
+                                        "||Clock,A,B,C,D,E,F,G,H,I,J,K,L\r\n");
+}
+
+TEST_F(ReportWriter, RowsCarryColourCodesTimeAndQuotedCells) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 4, false));
+    w.setColumnName(0, "Status");
+    w.setColumnName(1, "Data");
+    for (int p = 0; p < 15; ++p)
+        w.setColourPair(p, 0, 0xFFFFFF);
+    w.writeHeader();
+    w.setTime(-1234);
+    ASSERT_TRUE(w.setColumnColour(0, 0));
+    ASSERT_TRUE(w.setColumnColour(1, 5));
+    w.setCell(0, "say \"hi\"\tnow");
+    w.setCell(1, "a\\b");
+    w.writeRow();
+    w.setTime(7); // a row with no cell set: one quoted blank per column
+    w.writeRow();
+    w.setTime(8);
+    w.setCell(1, "pending");           // written by finish
+    paReportSection held = w.finish(); // the owner keeps it open until the host reads
+    const std::string text = readSection(m_name).text;
+    const size_t firstRow = text.find("\r\n") + 2;
+    EXPECT_EQ(text.substr(firstRow), "|@0123CD|@-1234,\"say \\\"hi\\\".now\",\"a\\\\b\"\r\n"
+                                     "|@0123CD|@7,\" \",\" \"\r\n"
+                                     "|@0123CD|@8,\" \",\"pending\"\r\n");
+}
+
+TEST_F(ReportWriter, SettersRefuseBadIndexesAndNullTexts) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    EXPECT_FALSE(w.setColumnName(48, "x"));
+    EXPECT_FALSE(w.setColumnName(-1, "x"));
+    EXPECT_FALSE(w.setColumnName(0, nullptr));
+    EXPECT_TRUE(w.setColourPair(14, 1, 2));
+    EXPECT_FALSE(w.setColourPair(15, 1, 2)); // the host reads codes up to pair 14
+    EXPECT_EQ(w.pairCount(), 15);
+    EXPECT_TRUE(w.setColumnName(1, "B"));
+    EXPECT_FALSE(w.setCell(2, "beyond the columns"));
+    EXPECT_FALSE(w.setCell(0, nullptr));
+    EXPECT_FALSE(w.setColumnColour(0, 15));
+    EXPECT_FALSE(w.setColumnColour(48, 0));
+    EXPECT_EQ(w.columnCount(), 2);
+}
+
+TEST_F(ReportWriter, SectionIsSizedFromTheRowCount) {
+    struct Case {
+        int64_t rows, bytes;
+    } cases[] = {{0, 512}, {-5, 512}, {10, 3072}};
+    for (const Case& c : cases) {
+        paReportWriter w;
+        ASSERT_TRUE(w.open(&m_ctx, c.rows, false));
+        EXPECT_EQ(w.capacity(), c.bytes);
+        paReportSection held = w.finish(); // the owner keeps it open until the host reads
+        EXPECT_EQ(readSection(m_name).size, c.bytes) << c.rows;
+    }
+}
+
+TEST_F(ReportWriter, SectionGrowsInsteadOfOverflowing) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 0, false)); // room for 512 bytes
+    w.setColumnName(0, "Text");
+    w.writeHeader();
+    const std::string cell(200, 'x');
+    for (int i = 0; i < 20; ++i) {
+        w.setTime(i);
+        w.setCell(0, cell.c_str());
+        EXPECT_EQ(w.writeRow(), 1);
+    }
+    paReportSection held = w.finish(); // the owner keeps it open until the host reads
+    const SectionText s = readSection(m_name);
+    EXPECT_GT(s.size, 512);
+    size_t rows = 0;
+    for (size_t p = s.text.find("|@"); p != std::string::npos; p = s.text.find("\r\n|@", p + 1))
+        ++rows;
+    EXPECT_EQ(rows, 20u);
+}
+
+TEST_F(ReportWriter, OverLongCellsAreCutToKeepTheLineWhole) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, false));
+    for (int c = 0; c < 48; ++c)
+        w.setColumnName(c, "N");
+    w.writeHeader();
+    std::string longCell(300, 'y'); // cut to 255 in its buffer
+    longCell[253] = '\xC3';         // a two-byte character across the cut
+    longCell[254] = '\xA9';
+    longCell[255] = '\xC3';
+    longCell[256] = '\xA9';
+    w.setTime(1);
+    for (int c = 0; c < 48; ++c)
+        w.setCell(c, longCell.c_str());
+    w.writeRow();
+    paReportSection held = w.finish(); // the owner keeps it open until the host reads
+    const std::string text = readSection(m_name).text;
+    const std::string row = text.substr(text.find("\r\n") + 2);
+    EXPECT_LE(row.size(), 2047u);
+    ASSERT_GE(row.size(), 3u);
+    EXPECT_EQ(row.substr(row.size() - 3), "\"\r\n"); // ends with a closed quote
+    EXPECT_NE(row.find(std::string(253, 'y') + "\xC3\xA9\""), std::string::npos);
+}
+
+TEST_F(ReportWriter, CallbackSinkGetsHeaderRowsAndTheEnd) {
+    m_ctx.reportTextCallback = fakehost::reportText;
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 100, true)); // the file flag is ignored
+    w.setColumnName(0, "V");
+    w.writeHeader();
+    w.setTime(3);
+    w.setCell(0, "x");
+    w.writeRow();
+    paReportSection s = w.finish();
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_FALSE(readSection(m_name).exists);
+    EXPECT_EQ(fakehost::reportPieces(),
+              (std::vector<std::string>{"||000000FFFFFF||Clock,V\r\n", "|@0123|@3,\"x\"\r\n", "<end>"}));
+}
+
+TEST_F(ReportWriter, FileSinkEndsInTheNamedSection) {
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 1, true));
+    const std::string path = w.filePath();
+    EXPECT_NE(path.find("/WQ_Rpt"), std::string::npos);
+    w.setColumnName(0, "V");
+    w.writeHeader();
+    w.setTime(9);
+    w.setCell(0, "file");
+    w.writeRow();
+    paReportSection s = w.finish();
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_NE(access(path.c_str(), F_OK), 0); // the temporary file is gone
+    const SectionText t = readSection(m_name);
+    EXPECT_EQ(t.text, "||000000FFFFFF||Clock,V\r\n|@0123|@9,\"file\"\r\n");
+    EXPECT_EQ(t.size, int64_t(t.text.size()) + 1); // with its NUL
+}
+
+TEST_F(ReportWriter, SectionThatCannotBeCreatedFailsOpen) {
+    strcpy(m_ctx.reportName, "bad/name");
+    paReportWriter w;
+    EXPECT_FALSE(w.open(&m_ctx, 1, false));
+    w.setColumnName(0, "V");
+    w.writeHeader();
+    EXPECT_FALSE(w.finish().isOpen());
+    m_ctx.reportName[0] = 0; // no name at all
+    paReportWriter w2;
+    EXPECT_FALSE(w2.open(&m_ctx, 1, false));
+}
+
+TEST_F(ReportWriter, LeftoverSectionIsReplacedAndClosingUnlinksOnlyOurs) {
+    const std::string name = "/" + m_name;
+    const int stale = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(stale, 0);
+    ASSERT_EQ(ftruncate(stale, 4), 0);
+    close(stale);
+    paReportWriter w;
+    ASSERT_TRUE(w.open(&m_ctx, 0, false));
+    paReportSection s = w.finish();
+    EXPECT_EQ(readSection(m_name, false).size, 512);
+    s.close();
+    EXPECT_FALSE(readSection(m_name).exists); // unlinked by the writer's owner
+
+    paReportWriter w2;
+    ASSERT_TRUE(w2.open(&m_ctx, 0, false));
+    paReportSection s2 = w2.finish();
+    EXPECT_TRUE(readSection(m_name).exists); // the host read and unlinked it
+    const int other = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600); // someone else's now
+    ASSERT_GE(other, 0);
+    s2.close();
+    EXPECT_TRUE(readSection(m_name).exists); // not ours: left alone
+    close(other);
+}
+
+} // namespace

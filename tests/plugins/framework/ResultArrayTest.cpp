@@ -1,0 +1,199 @@
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paResultArray.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int64_t B = paResultArrayBase::kBlock;
+
+// Spill files go to a folder of the test's own.
+class ResultArray : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vqplugin::resetMsgStore();
+        ASSERT_TRUE(m_dir.isValid());
+        m_wd = QDir(m_dir.path()).absolutePath().toStdString() + "/";
+        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, m_wd.c_str());
+    }
+    void TearDown() override { vqplugin::resetMsgStore(); }
+    qint64 fileSize(const char* path) const { return QFileInfo(QString::fromUtf8(path)).size(); }
+
+    QTemporaryDir m_dir;
+    std::string m_wd;
+};
+
+TEST_F(ResultArray, EmptyArrayMapsItsOneZeroByte) {
+    paResultArray<uint32_t> a;
+    a.reset();
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    EXPECT_EQ(a.count(), 0);
+    EXPECT_EQ(fileSize(a.spillPath()), 1);
+    EXPECT_EQ(a.at(0), 0u); // past the end of an empty array
+}
+
+TEST_F(ResultArray, OneItemIsMappedAndAnIndexPastTheEndGivesTheFirst) {
+    paResultArray<int64_t> a;
+    a.reset();
+    EXPECT_EQ(a.append(-42), 0);
+    EXPECT_EQ(a.at(0), -42);
+    a.finish();
+    ASSERT_NE(a.view(), nullptr);
+    EXPECT_EQ(a.view()[0], -42);
+    EXPECT_EQ(a.at(5), -42);
+    EXPECT_EQ(fileSize(a.spillPath()), 8);
+}
+
+TEST_F(ResultArray, BuffersTakeTurnsAndSpillInBlocks) {
+    paResultArray<uint32_t> a;
+    a.reset();
+    for (int64_t i = 0; i < B; ++i)
+        a.append(uint32_t(i));
+    EXPECT_EQ(a.activeBuffer(), 1);
+    EXPECT_EQ(a.spilled(), 0);
+    EXPECT_EQ(a.fill(0), B);
+    for (int64_t i = B; i < 2 * B; ++i)
+        a.append(uint32_t(i));
+    // The 2^21-th append filled the second buffer and spilled the first.
+    EXPECT_EQ(a.spilled(), B);
+    EXPECT_EQ(a.activeBuffer(), 0);
+    EXPECT_EQ(a.fill(0), 0);
+    EXPECT_EQ(a.fill(1), B);
+}
+
+TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
+    paResultArray<int64_t> a;
+    a.reset();
+    const int64_t n = 3 * B + 12345;
+    for (int64_t i = 0; i < n; ++i)
+        a.append(i * 3 + 1);
+    EXPECT_EQ(a.count(), n);
+    EXPECT_EQ(a.spilled(), 2 * B);
+    // Spilled elements come through the read window, the newest from RAM.
+    for (int64_t i : {int64_t(0), int64_t(65535), int64_t(65536), B + 7, 2 * B - 1, 2 * B, n - 1})
+        EXPECT_EQ(a.at(i), i * 3 + 1) << i;
+    EXPECT_EQ(a.at(0), 1);
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    EXPECT_EQ(fileSize(a.spillPath()), n * 8);
+    const int64_t* v = a.view();
+    for (int64_t i = 0; i < n; i += 9973)
+        ASSERT_EQ(v[i], i * 3 + 1) << i;
+    EXPECT_EQ(v[n - 1], (n - 1) * 3 + 1);
+}
+
+TEST_F(ResultArray, NextDecodeStartsFromAnEmptiedFileAndKeepsTheName) {
+    paResultArray<uint32_t> a;
+    a.reset();
+    for (int i = 0; i < 1000; ++i)
+        a.append(7);
+    a.finish();
+    const std::string path = a.spillPath();
+    EXPECT_EQ(fileSize(path.c_str()), 4000);
+
+    a.reset();
+    a.reset(); // Analysis and the decode driver both reset
+    EXPECT_FALSE(a.isMapped());
+    EXPECT_EQ(a.count(), 0);
+    EXPECT_EQ(std::string(a.spillPath()), path);
+    a.append(9);
+    a.append(10);
+    a.finish();
+    EXPECT_EQ(fileSize(path.c_str()), 8);
+    EXPECT_EQ(a.view()[1], 10u);
+
+    a.release();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    EXPECT_STREQ(a.spillPath(), "");
+}
+
+TEST_F(ResultArray, FinishWithoutResetLeavesItUnmapped) {
+    paResultArray<uint32_t> a;
+    a.append(1);
+    a.finish();
+    EXPECT_FALSE(a.isMapped());
+    EXPECT_EQ(a.at(0), 1u);
+}
+
+TEST_F(ResultArray, MissingWorkingDirectoryFailsCleanly) {
+    vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, "/no/such/folder/");
+    paResultArray<uint32_t> a;
+    a.reset();
+    for (int64_t i = 0; i < 2 * B + 1; ++i)
+        a.append(1);
+    a.finish();
+    EXPECT_TRUE(a.failed());
+    EXPECT_FALSE(a.isMapped());
+}
+
+TEST_F(ResultArray, BorrowedViewIsNeverClosedByTheBorrower) {
+    paResultArray<uint32_t> owner;
+    owner.reset();
+    owner.append(5);
+    owner.finish();
+    {
+        paResultArray<uint32_t> copy;
+        copy.borrowFrom(owner);
+        EXPECT_EQ(copy.at(0), 5u);
+        copy.unmap();
+        copy.release();
+        EXPECT_EQ(copy.count(), 0);
+    }
+    EXPECT_EQ(owner.view()[0], 5u); // still mapped
+}
+
+// A host stream table that keeps its streams in vectors.
+struct Streams {
+    std::map<int, std::vector<std::vector<uint8_t>>> data;
+    std::map<int, int> elementSize;
+    std::vector<std::string> log;
+};
+
+TEST_F(ResultArray, StreamModeForwardsToTheHost) {
+    Streams s;
+    HostStreamTable t{};
+    t.user = &s;
+    t.reset = [](void* u, int32_t st) {
+        static_cast<Streams*>(u)->data[st].clear();
+        static_cast<Streams*>(u)->log.push_back("reset" + std::to_string(st));
+        return 1;
+    };
+    t.count = [](void* u, int32_t st) { return int64_t(static_cast<Streams*>(u)->data[st].size()); };
+    t.append = [](void* u, int32_t st, const void* e) {
+        const uint8_t* b = static_cast<const uint8_t*>(e);
+        static_cast<Streams*>(u)->data[st].push_back(std::vector<uint8_t>(b, b + 4));
+        return 1;
+    };
+    t.last = [](void* u, int32_t st) -> const void* {
+        auto& v = static_cast<Streams*>(u)->data[st];
+        return v.empty() ? nullptr : v.back().data();
+    };
+    t.streamCall = [](void* u, int32_t st) {
+        static_cast<Streams*>(u)->log.push_back("call" + std::to_string(st));
+        return 1;
+    };
+    {
+        paResultArray<uint32_t> a;
+        a.bindStream(&t, 1);
+        a.reset();
+        EXPECT_EQ(a.append(0xAB), 1); // the stream's count after the append
+        EXPECT_EQ(a.append(0xCD), 2);
+        EXPECT_EQ(a.count(), 2);
+        EXPECT_EQ(a.at(1), 0xCDu);
+        a.finish();
+        EXPECT_FALSE(a.isMapped()); // no file, no RAM block
+        EXPECT_STREQ(a.spillPath(), "");
+        a.release();
+    }
+    EXPECT_EQ(s.log, (std::vector<std::string>{"reset1", "call1"}));
+}
+
+} // namespace

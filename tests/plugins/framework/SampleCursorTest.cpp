@@ -1,0 +1,147 @@
+#include "FakeHost.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using fakehost::capture;
+
+namespace {
+
+// Every change the cursor reports, with the levels of channels 0..7.
+std::vector<std::pair<int64_t, int>> walk(paSampleCursor& c, int64_t from) {
+    std::vector<std::pair<int64_t, int>> out;
+    uint8_t state[16];
+    c.seek(from, state);
+    int64_t pos;
+    while (c.nextChange(&pos, state) && out.size() < 100)
+        out.push_back({pos, state[0]});
+    return out;
+}
+
+class SampleCursor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capture().changes = {{0, 0x00}, {10, 0x10}, {20, 0x18}, {30, 0x08}, {40, 0x28}, {50, 0x20}};
+        capture().tail = 60;
+        fakehost::initContext(&m_ctx, &m_abort);
+    }
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+};
+
+TEST_F(SampleCursor, ChangesOfUnwatchedChannelsAreSkipped) {
+    paSampleCursor c;
+    c.setRange(&m_ctx, 0, 60);
+    c.clearChannels();
+    c.addChannel(3);
+    c.addChannel(5);
+    // Channel 4 alone changes at 10 and 30.
+    const auto seen = walk(c, 0);
+    const std::vector<std::pair<int64_t, int>> expected = {{20, 0x08}, {40, 0x28}, {50, 0x20}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SampleCursor, AllChannelsWatchedByDefault) {
+    paSampleCursor c;
+    c.setRange(&m_ctx, 0, 60);
+    const auto seen = walk(c, 0);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), std::make_pair(int64_t(10), 0x10));
+    EXPECT_EQ(seen.back(), std::make_pair(int64_t(50), 0x20));
+}
+
+TEST_F(SampleCursor, RangeIsClampedToTheCapture) {
+    m_ctx.captureStart = 5;
+    m_ctx.captureEnd = 0; // an empty capture end: the buffer tail rules
+    m_ctx.PositionTable[0] = 35;
+    paSampleCursor c;
+    c.setRange(&m_ctx, 0, 1000);
+    EXPECT_EQ(c.rangeStart(), 5);
+    EXPECT_EQ(c.rangeEnd(), 35);
+    const auto seen = walk(c, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().first, 30); // nothing at or past the end is walked
+    uint8_t state[16];
+    EXPECT_FALSE(c.seek(36, state)); // past the end
+}
+
+TEST_F(SampleCursor, OneSamplePulsesOfTheGlitchChannelAreSkipped) {
+    // Channel 2 pulses high for one sample at 10; channel 0 changes at 20.
+    capture().changes = {{0, 0x00}, {10, 0x04}, {11, 0x00}, {20, 0x01}, {30, 0x05}};
+    capture().tail = 40;
+    paSampleCursor c;
+    c.setRange(&m_ctx, 0, 40);
+    c.clearChannels();
+    c.addChannel(0);
+    c.addChannel(2);
+    c.setGlitchSkipping(true, 2);
+    const auto seen = walk(c, 0);
+    for (const auto& s : seen)
+        EXPECT_FALSE(s.first == 10 && (s.second & 0x04)) << "pulse reported at " << s.first;
+    EXPECT_EQ(seen.front(), std::make_pair(int64_t(11), 0x00)); // back at the old level
+    EXPECT_EQ(seen[1], std::make_pair(int64_t(20), 0x01));
+    EXPECT_EQ(seen[2], std::make_pair(int64_t(30), 0x05)); // a lasting change of channel 2 is kept
+
+    paSampleCursor plain; // without skipping the pulse shows
+    plain.setRange(&m_ctx, 0, 40);
+    EXPECT_EQ(walk(plain, 0).front(), std::make_pair(int64_t(10), 0x04));
+}
+
+TEST_F(SampleCursor, OwnSampleBufferReplacesTheHost) {
+    const uint8_t bytes[] = {0, 0, 1, 1, 1, 0};
+    m_ctx.captureEnd = 200;
+    paSampleCursor c;
+    c.setRange(&m_ctx, 100, 106);
+    c.setSampleBuffer(bytes, 6, 100);
+    const int callsBefore = capture().calls;
+    const auto seen = walk(c, 100);
+    const std::vector<std::pair<int64_t, int>> expected = {{102, 1}, {105, 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(capture().calls, callsBefore);
+}
+
+TEST_F(SampleCursor, RangeSelectorsPickMarkers) {
+    m_ctx.PositionTable[0] = 60;
+    m_ctx.PositionTable[VQ_POS_TRIGGER] = 25;
+    m_ctx.PositionTable[VQ_POS_CURSOR_B] = 12;
+    struct Case {
+        int word;
+        int64_t start, end;
+    } cases[] = {
+        {0x00, 0, 60},  // buffer head to buffer tail
+        {0x03, 12, 60}, // cursor B to the tail
+        {0x13, 12, 25}, // cursor B to the trigger
+        {0x0F, 0, 60},  // selectors past the table read as head and tail
+    };
+    for (const Case& c : cases) {
+        m_ctx.settingWords[0] = c.word;
+        EXPECT_EQ(rangeStartPosition(&m_ctx), c.start) << c.word;
+        EXPECT_EQ(rangeEndPosition(&m_ctx), c.end) << c.word;
+    }
+}
+
+TEST_F(SampleCursor, ProgressOnlyGrowsAndStopsOnAbort) {
+    struct Step {
+        int64_t position;
+        int pass;
+        int32_t expected;
+    } steps[] = {
+        {50, 0, 250},                   // middle of pass 0
+        {20, 0, 250},                   // smaller never overwrites
+        {0, 1, 500},                    // start of pass 1
+        {100, 1, 1000}, {150, 1, 1000}, // above 1000 is not written
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(updateProgress(&m_ctx, 0, 100, s.position, s.pass));
+        EXPECT_EQ(m_ctx.progress, s.expected) << s.position << "/" << s.pass;
+    }
+    EXPECT_FALSE(updateProgress(&m_ctx, 7, 7, 7, 0)); // an empty range, no division
+    m_abort = 1;
+    EXPECT_FALSE(updateProgress(&m_ctx, 0, 100, 10, 0));
+}
+
+} // namespace
