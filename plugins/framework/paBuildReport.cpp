@@ -94,6 +94,15 @@ bool decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 
 namespace vqplugin {
 
+int32_t analysis(paBuildReport* decoder, DecodeDataSetting* context) {
+    return decoder ? decoder->analysis(context) : 0;
+}
+
+void clearDataArray(paBuildReport* decoder) {
+    if (decoder)
+        decoder->clearDataArray();
+}
+
 int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
                        const char* name, uint32_t* columnWidths) {
     if (!info)

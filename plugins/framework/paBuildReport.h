@@ -53,6 +53,11 @@ bool decodeRange(const DecodeDataSetting* context, int64_t* start, int64_t* end)
 
 namespace vqplugin {
 
+// The Analysis and ClearDataArray exports on the plug-in's decoder object,
+// which may be null when the library could not create it.
+int32_t analysis(paBuildReport* decoder, DecodeDataSetting* context);
+void clearDataArray(paBuildReport* decoder);
+
 // GetPluginInfo: fills the record; 0 for a null pointer (which is left untouched).
 int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
                        const char* name, uint32_t* columnWidths);

@@ -213,7 +213,31 @@ bool paReportWriter::openSection(int64_t rows) {
         m_sink = None;
         return false;
     }
+    m_reserved = 0;
+    if (!reserve(1)) {
+        munmap(m_data, size_t(m_capacity));
+        m_data = nullptr;
+        m_section.close();
+        m_sink = None;
+        return false;
+    }
     m_data[0] = 0;
+    return true;
+}
+
+bool paReportWriter::reserve(int64_t upTo) {
+    // Shared memory is allocated as pages are touched; a full /dev/shm would
+    // then kill the process with SIGBUS. Reserve ahead in steps instead.
+    if (upTo <= m_reserved)
+        return true;
+    int64_t target = m_reserved + (int64_t(1) << 20);
+    if (target < upTo)
+        target = upTo;
+    if (target > m_capacity)
+        target = m_capacity;
+    if (posix_fallocate(m_section.fd(), off_t(m_reserved), off_t(target - m_reserved)) != 0)
+        return false;
+    m_reserved = target;
     return true;
 }
 
@@ -377,6 +401,10 @@ int paReportWriter::deliver(const char* line, int length) {
             m_data = static_cast<char*>(p);
             m_capacity = grown;
         }
+        if (!reserve(need)) {
+            m_sectionFull = true;
+            return 0;
+        }
         memcpy(m_data + m_pos, line, size_t(length));
         m_pos += length;
         m_data[m_pos] = 0;
@@ -401,7 +429,13 @@ paReportSection paReportWriter::finish() {
         bool ok = write(m_fileFd, &zero, 1) == 1;
         struct stat st;
         ok = ok && fstat(m_fileFd, &st) == 0;
-        if (ok && mapSection(m_sectionName, st.st_size)) {
+        if (ok && mapSection(m_sectionName, st.st_size) &&
+            posix_fallocate(m_section.fd(), 0, off_t(st.st_size)) != 0) {
+            munmap(m_data, size_t(m_capacity));
+            m_data = nullptr;
+            m_section.close();
+        }
+        if (ok && m_data) {
             int64_t done = 0;
             while (done < st.st_size) {
                 const ssize_t got = pread(m_fileFd, m_data + done, size_t(st.st_size - done), off_t(done));

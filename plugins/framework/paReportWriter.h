@@ -69,6 +69,7 @@ private:
     bool openSection(int64_t rows);
     bool mapSection(const char* name, int64_t size);
     bool openFile();
+    bool reserve(int64_t upTo);
     int deliver(const char* line, int length);
     int buildHeader(char* line) const;
     int buildRow(char* line) const;
@@ -79,6 +80,7 @@ private:
     char* m_data = nullptr; // mapped section
     int64_t m_pos = 0;
     int64_t m_capacity = 0;
+    int64_t m_reserved = 0; // bytes of the section backed by allocated memory
     bool m_sectionFull = false;
     int m_columnCount = 0;
     int m_pairCount = 0;

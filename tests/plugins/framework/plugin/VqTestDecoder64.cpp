@@ -96,7 +96,7 @@ VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
 }
 
 VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* context) {
-    return g_decoder->analysis(context);
+    return vqplugin::analysis(g_decoder, context);
 }
 
 VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
@@ -131,7 +131,7 @@ VQ_PLUGIN_EXPORT int32_t SearchPattern(DecodeDataSetting*) {
     return 1;
 }
 VQ_PLUGIN_EXPORT void ClearDataArray(void) {
-    g_decoder->clearDataArray();
+    vqplugin::clearDataArray(g_decoder);
 }
 
 // Test aid: the message store as the plug-in sees it.
@@ -139,6 +139,8 @@ VQ_PLUGIN_EXPORT int32_t TestGetMsgInfo(uint32_t type, void* out) {
     return vqplugin::getMsgInfo(type, out);
 }
 VQ_PLUGIN_EXPORT const char* TestSpillPath(int which) {
+    if (!g_decoder)
+        return "";
     return which == 0 ? g_decoder->codes.spillPath() : g_decoder->positions.spillPath();
 }
 
