@@ -2,6 +2,15 @@
 // Base of every decoder object: its two result arrays, the handle of its last
 // report section, and the drivers of Analysis, the report and the stream-mode
 // exports that every plug-in shares.
+//
+// A plug-in derives its decoder from paBuildReport (decode, writeReport,
+// updateColumnWidths), makes its one object with VQ_PLUGIN_DECODER and exports
+// the functions of PluginInterface.h as extern "C" VQ_PLUGIN_EXPORT one-liners
+// over this framework (Analysis -> vqplugin::analysis, SetMsgInfo ->
+// vqplugin::setMsgInfo, GetPluginInfo -> vqplugin::fillPluginInfo, ...).
+// Build it with sxa_plugin(<Name> SOURCES ... QT Widgets
+// DEPS vq_plugin_widgets vq_plugin_framework). tests/plugins/framework/plugin/
+// holds a complete small example.
 #include "plugins/framework/paReportWriter.h"
 #include "plugins/framework/paResultArray.h"
 
