@@ -116,6 +116,8 @@ public:
             readSpilled(i, &out);
             return out;
         }
+        if (!m_block)
+            return out; // unmapped after a finish: the RAM buffers are gone
         const int64_t d = m_count - i;
         const int other = 1 - m_active;
         if (d <= m_fill[m_active])

@@ -50,6 +50,8 @@ TEST_F(ResultArray, OneItemIsMappedAndAnIndexPastTheEndGivesTheFirst) {
     EXPECT_EQ(a.view()[0], -42);
     EXPECT_EQ(a.at(5), -42);
     EXPECT_EQ(fileSize(a.spillPath()), 8);
+    a.unmap(); // as the next Analysis does first: reads stay safe
+    EXPECT_EQ(a.at(0), 0);
 }
 
 TEST_F(ResultArray, BuffersTakeTurnsAndSpillInBlocks) {
