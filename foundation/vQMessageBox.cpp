@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace {
 vQMessageBox::TestHook& hookRef() {
@@ -26,7 +27,9 @@ int vQMessageBox::run(QMessageBox& box) {
 }
 
 int vQMessageBox::warning(QWidget* parent, const QString& title, const QString& text) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // Boxes need the GUI thread of a GUI application; elsewhere the log has to do.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) {
         qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
         return QMessageBox::Ok;
     }

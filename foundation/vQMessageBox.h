@@ -21,8 +21,8 @@ public:
     // Runs the box modally, or hands it to the hook when one is set.
     static int run(QMessageBox& box);
 
-    // A warning box with one "OK" button. Without a GUI application the text
-    // goes to the log instead.
+    // A warning box with one "OK" button. Without a GUI application, or off
+    // the GUI thread, the text goes to the log instead.
     static int warning(QWidget* parent, const QString& title, const QString& text);
 
     // For hooks: clicks the box's button with that standard code and returns the

@@ -46,6 +46,10 @@ struct ReadCase {
     const char* expected; // value as text; the default is "dflt" / 9
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingsReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsReadTable, ReadsAsStored) {
@@ -123,6 +127,10 @@ struct WriteCase {
     bool expectedOk;
     QByteArray after; // empty: unchanged
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsWriteTable : public ::testing::TestWithParam<WriteCase> {};
 
