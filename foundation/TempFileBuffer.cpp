@@ -1,0 +1,183 @@
+#include "foundation/TempFileBuffer.h"
+
+#include "foundation/EnvSettings.h"
+#include "platform/sys/SysFiles.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+constexpr int kMargin = 4096;
+QAtomicInt g_counter(0);
+
+qint64 processId() {
+    static const qint64 pid = QCoreApplication::applicationPid();
+    return pid;
+}
+} // namespace
+
+QString getTempFolder() {
+    const QString work = getWorkingDirectory();
+    if (work.isEmpty())
+        return QString();
+    const QString temp = work + QLatin1String("Temp/");
+    if (!QFileInfo(temp).isDir() && !QDir().mkdir(temp))
+        return QString();
+    return temp;
+}
+
+QString makeTempFileName() {
+    const QString folder = getTempFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString prefix = folder + QStringLiteral("Vq%1").arg(processId());
+    return vqsys::createUniqueFile(
+        [&] { return prefix + QString::number(g_counter.fetchAndAddRelaxed(1)) + QLatin1String(".tmp"); });
+}
+
+cTempFileBuffer::cTempFileBuffer(int n) {
+    m_capacity = (n < 0 ? 0 : n) + kMargin;
+    m_data = new char[static_cast<size_t>(m_capacity)];
+    const QString name = makeTempFileName();
+    m_file = new QFile(name);
+    if (name.isEmpty())
+        fail(QStringLiteral("No temporary file could be created in the working directory"));
+}
+
+cTempFileBuffer::~cTempFileBuffer() {
+    release();
+}
+
+void cTempFileBuffer::fail(const QString& why) {
+    if (!m_failed)
+        m_error = why;
+    m_failed = true;
+}
+
+QString cTempFileBuffer::fileName() const {
+    return m_file ? m_file->fileName() : QString();
+}
+
+bool cTempFileBuffer::flush() {
+    if (!m_file)
+        return false;
+    if (m_file->isOpen() && m_file->openMode() != (QIODevice::WriteOnly | QIODevice::Unbuffered))
+        m_file->close();
+    if (!m_file->isOpen()) {
+        const QString name = m_file->fileName();
+        // Removed since (unmapAndRemove): make it again without following a
+        // link planted under the name.
+        if (name.isEmpty() || (!QFileInfo::exists(name) && !vqsys::createExclusiveFile(name))) {
+            fail(QStringLiteral("Cannot create the temporary file %1").arg(name));
+            m_length = 0;
+            return false;
+        }
+        // Unbuffered, so that a full disk shows at the write, not at a later close.
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            fail(QStringLiteral("Cannot write the temporary file %1: %2").arg(name, m_file->errorString()));
+            m_length = 0;
+            return false;
+        }
+    }
+    const qint64 want = m_length;
+    m_length = 0;
+    if (want > 0 && m_file->write(m_data, want) != want) {
+        fail(QStringLiteral("Writing the temporary file %1 failed: %2")
+                 .arg(m_file->fileName(), m_file->errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool cTempFileBuffer::append(const char* bytes, int n) {
+    if (!m_data)
+        return false;
+    if (!bytes && n == 0) {
+        m_data[m_length++] = '\0';
+        if (!m_failed)
+            flush();
+        m_length = 0;
+        if (m_file)
+            m_file->close();
+        return !m_failed;
+    }
+    if (!bytes || n <= 0)
+        return !m_failed;
+    if (m_failed)
+        return false; // the file is short already; more bytes would only hide the gap
+    const int limit = m_capacity - kMargin;
+    while (n > 0) {
+        const int piece = qMin(n, m_capacity - m_length);
+        std::memcpy(m_data + m_length, bytes, static_cast<size_t>(piece));
+        m_length += piece;
+        bytes += piece;
+        n -= piece;
+        if (m_length > limit && !flush())
+            return false;
+    }
+    return true;
+}
+
+void cTempFileBuffer::unmap() {
+    if (m_mapped && m_file)
+        m_file->unmap(m_mapped);
+    m_mapped = nullptr;
+    m_mappedSize = 0;
+}
+
+const uchar* cTempFileBuffer::map(int divisor) {
+    if (!m_file)
+        return nullptr;
+    unmap();
+    m_file->close();
+    if (!m_file->open(QIODevice::ReadOnly))
+        return nullptr;
+    qint64 size = m_file->size();
+    if (divisor != 0)
+        size /= divisor;
+    if (size <= 0)
+        return nullptr;
+    uchar* p = m_file->map(0, size);
+    if (!p)
+        return nullptr;
+    m_mapped = p;
+    m_mappedSize = static_cast<quint64>(size);
+    return m_mapped;
+}
+
+const uchar* cTempFileBuffer::remapFile(int divisor, const QString& fileName) {
+    if (!m_file)
+        return nullptr;
+    unmap();
+    m_file->close();
+    m_file->setFileName(fileName);
+    return map(divisor);
+}
+
+bool cTempFileBuffer::unmapAndRemove() {
+    if (!m_file)
+        return false;
+    unmap();
+    m_file->close();
+    m_length = 0;
+    m_failed = false;
+    m_error.clear();
+    return m_file->remove();
+}
+
+void cTempFileBuffer::release() {
+    delete[] m_data;
+    m_data = nullptr;
+    if (m_file) {
+        unmap();
+        m_file->close();
+        if (!m_file->fileName().isEmpty())
+            m_file->remove();
+        delete m_file;
+        m_file = nullptr;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Temporary files in the working directory's "Temp" folder, and the buffered
+// writer that owns one of them and maps it for reading.
+#include <QString>
+#include <QtGlobal>
+
+class QFile;
+
+// The working directory followed by "Temp/", created when missing; empty when
+// there is no usable working directory.
+QString getTempFolder();
+// A new, empty, exclusively created file "Vq<pid><counter>.tmp" in the
+// temporary folder; a name that is taken is skipped for the next counter.
+// Empty when no file could be created.
+QString makeTempFileName();
+
+class cTempFileBuffer {
+public:
+    // A write buffer of n bytes (plus a margin) on a new temporary file.
+    explicit cTempFileBuffer(int n);
+    ~cTempFileBuffer();
+    cTempFileBuffer(const cTempFileBuffer&) = delete;
+    cTempFileBuffer& operator=(const cTempFileBuffer&) = delete;
+
+    // Buffers bytes, writing to the file whenever more than n are held.
+    // append(nullptr, 0) ends the file: one zero byte, the last write, close.
+    // False once a write has failed (disk full, file not creatable): the bytes
+    // could not all be stored, and the file stays short until unmapAndRemove().
+    bool append(const char* bytes, int n);
+
+    // Maps the first size/divisor bytes (all when divisor is 0) read-only;
+    // null when the file cannot be opened or mapped.
+    const uchar* map(int divisor);
+    // Maps another file (one written by somebody else) under this object.
+    const uchar* remapFile(int divisor, const QString& fileName);
+    // Closes, unmaps and deletes the file; appending again recreates it.
+    bool unmapAndRemove();
+    // Frees the buffer and deletes the file; the destructor calls it.
+    void release();
+
+    const uchar* mappedData() const { return m_mapped; }
+    quint64 mappedSize() const { return m_mappedSize; }
+    QString fileName() const;
+    bool hasError() const { return m_failed; }
+    QString errorString() const { return m_error; }
+
+private:
+    bool flush();
+    void unmap();
+    void fail(const QString& why);
+
+    char* m_data = nullptr;
+    qint32 m_capacity = 0;
+    uchar* m_mapped = nullptr;
+    qint32 m_length = 0;
+    QFile* m_file = nullptr;
+    quint64 m_mappedSize = 0;
+    bool m_failed = false;
+    QString m_error;
+};

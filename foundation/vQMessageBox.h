@@ -1,0 +1,31 @@
+#pragma once
+// The one way modal message boxes are run. Tests install a hook that answers
+// every box without showing it, so that no test waits on a box.
+#include <QString>
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+class vQMessageBox {
+public:
+    // Answers a box in place of its modal loop; returns what exec() would.
+    // The hook may click one of the box's buttons (QAbstractButton::click) so
+    // that clickedButton() tells the caller which one answered.
+    using TestHook = std::function<int(QMessageBox& box)>;
+
+    // Process-wide; an empty hook restores showing the boxes.
+    static void setTestHook(TestHook hook);
+    static bool hasTestHook();
+
+    // Runs the box modally, or hands it to the hook when one is set.
+    static int run(QMessageBox& box);
+
+    // A warning box with one "OK" button. Without a GUI application, or off
+    // the GUI thread, the text goes to the log instead.
+    static int warning(QWidget* parent, const QString& title, const QString& text);
+
+    // For hooks: clicks the box's button with that standard code and returns the
+    // code, or returns -1 when the box has no such button.
+    static int answer(QMessageBox& box, int standardButton);
+};

@@ -1,0 +1,62 @@
+#include "foundation/WidgetHelpers.h"
+#include "foundation/vQMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+TEST(WidgetHelpers, SaveChangesPromptThroughHook) {
+    QString title, text;
+    QStringList buttons;
+    vQMessageBox::setTestHook([&](QMessageBox& box) {
+        title = box.windowTitle();
+        text = box.text();
+        for (QAbstractButton* b : box.buttons())
+            buttons << b->text();
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Save));
+        return vQMessageBox::answer(box, QMessageBox::Discard);
+    });
+    EXPECT_EQ(promptSaveChanges(), int(QMessageBox::Discard));
+    vQMessageBox::setTestHook(nullptr);
+    EXPECT_EQ(title, "Protocol Analyzer");
+    EXPECT_EQ(text, "The record has been modified.\n\nDo you want to save your changes?");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "Discard", "Save"}));
+}
+
+TEST(WidgetHelpers, StandardButtonTextsAndClickedButton) {
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::NoToAll | QMessageBox::Yes);
+    QAbstractButton* clicked = nullptr;
+    vQMessageBox::setTestHook([&](QMessageBox& b) {
+        const int r = vQMessageBox::answer(b, QMessageBox::NoToAll);
+        clicked = b.clickedButton();
+        return r;
+    });
+    EXPECT_EQ(execMessageBox(box), int(QMessageBox::NoToAll));
+    vQMessageBox::setTestHook(nullptr);
+    EXPECT_EQ(clicked, box.button(QMessageBox::NoToAll));
+    EXPECT_EQ(box.button(QMessageBox::SaveAll)->text(), "SaveAll");
+    EXPECT_EQ(box.button(QMessageBox::NoToAll)->text(), "NoToAll");
+    EXPECT_EQ(box.font().family(), "Arial");
+    EXPECT_EQ(box.font().pointSize(), 10);
+}
+
+TEST(WidgetHelpers, FindMainWindowWalksUp) {
+    QWidget main;
+    main.setObjectName("SXAMainWindow");
+    QWidget* mid = new QWidget(&main);
+    QWidget* leaf = new QWidget(mid);
+    EXPECT_EQ(findMainWindow(leaf), &main);
+    EXPECT_EQ(findMainWindow(&main), &main);
+    QWidget alone;
+    EXPECT_EQ(findMainWindow(&alone), nullptr);
+    EXPECT_EQ(findMainWindow(nullptr), nullptr);
+}
+
+} // namespace
