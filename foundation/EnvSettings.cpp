@@ -137,7 +137,13 @@ QVariant readEnvSettingFromFile(const QString& path, int n) {
         return row.defaultValue;
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
-    return ok && isValidEnvValue(n, v) ? v : row.defaultValue;
+    if (!ok)
+        return row.defaultValue;
+    // A ranged entry is pulled into its range; entries without one keep what
+    // was stored.
+    if (row.minimum != row.maximum)
+        return qBound(row.minimum, v, row.maximum);
+    return v;
 }
 
 void reloadEnvSettings() {

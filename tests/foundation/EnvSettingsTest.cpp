@@ -33,22 +33,22 @@ TEST_F(EnvSettingsTest, StoredValuesByNumber) {
     } cases[] = {
         {0, "100", 100},
         {0, " 200 ", 200},
-        {0, "9", 45},    // below 10..500: the default
+        {0, "9", 10},    // below 10..500: clamped
         {0, "abc", 45},  // not a number
         {0, "12ab", 45}, // not a whole number either
         {0, "", 45},
         {8, "-1", -1},
         {8, "10000000", 10000000},
-        {8, "10000001", -1},
-        {19, "99", 6}, // cursor font size 4..15
+        {8, "10000001", 10000000},
+        {19, "99", 15}, // cursor font size 4..15
         {19, "15", 15},
         {23, "2", 3}, // tab count 3..10
         {23, "10", 10},
-        {24, "9", 2}, // detail bytes: seven choices
+        {24, "9", 6}, // detail bytes: seven choices, clamped
         {24, "6", 6},
-        {2, "9", 0}, // display type: four choices
+        {2, "9", 9}, // display type: no range, kept
         {2, "3", 3},
-        {2, "-1", 0},
+        {2, "-1", -1},
         {4, "1", 1},
         {4, "7", 7}, // a check box takes any number, ticked when not 0
         {26, nullptr, 1},
