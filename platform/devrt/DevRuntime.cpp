@@ -32,22 +32,22 @@ struct ModelRow {
 };
 
 const ModelRow kModels[] = {
-    {100, "SX472E"},   {102, "SX472B"},   {101, "SX472B+"},  {111, "SX473B"},   {112, "SX473F"},
-    {110, "SX473E"},   {130, "SX475E"},   {131, "SX475B"},   {132, "SX475F"},   {133, "SX475T"},
-    {140, "SX475ES"},  {141, "SX475BS"},  {142, "SX475FS"},  {143, "SX475TS"},  {280, "NV527E"},
-    {281, "NV527B"},   {290, "NV528E"},   {291, "NV528B"},   {283, "NV527E+"},  {284, "NV527B+"},
-    {293, "NV528E+"},  {294, "NV528B+"},  {270, "NV927E"},   {271, "NV927B"},   {272, "NV928E"},
-    {273, "NV928B"},   {275, "NV927E"},   {276, "NV927B"},   {277, "NV928E"},   {278, "NV928B"},
-    {200, "KV815B"},   {201, "KV815E"},   {210, "KV835B"},   {211, "KV835B+"},  {220, "KV835B"},
-    {221, "KV835B+"},  {222, "KV835Pro"}, {225, "KV835B"},   {226, "KV835B+"},  {227, "KV835Pro"},
-    {300, "QM284E"},   {301, "QM285E"},   {302, "QM285B"},   {305, "QM285B-"},  {303, "QM595B+"},
-    {311, "QM685E"},   {312, "QM685B"},   {313, "QM695B"},   {331, "ZORX-B2"},  {332, "ZORX-B3"},
-    {333, "ZORX-B4"},  {400, "YVS547E"},  {401, "YVS549E"},  {402, "YVS549B"},  {403, "YVS557B+"},
-    {404, "YVS557B"},  {410, "YVS547W"},  {411, "YVS549W"},  {420, "YVS347E"},  {421, "YVS349E"},
-    {422, "YVS357B"},  {415, "YVS547N"},  {416, "YVS549N"},  {432, "YVS549M"},  {433, "YVS557MP"},
-    {434, "YVS557M"},  {443, "YVS559B+"}, {406, "YVS549E+"}, {407, "YVS549B+"}, {500, "YVS759H"},
-    {501, "YVS759D"},  {502, "YVS759E"},  {503, "YVS759B"},  {504, "YVS759V"},  {550, "RM798H"},
-    {551, "RM798E"},   {552, "RM798B"},   {554, "RM798V"},
+    {100, "SX472E"},  {102, "SX472B"},   {101, "SX472B+"},  {111, "SX473B"},   {112, "SX473F"},
+    {110, "SX473E"},  {130, "SX475E"},   {131, "SX475B"},   {132, "SX475F"},   {133, "SX475T"},
+    {140, "SX475ES"}, {141, "SX475BS"},  {142, "SX475FS"},  {143, "SX475TS"},  {280, "NV527E"},
+    {281, "NV527B"},  {290, "NV528E"},   {291, "NV528B"},   {283, "NV527E+"},  {284, "NV527B+"},
+    {293, "NV528E+"}, {294, "NV528B+"},  {270, "NV927E"},   {271, "NV927B"},   {272, "NV928E"},
+    {273, "NV928B"},  {275, "NV927E"},   {276, "NV927B"},   {277, "NV928E"},   {278, "NV928B"},
+    {200, "KV815B"},  {201, "KV815E"},   {210, "KV835B"},   {211, "KV835B+"},  {220, "KV835B"},
+    {221, "KV835B+"}, {222, "KV835Pro"}, {225, "KV835B"},   {226, "KV835B+"},  {227, "KV835Pro"},
+    {300, "QM284E"},  {301, "QM285E"},   {302, "QM285B"},   {305, "QM285B-"},  {303, "QM595B+"},
+    {311, "QM685E"},  {312, "QM685B"},   {313, "QM695B"},   {331, "ZORX-B2"},  {332, "ZORX-B3"},
+    {333, "ZORX-B4"}, {400, "YVS547E"},  {401, "YVS549E"},  {402, "YVS549B"},  {403, "YVS557B+"},
+    {404, "YVS557B"}, {410, "YVS547W"},  {411, "YVS549W"},  {420, "YVS347E"},  {421, "YVS349E"},
+    {422, "YVS357B"}, {415, "YVS547N"},  {416, "YVS549N"},  {432, "YVS549M"},  {433, "YVS557MP"},
+    {434, "YVS557M"}, {443, "YVS559B+"}, {406, "YVS549E+"}, {407, "YVS549B+"}, {500, "YVS759H"},
+    {501, "YVS759D"}, {502, "YVS759E"},  {503, "YVS759B"},  {504, "YVS759V"},  {550, "RM798H"},
+    {551, "RM798E"},  {552, "RM798B"},   {554, "RM798V"},
 };
 
 // Offered as demo models: at least one of every model family.
@@ -80,18 +80,23 @@ struct Protocol {
 };
 
 const Protocol kProtocols[] = {
-    {100, "I2C"},      {101, "SPI"},     {102, "UART"},         {103, "MDIO"},   {104, "CAN"},
-    {110, "LIN"},      {111, "USB 1.1"}, {112, "PROFIBUS"},     {113, "I2S"},    {115, "BiSS-C"},
-    {116, "PWM"},      {117, "Modbus"},  {118, "SMBus"},        {119, "PMBus"},  {121, "HID over I2C"},
-    {122, "DALI"},     {124, "USB PD"},  {125, "I3C"},          {126, "DP AUX"}, {0x1100514, "10BASE-T1S"},
+    {100, "I2C"},  {101, "SPI"},     {102, "UART"},     {103, "MDIO"},   {104, "CAN"},
+    {110, "LIN"},  {111, "USB 1.1"}, {112, "PROFIBUS"}, {113, "I2S"},    {115, "BiSS-C"},
+    {116, "PWM"},  {117, "Modbus"},  {118, "SMBus"},    {119, "PMBus"},  {121, "HID over I2C"},
+    {122, "DALI"}, {124, "USB PD"},  {125, "I3C"},      {126, "DP AUX"}, {0x1100514, "10BASE-T1S"},
 };
 
 const Protocol kTriggerCodes[] = {
-    {100, "I2C"},       {101, "SPI"},          {102, "UART"},        {103, "MDIO"},
-    {104, "CAN"},       {110, "LIN"},          {111, "USB 1.1"},     {112, "PROFIBUS"},
-    {113, "I2S"},       {115, "BiSS-C"},       {117, "Modbus"},      {118, "SMBus"},
-    {119, "PMBus"},     {121, "HID over I2C"}, {122, "DALI"},        {124, "USB PD"},
-    {125, "I3C"},       {126, "DP AUX"},       {0x11003E8, "SENT"},  {0x1100514, "10BASE-T1S"},
+    {100, "I2C"},        {101, "SPI"},
+    {102, "UART"},       {103, "MDIO"},
+    {104, "CAN"},        {110, "LIN"},
+    {111, "USB 1.1"},    {112, "PROFIBUS"},
+    {113, "I2S"},        {115, "BiSS-C"},
+    {117, "Modbus"},     {118, "SMBus"},
+    {119, "PMBus"},      {121, "HID over I2C"},
+    {122, "DALI"},       {124, "USB PD"},
+    {125, "I3C"},        {126, "DP AUX"},
+    {0x11003E8, "SENT"}, {0x1100514, "10BASE-T1S"},
     {0x1100578, "MCTP"}, {0x11005AA, "MCTP I3C"},
 };
 
@@ -214,9 +219,13 @@ struct DeviceDesc {
     int index;
 };
 
-bool realIndexValid(int index) { return index >= 0 && index < realDeviceCount() && !rt().viewerMode; }
+bool realIndexValid(int index) {
+    return index >= 0 && index < realDeviceCount() && !rt().viewerMode;
+}
 
-void serialOf(int index, char* out, size_t size) { std::snprintf(out, size, "VQSIM%04d", index + 1); }
+void serialOf(int index, char* out, size_t size) {
+    std::snprintf(out, size, "VQSIM%04d", index + 1);
+}
 
 void copyText(void* out, size_t size, const char* text) {
     char* o = static_cast<char*>(out);
@@ -445,8 +454,12 @@ void paViewerMode(bool demo) {
     std::lock_guard<std::mutex> lock(rt().mutex);
     rt().viewerMode = demo;
 }
-bool paInit(void) { return true; }
-bool paInitExt(void* mainWindow) { return true; }
+bool paInit(void) {
+    return true;
+}
+bool paInitExt(void* mainWindow) {
+    return true;
+}
 void paClose(void) {
     std::lock_guard<std::mutex> lock(rt().mutex);
     for (Slot& s : rt().slots) {
@@ -457,8 +470,12 @@ void paClose(void) {
         s.lostCode = 0;
     }
 }
-int Init(int option) { return 1; }
-void Close(void) { paClose(); }
+int Init(int option) {
+    return 1;
+}
+void Close(void) {
+    paClose();
+}
 void paEnableDL_FW(bool on) {}
 void SetLang(int language) {}
 
@@ -468,8 +485,12 @@ int paDevQueryCnt(void) {
     std::lock_guard<std::mutex> lock(rt().mutex);
     return rt().viewerMode ? 0 : realDeviceCount();
 }
-int paDevQueryCntReChk(void) { return 0; }
-int paDevQueryID(int index, void* out) { return 0; }
+int paDevQueryCntReChk(void) {
+    return 0;
+}
+int paDevQueryID(int index, void* out) {
+    return 0;
+}
 
 bool paDevGetModelInfo(int index, int id, void* out, unsigned int family) {
     std::lock_guard<std::mutex> lock(rt().mutex);
@@ -536,7 +557,9 @@ bool paConnectDev(int slot, int index, unsigned int family) {
     return true;
 }
 
-bool paConnectDevLA(int slot, int index, unsigned int family) { return false; }
+bool paConnectDevLA(int slot, int index, unsigned int family) {
+    return false;
+}
 
 bool paSetDemoModel(int slot, int model, unsigned int family) {
     return setupCall(slot, "paSetDemoModel", {model, (long long)family}, [&](Slot& s) {
@@ -570,7 +593,9 @@ int paIsConnectDev(int slot) {
     return s.lostCode ? s.lostCode : 1;
 }
 
-bool paSetWatchDog(int slot, int on) { return plainSetup(slot, "paSetWatchDog", {on}); }
+bool paSetWatchDog(int slot, int on) {
+    return plainSetup(slot, "paSetWatchDog", {on});
+}
 
 // ---- information ----
 
@@ -582,9 +607,13 @@ bool paGetInfo(int slot, int id, void* out) {
     return deviceInfo({s->model, s->index < 0, s->index}, id, out);
 }
 
-bool paSetInfo(int slot, int id, void* data) { return false; }
+bool paSetInfo(int slot, int id, void* data) {
+    return false;
+}
 
-bool CheckID(unsigned int code) { return knownCode(code) || (code >= 1100 && code <= 2299 && knownCode(code - 1000)); }
+bool CheckID(unsigned int code) {
+    return knownCode(code) || (code >= 1100 && code <= 2299 && knownCode(code - 1000));
+}
 
 // ---- protocol ----
 
@@ -598,7 +627,9 @@ bool paSelectProtocol(int slot, unsigned int code) {
     });
 }
 
-bool paSelectProtocolEx(int slot, unsigned int code, int option) { return false; }
+bool paSelectProtocolEx(int slot, unsigned int code, int option) {
+    return false;
+}
 
 bool paSelectProtocolOC(int slot, unsigned int code, unsigned int mode, int flag, int value) {
     return setupCall(slot, "paSelectProtocolOC", {code, mode, flag, value}, [&](Slot& s) {
@@ -649,20 +680,48 @@ bool paSetChMask(int slot, unsigned int mask) {
         return true;
     });
 }
-bool paSetTrigIn(int slot, int on) { return plainSetup(slot, "paSetTrigIn", {on}); }
-bool paEnableLAMode(int slot, int on) { return plainSetup(slot, "paEnableLAMode", {on}); }
-bool paEnablePureLAMode(int slot, int on) { return plainSetup(slot, "paEnablePureLAMode", {on}); }
-bool paSetTimeOutValue(int slot, int value) { return plainSetup(slot, "paSetTimeOutValue", {value}); }
-bool paSetBlockSize(int slot, int value) { return plainSetup(slot, "paSetBlockSize", {value}); }
-bool paSetLAThreshold(int slot, int mv) { return plainSetup(slot, "paSetLAThreshold", {mv}); }
-bool paSetLAThresholdEx(int slot, int mv, int group) { return plainSetup(slot, "paSetLAThresholdEx", {mv, group}); }
-bool paSetI2CThreshold(int slot, int mv) { return plainSetup(slot, "paSetI2CThreshold", {mv}); }
-bool paEnableExtPin(int slot, int on) { return plainSetup(slot, "paEnableExtPin", {on}); }
-bool paSelectExtPin(int slot, int selection) { return plainSetup(slot, "paSelectExtPin", {selection}); }
-bool paSetPassCnt(int slot, int count) { return plainSetup(slot, "paSetPassCnt", {count}); }
-bool paSetStateMode(int slot, int a, int b) { return plainSetup(slot, "paSetStateMode", {a, b}); }
-bool paSetChWidth(int slot, int width) { return plainSetup(slot, "paSetChWidth", {width}); }
-bool paSetSelI2CPort(int slot, int on) { return plainSetup(slot, "paSetSelI2CPort", {on}); }
+bool paSetTrigIn(int slot, int on) {
+    return plainSetup(slot, "paSetTrigIn", {on});
+}
+bool paEnableLAMode(int slot, int on) {
+    return plainSetup(slot, "paEnableLAMode", {on});
+}
+bool paEnablePureLAMode(int slot, int on) {
+    return plainSetup(slot, "paEnablePureLAMode", {on});
+}
+bool paSetTimeOutValue(int slot, int value) {
+    return plainSetup(slot, "paSetTimeOutValue", {value});
+}
+bool paSetBlockSize(int slot, int value) {
+    return plainSetup(slot, "paSetBlockSize", {value});
+}
+bool paSetLAThreshold(int slot, int mv) {
+    return plainSetup(slot, "paSetLAThreshold", {mv});
+}
+bool paSetLAThresholdEx(int slot, int mv, int group) {
+    return plainSetup(slot, "paSetLAThresholdEx", {mv, group});
+}
+bool paSetI2CThreshold(int slot, int mv) {
+    return plainSetup(slot, "paSetI2CThreshold", {mv});
+}
+bool paEnableExtPin(int slot, int on) {
+    return plainSetup(slot, "paEnableExtPin", {on});
+}
+bool paSelectExtPin(int slot, int selection) {
+    return plainSetup(slot, "paSelectExtPin", {selection});
+}
+bool paSetPassCnt(int slot, int count) {
+    return plainSetup(slot, "paSetPassCnt", {count});
+}
+bool paSetStateMode(int slot, int a, int b) {
+    return plainSetup(slot, "paSetStateMode", {a, b});
+}
+bool paSetChWidth(int slot, int width) {
+    return plainSetup(slot, "paSetChWidth", {width});
+}
+bool paSetSelI2CPort(int slot, int on) {
+    return plainSetup(slot, "paSetSelI2CPort", {on});
+}
 bool paSetGlitchFilter(int slot, const void* data, int size, int width) {
     return setupCall(slot, "paSetGlitchFilter", {size, width}, [&](Slot& s) {
         if (size < 0 || (size > 0 && !data))
@@ -748,8 +807,12 @@ static bool stopSlot(int slot, const char* name) {
     return true;
 }
 
-bool laStop(int slot) { return stopSlot(slot, "laStop"); }
-bool paStop(int slot) { return stopSlot(slot, "paStop"); }
+bool laStop(int slot) {
+    return stopSlot(slot, "laStop");
+}
+bool paStop(int slot) {
+    return stopSlot(slot, "paStop");
+}
 
 bool laGetChActivity(int slot, unsigned char* out, int channels) {
     std::lock_guard<std::mutex> lock(rt().mutex);
@@ -792,7 +855,8 @@ int paInitReadQueue(int slot, int blockSize, int queueSize) {
             q->words.resize(bytes.size() / 4);
             for (size_t i = 0; i < q->words.size(); ++i) {
                 const auto* b = reinterpret_cast<const uint8_t*>(bytes.data() + 4 * i);
-                q->words[i] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+                q->words[i] =
+                    uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
             }
         }
     } else if ((q->generator = findPaWordGenerator(s->protocol))) {
@@ -942,59 +1006,165 @@ void simTestReset(void) {
 
 // ---- bound, never called: answer failure or 0 ----
 
-bool paRun(int slot) { return false; }
-int paRead(int slot, void* buffer, int size) { return 0; }
-bool paSetDSOSampleRate(int slot, unsigned int hertz) { return false; }
-bool paSetAutoRef(int slot, int on) { return false; }
-bool paEnableNoPAMode(int slot, int on) { return false; }
-bool paEnableCompress(int slot, int on) { return false; }
-int laGetStatus(int slot) { return 0; }
-int laRead(int slot, void* buffer, int size) { return 0; }
-int laReadSRAM(int slot, void* buffer, int size) { return 0; }
-int laReadFWInfo(int slot, void* out) { return 0; }
-bool laSetTrigPos(int slot, int percent) { return false; }
-bool laSetTrigPosEx(int slot, int percent, int option) { return false; }
-bool laRun(int slot) { return false; }
-bool laStopEx(int slot, int option) { return false; }
-bool laSetTrigState(int slot, int state) { return false; }
-bool laEnableForceTrig(int slot, int on) { return false; }
-bool laReadEEPAnalogCabInfo(int slot, void* out) { return false; }
-bool laReadEEPMS3KCabInfo(int slot, void* out) { return false; }
-int paReadQueueDataCnt(int slot) { return 0; }
-int paReadQueueClear(int slot) { return 0; }
-bool paSetChMaskLo(int slot, unsigned int mask) { return false; }
-bool paSetChMaskHi(int slot, unsigned int mask) { return false; }
-bool paSetStateModeEx(int slot, int a, int b, int c) { return false; }
-bool paSetDDRParam(int slot, const void* data, int size) { return false; }
-bool paSetGTXParam(int slot, const void* data, int size) { return false; }
-bool paSetReadDatUnit(int slot, int unit) { return false; }
-bool paTuningParam(int slot, int id, int value) { return false; }
-bool paSetVoltDetect(int slot, int on) { return false; }
-bool paSetFreqOut(int slot, int hertz) { return false; }
-bool paSetTrigOutBehavior(int slot, int behavior) { return false; }
-bool paSetSchmittEnable(int slot, int on) { return false; }
-bool paSetTrigDelay(int slot, int delay) { return false; }
-bool paSetChannelDeskew(int slot, int channel, int delay) { return false; }
-int paSystemInfo(int id, void* out) { return 0; }
-bool paSetUSBSuspend(int slot, int on) { return false; }
-bool paSetMSOWorkMode(int slot, int mode) { return false; }
-bool laLogInit(int slot) { return false; }
+bool paRun(int slot) {
+    return false;
+}
+int paRead(int slot, void* buffer, int size) {
+    return 0;
+}
+bool paSetDSOSampleRate(int slot, unsigned int hertz) {
+    return false;
+}
+bool paSetAutoRef(int slot, int on) {
+    return false;
+}
+bool paEnableNoPAMode(int slot, int on) {
+    return false;
+}
+bool paEnableCompress(int slot, int on) {
+    return false;
+}
+int laGetStatus(int slot) {
+    return 0;
+}
+int laRead(int slot, void* buffer, int size) {
+    return 0;
+}
+int laReadSRAM(int slot, void* buffer, int size) {
+    return 0;
+}
+int laReadFWInfo(int slot, void* out) {
+    return 0;
+}
+bool laSetTrigPos(int slot, int percent) {
+    return false;
+}
+bool laSetTrigPosEx(int slot, int percent, int option) {
+    return false;
+}
+bool laRun(int slot) {
+    return false;
+}
+bool laStopEx(int slot, int option) {
+    return false;
+}
+bool laSetTrigState(int slot, int state) {
+    return false;
+}
+bool laEnableForceTrig(int slot, int on) {
+    return false;
+}
+bool laReadEEPAnalogCabInfo(int slot, void* out) {
+    return false;
+}
+bool laReadEEPMS3KCabInfo(int slot, void* out) {
+    return false;
+}
+int paReadQueueDataCnt(int slot) {
+    return 0;
+}
+int paReadQueueClear(int slot) {
+    return 0;
+}
+bool paSetChMaskLo(int slot, unsigned int mask) {
+    return false;
+}
+bool paSetChMaskHi(int slot, unsigned int mask) {
+    return false;
+}
+bool paSetStateModeEx(int slot, int a, int b, int c) {
+    return false;
+}
+bool paSetDDRParam(int slot, const void* data, int size) {
+    return false;
+}
+bool paSetGTXParam(int slot, const void* data, int size) {
+    return false;
+}
+bool paSetReadDatUnit(int slot, int unit) {
+    return false;
+}
+bool paTuningParam(int slot, int id, int value) {
+    return false;
+}
+bool paSetVoltDetect(int slot, int on) {
+    return false;
+}
+bool paSetFreqOut(int slot, int hertz) {
+    return false;
+}
+bool paSetTrigOutBehavior(int slot, int behavior) {
+    return false;
+}
+bool paSetSchmittEnable(int slot, int on) {
+    return false;
+}
+bool paSetTrigDelay(int slot, int delay) {
+    return false;
+}
+bool paSetChannelDeskew(int slot, int channel, int delay) {
+    return false;
+}
+int paSystemInfo(int id, void* out) {
+    return 0;
+}
+bool paSetUSBSuspend(int slot, int on) {
+    return false;
+}
+bool paSetMSOWorkMode(int slot, int mode) {
+    return false;
+}
+bool laLogInit(int slot) {
+    return false;
+}
 void laLogClose(int slot) {}
-bool laLogStart(int slot) { return false; }
-bool laLogStop(int slot) { return false; }
-bool laLogCancel(int slot) { return false; }
-bool laLogGetDiskInfo(int slot, void* out) { return false; }
-bool laLogGetInfo(int slot, void* out) { return false; }
-int laLogReadFile(int slot, const char* path, void* out, int size) { return 0; }
-int laLogReadHeader(int slot, void* out, int size) { return 0; }
-int laLogReadUserParam(int slot, void* out, int size) { return 0; }
-int laLogReadData(int slot, void* out, int size) { return 0; }
-bool laLogSplitFile(int slot, const char* path) { return false; }
-int laLogSplitFileInfo(int slot, void* out) { return 0; }
-int laLogSplitFileRead(int slot, int index, void* out, int size) { return 0; }
-bool laLogSetSplitBaseSize(int slot, int size) { return false; }
-bool laLogIsCorrupted(const char* path) { return false; }
-bool laLogRepair(const char* path) { return false; }
-int laLogRepairErrMsg(void* out, int size) { return 0; }
+bool laLogStart(int slot) {
+    return false;
+}
+bool laLogStop(int slot) {
+    return false;
+}
+bool laLogCancel(int slot) {
+    return false;
+}
+bool laLogGetDiskInfo(int slot, void* out) {
+    return false;
+}
+bool laLogGetInfo(int slot, void* out) {
+    return false;
+}
+int laLogReadFile(int slot, const char* path, void* out, int size) {
+    return 0;
+}
+int laLogReadHeader(int slot, void* out, int size) {
+    return 0;
+}
+int laLogReadUserParam(int slot, void* out, int size) {
+    return 0;
+}
+int laLogReadData(int slot, void* out, int size) {
+    return 0;
+}
+bool laLogSplitFile(int slot, const char* path) {
+    return false;
+}
+int laLogSplitFileInfo(int slot, void* out) {
+    return 0;
+}
+int laLogSplitFileRead(int slot, int index, void* out, int size) {
+    return 0;
+}
+bool laLogSetSplitBaseSize(int slot, int size) {
+    return false;
+}
+bool laLogIsCorrupted(const char* path) {
+    return false;
+}
+bool laLogRepair(const char* path) {
+    return false;
+}
+int laLogRepairErrMsg(void* out, int size) {
+    return 0;
+}
 
 } // extern "C"

@@ -185,7 +185,7 @@ bool parseVcdScene(const std::string& text, Scene* scene, std::string* error) {
     }
     size_t p = 0;
     auto need = [&](size_t k) { return p + k <= tok.size(); };
-    uint64_t unitFs = 1000; // default 1 ps
+    uint64_t unitFs = 1000;                             // default 1 ps
     std::map<std::string, std::vector<int>> channelsOf; // id code -> channels (bit 0 first)
     int nextChannel = 0;
     bool defsDone = false;
@@ -385,7 +385,9 @@ RecordWriter::RecordWriter(const Scene& scene, const RecordFormat& format, uint6
         m_idx = 0, m_rep = 1;
 }
 
-uint64_t RecordWriter::eventTime(size_t idx, uint64_t rep) const { return rep * m_period + m_events[idx].time; }
+uint64_t RecordWriter::eventTime(size_t idx, uint64_t rep) const {
+    return rep * m_period + m_events[idx].time;
+}
 
 bool RecordWriter::findNextChange() {
     if (m_events.empty())

@@ -22,8 +22,9 @@ namespace {
 
 #define DEVRT_FUNCS(X)                                                                                       \
     X(paViewerMode)                                                                                          \
-    X(paDevQueryCnt) X(paDevGetModelInfo) X(paQueryDemoModel) X(paIsDevUsed) X(paConnectDev)                 \
-        X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol)   \
+    X(paDevQueryCnt)                                                                                         \
+    X(paDevGetModelInfo) X(paQueryDemoModel) X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel)                \
+        X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol)                     \
             X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite) X(paSetWatchDog) \
                 X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop)                \
                     X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)             \
@@ -159,28 +160,115 @@ protected:
 };
 
 TEST_F(DevRuntime, ExportsTheWholeDeviceApi) {
-    static const char* const names[] = {
-        "paViewerMode", "paInit", "paInitExt", "paClose", "paDevQueryCnt", "paDevQueryCntReChk",
-        "paDevQueryID", "paDevGetModelInfo", "paIsDevUsed", "paConnectDev", "paConnectDevLA",
-        "paDisConnectDev", "paIsConnectDev", "paGetInfo", "paSetInfo", "paSelectProtocol",
-        "paSelectProtocolEx", "paSelectProtocolOC", "paEnableDL_FW", "paRun", "paStop", "paRead", "paSendCmd",
-        "paQueryDemoModel", "paSetDemoModel", "paSetSampleRate", "paSetDSOSampleRate", "paSetTrigIn",
-        "paSetAutoRef", "paEnableLAMode", "paEnablePureLAMode", "paEnableNoPAMode", "paEnableCompress",
-        "paSetTimeOutValue", "paSetBlockSize", "laGetStatus", "laRead", "laReadSRAM", "laReadFWInfo",
-        "laSetTrigPos", "laSetTrigPosEx", "laRun", "laStop", "laStopEx", "laSetTrigState",
-        "laEnableForceTrig", "laReadEEPAnalogCabInfo", "laReadEEPMS3KCabInfo", "laGetChActivity",
-        "paInitReadQueue", "paCloseReadQueue", "paPauseReadQueue", "paReadQueueData", "paReadQueueDataCnt",
-        "paReadQueueClear", "paSetLAThreshold", "paSetLAThresholdEx", "paSetI2CThreshold", "paEnableExtPin",
-        "paSelectExtPin", "paSetChMask", "paSetChMaskLo", "paSetChMaskHi", "paSetPassCnt", "paSetStateMode",
-        "paSetStateModeEx", "paSetChWidth", "paSetDDRParam", "paSetGTXParam", "paReadThread",
-        "paReadThreadStatus", "paReadThreadInfo", "paSetReadDatUnit", "SetLang", "paSetWatchDog",
-        "paTuningParam", "paSetVoltDetect", "paSetFreqOut", "paSetTrigOutBehavior", "paSetGlitchFilter",
-        "paSetSchmittEnable", "paSetTrigDelay", "paSetChannelDeskew", "paSystemInfo", "paSetUSBSuspend",
-        "paWrite", "paSetSelI2CPort", "paSetMSOWorkMode", "laLogInit", "laLogClose", "laLogStart",
-        "laLogStop", "laLogCancel", "laLogGetDiskInfo", "laLogGetInfo", "laLogReadFile", "laLogReadHeader",
-        "laLogReadUserParam", "laLogReadData", "laLogSplitFile", "laLogSplitFileInfo", "laLogSplitFileRead",
-        "laLogSetSplitBaseSize", "laLogIsCorrupted", "laLogRepair", "laLogRepairErrMsg", "CheckID", "Init",
-        "Close"};
+    static const char* const names[] = {"paViewerMode",
+                                        "paInit",
+                                        "paInitExt",
+                                        "paClose",
+                                        "paDevQueryCnt",
+                                        "paDevQueryCntReChk",
+                                        "paDevQueryID",
+                                        "paDevGetModelInfo",
+                                        "paIsDevUsed",
+                                        "paConnectDev",
+                                        "paConnectDevLA",
+                                        "paDisConnectDev",
+                                        "paIsConnectDev",
+                                        "paGetInfo",
+                                        "paSetInfo",
+                                        "paSelectProtocol",
+                                        "paSelectProtocolEx",
+                                        "paSelectProtocolOC",
+                                        "paEnableDL_FW",
+                                        "paRun",
+                                        "paStop",
+                                        "paRead",
+                                        "paSendCmd",
+                                        "paQueryDemoModel",
+                                        "paSetDemoModel",
+                                        "paSetSampleRate",
+                                        "paSetDSOSampleRate",
+                                        "paSetTrigIn",
+                                        "paSetAutoRef",
+                                        "paEnableLAMode",
+                                        "paEnablePureLAMode",
+                                        "paEnableNoPAMode",
+                                        "paEnableCompress",
+                                        "paSetTimeOutValue",
+                                        "paSetBlockSize",
+                                        "laGetStatus",
+                                        "laRead",
+                                        "laReadSRAM",
+                                        "laReadFWInfo",
+                                        "laSetTrigPos",
+                                        "laSetTrigPosEx",
+                                        "laRun",
+                                        "laStop",
+                                        "laStopEx",
+                                        "laSetTrigState",
+                                        "laEnableForceTrig",
+                                        "laReadEEPAnalogCabInfo",
+                                        "laReadEEPMS3KCabInfo",
+                                        "laGetChActivity",
+                                        "paInitReadQueue",
+                                        "paCloseReadQueue",
+                                        "paPauseReadQueue",
+                                        "paReadQueueData",
+                                        "paReadQueueDataCnt",
+                                        "paReadQueueClear",
+                                        "paSetLAThreshold",
+                                        "paSetLAThresholdEx",
+                                        "paSetI2CThreshold",
+                                        "paEnableExtPin",
+                                        "paSelectExtPin",
+                                        "paSetChMask",
+                                        "paSetChMaskLo",
+                                        "paSetChMaskHi",
+                                        "paSetPassCnt",
+                                        "paSetStateMode",
+                                        "paSetStateModeEx",
+                                        "paSetChWidth",
+                                        "paSetDDRParam",
+                                        "paSetGTXParam",
+                                        "paReadThread",
+                                        "paReadThreadStatus",
+                                        "paReadThreadInfo",
+                                        "paSetReadDatUnit",
+                                        "SetLang",
+                                        "paSetWatchDog",
+                                        "paTuningParam",
+                                        "paSetVoltDetect",
+                                        "paSetFreqOut",
+                                        "paSetTrigOutBehavior",
+                                        "paSetGlitchFilter",
+                                        "paSetSchmittEnable",
+                                        "paSetTrigDelay",
+                                        "paSetChannelDeskew",
+                                        "paSystemInfo",
+                                        "paSetUSBSuspend",
+                                        "paWrite",
+                                        "paSetSelI2CPort",
+                                        "paSetMSOWorkMode",
+                                        "laLogInit",
+                                        "laLogClose",
+                                        "laLogStart",
+                                        "laLogStop",
+                                        "laLogCancel",
+                                        "laLogGetDiskInfo",
+                                        "laLogGetInfo",
+                                        "laLogReadFile",
+                                        "laLogReadHeader",
+                                        "laLogReadUserParam",
+                                        "laLogReadData",
+                                        "laLogSplitFile",
+                                        "laLogSplitFileInfo",
+                                        "laLogSplitFileRead",
+                                        "laLogSetSplitBaseSize",
+                                        "laLogIsCorrupted",
+                                        "laLogRepair",
+                                        "laLogRepairErrMsg",
+                                        "CheckID",
+                                        "Init",
+                                        "Close"};
     for (const char* n : names)
         EXPECT_NE(dlsym(api().handle, n), nullptr) << n;
     // Internals stay hidden.
@@ -488,8 +576,8 @@ TEST_F(DevRuntime, TriggerLandsOnARecordBoundaryAtThePercentage) {
         bool freeRun;
         int percent;
         uint64_t expectedRecord; // of 1000 records
-    } cases[] = {{true, 0, 0}, {false, 0, 0}, {false, 25, 250}, {false, 33, 330}, {false, 99, 990},
-                 {false, 100, 999}, {false, 150, 999}, {false, -5, 0}};
+    } cases[] = {{true, 0, 0},     {false, 0, 0},     {false, 25, 250},  {false, 33, 330},
+                 {false, 99, 990}, {false, 100, 999}, {false, 150, 999}, {false, -5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         api().simTestReset();
@@ -532,6 +620,35 @@ TEST_F(DevRuntime, VcdSceneIsResampledAndRepeated) {
         std::vector<Change> want = expectedVcdChanges(rate, 120);
         want.resize(got.size());
         EXPECT_EQ(got, want);
+    }
+}
+
+// Byte-exact records of small hand-made scenes.
+TEST_F(DevRuntime, RecordBytesOfHandMadeScenes) {
+    struct Case {
+        const char* scene;
+        uint32_t mode;
+        uint32_t rate;
+        int bytes;
+        const char* hex;
+    } cases[] = {
+        // value records: type 4 at bit 29, 12-bit delta at bit 16, values below
+        {"devrt/scene.vcd", 0x110041A, 100000000, 20, "00000080 01000a80 0b000f80 0a000580 00004680"},
+        // gaps over 4095 samples: a time record (type 6), then a value record with delta 0
+        {"devrt/gap.vcd", 0x110041A, 1000000000, 20, "00000080 102700c0 01000080 102700c0 00000080"},
+        // the 16-bit row: type at bit 13, 8-bit delta at bit 4, 13-bit time records
+        {"devrt/gap.vcd", 201, 1000000000, 12, "0080 ffdf 11c7 0180 ffdf 11c7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        ScopedEnv env("VQ_SIM_SCENE", sxatest::fixturePath(c.scene).toUtf8().constData());
+        api().simTestReset();
+        connectDemo(0, c.mode, c.rate);
+        std::vector<uint8_t> raw(size_t(c.bytes));
+        ASSERT_TRUE(api().paReadThread(0, raw.data(), raw.size(), true, 0));
+        ASSERT_EQ(waitCapture(0).status, VQLA_READ_DONE);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw.data()), c.bytes).toHex(),
+                  sxatest::hexBytes(c.hex).toHex());
     }
 }
 
@@ -705,7 +822,7 @@ TEST_F(DevRuntime, ChannelActivityOfTheScene) {
     auto pair = [&](int ch) { return (act[ch / 4] >> ((ch % 4) * 2)) & 3; };
     for (int ch : {0, 1, 2, 3, 4, 5, 6, 8, 15})
         EXPECT_EQ(pair(ch), 3) << ch; // toggles: activity at zero and at one
-    EXPECT_EQ(pair(7), 1);           // unused, low
+    EXPECT_EQ(pair(7), 1);            // unused, low
     for (int ch = 16; ch < 128; ++ch)
         EXPECT_EQ(pair(ch), 0) << ch;
 }
