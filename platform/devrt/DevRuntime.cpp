@@ -157,6 +157,7 @@ struct Queue {
     std::vector<uint32_t> words; // from VQ_SIM_WORDS
     size_t pos = 0;
     bool fromFile = false;
+    std::unique_ptr<RecordWriter> detection; // data-rate detection words
     std::vector<uint32_t> chunk;
     bool paused = false, stopped = false, ended = false;
     ~Queue() {
@@ -844,8 +845,25 @@ int paInitReadQueue(int slot, int blockSize, int queueSize) {
     q->context.sampleRate = s->rate;
     q->context.channelMask = s->channelMask;
     q->context.setupBlock = s->lastCommand[1];
+    const std::vector<uint8_t>& setup = s->lastCommand[1];
     const std::string path = envText("VQ_SIM_WORDS");
-    if (!path.empty()) {
+    uint32_t magic = 0;
+    if (setup.size() >= sizeof magic)
+        std::memcpy(&magic, setup.data(), sizeof magic);
+    if (magic == VQLA_DETECT_MAGIC) {
+        Scene vcd;
+        const Scene* scene = &defaultScene();
+        const std::string scenePath = envText("VQ_SIM_SCENE");
+        std::string error;
+        if (scenePath.empty() || loadVcdScene(scenePath, &vcd, &error)) {
+            if (!scenePath.empty())
+                scene = &vcd;
+            q->detection = std::make_unique<RecordWriter>(*scene, recordFormatFor(0x110041A), 200000000,
+                                                          uint16_t(s->channelMask), UINT64_MAX, true);
+        } else {
+            std::fprintf(stderr, "VQ_SIM_SCENE %s: %s\n", scenePath.c_str(), error.c_str());
+        }
+    } else if (!path.empty()) {
         q->fromFile = true;
         std::ifstream f(path, std::ios::binary);
         if (!f) {
@@ -916,6 +934,9 @@ int paReadQueueData(int slot, const uint32_t** data, int* length) {
                     n = int(std::min<size_t>(kChunkWords, q->words.size() - q->pos));
                     q->chunk.assign(q->words.begin() + long(q->pos), q->words.begin() + long(q->pos) + n);
                     q->pos += size_t(n);
+                } else if (q->detection) {
+                    q->chunk.resize(kChunkWords);
+                    n = int(q->detection->fill(reinterpret_cast<uint8_t*>(q->chunk.data()), kChunkWords));
                 } else if (q->generator) {
                     q->chunk.resize(kChunkWords);
                     n = q->generator->generate(q->state, q->chunk.data(), kChunkWords);

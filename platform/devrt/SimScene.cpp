@@ -363,9 +363,9 @@ RecordFormat recordFormatFor(uint32_t laMode) {
 }
 
 RecordWriter::RecordWriter(const Scene& scene, const RecordFormat& format, uint64_t rate, uint16_t mask,
-                           uint64_t eventBudget)
+                           uint64_t eventBudget, bool gapsAsValues)
     : m_period(scene.period ? scene.period : 1), m_fmt(format), m_rate(rate ? rate : 1),
-      m_budget(eventBudget) {
+      m_budget(eventBudget), m_gapsAsValues(gapsAsValues) {
     const uint16_t valueMask = uint16_t(mask & ((1u << m_fmt.valueBits) - 1));
     const uint16_t initial = scene.events.empty() ? 0 : uint16_t(scene.events.front().value & valueMask);
     m_value = initial;
@@ -446,8 +446,19 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
         if (!m_pending && !findNextChange()) {
             // Nothing changes any more (or the scene is too busy to follow):
             // time records until the memory is full.
-            put(out + n * m_fmt.recordBytes, timeType | maxTime);
-            m_lastRecordSample += maxTime;
+            if (m_gapsAsValues) {
+                put(out + n * m_fmt.recordBytes, valueType | (maxCount << m_fmt.valueBits) | m_value);
+                m_lastRecordSample += maxCount;
+            } else {
+                put(out + n * m_fmt.recordBytes, timeType | maxTime);
+                m_lastRecordSample += maxTime;
+            }
+            ++n;
+            continue;
+        }
+        if (m_gap > maxCount && m_gapsAsValues) {
+            put(out + n * m_fmt.recordBytes, valueType | (maxCount << m_fmt.valueBits) | m_value);
+            m_gap -= maxCount;
             ++n;
             continue;
         }

@@ -49,8 +49,10 @@ RecordFormat recordFormatFor(uint32_t laMode);
 // time. Channels outside `mask` read 0.
 class RecordWriter {
 public:
+    // gapsAsValues: long gaps repeat the last value instead of time records
+    // (detection words know no time records).
     RecordWriter(const Scene& scene, const RecordFormat& format, uint64_t rate, uint16_t mask,
-                 uint64_t eventBudget);
+                 uint64_t eventBudget, bool gapsAsValues = false);
     // Fills up to maxRecords records into out; returns the count written.
     size_t fill(uint8_t* out, size_t maxRecords);
     uint64_t sampleIndex() const { return m_lastRecordSample; }
@@ -65,6 +67,7 @@ private:
     RecordFormat m_fmt;
     uint64_t m_rate;
     uint64_t m_budget;
+    bool m_gapsAsValues;
     bool m_started = false;
     uint16_t m_value = 0;
     size_t m_idx = 0;

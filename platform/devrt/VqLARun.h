@@ -87,6 +87,20 @@ enum {
     VQLA_INFO_STACKABLE = 26
 };
 
+/* Data-rate detection set-up block, sent with paSendCmd(slot, 1, ...). The
+ * next paInitReadQueue on the slot then hands out detection words of the
+ * scene sampled at 200 MHz: bits 31..30 = 10, bits 27..16 the sample periods
+ * since the previous word, bits 15..0 the channel levels (masked with
+ * paSetChMask). A long gap repeats the last levels. */
+#define VQLA_DETECT_MAGIC 0x52445156u /* "VQDR" */
+typedef struct VQLA_DETECT_SETUP {
+    uint32_t magic;
+    uint32_t reserved[3];
+} VQLA_DETECT_SETUP;
+#ifdef __cplusplus
+static_assert(sizeof(VQLA_DETECT_SETUP) == 16, "detection block is 16 bytes");
+#endif
+
 /* paReadThreadStatus results. */
 enum {
     VQLA_READ_IDLE = 0,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -23,13 +24,14 @@ namespace {
 #define DEVRT_FUNCS(X)                                                                                       \
     X(paViewerMode)                                                                                          \
     X(paDevQueryCnt)                                                                                         \
-    X(paDevGetModelInfo) X(paQueryDemoModel) X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel)                \
-        X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol)                     \
-            X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite) X(paSetWatchDog) \
-                X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop)                \
-                    X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)             \
-                        X(paCloseReadQueue) X(simSetDeviceChangeCallback) X(simTestCallLog)                  \
-                            X(simTestSetSlotLost) X(simTestReset) X(simTestLastCommand)
+    X(paDevGetModelInfo)                                                                                     \
+    X(paQueryDemoModel) X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev)                  \
+        X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol) X(paSelectProtocolOC)                  \
+            X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite) X(paSetWatchDog) X(paReadThread)       \
+                X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop) X(laGetChActivity)             \
+                    X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue) X(paCloseReadQueue)            \
+                        X(simSetDeviceChangeCallback) X(simTestCallLog) X(simTestSetSlotLost)                \
+                            X(simTestReset) X(simTestLastCommand)
 
 struct Api {
 #define DECLARE(n) decltype(&::n) n = nullptr;
@@ -812,6 +814,43 @@ TEST_F(DevRuntime, ReadQueueWithoutSourceStaysEmpty) {
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(length, 0);
     EXPECT_GE(waited, std::chrono::milliseconds(2)); // a real queue waits a little
+}
+
+TEST_F(DevRuntime, DetectionSetUpGivesSceneWordsAt200MHz) {
+    ScopedEnv env("VQ_SIM_WORDS", nullptr);
+    ASSERT_TRUE(api().paConnectDev(0, -1, 0));
+    ASSERT_TRUE(api().paSetChMask(0, 1u << 2)); // the UART line
+    const VQLA_DETECT_SETUP block = {VQLA_DETECT_MAGIC, {0, 0, 0}};
+    ASSERT_TRUE(api().paSendCmd(0, 1, &block, sizeof block));
+    ASSERT_EQ(api().paInitReadQueue(0, 2, 16), 1);
+    const uint32_t* data = nullptr;
+    int length = 0;
+    ASSERT_GT(api().paReadQueueData(0, &data, &length), 1024);
+    ASSERT_NE(data, nullptr);
+    // Edges of channel 2 within a line lie on whole 115200-baud bits (1736.1
+    // samples at 5 ns); the scene's repeat comes between lines.
+    uint64_t t = 0, lastEdge = 0;
+    int level = -1, edges = 0;
+    for (int i = 0; i < length / 4; ++i) {
+        const uint32_t w = data[i];
+        ASSERT_EQ(w >> 28, 0x8u) << i; // protocol-word kind, flag clear
+        ASSERT_EQ(w & ~(1u << 2) & 0xFFFF, 0u);
+        t += (w >> 16) & 0xFFF;
+        const int l = (w >> 2) & 1;
+        if (level >= 0 && l != level) {
+            if (edges++ > 0) {
+                const double bits = double(t - lastEdge) / (200e6 / 115200.0);
+                if (bits < 20) { // within a line
+                    EXPECT_NEAR(bits, std::round(bits), 0.01) << t;
+                }
+            }
+            lastEdge = t;
+        }
+        level = l;
+    }
+    EXPECT_GT(edges, 20);
+    api().paStop(0);
+    EXPECT_EQ(api().paCloseReadQueue(0), 1);
 }
 
 TEST_F(DevRuntime, ChannelActivityOfTheScene) {
