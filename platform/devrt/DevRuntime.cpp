@@ -147,6 +147,11 @@ struct Capture {
     std::atomic<uint64_t> bytes{0};
     std::atomic<uint64_t> start{0}, end{0}, trigger{0};
     std::atomic<bool> stop{false};
+    ~Capture() {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
 };
 
 struct Queue {

@@ -379,34 +379,40 @@ RecordWriter::RecordWriter(const Scene& scene, const RecordFormat& format, uint6
     }
     if (!m_events.empty() && v != initial)
         m_events.insert(m_events.begin(), SceneEvent{0, initial});
+    // A period of whole samples lets every event keep its sample offset.
+    const unsigned __int128 periodScaled = (unsigned __int128)m_period * m_rate;
+    if (periodScaled % kSecond == 0 && periodScaled / kSecond < (1ull << 40)) {
+        m_periodSamples = uint64_t(periodScaled / kSecond);
+        for (const SceneEvent& e : m_events)
+            m_eventSamples.push_back(uint64_t(((unsigned __int128)e.time * m_rate + kSecond - 1) / kSecond));
+    }
     // Start at rep 0 past the event at time 0 (it is the start value).
     m_idx = (!m_events.empty() && m_events.front().time == 0) ? 1 : 0;
     if (m_idx >= m_events.size() && !m_events.empty())
         m_idx = 0, m_rep = 1;
 }
 
-uint64_t RecordWriter::eventTime(size_t idx, uint64_t rep) const {
-    return rep * m_period + m_events[idx].time;
+uint64_t RecordWriter::eventSample(size_t idx, uint64_t rep) const {
+    if (m_periodSamples)
+        return rep * m_periodSamples + m_eventSamples[idx];
+    const unsigned __int128 a = (unsigned __int128)rep * m_period + m_events[idx].time;
+    return uint64_t((a * m_rate + kSecond - 1) / kSecond);
 }
 
 bool RecordWriter::findNextChange() {
     if (m_events.empty())
         return false;
-    const unsigned __int128 second = kSecond;
     while (m_budget > 0) {
         --m_budget;
-        // First sample at or after the next event.
-        const unsigned __int128 a = (unsigned __int128)m_rep * m_period + m_events[m_idx].time;
-        const unsigned __int128 s = (a * m_rate + second - 1) / second;
-        const unsigned __int128 limit = s * second;
+        // First sample at or after the next event; every event up to that
+        // sample settles its value.
+        const uint64_t s = eventSample(m_idx, m_rep);
         uint16_t v = m_value;
-        // Every event up to that sample settles its value.
         for (;;) {
             v = m_events[m_idx].value;
             if (++m_idx == m_events.size())
                 m_idx = 0, ++m_rep;
-            const unsigned __int128 next = (unsigned __int128)m_rep * m_period + m_events[m_idx].time;
-            if (next * m_rate > limit)
+            if (eventSample(m_idx, m_rep) > s)
                 break;
             if (m_budget == 0)
                 return false;
@@ -415,7 +421,7 @@ bool RecordWriter::findNextChange() {
         if (v != m_value) {
             m_pending = true;
             m_pendingValue = v;
-            m_pendingSample = uint64_t(s);
+            m_pendingSample = s;
             m_gap = m_pendingSample - m_lastRecordSample;
             return true;
         }

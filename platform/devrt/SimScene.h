@@ -59,11 +59,13 @@ public:
 
 private:
     bool findNextChange();
-    uint64_t eventTime(size_t idx, uint64_t rep) const;
+    uint64_t eventSample(size_t idx, uint64_t rep) const;
     void put(uint8_t* out, uint32_t record) const;
 
     std::vector<SceneEvent> m_events; // value changes only, masked
     uint64_t m_period;
+    uint64_t m_periodSamples = 0;         // non-zero: the period is whole samples
+    std::vector<uint64_t> m_eventSamples; // and the sample of each event in it
     RecordFormat m_fmt;
     uint64_t m_rate;
     uint64_t m_budget;

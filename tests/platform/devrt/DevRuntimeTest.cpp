@@ -25,13 +25,13 @@ namespace {
     X(paViewerMode)                                                                                          \
     X(paDevQueryCnt)                                                                                         \
     X(paDevGetModelInfo)                                                                                     \
-    X(paQueryDemoModel) X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev)                  \
-        X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol) X(paSelectProtocolOC)                  \
-            X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite) X(paSetWatchDog) X(paReadThread)       \
-                X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop) X(laGetChActivity)             \
-                    X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue) X(paCloseReadQueue)            \
-                        X(simSetDeviceChangeCallback) X(simTestCallLog) X(simTestSetSlotLost)                \
-                            X(simTestReset) X(simTestLastCommand)
+    X(paQueryDemoModel)                                                                                      \
+    X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo)       \
+        X(CheckID) X(paSelectProtocol) X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd)  \
+            X(paWrite) X(paSetWatchDog) X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop)  \
+                X(paStop) X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)       \
+                    X(paCloseReadQueue) X(simSetDeviceChangeCallback) X(simTestCallLog)                      \
+                        X(simTestSetSlotLost) X(simTestReset) X(simTestLastCommand)
 
 struct Api {
 #define DECLARE(n) decltype(&::n) n = nullptr;
@@ -593,24 +593,23 @@ TEST_F(DevRuntime, TriggerLandsOnARecordBoundaryAtThePercentage) {
     }
 }
 
-// Value changes of scene.vcd at one rate, for `periods` scene periods.
-std::vector<Change> expectedVcdChanges(uint64_t rate, int periods) {
-    auto sampleOf = [&](uint64_t ns) { return (ns * rate + 999999999) / 1000000000; };
-    std::vector<Change> e = {{0, 0}};
-    for (int r = 0; r < periods; ++r) {
-        const uint64_t base = uint64_t(r) * 1000;
-        if (r > 0)
-            e.push_back({sampleOf(base), 0});
-        e.push_back({sampleOf(base + 100), 0x1});
-        e.push_back({sampleOf(base + 250), 0xB}); // data and bus bit 1 (channel 3)
-        e.push_back({sampleOf(base + 300), 0xA});
+// Value changes of scene.vcd sampled at `rate` up to sample `last`: sample k
+// reads the scene at k / rate seconds, the scene repeating every 1000 ns.
+std::vector<Change> expectedVcdChanges(uint64_t rate, uint64_t last) {
+    std::vector<Change> e;
+    for (uint64_t k = 0; k <= last; ++k) {
+        const uint64_t pos = (k * 1000000000ull) % (1000 * rate); // in ns x rate
+        const uint16_t v = pos >= 300 * rate ? 0xA : pos >= 250 * rate ? 0xB : pos >= 100 * rate ? 0x1 : 0x0;
+        if (e.empty() || e.back().value != v)
+            e.push_back({k, v});
     }
     return e;
 }
 
 TEST_F(DevRuntime, VcdSceneIsResampledAndRepeated) {
     ScopedEnv env("VQ_SIM_SCENE", sxatest::fixturePath("devrt/scene.vcd").toUtf8().constData());
-    for (uint32_t rate : {100000000u, 30000000u, 7000000u}) {
+    // Whole samples per scene period, and not (1.5 and 1.234567 samples).
+    for (uint32_t rate : {100000000u, 30000000u, 7000000u, 1500000u, 1234567u}) {
         SCOPED_TRACE(rate);
         api().simTestReset();
         connectDemo(0, 0x110041A, rate);
@@ -619,9 +618,8 @@ TEST_F(DevRuntime, VcdSceneIsResampledAndRepeated) {
         const CaptureResult r = waitCapture(0);
         ASSERT_EQ(r.status, VQLA_READ_DONE);
         std::vector<Change> got = decodeRecords(raw.data(), r.end, 4);
-        std::vector<Change> want = expectedVcdChanges(rate, 120);
-        want.resize(got.size());
-        EXPECT_EQ(got, want);
+        ASSERT_GT(got.size(), 100u);
+        EXPECT_EQ(got, expectedVcdChanges(rate, got.back().sample));
     }
 }
 
