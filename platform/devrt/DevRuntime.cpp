@@ -825,8 +825,16 @@ bool laGetChActivity(int slot, unsigned char* out, int channels) {
     if (!liveSlot(slot) || !out || channels <= 0 || channels > 128)
         return false;
     std::memset(out, 0, size_t((channels + 3) / 4));
+    Scene vcd;
+    const Scene* scene = &defaultScene();
+    const std::string scenePath = envText("VQ_SIM_SCENE");
+    if (!scenePath.empty()) {
+        if (!loadVcdScene(scenePath, &vcd, nullptr))
+            return true; // no readable scene: no activity
+        scene = &vcd;
+    }
     uint16_t ones = 0, zeros = 0;
-    for (const SceneEvent& e : defaultScene().events) {
+    for (const SceneEvent& e : scene->events) {
         ones |= e.value;
         zeros |= uint16_t(~e.value);
     }

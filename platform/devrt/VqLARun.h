@@ -7,7 +7,15 @@
  * Conventions: a slot is a connection slot 0..31; an index is an enumeration
  * index (real devices 0..n-1; a negative index names a demo device). Every
  * export accepts a bad slot, an unconnected slot or a null pointer and then
- * answers false, 0 or a negative value without side effects. */
+ * answers false, 0 or a negative value without side effects.
+ *
+ * The simulation reads these environment variables:
+ *   VQ_SIM_REAL_DEVICES=N  N simulated real instruments (serials VQSIM0001...)
+ *   VQ_SIM_SCENE=file.vcd  the channels replay this VCD instead of the
+ *                          built-in scene (I2C, UART, SPI and a counter)
+ *   VQ_SIM_FAST=1          LA captures run at host speed (else 0.3 s to 3 s)
+ *   VQ_SIM_WORDS=file      the PA read queue hands out these little-endian
+ *                          32-bit words instead of the protocol's generator */
 #ifndef VQLARUN_H
 #define VQLARUN_H
 
