@@ -1,0 +1,26 @@
+#include "PaWordGenerators.h"
+
+namespace vqsim {
+
+namespace {
+
+struct Entry {
+    uint32_t code;
+    const PaWordGenerator* generator;
+};
+
+// One line per protocol module: { protocol code, &its generator }.
+const Entry kGenerators[] = {
+    {0, nullptr}, // end
+};
+
+} // namespace
+
+const PaWordGenerator* findPaWordGenerator(uint32_t protocolCode) {
+    for (const Entry* e = kGenerators; e->generator; ++e)
+        if (e->code == protocolCode)
+            return e->generator;
+    return nullptr;
+}
+
+} // namespace vqsim

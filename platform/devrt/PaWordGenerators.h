@@ -1,0 +1,29 @@
+#pragma once
+// Word generators of the protocol-analyzer read queue, one per protocol code.
+// A protocol module adds its generator to the table in PaWordGenerators.cpp.
+#include <cstdint>
+#include <vector>
+
+namespace vqsim {
+
+// What a generator learns of the capture it feeds.
+struct PaGenContext {
+    uint32_t protocolCode; // as selected on the slot
+    uint32_t sampleRate;   // hertz; one time-word tick is one sample period
+    uint32_t channelMask;
+    std::vector<uint8_t> setupBlock; // the last paSendCmd kind 1
+};
+
+struct PaWordGenerator {
+    // State for one capture; null refuses the capture (no words).
+    void* (*create)(const PaGenContext& context);
+    // Up to maxWords words into out; returns the count (0: none for now,
+    // negative: the stream has ended).
+    int (*generate)(void* state, uint32_t* out, int maxWords);
+    void (*destroy)(void* state);
+};
+
+// The generator registered for a protocol code; null when there is none.
+const PaWordGenerator* findPaWordGenerator(uint32_t protocolCode);
+
+} // namespace vqsim
