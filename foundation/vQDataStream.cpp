@@ -28,7 +28,8 @@ vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)) 
     m_current = m_fileStream;
 }
 
-vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode) : m_fileStream(newStream(array, mode)) {
+vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode)
+    : m_fileStream(newStream(array, mode)) {
     m_current = m_fileStream;
 }
 
@@ -107,7 +108,9 @@ bool vQDataStream::readBlock() {
     if (n < 4 || n == 0xffffffffu)
         return fail(QStringLiteral("bad block length %1").arg(n));
     if (dev && !dev->isSequential() && qint64(n) > dev->size() - dev->pos())
-        return fail(QStringLiteral("the block needs %1 bytes, the file holds %2").arg(n).arg(dev->size() - dev->pos()));
+        return fail(QStringLiteral("the block needs %1 bytes, the file holds %2")
+                        .arg(n)
+                        .arg(dev->size() - dev->pos()));
 
     // Grown as the bytes arrive, so a false length on a pipe allocates little.
     QByteArray packed;

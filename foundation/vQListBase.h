@@ -4,8 +4,7 @@
 // a mapped temporary file.
 #include <QtGlobal>
 
-template <typename T>
-class vQListBase {
+template <typename T> class vQListBase {
 public:
     virtual ~vQListBase() = default;
 

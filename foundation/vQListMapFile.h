@@ -5,8 +5,7 @@
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQListBase.h"
 
-template <typename T>
-class vQListMapFile final : public vQListBase<T> {
+template <typename T> class vQListMapFile final : public vQListBase<T> {
 public:
     vQListMapFile() : m_buffer(new cTempFileBuffer(0x10000)) {}
     ~vQListMapFile() override {

@@ -13,8 +13,7 @@
 void** vqListAllocTable();
 void vqListFreeTable(void** table);
 
-template <typename T>
-class vQListRAM final : public vQListBase<T> {
+template <typename T> class vQListRAM final : public vQListBase<T> {
 public:
     vQListRAM() : m_chunks(reinterpret_cast<T**>(vqListAllocTable())) {}
     ~vQListRAM() override {

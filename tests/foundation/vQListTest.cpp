@@ -15,8 +15,7 @@ constexpr quint64 kChunk = quint64(1) << 20;
 
 // Each list kind behind the base interface; map-file lists need finish()
 // before they can be read, RAM lists ignore it.
-template <typename List>
-class ListKindTest : public EnvFixture {};
+template <typename List> class ListKindTest : public EnvFixture {};
 using ListKinds = ::testing::Types<vQListRAM<unsigned long long>, vQListMapFile<unsigned long long>>;
 TYPED_TEST_SUITE(ListKindTest, ListKinds);
 
