@@ -3,15 +3,20 @@
 // element never moves and pointers to it stay valid until clear().
 #include "foundation/vQListBase.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
+
+static_assert(sizeof(size_t) == 8, "element counts are 64-bit");
 
 // The chunk table: kVqListMaxChunks null pointers. Reserved address space
 // that costs memory only where entries are set, so an empty list stays small.
 void** vqListAllocTable();
 void vqListFreeTable(void** table);
+// Raw chunk memory; large chunks go on huge pages where the system has them,
+// which makes filling fresh memory several times cheaper. Throws bad_alloc.
+void* vqListAllocChunk(size_t bytes);
+void vqListFreeChunk(void* chunk, size_t bytes);
 
 template <typename T> class vQListRAM final : public vQListBase<T> {
 public:
@@ -82,7 +87,7 @@ public:
             return nullptr;
         }
         const quint64 pos = i & kVqListChunkMask;
-        *n = qMin(m_count - i, kVqListChunkSize - pos);
+        *n = qMin<quint64>(m_count - i, kVqListChunkSize - pos);
         return m_chunks[i >> kVqListChunkShift] + pos;
     }
 
@@ -104,7 +109,7 @@ public:
     int lastIndexOf(const T* value, int from) const override {
         if (isEmpty() || from < -1)
             return -1;
-        quint64 i = from == -1 ? m_count - 1 : qMin(quint64(from), m_count - 1);
+        quint64 i = from == -1 ? m_count - 1 : qMin<quint64>(quint64(from), m_count - 1);
         for (;; --i) {
             if (*at(i) == *value)
                 return int(i);
@@ -124,9 +129,7 @@ private:
             throw std::bad_alloc();
         T* chunk;
         if constexpr (std::is_trivially_copyable<T>::value) {
-            chunk = static_cast<T*>(std::malloc(kVqListChunkSize * sizeof(T)));
-            if (!chunk)
-                throw std::bad_alloc();
+            chunk = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T)));
         } else {
             chunk = new T[kVqListChunkSize];
         }
@@ -135,14 +138,16 @@ private:
     }
     static void freeChunk(T* chunk) {
         if constexpr (std::is_trivially_copyable<T>::value)
-            std::free(chunk);
+            vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T));
         else
             delete[] chunk;
     }
 
     const volatile char* m_abortFlag = nullptr;
     int m_searchLimit = 0x7fffffff;
-    quint64 m_count = 0;
+    // size_t, not quint64 (unsigned long long): a stored element of that type
+    // could otherwise alias the count and keep it out of a register.
+    size_t m_count = 0;
     T** m_chunks;
     qint64 m_chunkCount = 0;
 };
