@@ -2,6 +2,7 @@
 
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
+#include "foundation/vQListRAM.h"
 #include "tests/common/TestSupport.h"
 
 #include <QBuffer>
@@ -189,6 +190,60 @@ TEST_F(SampleStoreTest, OverviewOfACraftedCapture) {
     EXPECT_TRUE(overview.timestamps->isEmpty());
     EXPECT_TRUE(overview.orValues->isEmpty());
     EXPECT_EQ(overview.channelBits, 16);
+}
+
+// A list whose mapping succeeds only from a given divisor on, as when the
+// whole capture does not fit the address space.
+template <typename T> class PickyList : public vQListBase<T> {
+public:
+    PickyList(int okFrom, std::vector<int>* calls) : m_okFrom(okFrom), m_calls(calls) {}
+    void clear() override { m_list.clear(); }
+    void reserve(quint64 n) override { m_list.reserve(n); }
+    quint64 size() const override { return m_list.size(); }
+    quint64 count() const override { return m_list.count(); }
+    void append(const T* v) override { m_list.append(v); }
+    T* at(quint64 i) const override { return m_list.at(i); }
+    void idle() override {}
+    bool isEmpty() const override { return m_list.isEmpty(); }
+    int indexOf(const T* v, int from) const override { return m_list.indexOf(v, from); }
+    int lastIndexOf(const T* v, int from) const override { return m_list.lastIndexOf(v, from); }
+    const T* constAt(quint64 i) const override { return m_list.constAt(i); }
+    const T* constRun(quint64 i, quint64* n) const override { return m_list.constRun(i, n); }
+    bool finish(int d) override {
+        m_calls->push_back(d);
+        return d >= m_okFrom;
+    }
+
+private:
+    vQListRAM<T> m_list;
+    int m_okFrom;
+    std::vector<int>* m_calls;
+};
+
+TEST(SampleStoreMapTest, FinishTriesHalfAndQuarter) {
+    struct Case {
+        const char* name;
+        int timesOkFrom, valuesOkFrom;
+        bool ok;
+        std::vector<int> timeCalls, valueCalls;
+    } cases[] = {
+        {"whole", 1, 1, true, {1}, {1}},
+        {"half", 2, 1, true, {1, 2}, {1, 2}},
+        {"quarter", 1, 4, true, {1, 2, 4}, {1, 2, 4}},
+        {"not even a quarter", 8, 1, false, {1, 2, 4}, {1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSampleStore store;
+        std::vector<int> timeCalls, valueCalls;
+        delete store.timestamps;
+        delete store.values;
+        store.timestamps = new PickyList<unsigned long long>(c.timesOkFrom, &timeCalls);
+        store.values = new PickyList<unsigned char>(c.valuesOkFrom, &valueCalls);
+        EXPECT_EQ(store.finishAndMap(), c.ok);
+        EXPECT_EQ(timeCalls, c.timeCalls);
+        EXPECT_EQ(valueCalls, c.valueCalls);
+    }
 }
 
 TEST(BitValueTest, AndWith) {

@@ -75,6 +75,8 @@ TYPED_TEST(ListKindTest, AppendManyMatchesSingleAppends) {
     ASSERT_EQ(list->count(), n);
     for (quint64 i : {kChunk - 3, kChunk - 2, kChunk - 1, kChunk, 4 * kChunk - 1, 4 * kChunk, n - 1})
         EXPECT_EQ(*list->constAt(i), i) << i;
+    if (auto* ram = dynamic_cast<vQListRAM<unsigned long long>*>(list.get()))
+        EXPECT_EQ(ram->chunkCount(), 5); // 2 into chunk 0, chunks 1-3 full, 3 in chunk 4
 }
 
 TYPED_TEST(ListKindTest, Searches) {
