@@ -41,6 +41,7 @@ QString makeTempFileName() {
 
 cTempFileBuffer::cTempFileBuffer(int n) {
     m_capacity = (n < 0 ? 0 : n) + kMargin;
+    m_limit = m_capacity - kMargin;
     m_data = new char[static_cast<size_t>(m_capacity)];
     const QString name = makeTempFileName();
     m_file = new QFile(name);
@@ -93,7 +94,7 @@ bool cTempFileBuffer::flush() {
     return true;
 }
 
-bool cTempFileBuffer::append(const char* bytes, int n) {
+bool cTempFileBuffer::appendSlow(const char* bytes, int n) {
     if (!m_data)
         return false;
     if (!bytes && n == 0) {
@@ -109,7 +110,7 @@ bool cTempFileBuffer::append(const char* bytes, int n) {
         return !m_failed;
     if (m_failed)
         return false; // the file is short already; more bytes would only hide the gap
-    const int limit = m_capacity - kMargin;
+    const int limit = m_limit;
     while (n > 0) {
         const int piece = qMin(n, m_capacity - m_length);
         std::memcpy(m_data + m_length, bytes, static_cast<size_t>(piece));
@@ -172,6 +173,8 @@ bool cTempFileBuffer::unmapAndRemove() {
 void cTempFileBuffer::release() {
     delete[] m_data;
     m_data = nullptr;
+    m_limit = 0;
+    m_length = 0;
     if (m_file) {
         unmap();
         m_file->close();

@@ -3,6 +3,7 @@
 // writer that owns one of them and maps it for reading.
 #include <QString>
 #include <QtGlobal>
+#include <cstring>
 
 class QFile;
 
@@ -26,7 +27,15 @@ public:
     // append(nullptr, 0) ends the file: one zero byte, the last write, close.
     // False once a write has failed (disk full, file not creatable): the bytes
     // could not all be stored, and the file stays short until unmapAndRemove().
-    bool append(const char* bytes, int n);
+    bool append(const char* bytes, int n) {
+        // Inline while the bytes fit below the limit, so small appends cost a copy.
+        if (Q_LIKELY(bytes && n > 0 && !m_failed && n <= m_limit - m_length)) {
+            std::memcpy(m_data + m_length, bytes, size_t(n));
+            m_length += n;
+            return true;
+        }
+        return appendSlow(bytes, n);
+    }
 
     // Maps the first size/divisor bytes (all when divisor is 0) read-only;
     // null when the file cannot be opened or mapped.
@@ -45,12 +54,14 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    bool appendSlow(const char* bytes, int n);
     bool flush();
     void unmap();
     void fail(const QString& why);
 
     char* m_data = nullptr;
     qint32 m_capacity = 0;
+    qint32 m_limit = 0; // flush once more than this is held
     uchar* m_mapped = nullptr;
     qint32 m_length = 0;
     QFile* m_file = nullptr;

@@ -1,0 +1,321 @@
+#include "foundation/vQDataStream.h"
+
+#include <QDataStream>
+#include <QRect>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace {
+constexpr QDataStream::Version kVersion = QDataStream::Qt_5_4;
+// deflate never expands more than this, so a larger stated size is corrupt
+// and must not be allocated.
+constexpr quint64 kMaxInflateRatio = 1032;
+constexpr quint64 kMaxBlockBytes = 0x7fffff00;
+
+QDataStream* newStream(QIODevice* device) {
+    auto* s = new QDataStream(device);
+    s->setVersion(kVersion);
+    return s;
+}
+QDataStream* newStream(QByteArray* array, QIODevice::OpenMode mode) {
+    auto* s = new QDataStream(array, mode);
+    s->setVersion(kVersion);
+    return s;
+}
+} // namespace
+
+vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)) {
+    m_current = m_fileStream;
+}
+
+vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode)
+    : m_fileStream(newStream(array, mode)) {
+    m_current = m_fileStream;
+}
+
+vQDataStream::~vQDataStream() {
+    if (m_lastWasWrite && m_compressed && !m_buffer.isEmpty())
+        writeBlock();
+    delete m_bufferStream;
+    delete m_fileStream;
+}
+
+void vQDataStream::setCompressed(bool on) {
+    if (on == m_compressed)
+        return;
+    if (on) {
+        m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
+        m_current = m_bufferStream;
+    } else {
+        // Bytes written but not yet compressed would otherwise be lost.
+        if (m_lastWasWrite && !m_buffer.isEmpty())
+            writeBlock();
+        delete m_bufferStream;
+        m_bufferStream = nullptr;
+        m_current = m_fileStream;
+    }
+    m_compressed = on;
+}
+
+bool vQDataStream::atEnd() const {
+    return m_current->atEnd() && m_fileStream->atEnd();
+}
+
+void vQDataStream::setError(const QString& why) {
+    if (m_error.isEmpty())
+        m_error = why;
+}
+
+void vQDataStream::resetBufferStream() {
+    delete m_bufferStream;
+    m_buffer.clear();
+    m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
+    m_current = m_bufferStream;
+}
+
+void vQDataStream::writeBlock() {
+    const QByteArray packed = qCompress(m_buffer);
+    if (packed.isEmpty())
+        setError(QStringLiteral("Compressing a block of %1 bytes failed").arg(m_buffer.size()));
+    else
+        *m_fileStream << packed;
+    if (m_fileStream->status() == QDataStream::WriteFailed)
+        setError(QStringLiteral("Writing a compressed block failed"));
+    resetBufferStream();
+}
+
+void vQDataStream::spill() {
+    if (!m_compressed)
+        return;
+    if (m_buffer.size() > kBlockLimit)
+        writeBlock();
+    m_lastWasWrite = true;
+}
+
+bool vQDataStream::readBlock() {
+    QIODevice* dev = m_fileStream->device();
+    const qint64 at = dev ? dev->pos() : -1;
+    const auto fail = [&](const QString& why) {
+        setError(QStringLiteral("Compressed block at byte %1: %2").arg(at).arg(why));
+        m_blockFailed = true;
+        return false;
+    };
+    uchar head[4];
+    const int got = m_fileStream->readRawData(reinterpret_cast<char*>(head), 4);
+    if (got != 4)
+        return fail(QStringLiteral("the file ends inside the block length"));
+    const quint32 n = qFromBigEndian<quint32>(head);
+    if (n < 4 || n == 0xffffffffu)
+        return fail(QStringLiteral("bad block length %1").arg(n));
+    if (dev && !dev->isSequential() && qint64(n) > dev->size() - dev->pos())
+        return fail(QStringLiteral("the block needs %1 bytes, the file holds %2")
+                        .arg(n)
+                        .arg(dev->size() - dev->pos()));
+
+    // Grown as the bytes arrive, so a false length on a pipe allocates little.
+    QByteArray packed;
+    quint32 have = 0;
+    while (have < n) {
+        const quint32 step = qMin<quint32>(n - have, 1u << 20);
+        packed.resize(int(have + step));
+        if (m_fileStream->readRawData(packed.data() + have, int(step)) != int(step))
+            return fail(QStringLiteral("the file ends inside the block"));
+        have += step;
+    }
+
+    const quint64 expected = qFromBigEndian<quint32>(packed.constData());
+    if (expected > (quint64(n) - 4) * kMaxInflateRatio + 64 || expected > kMaxBlockBytes)
+        return fail(QStringLiteral("bad uncompressed length %1").arg(expected));
+    m_buffer.resize(int(expected));
+    uLongf outLen = uLongf(expected);
+    const int rc = uncompress(reinterpret_cast<Bytef*>(m_buffer.data()), &outLen,
+                              reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(n - 4));
+    if (rc != Z_OK || outLen != expected) {
+        m_buffer.clear();
+        return fail(QStringLiteral("the compressed data is corrupt"));
+    }
+    return true;
+}
+
+void vQDataStream::refill() {
+    if (!m_compressed)
+        return;
+    m_lastWasWrite = false;
+    if (!m_bufferStream->atEnd())
+        return;
+    for (;;) {
+        resetBufferStream();
+        if (m_blockFailed || m_fileStream->atEnd() || !readBlock())
+            return;
+        if (!m_buffer.isEmpty())
+            break;
+    }
+    delete m_bufferStream;
+    m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
+    m_current = m_bufferStream;
+}
+
+void vQDataStream::checkRead() {
+    const QDataStream::Status st = m_current->status();
+    if (st == QDataStream::Ok)
+        return;
+    m_current->resetStatus();
+    if (st == QDataStream::ReadCorruptData)
+        setError(QStringLiteral("A value in the data is corrupt"));
+    else if (m_compressed && !m_fileStream->atEnd())
+        setError(QStringLiteral("A value runs past the end of its compressed block"));
+    else
+        setError(QStringLiteral("Read past the end of the data"));
+}
+
+vQDataStream& vQDataStream::readInt8(qint8& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readInt16(qint16& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readInt32(qint32& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readInt64(qint64& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readDouble(double& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readBool(bool& v) {
+    refill();
+    *m_current >> v;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readCString(char*& s) {
+    refill();
+    s = nullptr;
+    uint len = 0;
+    m_current->readBytes(s, len);
+    checkRead();
+    // Callers treat it as a C text: never hand out one without its zero.
+    if (s && len > 0 && s[len - 1] != '\0') {
+        s[len - 1] = '\0';
+        setError(QStringLiteral("A text in the data has no terminating zero"));
+    }
+    return *this;
+}
+vQDataStream& vQDataStream::readRect(QRect& r) {
+    refill();
+    qint32 v[4] = {0, 0, 0, 0};
+    *m_current >> v[0] >> v[1] >> v[2] >> v[3];
+    checkRead();
+    r = QRect(QPoint(v[0], v[1]), QPoint(v[2], v[3]));
+    return *this;
+}
+vQDataStream& vQDataStream::readString(QString& s) {
+    refill();
+    *m_current >> s;
+    checkRead();
+    return *this;
+}
+vQDataStream& vQDataStream::readByteArray(QByteArray& a) {
+    refill();
+    *m_current >> a;
+    checkRead();
+    return *this;
+}
+int vQDataStream::readRawData(char* s, int n) {
+    refill();
+    int got = m_current->readRawData(s, n);
+    if (got < 0)
+        got = 0;
+    if (got < n && (!m_compressed || m_fileStream->atEnd() || m_blockFailed))
+        setError(QStringLiteral("Read past the end of the data"));
+    return got;
+}
+
+vQDataStream& vQDataStream::writeInt8(qint8 v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeInt16(qint16 v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeInt32(qint32 v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeInt64(qint64 v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeDouble(double v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeCString(const char* s) {
+    *m_current << s;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeRect(const QRect& r) {
+    *m_current << qint32(r.left()) << qint32(r.top()) << qint32(r.right()) << qint32(r.bottom());
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeString(const QString& s) {
+    *m_current << s;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeByteArray(const QByteArray& a) {
+    *m_current << a;
+    spill();
+    return *this;
+}
+vQDataStream& vQDataStream::writeBytes(const char* s, uint n) {
+    m_current->writeBytes(s, n);
+    spill();
+    return *this;
+}
+int vQDataStream::writeRawData(const char* s, int n) {
+    const int written = m_current->writeRawData(s, n);
+    spill();
+    return written;
+}
+
+cByteArrayReader::cByteArrayReader(const QByteArray* array) : m_stream(new QDataStream(*array)) {
+    m_stream->setVersion(kVersion);
+}
+
+cByteArrayReader::~cByteArrayReader() {
+    delete m_stream;
+}
+
+int cByteArrayReader::readRawData(void* out, int n) {
+    const int got = m_stream->readRawData(static_cast<char*>(out), n);
+    return got < 0 ? 0 : got;
+}
+
+bool cByteArrayReader::atEnd() const {
+    return m_stream->atEnd();
+}

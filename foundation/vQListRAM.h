@@ -1,0 +1,157 @@
+#pragma once
+// A list in RAM chunks of 2^20 elements reached through a fixed table, so an
+// element never moves and pointers to it stay valid until clear().
+#include "foundation/vQListBase.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+static_assert(sizeof(size_t) == 8, "element counts are 64-bit");
+
+// The chunk table: kVqListMaxChunks null pointers. Reserved address space
+// that costs memory only where entries are set, so an empty list stays small.
+void** vqListAllocTable();
+void vqListFreeTable(void** table);
+// Raw chunk memory; large chunks go on huge pages where the system has them,
+// which makes filling fresh memory several times cheaper. Throws bad_alloc.
+void* vqListAllocChunk(size_t bytes);
+void vqListFreeChunk(void* chunk, size_t bytes);
+
+template <typename T> class vQListRAM final : public vQListBase<T> {
+public:
+    vQListRAM() : m_chunks(reinterpret_cast<T**>(vqListAllocTable())) {}
+    ~vQListRAM() override {
+        clear();
+        vqListFreeTable(reinterpret_cast<void**>(m_chunks));
+    }
+
+    void clear() override {
+        for (qint64 k = 0; k < m_chunkCount; ++k) {
+            freeChunk(m_chunks[k]);
+            m_chunks[k] = nullptr;
+        }
+        m_count = 0;
+        m_chunkCount = 0;
+    }
+
+    void reserve(quint64 n) override {
+        if (n <= m_count)
+            return;
+        const quint64 need = (n + kVqListChunkMask) >> kVqListChunkShift;
+        while (quint64(m_chunkCount) < need)
+            addChunk(quint64(m_chunkCount));
+    }
+
+    quint64 size() const override { return m_count; }
+    quint64 count() const override { return m_count; }
+    bool isEmpty() const override { return m_count == 0; }
+    void idle() override {}
+
+    void append(const T* value) override {
+        const quint64 k = m_count >> kVqListChunkShift;
+        if (Q_UNLIKELY(qint64(k) >= m_chunkCount))
+            addChunk(k);
+        m_chunks[k][m_count & kVqListChunkMask] = *value;
+        ++m_count;
+    }
+
+    void appendMany(const T* values, int n) override {
+        while (n > 0) {
+            const quint64 pos = m_count & kVqListChunkMask;
+            const quint64 k = m_count >> kVqListChunkShift;
+            if (qint64(k) >= m_chunkCount)
+                addChunk(k);
+            const int m = int(qMin<quint64>(quint64(n), kVqListChunkSize - pos));
+            T* dst = m_chunks[k] + pos;
+            if constexpr (std::is_trivially_copyable<T>::value) {
+                std::memcpy(dst, values, size_t(m) * sizeof(T));
+            } else {
+                for (int j = 0; j < m; ++j)
+                    dst[j] = values[j];
+            }
+            m_count += quint64(m);
+            values += m;
+            n -= m;
+        }
+    }
+
+    T* at(quint64 i) const override {
+        return Q_LIKELY(i < m_count) ? m_chunks[i >> kVqListChunkShift] + (i & kVqListChunkMask) : nullptr;
+    }
+    const T* constAt(quint64 i) const override { return at(i); }
+
+    const T* constRun(quint64 i, quint64* n) const override {
+        if (i >= m_count) {
+            *n = 0;
+            return nullptr;
+        }
+        const quint64 pos = i & kVqListChunkMask;
+        *n = qMin<quint64>(m_count - i, kVqListChunkSize - pos);
+        return m_chunks[i >> kVqListChunkShift] + pos;
+    }
+
+    int indexOf(const T* value, int from) const override {
+        if (isEmpty() || quint64(qint64(from)) >= m_count)
+            return -1;
+        for (quint64 i = quint64(from);; ++i) {
+            if (qint64(i) >= qint64(m_searchLimit))
+                return -1;
+            if (m_abortFlag && *m_abortFlag)
+                return -1;
+            if (*at(i) == *value)
+                return int(i);
+            if (i + 1 >= m_count)
+                return -1;
+        }
+    }
+
+    int lastIndexOf(const T* value, int from) const override {
+        if (isEmpty() || from < -1)
+            return -1;
+        quint64 i = from == -1 ? m_count - 1 : qMin<quint64>(quint64(from), m_count - 1);
+        for (;; --i) {
+            if (*at(i) == *value)
+                return int(i);
+            if (i == 0)
+                return -1;
+        }
+    }
+
+    // indexOf stops at this index, and whenever *flag is non-zero.
+    void setSearchLimit(int limit) { m_searchLimit = limit; }
+    void setAbortFlag(const volatile char* flag) { m_abortFlag = flag; }
+    qint64 chunkCount() const { return m_chunkCount; }
+
+private:
+    Q_NEVER_INLINE void addChunk(quint64 k) {
+        if (k >= kVqListMaxChunks)
+            throw std::bad_alloc();
+        T* chunk;
+        if constexpr (std::is_trivially_copyable<T>::value) {
+            chunk = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T)));
+        } else {
+            chunk = new T[kVqListChunkSize];
+        }
+        m_chunks[k] = chunk;
+        ++m_chunkCount;
+    }
+    static void freeChunk(T* chunk) {
+        if constexpr (std::is_trivially_copyable<T>::value)
+            vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T));
+        else
+            delete[] chunk;
+    }
+
+    const volatile char* m_abortFlag = nullptr;
+    int m_searchLimit = 0x7fffffff;
+    // size_t, not quint64 (unsigned long long): a stored element of that type
+    // could otherwise alias the count and keep it out of a register.
+    size_t m_count = 0;
+    T** m_chunks;
+    qint64 m_chunkCount = 0;
+};
+
+extern template class vQListRAM<unsigned long long>;
+extern template class vQListRAM<unsigned char>;
+extern template class vQListRAM<int>;
