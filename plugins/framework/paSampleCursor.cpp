@@ -1,6 +1,7 @@
 #include "plugins/framework/paSampleCursor.h"
 #include "plugins/framework/PluginInterface.h"
 
+#include <climits>
 #include <cstring>
 
 paSampleCursor::paSampleCursor() {
@@ -221,5 +222,22 @@ bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int6
     const int32_t current = __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
     if (value > current && value <= VQ_PROGRESS_MAX)
         __atomic_store_n(&context->progress, int32_t(value), __ATOMIC_RELAXED);
+    return true;
+}
+
+paProgress::paProgress(DecodeDataSetting* context, int64_t start, int64_t end, int pass)
+    : m_context(context), m_start(start), m_end(end), m_pass(pass), m_next(INT64_MIN) {}
+
+bool paProgress::slowUpdate(int64_t position) {
+    if (!updateProgress(m_context, m_start, m_end, position, m_pass))
+        return false;
+    // The value at `position` is v; the next one is reached where
+    // 500 * (x - start) / (end - start) first equals v - 500 * pass + 1.
+    const __int128 span = __int128(m_end) - m_start;
+    const __int128 v = __int128(500) * (position - m_start) / span;
+    const __int128 next = m_start + ((v + 1) * span + 499) / 500;
+    m_next = next > INT64_MAX ? INT64_MAX : int64_t(next);
+    if (m_next <= position)
+        m_next = position + 1;
     return true;
 }

@@ -75,3 +75,25 @@ int64_t rangeEndPosition(const DecodeDataSetting* context);
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass);
 // True when the host's abort word is set.
 bool abortRequested(const DecodeDataSetting* context);
+
+// updateProgress for a decode loop that asks at every change: the division is
+// made only when the progress word can grow, otherwise only the abort word is
+// read.
+class paProgress {
+public:
+    paProgress(DecodeDataSetting* context, int64_t start, int64_t end, int pass);
+    // False when the host asks to abort or the range is empty.
+    bool update(int64_t position) {
+        if (position < m_next)
+            return !abortRequested(m_context);
+        return slowUpdate(position);
+    }
+
+private:
+    bool slowUpdate(int64_t position);
+    DecodeDataSetting* m_context;
+    int64_t m_start;
+    int64_t m_end;
+    int m_pass;
+    int64_t m_next; // first position at which the value can rise
+};
