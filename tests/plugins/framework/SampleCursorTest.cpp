@@ -144,4 +144,27 @@ TEST_F(SampleCursor, ProgressOnlyGrowsAndStopsOnAbort) {
     EXPECT_FALSE(updateProgress(&m_ctx, 0, 100, 10, 0));
 }
 
+TEST_F(SampleCursor, ProgressTrackerWritesWhatUpdateProgressWrites) {
+    // Every position of an odd-sized range gives the same word as the plain call.
+    for (int pass : {0, 1}) {
+        DecodeDataSetting plain = m_ctx;
+        m_ctx.progress = 0;
+        plain.progress = 0;
+        paProgress tracker(&m_ctx, 13, 13 + 777, pass);
+        for (int64_t pos = 13; pos <= 13 + 777; ++pos) {
+            ASSERT_TRUE(tracker.update(pos));
+            updateProgress(&plain, 13, 13 + 777, pos, pass);
+            ASSERT_EQ(m_ctx.progress, plain.progress) << pos;
+        }
+        EXPECT_EQ(m_ctx.progress, 500 + 500 * pass);
+    }
+    paProgress tracker(&m_ctx, 0, 1000, 0);
+    EXPECT_TRUE(tracker.update(1));
+    m_abort = 1;
+    EXPECT_FALSE(tracker.update(2)); // the abort word is read at every step
+    m_abort = 0;
+    paProgress empty(&m_ctx, 5, 5, 0);
+    EXPECT_FALSE(empty.update(5));
+}
+
 } // namespace
