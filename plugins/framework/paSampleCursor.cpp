@@ -111,19 +111,31 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
     if (m_buffer)
         return bufferNext(position, state);
 
+    // The states are compared as two 64-bit words: this runs once per change.
+    uint64_t mask[2] = {~uint64_t(0), ~uint64_t(0)}, stored[2], masked[2];
+    if (m_masking)
+        memcpy(mask, m_mask, 16);
+    memcpy(stored, m_stored, 16);
+    // Two 8-byte loads: the host has just written the state, and a load that
+    // spans two of its stores would wait for both (no store forwarding).
+    auto load = [&](const uint8_t* from) {
+        uint64_t lo, hi;
+        memcpy(&lo, from, 8);
+        asm("" : "+r"(lo)); // keeps the compiler from merging the two loads
+        memcpy(&hi, from + 8, 8);
+        masked[0] = lo & mask[0];
+        masked[1] = hi & mask[1];
+    };
     m_mark = m_current;
     m_current = fetch(m_mark, state);
     const bool endedAtOnce = m_current == -1;
-    uint8_t masked[16];
-    memcpy(masked, state, 16);
-    applyMask(masked);
+    load(state);
     while (m_current != -1) {
-        if (equalsStored(masked)) {
+        if (masked[0] == stored[0] && masked[1] == stored[1]) {
             // Only unwatched channels changed here.
             m_mark = m_current;
             m_current = fetch(m_current, state);
-            memcpy(masked, state, 16);
-            applyMask(masked);
+            load(state);
             continue;
         }
         if (!m_skipGlitches || m_current - m_mark > 1)
@@ -133,18 +145,23 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
         applyMask(after);
         const int byte = m_glitchChannel / 8;
         const uint8_t bit = uint8_t(1u << (m_glitchChannel % 8));
-        if ((after[byte] & bit) == (masked[byte] & bit))
+        if ((after[byte] & bit) == (reinterpret_cast<const uint8_t*>(masked)[byte] & bit))
             break; // the change persists
         // A one-sample pulse of the glitch channel: step over it.
         m_mark = m_current;
-        memcpy(m_stored, masked, 16);
+        stored[0] = masked[0];
+        stored[1] = masked[1];
         m_current = fetch(m_current, state);
-        memcpy(masked, state, 16);
-        applyMask(masked);
+        load(state);
     }
     if (!endedAtOnce) {
-        memcpy(m_stored, masked, 16);
-        memcpy(state, masked, 16);
+        // Word by word, for the same reason as the loads.
+        uint64_t lo = masked[0], hi = masked[1];
+        asm("" : "+r"(lo), "+r"(hi));
+        memcpy(m_stored, &lo, 8);
+        memcpy(m_stored + 8, &hi, 8);
+        memcpy(state, &lo, 8);
+        memcpy(state + 8, &hi, 8);
     }
     if (m_current == -1)
         m_current = m_end;
@@ -226,7 +243,8 @@ bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int6
 }
 
 paProgress::paProgress(DecodeDataSetting* context, int64_t start, int64_t end, int pass)
-    : m_context(context), m_start(start), m_end(end), m_pass(pass), m_next(INT64_MIN) {}
+    : m_context(context), m_abort(context ? context->abortFlag : nullptr), m_start(start), m_end(end),
+      m_pass(pass), m_next(INT64_MIN) {}
 
 bool paProgress::slowUpdate(int64_t position) {
     if (!updateProgress(m_context, m_start, m_end, position, m_pass))

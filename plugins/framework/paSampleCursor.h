@@ -85,13 +85,14 @@ public:
     // False when the host asks to abort or the range is empty.
     bool update(int64_t position) {
         if (position < m_next)
-            return !abortRequested(m_context);
+            return !(m_abort && __atomic_load_n(m_abort, __ATOMIC_RELAXED));
         return slowUpdate(position);
     }
 
 private:
     bool slowUpdate(int64_t position);
     DecodeDataSetting* m_context;
+    volatile int32_t* m_abort; // the host's abort word, read at every step
     int64_t m_start;
     int64_t m_end;
     int m_pass;
