@@ -170,6 +170,63 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
     return true;
 }
 
+int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int max) {
+    int n = 0;
+    if (!positions || !states)
+        return 0;
+    if (m_buffer || m_skipGlitches || !m_context || !m_context->sampleStateCallback) {
+        while (n < max && nextChange(&positions[n], states[n]))
+            ++n;
+        return n;
+    }
+    // nextChange without the glitch skipping, with its state kept in registers.
+    const SampleStateCallback fetchState = m_context->sampleStateCallback;
+    uint64_t mask0 = ~uint64_t(0), mask1 = ~uint64_t(0), stored0, stored1;
+    if (m_masking) {
+        memcpy(&mask0, m_mask, 8);
+        memcpy(&mask1, m_mask + 8, 8);
+    }
+    memcpy(&stored0, m_stored, 8);
+    memcpy(&stored1, m_stored + 8, 8);
+    int64_t current = m_current, mark = m_mark;
+    const int64_t end = m_end;
+    while (n < max && current != -1 && current < end) {
+        uint8_t* state = states[n];
+        uint64_t lo, hi;
+        auto load = [&] {
+            memcpy(&lo, state, 8);
+            asm("" : "+r"(lo));
+            memcpy(&hi, state + 8, 8);
+            lo &= mask0;
+            hi &= mask1;
+        };
+        mark = current;
+        current = fetchState(mark, state);
+        const bool endedAtOnce = current == -1;
+        load();
+        while (current != -1 && lo == stored0 && hi == stored1) {
+            mark = current; // only unwatched channels changed here
+            current = fetchState(current, state);
+            load();
+        }
+        if (!endedAtOnce) {
+            stored0 = lo;
+            stored1 = hi;
+            asm("" : "+r"(lo), "+r"(hi));
+            memcpy(state, &lo, 8);
+            memcpy(state + 8, &hi, 8);
+        }
+        if (current == -1)
+            current = end;
+        positions[n++] = mark;
+    }
+    m_current = current;
+    m_mark = mark;
+    memcpy(m_stored, &stored0, 8);
+    memcpy(m_stored + 8, &stored1, 8);
+    return n;
+}
+
 bool paSampleCursor::bufferSeek(int64_t position, uint8_t state[16]) {
     memset(state, 0, 16);
     if (m_bufferLength <= 0)

@@ -29,6 +29,10 @@ public:
     bool seek(int64_t position, uint8_t state[16]);
     // The next change of a watched channel: its position and the (masked) state.
     bool nextChange(int64_t* position, uint8_t state[16]);
+    // Up to `max` next changes at once, exactly as that many nextChange calls
+    // would give them; returns how many. A decoder loop over the batch makes no
+    // call per change but the host's.
+    int nextChanges(int64_t* positions, uint8_t (*states)[16], int max);
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }

@@ -320,9 +320,16 @@ void VkI2C::decode(DecodeDataSetting* context) {
         pendingValid = false;
     };
     // A line edge is a glitch when the line changes back within `filter` samples.
+    // The changes come in batches; the one after p in the batch (or, for the
+    // last, the next record of any channel) bounds the line's next change.
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    int batchCount = 0, k = 0;
     auto glitch = [&](paSampleCursor& line, int64_t p) {
-        if (both.current() - p >= filter)
-            return false; // nothing at all changes that soon
+        const int64_t following = k + 1 < batchCount ? positions[k + 1] : both.current();
+        if (following - p >= filter)
+            return false; // nothing watched changes that soon
         uint8_t tmp[16];
         if (!line.seek(p, tmp))
             return false;
@@ -333,95 +340,8 @@ void VkI2C::decode(DecodeDataSetting* context) {
         return q > p && q - p < filter;
     };
 
-    paProgress progress(context, start, end, 0);
-    int64_t p;
-    while (both.nextChange(&p, st)) {
-        if (!progress.update(p))
-            break;
-        const int newScl = levelOf(st, sclByte, sclShift);
-        const int newSda = levelOf(st, sdaByte, sdaShift);
-        bool sclRise = false, sclFall = false, sdaRise = false, sdaFall = false;
-        if (newScl != scl && !(filter > 0 && glitch(sclCursor, p))) {
-            scl = newScl;
-            sclRise = scl != 0;
-            sclFall = !sclRise;
-        }
-        if (newSda != sda && !(filter > 0 && glitch(sdaCursor, p))) {
-            sda = newSda;
-            sdaRise = sda != 0;
-            sdaFall = !sdaRise;
-        }
-        if (!sclRise && !sclFall && !sdaRise && !sdaFall)
-            continue;
-
-        if (duration && startMark) {
-            if (sclFall) {
-                stretchStart = p;
-            } else if (sclRise && stretchStart > 0 && double(p - stretchStart) >= stretchLimit) {
-                const int64_t len = p - stretchStart;
-                addItem(itemStart, len > int64_t(kLongestDuration) ? kLongestDuration : uint32_t(len));
-                itemStart = p;
-            }
-        }
-
-        if (sclFall) {
-            if (p - lastSclRise > idleLimit) {
-                repeated = false;
-                stopSeen = false;
-                state = Idle;
-            }
-        } else if (sclRise) {
-            lastSclRise = p;
-        }
-
-        if (scl && !sclRise) {
-            if (sdaFall) {
-                if (lastIdle != itemStart)
-                    addItem(itemStart, kIdleCode);
-                itemStart = p;
-                startMark = true;
-                stopSeen = false; // a START ends whatever the bus did before
-            } else if (sdaRise) {
-                if (byteCount) {
-                    addItem(itemStart, kStop << 28);
-                    itemStart = p;
-                }
-                byteCount = 0;
-                stopSeen = true;
-            }
-        }
-
-        if (startMark) {
-            dataIndex = 0;
-            if (sclRise) {
-                if (!duration) {
-                    pendingCode = (kStart << 28) | (repeated ? 1u : 0u);
-                    pendingPos = itemStart;
-                    pendingValid = true;
-                    itemStart = p;
-                    byteCount = 0;
-                    startMark = false;
-                }
-                state = Address;
-                bits = 0;
-                bitCount = 0;
-                secondAddressByte = false;
-                entered = true;
-            }
-        } else if (stopSeen) {
-            if (!duration && entered) {
-                addItem(itemStart, kIdleCode);
-                itemStart = p;
-                lastIdle = p;
-                entered = false;
-                state = Idle;
-            }
-            repeated = false;
-            stopSeen = false;
-        }
-
-        if (!sclRise)
-            continue;
+    // Step 7: the state machine, driven by SCL rises; SDA is sampled there.
+    auto onRise = [&](int64_t p) {
         const uint32_t d = uint32_t(sda);
         switch (state) {
         case Idle:
@@ -501,7 +421,125 @@ void VkI2C::decode(DecodeDataSetting* context) {
             }
             break;
         }
-    }
+    };
+
+    paProgress progress(context, start, end, 0);
+    bool stopped = false;
+    while (!stopped && (batchCount = both.nextChanges(positions, states, kBatch)) > 0)
+        for (k = 0; k < batchCount; ++k) {
+            const int64_t p = positions[k];
+            const uint8_t* st = states[k];
+            if (!progress.update(p)) {
+                stopped = true;
+                break;
+            }
+            const int newScl = levelOf(st, sclByte, sclShift);
+            const int newSda = levelOf(st, sdaByte, sdaShift);
+            // Most changes are a clock edge or SDA moving while SCL is low inside a
+            // frame; when no START, STOP or duration work is pending they need only this.
+            if (!startMark && !stopSeen && !duration) {
+                if (newSda == sda) {
+                    if (newScl == scl || (filter > 0 && glitch(sclCursor, p)))
+                        continue;
+                    scl = newScl;
+                    if (scl) {
+                        lastSclRise = p;
+                        onRise(p);
+                    } else if (p - lastSclRise > idleLimit) {
+                        repeated = false;
+                        state = Idle;
+                    }
+                    continue;
+                }
+                if (newScl == scl && !scl) {
+                    if (!(filter > 0 && glitch(sdaCursor, p)))
+                        sda = newSda;
+                    continue;
+                }
+            }
+            bool sclRise = false, sclFall = false, sdaRise = false, sdaFall = false;
+            if (newScl != scl && !(filter > 0 && glitch(sclCursor, p))) {
+                scl = newScl;
+                sclRise = scl != 0;
+                sclFall = !sclRise;
+            }
+            if (newSda != sda && !(filter > 0 && glitch(sdaCursor, p))) {
+                sda = newSda;
+                sdaRise = sda != 0;
+                sdaFall = !sdaRise;
+            }
+            if (!sclRise && !sclFall && !sdaRise && !sdaFall)
+                continue;
+
+            if (duration && startMark) {
+                if (sclFall) {
+                    stretchStart = p;
+                } else if (sclRise && stretchStart > 0 && double(p - stretchStart) >= stretchLimit) {
+                    const int64_t len = p - stretchStart;
+                    addItem(itemStart, len > int64_t(kLongestDuration) ? kLongestDuration : uint32_t(len));
+                    itemStart = p;
+                }
+            }
+
+            if (sclFall) {
+                if (p - lastSclRise > idleLimit) {
+                    repeated = false;
+                    stopSeen = false;
+                    state = Idle;
+                }
+            } else if (sclRise) {
+                lastSclRise = p;
+            }
+
+            if (scl && !sclRise) {
+                if (sdaFall) {
+                    if (lastIdle != itemStart)
+                        addItem(itemStart, kIdleCode);
+                    itemStart = p;
+                    startMark = true;
+                    stopSeen = false; // a START ends whatever the bus did before
+                } else if (sdaRise) {
+                    if (byteCount) {
+                        addItem(itemStart, kStop << 28);
+                        itemStart = p;
+                    }
+                    byteCount = 0;
+                    stopSeen = true;
+                }
+            }
+
+            if (startMark) {
+                dataIndex = 0;
+                if (sclRise) {
+                    if (!duration) {
+                        pendingCode = (kStart << 28) | (repeated ? 1u : 0u);
+                        pendingPos = itemStart;
+                        pendingValid = true;
+                        itemStart = p;
+                        byteCount = 0;
+                        startMark = false;
+                    }
+                    state = Address;
+                    bits = 0;
+                    bitCount = 0;
+                    secondAddressByte = false;
+                    entered = true;
+                }
+            } else if (stopSeen) {
+                if (!duration && entered) {
+                    addItem(itemStart, kIdleCode);
+                    itemStart = p;
+                    lastIdle = p;
+                    entered = false;
+                    state = Idle;
+                }
+                repeated = false;
+                stopSeen = false;
+            }
+
+            if (sclRise)
+                onRise(p);
+        }
     addItem(end, kIdleCode);
 }
 
