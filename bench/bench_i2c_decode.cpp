@@ -106,7 +106,9 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
         return -1;
     }
     size_t i = c.last;
-    if (c.pos[i] > position) {
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
         while (i > 0 && c.pos[i] > position)
             --i;
     } else {

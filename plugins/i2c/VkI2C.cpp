@@ -341,7 +341,7 @@ void VkI2C::decode(DecodeDataSetting* context) {
     };
 
     // Step 7: the state machine, driven by SCL rises; SDA is sampled there.
-    auto onRise = [&](int64_t p) {
+    auto onRise = [&](int64_t p) __attribute__((always_inline)) {
         const uint32_t d = uint32_t(sda);
         switch (state) {
         case Idle:
@@ -424,17 +424,15 @@ void VkI2C::decode(DecodeDataSetting* context) {
     };
 
     paProgress progress(context, start, end, 0);
-    bool stopped = false;
-    while (!stopped && (batchCount = both.nextChanges(positions, states, kBatch)) > 0)
+    const uint8_t sclMask = uint8_t(1u << sclShift), sdaMask = uint8_t(1u << sdaShift);
+    // Progress and the abort word are looked at once per batch: a batch is a
+    // few microseconds of work.
+    while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0]))
         for (k = 0; k < batchCount; ++k) {
             const int64_t p = positions[k];
             const uint8_t* st = states[k];
-            if (!progress.update(p)) {
-                stopped = true;
-                break;
-            }
-            const int newScl = levelOf(st, sclByte, sclShift);
-            const int newSda = levelOf(st, sdaByte, sdaShift);
+            const int newScl = (st[sclByte] & sclMask) != 0;
+            const int newSda = (st[sdaByte] & sdaMask) != 0;
             // Most changes are a clock edge or SDA moving while SCL is low inside a
             // frame; when no START, STOP or duration work is pending they need only this.
             if (!startMark && !stopSeen && !duration) {
