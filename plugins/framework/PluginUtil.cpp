@@ -171,6 +171,19 @@ void toUpperAscii(char* text) {
             *text = char(*text - 'a' + 'A');
 }
 
+void channelLabel(uint32_t displayFlags, int channel, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    if (displayFlags & (1u << 12)) {
+        const int letter = 'A' + channel / 32 + ((displayFlags & (1u << 11)) ? 1 : 0);
+        snprintf(text, size_t(size), " %c%d", letter, channel % 32);
+    } else if (displayFlags & (1u << 8)) {
+        snprintf(text, size_t(size), " DSO %d", channel + 1);
+    } else {
+        snprintf(text, size_t(size), " CH %d", channel);
+    }
+}
+
 uint32_t backgroundColour(int index) {
     return index >= 0 && index < 16 ? kBackground[index] : 0;
 }

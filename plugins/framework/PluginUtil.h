@@ -21,6 +21,12 @@ void toUpperAscii(char* text);
 // The built-in 128-entry ASCII name table ("<NUL>", "'A'", "<DEL>").
 const char (*asciiNameTable())[8];
 
+// --- channel texts ---
+// The text of capture channel n in settings dialogs, after the display flags:
+// " A0" group letter and index (bit 12, 32 channels a group, from "B" with bit
+// 11), else " DSO 1" counting from 1 (bit 8), else " CH 0". Starts with a blank.
+void channelLabel(uint32_t displayFlags, int channel, char* text, int size);
+
 // --- palette (COLORREF 0x00BBGGRR); an index outside 0..15 gives 0 ---
 uint32_t backgroundColour(int index);
 uint32_t textColour(int index);

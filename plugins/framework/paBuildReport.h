@@ -10,7 +10,9 @@
 // vqplugin::setMsgInfo, GetPluginInfo -> vqplugin::fillPluginInfo, ...).
 // Build it with sxa_plugin(<Name> SOURCES ... QT Widgets
 // DEPS vq_plugin_widgets vq_plugin_framework). tests/plugins/framework/plugin/
-// holds a complete small example.
+// holds a complete small example; plugins/i2c/ is the full reference. A decode
+// that must run near memory speed walks paSampleCursor::nextChanges batches and
+// asks paProgress, as VkI2C::decode does.
 #include "plugins/framework/paReportWriter.h"
 #include "plugins/framework/paResultArray.h"
 

@@ -1,6 +1,7 @@
 #include "plugins/framework/paSampleCursor.h"
 #include "plugins/framework/PluginInterface.h"
 
+#include <climits>
 #include <cstring>
 
 paSampleCursor::paSampleCursor() {
@@ -110,19 +111,31 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
     if (m_buffer)
         return bufferNext(position, state);
 
+    // The states are compared as two 64-bit words: this runs once per change.
+    uint64_t mask[2] = {~uint64_t(0), ~uint64_t(0)}, stored[2], masked[2];
+    if (m_masking)
+        memcpy(mask, m_mask, 16);
+    memcpy(stored, m_stored, 16);
+    // Two 8-byte loads: the host has just written the state, and a load that
+    // spans two of its stores would wait for both (no store forwarding).
+    auto load = [&](const uint8_t* from) {
+        uint64_t lo, hi;
+        memcpy(&lo, from, 8);
+        asm("" : "+r"(lo)); // keeps the compiler from merging the two loads
+        memcpy(&hi, from + 8, 8);
+        masked[0] = lo & mask[0];
+        masked[1] = hi & mask[1];
+    };
     m_mark = m_current;
     m_current = fetch(m_mark, state);
     const bool endedAtOnce = m_current == -1;
-    uint8_t masked[16];
-    memcpy(masked, state, 16);
-    applyMask(masked);
+    load(state);
     while (m_current != -1) {
-        if (equalsStored(masked)) {
+        if (masked[0] == stored[0] && masked[1] == stored[1]) {
             // Only unwatched channels changed here.
             m_mark = m_current;
             m_current = fetch(m_current, state);
-            memcpy(masked, state, 16);
-            applyMask(masked);
+            load(state);
             continue;
         }
         if (!m_skipGlitches || m_current - m_mark > 1)
@@ -132,24 +145,86 @@ bool paSampleCursor::nextChange(int64_t* position, uint8_t state[16]) {
         applyMask(after);
         const int byte = m_glitchChannel / 8;
         const uint8_t bit = uint8_t(1u << (m_glitchChannel % 8));
-        if ((after[byte] & bit) == (masked[byte] & bit))
+        if ((after[byte] & bit) == (reinterpret_cast<const uint8_t*>(masked)[byte] & bit))
             break; // the change persists
         // A one-sample pulse of the glitch channel: step over it.
         m_mark = m_current;
-        memcpy(m_stored, masked, 16);
+        stored[0] = masked[0];
+        stored[1] = masked[1];
         m_current = fetch(m_current, state);
-        memcpy(masked, state, 16);
-        applyMask(masked);
+        load(state);
     }
     if (!endedAtOnce) {
-        memcpy(m_stored, masked, 16);
-        memcpy(state, masked, 16);
+        // Word by word, for the same reason as the loads.
+        uint64_t lo = masked[0], hi = masked[1];
+        asm("" : "+r"(lo), "+r"(hi));
+        memcpy(m_stored, &lo, 8);
+        memcpy(m_stored + 8, &hi, 8);
+        memcpy(state, &lo, 8);
+        memcpy(state + 8, &hi, 8);
     }
     if (m_current == -1)
         m_current = m_end;
     if (position)
         *position = m_mark;
     return true;
+}
+
+int paSampleCursor::nextChanges(int64_t* positions, uint8_t (*states)[16], int max) {
+    int n = 0;
+    if (!positions || !states)
+        return 0;
+    if (m_buffer || m_skipGlitches || !m_context || !m_context->sampleStateCallback) {
+        while (n < max && nextChange(&positions[n], states[n]))
+            ++n;
+        return n;
+    }
+    // nextChange without the glitch skipping, with its state kept in registers.
+    const SampleStateCallback fetchState = m_context->sampleStateCallback;
+    uint64_t mask0 = ~uint64_t(0), mask1 = ~uint64_t(0), stored0, stored1;
+    if (m_masking) {
+        memcpy(&mask0, m_mask, 8);
+        memcpy(&mask1, m_mask + 8, 8);
+    }
+    memcpy(&stored0, m_stored, 8);
+    memcpy(&stored1, m_stored + 8, 8);
+    int64_t current = m_current, mark = m_mark;
+    const int64_t end = m_end;
+    while (n < max && current != -1 && current < end) {
+        uint8_t* state = states[n];
+        uint64_t lo, hi;
+        auto load = [&] {
+            memcpy(&lo, state, 8);
+            asm("" : "+r"(lo));
+            memcpy(&hi, state + 8, 8);
+            lo &= mask0;
+            hi &= mask1;
+        };
+        mark = current;
+        current = fetchState(mark, state);
+        const bool endedAtOnce = current == -1;
+        load();
+        while (current != -1 && lo == stored0 && hi == stored1) {
+            mark = current; // only unwatched channels changed here
+            current = fetchState(current, state);
+            load();
+        }
+        if (!endedAtOnce) {
+            stored0 = lo;
+            stored1 = hi;
+            asm("" : "+r"(lo), "+r"(hi));
+            memcpy(state, &lo, 8);
+            memcpy(state + 8, &hi, 8);
+        }
+        if (current == -1)
+            current = end;
+        positions[n++] = mark;
+    }
+    m_current = current;
+    m_mark = mark;
+    memcpy(m_stored, &stored0, 8);
+    memcpy(m_stored + 8, &stored1, 8);
+    return n;
 }
 
 bool paSampleCursor::bufferSeek(int64_t position, uint8_t state[16]) {
@@ -221,5 +296,23 @@ bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int6
     const int32_t current = __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
     if (value > current && value <= VQ_PROGRESS_MAX)
         __atomic_store_n(&context->progress, int32_t(value), __ATOMIC_RELAXED);
+    return true;
+}
+
+paProgress::paProgress(DecodeDataSetting* context, int64_t start, int64_t end, int pass)
+    : m_context(context), m_abort(context ? context->abortFlag : nullptr), m_start(start), m_end(end),
+      m_pass(pass), m_next(INT64_MIN) {}
+
+bool paProgress::slowUpdate(int64_t position) {
+    if (!updateProgress(m_context, m_start, m_end, position, m_pass))
+        return false;
+    // The value at `position` is v; the next one is reached where
+    // 500 * (x - start) / (end - start) first equals v - 500 * pass + 1.
+    const __int128 span = __int128(m_end) - m_start;
+    const __int128 v = __int128(500) * (position - m_start) / span;
+    const __int128 next = m_start + ((v + 1) * span + 499) / 500;
+    m_next = next > INT64_MAX ? INT64_MAX : int64_t(next);
+    if (m_next <= position)
+        m_next = position + 1;
     return true;
 }

@@ -29,6 +29,10 @@ public:
     bool seek(int64_t position, uint8_t state[16]);
     // The next change of a watched channel: its position and the (masked) state.
     bool nextChange(int64_t* position, uint8_t state[16]);
+    // Up to `max` next changes at once, exactly as that many nextChange calls
+    // would give them; returns how many. A decoder loop over the batch makes no
+    // call per change but the host's.
+    int nextChanges(int64_t* positions, uint8_t (*states)[16], int max);
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
@@ -75,3 +79,26 @@ int64_t rangeEndPosition(const DecodeDataSetting* context);
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass);
 // True when the host's abort word is set.
 bool abortRequested(const DecodeDataSetting* context);
+
+// updateProgress for a decode loop that asks at every change: the division is
+// made only when the progress word can grow, otherwise only the abort word is
+// read.
+class paProgress {
+public:
+    paProgress(DecodeDataSetting* context, int64_t start, int64_t end, int pass);
+    // False when the host asks to abort or the range is empty.
+    bool update(int64_t position) {
+        if (position < m_next)
+            return !(m_abort && __atomic_load_n(m_abort, __ATOMIC_RELAXED));
+        return slowUpdate(position);
+    }
+
+private:
+    bool slowUpdate(int64_t position);
+    DecodeDataSetting* m_context;
+    volatile int32_t* m_abort; // the host's abort word, read at every step
+    int64_t m_start;
+    int64_t m_end;
+    int m_pass;
+    int64_t m_next; // first position at which the value can rise
+};

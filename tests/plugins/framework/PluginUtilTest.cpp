@@ -233,4 +233,27 @@ TEST(PluginFiles, TempNamesComeFromTheWorkingDirectoryAndAreFresh) {
     resetMsgStore();
 }
 
+TEST(PluginUtil, ChannelLabelsFollowTheDisplayFlags) {
+    struct Row {
+        uint32_t flags;
+        int channel;
+        const char* text;
+    } rows[] = {
+        {0, 5, " CH 5"},
+        {1u << 8, 0, " DSO 1"},
+        {1u << 12, 33, " B1"},
+        {1u << 12, 31, " A31"},
+        {(1u << 12) | (1u << 11), 33, " C1"},
+        {(1u << 12) | (1u << 8), 2, " A2"}, // group letters win over DSO
+    };
+    for (const Row& r : rows) {
+        char text[16];
+        channelLabel(r.flags, r.channel, text, sizeof text);
+        EXPECT_STREQ(text, r.text) << r.flags << " " << r.channel;
+    }
+    char small[4];
+    channelLabel(0, 123, small, sizeof small);
+    EXPECT_STREQ(small, " CH");
+}
+
 } // namespace

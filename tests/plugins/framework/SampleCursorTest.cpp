@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,75 @@ TEST_F(SampleCursor, ProgressOnlyGrowsAndStopsOnAbort) {
     EXPECT_FALSE(updateProgress(&m_ctx, 7, 7, 7, 0)); // an empty range, no division
     m_abort = 1;
     EXPECT_FALSE(updateProgress(&m_ctx, 0, 100, 10, 0));
+}
+
+TEST_F(SampleCursor, ProgressTrackerWritesWhatUpdateProgressWrites) {
+    // Every position of an odd-sized range gives the same word as the plain call.
+    for (int pass : {0, 1}) {
+        DecodeDataSetting plain = m_ctx;
+        m_ctx.progress = 0;
+        plain.progress = 0;
+        paProgress tracker(&m_ctx, 13, 13 + 777, pass);
+        for (int64_t pos = 13; pos <= 13 + 777; ++pos) {
+            ASSERT_TRUE(tracker.update(pos));
+            updateProgress(&plain, 13, 13 + 777, pos, pass);
+            ASSERT_EQ(m_ctx.progress, plain.progress) << pos;
+        }
+        EXPECT_EQ(m_ctx.progress, 500 + 500 * pass);
+    }
+    paProgress tracker(&m_ctx, 0, 1000, 0);
+    EXPECT_TRUE(tracker.update(1));
+    m_abort = 1;
+    EXPECT_FALSE(tracker.update(2)); // the abort word is read at every step
+    m_abort = 0;
+    paProgress empty(&m_ctx, 5, 5, 0);
+    EXPECT_FALSE(empty.update(5));
+}
+
+TEST_F(SampleCursor, BatchesGiveWhatSingleStepsGive) {
+    // Unwatched changes between watched ones, a one-sample pulse, the capture end.
+    capture().changes = {{0, 0x00},  {3, 0x10},  {10, 0x01}, {11, 0x00}, {12, 0x11}, {13, 0x13},
+                         {20, 0x12}, {21, 0x02}, {30, 0x03}, {33, 0x43}, {40, 0x41}};
+    capture().tail = 45;
+    struct Setup {
+        const char* name;
+        std::vector<int> channels; // empty: all
+        bool glitches;
+        int64_t from, to;
+    } setups[] = {{"two channels", {0, 1}, false, 0, 45},
+                  {"all channels", {}, false, 0, 45},
+                  {"one channel, glitches skipped", {0}, true, 0, 45},
+                  {"inner range", {0, 1}, false, 11, 30}};
+    for (const Setup& su : setups) {
+        auto prepare = [&](paSampleCursor& c) {
+            c.setRange(&m_ctx, su.from, su.to);
+            if (!su.channels.empty()) {
+                c.clearChannels();
+                for (int ch : su.channels)
+                    c.addChannel(ch);
+            }
+            c.setGlitchSkipping(su.glitches, 0);
+            uint8_t st[16];
+            c.seek(su.from, st);
+        };
+        paSampleCursor single, batch;
+        prepare(single);
+        prepare(batch);
+        std::vector<std::pair<int64_t, std::string>> one, many;
+        int64_t pos;
+        uint8_t st[16];
+        while (single.nextChange(&pos, st) && one.size() < 50)
+            one.push_back({pos, std::string(reinterpret_cast<char*>(st), 16)});
+        int64_t positions[3];
+        uint8_t states[3][16];
+        int got;
+        while ((got = batch.nextChanges(positions, states, 3)) > 0 && many.size() < 50)
+            for (int i = 0; i < got; ++i)
+                many.push_back({positions[i], std::string(reinterpret_cast<char*>(states[i]), 16)});
+        EXPECT_EQ(one, many) << su.name;
+        EXPECT_FALSE(one.empty()) << su.name;
+        EXPECT_EQ(single.current(), batch.current()) << su.name;
+    }
 }
 
 } // namespace

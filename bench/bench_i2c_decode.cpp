@@ -1,0 +1,224 @@
+// The I2C plug-in's decode through its Analysis export, over 10^7 level
+// changes of 400 kHz I2C traffic sampled at 50 MHz, against two baselines on
+// the same capture: copying its bytes and walking it through the host callback
+// without decoding. Items are level changes.
+#include "plugins/framework/PluginInterface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 50000000;
+constexpr int64_t kHalf = 62; // 400 kHz at 50 MHz: 125 samples a clock
+
+// The capture as the host keeps it: the position of each change and the levels
+// from there on (bit 0 SCL, bit 1 SDA).
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+
+    void set(int64_t t, int scl, int sda) {
+        const uint8_t v = uint8_t(scl | sda << 1);
+        if (!levels.empty() && levels.back() == v)
+            return;
+        if (!pos.empty() && pos.back() == t) {
+            levels.back() = v;
+            return;
+        }
+        pos.push_back(t);
+        levels.push_back(v);
+    }
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 64);
+        c.levels.reserve(kChanges + 64);
+        std::mt19937 rng(7);
+        int64_t t = 0;
+        int scl = 1, sda = 1;
+        c.set(0, 1, 1);
+        auto clock = [&](int bit) {
+            t += 10;
+            sda = bit;
+            c.set(t, scl, sda);
+            t += kHalf - 10;
+            scl = 1;
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 0;
+            c.set(t, scl, sda);
+        };
+        auto byte = [&](uint32_t v, int ack) {
+            for (int i = 7; i >= 0; --i)
+                clock(int(v >> i) & 1);
+            clock(ack);
+        };
+        while (int64_t(c.pos.size()) < kChanges) {
+            t += 4 * kHalf;
+            sda = 0; // START
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 0;
+            c.set(t, scl, sda);
+            const bool read = rng() & 1;
+            byte(0xA0 | (rng() & 0x0E) | (read ? 1 : 0), 0);
+            const int n = 1 + int(rng() % 16);
+            for (int k = 0; k < n; ++k)
+                byte(rng() & 0xFF, k + 1 == n && read ? 1 : 0);
+            t += 10; // STOP
+            sda = 0;
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 1;
+            c.set(t, scl, sda);
+            t += kHalf;
+            sda = 1;
+            c.set(t, scl, sda);
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + kHalf;
+        return c;
+    }();
+    return c;
+}
+
+// SampleStateCallback as the host answers it: fast for nearby positions.
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+struct Plugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
+    Plugin() {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p : {dir + "/../plugin/x64/VqI2C64.so", dir + "/plugin/x64/VqI2C64.so"}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (!handle)
+            return;
+        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
+    }
+};
+
+Plugin& plugin() {
+    static Plugin p;
+    return p;
+}
+
+void BM_I2cDecode(benchmark::State& state) {
+    Capture& c = capture();
+    Plugin& p = plugin();
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqI2C64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = &abortWord;
+    p.defaults(&ctx); // glitch filter on, as by default
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: copying the capture's bytes (positions and levels).
+void BM_I2cBaselineMemcpy(benchmark::State& state) {
+    Capture& c = capture();
+    std::vector<int64_t> pos(c.pos.size());
+    std::vector<uint8_t> levels(c.levels.size());
+    for (auto _ : state) {
+        memcpy(pos.data(), c.pos.data(), pos.size() * sizeof(int64_t));
+        memcpy(levels.data(), c.levels.data(), levels.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pos.size() * 9));
+}
+BENCHMARK(BM_I2cBaselineMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change read once through the host callback, counting SCL rises.
+void BM_I2cBaselineCallbackScan(benchmark::State& state) {
+    Capture& c = capture();
+    for (auto _ : state) {
+        c.last = 0;
+        uint8_t st[16];
+        int64_t p = 0, rises = 0;
+        int scl = 1;
+        while (p >= 0) {
+            const int64_t next = sampleState(p, st);
+            rises += (st[0] & 1) && !scl;
+            scl = st[0] & 1;
+            p = next;
+        }
+        benchmark::DoNotOptimize(rises);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_I2cBaselineCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,784 @@
+#include "plugins/i2c/VkI2C.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace i2c {
+
+namespace {
+
+uint32_t g_columnWidths[21] = {};
+
+uint32_t word(const DecodeDataSetting* context, int index) {
+    return uint32_t(context->settingWords[index]);
+}
+
+int nibble(uint32_t value, int shift) {
+    return int((value >> shift) & 0xF);
+}
+
+double pow10Clamped(int32_t digits) {
+    if (digits < 0)
+        digits = 0;
+    if (digits > 30)
+        digits = 30;
+    return std::pow(10.0, digits);
+}
+
+// Appends to a NUL-terminated text in a buffer of `size` bytes.
+struct Appender {
+    char* text;
+    int size;
+    int n;
+    Appender(char* t, int s) : text(t), size(s), n(int(strnlen(t, size_t(s - 1)))) { text[n] = 0; }
+    void put(const char* s) {
+        const int len = int(strlen(s));
+        const int room = size - 1 - n;
+        const int take = len < room ? len : room;
+        memcpy(text + n, s, size_t(take));
+        n += take;
+        text[n] = 0;
+    }
+};
+
+} // namespace
+
+Colours colours(const DecodeDataSetting* context) {
+    const uint32_t w = word(context, kWordColours);
+    return Colours{nibble(w, 0), nibble(w, 4), nibble(w, 8), nibble(w, 16), nibble(w, 20), nibble(w, 24)};
+}
+
+bool durationMode(const DecodeDataSetting* context) {
+    return (context->settingsFlags & kFlagDuration) != 0;
+}
+
+bool sixteenColumns(const DecodeDataSetting* context) {
+    return (word(context, kWordOptions) & 0xF00u) != 0;
+}
+
+double timeoutMicroseconds(const DecodeDataSetting* context) {
+    return double(context->settingWords[kWordTimeoutInt]) +
+           double(context->settingWords[kWordTimeoutFrac]) /
+               pow10Clamped(context->settingWords[kWordTimeoutDigits]);
+}
+
+void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    if (sampleRate <= 0) {
+        text[0] = 0;
+        return;
+    }
+    const double ps = double(samples) * (1e12 / double(sampleRate));
+    const char* prefix = samples == kLongestDuration ? ">= " : "";
+    if (ps >= 1e12)
+        snprintf(text, size_t(size), "%s%.2f s", prefix, ps / 1e12);
+    else if (ps >= 1e9)
+        snprintf(text, size_t(size), "%s%.2f ms", prefix, ps / 1e9);
+    else if (ps >= 1e6)
+        snprintf(text, size_t(size), "%s%.2f us", prefix, ps / 1e6);
+    else
+        snprintf(text, size_t(size), "%s%.2f ns", prefix, ps / 1e3);
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    if (durationMode(context)) {
+        if (code64 == 0 || context->sampleRate <= 0)
+            return 0;
+        if (code64 == kIdleCode) {
+            // The gaps between measured phases are IDLE items, not durations.
+            Appender(text, size).put("IDLE");
+            vqplugin::setItemColours(context, 15);
+            return 0;
+        }
+        char t[64];
+        durationText(code64, context->sampleRate, t, sizeof t);
+        Appender(text, size).put(t);
+        vqplugin::setItemColours(context, 14);
+        return 1;
+    }
+    const uint32_t code = uint32_t(code64);
+    const Colours c = colours(context);
+    const bool prefix = (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) == 0;
+    Appender out(text, size);
+    char value[64];
+    auto putValue = [&](uint32_t v) {
+        vqplugin::formatValueAscii(context->displayFlags & 0xFF, v, context->displayRadix, 8, value,
+                                   sizeof value);
+        out.put(value);
+    };
+    int colour = 15;
+    int32_t result = 1;
+    switch (code >> 28) {
+    case kStart:
+        out.put((code & 0xFF) == 0 ? "S" : "Sr");
+        colour = (code & 0xFF) == 0 ? c.start : c.restart;
+        break;
+    case kAddr7:
+        if (prefix)
+            out.put("Addr(7b):");
+        putValue(code & 0xFF);
+        colour = c.address;
+        break;
+    case kAddr8:
+        if (prefix)
+            out.put("Addr(8b):");
+        putValue(code & 0xFF);
+        colour = c.address;
+        break;
+    case kTenBitHigh:
+        if (prefix)
+            out.put("Addr(10b):");
+        snprintf(value, sizeof value, "11110 + %d%d", int((code >> 1) & 1), int(code & 1));
+        out.put(value);
+        colour = c.address;
+        break;
+    case kTenBitLow:
+        if (prefix)
+            out.put("Addr(10b):");
+        putValue(code & 0xFF);
+        colour = c.address;
+        break;
+    case kReadWrite:
+        out.put((code & 1) ? "Rd" : "Wr");
+        colour = (code & 1) ? c.dataRead : c.dataWrite;
+        break;
+    case kAck:
+        out.put((code & 1) ? "N" : "A");
+        colour = (code & 1) ? 14 : 10;
+        break;
+    case kDataWrite:
+        putValue(code & 0xFF);
+        colour = c.dataWrite;
+        break;
+    case kDataRead:
+        putValue(code & 0xFF);
+        colour = c.dataRead;
+        break;
+    case kStop:
+        out.put("P");
+        colour = c.stop;
+        break;
+    case kDebug:
+        out.put("Debug");
+        colour = c.dataRead;
+        break;
+    case kUnknown:
+        out.put("UNKNOWN");
+        colour = 0;
+        break;
+    default:
+        out.put("IDLE");
+        colour = 15;
+        result = 0;
+        break;
+    }
+    vqplugin::setItemColours(context, colour);
+    return result;
+}
+
+namespace {
+
+// Column names of the frame report and of GetReportColumnStr.
+int frameColumnNames(const DecodeDataSetting* context, bool tenBitNames, const char** names,
+                     char (*dataNames)[4]) {
+    const uint32_t range = word(context, kWordRange);
+    const int dataColumns = sixteenColumns(context) ? 16 : 8;
+    int n = 0;
+    names[n++] = "Status";
+    if (range & kRangeEightBit)
+        names[n++] = "Address(8b)";
+    else if (tenBitNames && (range & kRangeTenBitColumns))
+        names[n++] = "Address(10b)";
+    else
+        names[n++] = "Address";
+    for (int k = 0; k < dataColumns; ++k) {
+        snprintf(dataNames[k], 4, "D%d", k);
+        names[n++] = dataNames[k];
+    }
+    names[n++] = "ASCII";
+    names[n++] = "Information";
+    return n;
+}
+
+} // namespace
+
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    if (durationMode(context)) {
+        static const char* const names[] = {"Duration"};
+        vqplugin::writeColumnText(text, size, names, 1);
+        return 1;
+    }
+    const char* names[24];
+    char dataNames[16][4];
+    const int n = frameColumnNames(context, true, names, dataNames);
+    vqplugin::writeColumnText(text, size, names, n);
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 2;
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->settingWords[kWordRange] = int32_t(0x80000000u);
+    context->settingWords[kWordColours] = 0x0B8C0645;
+    context->settingWords[kWordOptions] = 1;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+uint32_t* columnWidthTable() {
+    return g_columnWidths;
+}
+
+} // namespace i2c
+
+using namespace i2c;
+
+// ---- decode ----
+
+namespace {
+
+enum State { Idle, Address, ReadWrite, Acknowledge, Data };
+
+inline int levelOf(const uint8_t state[16], int byte, int shift) {
+    return (state[byte] >> shift) & 1;
+}
+
+} // namespace
+
+void VkI2C::decode(DecodeDataSetting* context) {
+    int64_t start, end;
+    if (!decodeRange(context, &start, &end))
+        return;
+    const int sclChannel = context->roleChannels[0];
+    const int sdaChannel = context->roleChannels[1];
+    if (sclChannel < 0 || sclChannel >= 128 || sdaChannel < 0 || sdaChannel >= 128)
+        return;
+    const bool duration = durationMode(context);
+    // Durations need a sample rate to mean anything: without one there is nothing to measure.
+    if (duration && context->sampleRate <= 0)
+        return;
+
+    paSampleCursor both, sclCursor, sdaCursor;
+    both.setRange(context, start, end);
+    both.clearChannels();
+    both.addChannel(sclChannel);
+    both.addChannel(sdaChannel);
+    sclCursor.setRange(context, start, end);
+    sclCursor.clearChannels();
+    sclCursor.addChannel(sclChannel);
+    sdaCursor.setRange(context, start, end);
+    sdaCursor.clearChannels();
+    sdaCursor.addChannel(sdaChannel);
+
+    const int sclByte = sclChannel >> 3, sclShift = sclChannel & 7;
+    const int sdaByte = sdaChannel >> 3, sdaShift = sdaChannel & 7;
+    uint8_t st[16];
+    both.seek(start, st);
+    int scl = levelOf(st, sclByte, sclShift);
+    int sda = levelOf(st, sdaByte, sdaShift);
+
+    const bool eightBit = (word(context, kWordRange) & kRangeEightBit) != 0;
+    const uint32_t options = word(context, kWordOptions);
+    const int64_t filter = (options & 1) ? int64_t((options >> 28) & 0xF) + 2 : 0;
+    const double rate = double(context->sampleRate);
+    const double stretchLimit = timeoutMicroseconds(context) * rate / 1e6;
+    // Without a sample rate no high phase can be called long: no idle reset.
+    const int64_t idleLimit = rate > 0 ? int64_t(std::floor(0.005 * rate)) : INT64_MAX;
+
+    int64_t itemStart = 0, lastIdle = 0;
+    int64_t lastSclRise = start;
+    int64_t stretchStart = 0;
+    State state = Idle;
+    bool repeated = false, stopSeen = false, startMark = false, entered = false;
+    bool secondAddressByte = false, reading = false;
+    bool pendingValid = false;
+    uint32_t pendingCode = 0;
+    int64_t pendingPos = 0;
+    int byteCount = 0;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    int readWrite = 0, ack = 0;
+    uint32_t dataIndex = 0;
+
+    // Step items of the state machine are dropped in duration mode.
+    auto emitFrameItem = [&](int64_t pos, uint32_t code) {
+        if (!duration)
+            addItem(pos, code);
+    };
+    auto emitPendingStart = [&]() {
+        if (pendingValid && !duration)
+            addItem(pendingPos, pendingCode);
+        pendingValid = false;
+    };
+    // A line edge is a glitch when the line changes back within `filter` samples.
+    // The changes come in batches; the one after p in the batch (or, for the
+    // last, the next record of any channel) bounds the line's next change.
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    int batchCount = 0, k = 0;
+    auto glitch = [&](paSampleCursor& line, int64_t p) {
+        const int64_t following = k + 1 < batchCount ? positions[k + 1] : both.current();
+        if (following - p >= filter)
+            return false; // nothing watched changes that soon
+        uint8_t tmp[16];
+        if (!line.seek(p, tmp))
+            return false;
+        int64_t q = p;
+        for (int i = 0; i < 10 && q <= p; ++i)
+            if (!line.nextChange(&q, tmp))
+                return false;
+        return q > p && q - p < filter;
+    };
+
+    // Step 7: the state machine, driven by SCL rises; SDA is sampled there.
+    auto onRise = [&](int64_t p) __attribute__((always_inline)) {
+        const uint32_t d = uint32_t(sda);
+        switch (state) {
+        case Idle:
+            break;
+        case Address:
+            if (eightBit) {
+                if (bitCount < 8) {
+                    bits = (bits << 1) | d;
+                    ++bitCount;
+                } else {
+                    emitPendingStart();
+                    emitFrameItem(itemStart, (kAddr8 << 28) | (bits & 0xFF));
+                    itemStart = p;
+                    reading = (bits & 1) != 0;
+                    ++byteCount;
+                    ack = int(d);
+                    state = Acknowledge;
+                }
+            } else if (secondAddressByte) {
+                if (bitCount < 8) {
+                    bits = (bits << 1) | d;
+                    ++bitCount;
+                } else {
+                    emitFrameItem(itemStart, (kTenBitLow << 28) | (bits & 0xFF));
+                    itemStart = p;
+                    ack = int(d);
+                    state = Acknowledge;
+                    secondAddressByte = false;
+                }
+            } else if (bitCount < 7) {
+                bits = (bits << 1) | d;
+                ++bitCount;
+            } else {
+                emitPendingStart();
+                if ((bits >> 2) == 0x1E) {
+                    emitFrameItem(itemStart, (kTenBitHigh << 28) | bits);
+                    ++byteCount;
+                    secondAddressByte = true;
+                } else {
+                    emitFrameItem(itemStart, (kAddr7 << 28) | bits);
+                }
+                itemStart = p;
+                bits = 0;
+                bitCount = 0;
+                readWrite = int(d);
+                state = ReadWrite;
+            }
+            break;
+        case ReadWrite:
+            emitFrameItem(itemStart, (kReadWrite << 28) | uint32_t(readWrite));
+            itemStart = p;
+            reading = readWrite != 0;
+            ++byteCount;
+            ack = int(d);
+            state = Acknowledge;
+            break;
+        case Acknowledge:
+            emitFrameItem(itemStart, (kAck << 28) | uint32_t(ack));
+            itemStart = p;
+            state = (!repeated && secondAddressByte) ? Address : Data;
+            repeated = true;
+            bits = d;
+            bitCount = 1;
+            break;
+        case Data:
+            if (bitCount < 8) {
+                bits = (bits << 1) | d;
+                ++bitCount;
+            } else {
+                // The index has 20 bits below the kind; a longer frame counts on from 0.
+                emitFrameItem(itemStart, ((reading ? kDataRead : kDataWrite) << 28) |
+                                             ((dataIndex & 0xFFFFF) << 8) | (bits & 0xFF));
+                itemStart = p;
+                ack = int(d);
+                state = Acknowledge;
+                ++dataIndex;
+            }
+            break;
+        }
+    };
+
+    paProgress progress(context, start, end, 0);
+    const uint8_t sclMask = uint8_t(1u << sclShift), sdaMask = uint8_t(1u << sdaShift);
+    // Progress and the abort word are looked at once per batch: a batch is a
+    // few microseconds of work.
+    while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0]))
+        for (k = 0; k < batchCount; ++k) {
+            const int64_t p = positions[k];
+            const uint8_t* st = states[k];
+            const int newScl = (st[sclByte] & sclMask) != 0;
+            const int newSda = (st[sdaByte] & sdaMask) != 0;
+            // Most changes are a clock edge or SDA moving while SCL is low inside a
+            // frame; when no START, STOP or duration work is pending they need only this.
+            if (!startMark && !stopSeen && !duration) {
+                if (newSda == sda) {
+                    if (newScl == scl || (filter > 0 && glitch(sclCursor, p)))
+                        continue;
+                    scl = newScl;
+                    if (scl) {
+                        lastSclRise = p;
+                        onRise(p);
+                    } else if (p - lastSclRise > idleLimit) {
+                        repeated = false;
+                        state = Idle;
+                    }
+                    continue;
+                }
+                if (newScl == scl && !scl) {
+                    if (!(filter > 0 && glitch(sdaCursor, p)))
+                        sda = newSda;
+                    continue;
+                }
+            }
+            bool sclRise = false, sclFall = false, sdaRise = false, sdaFall = false;
+            if (newScl != scl && !(filter > 0 && glitch(sclCursor, p))) {
+                scl = newScl;
+                sclRise = scl != 0;
+                sclFall = !sclRise;
+            }
+            if (newSda != sda && !(filter > 0 && glitch(sdaCursor, p))) {
+                sda = newSda;
+                sdaRise = sda != 0;
+                sdaFall = !sdaRise;
+            }
+            if (!sclRise && !sclFall && !sdaRise && !sdaFall)
+                continue;
+
+            if (duration && startMark) {
+                if (sclFall) {
+                    stretchStart = p;
+                } else if (sclRise && stretchStart > 0 && double(p - stretchStart) >= stretchLimit) {
+                    const int64_t len = p - stretchStart;
+                    addItem(itemStart, len > int64_t(kLongestDuration) ? kLongestDuration : uint32_t(len));
+                    itemStart = p;
+                }
+            }
+
+            if (sclFall) {
+                if (p - lastSclRise > idleLimit) {
+                    repeated = false;
+                    stopSeen = false;
+                    state = Idle;
+                }
+            } else if (sclRise) {
+                lastSclRise = p;
+            }
+
+            if (scl && !sclRise) {
+                if (sdaFall) {
+                    if (lastIdle != itemStart)
+                        addItem(itemStart, kIdleCode);
+                    itemStart = p;
+                    startMark = true;
+                    stopSeen = false; // a START ends whatever the bus did before
+                } else if (sdaRise) {
+                    if (byteCount) {
+                        addItem(itemStart, kStop << 28);
+                        itemStart = p;
+                    }
+                    byteCount = 0;
+                    stopSeen = true;
+                }
+            }
+
+            if (startMark) {
+                dataIndex = 0;
+                if (sclRise) {
+                    if (!duration) {
+                        pendingCode = (kStart << 28) | (repeated ? 1u : 0u);
+                        pendingPos = itemStart;
+                        pendingValid = true;
+                        itemStart = p;
+                        byteCount = 0;
+                        startMark = false;
+                    }
+                    state = Address;
+                    bits = 0;
+                    bitCount = 0;
+                    secondAddressByte = false;
+                    entered = true;
+                }
+            } else if (stopSeen) {
+                if (!duration && entered) {
+                    addItem(itemStart, kIdleCode);
+                    itemStart = p;
+                    lastIdle = p;
+                    entered = false;
+                    state = Idle;
+                }
+                repeated = false;
+                stopSeen = false;
+            }
+
+            if (sclRise)
+                onRise(p);
+        }
+    addItem(end, kIdleCode);
+}
+
+void VkI2C::updateColumnWidths(DecodeDataSetting* context) {
+    uint32_t* w = g_columnWidths;
+    const int data = sixteenColumns(context) ? 16 : 8;
+    int n = 0;
+    w[n++] = 90;
+    w[n++] = 100;
+    for (int k = 0; k < data; ++k)
+        w[n++] = 40;
+    w[n++] = data == 16 ? 150 : 100;
+    w[n++] = 150;
+    while (n < 21)
+        w[n++] = 0;
+}
+
+// ---- report ----
+
+void VkI2C::writeReport(paReportWriter* writer, DecodeDataSetting* context) {
+    if (durationMode(context))
+        writeDurationReport(writer, context);
+    else
+        writeFrameReport(writer, context);
+}
+
+namespace {
+
+void setColourPairs(paReportWriter* w) {
+    for (int p = 0; p < paReportWriter::kMaxPairs; ++p)
+        w->setColourPair(p, vqplugin::textColour(p), vqplugin::backgroundColour(p));
+}
+
+} // namespace
+
+void VkI2C::writeDurationReport(paReportWriter* w, DecodeDataSetting* context) {
+    w->setColumnName(0, "Duration");
+    setColourPairs(w);
+    w->writeHeader();
+    const int64_t n = itemCount();
+    if (n <= 1)
+        return;
+    w->setColumnColour(0, 7);
+    char text[64];
+    for (int64_t i = 0; i + 1 < n && !abortRequested(context); ++i) {
+        const int32_t code = int32_t(codes.at(i));
+        if (code <= 0)
+            continue;
+        w->setTime(positions.at(i));
+        w->setColumnColour(0, 14);
+        durationText(uint64_t(code), context->sampleRate, text, sizeof text);
+        w->setCell(0, text);
+        w->writeRow();
+    }
+}
+
+namespace {
+
+// The row being built by the frame report.
+struct Row {
+    enum { kCell = 96 };
+    int64_t time = 0;
+    char status[16] = {};
+    char address[kCell] = {};
+    char data[16][kCell] = {};
+    char ascii[20] = {};
+    int asciiLength = 0;
+    char info[16] = {};
+    bool pending = false;
+    int dataBytes = 0;
+
+    void clear() {
+        status[0] = address[0] = ascii[0] = info[0] = 0;
+        for (auto& d : data)
+            d[0] = 0;
+        asciiLength = 0;
+        pending = false;
+        dataBytes = 0;
+    }
+};
+
+void appendText(char* cell, size_t size, const char* text) {
+    const size_t n = strnlen(cell, size - 1);
+    snprintf(cell + n, size - n, "%s", text);
+}
+
+} // namespace
+
+void VkI2C::writeFrameReport(paReportWriter* w, DecodeDataSetting* context) {
+    const uint32_t flags = context->settingsFlags;
+    const bool asciiOn = (flags & kFlagAscii) != 0;
+    const bool showNack = (flags & kFlagShowNack) != 0;
+    const int dataColumns = sixteenColumns(context) ? 16 : 8;
+    const int n = dataColumns == 16 ? 8 : 0;
+    const int asciiColumn = n + 10, infoColumn = n + 11;
+    const Colours c = colours(context);
+
+    const char* names[24];
+    char dataNames[16][4];
+    const int count = frameColumnNames(context, false, names, dataNames);
+    for (int i = 0; i < count; ++i)
+        w->setColumnName(i, i == asciiColumn && !asciiOn ? "" : names[i]);
+    setColourPairs(w);
+    w->writeHeader();
+
+    const int64_t items = itemCount();
+    if (items <= 1)
+        return;
+    for (int col = 0; col <= n + 7; ++col)
+        w->setColumnColour(col, 7);
+
+    Row row;
+    int dataColumn = -1; // unset: the address comes first
+    bool tenBit = false, stopSeen = false;
+    int tenBitHigh = 0;
+    char addressText[32] = {};
+    const char* direction = "Wr ";
+
+    auto flush = [&]() {
+        if (!row.pending)
+            return;
+        w->setTime(row.time);
+        w->setCell(0, row.status);
+        w->setCell(1, row.address);
+        for (int k = 0; k < dataColumns; ++k)
+            w->setCell(k + 2, row.data[k]);
+        if (asciiOn)
+            w->setCell(asciiColumn, row.ascii);
+        w->setCell(infoColumn, row.info);
+        w->writeRow();
+        row.clear();
+    };
+    auto colourRow = [&](int pair) {
+        for (int col = 0; col <= n + 12; ++col)
+            w->setColumnColour(col, pair);
+    };
+
+    for (int64_t i = 0; i + 1 < items && !abortRequested(context); ++i) {
+        const uint32_t code = codes.at(i);
+        const int64_t pos = positions.at(i);
+        char value[64];
+        switch (code >> 28) {
+        case kStart:
+            flush();
+            tenBit = false;
+            stopSeen = false;
+            if ((code & 0xFF) == 0)
+                addressText[0] = 0; // only a repeated START goes on with the address before it
+            row.time = pos;
+            snprintf(row.status, sizeof row.status, "%s", (code & 0xFF) == 0 ? "Start" : "Repeat Start");
+            row.pending = true;
+            dataColumn = -1;
+            break;
+        case kAddr7:
+            vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8,
+                                       addressText, sizeof addressText);
+            break;
+        case kTenBitHigh:
+            tenBit = true;
+            tenBitHigh = int(code & 3);
+            break;
+        case kTenBitLow:
+            vqplugin::formatValueAscii(context->displayFlags, uint32_t(tenBitHigh << 8) | (code & 0xFF),
+                                       context->displayRadix, 10, addressText, sizeof addressText);
+            snprintf(row.address, sizeof row.address, "10b(11110) %s %s ", direction, addressText);
+            dataColumn = -1; // its acknowledge belongs to the address too
+            break;
+        case kAddr8:
+            direction = (code & 1) ? "Rd " : "Wr ";
+            vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, value,
+                                       sizeof value);
+            snprintf(row.address, sizeof row.address, "%s %s ", direction, value);
+            colourRow((code & 1) ? c.dataRead : c.dataWrite);
+            row.ascii[0] = 0;
+            row.asciiLength = 0;
+            break;
+        case kReadWrite:
+            direction = (code & 1) ? "Rd " : "Wr ";
+            colourRow((code & 1) ? c.dataRead : c.dataWrite);
+            if (tenBit)
+                snprintf(row.address, sizeof row.address, "10b(11110) %s %s ", direction, addressText);
+            else
+                snprintf(row.address, sizeof row.address, "%s%s", direction, addressText);
+            row.ascii[0] = 0;
+            row.asciiLength = 0;
+            break;
+        case kDataWrite:
+        case kDataRead: {
+            if (dataColumn >= dataColumns) {
+                flush();
+                row.time = pos;
+                dataColumn = 0;
+            }
+            if (dataColumn < 0)
+                dataColumn = 0;
+            vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8,
+                                       row.data[dataColumn], Row::kCell);
+            const uint32_t b = code & 0xFF;
+            if (row.asciiLength < int(sizeof row.ascii) - 1) {
+                row.ascii[row.asciiLength++] = (b < 0x20 || b > 0x7F) ? '.' : char(b);
+                row.ascii[row.asciiLength] = 0;
+            }
+            ++row.dataBytes;
+            row.pending = true;
+            break;
+        }
+        case kAck:
+            if ((code & 1) && showNack) {
+                if (dataColumn < 0)
+                    appendText(row.address, sizeof row.address, "*");
+                else if (dataColumn < dataColumns)
+                    appendText(row.data[dataColumn], Row::kCell, "*");
+            }
+            ++dataColumn;
+            break;
+        case kStop:
+            stopSeen = true;
+            flush();
+            break;
+        default:
+            if (row.pending) {
+                if (!stopSeen) {
+                    int64_t k = i + 1;
+                    while (k < items && (codes.at(k) >> 28) != kStart)
+                        ++k;
+                    if (k >= items || (codes.at(k) & 0xFF) == 0) {
+                        snprintf(row.info, sizeof row.info, "No Stop");
+                        w->setColumnColour(infoColumn, 14);
+                    }
+                }
+                flush();
+            }
+            dataColumn = -1;
+            break;
+        }
+    }
+    if (row.pending) {
+        if (row.dataBytes > 0 && !stopSeen) {
+            snprintf(row.info, sizeof row.info, "No Stop");
+            w->setColumnColour(infoColumn, 14);
+        }
+        flush();
+    }
+}
