@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Utf8Check.h"
 // Value formatting, parsing with units, channel and model naming. Pure helpers,
 // reentrant, callable from any thread.
 #include <QString>
@@ -40,8 +41,6 @@ ParsedNumber parseNumberWithUnit(const QString& text, const char* const units[],
 ParsedNumber parseTime(const QString& text);
 int indexOfAnyChar(const QString& text, const char* chars, int from);
 
-// Well-formed UTF-8 as RFC 3629 defines it; an empty text is valid.
-bool isValidUtf8(const char* bytes, size_t n);
 
 // Device models.
 int modelFamilyOf(int modelCode);

@@ -340,46 +340,6 @@ void tempDirectory(char* out, size_t size) {
     snprintf(out, size, "%s%s", tmp, tmp[strlen(tmp) - 1] == '/' ? "" : "/");
 }
 
-bool isValidUtf8(const char* text, size_t length) {
-    const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
-    size_t i = 0;
-    while (i < length) {
-        const uint8_t c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + size_t(extra) >= length)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const uint8_t cc = s[i + size_t(k)];
-            if (cc < 0x80 || cc > 0xBF)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            return false;
-        if (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            return false;
-        i += size_t(extra) + 1;
-    }
-    return true;
-}
-
 int openFileUtf8(FILE** stream, const char* path, const char* mode) {
     if (!stream || !path || !mode)
         return EINVAL;

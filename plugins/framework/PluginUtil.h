@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Utf8Check.h"
 // Services every decoder plug-in carries: value formatting, the colour
 // palette, the store of host messages and file helpers for UTF-8 paths.
 #include <cstddef>
@@ -45,7 +46,7 @@ void tempDirectory(char* out, size_t size);
 
 // --- UTF-8 and files ---
 // Well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool isValidUtf8(const char* bytes, size_t length);
+using ::isValidUtf8;
 // Linux paths are bytes, so a UTF-8 path needs no conversion; the helpers keep
 // the calling shape plug-ins use. openFileUtf8 returns 0 or an errno value.
 int openFileUtf8(FILE** stream, const char* path, const char* mode);
