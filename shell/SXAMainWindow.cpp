@@ -1,0 +1,78 @@
+#include "shell/SXAMainWindow.h"
+
+#include "shell/DeviceManager.h"
+#include "shell/PAInitDlg.h"
+#include "shell/StartupThread.h"
+
+#include <QCloseEvent>
+#include <QThread>
+
+SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
+    : QMainWindow(parent), m_options(options), m_deviceManager(new cDeviceManager()) {
+    setObjectName(QStringLiteral("SXAMainWindow"));
+    setAccessibleName(QStringLiteral("SXAMainWindow"));
+    setWindowTitle(titleText());
+    resize(1280, 800);
+}
+
+SXAMainWindow::~SXAMainWindow() {
+    delete m_deviceManager;
+    delete startupDialog;
+}
+
+QString SXAMainWindow::titleText() const {
+    QString title =
+        QStringLiteral("Velqor Strandix") + QStringLiteral("     (Ver:") + QStringLiteral("1.8.57");
+    if (m_deviceManager->demo)
+        title += QStringLiteral(", ") + tr("Demo mode");
+    return title + QLatin1Char(')');
+}
+
+void SXAMainWindow::startUp() {
+    startupDone = false;
+    delete startupDialog;
+    startupDialog = new PAInitDlg(nullptr);
+    startupDialog->setWindowTitle(tr("SXA Startup"));
+
+    m_deviceManager->quietScan();
+
+    startupWorker = new cStartupThread(this);
+    auto* thread = new QThread();
+    startupWorker->moveToThread(thread);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(startupWorker, &cStartupThread::finished, thread, &QThread::quit);
+    connect(startupWorker, &cStartupThread::finished, startupWorker, &QObject::deleteLater);
+    connect(startupWorker, &cStartupThread::finished, startupDialog, &QWidget::close);
+    connect(startupWorker, &cStartupThread::sig_OnStartupBuild, this, &SXAMainWindow::OnStartupBuild);
+    connect(startupWorker, &cStartupThread::sig_ShowStartupText, this, &SXAMainWindow::OnShowStartupText);
+    connect(thread, &QThread::started, startupWorker, &cStartupThread::process);
+    thread->start(QThread::InheritPriority);
+
+    startupDialog->exec();
+    startupWorker = nullptr;
+    setWindowTitle(titleText());
+}
+
+void SXAMainWindow::OnStartupBuild() {
+    // The first state after launch is the empty window for now.
+    setWindowTitle(titleText());
+    show();
+    startupDone = true;
+}
+
+void SXAMainWindow::OnShowStartupText(QString text) {
+    if (startupDialog)
+        startupDialog->ShowStartupText(text);
+}
+
+void SXAMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
+                                    QStringList iaRegExpStr) {}
+
+void SXAMainWindow::receivedJSONFile(uint uiJobId, QByteArray baPayload) {}
+
+void SXAMainWindow::requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count) {}
+
+void SXAMainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit exited();
+}
