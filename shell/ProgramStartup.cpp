@@ -184,6 +184,15 @@ int myStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
+void wireMainWindow(SXAMainWindow& window, VqVISA& visa, QCoreApplication& app) {
+    QObject::connect(&window, &SXAMainWindow::exited, &app, &QCoreApplication::quit);
+    QObject::connect(&visa, &VqVISA::receivedCommand, &window, &SXAMainWindow::receivedCommand);
+    QObject::connect(&window, &SXAMainWindow::storeResponse, &visa, &VqVISA::storeResponse);
+    QObject::connect(&visa, &VqVISA::receivedJSONFile, &window, &SXAMainWindow::receivedJSONFile);
+    QObject::connect(&visa, &VqVISA::requestJSONFile, &window, &SXAMainWindow::requestJSONFile);
+    QObject::connect(&window, &SXAMainWindow::storeJSONResponse, &visa, &VqVISA::storeJSONResponse);
+}
+
 int runProgram(int argc, char** argv) {
     qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
     QCoreApplication::setOrganizationName(QStringLiteral("velqor"));
@@ -229,13 +238,7 @@ int runProgram(int argc, char** argv) {
     int exitCode = 0;
     {
         SXAMainWindow window(options);
-        VqVISA* visa = app.visa();
-        QObject::connect(&window, &SXAMainWindow::exited, &app, &QCoreApplication::quit);
-        QObject::connect(visa, &VqVISA::receivedCommand, &window, &SXAMainWindow::receivedCommand);
-        QObject::connect(&window, &SXAMainWindow::storeResponse, visa, &VqVISA::storeResponse);
-        QObject::connect(visa, &VqVISA::receivedJSONFile, &window, &SXAMainWindow::receivedJSONFile);
-        QObject::connect(visa, &VqVISA::requestJSONFile, &window, &SXAMainWindow::requestJSONFile);
-        QObject::connect(&window, &SXAMainWindow::storeJSONResponse, visa, &VqVISA::storeJSONResponse);
+        wireMainWindow(window, *app.visa(), app);
         QGuiApplication::setQuitOnLastWindowClosed(false);
 
         registerKvaFwTrigInfo();

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 class QCommandLineParser;
+class QCoreApplication;
 class SXAMainWindow;
+class VqVISA;
 
 // What the command line tells the main window about the remote-control host.
 struct StartupOptions {
@@ -39,6 +41,10 @@ bool removeStaleSystemTempFiles();
 // Both temporary-file clean-ups of a start outside demo mode; a failure is told
 // to the user. True when nothing failed.
 bool cleanTemporaryFiles();
+
+// Main window and remote-control server: their commands and answers, and the
+// window's exit that ends the event loop.
+void wireMainWindow(SXAMainWindow& window, VqVISA& visa, QCoreApplication& app);
 
 // Combo boxes open the plain list instead of Fusion's menu-style pop-up.
 class myStyle : public QProxyStyle {

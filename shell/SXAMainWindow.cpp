@@ -3,6 +3,7 @@
 #include "shell/DeviceManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
+#include "platform/sys/SysNotifier.h"
 
 #include <QCloseEvent>
 #include <QThread>
@@ -13,6 +14,8 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     setAccessibleName(QStringLiteral("SXAMainWindow"));
     setWindowTitle(titleText());
     resize(1280, 800);
+    connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
+            &SXAMainWindow::noteDeviceChange);
 }
 
 SXAMainWindow::~SXAMainWindow() {
@@ -63,6 +66,32 @@ void SXAMainWindow::OnStartupBuild() {
 void SXAMainWindow::OnShowStartupText(QString text) {
     if (startupDialog)
         startupDialog->ShowStartupText(text);
+}
+
+bool SXAMainWindow::noteDeviceChange(quint32 event, quint32 deviceType) {
+    switch (event) {
+    case vqsys::DBT_DEVICEARRIVAL:
+        deviceArrived = true;
+        devNodesChanged = false;
+        break;
+    case vqsys::DBT_DEVNODES_CHANGED:
+        devNodesChanged = true;
+        deviceRemoved = false;
+        break;
+    case vqsys::DBT_DEVICEREMOVECOMPLETE:
+        deviceRemoved = true;
+        removedWasHandle = deviceType == vqsys::DBT_DEVTYP_HANDLE;
+        break;
+    default:
+        break;
+    }
+    if (deviceRemoved && devNodesChanged) {
+        QThread::msleep(10);
+        deviceRemoved = devNodesChanged = false;
+    }
+    if (devNodesChanged && deviceArrived)
+        devNodesChanged = deviceArrived = false;
+    return true;
 }
 
 void SXAMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,

@@ -32,6 +32,14 @@ public:
     // while the device manager is in demo.
     QString titleText() const;
 
+    // A device-change notice (event and the device type of its header);
+    // always handled.
+    bool noteDeviceChange(quint32 event, quint32 deviceType);
+    bool deviceArrived = false;
+    bool devNodesChanged = false;
+    bool deviceRemoved = false;
+    bool removedWasHandle = false;
+
     QString pendingStartupFile;
     bool resumingLastEnvironment = false;
     int resumeIndex = 0;

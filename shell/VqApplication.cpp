@@ -9,11 +9,8 @@ class VqApplicationPrivate : public QObject {
 public:
     explicit VqApplicationPrivate(VqApplication* q) : q(q) {
         visa = new VqVISA();
-        instanceMarker = new QSharedMemory(QStringLiteral("Velqor_SXA"));
-        if (!instanceMarker->create(1, QSharedMemory::ReadOnly)) {
-            delete instanceMarker;
-            instanceMarker = nullptr;
-        }
+        // A marker left by a crashed instance is cleaned like the instance segment.
+        instanceMarker = SingleApplication::claimSegment(QStringLiteral("Velqor_SXA"));
         schemaTable = new JsonSchemaTable();
     }
     ~VqApplicationPrivate() override {

@@ -44,6 +44,12 @@ protected:
                 p->waitForFinished(5000);
             }
         }
+        // A killed instance leaves its segments; remove them as the program would.
+        for (const QString& k : {key, QString("Velqor_SXA")}) {
+            auto m = segment(k);
+            if (m->attach())
+                m->detach();
+        }
     }
 
     // Starts the program; the fixture owns the process and kills it at the end.
@@ -86,10 +92,10 @@ protected:
     }
 
     // The instance segment as the program sees it (its temporary folder).
-    std::unique_ptr<QSharedMemory> segment() {
+    std::unique_ptr<QSharedMemory> segment(const QString& name = QString()) {
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", systemp.toUtf8());
-        auto m = std::make_unique<QSharedMemory>(key);
+        auto m = std::make_unique<QSharedMemory>(name.isEmpty() ? key : name);
         qputenv("TMPDIR", saved);
         return m;
     }
