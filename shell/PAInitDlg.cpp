@@ -1,5 +1,6 @@
 #include "shell/PAInitDlg.h"
 
+#include "resources/Pictures.h"
 #include "ui_PAInitDlg.h"
 
 #include <QGraphicsPixmapItem>
@@ -12,21 +13,12 @@ namespace {
 int g_textHoldMs = 300;
 } // namespace
 
-// Outside any namespace, as Qt requires.
-static void initPictures() {
-    static const bool once = [] {
-        Q_INIT_RESOURCE(Pictures);
-        return true;
-    }();
-    (void)once;
-}
-
 void PAInitDlg::setTextHoldMs(int ms) {
     g_textHoldMs = ms;
 }
 
 PAInitDlg::PAInitDlg(QWidget* parent) : QDialog(parent), ui(new Ui::PAInitDlg) {
-    initPictures();
+    initPictureResources();
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icon/res/VAV_AP.png")));

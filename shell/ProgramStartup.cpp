@@ -6,6 +6,7 @@
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQMessageBox.h"
 #include "remote/VqVISA.h"
+#include "resources/Pictures.h"
 #include "shell/DeviceManager.h"
 #include "shell/KvaFwTrigInfo.h"
 #include "shell/SXAMainWindow.h"
@@ -245,6 +246,7 @@ int runProgram(int argc, char** argv) {
         checkpoint(128);
         QApplication::setWheelScrollLines(1);
         QApplication::setStyle(new myStyle());
+        initPictureResources();
         window.setWindowIcon(QIcon(QStringLiteral(":/icon/res/VAV_AP.png")));
         window.hide();
 

@@ -147,6 +147,7 @@ TEST_F(StartupDialogTest, PictureIsFramelessAndEscapeDoesNotCloseIt) {
     EXPECT_EQ(dlg.messageLabel()->text(), "Initialize...");
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(dlg.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(dlg.windowIcon().isNull());
     // The picture is our resource; the line sits over its bottom edge.
     const QRectF picture = dlg.scene()->itemsBoundingRect();
     ASSERT_GT(picture.width(), 0);
