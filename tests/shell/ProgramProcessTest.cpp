@@ -1,0 +1,216 @@
+// The program itself, started as a process on the offscreen platform: help and
+// version, a second instance, a segment left by a killed instance, and a
+// missing device runtime. Each run has a home, a temporary folder and an
+// instance key of its own, answers its boxes through the environment and ends
+// itself (VQ_SIM_ANSWER_BOXES, VQ_SIM_QUIT_AFTER_MS).
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+const char kSecondInstanceBox[] =
+    "box: Warning|Another Strandix process detected, this program will continue in "
+    "DEMO mode to avoid device ownership conflict!";
+
+class ProgramProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path() + "/home";
+        systemp = dir.path() + "/tmp";
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_TRUE(QDir().mkpath(systemp));
+        runtime = dir.path() + "/run";
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        key = "sxatest_" + QUuid::createUuid().toString(QUuid::Id128);
+    }
+    void TearDown() override {
+        for (auto& p : processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        // A killed instance leaves its segments; remove them as the program would.
+        for (const QString& k : {key, QString("Velqor_SXA")}) {
+            auto m = segment(k);
+            if (m->attach())
+                m->detach();
+        }
+    }
+
+    // Starts the program; the fixture owns the process and kills it at the end.
+    QProcess& start(const QStringList& args, const QString& program = QString(), int quitAfterMs = 100,
+                    int instruments = 1) {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess* p = processes.back().get();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home);
+        env.insert("TMPDIR", systemp);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("LD_LIBRARY_PATH");
+        env.insert("VQ_SIM_INSTANCE_KEY", key);
+        env.insert("VQ_SIM_ANSWER_BOXES", "1");
+        env.insert("VQ_SIM_REAL_DEVICES", QString::number(instruments));
+        if (quitAfterMs > 0)
+            env.insert("VQ_SIM_QUIT_AFTER_MS", QString::number(quitAfterMs));
+        p->setProcessEnvironment(env);
+        const QString exe = program.isEmpty() ? sxatest::binDir() + "/SXA" : program;
+        p->setWorkingDirectory(QFileInfo(exe).absolutePath());
+        p->start(exe, args);
+        EXPECT_TRUE(p->waitForStarted(5000));
+        return *p;
+    }
+
+    struct Result {
+        int code = -1;
+        QString out, err;
+    };
+    Result finish(QProcess& p, int timeoutMs = 20000) {
+        Result r;
+        EXPECT_TRUE(p.waitForFinished(timeoutMs));
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // The instance segment as the program sees it (its temporary folder).
+    std::unique_ptr<QSharedMemory> segment(const QString& name = QString()) {
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", systemp.toUtf8());
+        auto m = std::make_unique<QSharedMemory>(name.isEmpty() ? key : name);
+        qputenv("TMPDIR", saved);
+        return m;
+    }
+    bool waitForSegment(int timeoutMs = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            auto m = segment();
+            if (m->attach(QSharedMemory::ReadOnly))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    bool waitUntilGone(const QString& path, int timeoutMs = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (QFile::exists(path) && t.elapsed() < timeoutMs)
+            QThread::msleep(50);
+        return !QFile::exists(path);
+    }
+    void touch(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
+    QString workTemp() const { return home + "/Documents/Velqor/SXA/Temp/"; }
+
+    QTemporaryDir dir;
+    QString home, systemp, key;
+    QString runtime;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(ProgramProcessTest, HelpAndVersionEndBeforeTheWindow) {
+    struct Case {
+        const char* option;
+        QStringList expected;
+    } cases[] = {
+        {"--help",
+         {"Strandix", "--host <type>", "Select VqVISA server host <type>", "--port <port>",
+          "Select VqVISA host <port>"}},
+        {"--version", {"Strandix 1.8.57"}},
+    };
+    for (const Case& c : cases) {
+        const Result r = finish(start({c.option}));
+        EXPECT_EQ(r.code, 0) << c.option;
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(r.out.contains(e)) << c.option << ": " << e.toStdString() << "\n"
+                                           << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains("demo=")) << c.option; // no window, no event loop
+        EXPECT_FALSE(segment()->attach()) << c.option;     // the instance segment was released
+    }
+}
+
+TEST_F(ProgramProcessTest, StartsOnTheSimulatedInstrumentWithTwoFileArguments) {
+    const Result r = finish(start({"a.SXW", "b.SXW", "--port", "notanumber"}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.trimmed(), "demo=0 devices=1 title=Velqor Strandix     (Ver:1.8.57)");
+    EXPECT_FALSE(r.err.contains("box:")) << r.err.toStdString();
+}
+
+TEST_F(ProgramProcessTest, SecondInstanceWarnsAndRunsInDemo) {
+    const QString stale = systemp + "/Velqor Logic Analyzer.1";
+    const QString temp = workTemp() + "Vq1.tmp";
+    touch(stale);
+    touch(temp);
+
+    QProcess& first = start({}, QString(), 60000);
+    ASSERT_TRUE(waitForSegment());
+    // The first instance owns the instrument and cleans what earlier runs left.
+    EXPECT_TRUE(waitUntilGone(stale));
+    EXPECT_TRUE(waitUntilGone(temp));
+
+    touch(stale);
+    touch(temp);
+    const Result r = finish(start({}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err.count(kSecondInstanceBox), 1) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "demo=1 devices=0 title=Velqor Strandix     (Ver:1.8.57, Demo mode)");
+    // Demo mode removes nothing.
+    EXPECT_TRUE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(temp));
+
+    // The first one is unaffected.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(waitForSegment(1000));
+}
+
+TEST_F(ProgramProcessTest, SegmentOfAKilledInstanceIsCleaned) {
+    QProcess& first = start({}, QString(), 60000);
+    ASSERT_TRUE(waitForSegment());
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    // The segment outlives its killed owner...
+    EXPECT_TRUE(QFile::exists(segment()->nativeKey()));
+
+    // ...and the next start owns the instrument all the same.
+    const Result r = finish(start({}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(r.err.contains("box:")) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "demo=0 devices=1 title=Velqor Strandix     (Ver:1.8.57)");
+}
+
+TEST_F(ProgramProcessTest, MissingRuntimeEndsWithoutTheEventLoop) {
+    // A copy of the program with no runtime library beside it.
+    const QString appDir = dir.path() + "/app";
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    ASSERT_TRUE(QFile::copy(sxatest::binDir() + "/SXA", appDir + "/SXA"));
+    const Result r = finish(start({}, appDir + "/SXA"));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.contains("box: |The Program can't start because VqLARunW64.dll is missing from your "
+                               "computer. Try reinstalling the program to fix this problem. "))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("demo="));
+}
+
+} // namespace
