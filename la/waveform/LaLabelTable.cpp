@@ -298,3 +298,21 @@ bool LaLabelTable::stepVoltDiv(qint64 current, int iSteps, qint64* result) {
         *result = voltDivStep(next);
     return true;
 }
+
+void LaLabelTable::setAllHeights(int height) {
+    for (int i = 0; i < m_iLabelCount; ++i)
+        m_records[i].iHeight = height;
+}
+
+int LaLabelTable::scopeOffsetAt(int top, int h, int y, int current) {
+    const int div = h / 8;
+    // A row lower than eight pixels has no whole division to measure with.
+    if (div <= 0)
+        return current;
+    const double divisions = qBound(-10.0, double(top + h - y) / div - 4, 10.0);
+    return int(divisions * 10);
+}
+
+int LaLabelTable::scopeZeroLineY(int top, int h, int offset) {
+    return int(top + h - (offset / 10.0 + 4) * (h / 8));
+}

@@ -94,6 +94,17 @@ public:
     // leaves the table.
     static bool stepVoltDiv(qint64 current, int iSteps, qint64* result);
 
+    // Sets the height of every row (environment setting 0 is the default).
+    void setAllHeights(int height);
+
+    // Scope rows: eight divisions over the row height h, zero at the fourth
+    // from the bottom when the offset is 0. y values from the label area top.
+    // The offset (tenths of a division, -100..100) that puts the zero line at
+    // y in a row whose widget starts at top; current when h is below 8.
+    static int scopeOffsetAt(int top, int h, int y, int current);
+    // The zero line of a row at top with offset.
+    static int scopeZeroLineY(int top, int h, int offset);
+
 private:
     CHINFO* m_records = nullptr;
     CHINFO* m_backups = nullptr;

@@ -216,3 +216,19 @@ TEST(LaLabelTable, VoltDivSteps) {
         }
     }
 }
+
+// Dragging a scope row's zero line: row at top 100, 80 px high (10 px per
+// division); the zero line drawn for an offset is where dragging to it sets it.
+TEST(LaLabelTable, ScopeOffsetFromDrag) {
+    struct {
+        int y;
+        int offset;
+    } cases[] = {{140, 0}, {135, 5}, {145, -5}, {160, -20}, {100, 40}, {0, 100}, {400, -100}, {131, 9}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LaLabelTable::scopeOffsetAt(100, 80, c.y, 7), c.offset) << c.y;
+        if (c.offset > -100 && c.offset < 100 && c.offset % 5 == 0) {
+            EXPECT_EQ(LaLabelTable::scopeZeroLineY(100, 80, c.offset), c.y) << c.y;
+        }
+    }
+    EXPECT_EQ(LaLabelTable::scopeOffsetAt(100, 7, 103, 7), 7);
+}
