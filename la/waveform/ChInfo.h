@@ -105,7 +105,8 @@ void setDecoderNames(CHINFO& r, const QString& name, const QString& displayName)
 // The 160 bytes as stored, with the channel-array pointer zeroed.
 QByteArray storedChInfoBytes(const CHINFO& r);
 // Fills r (channel array freed, none given) from 160 stored bytes; the count
-// stays as stored for the caller that reads the list. False when fewer bytes.
+// stays as stored for the caller that reads the list and checks it against
+// the bytes that follow. False when fewer bytes.
 bool readStoredChInfo(CHINFO& r, const char* bytes, int size);
 
 // Default records. Heights are given by the caller (environment setting 0).
