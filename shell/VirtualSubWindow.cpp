@@ -118,6 +118,12 @@ bool VirtualSubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
 }
 
 bool VirtualSubWindow::writeSwap(bool reserved) {
+    // A swap file removed behind our back is made anew, exclusively.
+    if (swapFile && !QFileInfo::exists(swapFile->fileName())) {
+        delete swapFile;
+        swapFile = nullptr;
+        swapHoldsBody = false;
+    }
     if (!swapFile) {
         const QString name = makeTempFileName();
         if (name.isEmpty()) {
