@@ -6,6 +6,7 @@
 #include "foundation/vQDataStream.h"
 #include "la/window/LaSubWindow.h"
 #include "la/window/LaToolBar.h"
+#include "pa/window/PAWaitStopDlg.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/VirtualSubWindow.h"
@@ -257,6 +258,28 @@ TEST_F(SubWindowTest, LostOrCorruptSwapFileLeavesAnEmptyUsableWindow) {
         EXPECT_EQ(boxes.size(), 1) << boxes.join("|").toStdString();
         delete w;
     }
+}
+
+// The window switch runs on the wait dialog's worker: the message still
+// reaches the user, from the GUI thread.
+TEST_F(SubWindowTest, LostSwapFileDuringASwitchOnTheWorkerIsToldOnTheGuiThread) {
+    BodyWindow* w = activeWindow("gone soon");
+    ASSERT_TRUE(w->setActive(false, false, false));
+    QFile::remove(w->swapFile->fileName());
+
+    PAWaitStopDlg dlg(main.get());
+    bool result = false;
+    dlg.setJob(PAWaitStopDlg::JobHandOver, [&] {
+        result = w->setActive(true, true, false);
+        emit main->sig_ForceStop();
+    });
+    dlg.exec();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(w->data.isEmpty());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("vanished"));
+    delete w;
 }
 
 TEST_F(SubWindowTest, FailedSwapWriteKeepsTheDataInMemory) {
