@@ -7,6 +7,7 @@
 #include "foundation/vQMessageBox.h"
 #include "la/window/LaToolBar.h"
 #include "platform/devrt/VqLARun.h"
+#include "resources/WindowIcons.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/ShellHelpers.h"
@@ -73,6 +74,7 @@ VirtualSubWindow::VirtualSubWindow(SXAMainWindow* parent) : QMainWindow(parent),
     for (quint32& s : deviceSlot)
         s = kNoDevice;
     setAccessibleName(QStringLiteral("VirtualSubWindow"));
+    initWindowIconResources();
 
     showToolbarButton = new QToolButton();
     showToolbarButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_TOOLBAR_MAX.png")));

@@ -351,6 +351,8 @@ TEST_F(SubWindowTest, FileNameAndChangeMarks) {
 
 TEST_F(SubWindowTest, ToolbarButtonAndOwnerSampleRate) {
     auto* w = new LaSubWindow(main.get());
+    EXPECT_FALSE(w->showToolbarButton->icon().isNull());
+    EXPECT_FALSE(QIcon(w->iconPath()).pixmap(16, 16).isNull());
     EXPECT_TRUE(w->menuBar()->isHidden());
     w->on_ToolbarHide();
     EXPECT_FALSE(w->menuBar()->isHidden());
