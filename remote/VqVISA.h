@@ -1,13 +1,15 @@
 #pragma once
-// The remote-control server. Other programs reach the application through it;
-// each received command becomes a job whose answer the main window stores back
-// here. Only the signals and slots the main window is wired to exist so far:
-// no transport is opened.
+// The remote-control server. Other programs reach the application through it:
+// each command that arrives on a transport becomes one receivedCommand for the
+// main window's interpreter, whose answer comes back through storeResponse and
+// is pushed to the stream clients.
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+struct RemoteCommandEntry;
+class VqVISAPrivate;
 
 class VqVISA : public QObject {
     Q_OBJECT
@@ -15,8 +17,13 @@ public:
     VqVISA();
     ~VqVISA() override;
 
-    // Answers stored for jobs that have not been sent back yet (no transport).
-    QByteArray pendingResponse(uint uiJobId) const { return m_responses.value(uiJobId); }
+    // The table is not copied and must outlive the server.
+    void setCommandTable(const RemoteCommandEntry* table, int count);
+    // False, changing nothing, while a local transport listens; otherwise a
+    // new transport started on the name (see VqVISALocal::start).
+    bool startLocalServer(const QString& name);
+
+    VqVISAPrivate* privateData() const { return d; }
 
 signals:
     void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
@@ -30,5 +37,6 @@ public slots:
                            QByteArray baResponse);
 
 private:
-    QHash<uint, QByteArray> m_responses;
+    friend class VqVISAPrivate;
+    VqVISAPrivate* d;
 };

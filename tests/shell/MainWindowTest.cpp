@@ -2,6 +2,7 @@
 // flags and the wiring to the remote-control server.
 #include "platform/sys/SysNotifier.h"
 #include "remote/VqVISA.h"
+#include "remote/VqVISAPrivate.h"
 #include "shell/SXAMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +80,11 @@ TEST(MainWindow, WiredToTheRemoteControlServer) {
     EXPECT_TRUE(QObject::disconnect(&visa, &VqVISA::requestJSONFile, &w, &SXAMainWindow::requestJSONFile));
     EXPECT_TRUE(QObject::disconnect(&w, &SXAMainWindow::exited, QCoreApplication::instance(), nullptr));
 
-    emit w.storeResponse(7, 0, 0, "OK");
-    emit w.storeJSONResponse(8, 0, 0, "LA", "{}");
-    EXPECT_EQ(visa.pendingResponse(7), "OK");
-    EXPECT_EQ(visa.pendingResponse(8), "{}");
+    emit w.storeResponse(7, 1, 0, "OK");
+    EXPECT_EQ(visa.privateData()->currentRecord().response, "OK");
+    emit w.storeJSONResponse(8, 2, 9995, "LA", "{}");
+    EXPECT_EQ(visa.privateData()->currentRecord().response, "{}");
+    EXPECT_EQ(visa.privateData()->currentRecord().command, "JSON configuration: LA");
 }
 
 } // namespace
