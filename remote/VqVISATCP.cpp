@@ -64,6 +64,10 @@ quint16 VqVISATCP::serverPort() const {
     return m_server ? m_server->serverPort() : 0;
 }
 
+QString VqVISATCP::serverAddress() const {
+    return m_server ? m_server->serverAddress().toString() : QString();
+}
+
 void VqVISATCP::slotConnectionEstablished() {
     while (QTcpSocket* socket = m_server->nextPendingConnection())
         adoptConnection(socket);

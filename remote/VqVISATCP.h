@@ -20,6 +20,7 @@ public:
     bool isListening() const override;
     QString errorString() const override;
     quint16 serverPort() const;
+    QString serverAddress() const;
 
     // True (free) when a connection to the port is refused or fails within
     // the timeout; a port that answers or is still connecting is taken.
