@@ -1,0 +1,2 @@
+#include "la/capture/LaCapture.h"
+void LaCapture::rebuildActivitySummary() {}

@@ -1,0 +1,336 @@
+// The conversion of raw device records into the sample store, over crafted
+// ring buffers: one row per case, records written by the helpers below.
+#include "foundation/SampleStore.h"
+#include "foundation/vQListBase.h"
+#include "la/capture/LaConvertWfmThread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// 32-bit records: type in bits 29..31, value in 0..15, count in 16..27.
+quint32 val(quint32 value, quint32 delta) {
+    return (4u << 29) | (delta << 16) | value;
+}
+quint32 tim(quint32 delta) {
+    return (6u << 29) | delta;
+}
+quint32 full(quint32 delta) {
+    return (7u << 29) | delta;
+}
+// 16-bit records (mode 201): type in bits 13..15, value 0..3, count 4..11.
+quint32 val16(quint32 value, quint32 delta) {
+    return (4u << 13) | (delta << 4) | value;
+}
+quint32 tim16(quint32 delta) {
+    return (6u << 13) | delta;
+}
+
+struct Sample {
+    quint64 t;
+    quint16 v;
+    bool operator==(const Sample& o) const { return t == o.t && v == o.v; }
+};
+std::ostream& operator<<(std::ostream& os, const Sample& s) {
+    return os << "(" << s.t << "," << s.v << ")";
+}
+
+constexpr quint64 kNoTrigger = ~quint64(0) - 100;
+
+struct Case {
+    const char* name;
+    quint32 mode;
+    std::vector<quint32> records;
+    quint64 start, end, trigger; // byte offsets
+    qint64 rate;
+    bool stopOnFull;
+    std::vector<Sample> samples;
+    quint64 trigPos;
+    bool trigValid;
+    std::vector<quint64> errors;
+};
+
+const Case kCases[] = {
+    {"start and end 0 convert the whole buffer, then the closing sample",
+     0x110041A,
+     {val(1, 0), val(2, 5), val(3, 2), tim(10)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {50000, 2}, {70000, 3}, {170000, 3}},
+     0,
+     false,
+     {}},
+    {"the first stored sample sits at time 0 whatever went before",
+     0x110041A,
+     {tim(100), val(5, 7), val(6, 1)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 5}, {10000, 6}},
+     0,
+     false,
+     {}},
+    {"wrapped ring: start to the buffer end, then 0 to end",
+     0x110041A,
+     {val(3, 1), val(4, 1), val(9, 1), val(9, 1), val(1, 0), val(2, 1)},
+     16,
+     8,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {10000, 2}, {20000, 3}, {30000, 4}},
+     0,
+     false,
+     {}},
+    {"wrapped ring with the trigger in its second part",
+     0x110041A,
+     {val(3, 1), val(4, 1), val(9, 1), val(9, 1), val(1, 0), val(2, 1)},
+     16,
+     8,
+     0,
+     100000000,
+     false,
+     {{0, 1}, {10000, 2}, {20000, 3}, {30000, 4}},
+     20000,
+     true,
+     {}},
+    {"start equal to end (not 0): only the closing sample",
+     0x110041A,
+     {val(3, 1), val(4, 1), val(9, 1)},
+     8,
+     8,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 0}},
+     0,
+     false,
+     {}},
+    {"a delta-0 change is not stored but is what later records compare with",
+     0x110041A,
+     {val(1, 0), val(2, 3), val(3, 0), val(3, 2), val(4, 1)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {30000, 2}, {60000, 4}},
+     0,
+     false,
+     {}},
+    {"memory full with the setting off: time goes on, every record counted",
+     0x110041A,
+     {val(1, 0), full(10), val(2, 1), full(5)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {110000, 2}, {160000, 2}},
+     0,
+     false,
+     {100000, 160000}},
+    {"memory full with the setting on: stops there, no closing sample",
+     0x110041A,
+     {val(1, 0), val(2, 1), full(10), val(3, 1)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     true,
+     {{0, 1}, {10000, 2}},
+     0,
+     false,
+     {110000}},
+    {"trigger on a record: the time after that record",
+     0x110041A,
+     {val(1, 0), val(2, 4), val(3, 4)},
+     0,
+     0,
+     4,
+     100000000,
+     false,
+     {{0, 1}, {40000, 2}, {80000, 3}},
+     40000,
+     true,
+     {}},
+    {"trigger between record boundaries is never met",
+     0x110041A,
+     {val(1, 0), val(2, 4), val(3, 4)},
+     0,
+     0,
+     6,
+     100000000,
+     false,
+     {{0, 1}, {40000, 2}, {80000, 3}},
+     0,
+     false,
+     {}},
+    {"records of types 0 to 3 are skipped",
+     0x110041A,
+     {val(1, 0), 0x00021234u, 0x3FFF0001u, val(2, 1)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {10000, 2}},
+     0,
+     false,
+     {}},
+    {"the period is truncated picoseconds (300 MS/s: 3333 ps)",
+     0x110041A,
+     {val(1, 0), val(2, 3)},
+     0,
+     0,
+     kNoTrigger,
+     300000000,
+     false,
+     {{0, 1}, {9999, 2}},
+     0,
+     false,
+     {}},
+    {"without a sample rate every time is 0: only the first change is kept",
+     0x110041A,
+     {val(1, 0), val(2, 1), val(3, 1), val(4, 1), tim(9)},
+     0,
+     0,
+     kNoTrigger,
+     0,
+     false,
+     {{0, 1}},
+     0,
+     false,
+     {}},
+    {"an end past the buffer reads no further than the buffer",
+     0x110041A,
+     {val(1, 0), val(2, 1)},
+     0,
+     4000,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 1}, {10000, 2}},
+     0,
+     false,
+     {}},
+    {"16-bit records of mode 201: 4 value bits, 8 count bits, 13 time bits",
+     201,
+     {val16(5, 0), val16(6, 3), tim16(100), val16(7, 2), val16(0xF, 255)},
+     0,
+     0,
+     2,
+     100000000,
+     false,
+     {{0, 5}, {30000, 6}, {1050000, 7}, {3600000, 15}},
+     30000,
+     true,
+     {}},
+    {"protocol mode codes read 32-bit records",
+     118,
+     {val(0xABCD, 0), val(0x1234, 0xFFF)},
+     0,
+     0,
+     kNoTrigger,
+     100000000,
+     false,
+     {{0, 0xABCD}, {40950000, 0x1234}},
+     0,
+     false,
+     {}},
+};
+
+std::vector<uchar> rawOf(const Case& c) {
+    const int rb = laRecordFormatFor(c.mode).recordBits / 8;
+    std::vector<uchar> raw(c.records.size() * size_t(rb));
+    for (size_t i = 0; i < c.records.size(); ++i)
+        for (int k = 0; k < rb; ++k)
+            raw[i * size_t(rb) + size_t(k)] = uchar(c.records[i] >> (8 * k));
+    return raw;
+}
+
+std::vector<Sample> samplesOf(const cSampleStore& s) {
+    std::vector<Sample> out;
+    for (quint64 i = 0; i < s.sampleCount(); ++i) {
+        quint16 v = 0;
+        s.valueAt(i, &v);
+        out.push_back({*s.timestamps->constAt(i), v});
+    }
+    return out;
+}
+
+TEST(LaConvert, CraftedRings) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uchar> raw = rawOf(c);
+        cSampleStore store;
+        store.channelBits = 32; // whatever it held before, the conversion sets 16 / 2
+        store.recordWidth = 4;
+        const LaConvertResult r = convertRawCapture(laRecordFormatFor(c.mode), raw.data(), raw.size(),
+                                                    c.start, c.end, c.trigger, &store, c.rate, c.stopOnFull);
+        EXPECT_EQ(store.channelBits, 16);
+        EXPECT_EQ(store.recordWidth, 2);
+        EXPECT_EQ(samplesOf(store), c.samples);
+        EXPECT_EQ(r.triggerValid, c.trigValid);
+        EXPECT_EQ(r.triggerPosition, c.trigPos);
+        EXPECT_EQ(std::vector<quint64>(r.errors.begin(), r.errors.end()), c.errors);
+        EXPECT_EQ(store.lastTimestamp, c.samples.back().t);
+    }
+}
+
+TEST(LaConvert, AConversionReplacesWhatTheStoreHeld) {
+    const quint32 first[] = {val(1, 0), val(2, 1), val(3, 1)};
+    const quint32 second[] = {val(7, 0)};
+    cSampleStore store;
+    const LaRecordFormat f = laRecordFormatFor(0x110041A);
+    convertRawCapture(f, reinterpret_cast<const uchar*>(first), sizeof first, 0, 0, kNoTrigger, &store,
+                      100000000, false);
+    ASSERT_EQ(store.sampleCount(), 3u);
+    convertRawCapture(f, reinterpret_cast<const uchar*>(second), sizeof second, 0, 0, kNoTrigger, &store,
+                      100000000, false);
+    EXPECT_EQ(samplesOf(store), (std::vector<Sample>{{0, 7}}));
+}
+
+TEST(LaConvert, BatchesAcrossListChunksKeepEveryChange) {
+    // More changes than one append batch and one list chunk hold.
+    const quint32 n = (1u << 20) + 12345;
+    std::vector<quint32> rec(n);
+    for (quint32 i = 0; i < n; ++i)
+        rec[i] = val(i & 1 ? 0xAAAA : 0x5555, i == 0 ? 0 : 3);
+    cSampleStore store;
+    const LaConvertResult r =
+        convertRawCapture(laRecordFormatFor(0x110041A), reinterpret_cast<const uchar*>(rec.data()), n * 4ull,
+                          0, 0, (n / 2) * 4ull, &store, 200000000, false);
+    ASSERT_EQ(store.sampleCount(), quint64(n));
+    for (quint64 i : {quint64(0), quint64(8191), quint64(8192), quint64(1 << 20), quint64(n - 1)}) {
+        EXPECT_EQ(*store.timestamps->constAt(i), i * 3 * 5000);
+        quint16 v = 0;
+        store.valueAt(i, &v);
+        EXPECT_EQ(v, i & 1 ? 0xAAAA : 0x5555);
+    }
+    EXPECT_TRUE(r.triggerValid);
+    EXPECT_EQ(r.triggerPosition, quint64(n / 2) * 15000);
+}
+
+TEST(LaConvert, RecordFormatRowsAndChannelMasks) {
+    EXPECT_EQ(laRecordFormatFor(201).recordBits, 16);
+    EXPECT_EQ(laRecordFormatFor(0x1100514).key, 100u);
+    EXPECT_EQ(laRecordFormatFor(0x11003E8).key, 100u);
+    EXPECT_EQ(laRecordFormatFor(0x110041A).valueBits, 16);
+    EXPECT_EQ(laChannelMaskFor(0x110041A), 0xFFFFu);
+    EXPECT_EQ(laChannelMaskFor(201), 0xFu);
+    EXPECT_EQ(laChannelMaskFor(100), 0xFFFFu);
+    // Only an exact key masks: other protocol codes keep every channel.
+    EXPECT_EQ(laChannelMaskFor(118), 0xFFFFFFFFu);
+    EXPECT_EQ(laChannelMaskFor(0x1100514), 0xFFFFFFFFu);
+}
+
+} // namespace
