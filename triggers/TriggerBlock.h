@@ -7,17 +7,17 @@
 #include <cstddef>
 
 struct TRIG {
-    quint32 header;           // +0: 1264 in the low half, 101 in the high half
-    quint32 flags;            // +4: bit 0 protocol trigger set, bit 1 transitional storage
-    quint8 reserved8[16];     // +8
-    quint32 passCount;        // +24
-    qint32 triggerType;       // +28: 0..52, the trigger menu code
-    quint64 sampleRate;       // +32: hertz
-    quint64 triggerPosition;  // +40: percent
-    quint8 reserved48[64];    // +48
-    quint8 parameters[128];   // +112: parameter area of the basic trigger dialogs
-    quint8 program[256];      // +240: basic LA trigger program (or the state machine)
-    quint8 reserved496[768];  // +496
+    quint32 header;          // +0: 1264 in the low half, 101 in the high half
+    quint32 flags;           // +4: bit 0 protocol trigger set, bit 1 transitional storage
+    quint8 reserved8[16];    // +8
+    quint32 passCount;       // +24
+    qint32 triggerType;      // +28: 0..52, the trigger menu code
+    quint64 sampleRate;      // +32: hertz
+    quint64 triggerPosition; // +40: percent
+    quint8 reserved48[64];   // +48
+    quint8 parameters[128];  // +112: parameter area of the basic trigger dialogs
+    quint8 program[256];     // +240: basic LA trigger program (or the state machine)
+    quint8 reserved496[768]; // +496
 };
 typedef TRIG* LPTRIG;
 

@@ -41,10 +41,11 @@ LaConfigDlg::LaConfigDlg(const LaMemorySetting& setting, QWidget* parent)
         ui->raStopWhenFull->setChecked(true);
 
     // Percent of the budget, rounded; the slider pulls anything above 100 down.
-    const int x = m_setting.memoryBudget == 0
-                      ? 100
-                      : int(qBound(0.0, double(m_setting.memory) * 100.0 / double(m_setting.memoryBudget) + 0.5,
-                                   1000.0));
+    const int x =
+        m_setting.memoryBudget == 0
+            ? 100
+            : int(qBound(0.0, double(m_setting.memory) * 100.0 / double(m_setting.memoryBudget) + 0.5,
+                         1000.0));
     ui->pbMemory->setRange(0, 100);
     ui->pbMemory->setValue(qBound(0, x, 100));
     ui->slMemory->setRange(1, 100);
