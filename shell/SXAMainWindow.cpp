@@ -3,10 +3,16 @@
 #include "shell/DeviceManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
+#include "shell/VirtualSubWindow.h"
+#include "foundation/DeviceRuntime.h"
 #include "platform/sys/SysNotifier.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QThread>
+
+bool systemSuspended = false;
 
 SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_deviceManager(new cDeviceManager()) {
@@ -14,6 +20,9 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     setAccessibleName(QStringLiteral("SXAMainWindow"));
     setWindowTitle(titleText());
     resize(1280, 800);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea);
     connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
             &SXAMainWindow::noteDeviceChange);
 }
@@ -93,6 +102,74 @@ bool SXAMainWindow::noteDeviceChange(quint32 event, quint32 deviceType) {
         devNodesChanged = deviceArrived = false;
     return true;
 }
+
+int SXAMainWindow::subWindowCount() const {
+    return mdiArea->subWindowList().size();
+}
+
+VirtualSubWindow* SXAMainWindow::subWindowAt(int i) const {
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    if (i < 0 || i >= list.size())
+        return nullptr;
+    return qobject_cast<VirtualSubWindow*>(list.at(i)->widget());
+}
+
+QMdiSubWindow* SXAMainWindow::activeOrLastSubWindow() const {
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    if (active)
+        return active;
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    if (list.isEmpty())
+        return nullptr;
+    mdiArea->setActiveSubWindow(list.first());
+    return list.first();
+}
+
+bool SXAMainWindow::isCurrentSubWindowBusy() const {
+    QMdiSubWindow* sub = activeOrLastSubWindow();
+    auto* w = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+    return !w || w->isBusy();
+}
+
+void SXAMainWindow::resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot) {
+    if (!closing)
+        return;
+    if (closingWindow) {
+        for (int i = 0; i < subWindowCount(); ++i) {
+            VirtualSubWindow* w = subWindowAt(i);
+            if (!w || w == closingWindow)
+                continue;
+            for (quint32 s : w->deviceSlot)
+                if (s == slot)
+                    return;
+        }
+    }
+    selectDeviceProtocol(int(slot), 16);
+}
+
+void SXAMainWindow::on_actionRun_triggered() {
+    runFlag = true;
+}
+
+void SXAMainWindow::on_actionStop_triggered() {
+    runFlag = false;
+}
+
+void SXAMainWindow::onImportSetting() {}
+void SXAMainWindow::onSave_triggered() {}
+void SXAMainWindow::onSaveAs_triggered() {}
+void SXAMainWindow::onSaveAll_triggered() {}
+void SXAMainWindow::onSaveAnalog_triggered() {}
+void SXAMainWindow::on_actionOpen_triggered() {}
+void SXAMainWindow::on_actionOpenSelFile_triggered(QString strFile) {}
+void SXAMainWindow::onAddLA_triggered() {}
+void SXAMainWindow::onAddPA_triggered() {}
+void SXAMainWindow::on_actionCh2Language(QString& language) {}
+void SXAMainWindow::onEnvSettingClicked() {}
+void SXAMainWindow::onFontSettingClicked() {}
+void SXAMainWindow::onVISAMonitorClicked() {}
+void SXAMainWindow::onSubWndSetCapture(bool fCapture) {}
+void SXAMainWindow::onAutoSave_triggered() {}
 
 void SXAMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
                                     QStringList iaRegExpStr) {}

@@ -1,0 +1,182 @@
+#pragma once
+// The common base of the LA and PA windows: what the main window, the file
+// commands and the remote commands use without knowing a window's kind. The
+// sub-windows share the instrument; only the one that holds the devices keeps
+// its data in memory, the others keep it in their swap file.
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class LaToolBar;
+class QLabel;
+class QTemporaryFile;
+class QToolButton;
+class SXAMainWindow;
+class vQDataStream;
+struct SAVE_AS_OPTION;
+
+class VirtualSubWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kPositions = 8;
+    static constexpr quint32 kNoDevice = 32;
+    // The event postRefreshEvent() posts.
+    static constexpr int kRefreshEventType = 1007;
+
+    explicit VirtualSubWindow(SXAMainWindow* parent);
+    ~VirtualSubWindow() override;
+
+    // ---- operations of the derived windows ----
+    virtual void startStatusTimer() = 0;
+    virtual void stopStatusTimer() = 0;
+    virtual void onStatusTimer() = 0;
+    virtual void updateDeviceStatus() = 0;
+    virtual qint64 sampleRate() = 0;
+    virtual qint64 effectiveSampleRate() { return sampleRate(); }
+    // Indexes of the changed environment settings; 2315920: the fonts changed.
+    virtual void applyEnvSettings(QList<int> changed) = 0;
+    virtual void selectSampleStorage(int samples) = 0;
+    virtual void unstackScope() = 0;
+    virtual void clearData() = 0;
+    virtual void stopDecoding() = 0;
+    virtual void releaseData() = 0;
+    virtual bool isModified() const { return modified; }
+    virtual QString titleText() = 0;
+    virtual bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    virtual bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    virtual bool exportMatlab(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    virtual bool exportBinary(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    virtual bool exportTransitionBinary(const QString& file, int startCursor, int endCursor, int flags,
+                                        int width) {
+        return false;
+    }
+    virtual bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    virtual qint64 estimateTransitionTextSize(int startCursor, int endCursor) = 0;
+    virtual qint64 estimateSampleTextSize(int startCursor, int endCursor) = 0;
+    virtual qint64 estimateMatlabSize(int startCursor, int endCursor) = 0;
+    virtual qint64 estimateBinarySize(int startCursor, int endCursor) = 0;
+    virtual qint64 estimateTransitionBinarySize(int startCursor, int endCursor) = 0;
+    // The body of a capture file or of the swap file (mode 1).
+    virtual bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart,
+                          qint64 rangeEnd, void* extra) = 0;
+    virtual bool saveSettingsOnly(vQDataStream& stream) = 0;
+    virtual bool loadBody(vQDataStream& stream, int mode) = 0;
+    virtual bool exportReport(const SAVE_AS_OPTION& option, int* status) = 0;
+    virtual int* fileProgressPointer() = 0;
+    virtual int fileProgress() = 0;
+    virtual void setFileProgress(int value) = 0;
+    virtual QString iconPath() = 0;
+    virtual bool applyDeviceCapabilities() = 0;
+    // Takes (active) or gives up (inactive) the devices and moves the body
+    // between memory and the swap file. True when the data moved.
+    virtual bool setActive(bool active, bool reserved, bool suspendSwap);
+    virtual void refreshOnActivation() = 0;
+    virtual bool finishReload() = 0;
+    virtual void postRefreshEvent();
+    virtual bool isBusy() = 0;
+    virtual int minSampleRate() { return 10000; }
+
+    // ---- device information of position i (0..7) ----
+    bool isDeviceDisconnected() const;
+    int queryModelCode(int i);
+    int getDeviceOptionFlags(int i);
+    bool isModelGroupA();
+    bool isModelGroupB();
+    int getDevicePortCount(int i);
+    int getChannelsPerPort(int i);
+    qint64 getDeviceMaxSampleRate(int i);
+    quint64 getDeviceMemoryBytes(int i);
+    void getSampleRateLimits(int mode, qint64 rateHz, int* value, int* width, int i);
+    // The rate class (MHz) getSampleRateLimits asks the device about.
+    static int sampleRateClass(qint64 rateHz);
+    bool autoReconnectDue();
+    // out receives the model's name (at most 8 characters and the zero).
+    static bool modelNameOf(int code, char* out);
+    static bool isKnownModelCode(int code);
+    void updateModelCode(bool canAdd);
+
+    // ---- file name and change marks ----
+    void setModified(bool value);
+    bool needsSwitch(bool active) const { return active != holdsDevices; }
+    void setFileName(const QString& name, int index);
+    void setUntitledName(int n);
+    QString fileName() const { return m_fileName; }
+
+    // ---- connection ----
+    void updateConnectionStatus(bool connected, bool force, int i);
+    void setCaptureEnabled(bool fCapture, bool quiet, int i);
+    bool reconnectDevice(int i, quint32* slot, QString* serial, bool evenWhenSuspended, bool takeSerial);
+    void setReconnectSerial(int i, const QString& serial);
+    void releaseDeviceForReconnect(int i);
+    void retranslateToolbarAction();
+    // Sample rate of the sub-window that holds `from`; 0 when none does.
+    static qint64 ownerSampleRate(QWidget* from);
+
+    quint32 deviceSlot[kPositions];
+    QString deviceSerial[kPositions];
+    QString demoText[kPositions];
+    QString fileDeviceSerial[kPositions];
+    qint32 protocolCode = 0;
+    qint32 reconnectModelCode = 131;
+    qint32 fileKind = 0;
+    LaToolBar* toolBar = nullptr;
+    SXAMainWindow* mainWindow;
+    qint32 deviceKind = 7;
+    qint32 deviceCount = 1;
+    bool modified = false;
+    bool holdsDevices = false;
+    bool untitled = false;
+    bool dataDirty = false;
+    bool changeFlag = true;
+    bool needsRefresh = false;
+    qint32 pageIndex = 0;
+    bool saving = false;
+    QTemporaryFile* swapFile = nullptr;
+    QWidget* toolBarCompanion = nullptr;
+    qint32 usbConnection = 0;
+    QToolButton* showToolbarButton = nullptr;
+    qint32 lastConnectionState = -1;
+    qint32 reconnectDelay = 2;
+    QString reconnectSerial[32];
+    qint32 modelCode = 0;
+    qint32 fileModelCode = 0;
+    qint32 fileSoftwareVersion = 0;
+    QLabel* statusLabel = nullptr;
+    QLabel* serialLabel = nullptr;
+    qint32 blinkPhase = 0;
+    bool captureEnabled = false;
+    qint32 autoSaveCounter = 0;
+    // Set by the wait dialog's cancel: the file job on this window stops, and
+    // whether a half-written file is kept.
+    bool fileAbort = false;
+    bool keepUnfinishedFile = false;
+
+signals:
+    void sig_StopCapture(bool fDevFull);
+    void sig_DataChange();
+    void sig_LargeDataChange();
+    void sig_CaptureEnable(bool fCapture);
+    void sig_ResetDevice();
+
+public slots:
+    void on_ChechVMConnect();
+    void On_DataChange();
+    void On_LargeDataChange();
+    void on_ToolbarHide();
+    void on_ToolbarShow();
+
+protected:
+    void changeEvent(QEvent* event) override = 0;
+
+private:
+    bool runtimeInfo(int i, int id, qint32* value);
+    bool writeSwap(bool reserved);
+    void reloadSwap();
+    void dropAfterFailedReload(const QString& why);
+    void tellUser(const QString& text);
+
+    QString m_fileName;
+    // The swap file holds the window's last written body (not the case before
+    // the first write, after a failed one, or after a failed reload).
+    bool swapHoldsBody = false;
+};

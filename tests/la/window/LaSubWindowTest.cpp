@@ -1,0 +1,109 @@
+// The LA window as far as it goes: title, tool-bar wiring, device capabilities
+// and the close handler with the simulated instrument.
+#include "foundation/DeviceRuntime.h"
+#include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+class LaSubWindowTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+};
+
+TEST_F(LaSubWindowTest, TitleShowsTheFileNameAndTheChangeMark) {
+    auto* w = new LaSubWindow(main.get());
+    EXPECT_EQ(w->fileKind, 1);
+    w->setFileName("C:/captures/run 1.SXW", 2);
+    EXPECT_EQ(w->titleText(), "Logic Analyzer-run 1.SXW ");
+    w->setFileName("D:\\a\\b.SXW", 2);
+    w->setModified(true);
+    EXPECT_EQ(w->titleText(), "Logic Analyzer-b.SXW*");
+    delete w;
+}
+
+TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
+    auto* w = new LaSubWindow(main.get());
+    w->toolBar->startAction()->trigger();
+    EXPECT_TRUE(main->runFlag);
+    w->toolBar->setCaptureRunning(true);
+    w->toolBar->stopAction()->trigger();
+    EXPECT_FALSE(main->runFlag);
+
+    // Windows may be added, model code and demo come from the first device.
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    w->deviceSerial[0] = "VQSIM0001";
+    w->updateModelCode(false);
+    EXPECT_FALSE(w->toolBar->addLaAction()->isEnabled());
+    EXPECT_EQ(w->toolBar->deviceModelCode(), main->deviceManager()->entries[0].modelCode);
+    EXPECT_FALSE(w->toolBar->isDemo());
+    delete w;
+}
+
+TEST_F(LaSubWindowTest, CapabilitiesAndCloseGiveTheSlotsBack) {
+    auto* w = new LaSubWindow(main.get());
+    QMdiSubWindow* sub = main->mdiArea->addSubWindow(w);
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    EXPECT_TRUE(w->applyDeviceCapabilities());
+    EXPECT_EQ(w->channelCount, 16);
+    EXPECT_EQ(w->podCount, 1);
+
+    // Busy: the close is refused and the device stays.
+    w->busy = true;
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(isDeviceSlotTaken(slot));
+
+    w->busy = false;
+    EXPECT_TRUE(sub->close());
+    EXPECT_EQ(w->deviceSlot[0], 32u);
+    EXPECT_FALSE(isDeviceSlotTaken(slot));
+}
+
+TEST_F(LaSubWindowTest, StatusTickShowsTheConnection) {
+    auto* w = new LaSubWindow(main.get());
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    w->deviceSerial[0] = "VQSIM0001";
+    w->usbConnection = 3;
+    w->holdsDevices = true;
+    w->on_ChechVMConnect();
+    EXPECT_EQ(w->statusLabel->text(), "Connected");
+    EXPECT_EQ(w->toolBar->connectionCode(), 3);
+    EXPECT_TRUE(w->statusTimer()->isActive());
+    EXPECT_FALSE(w->isModified()); // the first snapshot is the baseline
+
+    // A window that does not hold the devices does not tick.
+    w->statusTimer()->stop();
+    w->holdsDevices = false;
+    w->on_ChechVMConnect();
+    EXPECT_FALSE(w->statusTimer()->isActive());
+    delete w;
+}
+
+} // namespace
