@@ -2,6 +2,7 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "platform/devrt/VqLARun.h"
+#include "shell/VirtualSubWindow.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -118,4 +119,22 @@ QList<int> getDeviceCodeListOfSlot(int slot, int countId) {
             codes << entry.code;
     }
     return codes;
+}
+
+namespace {
+
+QList<int> windowList(VirtualSubWindow* window, int device, int countId) {
+    if (!window || device < 0 || device >= VirtualSubWindow::kPositions)
+        return {};
+    return getDeviceCodeListOfSlot(int(window->deviceSlot[device]), countId);
+}
+
+} // namespace
+
+QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device) {
+    return windowList(window, device, primary ? 1 : 16);
+}
+
+QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device) {
+    return windowList(window, device, 20);
 }

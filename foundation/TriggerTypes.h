@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+class VirtualSubWindow;
+
 constexpr int kTriggerTypeCount = 53;
 
 // The names in type order; those of the basic types (0-7, 41-43) translated.
@@ -20,3 +22,9 @@ int triggerTypeProtocolCode(int type);
 // primary protocol list), 16 (the secondary) or 20 (the trigger codes). An
 // unbound runtime or a failed count gives an empty list.
 QList<int> getDeviceCodeListOfSlot(int slot, int countId);
+
+// The lists of the window's device at position `device` (0..7) of its
+// deviceSlot array: with primary the protocol list (ids 1/2), else the
+// secondary one (16/17); and the trigger codes (20/21).
+QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device);
+QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device);

@@ -5,6 +5,8 @@
 #include "foundation/SampleStore.h"
 #include "la/capture/LaConfigDlg.h"
 #include "la/capture/LaConvertWfmThread.h"
+#include "la/window/LaSubWindow.h"
+#include "shell/MemManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -58,7 +60,37 @@ bool glitchFilterEnabled(const quint8* s) {
     return false;
 }
 
+// The LA window as the controller asks it: its device position 0, the
+// memory budget of the moment, and its stop path.
+class WindowOwner : public LaCaptureOwner {
+public:
+    explicit WindowOwner(LaSubWindow* window) : m_window(window) {}
+    void sampleRateLimits(int mode, qint64 rateHz, int* value, int* width) override {
+        if (m_window)
+            m_window->getSampleRateLimits(mode, rateHz, value, width, 0);
+    }
+    int deviceOptionFlags() override { return m_window ? m_window->getDeviceOptionFlags(0) : 0; }
+    int devicePortCount() override { return m_window ? m_window->getDevicePortCount(0) : 1; }
+    int channelsPerPort() override { return m_window ? m_window->getChannelsPerPort(0) : 16; }
+    qint64 memoryBudgetKiB() override {
+        cMemManager memory;
+        return memory.refresh();
+    }
+    void breakCapture() override {
+        if (m_window)
+            m_window->onBreakCapture();
+    }
+
+private:
+    QPointer<LaSubWindow> m_window;
+};
+
 } // namespace
+
+LaCapture::LaCapture(LaSubWindow* window) : LaCapture(static_cast<LaCaptureOwner*>(nullptr)) {
+    m_ownWindowOwner = new WindowOwner(window);
+    m_owner = m_ownWindowOwner;
+}
 
 LaCapture::LaCapture(LaCaptureOwner* owner) : QObject(nullptr), m_owner(owner) {
     std::memset(&m_trig, 0, sizeof m_trig);
@@ -76,6 +108,7 @@ LaCapture::~LaCapture() {
     m_dsoTimer.stop();
     freeRawBuffer();
     deleteTriggerProgram();
+    delete m_ownWindowOwner;
 }
 
 // ---- settings ----

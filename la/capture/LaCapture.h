@@ -16,6 +16,7 @@
 
 class cSampleStore;
 class cSampleOverview;
+class LaSubWindow;
 class LaConvertWfmThread;
 struct LaRecordFormat;
 struct LaMemorySetting;
@@ -45,6 +46,10 @@ public:
     static constexpr quint32 kLaModeCode = 0x110041A;
     static constexpr qint64 kDefaultMemory = 0xFA00000; // 250 MiB
 
+    // The controller of an LA window (device position 0 of the window; the
+    // memory budget as the memory manager computes it).
+    explicit LaCapture(LaSubWindow* window);
+    // A controller that asks `owner` (not owned) instead; tests stand in here.
     explicit LaCapture(LaCaptureOwner* owner);
     ~LaCapture() override;
 
@@ -148,6 +153,7 @@ private:
     void emitGlitchFilter(const quint8* setting, qint64 clock);
     double transferRatio() const;
 
+    LaCaptureOwner* m_ownWindowOwner = nullptr; // owned: the adapter of an LA window
     LaCaptureOwner* m_owner;
     cSampleStore* m_sampleStore = nullptr;
     cSampleOverview* m_summary = nullptr;
