@@ -70,6 +70,25 @@ void BM_Convert_Records(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert_Records)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The same size of records where nothing changes (value records of one
+// value): the walk alone, without the stores it writes.
+void BM_Convert_QuietRecords(benchmark::State& state) {
+    std::vector<quint32> raw(kRawBytes / 4, (4u << 29) | (1u << 16) | 0x1234);
+    const LaRecordFormat f = laRecordFormatFor(0x110041A);
+    cSampleStore store;
+    double best = 1e30;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        convertRawCapture(f, reinterpret_cast<const uchar*>(raw.data()), kRawBytes, 0, 0, 0, &store, kRate,
+                          false);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kRawBytes));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRawBytes / 4));
+    state.counters["x_memcpy"] = g_memcpySeconds > 0 ? best / g_memcpySeconds : 0;
+}
+BENCHMARK(BM_Convert_QuietRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -320,6 +320,75 @@ TEST(LaConvert, BatchesAcrossListChunksKeepEveryChange) {
     EXPECT_EQ(r.triggerPosition, quint64(n / 2) * 15000);
 }
 
+// The conversion's rule, one record at a time, as plainly as it reads.
+std::vector<Sample> plainConversion(const std::vector<quint32>& rec, quint64 period, quint64 trigger,
+                                    quint64* trigPos) {
+    std::vector<Sample> out;
+    quint64 time = 0;
+    qint64 previous = -1;
+    quint32 last = 0;
+    for (size_t i = 0; i < rec.size(); ++i) {
+        const quint32 r = rec[i];
+        const quint32 type = r >> 29;
+        if (type == 6 || type == 7) {
+            time += quint64(r & 0x1FFFFFFF) * period;
+        } else if (type == 4 || type == 5) {
+            const quint32 value = r & 0xFFFF;
+            last = value;
+            time += quint64((r >> 16) & 0xFFF) * period;
+            if (qint64(value) != previous) {
+                previous = value;
+                if (out.empty())
+                    time = 0;
+                if (out.empty() || out.back().t < time)
+                    out.push_back({time, quint16(value)});
+            }
+        }
+        if (i * 4 == trigger)
+            *trigPos = time;
+    }
+    if (out.empty() || out.back().t < time)
+        out.push_back({time, quint16(last)});
+    return out;
+}
+
+TEST(LaConvert, LongMixedRunsMatchTheRecordByRecordRule) {
+    // Busy stretches of changes broken by repeats, delta-0 changes, time,
+    // memory-full and ignored records, at every position in a group of four.
+    quint32 seed = 12345;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<quint32> rec;
+        quint32 value = 1;
+        for (int i = 0; i < 5000; ++i) {
+            const quint32 k = rnd() % 100;
+            if (int(k) < 70 - round * 3)
+                rec.push_back(val(value = (value + 1 + rnd() % 3) & 0xFFFF, 1 + rnd() % 50));
+            else if (k < 80)
+                rec.push_back(val(value, rnd() % 3)); // no change
+            else if (k < 88)
+                rec.push_back(val(value = (value + 7) & 0xFFFF, 0)); // change without time
+            else if (k < 94)
+                rec.push_back(tim(rnd() % 5000));
+            else if (k < 97)
+                rec.push_back(full(rnd() % 10));
+            else
+                rec.push_back(rnd() & 0x7FFFFFFF); // types 0..3
+        }
+        const quint64 trigger = (rnd() % rec.size()) * 4;
+        quint64 expectedTrig = 0;
+        const std::vector<Sample> expected = plainConversion(rec, 5000, trigger, &expectedTrig);
+        cSampleStore store;
+        const LaConvertResult r =
+            convertRawCapture(laRecordFormatFor(0x110041A), reinterpret_cast<const uchar*>(rec.data()),
+                              rec.size() * 4, 0, 0, trigger, &store, 200000000, false);
+        EXPECT_EQ(samplesOf(store), expected);
+        EXPECT_TRUE(r.triggerValid);
+        EXPECT_EQ(r.triggerPosition, expectedTrig);
+    }
+}
+
 TEST(LaConvert, RecordFormatRowsAndChannelMasks) {
     EXPECT_EQ(laRecordFormatFor(201).recordBits, 16);
     EXPECT_EQ(laRecordFormatFor(0x1100514).key, 100u);
