@@ -1,7 +1,7 @@
 // Conversion of a 256 MiB raw LA capture (the simulated instrument's default
-// scene at 100 MHz: every record a value change) into the sample store,
-// against a memcpy of the same buffer in the same run. The conversion reports
-// x_memcpy: its time over memcpy's for the raw bytes.
+// scene at 100 MHz: every record a value change, 640 MiB of samples out) into
+// the sample store, against a memcpy of the same buffer in the same run. The
+// conversion reports x_memcpy: its best time over memcpy's best.
 #include "foundation/SampleStore.h"
 #include "la/capture/LaConvertWfmThread.h"
 #include "platform/devrt/SimScene.h"
@@ -55,18 +55,24 @@ void BM_Convert_Records(benchmark::State& state) {
     const std::vector<uchar>& raw = rawBuffer();
     const LaRecordFormat f = laRecordFormatFor(0x110041A);
     cSampleStore store;
-    double best = 1e30;
+    double best = 1e30, first = 0;
     quint64 samples = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         convertRawCapture(f, raw.data(), raw.size(), 0, 0, raw.size() / 2, &store, kRate, false);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (first == 0)
+            first = secs;
+        best = std::min(best, secs);
         samples = store.sampleCount();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kRawBytes));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRawBytes / 4));
     state.counters["samples"] = double(samples);
+    // x_memcpy: a store that held a capture before (its chunks are reused);
+    // first_x_memcpy: the first conversion, into fresh memory.
     state.counters["x_memcpy"] = g_memcpySeconds > 0 ? best / g_memcpySeconds : 0;
+    state.counters["first_x_memcpy"] = g_memcpySeconds > 0 ? first / g_memcpySeconds : 0;
 }
 BENCHMARK(BM_Convert_Records)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
