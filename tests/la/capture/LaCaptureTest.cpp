@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLibrary>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 
@@ -348,6 +349,33 @@ TEST_F(LaCaptureTest, StopEndsTheTransferEarlyAndConvertsWhatCame) {
     EXPECT_GT(trigger, 0);
     EXPECT_GT(store.sampleCount(), 0u);
     EXPECT_LT(store.sampleCount(), 1u << 20);
+}
+
+TEST_F(LaCaptureTest, StopWithTimeBreaksTheCaptureOnceTheTimeAfterTheTriggerHasPassed) {
+    connectDevice();
+    owner.budgetKiB = 1000 << 10;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->findChild<QSlider*>("slMemory")->setValue(10); // 100 MiB: a 0.65 s simulated capture
+        dlg->findChild<QRadioButton*>("raStopWithTime")->click();
+        dlg->findChild<QPushButton*>("okButton")->click();
+    });
+    QWidget parent;
+    capture.onMemoryChanged(&parent);
+    ASSERT_TRUE(capture.stopAfterTime());
+    ASSERT_EQ(capture.stopAfterTimeMs(), 0);
+    capture.setSampleStore(&store);
+    qputenv("VQ_SIM_FAST", "0");
+    Spy done(&capture, &LaCapture::ClearRunning);
+    capture.startCapture();
+    ASSERT_TRUE(waitFor(done));
+    EXPECT_EQ(owner.breaks, 1);
+    qint64 stop = 0, trigger = 0;
+    capture.stopAndTriggerTime(&stop, &trigger);
+    EXPECT_GE(stop, trigger);
+    EXPECT_GT(store.sampleCount(), 0u);
+    EXPECT_LT(store.sampleCount(), capture.memorySize() / 4 / 4);
 }
 
 TEST_F(LaCaptureTest, WithoutADeviceThePollRunsUntilStopAndTheBufferIsConverted) {
