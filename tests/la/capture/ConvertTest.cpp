@@ -3,10 +3,12 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
 #include "la/capture/LaConvertWfmThread.h"
+#include "tests/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -386,6 +388,60 @@ TEST(LaConvert, LongMixedRunsMatchTheRecordByRecordRule) {
         EXPECT_EQ(samplesOf(store), expected);
         EXPECT_TRUE(r.triggerValid);
         EXPECT_EQ(r.triggerPosition, expectedTrig);
+    }
+}
+
+// Map-file lists take the batched road instead of writing into RAM chunks.
+using LaConvertMapFile = EnvFixture;
+
+TEST_F(LaConvertMapFile, MapFileListsHoldWhatRamListsHold) {
+    std::vector<quint32> rec;
+    quint32 value = 0;
+    for (quint32 i = 0; i < 30000; ++i)
+        rec.push_back(i % 7 == 3 ? tim(100) : val(value = (value + 1 + i % 3) & 0xFFFF, i % 5));
+    const LaRecordFormat f = laRecordFormatFor(0x110041A);
+    const uchar* raw = reinterpret_cast<const uchar*>(rec.data());
+    cSampleStore ram;
+    convertRawCapture(f, raw, rec.size() * 4, 0, 0, 400, &ram, 100000000, false);
+    cSampleStore mapped;
+    mapped.allocateMapFileLists();
+    const LaConvertResult r = convertRawCapture(f, raw, rec.size() * 4, 0, 0, 400, &mapped, 100000000, false);
+    ASSERT_TRUE(mapped.finishAndMap());
+    EXPECT_GT(ram.sampleCount(), 20000u);
+    EXPECT_EQ(samplesOf(mapped), samplesOf(ram));
+    EXPECT_TRUE(r.triggerValid);
+}
+
+TEST_F(LaConvertMapFile, WorkerReportsTriggerMemoryFullAndDone) {
+    for (int stopOnFull : {0, 1}) {
+        SCOPED_TRACE(stopOnFull);
+        ASSERT_TRUE(setEnvSetting(ENV_STOP_CONVERSION_WHEN_FULL, stopOnFull));
+        const quint32 rec[] = {val(1, 0), full(10), val(2, 1), full(5), val(3, 2)};
+        cSampleStore store;
+        LaConvertWfmThread worker(laRecordFormatFor(0x110041A), reinterpret_cast<const uchar*>(rec),
+                                  sizeof rec, 0, 0, 8, &store, 100000000, nullptr);
+        std::vector<std::string> got;
+        QObject::connect(
+            &worker, &LaConvertWfmThread::UpdateTrigPos, &worker,
+            [&](qulonglong t, bool valid) {
+                got.push_back("trig " + std::to_string(t) + " " + std::to_string(valid));
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &LaConvertWfmThread::sigWaveError, &worker,
+            [&](qlonglong first, int n) {
+                got.push_back("full " + std::to_string(first) + " " + std::to_string(n));
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &LaConvertWfmThread::Done, &worker, [&] { got.push_back("done"); },
+            Qt::DirectConnection);
+        worker.start();
+        ASSERT_TRUE(worker.wait(10000));
+        if (stopOnFull)
+            EXPECT_EQ(got, (std::vector<std::string>{"trig 0 0", "full 100000 1", "done"}));
+        else
+            EXPECT_EQ(got, (std::vector<std::string>{"trig 110000 1", "full 100000 2", "done"}));
     }
 }
 
