@@ -4,6 +4,7 @@
 #include "foundation/EnvSettings.h"
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQDataStream.h"
+#include "foundation/WidgetHelpers.h"
 #include "foundation/vQMessageBox.h"
 #include "la/window/LaToolBar.h"
 #include "platform/devrt/VqLARun.h"
@@ -507,4 +508,30 @@ qint64 VirtualSubWindow::ownerSampleRate(QWidget* from) {
             if (auto* sub = qobject_cast<VirtualSubWindow*>(w))
                 return sub->sampleRate();
     return 0;
+}
+
+QMdiSubWindow* VirtualSubWindow::mdiFrame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool VirtualSubWindow::saveForClose() {
+    return mainWindow && mainWindow->onSave_triggered(mdiFrame());
+}
+
+bool VirtualSubWindow::askSaveOnClose() {
+    if (!isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Strandix"), tr("Save changes to..."), QMessageBox::NoButton,
+                    this);
+    box.setInformativeText(fileName());
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (execMessageBox(box)) {
+    case QMessageBox::Save:
+        return saveForClose();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
 }
