@@ -412,7 +412,6 @@ bool SXAMainWindow::reconnectAllDevices() {
     unbindDeviceRuntime();
     bool reconnected = false;
     if (bindDeviceRuntime()) {
-        m_deviceManager->quietScan();
         for (int k = 0; k < n; ++k) {
             VirtualSubWindow* w = subWindowAt(k);
             if (!w)
@@ -559,8 +558,7 @@ void SXAMainWindow::addSubWindow(int kind) {
 
     VirtualSubWindow* w = la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
                              : static_cast<VirtualSubWindow*>(new PASubWindow(this));
-    QMdiSubWindow* sub = mdiArea->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = addToArea(w);
     connect(w, &VirtualSubWindow::sig_CaptureEnable, this, &SXAMainWindow::onSubWndSetCapture);
     w->deviceCount = n;
     dlg.setProgressNow(3);
@@ -592,6 +590,7 @@ void SXAMainWindow::addSubWindow(int kind) {
             delete w;
             delete sub;
             fileBusy = false;
+            on_CheckToolbarEnable();
             enableNewPageButtons();
             return;
         }
@@ -616,6 +615,18 @@ void SXAMainWindow::addSubWindow(int kind) {
     fileBusy = false;
     applyActiveSubWindow(sub);
     enableNewPageButtons();
+}
+
+QMdiSubWindow* SXAMainWindow::addToArea(VirtualSubWindow* w) {
+    // A window added while the area is hidden (start page showing) can never
+    // become the area's active one; show the area first.
+    if (mdiArea->isHidden()) {
+        startPage->hide();
+        mdiArea->show();
+    }
+    QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
 }
 
 bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, int kind, bool reopen) {

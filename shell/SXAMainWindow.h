@@ -112,6 +112,8 @@ public:
     void resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot);
 
     // ---- sub-window management ----
+    // Puts a new window into the multi-document area; its frame closes for good.
+    QMdiSubWindow* addToArea(VirtualSubWindow* w);
     // False, after telling the user, once 32 sub-windows are open.
     bool canAddSubWindow();
     // Connects the devices of the window in `sub`: deviceIndex -1 a new window

@@ -82,7 +82,7 @@ VirtualSubWindow::VirtualSubWindow(SXAMainWindow* parent) : QMainWindow(parent),
     showToolbarButton->setText(tr("&Show Toolbar"));
     showToolbarButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     showToolbarButton->setStyleSheet(QStringLiteral(
-        "QToolButton {font: 10pt \"Arial\"; background-color: rgb(0, 0, 0, 0);} QToolButton:hover {font: "
+        "QToolButton {font: 10pt \"Arial\"; background-color: rgba(0, 0, 0, 0);} QToolButton:hover {font: "
         "10pt \"Arial\"; background-color: rgb(202, 221, 220);} QToolButton:pressed{font: 10pt \"Arial\"; "
         "background-color: rgb(144, 185, 183);}"));
     connect(showToolbarButton, &QToolButton::clicked, this, &VirtualSubWindow::on_ToolbarShow);
