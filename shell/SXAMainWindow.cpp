@@ -11,10 +11,12 @@
 #include "platform/sys/SysNotifier.h"
 #include "resources/MainIcons.h"
 #include "shell/DeviceManager.h"
+#include "shell/JsonSchemaTable.h"
 #include "shell/MemManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
 #include "shell/VirtualSubWindow.h"
+#include "shell/VqApplication.h"
 #include "shell/sxaNewPageWidget.h"
 #include "shell/sxaStartMenu.h"
 
@@ -127,6 +129,12 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
 
     setAcceptDrops(true);
     setWindowTitle(titleText());
+
+    // The remote-control transports are started by the server's own set-up;
+    // the schema table of its JSON imports is filled here.
+    if (auto* app = dynamic_cast<VqApplication*>(QCoreApplication::instance()))
+        if (JsonSchemaTable* table = app->jsonSchemaTable())
+            table->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
 
     connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
             &SXAMainWindow::onDeviceChangeNotice);
