@@ -4,8 +4,7 @@
 LAStoreMode.png    32 x 32: a memory chip with a trace on it
 PCRam.png          32 x 32: a RAM module
 LoadLastEnv.png    32 x 32: a clock face (stop condition)
-VAV_BTN_OK.png     16 x 16: a green tick
-VAV_BTN_CANCEL.png 16 x 16: a red cross
+(The OK and cancel button icons come from gen_main_icons.py.)
 Run in this folder: python3 gen_capture_icons.py
 """
 import math
@@ -77,28 +76,7 @@ def clock():
     return w, h, px
 
 
-def tick():
-    w = h = 16
-    px = blank(w, h)
-    for i in range(5):
-        rect(px, w, 2 + i, 8 + i, 4 + i, 10 + i, (20, 150, 40, 255))
-    for i in range(8):
-        rect(px, w, 6 + i, 11 - i, 8 + i, 13 - i, (20, 150, 40, 255))
-    return w, h, px
-
-
-def cross():
-    w = h = 16
-    px = blank(w, h)
-    for i in range(11):
-        rect(px, w, 2 + i, 2 + i, 4 + i, 4 + i, (200, 30, 30, 255))
-        rect(px, w, 12 - i, 2 + i, 14 - i, 4 + i, (200, 30, 30, 255))
-    return w, h, px
-
-
 if __name__ == "__main__":
     write_png("LAStoreMode.png", *chip())
     write_png("PCRam.png", *ram())
     write_png("LoadLastEnv.png", *clock())
-    write_png("VAV_BTN_OK.png", *tick())
-    write_png("VAV_BTN_CANCEL.png", *cross())

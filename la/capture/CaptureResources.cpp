@@ -1,5 +1,7 @@
 #include "la/capture/CaptureResources.h"
 
+#include "resources/MainIcons.h"
+
 #include <QtCore/qglobal.h>
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
@@ -10,4 +12,6 @@ static void initCaptureQrc() {
 void initCaptureResources() {
     static const bool done = (initCaptureQrc(), true);
     Q_UNUSED(done);
+    initMainIconResources(); // the OK and cancel button icons
+
 }
