@@ -35,6 +35,33 @@ public:
         m_chunkCount = 0;
     }
 
+    // Empties the list but keeps its chunks for the appends that follow, so
+    // refilling it (a new capture into the same store) writes memory that is
+    // already mapped; trimChunks() afterwards frees the chunks left unused.
+    void clearKeepingChunks() { m_count = 0; }
+    void trimChunks() {
+        const qint64 need = qint64((m_count + kVqListChunkMask) >> kVqListChunkShift);
+        while (m_chunkCount > need) {
+            --m_chunkCount;
+            freeChunk(m_chunks[m_chunkCount]);
+            m_chunks[m_chunkCount] = nullptr;
+        }
+    }
+
+    // Writable room at the end, inside one chunk: a pointer to it and how
+    // many elements fit (at least 1). commitAppend(k) then counts the first k
+    // written there as appended. A writer that fills the list in place saves
+    // the copy that appendMany makes.
+    T* appendSpace(quint64* n) {
+        const quint64 k = m_count >> kVqListChunkShift;
+        if (qint64(k) >= m_chunkCount)
+            addChunk(k);
+        const quint64 pos = m_count & kVqListChunkMask;
+        *n = kVqListChunkSize - pos;
+        return m_chunks[k] + pos;
+    }
+    void commitAppend(quint64 k) { m_count += k; }
+
     void reserve(quint64 n) override {
         if (n <= m_count)
             return;

@@ -1,44 +1,286 @@
 #include "shell/SXAMainWindow.h"
 
+#include "foundation/DeviceRuntime.h"
+#include "foundation/Formatting.h"
+#include "foundation/WidgetHelpers.h"
+#include "foundation/vQMessageBox.h"
+#include "la/window/LaSubWindow.h"
+#include "pa/window/PASubWindow.h"
+#include "pa/window/PAWaitStopDlg.h"
+#include "platform/devrt/VqLARun.h"
+#include "platform/sys/SysNotifier.h"
+#include "resources/MainIcons.h"
 #include "shell/DeviceManager.h"
+#include "shell/JsonSchemaTable.h"
+#include "shell/MemManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
 #include "shell/VirtualSubWindow.h"
-#include "foundation/DeviceRuntime.h"
-#include "platform/sys/SysNotifier.h"
+#include "shell/VqApplication.h"
+#include "shell/sxaNewPageWidget.h"
+#include "shell/sxaStartMenu.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopWidget>
+#include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMutex>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QThread>
+#include <QTimer>
 
 bool systemSuspended = false;
 
+namespace {
+
+// The three schemes style the same classes and differ in colours only.
+QString schemeSheet(const char* background, const char* button, const char* hover, const char* pressed,
+                    const char* selection, const char* hoverRow) {
+    return QStringLiteral(
+               "QDialog, QMainWindow, QMessageBox { background: %1; }\n"
+               "QTabBar::tab { background: %2; }\n"
+               "QTabBar::tab:selected { background: %1; }\n"
+               "QToolBar { background: %1; border: none; }\n"
+               "QTreeView, QListView, QTableView { selection-background-color: %5; }\n"
+               "QTreeView::item:hover, QListView::item:hover, QTableView::item:hover { background: %6; }\n"
+               "QLineEdit, QComboBox { background: white; selection-background-color: %5; }\n"
+               "QPushButton, QToolButton { background: %2; border: 1px solid rgb(160, 160, 160); "
+               "padding: 2px; }\n"
+               "QPushButton:hover, QToolButton:hover { background: %3; }\n"
+               "QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background: %4; }\n"
+               "QRadioButton::indicator:checked { background: %4; }\n"
+               "QProgressBar::chunk { background: %4; }\n"
+               "QSplitter::handle { background: %2; }\n"
+               "QSlider::handle { background: %4; }\n"
+               "QToolTip { background: rgb(255, 255, 190); color: black; }\n"
+               "QMessageBox { messagebox-text-interaction-flags: 5; }\n")
+        .arg(QLatin1String(background), QLatin1String(button), QLatin1String(hover), QLatin1String(pressed),
+             QLatin1String(selection), QLatin1String(hoverRow));
+}
+
+QString tealSheet() {
+    return schemeSheet("rgb(201, 229, 229)", "rgb(220, 242, 242)", "rgb(202, 221, 220)", "rgb(144, 185, 183)",
+                       "rgb(144, 185, 183)", "rgb(155, 199, 187)");
+}
+
+QString blueSheet() {
+    return schemeSheet("rgb(200, 229, 255)", "rgb(227, 242, 255)", "rgb(195, 215, 234)", "rgb(139, 164, 185)",
+                       "rgb(154, 182, 205)", "rgb(162, 193, 218)");
+}
+
+VirtualSubWindow* windowOf(QMdiSubWindow* sub) {
+    return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+}
+
+// The "OK" button the main window's warnings carry.
+void addOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QMessageBox::tr("OK"), QMessageBox::AcceptRole);
+    ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
+    ok->setFont(QFont(QStringLiteral("Arial"), 9));
+    box.setDefaultButton(ok);
+}
+
+} // namespace
+
 SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
-    : QMainWindow(parent), m_options(options), m_deviceManager(new cDeviceManager()) {
+    : QMainWindow(parent), m_options(options), m_deviceManager(nullptr) {
+    initMainIconResources();
+    buildForm();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    lbLAModeStyleCarrier->hide();
+    lbPAModeStyleCarrier->hide();
     setObjectName(QStringLiteral("SXAMainWindow"));
     setAccessibleName(QStringLiteral("SXAMainWindow"));
+    connect(this, &SXAMainWindow::sig_SubWinClose, this, &SXAMainWindow::on_CheckToolbarEnable,
+            Qt::QueuedConnection);
+    setupTabBar();
+
+    m_deviceManager = new cDeviceManager();
+    fileVersion = 12;
+
+    startPage = new sxaStartMenu(this);
+    connect(startPage, &sxaStartMenu::sig_AddPA, this, &SXAMainWindow::onAddPA_triggered);
+    connect(startPage, &sxaStartMenu::sig_AddLA, this, &SXAMainWindow::onAddLA_triggered);
+    connect(startPage, &sxaStartMenu::sig_OpenFile, this, &SXAMainWindow::onOpenFile);
+    connect(startPage, &sxaStartMenu::sig_SelectFile, this, &SXAMainWindow::on_actionOpen_triggered);
+    connect(startPage, &sxaStartMenu::sig_ResumeLast, this, &SXAMainWindow::onResumeLast_triggered);
+    connect(startPage, &sxaStartMenu::sig_UpdateRecentList, this, &SXAMainWindow::onUpdateRecentFileList);
+    static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(startPage, 0, 0, 2, 1);
+
+    newPageWidget = new sxaNewPageWidget(this);
+    connect(newPageWidget, &sxaNewPageWidget::sig_AddLAClicked, this, &SXAMainWindow::onAddLA_triggered);
+    connect(newPageWidget, &sxaNewPageWidget::sig_AddPAClicked, this, &SXAMainWindow::onAddPA_triggered);
+    newPageWidget->hide();
+
+    memoryBudget = new cMemManager();
+    memoryBudget->setMemoryPercent(50);
+
+    setAcceptDrops(true);
     setWindowTitle(titleText());
-    resize(1280, 800);
-    mdiArea = new QMdiArea(this);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    setCentralWidget(mdiArea);
+
+    // The remote-control transports are started by the server's own set-up;
+    // the schema table of its JSON imports is filled here.
+    if (auto* app = dynamic_cast<VqApplication*>(QCoreApplication::instance()))
+        if (JsonSchemaTable* table = app->jsonSchemaTable())
+            table->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
+
     connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
-            &SXAMainWindow::noteDeviceChange);
+            &SXAMainWindow::onDeviceChangeNotice);
+    connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_PowerBroadcast, this,
+            &SXAMainWindow::onPowerBroadcast);
 }
 
 SXAMainWindow::~SXAMainWindow() {
+    // The sub-windows reach back into this window while they close.
+    if (mdiArea) {
+        disconnect(mdiArea, nullptr, this, nullptr);
+        for (QMdiSubWindow* sub : mdiArea->subWindowList())
+            delete sub;
+    }
+    delete memoryBudget;
+    memoryBudget = nullptr;
     delete m_deviceManager;
+    m_deviceManager = nullptr;
     delete startupDialog;
+    delete newPageWidget;
+    newPageWidget = nullptr;
+    delete startPage;
+    startPage = nullptr;
+}
+
+void SXAMainWindow::buildForm() {
+    resize(1080, 670);
+    setWindowIcon(QIcon(QStringLiteral(":/icon/res/VAV_AP.png")));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setStyleSheet(tealSheet());
+
+    static const struct {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+        const char* icon;
+    } actions[] = {
+        {"actionNew", QT_TR_NOOP("&New"), "Ctrl+N", "VAV_New"},
+        {"actionOpen", QT_TR_NOOP("&Open"), "Ctrl+O", "VAV_Open"},
+        {"actionSave", QT_TR_NOOP("&Save"), "Ctrl+S", "VAV_Save"},
+        {"actionClose", QT_TR_NOOP("&Close"), "", "VAV_Close"},
+        {"actionClear", QT_TR_NOOP("C&lear"), "Ctrl+L", "VAV_Clear"},
+        {"actionExit", QT_TR_NOOP("E&xit"), "Ctrl+X", ""},
+        {"actionConnect", QT_TR_NOOP("Connect"), "", "VAV_Connect"},
+        {"actionConfigure", QT_TR_NOOP("Option"), "", "VAV_Option"},
+        {"action_About", QT_TR_NOOP("&About"), "", "VAV_About"},
+        {"actionRun", QT_TR_NOOP("&Run"), "", "VAV_Run"},
+        {"actionStop", QT_TR_NOOP("&Stop"), "", "VAV_Stop"},
+        {"actionExport", QT_TR_NOOP("Export"), "", ""},
+        {"actionClose_All", QT_TR_NOOP("Close All"), "", ""},
+        {"actionProtocol", QT_TR_NOOP("Protocol"), "", "VAV_Protocol"},
+        {"actionProtocol_Configuration", QT_TR_NOOP("Protocol Configuration"), "", "VAV_ProtocolCfg"},
+        {"actionPause", QT_TR_NOOP("Pause"), "", "VAV_Pause"},
+    };
+    for (const auto& a : actions) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(a.name));
+        action->setText(tr(a.text));
+        if (*a.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(a.shortcut)));
+        if (*a.icon)
+            action->setIcon(QIcon(QStringLiteral(":/icon/res/%1.png").arg(QLatin1String(a.icon))));
+    }
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto* grid = new QGridLayout(central);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSizeConstraint(QLayout::SetMinAndMaxSize);
+
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setFont(QFont(QStringLiteral("Arial"), 10));
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setViewMode(QMdiArea::TabbedView);
+    mdiArea->setDocumentMode(true);
+    mdiArea->setTabsClosable(true);
+    mdiArea->setTabsMovable(true);
+    mdiArea->setTabShape(QTabWidget::Triangular);
+    mdiArea->setTabPosition(QTabWidget::South);
+    grid->addWidget(mdiArea, 0, 0, 2, 1);
+
+    lbLAModeStyleCarrier = new QLabel(QStringLiteral("TextLabel"), central);
+    lbLAModeStyleCarrier->setObjectName(QStringLiteral("lbLAModeStyleCarrier"));
+    lbLAModeStyleCarrier->setStyleSheet(blueSheet());
+    grid->addWidget(lbLAModeStyleCarrier, 0, 1);
+    lbPAModeStyleCarrier = new QLabel(QStringLiteral("TextLabel"), central);
+    lbPAModeStyleCarrier->setObjectName(QStringLiteral("lbPAModeStyleCarrier"));
+    lbPAModeStyleCarrier->setStyleSheet(tealSheet());
+    grid->addWidget(lbPAModeStyleCarrier, 1, 1);
+    setCentralWidget(central);
+
+    if (QAction* exit = findChild<QAction*>(QStringLiteral("actionExit")))
+        connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    // The form's connection by object name.
+    static const struct {
+        const char* name;
+        void (SXAMainWindow::*slot)();
+    } byName[] = {
+        {"actionClose", &SXAMainWindow::on_actionClose_triggered},
+        {"actionClose_All", &SXAMainWindow::on_actionClose_All_triggered},
+        {"actionRun", &SXAMainWindow::on_actionRun_triggered},
+        {"actionStop", &SXAMainWindow::on_actionStop_triggered},
+        {"actionPause", &SXAMainWindow::on_actionPause_triggered},
+        {"actionOpen", &SXAMainWindow::on_actionOpen_triggered},
+        {"action_About", &SXAMainWindow::on_action_About_triggered},
+        {"actionConnect", &SXAMainWindow::on_actionConnect_triggered},
+        {"actionConfigure", &SXAMainWindow::on_actionConfigure_triggered},
+        {"actionProtocol", &SXAMainWindow::on_actionProtocol_triggered},
+        {"actionProtocol_Configuration", &SXAMainWindow::on_actionProtocol_Configuration_triggered},
+    };
+    for (const auto& b : byName)
+        if (QAction* a = findChild<QAction*>(QLatin1String(b.name)))
+            connect(a, &QAction::triggered, this, b.slot);
+}
+
+void SXAMainWindow::setupTabBar() {
+    const QList<QTabBar*> bars = findChildren<QTabBar*>();
+    for (QTabBar* bar : bars) {
+        bar->setStyleSheet(QStringLiteral("font-family: Arial;font-style: normal;font-size: 10pt"));
+        mdiTabBar = bar;
+    }
+    if (mdiTabBar)
+        mdiTabBar->setExpanding(false);
 }
 
 QString SXAMainWindow::titleText() const {
     QString title =
         QStringLiteral("Velqor Strandix") + QStringLiteral("     (Ver:") + QStringLiteral("1.8.57");
-    if (m_deviceManager->demo)
+    if (m_deviceManager && m_deviceManager->demo)
         title += QStringLiteral(", ") + tr("Demo mode");
     return title + QLatin1Char(')');
 }
+
+QString SXAMainWindow::laStyleSheet() const {
+    return lbLAModeStyleCarrier->styleSheet();
+}
+
+QString SXAMainWindow::paStyleSheet() const {
+    return lbPAModeStyleCarrier->styleSheet();
+}
+
+// ---- start-up ----
 
 void SXAMainWindow::startUp() {
     startupDone = false;
@@ -66,15 +308,26 @@ void SXAMainWindow::startUp() {
 }
 
 void SXAMainWindow::OnStartupBuild() {
-    // The first state after launch is the empty window for now.
+    // The first state after launch: the start page (the last environment and
+    // the start-up file come with the system environment and the open path).
     setWindowTitle(titleText());
-    show();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &SXAMainWindow::on_subWindowActivated,
+            Qt::UniqueConnection);
     startupDone = true;
+    show();
+    on_CheckToolbarEnable();
 }
 
 void SXAMainWindow::OnShowStartupText(QString text) {
     if (startupDialog)
         startupDialog->ShowStartupText(text);
+}
+
+// ---- device and power notices ----
+
+void SXAMainWindow::onDeviceChangeNotice(quint32 event, quint32 deviceType) {
+    if (!systemSuspended)
+        noteDeviceChange(event, deviceType);
 }
 
 bool SXAMainWindow::noteDeviceChange(quint32 event, quint32 deviceType) {
@@ -103,6 +356,86 @@ bool SXAMainWindow::noteDeviceChange(quint32 event, quint32 deviceType) {
     return true;
 }
 
+void SXAMainWindow::onPowerBroadcast(quint32 event) {
+    switch (event) {
+    case vqsys::PBT_APMQUERYSUSPEND:
+        vqsys::SysNotifier::instance()->denySuspend();
+        break;
+    case vqsys::PBT_APMSUSPEND:
+        systemSuspended = true;
+        setEnabled(false);
+        for (int i = 0; i < subWindowCount(); ++i) {
+            VirtualSubWindow* w = subWindowAt(i);
+            if (!w)
+                continue;
+            // The slot numbers stay: the resume reconnects by them.
+            for (quint32 slot : w->deviceSlot)
+                if (slot < VirtualSubWindow::kNoDevice)
+                    disconnectDeviceSlot(int(slot), 1);
+        }
+        break;
+    case vqsys::PBT_APMRESUMESUSPEND: {
+        bool result = false;
+        {
+            PAWaitStopDlg dlg(this);
+            dlg.setLabelText(tr("System resumed, reconnecting USB device") + QStringLiteral("..."));
+            dlg.setJob(PAWaitStopDlg::JobResume, [this, &result] { result = reconnectAllDevices(); });
+            dlg.exec();
+        }
+        if (!result) {
+            vQMessageBox::warning(this, tr("System resumed"),
+                                  tr("Unable to re-initialize USB connection after system resume, please "
+                                     "replug the USB connection and press ok to continue"));
+            for (int i = 0; i < subWindowCount(); ++i)
+                if (VirtualSubWindow* w = subWindowAt(i))
+                    w->stopStatusTimer();
+        }
+        systemSuspended = false;
+        setEnabled(true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool SXAMainWindow::reconnectAllDevices() {
+    const int n = subWindowCount();
+    bool anyInUse = false;
+    for (int k = 0; k < n; ++k) {
+        VirtualSubWindow* w = subWindowAt(k);
+        if (!w)
+            continue;
+        for (int i = 0; i < w->deviceCount && i < VirtualSubWindow::kPositions; ++i) {
+            if (w->deviceSlot[i] < VirtualSubWindow::kNoDevice) {
+                anyInUse = true;
+                w->releaseDeviceForReconnect(i);
+            }
+        }
+    }
+    if (!anyInUse) {
+        emit sig_ForceStop();
+        return true;
+    }
+    unbindDeviceRuntime();
+    bool reconnected = false;
+    if (bindDeviceRuntime()) {
+        for (int k = 0; k < n; ++k) {
+            VirtualSubWindow* w = subWindowAt(k);
+            if (!w)
+                continue;
+            for (int i = 0; i < w->deviceCount && i < VirtualSubWindow::kPositions; ++i) {
+                if (w->reconnectDevice(i, &w->deviceSlot[i], &w->deviceSerial[i], true, false))
+                    reconnected = true;
+            }
+        }
+    }
+    emit sig_ForceStop();
+    return reconnected;
+}
+
+// ---- queries ----
+
 int SXAMainWindow::subWindowCount() const {
     return mdiArea->subWindowList().size();
 }
@@ -111,7 +444,15 @@ VirtualSubWindow* SXAMainWindow::subWindowAt(int i) const {
     const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
     if (i < 0 || i >= list.size())
         return nullptr;
-    return qobject_cast<VirtualSubWindow*>(list.at(i)->widget());
+    return windowOf(list.at(i));
+}
+
+VirtualSubWindow* SXAMainWindow::currentSubWindow() const {
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    if (list.isEmpty())
+        return nullptr;
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    return windowOf(active ? active : list.first());
 }
 
 QMdiSubWindow* SXAMainWindow::activeOrLastSubWindow() const {
@@ -126,9 +467,16 @@ QMdiSubWindow* SXAMainWindow::activeOrLastSubWindow() const {
 }
 
 bool SXAMainWindow::isCurrentSubWindowBusy() const {
-    QMdiSubWindow* sub = activeOrLastSubWindow();
-    auto* w = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+    VirtualSubWindow* w = windowOf(activeOrLastSubWindow());
     return !w || w->isBusy();
+}
+
+void SXAMainWindow::refreshSubWindowTitle(QMdiSubWindow* sub) {
+    VirtualSubWindow* w = windowOf(sub);
+    if (!w)
+        return;
+    w->setModified(false);
+    sub->setWindowTitle(w->titleText());
 }
 
 void SXAMainWindow::resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot) {
@@ -147,6 +495,620 @@ void SXAMainWindow::resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, 
     selectDeviceProtocol(int(slot), 16);
 }
 
+// ---- adding windows ----
+
+bool SXAMainWindow::canAddSubWindow() {
+    if (subWindowCount() < kMaxSubWindows)
+        return true;
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(tr("Add windows"));
+    box.setText(tr(" Maximum numbers of windows open. Please close some windows!"));
+    addOkButton(box);
+    vQMessageBox::run(box);
+    return false;
+}
+
+void SXAMainWindow::enableNewPageButtons() {
+    newPageWidget->setEnabled(subWindowCount() < kNewPageLimit);
+}
+
+void SXAMainWindow::onAddLA_triggered() {
+    addSubWindow(1);
+}
+
+void SXAMainWindow::onAddPA_triggered() {
+    addSubWindow(2);
+}
+
+void SXAMainWindow::addSubWindow(int kind) {
+    // A second add from a nested event while one runs would share its dialog.
+    if (fileBusy)
+        return;
+    if (!canAddSubWindow())
+        return;
+    const bool la = kind == 1;
+    newPageWidget->setEnabled(false);
+
+    PAWaitStopDlg dlg(this);
+    dlg.showConvertStage(this, la ? 0 : 1);
+    dlg.show();
+    dlg.setProgressNow(1);
+    if (la)
+        fileBusy = true;
+
+    int n;
+    if (la) {
+        if (queryRealDeviceCount() < 2) {
+            m_deviceManager->quietScan();
+            n = qMax(1, m_deviceManager->count);
+        } else {
+            n = m_deviceManager->scanDevices(true, false);
+        }
+    } else {
+        n = m_deviceManager->count;
+        if (n > 1)
+            n = m_deviceManager->scanDevices(true, false);
+    }
+    if (n == 0) {
+        fileBusy = false;
+        dlg.hide();
+        enableNewPageButtons();
+        return;
+    }
+    if (!la) {
+        // The active window gives up the devices before the new one takes them.
+        if (!runFlag && !fileBusy)
+            handOverDevices(nullptr);
+        dlg.setProgressNow(3);
+        fileBusy = true;
+    }
+
+    VirtualSubWindow* w = la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
+                             : static_cast<VirtualSubWindow*>(new PASubWindow(this));
+    QMdiSubWindow* sub = addToArea(w);
+    connect(w, &VirtualSubWindow::sig_CaptureEnable, this, &SXAMainWindow::onSubWndSetCapture);
+    w->deviceCount = n;
+    dlg.setProgressNow(3);
+
+    if (setupSubWindowDevices(sub, -1, kind, false)) {
+        dlg.setProgressNow(5);
+        if (!la && !static_cast<PASubWindow*>(w)->isLAPodConnected()) {
+            const int model = w->queryModelCode(0);
+            QMessageBox box(this);
+            box.setIcon(QMessageBox::Warning);
+            if (model >= 500 && model <= 554) {
+                box.setWindowTitle(tr("LA-pod not detected"));
+                box.setText(tr("Please connect the LA-pod in order to run the Protocol Analyzer feature") +
+                            QStringLiteral("!"));
+            } else {
+                box.setWindowTitle(tr("Feature Not Supported!"));
+                box.setText(tr("Protocol Analyzer mode is currently NOT supported in this product model!"));
+            }
+            addOkButton(box);
+            dlg.hide();
+            vQMessageBox::run(box);
+            mdiArea->removeSubWindow(w);
+            // The refused window's devices go back before it goes.
+            for (quint32& slot : w->deviceSlot) {
+                if (slot < VirtualSubWindow::kNoDevice)
+                    disconnectDeviceSlot(int(slot), 0);
+                slot = VirtualSubWindow::kNoDevice;
+            }
+            delete w;
+            delete sub;
+            fileBusy = false;
+            on_CheckToolbarEnable();
+            enableNewPageButtons();
+            return;
+        }
+        if (!la)
+            dlg.setProgressNow(7);
+        showNewSubWindow(sub);
+        if (la)
+            dlg.setProgressNow(7);
+    }
+
+    dlg.setProgressNow(10);
+    QThread::msleep(100);
+    dlg.hide();
+
+    w->applyDeviceCapabilities();
+    w->setUntitledName(subWindowCount());
+    sub->setWindowTitle(w->titleText());
+    sub->setWindowIcon(QIcon(w->iconPath()));
+    sub->showMaximized();
+    on_CheckToolbarEnable();
+    updateTabToolTips();
+    fileBusy = false;
+    applyActiveSubWindow(sub);
+    enableNewPageButtons();
+}
+
+QMdiSubWindow* SXAMainWindow::addToArea(VirtualSubWindow* w) {
+    // A window added while the area is hidden (start page showing) can never
+    // become the area's active one; show the area first.
+    if (mdiArea->isHidden()) {
+        startPage->hide();
+        mdiArea->show();
+    }
+    QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, int kind, bool reopen) {
+    VirtualSubWindow* w = windowOf(sub);
+    if (!w)
+        return false;
+    cDeviceManager* m = m_deviceManager;
+    const unsigned family = currentModelFamily();
+
+    if (deviceIndex == -1) {
+        if (kind == 1)
+            w->protocolCode = qint32(kProtocolCodeLA);
+        if (m->foundCount == 0 || m->demo) {
+            w->deviceSerial[0].clear();
+            w->deviceKind = 7;
+            deviceOpened = false;
+            const int model = w->fileModelCode != 0 ? w->fileModelCode : 131;
+            int slot = int(VirtualSubWindow::kNoDevice);
+            if (!connectDeviceToFreeSlot(&slot, -1, model, family))
+                return false;
+            w->deviceSlot[0] = quint32(slot);
+            selectDeviceProtocol(slot, kProtocolCodeLA);
+        } else {
+            for (int i = 0; i < m->foundCount && i < VirtualSubWindow::kPositions; ++i) {
+                w->deviceSerial[i].clear();
+                w->deviceKind = 7;
+                int entry = 0;
+                for (int e = 0; e < m->count && e < cDeviceManager::kMaxEntries; ++e) {
+                    if (m->entries[e].runtimeIndex == m->selected[i] - 1) {
+                        entry = e;
+                        break;
+                    }
+                }
+                m->serialAt(entry, &w->deviceSerial[i]);
+                w->usbConnection = m->entries[entry].busSpeed;
+                w->deviceKind = m->entries[entry].deviceKind;
+                deviceOpened = true;
+                int slot = int(VirtualSubWindow::kNoDevice);
+                if (!connectDeviceToFreeSlot(&slot, m->entries[entry].runtimeIndex, 0, family))
+                    return false;
+                w->deviceSlot[i] = quint32(slot);
+            }
+        }
+    } else if (m->count == 0 || m->demo) {
+        deviceOpened = false;
+        const int model = w->fileModelCode > 0 && VirtualSubWindow::isKnownModelCode(w->fileModelCode)
+                              ? w->fileModelCode
+                              : 131;
+        if (reopen && w->deviceSlot[0] < VirtualSubWindow::kNoDevice) {
+            disconnectDeviceSlot(int(w->deviceSlot[0]), 0);
+            w->deviceSlot[0] = VirtualSubWindow::kNoDevice;
+        }
+        int slot = int(VirtualSubWindow::kNoDevice);
+        if (!connectDeviceToFreeSlot(&slot, -1, model, family))
+            return false;
+        w->deviceSlot[0] = quint32(slot);
+    } else {
+        const int n = qMin(qMin(m->count, w->deviceCount), VirtualSubWindow::kPositions);
+        int connected = 0;
+        for (int i = 0; i < n; ++i) {
+            int entry = m->indexOfSerial(w->fileDeviceSerial[i]);
+            if (entry < 0)
+                entry = i;
+            if (reopen && w->deviceSlot[i] < VirtualSubWindow::kNoDevice) {
+                disconnectDeviceSlot(int(w->deviceSlot[i]), 0);
+                w->deviceSlot[i] = VirtualSubWindow::kNoDevice;
+            }
+            const int index = entry > 32 || entry >= m->count ? 0 : m->entries[entry].runtimeIndex;
+            int slot = int(VirtualSubWindow::kNoDevice);
+            if (!connectDeviceToFreeSlot(&slot, index, 0, family))
+                return false;
+            w->deviceSlot[i] = quint32(slot);
+            m->serialAt(entry, &w->deviceSerial[i]);
+            if (entry >= 0 && entry < cDeviceManager::kMaxEntries) {
+                w->usbConnection = m->entries[entry].busSpeed;
+                w->deviceKind = m->entries[entry].deviceKind;
+            }
+            ++connected;
+        }
+        deviceOpened = true;
+        m->foundCount = connected;
+        w->deviceCount = connected;
+    }
+
+    if (!resumingLastEnvironment) {
+        bool ok = true;
+        for (int i = 0; i < m->foundCount && i < VirtualSubWindow::kPositions; ++i)
+            ok = selectDeviceProtocol(int(w->deviceSlot[i]), quint32(w->protocolCode));
+        if (!ok)
+            return false;
+    }
+    // The PA window's protocol instance and data models come with the PA
+    // framework.
+    return true;
+}
+
+void SXAMainWindow::showNewSubWindow(QMdiSubWindow* sub) {
+    VirtualSubWindow* w = windowOf(sub);
+    if (!w)
+        return;
+    w->startStatusTimer();
+    sub->setWindowIcon(QIcon(w->iconPath()));
+    sub->setWindowTitle(elideText(w->titleText(), 32));
+    sub->showMaximized();
+    updateTabToolTips();
+}
+
+// ---- activation, capture lock, window switch ----
+
+void SXAMainWindow::on_subWindowActivated(QMdiSubWindow* pWin) {
+    if (pWin)
+        applyActiveSubWindow(pWin);
+}
+
+void SXAMainWindow::applyActiveSubWindow(QMdiSubWindow* pWin) {
+    if (runFlag || fileBusy || !pWin)
+        return;
+    applyColourScheme(qobject_cast<LaSubWindow*>(pWin->widget()) != nullptr);
+    handOverDevices(pWin);
+}
+
+void SXAMainWindow::activateSubWindow(QMdiSubWindow* sub) {
+    if (!sub)
+        return;
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (VirtualSubWindow* w = windowOf(s))
+            w->setActive(s == sub, true, fileBusy);
+    mdiArea->setActiveSubWindow(nullptr);
+    mdiArea->setActiveSubWindow(sub);
+}
+
+void SXAMainWindow::handOverDevices(QMdiSubWindow* keeper) {
+    if (fileBusy)
+        return;
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    VirtualSubWindow* kept = windowOf(keeper);
+    bool change = kept && !kept->holdsDevices;
+    for (QMdiSubWindow* s : list)
+        if (s != keeper && windowOf(s) && windowOf(s)->holdsDevices)
+            change = true;
+    if (!change)
+        return;
+    updateTabStates();
+    if (kept) {
+        if (kept->modelCode != -1) {
+            unsigned family = 0;
+            quint32 protocol = 0;
+            if (lookupModelFamily(quint32(kept->modelCode), &family, &protocol))
+                setCurrentModelFamily(family);
+        }
+        kept->refreshOnActivation();
+    }
+    fileBusy = true;
+    {
+        PAWaitStopDlg dlg(this);
+        dlg.setJob(PAWaitStopDlg::JobHandOver,
+                   [this, list, keeper, kept] {
+                       for (QMdiSubWindow* s : list)
+                           if (s != keeper)
+                               if (VirtualSubWindow* w = windowOf(s))
+                                   w->setActive(false, true, false);
+                       if (kept && kept->setActive(true, true, false) && qobject_cast<LaSubWindow*>(kept))
+                           setupSubWindowDevices(keeper, kept->pageIndex, 1, true);
+                       emit sig_ForceStop();
+                   },
+                   {});
+        dlg.exec();
+    }
+    if (kept && kept->finishReload())
+        showNewSubWindow(keeper);
+    if (memoryBudget)
+        memoryBudget->refresh();
+    fileBusy = false;
+}
+
+void SXAMainWindow::onSubWndSetCapture(bool fCapture) {
+    QObject* s = sender();
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        sub->setEnabled(!fCapture || sub->widget() == s);
+    const QList<QTabBar*> bars = findChildren<QTabBar*>();
+    if (!bars.isEmpty())
+        bars.last()->setEnabled(!fCapture);
+    newPageWidget->setEnabled(!fCapture);
+}
+
+// ---- closing ----
+
+void SXAMainWindow::on_actionClose_triggered() {
+    mdiArea->closeActiveSubWindow();
+    on_CheckToolbarEnable();
+}
+
+void SXAMainWindow::on_actionClose_All_triggered() {
+    disconnect(mdiArea, &QMdiArea::subWindowActivated, nullptr, nullptr);
+    if (subWindowCount() > 0)
+        mdiArea->closeAllSubWindows();
+}
+
+void SXAMainWindow::closeEvent(QCloseEvent* event) {
+    closing = true;
+    for (int i = 0; i < subWindowCount(); ++i)
+        if (VirtualSubWindow* w = subWindowAt(i))
+            emit w->sig_StopCapture(false);
+    if (!onSaveAll_triggered(true)) {
+        event->ignore();
+        closing = false;
+        return;
+    }
+    // The list of open windows and the last environment are stored with the
+    // system environment once it exists.
+    on_actionClose_All_triggered();
+    event->accept();
+    emit exited();
+}
+
+bool SXAMainWindow::onSave_triggered(QMdiSubWindow* pWin) {
+    // Saving capture files comes with the capture-file commands; until then a
+    // changed window cannot be saved, and the caller keeps it open.
+    return pWin == nullptr;
+}
+
+void SXAMainWindow::onSave_triggered() {
+    if (QMdiSubWindow* sub = activeOrLastSubWindow())
+        onSave_triggered(sub);
+}
+
+bool SXAMainWindow::onSaveAll_triggered(bool fClose) {
+    if (fileBusy)
+        return false;
+    QMdiSubWindow* remembered = activeOrLastSubWindow();
+    auto restore = [&] {
+        if (VirtualSubWindow* w = windowOf(remembered))
+            w->setActive(true, true, false);
+    };
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    if (!fClose) {
+        for (QMdiSubWindow* s : list)
+            if (VirtualSubWindow* w = windowOf(s))
+                w->saveForClose();
+        restore();
+        return true;
+    }
+
+    int modifiedCount = 0;
+    for (QMdiSubWindow* s : list)
+        if (VirtualSubWindow* w = windowOf(s))
+            if (w->isModified())
+                ++modifiedCount;
+    int answer = 0;
+    for (QMdiSubWindow* s : list) {
+        VirtualSubWindow* w = windowOf(s);
+        if (!w)
+            continue;
+        if (answer == 4 || !w->isModified()) {
+            w->setModified(false);
+            continue;
+        }
+        int result = -1;
+        if (answer != 2) {
+            QMessageBox box(QMessageBox::Warning, tr("Strandix"),
+                            tr("Save changes to...") + QString(33, QLatin1Char(' ')), QMessageBox::NoButton,
+                            this);
+            box.setInformativeText(w->fileName());
+            if (modifiedCount == 1)
+                box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+            else
+                box.setStandardButtons(QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::No |
+                                       QMessageBox::NoToAll | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Cancel);
+            result = execMessageBox(box);
+        }
+        bool save = false;
+        switch (result) {
+        case QMessageBox::Save:
+            answer = 1;
+            save = true;
+            break;
+        case QMessageBox::SaveAll:
+            answer = 2;
+            save = true;
+            break;
+        case QMessageBox::No:
+            if (modifiedCount > 1)
+                answer = 3;
+            w->setModified(false);
+            break;
+        case QMessageBox::NoToAll:
+            answer = 4;
+            w->setModified(false);
+            break;
+        case QMessageBox::Cancel:
+            restore();
+            return false;
+        default:
+            save = answer >= 0 && answer <= 2;
+            break;
+        }
+        if (save && !w->saveForClose()) {
+            restore();
+            return false;
+        }
+    }
+    restore();
+    on_CheckToolbarEnable();
+    return true;
+}
+
+void SXAMainWindow::onSaveAll_triggered() {
+    onSaveAll_triggered(false);
+}
+
+// ---- layout ----
+
+void SXAMainWindow::updateTabStates() {
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    const bool canAdd = list.size() != kMaxSubWindows;
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    for (int i = 0; i < list.size(); ++i) {
+        if (VirtualSubWindow* w = windowOf(list.at(i)))
+            w->updateModelCode(canAdd);
+        if (mdiTabBar && i < mdiTabBar->count())
+            mdiTabBar->setTabTextColor(i, QColor(0, 0, 0, list.at(i) == active ? 255 : 127));
+    }
+}
+
+void SXAMainWindow::updateTabToolTips() {
+    if (!mdiTabBar)
+        return;
+    mdiTabBar->setStyleSheet(QStringLiteral(
+        "QToolTip { border:1px solid grey; color: black; background:rgb(255, 255, 225); opacity: 300;}"));
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    for (int i = 0; i < list.size() && i < mdiTabBar->count(); ++i)
+        if (VirtualSubWindow* w = windowOf(list.at(i)))
+            mdiTabBar->setTabToolTip(i, w->fileName());
+}
+
+void SXAMainWindow::applyColourScheme(bool la) {
+    const QString sheet = la ? laStyleSheet() : paStyleSheet();
+    if (styleSheet() == sheet)
+        return;
+    setStyleSheet(sheet);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+QRect SXAMainWindow::defaultGeometry(const QRect& screen) {
+    const int sw = screen.width();
+    const int sh = screen.height();
+    const int width = int(sw * 0.7);
+    const int height = int(sh * 0.8);
+    const int left = int((sw - 1) / 2 - 0.35 * sw);
+    const int top = int((sh - 1) / 2 - 0.40 * sh);
+    return QRect(screen.x() + left, screen.y() + top, width, height);
+}
+
+void SXAMainWindow::placeNewPageButtons() {
+    if (!mdiTabBar)
+        return;
+    const int W = mdiArea->width();
+    const int T = mdiTabBar->sizeHint().width();
+    const int N = newPageWidget->sizeHint().width();
+    const QPoint at = mdiTabBar->mapTo(this, QPoint(0, 0));
+    int x;
+    if (T + N + 10 < W) {
+        mdiTabBar->setFixedWidth(T + 5);
+        x = at.x() + T + 10;
+    } else {
+        mdiTabBar->setFixedWidth(qMax(0, W - N));
+        x = W - N;
+    }
+    newPageWidget->resize(newPageWidget->sizeHint());
+    newPageWidget->move(x, at.y() + (mdiTabBar->height() - newPageWidget->height()) / 2);
+    newPageWidget->show();
+    newPageWidget->raise();
+}
+
+void SXAMainWindow::on_CheckToolbarEnable() {
+    static QMutex mutex;
+    if (!mutex.tryLock())
+        return;
+    updateTabStates();
+    if (subWindowCount() > 0) {
+        mdiArea->show();
+        startPage->hide();
+        if (layoutMode == 0)
+            showMaximized();
+        layoutMode = 1;
+        if (!mdiTabBar)
+            setupTabBar();
+        placeNewPageButtons();
+        if (!relayoutGuard)
+            applyColourScheme(qobject_cast<LaSubWindow*>(activeOrLastSubWindow()->widget()) != nullptr);
+        newPageWidget->setEnabled(subWindowCount() < kNewPageLimit);
+    } else if (!closing) {
+        const bool restore = layoutMode != 0 && !resumingLastEnvironment;
+        if (isVisible())
+            showNormal();
+        if (startupDone)
+            layoutMode = 0;
+        startPage->show();
+        mdiArea->hide();
+        newPageWidget->hide();
+        if (restore && isVisible()) {
+            adjustSize();
+            const QRect screen = QApplication::desktop()->screenGeometry(this);
+            move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+        }
+        applyColourScheme(false);
+        restoreDefaultGeometry = true;
+        if (startupDone && workDirCheckPending) {
+            // The working-directory check comes with the options of the window.
+            workDirCheckPending = false;
+        }
+    }
+    QTimer::singleShot(100, Qt::VeryCoarseTimer, this, [this] { update(); });
+    mutex.unlock();
+}
+
+void SXAMainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(titleText());
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+            isVisible() && layoutMode != 0 && restoreDefaultGeometry) {
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                setGeometry(defaultGeometry(screen->geometry()));
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void SXAMainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() &&
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        layoutMode == 1)
+        restoreDefaultGeometry = false;
+    if (!relayoutGuard) {
+        relayoutGuard = true;
+        on_CheckToolbarEnable();
+        relayoutGuard = false;
+    }
+}
+
+void SXAMainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!mdiTabBar || !mdiTabBar->isVisible())
+        return;
+    QPainter painter(this);
+    const int y = mdiTabBar->mapTo(this, QPoint(0, 0)).y();
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawLine(0, y, width(), y);
+    painter.setPen(QColor(105, 105, 105));
+    painter.drawLine(0, y + 1, width(), y + 1);
+}
+
+void SXAMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    bool busy = false;
+    for (int i = 0; i < subWindowCount(); ++i)
+        if (VirtualSubWindow* w = subWindowAt(i))
+            busy = busy || w->isBusy();
+    if (event->mimeData()->hasUrls() && !QApplication::activeModalWidget() && !busy)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SXAMainWindow::dropEvent(QDropEvent* event) {
+    // Opening dropped files comes with the capture-file commands.
+    event->ignore();
+}
+
+// ---- the other slots ----
+
 void SXAMainWindow::on_actionRun_triggered() {
     runFlag = true;
 }
@@ -155,30 +1117,44 @@ void SXAMainWindow::on_actionStop_triggered() {
     runFlag = false;
 }
 
-void SXAMainWindow::onImportSetting() {}
-void SXAMainWindow::onSave_triggered() {}
-void SXAMainWindow::onSaveAs_triggered() {}
-void SXAMainWindow::onSaveAll_triggered() {}
+void SXAMainWindow::onDsoStackUpdate(QString strSN, int) {
+    dsoStackSender = strSN.isEmpty() ? nullptr : sender();
+}
+
+void SXAMainWindow::onSysTrayIconMenuTrigger(QAction*) {
+    if (trayIcon) {
+        delete trayIcon;
+        trayIcon = nullptr;
+    }
+    show();
+}
+
+void SXAMainWindow::UpdateStatusBar() {}
+void SXAMainWindow::on_actionPause_triggered() {}
 void SXAMainWindow::onSaveAnalog_triggered() {}
+void SXAMainWindow::on_actionConnect_triggered() {}
+void SXAMainWindow::on_actionConfigure_triggered() {}
+void SXAMainWindow::on_actionProtocol_triggered() {}
+void SXAMainWindow::on_actionProtocol_Configuration_triggered() {}
+void SXAMainWindow::onNewPageBtnClicked(bool) {}
+void SXAMainWindow::onImportSetting() {}
+
+// Commands of later parts of the window (about box, conversion, open, save
+// as, resume, recent files, options, language, remote monitor, auto save).
+void SXAMainWindow::on_action_About_triggered() {}
+void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
 void SXAMainWindow::on_actionOpen_triggered() {}
-void SXAMainWindow::on_actionOpenSelFile_triggered(QString strFile) {}
-void SXAMainWindow::onAddLA_triggered() {}
-void SXAMainWindow::onAddPA_triggered() {}
-void SXAMainWindow::on_actionCh2Language(QString& language) {}
+void SXAMainWindow::on_actionOpenSelFile_triggered(QString) {}
+void SXAMainWindow::onOpenFile(QString) {}
+void SXAMainWindow::onResumeLast_triggered() {}
+void SXAMainWindow::onSaveAs_triggered() {}
+void SXAMainWindow::onUpdateRecentFileList(QStringList) {}
+void SXAMainWindow::on_actionCh2Language(QString&) {}
 void SXAMainWindow::onEnvSettingClicked() {}
 void SXAMainWindow::onFontSettingClicked() {}
 void SXAMainWindow::onVISAMonitorClicked() {}
-void SXAMainWindow::onSubWndSetCapture(bool fCapture) {}
 void SXAMainWindow::onAutoSave_triggered() {}
 
-void SXAMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
-                                    QStringList iaRegExpStr) {}
-
-void SXAMainWindow::receivedJSONFile(uint uiJobId, QByteArray baPayload) {}
-
-void SXAMainWindow::requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count) {}
-
-void SXAMainWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit exited();
-}
+void SXAMainWindow::receivedCommand(uint, uint, uint, QStringList, QStringList) {}
+void SXAMainWindow::receivedJSONFile(uint, QByteArray) {}
+void SXAMainWindow::requestJSONFile(uint, int, qlonglong) {}

@@ -1,21 +1,32 @@
 #pragma once
-// The program's one top-level window. So far it carries what the start-up
-// needs: the device manager, the start-up sequence with its dialog and
-// worker, the remote-control slots and signals main wires to the server, and
-// the close that ends the program.
+// The program's one top-level window: a multi-document area of LA and PA
+// sub-windows (at most 32), the start page while none is open, the new-page
+// buttons beside the tabs, and the commands every sub-window's tool bar
+// reaches. It also takes the system's device and power notices.
 #include "shell/ProgramStartup.h"
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <QTranslator>
 #include <atomic>
 
 class PAInitDlg;
+class PASubWindow;
+class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QSystemTrayIcon;
+class QTabBar;
 class VirtualSubWindow;
+class WaveformArea;
 class cDeviceManager;
+class cMemManager;
 class cStartupThread;
+class sxaNewPageWidget;
+class sxaStartMenu;
 
 // True from a system suspend notice to the end of the resume handling; status
 // timers and device reconnection do nothing meanwhile. GUI thread.
@@ -24,6 +35,10 @@ extern bool systemSuspended;
 class SXAMainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kMaxSubWindows = 32;
+    // The new-page buttons are offered while fewer windows than this are open.
+    static constexpr int kNewPageLimit = 4;
+
     explicit SXAMainWindow(const StartupOptions& options, QWidget* parent = nullptr);
     ~SXAMainWindow() override;
 
@@ -32,12 +47,19 @@ public:
     void startUp();
 
     cDeviceManager* deviceManager() const { return m_deviceManager; }
+    cMemManager* memoryManager() const { return memoryBudget; }
     PAInitDlg* startupDialogObject() const { return startupDialog; }
     bool isStartupDone() const { return startupDone.load(); }
     const StartupOptions& startupOptions() const { return m_options; }
+    sxaStartMenu* startPageWidget() const { return startPage; }
+    sxaNewPageWidget* newPageButtons() const { return newPageWidget; }
+    QTabBar* tabBar() const { return mdiTabBar; }
     // "Velqor Strandix     (Ver:1.8.57)", with ", Demo mode" before the ")"
     // while the device manager is in demo.
     QString titleText() const;
+    // The two colour schemes the carrier labels hold.
+    QString laStyleSheet() const;
+    QString paStyleSheet() const;
 
     // A device-change notice (event and the device type of its header);
     // always handled.
@@ -59,65 +81,161 @@ public:
     bool fileBusy = false;
     // Progress of the running file job, 0..10000; the wait dialog polls it.
     int fileProgress = 0;
+    int saveErrorCode = 0;
+    bool lastSaveSucceeded = false;
+    // The last sub-window set-up opened a real device.
+    bool deviceOpened = false;
+    qint32 fileVersion = 12;
+    // 2 before the first layout, 0 start page showing, 1 sub-windows showing.
+    int layoutMode = 2;
+    bool restoreDefaultGeometry = true;
+    bool workDirCheckPending = true;
+    QMdiSubWindow* loadingLaWindow = nullptr;
+    QMdiSubWindow* loadingPaWindow = nullptr;
+    QObject* dsoStackSender = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QString currentLanguage;
 
     int subWindowCount() const;
     // The window of the i-th sub-window in creation order; null when none.
     VirtualSubWindow* subWindowAt(int i) const;
+    // The active sub-window's window, else the first one's; null when none.
+    VirtualSubWindow* currentSubWindow() const;
     // The active sub-window, else the first one made active; null when none.
     QMdiSubWindow* activeOrLastSubWindow() const;
     // True when there is no sub-window or the current one is busy.
     bool isCurrentSubWindowBusy() const;
+    // Clears the window's change mark and retitles its frame.
+    void refreshSubWindowTitle(QMdiSubWindow* sub);
     // While the application closes: a slot no other window holds gets the
     // protocol 16; a null window always resets the slot.
     void resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot);
 
+    // ---- sub-window management ----
+    // Puts a new window into the multi-document area; its frame closes for good.
+    QMdiSubWindow* addToArea(VirtualSubWindow* w);
+    // False, after telling the user, once 32 sub-windows are open.
+    bool canAddSubWindow();
+    // Connects the devices of the window in `sub`: deviceIndex -1 a new window
+    // (the manager's selection), otherwise the window's own (by the serials of
+    // its file); kind 1 LA, 2 PA; reopen disconnects its slots first.
+    bool setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, int kind, bool reopen);
+    void showNewSubWindow(QMdiSubWindow* sub);
+    // The colour scheme and the window switch for the window the user
+    // activated; nothing while a capture or a file job runs.
+    void applyActiveSubWindow(QMdiSubWindow* pWin);
+    void activateSubWindow(QMdiSubWindow* sub);
+    // Makes `keeper` (or, when null, no window) the holder of the devices.
+    void handOverDevices(QMdiSubWindow* keeper);
+    // After a system resume, on the wait dialog's worker: rebinds the runtime
+    // and reconnects every window's devices by serial number. True when at
+    // least one slot is in use again (or none was).
+    bool reconnectAllDevices();
+    // Tab texts (active black, others half transparent) and whether the
+    // windows may add more.
+    void updateTabStates();
+    void updateTabToolTips();
+    // The LA scheme or the PA scheme; set only when it changes.
+    void applyColourScheme(bool la);
+    // The window's geometry when leaving the maximized state.
+    static QRect defaultGeometry(const QRect& screen);
+
 signals:
-    void exited();
+    void sig_OnToolBarSave();
     void sig_SubWinClose();
+    void sig_OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin);
+    void sig_OnFileProcFinish(QString strFileName, int iPageIndex);
+    void sig_OnFileProcFinish(QMdiSubWindow* pWin);
     void sig_ForceStop();
     void sig_OnFileProcStart(bool fLoading, QString strFileName);
+    void sig_OnFileNameChange(bool fLoading, QString strFileName);
+    void sig_OnSetMsg2(QString strFileName);
+    void exited();
     void storeResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QByteArray baResponse);
     void storeJSONResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QString strConfigType,
                            QByteArray baResponse);
 
 public slots:
+    // The start-up build: the window's first state after launch.
+    void OnStartupBuild();
+    void UpdateStatusBar();
+    void onAddLA_triggered();
+    void onAddPA_triggered();
+    void onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO);
+    void on_actionClose_triggered();
+    void on_actionClose_All_triggered();
+    void on_actionRun_triggered();
+    void on_actionStop_triggered();
+    void on_actionPause_triggered();
+    void on_actionOpen_triggered();
+    void on_actionOpenSelFile_triggered(QString strFile);
+    void onResumeLast_triggered();
+    // The save commands. onSave_triggered(pWin) is the save step of the close
+    // questions; save-all with fClose asks about every changed window.
+    void onSave_triggered();
+    bool onSave_triggered(QMdiSubWindow* pWin);
+    bool onSaveAll_triggered(bool fClose);
+    void onSaveAll_triggered();
+    void onSaveAs_triggered();
+    void onSaveAnalog_triggered();
+    void on_action_About_triggered();
+    void on_actionConnect_triggered();
+    void on_actionConfigure_triggered();
+    void on_actionProtocol_triggered();
+    void on_actionProtocol_Configuration_triggered();
+    void on_subWindowActivated(QMdiSubWindow* pWin);
+    void OnShowStartupText(QString text);
+    void on_actionCh2Language(QString& language);
+    void on_CheckToolbarEnable();
+    void onAutoSave_triggered();
+    void onSubWndSetCapture(bool fCapture);
+    void onOpenFile(QString strFileName);
+    void onNewPageBtnClicked(bool fChecked);
+    void onEnvSettingClicked();
+    void onFontSettingClicked();
+    void onDsoStackUpdate(QString strSN, int iChNum);
+    void onImportSetting();
+    void onUpdateRecentFileList(QStringList iaRecentFileList);
     // Remote commands; their handlers belong to the command interpreter.
     void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
                          QStringList iaRegExpStr);
     void receivedJSONFile(uint uiJobId, QByteArray baPayload);
     void requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count);
-
-    // The start-up build: the window's first state after launch.
-    void OnStartupBuild();
-    void OnShowStartupText(QString text);
-
-    // The slots the sub-windows' tool bars reach. Run and stop keep runFlag;
-    // the others are the main window's commands, still to come.
-    void on_actionRun_triggered();
-    void on_actionStop_triggered();
-    void onImportSetting();
-    void onSave_triggered();
-    void onSaveAs_triggered();
-    void onSaveAll_triggered();
-    void onSaveAnalog_triggered();
-    void on_actionOpen_triggered();
-    void on_actionOpenSelFile_triggered(QString strFile);
-    void onAddLA_triggered();
-    void onAddPA_triggered();
-    void on_actionCh2Language(QString& language);
-    void onEnvSettingClicked();
-    void onFontSettingClicked();
     void onVISAMonitorClicked();
-    void onSubWndSetCapture(bool fCapture);
-    void onAutoSave_triggered();
+    void onSysTrayIconMenuTrigger(QAction* pAction);
+
+    // The system's power notices (suspend query, suspend, resume).
+    void onPowerBroadcast(quint32 event);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildForm();
+    void setupTabBar();
+    void onDeviceChangeNotice(quint32 event, quint32 deviceType);
+    // Adds one window of kind 1 (LA) or 2 (PA).
+    void addSubWindow(int kind);
+    void enableNewPageButtons();
+    void placeNewPageButtons();
+
     StartupOptions m_options;
-    cDeviceManager* m_deviceManager;
     PAInitDlg* startupDialog = nullptr;
+    cDeviceManager* m_deviceManager;
     cStartupThread* startupWorker = nullptr;
     std::atomic<bool> startupDone{false};
+    QTabBar* mdiTabBar = nullptr;
+    cMemManager* memoryBudget = nullptr;
+    QTranslator translator;
+    sxaStartMenu* startPage = nullptr;
+    sxaNewPageWidget* newPageWidget = nullptr;
+    bool relayoutGuard = false;
+    QLabel* lbLAModeStyleCarrier = nullptr;
+    QLabel* lbPAModeStyleCarrier = nullptr;
+    QPointer<QWidget> visaMonitorDialog;
 };

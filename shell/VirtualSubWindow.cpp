@@ -4,6 +4,7 @@
 #include "foundation/EnvSettings.h"
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQDataStream.h"
+#include "foundation/WidgetHelpers.h"
 #include "foundation/vQMessageBox.h"
 #include "la/window/LaToolBar.h"
 #include "platform/devrt/VqLARun.h"
@@ -81,7 +82,7 @@ VirtualSubWindow::VirtualSubWindow(SXAMainWindow* parent) : QMainWindow(parent),
     showToolbarButton->setText(tr("&Show Toolbar"));
     showToolbarButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     showToolbarButton->setStyleSheet(QStringLiteral(
-        "QToolButton {font: 10pt \"Arial\"; background-color: rgb(0, 0, 0, 0);} QToolButton:hover {font: "
+        "QToolButton {font: 10pt \"Arial\"; background-color: rgba(0, 0, 0, 0);} QToolButton:hover {font: "
         "10pt \"Arial\"; background-color: rgb(202, 221, 220);} QToolButton:pressed{font: 10pt \"Arial\"; "
         "background-color: rgb(144, 185, 183);}"));
     connect(showToolbarButton, &QToolButton::clicked, this, &VirtualSubWindow::on_ToolbarShow);
@@ -507,4 +508,30 @@ qint64 VirtualSubWindow::ownerSampleRate(QWidget* from) {
             if (auto* sub = qobject_cast<VirtualSubWindow*>(w))
                 return sub->sampleRate();
     return 0;
+}
+
+QMdiSubWindow* VirtualSubWindow::mdiFrame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool VirtualSubWindow::saveForClose() {
+    return mainWindow && mainWindow->onSave_triggered(mdiFrame());
+}
+
+bool VirtualSubWindow::askSaveOnClose() {
+    if (!isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Strandix"), tr("Save changes to..."), QMessageBox::NoButton,
+                    this);
+    box.setInformativeText(fileName());
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (execMessageBox(box)) {
+    case QMessageBox::Save:
+        return saveForClose();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
 }

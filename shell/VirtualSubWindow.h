@@ -9,6 +9,7 @@
 
 class LaToolBar;
 class QLabel;
+class QMdiSubWindow;
 class QTemporaryFile;
 class QToolButton;
 class SXAMainWindow;
@@ -75,6 +76,9 @@ public:
     virtual void postRefreshEvent();
     virtual bool isBusy() = 0;
     virtual int minSampleRate() { return 10000; }
+    // The save step of the close questions: the main window's save of this
+    // window's frame. False keeps the window open.
+    virtual bool saveForClose();
 
     // ---- device information of position i (0..7) ----
     bool isDeviceDisconnected() const;
@@ -96,6 +100,11 @@ public:
     void updateModelCode(bool canAdd);
 
     // ---- file name and change marks ----
+    // The frame in the main window's multi-document area; null when none.
+    QMdiSubWindow* mdiFrame() const;
+    // Asks "Save changes to..." when the window is modified: true when it may
+    // close (saved, or the changes given up), false on cancel or a failed save.
+    bool askSaveOnClose();
     void setModified(bool value);
     bool needsSwitch(bool active) const { return active != holdsDevices; }
     void setFileName(const QString& name, int index);

@@ -33,9 +33,11 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
         connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
         connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &SXAMainWindow::on_actionStop_triggered);
         connect(toolBar, &LaToolBar::sig_bnImportClicked, m, &SXAMainWindow::onImportSetting);
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m, &SXAMainWindow::onSave_triggered);
+        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
+                qOverload<>(&SXAMainWindow::onSave_triggered));
         connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &SXAMainWindow::onSaveAs_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m, &SXAMainWindow::onSaveAll_triggered);
+        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
+                qOverload<>(&SXAMainWindow::onSaveAll_triggered));
         connect(toolBar, &LaToolBar::sig_bnSaveAnalogClicked, m, &SXAMainWindow::onSaveAnalog_triggered);
         connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &SXAMainWindow::on_actionOpen_triggered);
         connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &SXAMainWindow::on_actionOpenSelFile_triggered);
@@ -204,6 +206,10 @@ void LaSubWindow::changeEvent(QEvent* event) {
 
 void LaSubWindow::closeEvent(QCloseEvent* event) {
     if (mainWindow && mainWindow->isCurrentSubWindowBusy()) {
+        event->ignore();
+        return;
+    }
+    if (!askSaveOnClose()) {
         event->ignore();
         return;
     }

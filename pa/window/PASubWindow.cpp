@@ -32,9 +32,11 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
         SXAMainWindow* m = parent;
         connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
         connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &SXAMainWindow::on_actionStop_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m, &SXAMainWindow::onSave_triggered);
+        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
+                qOverload<>(&SXAMainWindow::onSave_triggered));
         connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &SXAMainWindow::onSaveAs_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m, &SXAMainWindow::onSaveAll_triggered);
+        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
+                qOverload<>(&SXAMainWindow::onSaveAll_triggered));
         connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &SXAMainWindow::on_actionOpen_triggered);
         connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &SXAMainWindow::on_actionOpenSelFile_triggered);
         connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &SXAMainWindow::onAddLA_triggered);
@@ -218,6 +220,10 @@ void PASubWindow::changeEvent(QEvent* event) {
 
 void PASubWindow::closeEvent(QCloseEvent* event) {
     if (mainWindow && mainWindow->isCurrentSubWindowBusy()) {
+        event->ignore();
+        return;
+    }
+    if (!askSaveOnClose()) {
         event->ignore();
         return;
     }

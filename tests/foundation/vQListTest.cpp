@@ -144,6 +144,35 @@ TEST(ListRamTest, ChunksAllocatedAsTheCountGrows) {
     EXPECT_EQ(*list.constAt(0), 1);
 }
 
+TEST(ListRamTest, RefillInPlaceKeepsChunksUntilTrimmed) {
+    vQListRAM<int> list;
+    for (int i = 0; i < int(kChunk) * 2 + 5; ++i)
+        list.append(&i);
+    ASSERT_EQ(list.chunkCount(), 3);
+    list.clearKeepingChunks();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.at(0), nullptr);
+    EXPECT_EQ(list.chunkCount(), 3);
+    // Room ends at the chunk boundary; what is committed is what reads back.
+    quint64 n = 0;
+    int* room = list.appendSpace(&n);
+    ASSERT_EQ(n, kChunk);
+    room[0] = 7;
+    room[1] = 8;
+    list.commitAppend(2);
+    room = list.appendSpace(&n);
+    EXPECT_EQ(n, kChunk - 2);
+    EXPECT_EQ(room, list.at(1) + 1);
+    EXPECT_EQ(*list.at(1), 8);
+    list.trimChunks();
+    EXPECT_EQ(list.chunkCount(), 1);
+    EXPECT_EQ(*list.at(0), 7);
+    const int nine = 9;
+    list.append(&nine);
+    EXPECT_EQ(list.count(), 3u);
+    EXPECT_EQ(*list.at(2), 9);
+}
+
 TEST(ListRamTest, SearchLimitAndAbortFlag) {
     vQListRAM<int> list;
     for (int v : {1, 2, 3, 4, 5, 6})

@@ -1,0 +1,454 @@
+#include "la/capture/LaConvertWfmThread.h"
+
+#include "foundation/EnvSettings.h"
+#include "foundation/SampleStore.h"
+#include "foundation/vQListBase.h"
+#include "foundation/vQListRAM.h"
+#include "la/capture/LaCapture.h"
+
+#include <QtEndian>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "sample values are stored as little-endian words");
+
+namespace {
+
+constexpr LaRecordFormat kFormats[] = {
+    {200, 32, 32, 29, 12, 16},
+    {0x110041A, 32, 32, 29, 12, 16},
+    {201, 16, 16, 13, 8, 4},
+    {100, 32, 32, 29, 12, 16},
+};
+
+bool isProtocolCode(quint32 code) {
+    return (code >= 100 && code <= 126) || code == 0x11003E8 || code == 0x1100514;
+}
+
+constexpr quint64 kNone = ~quint64(0);
+
+// Timestamps go out with streaming stores: they are written once and read
+// much later, so caching them would only cost a read of every line first.
+inline void storeTime(quint64* at, quint64 value) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    _mm_stream_si64(reinterpret_cast<long long*>(at), qint64(value));
+#else
+    *at = value;
+#endif
+}
+// Orders the streaming stores before anything that follows (another thread
+// reads the store once the conversion reports).
+inline void fence() {
+#if defined(__SSE2__) && defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+constexpr int kBatch = 4096;
+
+// Where stored changes go: straight into the chunks of RAM lists, else
+// through a small batch appended to the lists in one call.
+class Sink {
+public:
+    explicit Sink(cSampleStore* store)
+        : m_store(store), m_ramTimes(dynamic_cast<vQListRAM<unsigned long long>*>(store->timestamps)),
+          m_ramValues(dynamic_cast<vQListRAM<unsigned char>*>(store->values)) {
+        if (!m_ramTimes || !m_ramValues)
+            m_ramTimes = nullptr, m_ramValues = nullptr;
+        // RAM lists keep their chunks through the refill: a repeated capture
+        // then writes memory that is already mapped.
+        if (m_ramTimes) {
+            m_ramTimes->clearKeepingChunks();
+            m_ramValues->clearKeepingChunks();
+        } else {
+            store->timestamps->clear();
+            store->values->clear();
+        }
+    }
+
+    // Hands out the next room, after counting what was written in the last.
+    // Returned by value: a writer's pointers whose address escaped here
+    // would live in memory for its whole loop.
+    struct Room {
+        quint64* t;
+        quint16* w;
+        quint64* end;
+    };
+    Q_NEVER_INLINE Room next(quint64* tp) {
+        commit(tp);
+        Room r;
+        if (m_ramTimes) {
+            quint64 nt = 0, nv = 0;
+            m_base = reinterpret_cast<quint64*>(m_ramTimes->appendSpace(&nt));
+            m_vbase = reinterpret_cast<quint16*>(m_ramValues->appendSpace(&nv));
+            nt = qMin(nt, nv / 2);
+            r.end = m_base + nt;
+        } else {
+            m_base = m_times;
+            m_vbase = m_values;
+            r.end = m_base + kBatch;
+        }
+        r.t = m_base;
+        r.w = m_vbase;
+        return r;
+    }
+    void finish(quint64* tp) {
+        commit(tp);
+        m_base = nullptr;
+        if (m_ramTimes) {
+            m_ramTimes->trimChunks();
+            m_ramValues->trimChunks();
+        }
+    }
+
+private:
+    void commit(quint64* tp) {
+        if (!m_base)
+            return;
+        const quint64 n = quint64(tp - m_base);
+        if (m_ramTimes) {
+            m_ramTimes->commitAppend(n);
+            m_ramValues->commitAppend(2 * n);
+        } else if (n) {
+            m_store->timestamps->appendMany(reinterpret_cast<const unsigned long long*>(m_times), int(n));
+            m_store->values->appendMany(reinterpret_cast<const unsigned char*>(m_values), int(2 * n));
+        }
+    }
+
+    cSampleStore* m_store;
+    vQListRAM<unsigned long long>* m_ramTimes;
+    vQListRAM<unsigned char>* m_ramValues;
+    quint64* m_base = nullptr;
+    quint16* m_vbase = nullptr;
+    quint64 m_times[kBatch];
+    quint16 m_values[kBatch];
+};
+
+// Record layouts: the two rows of the table as constants, so the walk's
+// shifts and masks fold into its code, and any other layout at run time.
+template <int M, int T, int N, int V> struct FixedFormat {
+    static constexpr quint32 mask() { return M >= 32 ? 0xFFFFFFFFu : ((1u << M) - 1); }
+    static constexpr int typeShift() { return M - 3; }
+    static constexpr int timeBits() { return T; }
+    static constexpr int countBits() { return N; }
+    static constexpr int valueBits() { return V; }
+    static bool matches(const LaRecordFormat& f) {
+        return f.maskBits == M && f.timeBits == T && f.countBits == N && f.valueBits == V;
+    }
+};
+using Format32 = FixedFormat<32, 29, 12, 16>;
+using Format16 = FixedFormat<16, 13, 8, 4>;
+struct AnyFormat {
+    const LaRecordFormat& f;
+    quint32 mask() const { return f.maskBits >= 32 ? 0xFFFFFFFFu : ((1u << f.maskBits) - 1); }
+    int typeShift() const { return f.maskBits - 3; }
+    int timeBits() const { return f.timeBits; }
+    int countBits() const { return f.countBits; }
+    int valueBits() const { return f.valueBits; }
+};
+
+// The walk over the records, with what carries from one range to the next.
+// Time runs in sample periods and becomes picoseconds only where a sample is
+// stored: the multiply stays off the chain that every record adds to.
+struct Walk {
+    explicit Walk(cSampleStore* store) : sink(store) { refill(nullptr); }
+
+    void refill(quint64* at) {
+        const Sink::Room r = sink.next(at);
+        tp = r.t;
+        vp = r.w;
+        tEnd = r.end;
+    }
+
+    quint64 period = 0;
+    quint64 samples = 0;
+    qint64 previous = -1;
+    quint32 last = 0;
+    quint64 lastStored = kNone; // in samples
+    bool stopOnFull = false;
+    bool stopped = false;
+    QVector<quint64>* errors = nullptr;
+    Sink sink;
+    quint64* tp = nullptr;
+    quint16* vp = nullptr;
+    quint64* tEnd = nullptr;
+
+    quint64 time() const { return samples * period; }
+
+    void put(quint64 s, quint32 v) {
+        if (tp == tEnd)
+            refill(tp);
+        *tp++ = s * period;
+        *vp++ = quint16(v);
+        lastStored = s;
+    }
+
+    // Records from p while p + R/8 <= q; stops after a memory-full record when
+    // the setting asks. Returns where it stopped. The state lives in locals
+    // here, where the output writes cannot alias it.
+    template <typename Rec, typename Fmt> const uchar* run(const Fmt& f, const uchar* p, const uchar* q) {
+        const quint32 mask = f.mask();
+        const int typeShift = f.typeShift();
+        const int v = f.valueBits();
+        const quint32 valueMask = (1u << v) - 1;
+        const quint32 countMask = (1u << f.countBits()) - 1;
+        const quint32 timeMask = (1u << f.timeBits()) - 1;
+        const quint64 per = period;
+        // With a period of 0 every time is 0: nothing after the first sample
+        // is later than it, so the first one counts as stored at the end.
+        const quint64 floor = per == 0 ? kNone - 1 : 0;
+        quint64 s = samples;
+        qint64 prev = previous;
+        quint32 lastValue = last;
+        quint64 stored = lastStored;
+        quint64* t = tp;
+        quint16* w = vp;
+        quint64* end = tEnd;
+        if (q < p)
+            q = p;
+        const uchar* const stop = q - ((q - p) % sizeof(Rec));
+        // One record; false when a memory-full record ends the walk.
+        auto step = [&](quint32 r) -> bool {
+            const quint32 type = (r >> typeShift) & 7;
+            if (Q_LIKELY(type == 4 || type == 5)) {
+                const quint32 value = r & valueMask;
+                lastValue = value;
+                s += (r >> v) & countMask;
+                if (qint64(value) == prev)
+                    return true;
+                prev = value;
+                if (Q_UNLIKELY(stored == kNone))
+                    s = 0;
+                else if (stored >= s)
+                    return true;
+                if (Q_UNLIKELY(t == end)) {
+                    const Sink::Room room = sink.next(t);
+                    t = room.t;
+                    w = room.w;
+                    end = room.end;
+                }
+                storeTime(t++, s * per);
+                *w++ = quint16(value);
+                stored = qMax(s, floor);
+                return true;
+            }
+            if (type < 4)
+                return true;
+            s += r & timeMask;
+            if (type == 7) {
+                errors->append(s * per);
+                if (stopOnFull) {
+                    stopped = true;
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (;;) {
+            // A busy stretch: four value records in a row, each a change one
+            // or more periods after the one before, are all stored. One test
+            // per four records instead of three per record.
+            if (sizeof(Rec) == 4 && per != 0 && stored != kNone) {
+                while (stop - p >= 16 && end - t >= 4) {
+                    quint32 r0, r1, r2, r3;
+#if defined(__SSE2__) && defined(__x86_64__)
+                    if constexpr (std::is_same<Fmt, Format32>::value) {
+                        // The four tests side by side in one register.
+                        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                        const __m128i typeOk = _mm_cmpeq_epi32(_mm_srli_epi32(x, 30), _mm_set1_epi32(2));
+                        const __m128i dZero = _mm_cmpeq_epi32(
+                            _mm_and_si128(_mm_srli_epi32(x, 16), _mm_set1_epi32(0xFFF)), _mm_setzero_si128());
+                        const __m128i vals = _mm_and_si128(x, _mm_set1_epi32(0xFFFF));
+                        const __m128i before =
+                            _mm_or_si128(_mm_slli_si128(vals, 4), _mm_cvtsi32_si128(int(quint32(prev))));
+                        const __m128i same = _mm_cmpeq_epi32(vals, before);
+                        const __m128i bad = _mm_or_si128(_mm_andnot_si128(typeOk, _mm_set1_epi32(-1)),
+                                                         _mm_or_si128(dZero, same));
+                        if (_mm_movemask_epi8(bad))
+                            break;
+                        std::memcpy(&r0, p, 4);
+                        std::memcpy(&r1, p + 4, 4);
+                        std::memcpy(&r2, p + 8, 4);
+                        std::memcpy(&r3, p + 12, 4);
+                    } else
+#endif
+                    {
+                        std::memcpy(&r0, p, 4);
+                        std::memcpy(&r1, p + 4, 4);
+                        std::memcpy(&r2, p + 8, 4);
+                        std::memcpy(&r3, p + 12, 4);
+                        r0 &= mask, r1 &= mask, r2 &= mask, r3 &= mask;
+                        // Types 4 and 5 have the top two type bits 10; a
+                        // field of 0 turns x - 1 negative. Plain integer
+                        // tests, one branch for the four records.
+                        const int ts = typeShift + 1;
+                        const quint32 typeBad = (((r0 >> ts) & 3) ^ 2) | (((r1 >> ts) & 3) ^ 2) |
+                                                (((r2 >> ts) & 3) ^ 2) | (((r3 >> ts) & 3) ^ 2);
+                        const quint32 pv = quint32(prev); // a change is stored: prev is a value
+                        const quint32 z = (((r0 >> v) & countMask) - 1) | (((r1 >> v) & countMask) - 1) |
+                                          (((r2 >> v) & countMask) - 1) | (((r3 >> v) & countMask) - 1) |
+                                          (((r0 ^ pv) & valueMask) - 1) | (((r1 ^ r0) & valueMask) - 1) |
+                                          (((r2 ^ r1) & valueMask) - 1) | (((r3 ^ r2) & valueMask) - 1);
+                        if (typeBad | (z >> 31))
+                            break;
+                    }
+                    const quint32 d0 = (r0 >> v) & countMask, d1 = (r1 >> v) & countMask,
+                                  d2 = (r2 >> v) & countMask, d3 = (r3 >> v) & countMask;
+                    const quint32 v0 = r0 & valueMask, v1 = r1 & valueMask, v2 = r2 & valueMask,
+                                  v3 = r3 & valueMask;
+                    const quint64 s0 = s + d0, s1 = s0 + d1, s2 = s1 + d2, s3 = s2 + d3;
+                    storeTime(t, s0 * per);
+                    storeTime(t + 1, s1 * per);
+                    storeTime(t + 2, s2 * per);
+                    storeTime(t + 3, s3 * per);
+                    w[0] = quint16(v0);
+                    w[1] = quint16(v1);
+                    w[2] = quint16(v2);
+                    w[3] = quint16(v3);
+                    t += 4;
+                    w += 4;
+                    s = s3;
+                    prev = v3;
+                    lastValue = v3;
+                    stored = s3;
+                    p += 16;
+                }
+            }
+            if (p == stop)
+                break;
+            // The next records one by one: a few after a busy stretch, more
+            // when the four-record test failed at once (a quiet stretch).
+            const uchar* const lim = (stop - p) > 64 ? p + 64 : stop;
+            bool go = true;
+            for (; p != lim; p += sizeof(Rec)) {
+                Rec raw;
+                std::memcpy(&raw, p, sizeof(Rec));
+                if (!step(quint32(raw) & mask)) {
+                    p += sizeof(Rec);
+                    go = false;
+                    break;
+                }
+            }
+            if (!go || p == stop)
+                break;
+        }
+        fence();
+        samples = s;
+        previous = prev;
+        last = lastValue;
+        lastStored = stored;
+        tp = t;
+        vp = w;
+        tEnd = end;
+        return p;
+    }
+};
+
+} // namespace
+
+LaRecordFormat laRecordFormatFor(quint32 laMode) {
+    for (const LaRecordFormat& f : kFormats)
+        if (f.key == laMode)
+            return f;
+    if (isProtocolCode(laMode))
+        return kFormats[3];
+    return kFormats[1];
+}
+
+quint32 laChannelMaskFor(quint32 laMode) {
+    for (const LaRecordFormat& f : kFormats)
+        if (f.key == laMode)
+            return (1u << f.valueBits) - 1;
+    return 0xFFFFFFFFu;
+}
+
+LaConvertResult convertRawCapture(const LaRecordFormat& format, const uchar* raw, quint64 rawSize,
+                                  quint64 start, quint64 end, quint64 trigger, cSampleStore* store,
+                                  qint64 sampleRate, bool stopOnFull) {
+    LaConvertResult result;
+    if (!store)
+        return result;
+    store->lastTimestamp = kNone;
+    store->channelBits = 16;
+    store->recordWidth = 2;
+    if (!raw)
+        rawSize = 0;
+
+    auto walk = std::make_unique<Walk>(store);
+    walk->period = sampleRate > 0 ? quint64(1000000000000LL / sampleRate) : 0;
+    walk->stopOnFull = stopOnFull;
+    walk->errors = &result.errors;
+
+    start = qMin(start, rawSize);
+    end = qMin(end, rawSize);
+    const bool wrapped = start > end;
+    if (start == 0 && end == 0)
+        end = rawSize;
+    const quint64 rb = quint64(format.recordBits / 8);
+
+    // One range of the ring; the record at the trigger offset is walked on
+    // its own so the loop carries no per-record test for it.
+    auto range = [&](quint64 a, quint64 b) {
+        auto go = [&](const uchar* x, const uchar* y) {
+            if (rb == 4 && Format32::matches(format))
+                return walk->run<quint32>(Format32(), x, y);
+            if (rb == 2 && Format16::matches(format))
+                return walk->run<quint16>(Format16(), x, y);
+            return rb == 2 ? walk->run<quint16>(AnyFormat{format}, x, y)
+                           : walk->run<quint32>(AnyFormat{format}, x, y);
+        };
+        const uchar* p = raw + a;
+        if (trigger >= a && trigger + rb <= b && (trigger - a) % rb == 0) {
+            const uchar* cut = raw + trigger;
+            p = go(p, cut);
+            if (walk->stopped)
+                return;
+            go(cut, cut + rb);
+            result.triggerPosition = walk->time();
+            result.triggerValid = true;
+            if (walk->stopped)
+                return;
+            p = cut + rb;
+        }
+        go(p, raw + b);
+    };
+
+    if (rb == 2 || rb == 4) {
+        range(start, wrapped ? rawSize : end);
+        if (wrapped && start != 0 && !walk->stopped)
+            range(0, end);
+    }
+    if (!walk->stopped) {
+        const bool later =
+            walk->lastStored == kNone || (walk->period != 0 && walk->lastStored < walk->samples);
+        if (later)
+            walk->put(walk->samples, walk->last);
+    }
+    walk->sink.finish(walk->tp);
+    result.stoppedOnFull = walk->stopped;
+    store->lastTimestamp = walk->lastStored == kNone ? kNone : walk->lastStored * walk->period;
+    if (walk->period == 0 && walk->lastStored != kNone)
+        store->lastTimestamp = 0;
+    return result;
+}
+
+LaConvertWfmThread::LaConvertWfmThread(const LaRecordFormat& format, const uchar* raw, quint64 rawSize,
+                                       quint64 start, quint64 end, quint64 trigger, cSampleStore* store,
+                                       qint64 sampleRate, LaCapture* controller)
+    : m_format(format), m_raw(raw), m_rawSize(rawSize), m_start(start), m_end(end), m_trigger(trigger),
+      m_store(store), m_sampleRate(sampleRate), m_controller(controller) {}
+
+void LaConvertWfmThread::run() {
+    const bool stopOnFull = getEnvSetting(ENV_STOP_CONVERSION_WHEN_FULL).toInt() != 0;
+    const LaConvertResult r = convertRawCapture(m_format, m_raw, m_rawSize, m_start, m_end, m_trigger,
+                                                m_store, m_sampleRate, stopOnFull);
+    if (m_controller)
+        m_controller->rebuildActivitySummary();
+    emit UpdateTrigPos(r.triggerPosition, r.triggerValid);
+    if (!r.errors.isEmpty())
+        emit sigWaveError(qlonglong(r.errors.first()), r.errors.size());
+    emit Done();
+}

@@ -1,0 +1,36 @@
+#include "triggers/TriggerBlock.h"
+
+#include <QtEndian>
+#include <cstring>
+
+qint64 triggerClockFromSampleRate(qint64 rate) {
+    if (rate <= 200000000)
+        return rate == 0 ? 10000 : rate;
+    if (rate >= 10000000000LL)
+        return 333000000;
+    if (rate % 250000000 == 0)
+        return 250000000;
+    if (rate % 300000000 == 0)
+        return 300000000;
+    return 333000000;
+}
+
+void fillDefaultTriggerBlock(LA_TRIG_SETTING* setting) {
+    if (!setting)
+        return;
+    uchar* b = reinterpret_cast<uchar*>(setting->words);
+    std::memset(b, 0, sizeof(LA_TRIG_SETTING));
+    qToLittleEndian<quint64>(quint64(1) << 63, b + 4);
+    for (int i = 0; i < 16; ++i)
+        qToLittleEndian<quint16>(quint16(1u << i), b + 20 + 2 * i);
+    std::memset(b + 52, 0xFF, 64);
+    qToLittleEndian<quint16>(1, b + 118);
+    qToLittleEndian<quint16>(0xFFFF, b + 122);
+}
+
+void initManualTriggerProgram(LA_TRIG_SETTING* setting) {
+    if (!setting)
+        return;
+    fillDefaultTriggerBlock(setting);
+    qToLittleEndian<quint16>(0, reinterpret_cast<uchar*>(setting->words) + 122);
+}
