@@ -8,9 +8,8 @@
 #include <QMdiSubWindow>
 
 MainWindowRemoteHost::MainWindowRemoteHost(SXAMainWindow* window) : m_window(window) {
+    // Stands in for the application's table where there is no application object.
     m_ownTable.init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
-    if (VqApplication* app = VqApplication::instance())
-        app->jsonSchemaTable()->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
 }
 
 VirtualSubWindow* MainWindowRemoteHost::activeWindow() {

@@ -62,7 +62,17 @@ bool VqVISALocal::start(const QString& name) {
     const QString path = socketPath(name, &m_error);
     if (path.isEmpty())
         return false;
-    // A socket file left by an earlier run in our own folder.
+    // A socket another instance still listens on stays; only one left by an
+    // earlier run is removed.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            m_error = QStringLiteral("%1 is in use").arg(path);
+            return false;
+        }
+    }
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

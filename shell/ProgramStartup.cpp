@@ -5,7 +5,9 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQMessageBox.h"
+#include "remote/RemoteCommandTable.h"
 #include "remote/VqVISA.h"
+#include "remote/VqVISAPrivate.h"
 #include "resources/Pictures.h"
 #include "shell/DeviceManager.h"
 #include "shell/KvaFwTrigInfo.h"
@@ -194,6 +196,16 @@ void wireMainWindow(SXAMainWindow& window, VqVISA& visa, QCoreApplication& app) 
     QObject::connect(&window, &SXAMainWindow::storeJSONResponse, &visa, &VqVISA::storeJSONResponse);
 }
 
+bool startRemoteServer(VqVISA& visa, const StartupOptions& options) {
+    Q_UNUSED(options); // the RPC host ("grpc") comes with its own transport
+    visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
+    if (visa.startLocalServer(QStringLiteral("Velqor_SXA")))
+        return true;
+    qWarning("Remote control not available: %s",
+             qUtf8Printable(visa.privateData()->serverErrorString(VqVISAPrivate::kHostLocal)));
+    return false;
+}
+
 int runProgram(int argc, char** argv) {
     qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
     QCoreApplication::setOrganizationName(QStringLiteral("velqor"));
@@ -240,6 +252,7 @@ int runProgram(int argc, char** argv) {
     {
         SXAMainWindow window(options);
         wireMainWindow(window, *app.visa(), app);
+        startRemoteServer(*app.visa(), options);
         QGuiApplication::setQuitOnLastWindowClosed(false);
 
         registerKvaFwTrigInfo();

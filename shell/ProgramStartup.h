@@ -45,6 +45,9 @@ bool cleanTemporaryFiles();
 // Main window and remote-control server: their commands and answers, and the
 // window's exit that ends the event loop.
 void wireMainWindow(SXAMainWindow& window, VqVISA& visa, QCoreApplication& app);
+// Hands the server the command table and starts the local-socket transport
+// "Velqor_SXA" (in the user's runtime folder). False when it could not listen.
+bool startRemoteServer(VqVISA& visa, const StartupOptions& options);
 
 // Combo boxes open the plain list instead of Fusion's menu-style pop-up.
 class myStyle : public QProxyStyle {

@@ -12,6 +12,8 @@
 #include "resources/MainIcons.h"
 #include "shell/DeviceManager.h"
 #include "shell/JsonSchemaTable.h"
+#include "remote/MainWindowRemoteHost.h"
+#include "remote/SXACommandInterpreter.h"
 #include "shell/MemManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
@@ -135,6 +137,10 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     if (auto* app = dynamic_cast<VqApplication*>(QCoreApplication::instance()))
         if (JsonSchemaTable* table = app->jsonSchemaTable())
             table->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
+    m_remoteHost = new MainWindowRemoteHost(this);
+    m_interpreter = new SXACommandInterpreter(m_remoteHost, this);
+    connect(m_interpreter, &SXACommandInterpreter::storeResponse, this, &SXAMainWindow::storeResponse);
+    connect(m_interpreter, &SXACommandInterpreter::storeJSONResponse, this, &SXAMainWindow::storeJSONResponse);
 
     connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
             &SXAMainWindow::onDeviceChangeNotice);
@@ -143,6 +149,10 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
 }
 
 SXAMainWindow::~SXAMainWindow() {
+    delete m_interpreter;
+    m_interpreter = nullptr;
+    delete m_remoteHost;
+    m_remoteHost = nullptr;
     // The sub-windows reach back into this window while they close.
     if (mdiArea) {
         disconnect(mdiArea, nullptr, this, nullptr);
@@ -1155,6 +1165,19 @@ void SXAMainWindow::onFontSettingClicked() {}
 void SXAMainWindow::onVISAMonitorClicked() {}
 void SXAMainWindow::onAutoSave_triggered() {}
 
-void SXAMainWindow::receivedCommand(uint, uint, uint, QStringList, QStringList) {}
-void SXAMainWindow::receivedJSONFile(uint, QByteArray) {}
-void SXAMainWindow::requestJSONFile(uint, int, qlonglong) {}
+uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {
+    return m_interpreter->checkRemotePreconditions(uiFlag);
+}
+
+void SXAMainWindow::receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
+                                    QStringList iaRegExpStr) {
+    m_interpreter->receivedCommand(uiJobId, uiFnpIndex, uiFlag, iaPara, iaRegExpStr);
+}
+
+void SXAMainWindow::receivedJSONFile(uint uiJobId, QByteArray baPayload) {
+    m_interpreter->receivedJSONFile(uiJobId, baPayload);
+}
+
+void SXAMainWindow::requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count) {
+    m_interpreter->requestJSONFile(uiJobId, iConfigType, i64Count);
+}

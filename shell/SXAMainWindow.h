@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <atomic>
 
+class MainWindowRemoteHost;
 class PAInitDlg;
 class PASubWindow;
 class QAction;
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QSystemTrayIcon;
 class QTabBar;
+class SXACommandInterpreter;
 class VirtualSubWindow;
 class WaveformArea;
 class cDeviceManager;
@@ -105,6 +107,10 @@ public:
     QMdiSubWindow* activeOrLastSubWindow() const;
     // True when there is no sub-window or the current one is busy.
     bool isCurrentSubWindowBusy() const;
+    // Remote commands: 0 when a command with these path bits may run, else
+    // the status code of the first condition that fails.
+    uint checkRemotePreconditions(uint uiFlag);
+    SXACommandInterpreter* commandInterpreter() const { return m_interpreter; }
     // Clears the window's change mark and retitles its frame.
     void refreshSubWindowTitle(QMdiSubWindow* sub);
     // While the application closes: a slot no other window holds gets the
@@ -238,4 +244,6 @@ private:
     QLabel* lbLAModeStyleCarrier = nullptr;
     QLabel* lbPAModeStyleCarrier = nullptr;
     QPointer<QWidget> visaMonitorDialog;
+    MainWindowRemoteHost* m_remoteHost = nullptr;
+    SXACommandInterpreter* m_interpreter = nullptr;
 };

@@ -25,7 +25,12 @@
 #include <functional>
 #include <memory>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace remoteframe;
 
@@ -265,6 +270,29 @@ TEST(LocalTransport, SocketIsTheUsersOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     local.stop();
     EXPECT_FALSE(local.isListening());
+
+    // A socket another server listens on is left alone.
+    ASSERT_TRUE(local.start(path));
+    VqVISALocal second(nullptr);
+    EXPECT_FALSE(second.start(path));
+    EXPECT_TRUE(local.isListening());
+    QLocalSocket client;
+    client.connectToServer(path);
+    EXPECT_TRUE(client.waitForConnected(1000));
+    client.abort();
+    local.stop();
+    // A socket file left behind by a killed run (nobody listening) is replaced.
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(second.start(path)) << second.errorString().toStdString();
+    second.stop();
 
     // A folder others may write to is refused: they could plant or replace the socket.
     const QString open = dir.path() + "/open";

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 #include <QUuid>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,6 +214,37 @@ TEST_F(ProgramProcessTest, MissingRuntimeEndsWithoutTheEventLoop) {
                                "computer. Try reinstalling the program to fix this problem. "))
         << r.err.toStdString();
     EXPECT_FALSE(r.out.contains("demo="));
+}
+
+TEST_F(ProgramProcessTest, AnswersIdnOverTheLocalSocket) {
+    QProcess& program = start({}, QString(), 60000);
+    const QString path = runtime + "/Velqor_SXA";
+    QElapsedTimer t;
+    t.start();
+    QLocalSocket client;
+    // The socket appears with the main window; retry until it accepts.
+    while (t.elapsed() < 20000) {
+        client.connectToServer(path);
+        if (client.waitForConnected(500))
+            break;
+        client.abort();
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(client.state(), QLocalSocket::ConnectedState) << client.errorString().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    client.write(sxatest::readFixture("remote/idn_request.bin"));
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    QByteArray answer;
+    while (answer.size() < 24 && client.waitForReadyRead(5000))
+        answer += client.readAll();
+    // No page is open yet: the status frame of result 2, status 1002.
+    EXPECT_EQ(answer.toHex(' '),
+              sxatest::hexBytes("0000000005C74829 0000000003B4C96E 00000002 000003EA").toHex(' '));
+    client.disconnectFromServer();
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 } // namespace
