@@ -140,7 +140,8 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     m_remoteHost = new MainWindowRemoteHost(this);
     m_interpreter = new SXACommandInterpreter(m_remoteHost, this);
     connect(m_interpreter, &SXACommandInterpreter::storeResponse, this, &SXAMainWindow::storeResponse);
-    connect(m_interpreter, &SXACommandInterpreter::storeJSONResponse, this, &SXAMainWindow::storeJSONResponse);
+    connect(m_interpreter, &SXACommandInterpreter::storeJSONResponse, this,
+            &SXAMainWindow::storeJSONResponse);
 
     connect(vqsys::SysNotifier::instance(), &vqsys::SysNotifier::sig_DeviceChange, this,
             &SXAMainWindow::onDeviceChangeNotice);
