@@ -86,6 +86,14 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     pCommentBtn->setMenu(pNoteMenu);
     pTimeDivMenu = new QMenu(this);
     grabGesture(Qt::PinchGesture);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget() && e->type() == QEvent::Resize)
+        relayout(false);
+    return QWidget::eventFilter(watched, e);
 }
 
 WaveformArea::~WaveformArea() {

@@ -266,6 +266,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // Follows the parent's size, whose frame the view takes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
