@@ -344,10 +344,8 @@ bool WaveformArea::event(QEvent* e) {
 }
 
 void WaveformArea::paintEvent(QPaintEvent*) {
-    if (layoutSize() != szLastLayout) {
-        relayout(true);
-        emit sig_DisplayRangeChange();
-    }
+    if (layoutSize() != szLastLayout)
+        relayout(true); // tells sig_DisplayRangeChange
     QPainter painter(this);
     if (fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
         painter.drawPixmap(0, 0, pmSnapshot);
