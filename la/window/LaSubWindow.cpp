@@ -2,6 +2,7 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/vQDataStream.h"
+#include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
 #include "shell/SXAMainWindow.h"
 
@@ -16,6 +17,11 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     toolBar = new LaToolBar(this);
     addToolBar(Qt::TopToolBarArea, toolBar);
     connect(toolBar, &LaToolBar::sig_HideToolbar, this, &VirtualSubWindow::on_ToolbarHide);
+
+    // The view takes the frame of a holder, as it lays itself out in its parent.
+    auto* holder = new QWidget(this);
+    waveform = new WaveformArea(false, channelCount, podCount, holder);
+    setCentralWidget(holder);
 
     statusLabel = new QLabel(this);
     serialLabel = new QLabel(this);
@@ -180,6 +186,7 @@ bool LaSubWindow::applyDeviceCapabilities() {
     const int ports = getDevicePortCount(0);
     channelCount = ports * getChannelsPerPort(0) * deviceCount;
     podCount = ports * deviceCount;
+    waveform->setDeviceInfo(channelCount, podCount, false);
     return true;
 }
 

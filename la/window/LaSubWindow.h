@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 class QTimer;
+class WaveformArea;
 
 class LaSubWindow : public VirtualSubWindow {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
     int minSampleRate() override { return 10000000; }
 
     QTimer* statusTimer() const { return m_statusTimer; }
+    // The window's waveform view, a child widget (deleted with the window).
+    WaveformArea* waveform = nullptr;
     // Set by applyDeviceCapabilities: ports x channels per port x devices, and pods.
     int channelCount = 16;
     int podCount = 1;

@@ -1,0 +1,386 @@
+#include "la/waveform/WaveformArea.h"
+
+#include "foundation/EnvSettings.h"
+#include "foundation/HintMsgWidget.h"
+#include "foundation/SampleStore.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/MySeparateAction.h"
+#include "la/waveform/TimeBase.h"
+#include "ui_WaveformArea.h"
+
+#include <QEvent>
+#include <QThread>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& tip, const QString& style) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(QIcon(icon)); // a missing picture leaves the button plain
+    b->setToolTip(tip);
+    b->setStyleSheet(style);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(0, 0, 26, 26);
+    return b;
+}
+
+} // namespace
+
+WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded) {
+    m_pFlingTimer = new QTimer(this);
+    m_pVScrollTimer = new QTimer(this);
+    m_pDecodeProgressTimer = new QTimer(this);
+    std::memset(&cursorInfo, 0, sizeof cursorInfo);
+    for (int i = 0; i < kCursorCount; ++i) {
+        cursorInfo.i64Pos[i] = qint64(i) * 500000000;
+        cursorInfo.fShown[i] = i < 5 ? 1 : 0;
+    }
+    i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
+
+    ui->setupUi(this);
+    ui->wdLabelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    iChCount = iChCount_;
+    iPodCount = iPodCount_;
+    fStackedScopeNumbering = false;
+
+    buildCornerButtons();
+
+    pSampleStore = new cSampleStore;
+    pSampleStore->timestamps->clear();
+    pSampleStore->values->clear();
+    pActivity = new cSampleOverview;
+    fFileBacked = false;
+
+    if (m_fEmbedded) {
+        fInfoShown[0] = true;
+        fInfoShown[1] = fInfoShown[2] = fInfoShown[3] = false;
+    } else {
+        for (int k = 0; k < 4; ++k)
+            fInfoShown[k] = getEnvSetting(11 + k).toInt() != 0;
+    }
+    pmCursorTag = QPixmap(QStringLiteral("://icon//res//CsrTag.png"));
+
+    if (parentWidget() && parentWidget()->size() != szLastLayout)
+        relayout(false);
+
+    connect(ui->wdHScrollBar, &QScrollBar::sliderMoved, this, &WaveformArea::onHScrollBarDragged);
+    connect(ui->wdHScrollBar, &QScrollBar::actionTriggered, this, &WaveformArea::onHScrollBarAction);
+    connect(ui->wdVScrollBar, &QScrollBar::valueChanged, this, &WaveformArea::onVScroll);
+    ui->wdVScrollBar->setSingleStep(50);
+    ui->wdVScrollBar->setPageStep(250);
+    connect(m_pFlingTimer, &QTimer::timeout, this, &WaveformArea::onNewtonTimer);
+    connect(m_pVScrollTimer, &QTimer::timeout, this, &WaveformArea::onVScrollTimer);
+    ui->wdHScrollBar->setEnabled(false);
+    ui->wdVScrollBar->setEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    pNoteMenu = new QMenu(this);
+    pCommentBtn->setMenu(pNoteMenu);
+    pTimeDivMenu = new QMenu(this);
+    grabGesture(Qt::PinchGesture);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget() && e->type() == QEvent::Resize)
+        relayout(false);
+    return QWidget::eventFilter(watched, e);
+}
+
+WaveformArea::~WaveformArea() {
+    for (ChannelLabel*& w : m_rows) {
+        delete w;
+        w = nullptr;
+    }
+    qDeleteAll(m_parked);
+    m_labels.clear(); // the rows' arrays; decoder hosts come with decoding
+    delete pSampleStore;
+    delete pActivity;
+    delete ui;
+}
+
+void WaveformArea::buildCornerButtons() {
+    const QString style = m_fEmbedded
+                              ? QStringLiteral("QWidget:!hover{background-color:rgba(203, 230, 230, 100);}")
+                              : QStringLiteral("QWidget:!hover{background-color:rgba(200, 229, 255, 100);}");
+    pZoomInBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomIn.png"), tr("Zoom In"), style);
+    pZoomOutBtn = cornerButton(this, QStringLiteral(":/icon/res/ZoomOut.png"), tr("Zoom Out"), style);
+    connect(pZoomInBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    connect(pZoomOutBtn, &QToolButton::clicked, this, &WaveformArea::onZoomBtnClicked);
+    if (m_fEmbedded) {
+        // Their slots come with decoding.
+        pStopDecodeBtn =
+            cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
+        pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
+    } else {
+        pAddLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), QString(), style);
+        pDelLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), QString(), style);
+        buildAddMenu();
+        pAddLabelBtn->setMenu(pAddMenu);
+        pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
+    }
+    pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
+    pCommentBtn->setIconSize(QSize(24, 24));
+    pCommentBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WaveformArea::buildAddMenu() {
+    pAddMenu = new QMenu(this);
+    for (int n = 1; n <= iChCount && n <= 64; n *= 2) {
+        QAction* a = pAddMenu->addAction(tr("Add Label") + tr(" x %1").arg(n));
+        a->setData(n);
+        addLabelActions << a;
+    }
+    pAddParallelBusAction = pAddMenu->addAction(tr("Add Parallel Bus"));
+    pAddParallelBusAction->setData(20480);
+    const DecoderPluginLists& plugins = decoderPluginLists();
+    if (!plugins.isEmpty()) {
+        pProtocolMenu = pAddMenu->addMenu(tr("Add Protocol Decode"));
+        int caption = 64; // entries starting with a digit get no caption
+        for (const QString& name : plugins.displayNames) {
+            const int c = name.isEmpty() ? 0 : name.at(0).toUpper().unicode();
+            if (c > caption) {
+                caption = c;
+                pProtocolMenu->addAction(new MySeparateAction(QString(QChar(c)), pProtocolMenu));
+            }
+            pProtocolMenu->addAction(name)->setData(name);
+        }
+    }
+    pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
+    pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
+    pImportCsvAction->setData(1280);
+}
+
+void WaveformArea::retranslateTexts() {
+    ui->retranslateUi(this);
+    if (m_fEmbedded) {
+        pStopDecodeBtn->setToolTip(tr("Stop Decoding"));
+        pDecodeBtn->setToolTip(tr("Decode"));
+    } else {
+        for (QAction* a : addLabelActions)
+            a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
+        pAddParallelBusAction->setText(tr("Add Parallel Bus"));
+        pImportCsvAction->setText(tr("Import from CSV"));
+        if (pProtocolMenu)
+            pProtocolMenu->setTitle(tr("Add Protocol Decode"));
+        pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
+    }
+    pCommentBtn->setToolTip(tr("Comment"));
+    pZoomInBtn->setToolTip(tr("Zoom In"));
+    pZoomOutBtn->setToolTip(tr("Zoom Out"));
+}
+
+void WaveformArea::setDeviceInfo(int iChCount_, int iPodCount_, bool fNumbering) {
+    iChCount = iChCount_;
+    iPodCount = iPodCount_;
+    fStackedScopeNumbering = fNumbering;
+    if (!m_fEmbedded && thread() == QThread::currentThread()) {
+        for (QAction* a : addLabelActions)
+            a->setText(tr("Add Label") + tr(" x %1").arg(a->data().toInt()));
+        pAddParallelBusAction->setText(tr("Add Parallel Bus"));
+    }
+}
+
+ChannelLabel* WaveformArea::rowWidget(int i) const {
+    return i >= 0 && i < LaLabelTable::kMaxLabels ? m_rows[i] : nullptr;
+}
+
+QSize WaveformArea::layoutSize() const {
+    // A top-level view lays itself out as if its parent were one pixel larger.
+    return parentWidget() ? parentWidget()->size() : size() + QSize(1, 1);
+}
+
+void WaveformArea::relayout(bool fForce) {
+    const QSize ps = layoutSize();
+    if (!fForce && ps == szLastLayout)
+        return;
+    szLastLayout = ps;
+    const int pw = ps.width() - 1, ph = ps.height() - 1;
+    if (parentWidget())
+        setGeometry(QRect(QPoint(1, 1), QPoint(pw - 1, ph - 1)));
+    layoutRegions(ps);
+    placeCornerButtons();
+    emit sig_DisplayRangeChange();
+}
+
+void WaveformArea::layoutRegions(const QSize& ps) {
+    const int pw = ps.width() - 1, ph = ps.height() - 1;
+    const int hb = ui->wdHScrollBar->sizeHint().height();
+    const int vw = ui->wdVScrollBar->sizeHint().width();
+    rcHeader = QRect(QPoint(1, 1), QPoint(pw - 2, hb - 1));
+    rcRuler = QRect(QPoint(1, hb), QPoint(pw - 2, 2 * hb + 1));
+    const int y0 = 2 * hb + 1, y1 = ph - hb - 2;
+    rcRowBand = QRect(QPoint(2, y0), QPoint(pw - 2, y1));
+    rcLabel = QRect(QPoint(2, y0), QPoint(2 + iLabelWidth - 1, y1));
+    ui->wdLabelArea->setGeometry(rcLabel);
+    rcLabelStrip = QRect(QPoint(rcLabel.right() + 1, y0), QPoint(rcLabel.right() + 8, y1));
+    int x = rcLabelStrip.right(); // each region begins on the last pixel of the one before
+    for (int k = 0; k < 4; ++k) {
+        if (!fInfoShown[k]) {
+            rcInfo[k] = rcInfoStrip[k] = QRect();
+            continue;
+        }
+        rcInfo[k] = QRect(QPoint(x, y0), QPoint(x + iInfoWidth[k] - 1, y1));
+        rcInfoStrip[k] = QRect(QPoint(rcInfo[k].right(), y0), QPoint(rcInfo[k].right() + 7, y1));
+        x = rcInfoStrip[k].right();
+    }
+    const int right = qMax(x, pw - vw - 3);
+    rcWave = QRect(QPoint(x, y0), QPoint(right, y1));
+    rcHScroll = QRect(QPoint(rcWave.left(), y1), QPoint(rcWave.right(), ph - 3));
+    rcVScroll = QRect(QPoint(rcWave.right(), y0), QPoint(rcWave.right() + vw - 1, y1));
+    ui->wdHScrollBar->setGeometry(rcHScroll);
+    ui->wdVScrollBar->setGeometry(rcVScroll);
+    const int vx = rcVScroll.left(), hy = rcHScroll.top();
+    rcComment = QRect(QPoint(vx - 34, hy - 68), QPoint(vx - 9, hy - 43));
+    pCommentBtn->setGeometry(rcComment);
+    if (m_fEmbedded) {
+        pStopDecodeBtn->setGeometry(rcComment.translated(0, -34));
+        pDecodeBtn->setGeometry(rcComment.translated(0, -68));
+    }
+    recomputeSpan();
+}
+
+void WaveformArea::placeCornerButtons() {
+    const int rb = rcRowBand.bottom();
+    const int ax = rcWave.right(), lx = rcLabel.right();
+    auto place = [](QToolButton* a, const QRect& ra, QToolButton* b, const QRect& rb_) {
+        if (!a || !b || (a->geometry() == ra && b->geometry() == rb_))
+            return;
+        a->setGeometry(ra);
+        b->setGeometry(rb_);
+        a->show();
+        b->show();
+    };
+    place(pZoomInBtn, QRect(QPoint(ax - 34, rb - 34), QPoint(ax - 9, rb - 9)), pZoomOutBtn,
+          QRect(QPoint(ax - 68, rb - 34), QPoint(ax - 43, rb - 9)));
+    if (!m_fEmbedded)
+        place(pDelLabelBtn, QRect(QPoint(lx - 34, rb - 34), QPoint(lx - 9, rb - 9)), pAddLabelBtn,
+              QRect(QPoint(lx - 68, rb - 34), QPoint(lx - 43, rb - 9)));
+}
+
+void WaveformArea::applyInfoColumnSettings() {
+    for (int k = 0; k < 4; ++k)
+        fInfoShown[k] = m_fEmbedded ? k == 0 : getEnvSetting(11 + k).toInt() != 0;
+    relayout(true);
+    update();
+}
+
+void WaveformArea::layoutRows() {
+    int y = -iVScrollOffset;
+    for (int i = 0; i < m_labels.count(); ++i) {
+        ChannelLabel* w = m_rows[i];
+        const CHINFO& r = m_labels.row(i);
+        if (!w)
+            continue;
+        w->setGeometry(0, y, rcLabel.width(), r.iHeight);
+        w->m_iLabelType = r.iLabelType;
+        w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
+        w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
+        w->setTexts(labelName(r), decoderDisplayName(r));
+        y = w->geometry().bottom() + 1 + 2;
+    }
+    update();
+    placeCornerButtons();
+}
+
+void WaveformArea::onVScroll(int iValue) {
+    iVScrollOffset = iValue;
+    layoutRows();
+}
+
+void WaveformArea::scrollRowsBy(int iNotches) {
+    QScrollBar* bar = ui->wdVScrollBar;
+    bar->setValue(qBound(bar->minimum(), bar->value() + 10 * iNotches, bar->maximum()));
+    layoutRows();
+}
+
+void WaveformArea::emitChannelMask() {
+    if (fLabelSignalHold)
+        return;
+    emit sig_ChannelMaskUpdate(m_labels.channelMask());
+    emit sig_LabelUpdate(nullptr, 0, nullptr);
+}
+
+QWidget* WaveformArea::findParentSubWindow(QWidget* widget) {
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->accessibleName() == QLatin1String("VirtualSubWindow"))
+            return w;
+    return widget;
+}
+
+void WaveformArea::showHintMessage(const QString& text) {
+    QWidget* main = nullptr;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->accessibleName() == QLatin1String("SXAMainWindow")) {
+            main = w;
+            break;
+        }
+    if (!main)
+        return;
+    auto* hint = new HintMsgWidget(main);
+    hint->setMessage(text, QString(), QString(), QString());
+    setWidgetColors(hint, Qt::black, Qt::lightGray);
+    moveWidgetCenterTo(hint, main->mapToGlobal(main->rect().center()));
+    hint->show();
+}
+
+bool WaveformArea::event(QEvent* e) {
+    if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
+        if (!fFrozen)
+            update(); // the decode run comes with decoding
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void WaveformArea::paintEvent(QPaintEvent*) {
+    if (layoutSize() != szLastLayout)
+        relayout(true); // tells sig_DisplayRangeChange
+    QPainter painter(this);
+    if (fFrozen && !pmSnapshot.isNull() && pmSnapshot.size() == size()) {
+        painter.drawPixmap(0, 0, pmSnapshot);
+        return;
+    }
+    QImage background(size(), QImage::Format_ARGB32);
+    QImage overlay(size(), QImage::Format_ARGB32);
+    overlay.fill(Qt::transparent);
+    drawLayers(background, overlay);
+    painter.drawImage(0, 0, background);
+    painter.drawImage(0, 0, overlay);
+    if (fFrozen && !pmSnapshot.isNull())
+        drawSizeMessage(painter);
+}
+
+void WaveformArea::drawLayers(QImage& background, QImage& overlay) {
+    fPainting = true;
+    if (!fFrozen)
+        onDataUpdate();
+    background.fill(Qt::white);
+    Q_UNUSED(overlay); // rows, traces and overlays come with the painters
+    fPainting = false;
+}
+
+void WaveformArea::drawSizeMessage(QPainter& painter) {
+    const QString text = tr("Previous captured waveform display disabled due to windows size changed") + "!";
+    QFont font(QStringLiteral("Arial"), 12);
+    painter.setFont(font);
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(text) + 20, h = fm.height();
+    const int hb = rcHScroll.height();
+    const int x = qMax(rcWave.left(), rcWave.center().x() - w / 2);
+    const int bottom = rcWave.bottom() - hb - 11;
+    const QRect box(x, bottom - h + 1, w, h);
+    painter.fillRect(box, Qt::lightGray);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, text);
+}

@@ -1,0 +1,303 @@
+#pragma once
+// The logic-analyzer waveform view: the label table, the samples of the
+// shown capture with their activity store, the cursors, and the time mapping
+// of the waveform area. It reports through signals and is driven through
+// slots and plain operations. GUI thread, apart from suspendUpdates.
+#include "la/waveform/CursorInfo.h"
+#include "la/waveform/LaLabelTable.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QVector>
+#include <QWidget>
+
+#include <atomic>
+#include <vector>
+
+class ChannelLabel;
+class QAbstractTableModel;
+class QAction;
+class QMenu;
+class QPainter;
+class QPen;
+class QTimer;
+class QToolButton;
+class cSampleOverview;
+class cSampleStore;
+struct ExternalScopeChannelData;
+
+namespace Ui {
+class WaveformArea;
+}
+
+// The time mapping of the view and the frozen snapshot.
+struct WaveformArea_DrawRelated {
+    quint64 i64ViewLeft = 0;
+    quint64 i64ViewSpan = 2000000000;
+    quint64 i64DataEnd = 67108864;
+    int iTimeDivIdx = 25;
+    int iPixelsPerDiv = 100;
+    int iZoomLimitIdx = 0; // 0 not computed, -1 negative width
+
+    // One sample index per column and one more (the count); the visible
+    // sample range; the left edge and span the index was built for.
+    std::vector<qint64> piPixelIndex;
+    qint64 i64FirstVisible = 0;
+    qint64 i64LastVisible = 0;
+    quint64 i64IndexLeft = 0;
+    quint64 i64IndexSpan = 0;
+    bool fIndexValid = false;
+    quint64 i64UpdateLeft = ~quint64(0); // of the previous data update
+    quint64 i64UpdateSpan = 0;
+
+    bool fTrigValid = false;
+    quint64 i64TrigPos = 0;
+    quint64 i64CaptureStartTime = 0; // ms
+
+    bool fHighlightMode = true;
+    bool fHighlightShown = false;
+    quint64 i64HighlightTS = 0;
+
+    bool fViewChanged = false;
+    // Set on one thread and polled on another.
+    std::atomic<bool> fFrozen{false};
+    std::atomic<bool> fPainting{false};
+    bool fLabelSignalHold = false;
+
+    QPixmap pmSnapshot;
+
+    // Stored view (-1: nothing stored).
+    int iStoredTimeDivIdx = -1;
+    qint64 i64StoredLeft = -1;
+
+    // Fling: set by the mouse handling, stepped by the fling timer.
+    double dbFlingSpeed = 0;
+    int iFlingDirection = 1; // 1 towards later times
+    double dbFlingVelocity = 0;
+    double dbFlingDecay = 0;
+    int iVScrollOffset = 0;
+};
+
+// Buttons, menus, region rectangles and fonts.
+struct WaveformArea_UIComponent {
+    QToolButton* pZoomInBtn = nullptr;
+    QToolButton* pZoomOutBtn = nullptr;
+    QToolButton* pAddLabelBtn = nullptr; // full view
+    QToolButton* pDelLabelBtn = nullptr;
+    QToolButton* pStopDecodeBtn = nullptr; // embedded view
+    QToolButton* pDecodeBtn = nullptr;
+    QToolButton* pCommentBtn = nullptr;
+    QMenu* pNoteMenu = nullptr;
+    QMenu* pAddMenu = nullptr;
+    QMenu* pProtocolMenu = nullptr;
+    QMenu* pLabelSaveRecallMenu = nullptr;
+    QMenu* pTimeDivMenu = nullptr;
+    QAction* pAddParallelBusAction = nullptr;
+    QAction* pImportCsvAction = nullptr;
+    QVector<QAction*> addLabelActions;
+
+    // Regions, inclusive edges in the view's pixels.
+    QRect rcHeader, rcRuler, rcRowBand, rcLabel, rcLabelStrip, rcWave, rcHScroll, rcVScroll;
+    QRect rcInfo[4], rcInfoStrip[4];
+    QRect rcComment;
+    int iLabelWidth = 100;
+    int iInfoWidth[4] = {75, 75, 75, 75};
+    bool fInfoShown[4] = {true, false, false, false};
+    QSize szLastLayout; // parent size of the last layout
+
+    QFont fontMain{QStringLiteral("Arial"), 9};
+    QFont fontSmall{QStringLiteral("Arial"), 7};
+    QFont fontMono{QStringLiteral("Courier"), 8};
+    int iNoteCount = 0;
+    QPixmap pmCursorTag;
+};
+
+// The samples, the activity store and the scope data.
+struct WaveformArea_Data {
+    cSampleStore* pSampleStore = nullptr;
+    cSampleOverview* pActivity = nullptr;
+    bool fFileBacked = false;
+
+    const ExternalScopeChannelData* pExtScope = nullptr; // not owned
+    bool fStackedScopeData = false;
+    qint64 i64ExtFirst = 0;
+    qint64 i64ExtLast = 0;
+    qint64 i64DsoStackDelay = 0;
+
+    int iChCount = 16;
+    int iPodCount = 1;
+    bool fStackedScopeNumbering = false;
+    bool fShownCapturePodB = false;
+    quint64 i64PodConnect[2] = {~quint64(0), ~quint64(0)};
+    quint64 i64FwDataWidth[2] = {~quint64(0), ~quint64(0)};
+    quint64 i64ChActZero[2] = {0, 0};
+    quint64 i64ChActOne[2] = {0, 0};
+    quint8 i8GlitchFilter[16] = {};
+};
+
+class WaveformArea : public QWidget,
+                     public WaveformArea_DrawRelated,
+                     public WaveformArea_UIComponent,
+                     public WaveformArea_Data {
+    Q_OBJECT
+public:
+    WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
+    ~WaveformArea() override;
+
+    // ---- structure ----
+    void setDeviceInfo(int iChCount, int iPodCount, bool fStackedScopeNumbering);
+    void retranslateTexts();
+    void relayout(bool fForce);
+    void applyInfoColumnSettings();
+    void layoutRows();
+    void placeCornerButtons();
+    void showHintMessage(const QString& text);
+    // The nearest ancestor named "VirtualSubWindow", else the widget itself.
+    static QWidget* findParentSubWindow(QWidget* widget);
+    bool isEmbedded() const { return m_fEmbedded; }
+    QRect waveRect() const { return rcWave; }
+    LaLabelTable& labelTable() { return m_labels; }
+    ChannelLabel* rowWidget(int i) const;
+    void scrollRowsBy(int iNotches);
+    void emitChannelMask();
+
+    // ---- capture cycle and data ----
+    cSampleStore* sampleStore() const { return pSampleStore; }
+    cSampleOverview* activityStore() const { return pActivity; }
+    qint64 sampleCount() const;
+    void setFileBackedStorage(bool fFileBacked);
+    void suspendUpdates();
+    void resumeUpdates();
+    void setTimeBase(const quint64& stopTime, const quint64& trigTime);
+    quint64 captureStartTime() const { return i64CaptureStartTime; }
+    quint64 triggerPosition() const { return fTrigValid ? i64TrigPos : 0; }
+    void sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst, qint64* pLast,
+                          qint64* pCount) const;
+    qint64 findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const;
+    bool sampleBit(qint64 i, int iBit) const;
+    bool activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const;
+    bool activityAnyHigh(qint64 i, int iBit) const;
+    bool activityAllHigh(qint64 i, int iBit) const;
+    bool isChannelEnabled(int iCh);
+    bool isChannelPresent(int iCh) const;
+    bool rowHasData(const CHINFO& record, int iRow);
+    void rebuildLabelWidgets(bool fStartDecode);
+    // The file loader's side of rebuildLabelWidgets: a row added without a
+    // widget, and the old widgets parked until the rebuild.
+    bool addPendingRow(const CHINFO& record, const QRect& rect);
+    void parkRowWidgets();
+    // Scope data of the shown capture (not owned; null for none).
+    void setExternalScopeData(const ExternalScopeChannelData* pData);
+    void setStackedScopeDataPresent(bool fPresent);
+    // The pod-B mapping of the label table (the 4.101 slot switches it).
+    bool podBMapping() const { return m_labels.podBMapping(); }
+
+    // ---- time base and scrolling ----
+    quint64 xToTime(int x) const;
+    int timeToX(quint64 t) const;
+    void centerOnTime(quint64 t, bool fAddCursor);
+    void centerOnCursor(int iCursor);
+    bool storeView(int iFlags);
+    bool restoreView(int iFlags);
+    bool setTimePerDivision(quint64 i64Ps);
+    void computeZoomLimit();
+    void updateScrollBars(bool fKeepState);
+    bool highlightMode() const { return fHighlightMode; }
+    void setHighlightMode(bool f) { fHighlightMode = f; }
+    int hitCursor(const QPoint& point) const;
+    void placeCursorAt(const QPoint& point, int iCursor);
+    static QString formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit);
+    static QPen gridPen();
+    // The span of the current scale over the waveform area's width.
+    void recomputeSpan();
+    // The device's finest sample period in ps (10^12 / maximum rate).
+    double finestSamplePeriod();
+    QTimer* flingTimer() const { return m_pFlingTimer; }
+    QTimer* vScrollTimer() const { return m_pVScrollTimer; }
+
+    CURSOR_INFO cursorInfo;
+    int iSelectedCursor = 0;
+    qint64 i64PrevTrigCursor = 0;
+
+signals:
+    void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
+    void sig_CursorUpdate(LPCURSOR_INFO lpCursorInfo);
+    void sig_CursorMoved();
+    void sig_CursorMoved_WithIdx(int iCursorIdx);
+    void sig_DisplayRangeChange();
+    void sig_ChannelMaskUpdate(qulonglong i64ChMask);
+    void sig_UpdateDecodeReport(QString strReportName, QAbstractTableModel* pTable, int* piWidths);
+    void sig_UpdateDsoStackInfo(qlonglong i64DsoStackDelay);
+    void sig_UpdateDecodeProgress(double dbProgress, int iCaptureFlag);
+    void sig_SetToolbarDisable(bool fDisable);
+    void sig_ShowLastSelectedReport();
+    void sig_UpdateTimeStamp(qulonglong i64TimeStamp, bool fHighLightFocus);
+    void sig_CloseChSetting();
+    void sig_DecodeLabelUpdate(bool fNameChangeOnly);
+    void sig_OpenTrigSettingDlg(int iTrigType);
+
+public slots:
+    // capture cycle and data
+    void onStartCapture();
+    void onStopCapture();
+    void onStopCaptureEx(bool fRunDecode);
+    void onClearWaveform();
+    void onClearWaveformEx();
+    void onDataUpdate();
+    void onTrigCursorPosChanged(qulonglong i64TrigPos, bool fTrigValid);
+    void onWaveErrorOccur(qlonglong i64Timestamp, int iCount);
+    void on_ResetDsoPhase();
+    void onUpdatePodConnectMask(qulonglong i64ChMaskL, qulonglong i64ChMaskH);
+    void onUpdateCaptureTime(qulonglong i64CaptureTime);
+    void onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int iValue);
+    void onUpdateChActivity(qulonglong i64ChActZero_L, qulonglong i64ChActZero_H, qulonglong i64ChActOne_L,
+                            qulonglong i64ChActOne_H);
+    void on_setFwDataWidth(qulonglong i64FwDataL, qulonglong i64FwDataH);
+    // time base and scrolling
+    void onNewtonTimer();
+    void onVScrollTimer();
+    void onHScroll(int iValue);
+    void onHScrollBarDragged(int iValue);
+    void onHScrollBarAction(int iAction);
+    void onVScroll(int iValue);
+    void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
+    void onZoomBtnClicked();
+
+protected:
+    bool event(QEvent* event) override;
+    // Follows the parent's size, whose frame the view takes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildCornerButtons();
+    void buildAddMenu();
+    void layoutRegions(const QSize& parentSize);
+    QSize layoutSize() const;
+    // The paint driver: background and traces into one image, overlays into
+    // the other. The data update runs first unless the view is frozen.
+    void drawLayers(QImage& background, QImage& overlay);
+    void drawSizeMessage(QPainter& painter);
+    quint64 firstSampleTime() const;
+    quint64 lastSampleTime() const;
+    quint64 clampLeft(quint64 left) const;
+    void updateGlitchMarks();
+    void stopFling();
+    int rowAt(const QPoint& point) const;
+
+    Ui::WaveformArea* ui;
+    bool m_fEmbedded;
+    LaLabelTable m_labels;
+    ChannelLabel* m_rows[LaLabelTable::kMaxLabels] = {};
+    struct PendingRow {
+        int iRow;
+        QString strName, strDecoderName;
+        QRect rect;
+    };
+    QVector<PendingRow> m_pending;
+    QVector<ChannelLabel*> m_parked;
+    QTimer* m_pFlingTimer = nullptr;
+    QTimer* m_pVScrollTimer = nullptr;
+    QTimer* m_pDecodeProgressTimer = nullptr;
+};

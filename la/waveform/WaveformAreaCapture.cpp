@@ -1,0 +1,456 @@
+// The view around a capture: freezing, clearing, taking the new samples,
+// placing the view and the cursors, and the pixel index of the painters.
+#include "foundation/SampleStore.h"
+#include "foundation/vQMessageBox.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/PixelIndex.h"
+#include "la/waveform/WaveformArea.h"
+#include "scope/ExternalScopeChannelData.h"
+#include "shell/VirtualSubWindow.h"
+#include "ui_WaveformArea.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstring>
+
+qint64 WaveformArea::sampleCount() const {
+    return qint64(pSampleStore->sampleCount());
+}
+
+quint64 WaveformArea::firstSampleTime() const {
+    const unsigned long long* t = sampleCount() ? pSampleStore->timestamps->constAt(0) : nullptr;
+    return t ? *t : 0;
+}
+
+quint64 WaveformArea::lastSampleTime() const {
+    const qint64 n = sampleCount();
+    const unsigned long long* t = n ? pSampleStore->timestamps->constAt(quint64(n - 1)) : nullptr;
+    return t ? *t : 0;
+}
+
+void WaveformArea::onStartCapture() {
+    // The notes' question comes with the notes.
+    if (layoutSize() != szLastLayout)
+        relayout(true);
+    const bool shown = fHighlightShown;
+    pmSnapshot = grab();
+    fHighlightShown = shown;
+    fFrozen = true;
+    fShownCapturePodB = m_labels.podBMapping();
+    i64CaptureStartTime = 0;
+    emitChannelMask();
+    setEnabled(false);
+    update();
+}
+
+void WaveformArea::onStopCapture() {
+    onStopCaptureEx(true);
+    pmSnapshot = QPixmap();
+}
+
+void WaveformArea::onStopCaptureEx(bool fRunDecode) {
+    fViewChanged = true;
+    fFrozen = false;
+    fShownCapturePodB = m_labels.podBMapping();
+    if (sampleCount() > 0) {
+        const quint64 last = lastSampleTime();
+        // Unsigned on purpose: the left edge stays when last < span / 2.
+        i64ViewLeft = qMin(i64ViewLeft, last - i64ViewSpan / 2);
+        i64DataEnd = last;
+        if (fTrigValid) {
+            const qint64 T = qint64(i64TrigPos), T0 = i64PrevTrigCursor;
+            for (int i = 0; i < 25; ++i) {
+                if (i == kTriggerCursor)
+                    continue;
+                const qint64 t = cursorInfo.i64Pos[i];
+                if (t != 0 && t > T0 - T) // keeps its distance to the trigger, never at or before 0
+                    cursorInfo.i64Pos[i] = t + T - T0;
+            }
+            if (T0 >= 0 && quint64(T0) >= i64ViewLeft && quint64(T0) <= i64ViewLeft + i64ViewSpan) {
+                const qint64 left = T - (T0 - qint64(i64ViewLeft));
+                i64ViewLeft = left < 0 ? 0 : quint64(left);
+            } else {
+                centerOnTime(quint64(T), false);
+            }
+        }
+    }
+    computeZoomLimit();
+    Q_UNUSED(fRunDecode); // the decode run of all rows comes with decoding
+    setEnabled(true);
+    update();
+    setFocus();
+}
+
+void WaveformArea::onClearWaveformEx() {
+    // Decoder hosts, when there are any, are stopped with decoding.
+    m_pDecodeProgressTimer->stop();
+    pSampleStore->timestamps->clear();
+    pSampleStore->values->clear();
+    pSampleStore->lastTimestamp = ~quint64(0);
+    piPixelIndex.clear();
+    fIndexValid = false;
+    update();
+}
+
+void WaveformArea::onClearWaveform() {
+    pActivity->timestamps->clear();
+    pActivity->orValues->clear();
+    pActivity->andValues->clear();
+    onClearWaveformEx();
+}
+
+void WaveformArea::setFileBackedStorage(bool fFile) {
+    if (fFile)
+        pSampleStore->allocateMapFileLists();
+    else
+        pSampleStore->allocateRamLists();
+    fFileBacked = fFile;
+    fIndexValid = false;
+}
+
+void WaveformArea::suspendUpdates() {
+    fFrozen = true;
+    while (fPainting)
+        QThread::msleep(100);
+}
+
+void WaveformArea::resumeUpdates() {
+    fFrozen = false;
+}
+
+void WaveformArea::setTimeBase(const quint64& stopTime, const quint64& trigTime) {
+    if ((stopTime == 0 && trigTime == 0) || sampleCount() == 0)
+        return;
+    const quint64 first = firstSampleTime();
+    if ((trigTime != 0 && fTrigValid) || stopTime == 0)
+        i64CaptureStartTime = trigTime - (i64TrigPos - first) / 1000000000ull;
+    else
+        i64CaptureStartTime = stopTime - (lastSampleTime() - first) / 1000000000ull;
+}
+
+void WaveformArea::onUpdateCaptureTime(qulonglong i64CaptureTime) {
+    i64CaptureStartTime = i64CaptureTime;
+    update();
+}
+
+void WaveformArea::onTrigCursorPosChanged(qulonglong i64Trig, bool fValid) {
+    cursorInfo.fShown[kTriggerCursor] = 1;
+    if (fValid) {
+        i64PrevTrigCursor = cursorInfo.i64Pos[kTriggerCursor];
+        cursorInfo.i64Pos[kTriggerCursor] = qint64(i64Trig);
+        i64TrigPos = i64Trig;
+    } else if (sampleCount() > 0) {
+        cursorInfo.i64Pos[kTriggerCursor] = qint64(lastSampleTime());
+        i64TrigPos = lastSampleTime();
+    }
+    fTrigValid = fValid;
+    update();
+}
+
+qint64 WaveformArea::findSampleIndex(qint64 iFrom, qint64 iTo, quint64 t) const {
+    return SampleLocator(*pSampleStore, nullptr).findSampleIndex(iFrom, iTo, t);
+}
+
+void WaveformArea::onDataUpdate() {
+    const qint64 n = sampleCount();
+    if (n > 0) {
+        const quint64 first = firstSampleTime(), last = lastSampleTime();
+        i64ViewLeft = qMax(i64ViewLeft, first);
+        if (last < i64ViewLeft)
+            i64ViewLeft = first + i64ViewSpan < last ? last - i64ViewSpan : first;
+        if (i64ViewLeft != i64IndexLeft)
+            fViewChanged = true;
+        i64DataEnd = last;
+    } else {
+        i64DataEnd = 0;
+    }
+
+    const SampleLocator loc(*pSampleStore, pActivity);
+    if (n == 0) {
+        i64FirstVisible = i64LastVisible = 0;
+    } else if (i64ViewLeft != i64UpdateLeft || i64ViewSpan != i64UpdateSpan || fViewChanged) {
+        i64FirstVisible = loc.findSampleIndex(0, n - 1, i64ViewLeft);
+        i64LastVisible = loc.findSampleIndex(0, n - 1, i64ViewLeft + i64ViewSpan);
+        if (loc.timeAt(i64FirstVisible) != i64ViewLeft && i64FirstVisible > 0)
+            --i64FirstVisible;
+        fIndexValid = false;
+    }
+
+    const int W = rcWave.width();
+    if ((!fIndexValid || fViewChanged || size_t(W) + 1 != piPixelIndex.size()) && n > 0 && W >= 1 &&
+        W <= 40959) {
+        buildPixelIndex(loc, i64ViewLeft, i64ViewSpan, i64DataEnd, i64FirstVisible, i64LastVisible, W,
+                        piPixelIndex);
+        i64IndexLeft = i64ViewLeft;
+        i64IndexSpan = i64ViewSpan;
+        fIndexValid = true;
+    } else if (n == 0) {
+        piPixelIndex.clear();
+        fIndexValid = false;
+    }
+
+    i64ExtFirst = i64ExtLast = 0;
+    if (pExtScope && pExtScope->i64PsPerSample > 0) {
+        const qint64 count = externalScopeSampleCount(*pExtScope);
+        const qint64 d = pExtScope->i64PsPerSample, s = pExtScope->i64TrigIndex;
+        const qint64 base = qint64(i64ViewLeft) - qint64(i64TrigPos) - i64DsoStackDelay;
+        qint64 first = base / d + s, last = (base + qint64(i64ViewSpan)) / d + s;
+        first = qMax<qint64>(first, 0);
+        last = qMin(last, count - 1);
+        if (count < first || last < 0)
+            first = last = 0;
+        i64ExtFirst = first;
+        i64ExtLast = last;
+    }
+
+    updateScrollBars(false);
+    if (fViewChanged)
+        emit sig_UpdateTimeStamp(i64ViewLeft, false);
+    fViewChanged = false;
+    i64UpdateLeft = i64ViewLeft;
+    i64UpdateSpan = i64ViewSpan;
+}
+
+void WaveformArea::sampleIndexRange(quint64 i64Start, quint64 i64End, quint64* pFirstTS, qint64* pFirst,
+                                    qint64* pLast, qint64* pCount) const {
+    if (pFirstTS)
+        *pFirstTS = i64ViewLeft;
+    const qint64 n = sampleCount();
+    qint64 first = 0, last = 0, count = 0;
+    if (n > 0) {
+        if (i64Start == 0)
+            i64Start = firstSampleTime();
+        if (i64End == 0)
+            i64End = lastSampleTime();
+        if (pFirstTS)
+            *pFirstTS = i64Start;
+        // The first sample at or after each time, found by search rather than a walk.
+        const SampleLocator loc(*pSampleStore, pActivity);
+        first = qMin(loc.firstAtOrAfter(i64Start), n - 1);
+        last = qMin(loc.firstAtOrAfter(i64End), n - 1);
+        if (first > 0)
+            --first;
+        count = last - first + 1;
+    }
+    if (pFirst)
+        *pFirst = first;
+    if (pLast)
+        *pLast = last;
+    if (pCount)
+        *pCount = count;
+}
+
+bool WaveformArea::sampleBit(qint64 i, int iBit) const {
+    const quint64 w = pSampleStore->recordWidth;
+    if (iBit < 0 || quint64(iBit / 8) >= w)
+        return false;
+    const unsigned char* b = pSampleStore->values->constAt(w * quint64(i) + quint64(iBit / 8));
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
+bool WaveformArea::activityRecords(qint64 i, quint8* pOr, quint8* pAnd) const {
+    const quint64 w = pActivity->recordWidth;
+    for (quint64 k = 0; k < w; ++k) {
+        const unsigned char* o = pActivity->orValues->constAt(w * quint64(i) + k);
+        const unsigned char* a = pActivity->andValues->constAt(w * quint64(i) + k);
+        if (!o || !a)
+            return false;
+        if (pOr)
+            pOr[k] = *o;
+        if (pAnd)
+            pAnd[k] = *a;
+    }
+    return true;
+}
+
+bool WaveformArea::activityAnyHigh(qint64 i, int iBit) const {
+    const quint64 bits = quint64(pActivity->recordWidth) * 8;
+    if (iBit < 0 || quint64(iBit) >= bits)
+        return false;
+    const unsigned char* b = pActivity->orValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
+bool WaveformArea::activityAllHigh(qint64 i, int iBit) const {
+    const quint64 bits = quint64(pActivity->recordWidth) * 8;
+    if (iBit < 0 || quint64(iBit) >= bits)
+        return false;
+    const unsigned char* b = pActivity->andValues->constAt((bits * quint64(i) + quint64(iBit)) / 8);
+    return b && (*b >> (iBit % 8)) & 1;
+}
+
+void WaveformArea::onWaveErrorOccur(qlonglong i64Timestamp, int iCount) {
+    const quint64 t = quint64(qMax<qlonglong>(i64Timestamp, 0));
+    centerOnTime(t, true);
+    int found = -1;
+    for (int i = 0; i < kCursorCount && found < 0; ++i)
+        if (cursorInfo.fShown[i] && quint64(cursorInfo.i64Pos[i]) == t)
+            found = i;
+    QString text = tr("Detecting waveform acquisition timeout error") + ": " + QString::number(iCount);
+    if (found >= 0)
+        text += "\r\n" + tr("Please see waveform at Cursor") + " " + QChar('A' + found);
+    QMessageBox box(QMessageBox::NoIcon, tr("Acquisition Error"), text, QMessageBox::NoButton, this);
+    box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    vQMessageBox::run(box);
+    update();
+}
+
+void WaveformArea::on_ResetDsoPhase() {
+    i64DsoStackDelay = 0;
+    fViewChanged = true;
+    update();
+}
+
+void WaveformArea::onUpdatePodConnectMask(qulonglong l, qulonglong h) {
+    i64PodConnect[0] = l;
+    i64PodConnect[1] = h;
+}
+
+void WaveformArea::on_setFwDataWidth(qulonglong l, qulonglong h) {
+    i64FwDataWidth[0] = l;
+    i64FwDataWidth[1] = h;
+}
+
+void WaveformArea::onUpdateChActivity(qulonglong zl, qulonglong zh, qulonglong ol, qulonglong oh) {
+    i64ChActZero[0] = zl;
+    i64ChActZero[1] = zh;
+    i64ChActOne[0] = ol;
+    i64ChActOne[1] = oh;
+    update();
+}
+
+void WaveformArea::onUpdateChGlitchFilter(quint8* pi8FilterOnOff, int iSize, int iValue) {
+    std::memset(i8GlitchFilter, 0, sizeof i8GlitchFilter);
+    if (iValue != 0 && pi8FilterOnOff && iSize > 0)
+        std::memcpy(i8GlitchFilter, pi8FilterOnOff, size_t(qMin(iSize, 16)));
+    updateGlitchMarks();
+}
+
+void WaveformArea::updateGlitchMarks() {
+    bool any = false;
+    for (quint8 b : i8GlitchFilter)
+        any = any || b;
+    for (int i = 0; i < m_labels.count(); ++i) {
+        ChannelLabel* w = m_rows[i];
+        if (!w)
+            continue;
+        bool mark = false;
+        const int kind = m_labels.row(i).iLabelType;
+        if (any && (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_PROTOCOL)) {
+            int n = 0;
+            const qint32* ch = m_labels.rowChannels(i, &n);
+            for (int k = 0; k < n && !mark; ++k)
+                mark = ch[k] >= 0 && ch[k] < 128 && (i8GlitchFilter[ch[k] / 8] >> (ch[k] % 8)) & 1;
+        }
+        if (w->m_fGlitchMark != mark) {
+            w->m_fGlitchMark = mark;
+            w->update();
+        }
+    }
+}
+
+bool WaveformArea::isChannelEnabled(int iCh) {
+    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    if (!win)
+        return false;
+    if (win->isDeviceDisconnected())
+        return true;
+    const int c = iCh + (m_labels.podBMapping() ? 32 : 0);
+    if (c < 0 || c >= 128)
+        return false;
+    return (i64PodConnect[c / 64] >> (c % 64)) & 1;
+}
+
+bool WaveformArea::isChannelPresent(int iCh) const {
+    if (iCh < 0)
+        return false;
+    if (iCh > 4095)
+        return true;
+    if (iCh >= 128)
+        return false;
+    return (i64FwDataWidth[iCh / 64] >> (iCh % 64)) & 1;
+}
+
+bool WaveformArea::rowHasData(const CHINFO& r, int iRow) {
+    const bool scope = isScopeKind(r.iLabelType);
+    if (fFrozen || (piPixelIndex.empty() && !scope))
+        return false;
+    if (m_labels.podBMapping() != fShownCapturePodB)
+        return false;
+    const bool samples = sampleCount() > 0;
+    if (r.iLabelType == LABEL_PROTOCOL) {
+        int n = 0;
+        return m_labels.decoder(iRow) && m_labels.rowChannels(iRow, &n) && n > 0 && samples;
+    }
+    if (r.iLabelType == LABEL_EXT_SCOPE)
+        return pExtScope != nullptr;
+    if (r.iLabelType == LABEL_STACKED_SCOPE)
+        return fStackedScopeData;
+    for (int k = 0; k < r.iChCount; ++k)
+        if (!r.piChList || !isChannelEnabled(r.piChList[k]) || !isChannelPresent(r.piChList[k]))
+            return false;
+    return samples;
+}
+
+void WaveformArea::setExternalScopeData(const ExternalScopeChannelData* pData) {
+    pExtScope = pData;
+    fViewChanged = true;
+}
+
+void WaveformArea::setStackedScopeDataPresent(bool fPresent) {
+    fStackedScopeData = fPresent;
+}
+
+bool WaveformArea::addPendingRow(const CHINFO& record, const QRect& rect) {
+    if (!m_labels.append(record))
+        return false;
+    const int i = m_labels.count() - 1;
+    m_pending.append({i, labelName(m_labels.row(i)), decoderName(m_labels.row(i)), rect});
+    return true;
+}
+
+void WaveformArea::parkRowWidgets() {
+    for (ChannelLabel*& w : m_rows) {
+        if (w) {
+            w->hide();
+            m_parked.append(w);
+        }
+        w = nullptr;
+    }
+}
+
+void WaveformArea::rebuildLabelWidgets(bool fStartDecode) {
+    qDeleteAll(m_parked);
+    m_parked.clear();
+    for (const PendingRow& p : m_pending) {
+        if (!m_labels.isValidRow(p.iRow))
+            continue;
+        CHINFO& r = m_labels.row(p.iRow);
+        const QString display = decoderDisplayNameOf(p.strDecoderName);
+        setDecoderNames(r, decoderName(r), display);
+        delete m_rows[p.iRow];
+        auto* w = new ChannelLabel(ui->wdLabelArea);
+        w->setTexts(p.strName, display);
+        w->setGeometry(p.rect);
+        w->m_iLabelType = r.iLabelType;
+        w->m_fExpandable = r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL;
+        w->m_fExpanded = (r.dwFlags & CHF_EXPANDED) != 0;
+        w->m_fSettingsIcon = !m_fEmbedded;
+        w->show();
+        m_rows[p.iRow] = w;
+    }
+    updateGlitchMarks();
+    onVScroll(iVScrollOffset);
+    // The notes come with the notes.
+    m_pending.clear();
+    onDataUpdate();
+    relayout(true);
+    emitChannelMask();
+    if (fStartDecode)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 3)));
+    emit sig_CursorUpdate(&cursorInfo);
+    emit sig_UpdateDsoStackInfo(i64DsoStackDelay);
+}

@@ -1,0 +1,419 @@
+// Time base of the view: scale, pixel/time conversion, every way the view
+// moves in time, and cursor placement with the mouse.
+#include "foundation/SampleStore.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/PixelIndex.h"
+#include "la/waveform/TimeBase.h"
+#include "la/waveform/WaveformArea.h"
+#include "shell/VirtualSubWindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "ui_WaveformArea.h"
+
+#include <cmath>
+
+void WaveformArea::recomputeSpan() {
+    i64ViewSpan = spanForTimeDiv(rcWave.width(), iPixelsPerDiv, iTimeDivIdx);
+}
+
+quint64 WaveformArea::xToTime(int x) const {
+    const int W = rcWave.width();
+    if (W == 0)
+        return i64ViewLeft;
+    const double d = double(x - rcWave.left()) / double(W) * double(i64ViewSpan);
+    return quint64(qint64(i64ViewLeft) + qint64(d));
+}
+
+int WaveformArea::timeToX(quint64 t) const {
+    const int W = rcWave.width();
+    const int l = rcWave.left(), r = rcWave.right();
+    if (W == 0 || i64ViewSpan == 0)
+        return l;
+    const double x = l + (double(t) - double(i64ViewLeft)) / double(i64ViewSpan) * W;
+    const double lo = l - 2.0 * (r - l) - 2, hi = r + 2.0 * (r - l) + 2;
+    return int(qBound(lo, x, hi));
+}
+
+quint64 WaveformArea::clampLeft(quint64 left) const {
+    const quint64 half = i64ViewSpan / 2;
+    if (i64DataEnd >= half && left >= i64DataEnd - half)
+        return i64DataEnd - half;
+    if (i64DataEnd < half)
+        return firstSampleTime();
+    return left;
+}
+
+void WaveformArea::stopFling() {
+    m_pFlingTimer->stop();
+}
+
+void WaveformArea::centerOnTime(quint64 t, bool fAddCursor) {
+    stopFling();
+    if (t < i64ViewLeft || t > i64ViewLeft + i64ViewSpan) {
+        const quint64 half = i64ViewSpan / 2;
+        i64ViewLeft = t >= half ? t - half : 0;
+        if (i64DataEnd < i64ViewSpan || t < half)
+            i64ViewLeft = firstSampleTime();
+        else if (i64DataEnd < t)
+            i64ViewLeft = i64DataEnd - half;
+        t = qMax(t, firstSampleTime());
+    }
+    fHighlightShown = fHighlightMode;
+    i64HighlightTS = t;
+    if (fAddCursor) {
+        for (int i = 0; i < kCursorCount; ++i) {
+            if (cursorInfo.fShown[i]) {
+                if (quint64(cursorInfo.i64Pos[i]) == t)
+                    break; // already marked
+                continue;
+            }
+            cursorInfo.fShown[i] = 1;
+            cursorInfo.i64Pos[i] = qint64(t);
+            emit sig_CursorUpdate(&cursorInfo);
+            break;
+        }
+    }
+    update();
+    emit sig_DisplayRangeChange();
+}
+
+void WaveformArea::onSetCenterTimeStamp(qulonglong ui64TimeStamp) {
+    centerOnTime(ui64TimeStamp, true);
+}
+
+void WaveformArea::centerOnCursor(int iCursor) {
+    if (iCursor < 0 || iCursor >= kCursorCount || !cursorInfo.fShown[iCursor])
+        return;
+    stopFling();
+    const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[iCursor], 0));
+    const quint64 h = i64ViewSpan / 2;
+    if (t < h || sampleCount() == 0) {
+        i64ViewLeft = 0;
+    } else {
+        const quint64 m = qMin(i64DataEnd, t + h);
+        i64ViewLeft = m > h ? m - h : 0; // a data end before h would wrap
+    }
+    update();
+    emit sig_DisplayRangeChange();
+}
+
+bool WaveformArea::storeView(int iFlags) {
+    if (iFlags & 1)
+        iStoredTimeDivIdx = iTimeDivIdx;
+    if (iFlags & 2)
+        i64StoredLeft = qint64(i64ViewLeft);
+    return true;
+}
+
+// The left edge that keeps centre c with the new span.
+static quint64 recentredLeft(quint64 dataEnd, quint64 c, quint64 span) {
+    if (dataEnd < span || c < span / 2)
+        return 0;
+    return qMin(dataEnd, c) - span / 2;
+}
+
+bool WaveformArea::restoreView(int iFlags) {
+    if (iFlags & 1) {
+        if (iStoredTimeDivIdx < 0)
+            return false;
+        const quint64 c = i64ViewLeft + i64ViewSpan / 2;
+        iTimeDivIdx = iStoredTimeDivIdx;
+        recomputeSpan();
+        i64ViewLeft = recentredLeft(i64DataEnd, c, i64ViewSpan);
+        fViewChanged = true;
+    }
+    if (iFlags & 2) {
+        if (i64StoredLeft < 0)
+            return false;
+        i64ViewLeft = quint64(i64StoredLeft);
+    }
+    update();
+    emit sig_DisplayRangeChange();
+    return true;
+}
+
+double WaveformArea::finestSamplePeriod() {
+    qint64 rate = 200000000;
+    if (auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this)))
+        rate = win->getDeviceMaxSampleRate(-1);
+    return rate > 0 ? 1e12 / double(rate) : 0;
+}
+
+bool WaveformArea::setTimePerDivision(quint64 i64Ps) {
+    int i = timeDivIndexAtLeast(i64Ps);
+    if (i < 0)
+        i = iTimeDivIdx;
+    if (i == iTimeDivIdx)
+        return true;
+    if (i >= 50)
+        return false;
+    if (iZoomLimitIdx < 0)
+        computeZoomLimit();
+    if (iZoomLimitIdx != 0 && i >= iZoomLimitIdx)
+        return false;
+    if (double(TimeDivTable[i]) <= finestSamplePeriod() / 100)
+        return false;
+    const quint64 c = i64ViewLeft + i64ViewSpan / 2;
+    iTimeDivIdx = i;
+    recomputeSpan();
+    i64ViewLeft = recentredLeft(i64DataEnd, c, i64ViewSpan);
+    fViewChanged = true;
+    update();
+    emit sig_DisplayRangeChange();
+    return true;
+}
+
+void WaveformArea::computeZoomLimit() {
+    const int W = rcWave.width();
+    if (W < 0)
+        iZoomLimitIdx = -1;
+    else if (fFrozen || sampleCount() == 0)
+        iZoomLimitIdx = 0;
+    else
+        iZoomLimitIdx = zoomLimitIndex(W, iPixelsPerDiv, lastSampleTime());
+}
+
+void WaveformArea::updateScrollBars(bool fKeepState) {
+    QScrollBar* h = ui->wdHScrollBar;
+    int maximum = 0, pos = 0;
+    const quint64 first = firstSampleTime();
+    if (sampleCount() > 0 && i64ViewSpan > 0 && i64DataEnd > first) {
+        const quint64 total = i64DataEnd - first;
+        maximum = int(qMin<quint64>(total / i64ViewSpan, 1000000));
+        const quint64 off = i64ViewLeft > first ? i64ViewLeft - first : 0;
+        pos = int(std::lround(double(off) / double(total) * maximum));
+        if (pos == 0 && i64ViewLeft != 0)
+            pos = 1;
+        if (i64ViewLeft + i64ViewSpan >= lastSampleTime())
+            pos = maximum;
+        pos = qMin(pos, maximum);
+    }
+    if (h->maximum() != maximum || h->minimum() != 0 || h->pageStep() != 1 || h->value() != pos) {
+        const QSignalBlocker block(h);
+        h->setMaximum(maximum);
+        h->setMinimum(0);
+        h->setPageStep(1);
+        h->setSliderPosition(pos);
+    }
+    if (!fKeepState)
+        h->setEnabled(maximum > 0);
+
+    QScrollBar* v = ui->wdVScrollBar;
+    int rows = 0;
+    for (int i = 0; i < m_labels.count(); ++i)
+        rows += m_labels.row(i).iHeight + 1;
+    const int vmax = qMax(0, rows + 49 - (ui->wdLabelArea->height() - 1));
+    if (v->minimum() != 0 || v->maximum() != vmax) {
+        v->setMinimum(0);
+        v->setMaximum(vmax);
+    }
+    if (!fKeepState) {
+        v->setEnabled(vmax > 0);
+        placeCornerButtons();
+    }
+}
+
+void WaveformArea::onHScrollBarDragged(int iValue) {
+    const QScrollBar* h = ui->wdHScrollBar;
+    if (sampleCount() == 0 || rcWave.width() <= 0 || i64ViewSpan == 0 || i64DataEnd == 0 || h->maximum() <= 0)
+        return;
+    const quint64 first = firstSampleTime();
+    const double span = i64DataEnd > first ? double(i64DataEnd - first) : 0;
+    const quint64 left = first + quint64(double(iValue) / h->maximum() * span);
+    i64ViewLeft = clampLeft(qMax(left, first));
+    fViewChanged = true;
+    update();
+}
+
+void WaveformArea::onHScrollBarAction(int iAction) {
+    const int W = rcWave.width();
+    if (W <= 0)
+        return;
+    const qint64 first = qint64(firstSampleTime());
+    const qint64 s = qint64(double(i64ViewSpan) / W * double(iPixelsPerDiv / 4 * 4));
+    qint64 left = qint64(i64ViewLeft);
+    switch (iAction) {
+    case 1:
+        left += s;
+        break;
+    case 2:
+        left -= s;
+        break;
+    case 3:
+        left += qint64(i64ViewSpan);
+        break;
+    case 4:
+        left -= qint64(i64ViewSpan);
+        break;
+    case 5:
+        left = first;
+        break;
+    case 6:
+        left = qint64(i64DataEnd);
+        break;
+    default:
+        break;
+    }
+    i64ViewLeft = clampLeft(quint64(qMax(left, first)));
+    fViewChanged = true;
+    update();
+}
+
+void WaveformArea::onHScroll(int iValue) {
+    i64ViewLeft = quint64(qMax(iValue, 0)) << 32;
+    if (i64ViewSpan > i64DataEnd)
+        i64ViewLeft = firstSampleTime();
+    else if (i64ViewLeft + i64ViewSpan / 2 > i64DataEnd)
+        i64ViewLeft = i64DataEnd - i64ViewSpan / 2;
+    update();
+}
+
+void WaveformArea::onNewtonTimer() {
+    const int W = rcWave.width();
+    const double d = W > 0 ? double(i64ViewSpan) / W * (dbFlingVelocity * 5000 + dbFlingSpeed) : -1;
+    dbFlingVelocity -= dbFlingDecay;
+    if (d < 0) {
+        m_pFlingTimer->stop();
+        return;
+    }
+    const qint64 step = qint64(d);
+    const qint64 first = qint64(firstSampleTime());
+    const qint64 half = qint64(i64ViewSpan / 2);
+    qint64 left = qint64(i64ViewLeft) + (iFlingDirection == 1 ? step : -step);
+    if (left < first) {
+        m_pFlingTimer->stop();
+        left = first;
+    } else if (left >= qint64(i64DataEnd) - half) {
+        m_pFlingTimer->stop();
+        left = qint64(i64DataEnd) - half - 1;
+    }
+    if (qint64(i64DataEnd) < half) {
+        m_pFlingTimer->stop();
+        left = first;
+    }
+    i64ViewLeft = quint64(qMax<qint64>(left, 0));
+    update();
+    emit sig_DisplayRangeChange();
+}
+
+void WaveformArea::onVScrollTimer() {
+    const QWidget* area = ui->wdLabelArea;
+    const int y = area->mapFromGlobal(QCursor::pos()).y();
+    int step = 0;
+    if (y < 0)
+        step = -20;
+    else if (y >= area->height())
+        step = 20;
+    QScrollBar* v = ui->wdVScrollBar;
+    const int next = v->value() + step;
+    if (step != 0 && next > v->minimum() && next < v->maximum())
+        v->setValue(next);
+}
+
+void WaveformArea::onZoomBtnClicked() {
+    const int delta = sender() == static_cast<QObject*>(pZoomOutBtn) ? -120 : 120;
+    const QPointF at = rcWave.center();
+    QWheelEvent wheel(at, mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(this, &wheel);
+}
+
+int WaveformArea::hitCursor(const QPoint& p) const {
+    int x[kCursorCount];
+    for (int i = 0; i < kCursorCount; ++i) {
+        const quint64 t = quint64(qMax<qint64>(cursorInfo.i64Pos[i], 0));
+        x[i] = t < i64ViewLeft ? rcWave.left() : t > i64ViewLeft + i64ViewSpan ? rcWave.right() : timeToX(t);
+    }
+    if (p.y() > rcHeader.bottom()) {
+        for (int i = 0; i < kCursorCount; ++i)
+            if (cursorInfo.fShown[i] && qAbs(x[i] - p.x()) <= 1 && x[i] != rcWave.right())
+                return i;
+        return -1;
+    }
+    for (int i = 0; i < kCursorCount; ++i) {
+        if (!cursorInfo.fShown[i] || qAbs(x[i] - p.x()) > 4)
+            continue;
+        int stacked[9], c = 0;
+        for (int k = 0; k < kCursorCount && c < 9; ++k)
+            if (cursorInfo.fShown[k] && x[k] == x[i])
+                stacked[c++] = k;
+        const int pick = qBound(0, c * (p.y() - rcHeader.bottom() + 18) / 18, c - 1);
+        return stacked[pick];
+    }
+    return -1;
+}
+
+int WaveformArea::rowAt(const QPoint& point) const {
+    const QPoint inArea = ui->wdLabelArea->mapFrom(this, point);
+    for (int i = 0; i < m_labels.count(); ++i) {
+        const ChannelLabel* w = m_rows[i];
+        if (w && inArea.y() >= w->geometry().top() && inArea.y() <= w->geometry().bottom())
+            return i;
+    }
+    return -1;
+}
+
+void WaveformArea::placeCursorAt(const QPoint& point, int iCursor) {
+    if (iCursor < 0 || iCursor >= kCursorCount)
+        return;
+    const quint64 t = point.x() < rcWave.left() ? i64ViewLeft : xToTime(point.x());
+    quint64 pos = t;
+    const int row = rowAt(point);
+    const qint64 n = sampleCount();
+    if (row >= 0 && n > 0) {
+        int chCount = 0;
+        const qint32* ch = m_labels.rowChannels(row, &chCount);
+        const int w = pSampleStore->recordWidth;
+        QByteArray mask(w, 0);
+        for (int k = 0; k < chCount; ++k)
+            if (ch[k] >= 0 && ch[k] < w * 8)
+                mask[ch[k] / 8] = char(mask[ch[k] / 8] | (1 << (ch[k] % 8)));
+        const SampleLocator loc(*pSampleStore, pActivity);
+        const quint64 tl = xToTime(qMax(point.x() - 5, rcWave.left())), tr = xToTime(point.x() + 5);
+        const qint64 a = loc.lastAtOrBefore(0, n - 1, tl), b = loc.lastAtOrBefore(0, n - 1, tr);
+        QByteArray prev(w, 0), cur(w, 0);
+        pSampleStore->valueAt(quint64(a), prev.data());
+        quint64 best = 0;
+        bool have = false;
+        for (qint64 i = a + 1; i <= b; ++i) {
+            pSampleStore->valueAt(quint64(i), cur.data());
+            bool changed = false;
+            for (int k = 0; k < w && !changed; ++k)
+                changed = ((cur[k] ^ prev[k]) & mask[k]) != 0;
+            if (changed) {
+                const quint64 ct = loc.timeAt(i);
+                const quint64 dist = ct > t ? ct - t : t - ct;
+                if (!have || dist < (best > t ? best - t : t - best))
+                    best = ct;
+                have = true;
+            }
+            prev = cur;
+        }
+        const double fivePx = rcWave.width() > 0 ? 5.0 * double(i64ViewSpan) / rcWave.width() : 0;
+        if (have && double(best > t ? best - t : t - best) <= fivePx)
+            pos = best;
+    }
+    cursorInfo.i64Pos[iCursor] = qint64(pos);
+    cursorInfo.fShown[iCursor] = 1;
+    iSelectedCursor = iCursor;
+    emit sig_CursorMoved();
+    emit sig_CursorMoved_WithIdx(iCursor);
+    update();
+}
+
+QString WaveformArea::formatRulerTime(quint64 i64Ps, bool fNoSecond, bool fTruncate, bool fNoUnit) {
+    return ::formatRulerTime(i64Ps, fNoSecond, fTruncate, fNoUnit);
+}
+
+QPen WaveformArea::gridPen() {
+    QPen pen(QColor(0, 110, 110), 1, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
+    pen.setDashPattern({2, 3});
+    return pen;
+}
