@@ -149,6 +149,7 @@ bool LaSubWindow::saveSettingsOnly(vQDataStream&) {
     return true;
 }
 bool LaSubWindow::loadBody(vQDataStream&, int) {
+    bodyLoaded = true;
     return true;
 }
 
@@ -187,7 +188,7 @@ void LaSubWindow::refreshOnActivation() {}
 
 bool LaSubWindow::finishReload() {
     m_settingsSnapshot = QByteArray(); // the loaded settings are the new baseline
-    return false;
+    return bodyLoaded;
 }
 
 bool LaSubWindow::isBusy() {

@@ -127,7 +127,8 @@ TEST_F(StartupDialogTest, StartUpShowsThePictureThenTheWindow) {
     ASSERT_TRUE(dlg);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->windowTitle(), "SXA Startup");
-    EXPECT_TRUE(dlg->messageLabel()->text().startsWith("Device#2 "));
+    // The device lines come first; the start-up build's own line ends it.
+    EXPECT_EQ(dlg->messageLabel()->text(), "Load System Environment...");
     EXPECT_EQ(window.deviceManager()->count, 2);
     EXPECT_EQ(selected(window.deviceManager()), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(window.windowTitle(), "Velqor Strandix     (Ver:1.8.57)");
@@ -137,7 +138,8 @@ TEST_F(StartupDialogTest, StartUpWithoutInstrumentIsInDemo) {
     ASSERT_TRUE(bindDeviceRuntime());
     SXAMainWindow window(StartupOptions{});
     window.startUp();
-    EXPECT_EQ(window.startupDialogObject()->messageLabel()->text(), "Demo mode");
+    // "Demo mode" is the worker's only line; the start-up build's follows.
+    EXPECT_EQ(window.startupDialogObject()->messageLabel()->text(), "Load System Environment...");
     EXPECT_TRUE(window.deviceManager()->demo);
     EXPECT_EQ(window.windowTitle(), "Velqor Strandix     (Ver:1.8.57, Demo mode)");
 }
