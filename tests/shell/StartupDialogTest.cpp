@@ -7,6 +7,8 @@
 #include "shell/SXAMainWindow.h"
 #include "shell/StartupThread.h"
 
+#include "tests/foundation/EnvFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,9 +20,11 @@
 
 namespace {
 
-class StartupDialogTest : public ::testing::Test {
+// The start-up reads the system environment: a document folder of its own.
+class StartupDialogTest : public EnvFixture {
 protected:
     void SetUp() override {
+        EnvFixture::SetUp();
         cStartupThread::setStartupDelayMs(0);
         PAInitDlg::setTextHoldMs(0);
     }
@@ -29,6 +33,7 @@ protected:
         PAInitDlg::setTextHoldMs(300);
         unbindDeviceRuntime();
         qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
     }
 
     // Runs the worker on its thread against the window's device list, the
