@@ -37,7 +37,7 @@ struct CaptureFileHeader {
 
 enum class CaptureHeaderStatus {
     Ok,
-    BadVersion,     // format version above 12
+    BadVersion, // format version above 12
     BadMagic,
     ShorterThanSize, // the file is shorter than its recorded size
     BadTitle,

@@ -13,7 +13,8 @@
 #include <QMdiSubWindow>
 #include <QtEndian>
 
-bool writeCaptureFileHeader(SXAMainWindow*, vQDataStream& stream, VirtualSubWindow* w, int kind, bool compress) {
+bool writeCaptureFileHeader(SXAMainWindow*, vQDataStream& stream, VirtualSubWindow* w, int kind,
+                            bool compress) {
     CaptureHeaderWrite h;
     h.versionWord = quint32(kCaptureFileVersion) | (compress ? 0u : kCaptureFileUncompressed);
     if (kind == 0)

@@ -161,7 +161,8 @@ public:
     QMdiSubWindow* openStartupFile(const QString& fileName, int pageIndex);
     // Header and settings only; the window takes the name when it succeeds.
     bool saveSettingsFile(VirtualSubWindow* w, const QString& fileName);
-    void startSaveJob(VirtualSubWindow* w, const QString& fileName, QMdiSubWindow* sub, const QString& suffix);
+    void startSaveJob(VirtualSubWindow* w, const QString& fileName, QMdiSubWindow* sub,
+                      const QString& suffix);
     void startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option);
     bool saveWholeWindow(VirtualSubWindow* w, const QString& fileName);
     bool saveWindowRange(VirtualSubWindow* w, const QString& fileName, qint64 rangeStart, qint64 rangeEnd);

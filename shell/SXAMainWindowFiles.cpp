@@ -68,7 +68,8 @@ const char* loadErrorText(int code) {
     case 2:
         return QT_TRANSLATE_NOOP("SXAMainWindow", "The file is not validated.");
     case 3:
-        return QT_TRANSLATE_NOOP("SXAMainWindow", "This device does not support the protocol which in the file.");
+        return QT_TRANSLATE_NOOP("SXAMainWindow",
+                                 "This device does not support the protocol which in the file.");
     case 6:
         return QT_TRANSLATE_NOOP("SXAMainWindow", "Unable to open the file due to data corruption.");
     default:
@@ -89,7 +90,8 @@ bool plausibleUncompressedSize(const QByteArray& packed) {
 // The crash question of the start-up build: retry the page or skip it. A
 // stand-in for the crash-report dialog, asked through the common box.
 bool askCrashRetryBox(QWidget* parent, const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("SXAMainWindow", "Program Crash Report"),
+    QMessageBox box(QMessageBox::Warning,
+                    QCoreApplication::translate("SXAMainWindow", "Program Crash Report"),
                     QStringLiteral("Strandix ") +
                         QCoreApplication::translate("SXAMainWindow", "Program crashed while loading:") +
                         QStringLiteral("\n") + fileName,
@@ -171,8 +173,8 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
     loadError = 0;
     {
         PAWaitStopDlg dlg(this);
-        dlg.setJob(PAWaitStopDlg::JobLoad, [this, fileName, pageIndex] { OnFileProcFinish(fileName, pageIndex); },
-                   {la, pa});
+        dlg.setJob(PAWaitStopDlg::JobLoad,
+                   [this, fileName, pageIndex] { OnFileProcFinish(fileName, pageIndex); }, {la, pa});
         dlg.exec();
     }
     const int error = loadError;
@@ -237,10 +239,11 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
         box.setWindowTitle(tr("Settings Format Changed"));
-        box.setText(!formatChanged && conversion == 4950
-                        ? tr("300MHz sampling mode was removed and replaced with 250MHz sampling mode, please "
-                             "check the Settings before running new capture!!")
-                        : tr("Please update the Settings before running new capture!!"));
+        box.setText(
+            !formatChanged && conversion == 4950
+                ? tr("300MHz sampling mode was removed and replaced with 250MHz sampling mode, please "
+                     "check the Settings before running new capture!!")
+                : tr("Please update the Settings before running new capture!!"));
         QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
         ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
         ok->setFont(QFont(QStringLiteral("Arial"), 9));
@@ -270,8 +273,9 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
     QString shown = fileName;
     if (shown.size() > 16)
         shown = QStringLiteral("...") + shown.mid(16);
-    QMetaObject::invokeMethod(this, "OnShowStartupText", Qt::AutoConnection,
-                              Q_ARG(QString, tr("Load file") + QStringLiteral(" #%1 - %2").arg(pageIndex + 1).arg(shown)));
+    QMetaObject::invokeMethod(
+        this, "OnShowStartupText", Qt::AutoConnection,
+        Q_ARG(QString, tr("Load file") + QStringLiteral(" #%1 - %2").arg(pageIndex + 1).arg(shown)));
 
     vQDataStream stream(&file);
     QMdiSubWindow* sub = readCaptureFileHeader(this, stream, fileName);
@@ -294,9 +298,12 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
         QByteArray packed;
         stream.readByteArray(packed);
         QByteArray body;
-        if (!stream.hasError() && plausibleUncompressedSize(packed))
+        ok = !stream.hasError() && plausibleUncompressedSize(packed);
+        if (ok) {
+            // An empty body and a failed inflate both come back empty.
             body = qUncompress(packed);
-        ok = !body.isEmpty();
+            ok = !body.isEmpty() || packed.startsWith(QByteArray(4, '\0'));
+        }
         if (ok) {
             vQDataStream bodyStream(&body, QIODevice::ReadOnly);
             ok = w->loadBody(bodyStream, 0) && !bodyStream.hasError();
@@ -334,8 +341,9 @@ QMdiSubWindow* SXAMainWindow::openStartupFile(const QString& fileName, int pageI
 
 void SXAMainWindow::on_actionOpen_triggered() {
     const QString folder = recentFolder();
-    const QString name = askFileName(false, tr("Select a file to open"), folder.isEmpty() ? QStringLiteral(".") : folder,
-                                     tr("Strandix files (*.SXW)"));
+    const QString name =
+        askFileName(false, tr("Select a file to open"), folder.isEmpty() ? QStringLiteral(".") : folder,
+                    tr("Strandix files (*.SXW)"));
     if (name.isEmpty())
         return;
     on_actionOpenSelFile_triggered(name);
@@ -405,8 +413,8 @@ void SXAMainWindow::OnFileProcFinish(QMdiSubWindow* pWin) {
 
 // ---- saving ----
 
-bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileName, int what, qint64 rangeStart,
-                                     qint64 rangeEnd) {
+bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileName, int what,
+                                     qint64 rangeStart, qint64 rangeEnd) {
     lastSaveError.clear();
     // The previous file stays in place until the new one is whole.
     QSaveFile file(fileName);
@@ -426,7 +434,8 @@ bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileNam
             ok = false;
     } // the last compressed block is written here
     if (!ok && lastSaveError.isEmpty())
-        lastSaveError = w->fileAbort ? tr("The save was cancelled.") : tr("The window's data could not be written.");
+        lastSaveError =
+            w->fileAbort ? tr("The save was cancelled.") : tr("The window's data could not be written.");
     if (ok && file.error() != QFileDevice::NoError) {
         ok = false;
         lastSaveError = file.errorString();
@@ -485,7 +494,8 @@ void SXAMainWindow::startSaveJob(VirtualSubWindow* w, const QString& fileName, Q
     {
         PAWaitStopDlg dlg(this);
         dlg.setWindowTitle(tr("Processing") + suffix);
-        dlg.setJob(PAWaitStopDlg::JobSave, [this, w, fileName, sub] { OnFileProcFinish(w, fileName, sub); }, {w});
+        dlg.setJob(PAWaitStopDlg::JobSave, [this, w, fileName, sub] { OnFileProcFinish(w, fileName, sub); },
+                   {w});
         dlg.exec();
     }
     if (lastSaveSucceeded)
@@ -507,7 +517,8 @@ bool SXAMainWindow::onSave_triggered(QMdiSubWindow* pWin) {
     w->setActive(true, true, false);
     QString name = w->fileName();
     if (w->untitled) {
-        name = askFileName(true, tr("Save file"), recentFolder() + w->fileName(), tr("Strandix files (*.SXW)"));
+        name =
+            askFileName(true, tr("Save file"), recentFolder() + w->fileName(), tr("Strandix files (*.SXW)"));
         if (name.isEmpty()) {
             w->saving = false;
             return false;
@@ -589,8 +600,8 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
     w->keepUnfinishedFile = false;
     {
         PAWaitStopDlg dlg(this);
-        dlg.setJob(PAWaitStopDlg::JobSaveAs, [this, w, sub, option] { OnFileProcFinishSaveAs(w, sub, option); },
-                   {w});
+        dlg.setJob(PAWaitStopDlg::JobSaveAs,
+                   [this, w, sub, option] { OnFileProcFinishSaveAs(w, sub, option); }, {w});
         dlg.exec();
     }
     if (lastSaveSucceeded)
@@ -599,7 +610,8 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
         static const char* const texts[] = {QT_TR_NOOP("Unknown error"), QT_TR_NOOP("File open error"),
                                             QT_TR_NOOP("Data is empty"), QT_TR_NOOP("Data model is empty")};
         const int i = saveErrorCode >= 1 && saveErrorCode <= 3 ? saveErrorCode : 0;
-        QMessageBox box(QMessageBox::Warning, tr("File Save Error!"), tr(texts[i]), QMessageBox::NoButton, this);
+        QMessageBox box(QMessageBox::Warning, tr("File Save Error!"), tr(texts[i]), QMessageBox::NoButton,
+                        this);
         QPushButton* yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
         yes->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
         yes->setFont(QFont(QStringLiteral("Arial"), 9));
@@ -648,7 +660,7 @@ void SXAMainWindow::onSaveAs_triggered() {
         addToRecentFiles(toBackslashPath(option.fileName));
         refreshRecentFileList();
         // A PA window takes the name only when the whole record range went in.
-        if (lastSaveSucceeded && (!pa || (option.rangeStart == 1 && option.rangeEnd == records)))
+        if (lastSaveSucceeded && (!pa || (option.rangeStart <= 1 && option.rangeEnd >= records)))
             w->setFileName(option.fileName, w->pageIndex);
         if (QMdiSubWindow* active = mdiArea->activeSubWindow()) {
             active->setWindowIcon(QIcon(w->iconPath()));
@@ -727,7 +739,8 @@ bool SXAMainWindow::saveLastEnvironment() {
             pages << file;
     }
     QString path;
-    if (work.isEmpty() || prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), false) != 0)
+    if (work.isEmpty() ||
+        prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), false) != 0)
         return false;
     const int n = pages.size();
     writeSettingInt(path, QStringLiteral("ENV_PAGE_COUNT"), &n);
@@ -739,7 +752,8 @@ bool SXAMainWindow::saveLastEnvironment() {
 void SXAMainWindow::OnStartupBuild() {
     fileBusy = true;
     if (memoryBudget)
-        memoryBudget->setMemoryPercent(memoryPercent >= 0 && memoryPercent <= 100 ? unsigned(memoryPercent) : 50u);
+        memoryBudget->setMemoryPercent(memoryPercent >= 0 && memoryPercent <= 100 ? unsigned(memoryPercent)
+                                                                                  : 50u);
     QMdiSubWindow* last = nullptr;
     if (pendingStartupFile.isEmpty()) {
         OnShowStartupText(tr("Load System Environment..."));
@@ -826,7 +840,8 @@ void SXAMainWindow::resumeStep() {
     const QString work = getWorkingDirectory();
     QString path;
     int count = 0;
-    if (!work.isEmpty() && prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), true) == 0)
+    if (!work.isEmpty() &&
+        prepareSettingsFile(&path, work + QStringLiteral("LastEnvironment.vqr"), true) == 0)
         readSettingInt(path, QStringLiteral("ENV_PAGE_COUNT"), &count, 0);
     count = qBound(0, count, kMaxSubWindows);
     // Missing pages are skipped without a word.

@@ -70,7 +70,8 @@ void SaveAsSettingDlg::build(const QString& fileName) {
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-    buttons->button(QDialogButtonBox::Cancel)->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);

@@ -96,14 +96,21 @@ struct VersionCase {
 
 TEST(CaptureFileHeader, ReadsAndProbesEveryFormatVersion) {
     const VersionCase cases[] = {
-        {"v00.SXW", 0, 1, false, false, false, 1},  {"v01.SXW", 1, 2, false, false, false, 1},
-        {"v02.SXW", 2, 1, false, false, false, 1},  {"v03.SXW", 3, 2, false, false, false, 1},
-        {"v04.SXW", 4, 1, true, false, false, 1},   {"v05.SXW", 5, 2, true, false, false, 1},
-        {"v06.SXW", 6, 1, true, false, false, 1},   {"v07.SXW", 7, 2, true, false, false, 1},
-        {"v08.SXW", 8, 1, true, false, false, 1},   {"v09.SXW", 9, 2, true, true, true, 1},
+        {"v00.SXW", 0, 1, false, false, false, 1},
+        {"v01.SXW", 1, 2, false, false, false, 1},
+        {"v02.SXW", 2, 1, false, false, false, 1},
+        {"v03.SXW", 3, 2, false, false, false, 1},
+        {"v04.SXW", 4, 1, true, false, false, 1},
+        {"v05.SXW", 5, 2, true, false, false, 1},
+        {"v06.SXW", 6, 1, true, false, false, 1},
+        {"v07.SXW", 7, 2, true, false, false, 1},
+        {"v08.SXW", 8, 1, true, false, false, 1},
+        {"v09.SXW", 9, 2, true, true, true, 1},
         {"v09_proto2000.SXW", 9, 2, true, true, false, 1},
-        {"v10.SXW", 10, 1, true, true, true, 1},    {"v10_three_devices.SXW", 10, 1, true, true, true, 3},
-        {"v11.SXW", 11, 2, true, true, true, 1},    {"v12.SXW", 12, 1, true, true, true, 1},
+        {"v10.SXW", 10, 1, true, true, true, 1},
+        {"v10_three_devices.SXW", 10, 1, true, true, true, 3},
+        {"v11.SXW", 11, 2, true, true, true, 1},
+        {"v12.SXW", 12, 1, true, true, true, 1},
         {"v12_uncompressed.SXW", 12, 1, true, true, true, 1},
     };
     for (const VersionCase& c : cases) {
