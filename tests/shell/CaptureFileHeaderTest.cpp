@@ -122,14 +122,17 @@ TEST(CaptureFileHeader, ReadsAndProbesEveryFormatVersion) {
         EXPECT_EQ(h.kind, c.kind);
         EXPECT_EQ(h.compressed, c.version >= 5 && !(h.versionWord & 0x8000));
         EXPECT_EQ(h.hasUsbConnection, c.usb);
-        if (c.usb)
+        if (c.usb) {
             EXPECT_EQ(h.usbConnection, 2);
+        }
         EXPECT_EQ(h.hasModelCode, c.model);
-        if (c.model)
+        if (c.model) {
             EXPECT_EQ(h.modelCode, 131);
+        }
         EXPECT_EQ(h.hasSoftwareVersion, c.software);
-        if (c.software)
+        if (c.software) {
             EXPECT_EQ(h.softwareVersion, 0x00010839);
+        }
         EXPECT_EQ(h.deviceCount, c.devices);
         EXPECT_FALSE(h.serial[0].isEmpty());
     }
