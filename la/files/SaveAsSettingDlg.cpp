@@ -112,7 +112,8 @@ void SaveAsSettingDlg::setFileName(const QString& name) {
 }
 
 void SaveAsSettingDlg::setFileType(int type) {
-    m_type->setCurrentIndex(type);
+    if (type >= 0 && type < m_type->count())
+        m_type->setCurrentIndex(type);
 }
 
 void SaveAsSettingDlg::setRange(int start, int end) {
