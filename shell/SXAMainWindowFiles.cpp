@@ -41,8 +41,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QtEndian>
 
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -77,14 +79,24 @@ const char* loadErrorText(int code) {
     }
 }
 
-// A deflated body of the old formats states its size first; deflate never
-// expands beyond this ratio, so a larger claim is corrupt, not allocated.
-bool plausibleUncompressedSize(const QByteArray& packed) {
+// The deflated body of the old formats (qCompress: the size, big-endian, then
+// a zlib stream). A stated size beyond what deflate can yield from these bytes
+// is corrupt and never allocated; an empty body is a valid one.
+bool inflateOldBody(const QByteArray& packed, QByteArray* body) {
     if (packed.size() < 4)
         return false;
-    const quint64 claimed = (quint64(uchar(packed[0])) << 24) | (quint64(uchar(packed[1])) << 16) |
-                            (quint64(uchar(packed[2])) << 8) | quint64(uchar(packed[3]));
-    return claimed <= quint64(packed.size() - 4) * 1032 + 64 && claimed < 0x7fffff00u;
+    const quint64 claimed = qFromBigEndian<quint32>(packed.constData());
+    if (claimed > quint64(packed.size() - 4) * 1032 + 64 || claimed >= 0x7fffff00u)
+        return false;
+    body->resize(int(claimed));
+    uLongf outLen = uLongf(claimed);
+    QByteArray scratch(1, '\0'); // zlib wants room even for an empty result
+    Bytef* out = claimed ? reinterpret_cast<Bytef*>(body->data()) : reinterpret_cast<Bytef*>(scratch.data());
+    if (!claimed)
+        outLen = 1;
+    const int rc = uncompress(out, &outLen, reinterpret_cast<const Bytef*>(packed.constData() + 4),
+                              uLong(packed.size() - 4));
+    return rc == Z_OK && outLen == claimed;
 }
 
 // The crash question of the start-up build: retry the page or skip it. A
@@ -298,12 +310,7 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
         QByteArray packed;
         stream.readByteArray(packed);
         QByteArray body;
-        ok = !stream.hasError() && plausibleUncompressedSize(packed);
-        if (ok) {
-            // An empty body and a failed inflate both come back empty.
-            body = qUncompress(packed);
-            ok = !body.isEmpty() || packed.startsWith(QByteArray(4, '\0'));
-        }
+        ok = !stream.hasError() && inflateOldBody(packed, &body);
         if (ok) {
             vQDataStream bodyStream(&body, QIODevice::ReadOnly);
             ok = w->loadBody(bodyStream, 0) && !bodyStream.hasError();

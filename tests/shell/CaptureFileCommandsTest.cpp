@@ -197,6 +197,35 @@ TEST_F(FileCommands, RefusedFilesLeaveTheOpenWindowsAlone) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
+TEST_F(FileCommands, OpensEveryFormatVersionAndRefusesACorruptOldBody) {
+    main->show();
+    for (int v = 0; v <= 12; ++v) {
+        SCOPED_TRACE(v);
+        const QString name = QString("v%1.SXW").arg(v, 2, 10, QLatin1Char('0'));
+        const int before = main->subWindowCount();
+        main->onOpenFile(copyFixture(name.toLatin1().constData(), name));
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        EXPECT_EQ(main->fileVersion, v);
+        EXPECT_EQ(main->subWindowAt(before)->fileKind, v % 2 == 0 ? 1 : 2);
+        EXPECT_EQ(main->subWindowAt(before)->fileDeviceSerial[0], QString("SN-%1").arg(v));
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+
+    // Versions 3 and 4 keep the body as one deflated byte array: a damaged one
+    // is a corrupt body, not a crash.
+    QByteArray bytes = bytesOf(copyFixture("v04.SXW", "broken.SXW"));
+    bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 0x5a);
+    QFile f(dir + "broken.SXW");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const int before = main->subWindowCount();
+    main->onOpenFile(dir + "broken.SXW");
+    EXPECT_EQ(main->subWindowCount(), before);
+    EXPECT_EQ(boxes, QStringList{"Unable to open the file due to data corruption."});
+    EXPECT_EQ(main->loadError, 6);
+}
+
 TEST_F(FileCommands, OpeningWhileAFileJobRunsDoesNothing) {
     main->fileBusy = true;
     main->onOpenFile(copyFixture("v12.SXW", "busy.SXW"));
