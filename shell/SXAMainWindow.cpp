@@ -874,7 +874,8 @@ bool SXAMainWindow::onSaveAll_triggered(bool fClose) {
         if (VirtualSubWindow* w = windowOf(s))
             if (w->isModified())
                 ++modifiedCount;
-    int answer = 0;
+    saveAllAnswer = 0;
+    int& answer = saveAllAnswer;
     for (QMdiSubWindow* s : list) {
         VirtualSubWindow* w = windowOf(s);
         if (!w)
