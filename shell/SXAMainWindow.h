@@ -176,6 +176,8 @@ public:
     void onAutoSave_triggered(QMdiSubWindow* pWin, bool fPALogger);
     // Stores the current page's settings as the last environment.
     bool saveLastEnvironment();
+    // Whether the last save-as offered Cancel (exports only).
+    bool cancelShownBySaveAs = false;
     // Why the last capture-file write failed; empty after a success.
     QString lastSaveError;
 

@@ -609,6 +609,8 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
         PAWaitStopDlg dlg(this);
         dlg.setJob(PAWaitStopDlg::JobSaveAs,
                    [this, w, sub, option] { OnFileProcFinishSaveAs(w, sub, option); }, {w});
+        dlg.setCancelVisible(option.fileType != 0);
+        cancelShownBySaveAs = dlg.isCancelVisible();
         dlg.exec();
     }
     if (lastSaveSucceeded)

@@ -308,12 +308,14 @@ TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {
     o.fileType = 5;
     main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
     EXPECT_FALSE(main->lastSaveSucceeded);
+    EXPECT_TRUE(main->cancelShownBySaveAs) << "an export can be cancelled";
     EXPECT_EQ(titles, QStringList{"File Save Error!"});
     EXPECT_EQ(boxes.last(), "Data is empty");
     titles.clear();
     o.fileType = 0;
     main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
     EXPECT_TRUE(main->lastSaveSucceeded);
+    EXPECT_FALSE(main->cancelShownBySaveAs);
     EXPECT_TRUE(titles.isEmpty());
     // Any other type fails the job.
     o.fileType = 11;
