@@ -295,6 +295,7 @@ QString SXAMainWindow::paStyleSheet() const {
 
 void SXAMainWindow::startUp() {
     startupDone = false;
+    cSysEnv::load();
     delete startupDialog;
     startupDialog = new PAInitDlg(nullptr);
     startupDialog->setWindowTitle(tr("SXA Startup"));
@@ -316,17 +317,6 @@ void SXAMainWindow::startUp() {
     startupDialog->exec();
     startupWorker = nullptr;
     setWindowTitle(titleText());
-}
-
-void SXAMainWindow::OnStartupBuild() {
-    // The first state after launch: the start page (the last environment and
-    // the start-up file come with the system environment and the open path).
-    setWindowTitle(titleText());
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &SXAMainWindow::on_subWindowActivated,
-            Qt::UniqueConnection);
-    startupDone = true;
-    show();
-    on_CheckToolbarEnable();
 }
 
 void SXAMainWindow::OnShowStartupText(QString text) {
@@ -854,22 +844,23 @@ void SXAMainWindow::closeEvent(QCloseEvent* event) {
         closing = false;
         return;
     }
-    // The list of open windows and the last environment are stored with the
-    // system environment once it exists.
+    const QList<QMdiSubWindow*> list = mdiArea->subWindowList();
+    mdiCount = 0;
+    for (QMdiSubWindow* s : list) {
+        VirtualSubWindow* w = windowOf(s);
+        if (!w || mdiCount >= kMdiEntries)
+            continue;
+        mdiSerial[mdiCount] = w->deviceSerial[0];
+        mdiProtocolCode[mdiCount] = w->protocolCode;
+        mdiFile[mdiCount] = w->fileName();
+        mdiHoldsDevices[mdiCount] = w->holdsDevices;
+        ++mdiCount;
+    }
+    cSysEnv::save();
+    saveLastEnvironment();
     on_actionClose_All_triggered();
     event->accept();
     emit exited();
-}
-
-bool SXAMainWindow::onSave_triggered(QMdiSubWindow* pWin) {
-    // Saving capture files comes with the capture-file commands; until then a
-    // changed window cannot be saved, and the caller keeps it open.
-    return pWin == nullptr;
-}
-
-void SXAMainWindow::onSave_triggered() {
-    if (QMdiSubWindow* sub = activeOrLastSubWindow())
-        onSave_triggered(sub);
 }
 
 bool SXAMainWindow::onSaveAll_triggered(bool fClose) {
@@ -894,7 +885,8 @@ bool SXAMainWindow::onSaveAll_triggered(bool fClose) {
         if (VirtualSubWindow* w = windowOf(s))
             if (w->isModified())
                 ++modifiedCount;
-    int answer = 0;
+    saveAllAnswer = 0;
+    int& answer = saveAllAnswer;
     for (QMdiSubWindow* s : list) {
         VirtualSubWindow* w = windowOf(s);
         if (!w)
@@ -1113,11 +1105,6 @@ void SXAMainWindow::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
 }
 
-void SXAMainWindow::dropEvent(QDropEvent* event) {
-    // Opening dropped files comes with the capture-file commands.
-    event->ignore();
-}
-
 // ---- the other slots ----
 
 void SXAMainWindow::on_actionRun_triggered() {
@@ -1150,21 +1137,14 @@ void SXAMainWindow::on_actionProtocol_Configuration_triggered() {}
 void SXAMainWindow::onNewPageBtnClicked(bool) {}
 void SXAMainWindow::onImportSetting() {}
 
-// Commands of later parts of the window (about box, conversion, open, save
-// as, resume, recent files, options, language, remote monitor, auto save).
+// Commands of later parts of the window (about box, conversion, options,
+// language, remote monitor).
 void SXAMainWindow::on_action_About_triggered() {}
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
-void SXAMainWindow::on_actionOpen_triggered() {}
-void SXAMainWindow::on_actionOpenSelFile_triggered(QString) {}
-void SXAMainWindow::onOpenFile(QString) {}
-void SXAMainWindow::onResumeLast_triggered() {}
-void SXAMainWindow::onSaveAs_triggered() {}
-void SXAMainWindow::onUpdateRecentFileList(QStringList) {}
 void SXAMainWindow::on_actionCh2Language(QString&) {}
 void SXAMainWindow::onEnvSettingClicked() {}
 void SXAMainWindow::onFontSettingClicked() {}
 void SXAMainWindow::onVISAMonitorClicked() {}
-void SXAMainWindow::onAutoSave_triggered() {}
 
 uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {
     return m_interpreter->checkRemotePreconditions(uiFlag);

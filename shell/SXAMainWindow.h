@@ -4,6 +4,7 @@
 // buttons beside the tabs, and the commands every sub-window's tool bar
 // reaches. It also takes the system's device and power notices.
 #include "shell/ProgramStartup.h"
+#include "shell/SysEnv.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -11,10 +12,13 @@
 #include <QStringList>
 #include <QTranslator>
 #include <atomic>
+#include <functional>
 
 class MainWindowRemoteHost;
 class PAInitDlg;
 class PASubWindow;
+class SaveAsSettingDlg;
+struct SAVE_AS_OPTION;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -34,7 +38,7 @@ class sxaStartMenu;
 // timers and device reconnection do nothing meanwhile. GUI thread.
 extern bool systemSuspended;
 
-class SXAMainWindow : public QMainWindow {
+class SXAMainWindow : public QMainWindow, public cSysEnv {
     Q_OBJECT
 public:
     static constexpr int kMaxSubWindows = 32;
@@ -146,6 +150,50 @@ public:
     // The window's geometry when leaving the maximized state.
     static QRect defaultGeometry(const QRect& screen);
 
+    // ---- capture files ----
+    // Reason of the last failed load: 1 not opened, 2 header refused, 3 the
+    // device cannot serve the file, 6 the body is corrupt. Never cleared.
+    int loadError = 0;
+    // The answer kept across the windows of one save-all with closing intent.
+    int saveAllAnswer = 0;
+    // The window the last open kept; null when none.
+    QMdiSubWindow* lastOpenedWindow = nullptr;
+    // Opens a file into a new sub-window through the wait dialog; *kept tells
+    // whether a window resulted.
+    void openCaptureFile(const QString& fileName, int pageIndex, bool* kept = nullptr);
+    // The file work of a load (worker thread, or the GUI thread at start-up).
+    QMdiSubWindow* loadCaptureFile(const QString& fileName, int pageIndex);
+    // A load during the start-up build, without the wait dialog.
+    QMdiSubWindow* openStartupFile(const QString& fileName, int pageIndex);
+    // Header and settings only; the window takes the name when it succeeds.
+    bool saveSettingsFile(VirtualSubWindow* w, const QString& fileName);
+    void startSaveJob(VirtualSubWindow* w, const QString& fileName, QMdiSubWindow* sub,
+                      const QString& suffix);
+    void startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option);
+    bool saveWholeWindow(VirtualSubWindow* w, const QString& fileName);
+    bool saveWindowRange(VirtualSubWindow* w, const QString& fileName, qint64 rangeStart, qint64 rangeEnd);
+    // What the wait dialog's worker runs for a load, a window switch, a save
+    // and a save-as; each ends the wait with sig_ForceStop.
+    QMdiSubWindow* OnFileProcFinish(QString strFileName, int iPageIndex);
+    void OnFileProcFinish(QMdiSubWindow* pWin);
+    void OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin);
+    void OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow* pOKWin, SAVE_AS_OPTION cSaveAsOption);
+    bool onAutoSave_triggered(QMdiSubWindow* pWin);
+    void onAutoSave_triggered(QMdiSubWindow* pWin, bool fPALogger);
+    // Stores the current page's settings as the last environment.
+    bool saveLastEnvironment();
+    // Whether the last save-as offered Cancel (exports only).
+    bool cancelShownBySaveAs = false;
+    // Why the last capture-file write failed; empty after a success.
+    QString lastSaveError;
+
+    // Stand-ins for the modal file and save-as dialogs (tests): the chosen
+    // name, empty for none; the save-as one fills the dialog and answers
+    // whether it was accepted.
+    std::function<QString(bool save, const QString& title, const QString& folder, const QString& filter)>
+        fileDialogHook;
+    std::function<bool(SaveAsSettingDlg& dialog)> saveAsDialogHook;
+
 signals:
     void sig_OnToolBarSave();
     void sig_SubWinClose();
@@ -229,6 +277,15 @@ private:
     void addSubWindow(int kind);
     void enableNewPageButtons();
     void placeNewPageButtons();
+    // 0 whole window, 1 range, 2 settings only; written beside the file and
+    // renamed over it only when everything was written.
+    bool writeCaptureFile(VirtualSubWindow* w, const QString& fileName, int what, qint64 rangeStart,
+                          qint64 rangeEnd);
+    void discardLoadingWindow(QMdiSubWindow*& sub);
+    QString askFileName(bool save, const QString& title, const QString& folder, const QString& filter);
+    void showLoadError(int code);
+    void refreshRecentFileList();
+    void resumeStep();
 
     StartupOptions m_options;
     PAInitDlg* startupDialog = nullptr;

@@ -76,6 +76,11 @@ public:
     virtual void postRefreshEvent();
     virtual bool isBusy() = 0;
     virtual int minSampleRate() { return 10000; }
+    // After a load: whether the loaded settings came in an older format (the
+    // mark is cleared by asking), and the code of a settings conversion made
+    // on the way (4950: 300 MHz sampling replaced by 250 MHz); 0 none.
+    virtual bool takeSettingsFormatChanged() { return false; }
+    virtual int settingsConversionCode() { return 0; }
     // The save step of the close questions: the main window's save of this
     // window's frame. False keeps the window open.
     virtual bool saveForClose();
@@ -143,6 +148,7 @@ public:
     QTemporaryFile* swapFile = nullptr;
     QWidget* toolBarCompanion = nullptr;
     qint32 usbConnection = 0;
+    qint32 fileUsbConnection = 0;
     QToolButton* showToolbarButton = nullptr;
     qint32 lastConnectionState = -1;
     qint32 reconnectDelay = 2;
@@ -159,6 +165,9 @@ public:
     // whether a half-written file is kept.
     bool fileAbort = false;
     bool keepUnfinishedFile = false;
+    // A body was loaded (from a file or the swap file): the window has
+    // content to show after its reload.
+    bool bodyLoaded = false;
 
 signals:
     void sig_StopCapture(bool fDevFull);

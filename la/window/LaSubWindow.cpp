@@ -155,6 +155,7 @@ bool LaSubWindow::saveSettingsOnly(vQDataStream&) {
     return true;
 }
 bool LaSubWindow::loadBody(vQDataStream&, int) {
+    bodyLoaded = true;
     return true;
 }
 
@@ -194,7 +195,7 @@ void LaSubWindow::refreshOnActivation() {}
 
 bool LaSubWindow::finishReload() {
     m_settingsSnapshot = QByteArray(); // the loaded settings are the new baseline
-    return false;
+    return bodyLoaded;
 }
 
 bool LaSubWindow::isBusy() {

@@ -152,6 +152,7 @@ bool PASubWindow::saveSettingsOnly(vQDataStream&) {
     return true;
 }
 bool PASubWindow::loadBody(vQDataStream&, int) {
+    bodyLoaded = true;
     return true;
 }
 
@@ -185,7 +186,7 @@ bool PASubWindow::applyDeviceCapabilities() {
 void PASubWindow::refreshOnActivation() {}
 
 bool PASubWindow::finishReload() {
-    return false;
+    return bodyLoaded;
 }
 
 bool PASubWindow::isBusy() {

@@ -53,6 +53,14 @@ void PAWaitStopDlg::setJob(int kind, std::function<void()> job, QList<VirtualSub
     m_cancel->setVisible(kind == JobLoad || kind == JobSaveAs);
 }
 
+void PAWaitStopDlg::setCancelVisible(bool visible) {
+    m_cancel->setVisible(visible);
+}
+
+bool PAWaitStopDlg::isCancelVisible() const {
+    return !m_cancel->isHidden();
+}
+
 void PAWaitStopDlg::showConvertStage(SXAMainWindow*, int kind) {
     m_label->setText(kind == 0 ? tr("Preparing the Logic Analyzer...")
                                : tr("Preparing the Protocol Analyzer..."));

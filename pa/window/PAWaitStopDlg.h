@@ -48,6 +48,9 @@ public:
     // by Cancel). A load or save-as job shows Cancel.
     void setJob(int kind, std::function<void()> job, QList<VirtualSubWindow*> windows = {});
     int jobKind() const { return m_kind; }
+    // A save-as of the capture file itself runs without Cancel.
+    void setCancelVisible(bool visible);
+    bool isCancelVisible() const;
 
     // "Preparing the Logic Analyzer..." (kind 0) or "...Protocol Analyzer..."
     // (1) with a 0..10 bar.

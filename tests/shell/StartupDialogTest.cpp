@@ -7,6 +7,8 @@
 #include "shell/SXAMainWindow.h"
 #include "shell/StartupThread.h"
 
+#include "tests/foundation/EnvFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,9 +20,11 @@
 
 namespace {
 
-class StartupDialogTest : public ::testing::Test {
+// The start-up reads the system environment: a document folder of its own.
+class StartupDialogTest : public EnvFixture {
 protected:
     void SetUp() override {
+        EnvFixture::SetUp();
         cStartupThread::setStartupDelayMs(0);
         PAInitDlg::setTextHoldMs(0);
     }
@@ -29,6 +33,7 @@ protected:
         PAInitDlg::setTextHoldMs(300);
         unbindDeviceRuntime();
         qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
     }
 
     // Runs the worker on its thread against the window's device list, the
@@ -127,7 +132,8 @@ TEST_F(StartupDialogTest, StartUpShowsThePictureThenTheWindow) {
     ASSERT_TRUE(dlg);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->windowTitle(), "SXA Startup");
-    EXPECT_TRUE(dlg->messageLabel()->text().startsWith("Device#2 "));
+    // The device lines come first; the start-up build's own line ends it.
+    EXPECT_EQ(dlg->messageLabel()->text(), "Load System Environment...");
     EXPECT_EQ(window.deviceManager()->count, 2);
     EXPECT_EQ(selected(window.deviceManager()), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(window.windowTitle(), "Velqor Strandix     (Ver:1.8.57)");
@@ -137,7 +143,8 @@ TEST_F(StartupDialogTest, StartUpWithoutInstrumentIsInDemo) {
     ASSERT_TRUE(bindDeviceRuntime());
     SXAMainWindow window(StartupOptions{});
     window.startUp();
-    EXPECT_EQ(window.startupDialogObject()->messageLabel()->text(), "Demo mode");
+    // "Demo mode" is the worker's only line; the start-up build's follows.
+    EXPECT_EQ(window.startupDialogObject()->messageLabel()->text(), "Load System Environment...");
     EXPECT_TRUE(window.deviceManager()->demo);
     EXPECT_EQ(window.windowTitle(), "Velqor Strandix     (Ver:1.8.57, Demo mode)");
 }

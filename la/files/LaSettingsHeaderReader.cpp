@@ -1,0 +1,51 @@
+#include "la/files/LaSettingsHeaderReader.h"
+
+#include "foundation/vQDataStream.h"
+#include "shell/CaptureFileFormat.h"
+
+#include <QFile>
+
+int laRecordTypeOfContentCode(int contentCode) {
+    switch (contentCode) {
+    case 16:
+        return 3;
+    case 17:
+        return 1;
+    case 18:
+        return 0;
+    case 19:
+        return 4;
+    case 20:
+        return 10;
+    default:
+        return 255;
+    }
+}
+
+bool readLaSettingsRecord(const QString& fileName, LaSettingsHeader* out) {
+    QFile file(fileName);
+    if (!out || !file.open(QIODevice::ReadOnly))
+        return false;
+    vQDataStream stream(&file);
+    CaptureFileHeader h;
+    // The prober's part reads up to the kind without judging the content code.
+    if (readCaptureHeader(stream, file.size(), fileName, true, &h) != CaptureHeaderStatus::Ok)
+        return false;
+    if (h.recordedSize != 0 && h.recordedSize != quint64(file.size()))
+        return false;
+    out->version = h.version;
+    out->recordType = h.version >= 8 ? laRecordTypeOfContentCode(h.contentCode) : 255;
+    out->kind = h.kind;
+    if (h.kind != 1)
+        return false;
+    if (readCaptureHeaderDevices(stream, &h) != CaptureHeaderStatus::Ok)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        out->serial[i] = h.serial[i];
+    out->protocolCode = h.protocolCode;
+    out->usbConnection = h.usbConnection;
+    out->modelCode = h.modelCode;
+    out->softwareVersion = h.softwareVersion;
+    out->deviceCount = h.deviceCount;
+    return true;
+}

@@ -1,0 +1,518 @@
+// The main window's file commands on the simulated instrument: a save and open
+// round trip of empty LA and PA windows, the files an open must refuse without
+// harming the open windows, a failed save that leaves the previous file, save
+// as, auto save, the recent-file lists, the system environment and the last
+// environment.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/vQDataStream.h"
+#include "la/files/SaveAsSettingDlg.h"
+#include "la/window/LaSubWindow.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/CaptureFileHeader.h"
+#include "shell/DeviceManager.h"
+#include "shell/MemManager.h"
+#include "shell/SXAMainWindow.h"
+#include "shell/SaveAsOption.h"
+#include "shell/SysEnv.h"
+#include "shell/sxaStartMenu.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QUrl>
+
+namespace {
+
+class FileCommands : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        boxAnswer = [this](QMessageBox& box) {
+            titles << box.windowTitle();
+            if (!answers.isEmpty())
+                return vQMessageBox::answer(box, answers.takeFirst());
+            return int(QMessageBox::Ok);
+        };
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+        main->fileDialogHook = [this](bool save, const QString& title, const QString&,
+                                      const QString& filter) {
+            dialogs << QString("%1|%2|%3").arg(save).arg(title, filter);
+            return nextFileName;
+        };
+        dir = tmp.path() + "/files/";
+        QDir().mkpath(dir);
+    }
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::processEvents();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+    QString copyFixture(const char* name, const QString& as) {
+        const QString path = dir + as;
+        QFile::remove(path);
+        QFile::copy(sxatest::fixturePath(QString("capturefile/") + name), path);
+        return path;
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList recent() {
+        QStringList l;
+        loadRecentFilesFromSystemEnv(&l);
+        return l;
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    QString dir, nextFileName;
+    QStringList titles, dialogs;
+    QList<int> answers;
+};
+
+TEST_F(FileCommands, EmptyLaAndPaWindowsSaveAndOpenAgain) {
+    main->show();
+    main->onAddLA_triggered();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    const struct {
+        int index;
+        const char* name;
+        int kind;
+    } cases[] = {{0, "la.SXW", 1}, {1, "pa.SXW", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* sub = main->mdiArea->subWindowList().at(c.index);
+        VirtualSubWindow* w = main->subWindowAt(c.index);
+        w->setModified(true);
+        nextFileName = dir + c.name;
+        // Untitled: the name comes from the dialog.
+        EXPECT_TRUE(main->onSave_triggered(sub));
+        EXPECT_TRUE(main->lastSaveSucceeded);
+        EXPECT_EQ(w->fileName(), nextFileName);
+        EXPECT_FALSE(w->isModified());
+        EXPECT_FALSE(w->untitled);
+        EXPECT_EQ(probeCaptureFile(nextFileName), c.kind);
+        const QByteArray bytes = bytesOf(nextFileName);
+        EXPECT_EQ(bytes.mid(8, 8), sxatest::hexBytes(QByteArray::number(bytes.size(), 16)
+                                                         .rightJustified(2, '0')
+                                                         .append("00000000000000")
+                                                         .constData()));
+        EXPECT_EQ(recent().first(), nextFileName);
+    }
+    EXPECT_EQ(dialogs.first(), "1|Save file|Strandix files (*.SXW)");
+
+    // A saved, unchanged window saves nothing and asks nothing.
+    dialogs.clear();
+    EXPECT_TRUE(main->onSave_triggered(main->mdiArea->subWindowList().at(0)));
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = main->subWindowCount();
+        main->onOpenFile(dir + c.name);
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        VirtualSubWindow* w = main->subWindowAt(before);
+        EXPECT_EQ(c.kind == 1, qobject_cast<LaSubWindow*>(w) != nullptr);
+        EXPECT_EQ(w->fileKind, c.kind);
+        EXPECT_EQ(w->fileName(), dir + c.name);
+        EXPECT_FALSE(w->isModified());
+        EXPECT_EQ(w->pageIndex, before + 2) << "counts both windows prepared for the load";
+        EXPECT_EQ(w->fileSoftwareVersion, 0x00010839);
+        EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), w);
+        EXPECT_FALSE(main->fileBusy);
+        EXPECT_EQ(main->fileProgress, 10000);
+    }
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+TEST_F(FileCommands, RefusedFilesLeaveTheOpenWindowsAlone) {
+    main->show();
+    main->onAddLA_triggered();
+    VirtualSubWindow* existing = main->subWindowAt(0);
+    existing->setModified(true);
+    const QString existingName = existing->fileName();
+
+    const QString notValidated = "The file is not validated.";
+    const struct {
+        const char* fixture; // null: no such file
+        const char* as;
+        const char* box;
+        int code;
+    } cases[] = {
+        {"truncated.SXW", "t.SXW", "The file is not validated.", 2},
+        {"bad_v13.SXW", "future.SXW", "The file is not validated.", 2},
+        {"bad_kind7.SXW", "kind.SXW", "The file is not validated.", 2},
+        {"random.SXW", "random.SXW", "The file is not validated.", 2},
+        {"empty.SXW", "zero.SXW", "The file is not validated.", 2},
+        {"bad_size_larger.SXW", "size.SXW", "The file is not validated.", 2},
+        {"v07_noext.bin", "old.bin", "The file is not validated.", 2},
+        {nullptr, "gone.SXW", "Unable to open file!", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.as);
+        const QString path = c.fixture ? copyFixture(c.fixture, c.as) : dir + c.as;
+        const QStringList before = recent();
+        boxes.clear();
+        main->onOpenFile(path);
+        EXPECT_EQ(boxes, QStringList{c.box});
+        EXPECT_EQ(main->loadError, c.code);
+        EXPECT_EQ(main->subWindowCount(), 1);
+        EXPECT_EQ(main->subWindowAt(0), existing);
+        EXPECT_EQ(existing->fileName(), existingName);
+        EXPECT_TRUE(existing->isModified());
+        EXPECT_TRUE(existing->holdsDevices);
+        EXPECT_EQ(recent(), before);
+        EXPECT_FALSE(main->fileBusy);
+    }
+    Q_UNUSED(notValidated);
+
+    // A file that goes away between the command and the load.
+    const QString vanishing = copyFixture("v12.SXW", "vanish.SXW");
+    auto c = QObject::connect(
+        main.get(), &SXAMainWindow::sig_OnFileProcStart, main.get(),
+        [&](bool, QString name) { QFile::remove(name); }, Qt::DirectConnection);
+    boxes.clear();
+    main->onOpenFile(vanishing);
+    QObject::disconnect(c);
+    EXPECT_EQ(boxes, QStringList{"Unable to open file!"});
+    EXPECT_EQ(main->subWindowCount(), 1);
+
+    // The error of a failed open is not shown again by a later good one.
+    boxes.clear();
+    main->onOpenFile(copyFixture("v12.SXW", "good.SXW"));
+    EXPECT_EQ(main->subWindowCount(), 2);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+TEST_F(FileCommands, OpensEveryFormatVersionAndRefusesACorruptOldBody) {
+    main->show();
+    for (int v = 0; v <= 12; ++v) {
+        SCOPED_TRACE(v);
+        const QString name = QString("v%1.SXW").arg(v, 2, 10, QLatin1Char('0'));
+        const int before = main->subWindowCount();
+        main->onOpenFile(copyFixture(name.toLatin1().constData(), name));
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        EXPECT_EQ(main->fileVersion, v);
+        EXPECT_EQ(main->subWindowAt(before)->fileKind, v % 2 == 0 ? 1 : 2);
+        EXPECT_EQ(main->subWindowAt(before)->fileDeviceSerial[0], QString("SN-%1").arg(v));
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+
+    // Versions 3 and 4 keep the body as one deflated byte array: a damaged one
+    // is a corrupt body, not a crash.
+    QByteArray bytes = bytesOf(copyFixture("v04.SXW", "broken.SXW"));
+    bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 0x5a);
+    QFile f(dir + "broken.SXW");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const int before = main->subWindowCount();
+    main->onOpenFile(dir + "broken.SXW");
+    EXPECT_EQ(main->subWindowCount(), before);
+    EXPECT_EQ(boxes, QStringList{"Unable to open the file due to data corruption."});
+    EXPECT_EQ(main->loadError, 6);
+}
+
+TEST_F(FileCommands, OpeningWhileAFileJobRunsDoesNothing) {
+    main->fileBusy = true;
+    main->onOpenFile(copyFixture("v12.SXW", "busy.SXW"));
+    EXPECT_EQ(main->subWindowCount(), 0);
+    main->fileBusy = false;
+}
+
+// An LA window whose body save writes a little and then fails.
+class FailingLaWindow : public LaSubWindow {
+public:
+    using LaSubWindow::LaSubWindow;
+    bool saveBody(vQDataStream& s, int, bool, qint64, qint64, void*) override {
+        s.writeByteArray(QByteArray(1000, 'z'));
+        return false;
+    }
+};
+
+TEST_F(FileCommands, AFailedSaveIsToldAndLeavesThePreviousFile) {
+    auto* w = new FailingLaWindow(main.get());
+    QMdiSubWindow* sub = main->addToArea(w);
+    const QString path = dir + "keep.SXW";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("previous contents");
+    f.close();
+    w->setFileName(path, 1);
+    w->setModified(true);
+
+    EXPECT_FALSE(main->onSave_triggered(sub)) << "a failed save keeps the window open on close";
+    EXPECT_EQ(bytesOf(path), "previous contents");
+    EXPECT_TRUE(w->isModified());
+    EXPECT_EQ(titles, QStringList{"File Save Error!"});
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"keep.SXW"}) << "no temporary file left";
+
+    // A folder that does not exist: told, nothing written.
+    titles.clear();
+    auto* la = new LaSubWindow(main.get());
+    QMdiSubWindow* sub2 = main->addToArea(la);
+    la->setFileName(dir + "no/such/x.SXW", 2);
+    la->setModified(true);
+    EXPECT_FALSE(main->onSave_triggered(sub2));
+    EXPECT_EQ(titles, QStringList{"File Save Error!"});
+}
+
+TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {
+    main->show();
+    main->onAddPA_triggered();
+    VirtualSubWindow* pa = main->subWindowAt(0);
+    // The PA window has no records: the whole range is 1..1.
+    struct Step {
+        int type, start, end, bits;
+        const char* file;
+        bool renamed;
+    };
+    const Step steps[] = {{0, 1, 1, 0, "whole.SXW", true},
+                          {0, 1, 1, SAVE_AS_OPTION::SettingsOnly, "set.SXW", true}};
+    for (const Step& s : steps) {
+        main->saveAsDialogHook = [&](SaveAsSettingDlg& d) {
+            EXPECT_TRUE(d.isPaVariant());
+            d.setFileName(dir + s.file);
+            d.setFileType(s.type);
+            d.setRange(s.start, s.end);
+            d.setOptionBits(s.bits);
+            return true;
+        };
+        main->onSaveAs_triggered();
+        EXPECT_TRUE(main->lastSaveSucceeded) << s.file;
+        EXPECT_EQ(probeCaptureFile(dir + s.file), 2) << s.file;
+        EXPECT_EQ(pa->fileName() == dir + s.file, s.renamed) << s.file;
+        EXPECT_EQ(recent().first(), dir + s.file);
+    }
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+
+    // An LA window: the report export of type 5 fails after the capture file
+    // was written ("Data is empty"); a following good save-as shows nothing.
+    main->onAddLA_triggered();
+    VirtualSubWindow* la = main->subWindowAt(1);
+    SAVE_AS_OPTION o;
+    o.fileName = dir + "report.SXW";
+    o.fileType = 5;
+    main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
+    EXPECT_FALSE(main->lastSaveSucceeded);
+    EXPECT_TRUE(main->cancelShownBySaveAs) << "an export can be cancelled";
+    EXPECT_EQ(titles, QStringList{"File Save Error!"});
+    EXPECT_EQ(boxes.last(), "Data is empty");
+    titles.clear();
+    o.fileType = 0;
+    main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
+    EXPECT_TRUE(main->lastSaveSucceeded);
+    EXPECT_FALSE(main->cancelShownBySaveAs);
+    EXPECT_TRUE(titles.isEmpty());
+    // Any other type fails the job.
+    o.fileType = 11;
+    main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
+    EXPECT_FALSE(main->lastSaveSucceeded);
+}
+
+TEST_F(FileCommands, AutoSaveNamesCountUpWithinOneSecond) {
+    main->onAddLA_triggered();
+    QMdiSubWindow* sub = main->mdiArea->subWindowList().first();
+    VirtualSubWindow* w = main->subWindowAt(0);
+    EXPECT_EQ(w->autoSaveCounter, 0);
+    QStringList names;
+    for (int i = 0; i < 2; ++i) {
+        w->setModified(true);
+        EXPECT_TRUE(main->onAutoSave_triggered(sub));
+        names << w->fileName();
+    }
+    EXPECT_EQ(w->autoSaveCounter, 2);
+    EXPECT_NE(names[0], names[1]);
+    const QRegularExpression form("^" + QRegularExpression::escape(workDir) + R"(SX_\d{8}_\d{6}_[01]\.SXW$)");
+    for (const QString& n : names) {
+        EXPECT_TRUE(form.match(n).hasMatch()) << n.toStdString();
+        EXPECT_EQ(probeCaptureFile(n), 1);
+    }
+    EXPECT_TRUE(names[0].endsWith("_0.SXW"));
+    // An unchanged window is not written, though the counter still moves on.
+    main->onAutoSave_triggered(sub);
+    EXPECT_EQ(w->fileName(), names[1]);
+}
+
+TEST_F(FileCommands, DropOpensNewFilesAndHintsAtOpenOnes) {
+    main->show();
+    const QString a = copyFixture("v12.SXW", "a.SXW");
+    main->onOpenFile(a);
+    ASSERT_EQ(main->subWindowCount(), 1);
+    const QString b = copyFixture("v11.SXW", "b.SXW");
+    const QString c = copyFixture("v10.SXW", "c.SXW");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a.toUpper().replace(dir.toUpper(), dir)),
+                  QUrl::fromLocalFile(c)});
+    // A drop reaches the window that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.get(), &drop);
+    EXPECT_EQ(boxes, QStringList{});
+    EXPECT_EQ(main->subWindowCount(), 3);
+    EXPECT_EQ(main->findChildren<QWidget*>("alreadyOpenedHint").size(), 1);
+}
+
+TEST_F(FileCommands, RecentFileListKeepsTwentyNewestFirst) {
+    for (int i = 1; i <= 21; ++i)
+        addToRecentFiles(QString("/f/%1.SXW").arg(i));
+    QStringList l = recent();
+    ASSERT_EQ(l.size(), 20);
+    EXPECT_EQ(l.first(), "/f/21.SXW");
+    EXPECT_EQ(l.last(), "/f/2.SXW") << "the oldest went";
+    // Reopening one moves it to the front without dropping another.
+    addToRecentFiles("/f/10.SXW");
+    l = recent();
+    EXPECT_EQ(l.size(), 20);
+    EXPECT_EQ(l.first(), "/f/10.SXW");
+    EXPECT_EQ(l.count("/f/10.SXW"), 1);
+    EXPECT_EQ(l.last(), "/f/2.SXW");
+    // Letter case counts: a second entry.
+    addToRecentFiles("/F/10.SXW");
+    l = recent();
+    EXPECT_EQ(l.mid(0, 2), (QStringList{"/F/10.SXW", "/f/10.SXW"}));
+    // Stored backslashes read back with the program's separator.
+    saveRecentFilesToSystemEnv({"C:\\data\\x.SXW"});
+    EXPECT_EQ(recent(), QStringList{"C:/data/x.SXW"});
+    // The start page's edited list is stored and shown.
+    main->onUpdateRecentFileList({"/p/1.SXW", "/p/2.SXW"});
+    EXPECT_EQ(main->startPageWidget()->recentFileList(), (QStringList{"/p/1.SXW", "/p/2.SXW"}));
+
+    // Named lists ignore letter case and keep 20 as well.
+    for (int i = 1; i <= 22; ++i)
+        ASSERT_TRUE(saveRecentFileList("Export", QString("/e/%1.csv").arg(i)));
+    ASSERT_TRUE(saveRecentFileList("Export", "/E/5.CSV"));
+    ASSERT_TRUE(saveRecentFileList("Other", "/o.txt"));
+    loadRecentFileList("Export", &l);
+    EXPECT_EQ(l.size(), 20);
+    EXPECT_EQ(l.first(), "/E/5.CSV");
+    EXPECT_EQ(l.count("/e/5.csv"), 0);
+    EXPECT_EQ(l.last(), "/e/3.csv");
+    loadRecentFileList("Other", &l);
+    EXPECT_EQ(l, QStringList{"/o.txt"});
+}
+
+TEST_F(FileCommands, SystemEnvironmentDefaultsAndRoundTrip) {
+    cSysEnv env;
+    ASSERT_TRUE(env.load());
+    EXPECT_EQ(env.memoryPercent, 50);
+    EXPECT_EQ(env.language, -1);
+    EXPECT_EQ(env.mdiCount, 0);
+    addToRecentFiles("/r/1.SXW");
+    env.memoryPercent = 150;
+    env.language = 2;
+    env.laLogDir = "/logs";
+    env.mdiCount = 2;
+    env.mdiSerial[1] = "SN2";
+    env.mdiProtocolCode[1] = 0x110041A;
+    env.mdiFile[1] = "/r/2.SXW";
+    env.mdiHoldsDevices[1] = true;
+    ASSERT_TRUE(env.save());
+    cSysEnv back;
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.memoryPercent, 150);
+    EXPECT_EQ(back.language, 2);
+    EXPECT_EQ(back.laLogDir, "/logs");
+    EXPECT_EQ(back.mdiCount, 2);
+    EXPECT_EQ(back.mdiSerial[1], "SN2");
+    EXPECT_EQ(back.mdiProtocolCode[1], 0x110041A);
+    EXPECT_EQ(back.mdiFile[1], "/r/2.SXW");
+    EXPECT_TRUE(back.mdiHoldsDevices[1]);
+    EXPECT_FALSE(back.mdiHoldsDevices[0]);
+    EXPECT_EQ(recent(), QStringList{"/r/1.SXW"}) << "the recent list survives the rewrite";
+
+    // A planted count above the 32 windows reads only 32 entries.
+    const int many = 1000;
+    writeSettingInt(systemEnvFilePath(), "MDI Count", &many);
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.mdiCount, 32);
+
+    // The memory budget takes 0..100 and 50 for anything else.
+    for (const auto& [stored, used] : {std::pair{150, 50}, {-1, 50}, {0, 0}, {80, 80}}) {
+        main->memoryPercent = stored;
+        main->OnStartupBuild();
+        EXPECT_EQ(main->memoryManager()->memoryPercent(), used) << stored;
+    }
+}
+
+TEST_F(FileCommands, LastEnvironmentKeepsTheCurrentPageSettings) {
+    main->show();
+    main->onAddLA_triggered();
+    main->onAddPA_triggered();
+    main->onAddLA_triggered();
+    main->mdiArea->setActiveSubWindow(main->mdiArea->subWindowList().at(1));
+    ASSERT_EQ(main->tabBar()->currentIndex(), 1);
+    main->mdiCount = 3;
+    ASSERT_TRUE(main->saveLastEnvironment());
+    const QString env = workDir + "LastEnvironment.vqr";
+    int count = -1;
+    QString page;
+    readSettingInt(env, "ENV_PAGE_COUNT", &count, -1);
+    readSettingString(env, "ENV_PAGE_0", &page, QString());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(page, workDir + "Tab0.SXW");
+    EXPECT_EQ(probeCaptureFile(page), 2) << "the second window, a PA window";
+}
+
+TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
+    const QString env = workDir + "LastEnvironment.vqr";
+    QString path;
+    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
+    const int three = 3, one = 1;
+    writeSettingInt(env, "ENV_PAGE_COUNT", &three);
+    writeSettingInt(env, "Bad_File", &one);
+    const char* fixtures[] = {"v12.SXW", "v11.SXW", "v10.SXW"};
+    for (int i = 0; i < 3; ++i)
+        writeSettingString(env, QString("ENV_PAGE_%1").arg(i),
+                           copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
+    main->pendingStartupFile = dir + "p0.SXW";
+    main->resumingLastEnvironment = true;
+    answers << QMessageBox::Ignore; // skip the page that crashed
+    main->OnStartupBuild();
+    EXPECT_EQ(titles, QStringList{"Program Crash Report"});
+    ASSERT_EQ(main->subWindowCount(), 2);
+    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
+    EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p2.SXW");
+    EXPECT_EQ(main->mdiCount, 2);
+    EXPECT_FALSE(main->resumingLastEnvironment);
+    EXPECT_FALSE(main->fileBusy);
+    EXPECT_TRUE(main->isStartupDone());
+    int bad = 0;
+    readSettingInt(env, "Bad_File", &bad, 0);
+    EXPECT_EQ(bad, -1);
+}
+
+TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {
+    const QString env = workDir + "LastEnvironment.vqr";
+    QString path;
+    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
+    const int two = 2;
+    writeSettingInt(env, "ENV_PAGE_COUNT", &two);
+    writeSettingString(env, "ENV_PAGE_0", dir + "missing.SXW");
+    writeSettingString(env, "ENV_PAGE_1", copyFixture("v12.SXW", "second.SXW"));
+    main->show();
+    main->onResumeLast_triggered();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "second.SXW");
+    EXPECT_FALSE(main->resumingLastEnvironment);
+    EXPECT_TRUE(recent().isEmpty()) << "a resume does not touch the recent list";
+}
+
+} // namespace
