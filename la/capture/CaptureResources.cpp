@@ -13,5 +13,4 @@ void initCaptureResources() {
     static const bool done = (initCaptureQrc(), true);
     Q_UNUSED(done);
     initMainIconResources(); // the OK and cancel button icons
-
 }

@@ -3,7 +3,11 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
+#include "la/capture/GlitchFilterDlg.h"
 #include "la/capture/LaConfigDlg.h"
+#include "la/capture/SWFilter.h"
+#include "scope/StackDso.h"
+#include "foundation/TriggerTypes.h"
 #include "la/capture/LaConvertWfmThread.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/MemManager.h"
@@ -51,15 +55,6 @@ QList<int> mappedPortChannels(int type) {
     }
 }
 
-bool glitchFilterEnabled(const quint8* s) {
-    if (s[16] == 0)
-        return false;
-    for (int i = 0; i < 16; ++i)
-        if (s[i])
-            return true;
-    return false;
-}
-
 // The LA window as the controller asks it: its device position 0, the
 // memory budget of the moment, and its stop path.
 class WindowOwner : public LaCaptureOwner {
@@ -80,6 +75,11 @@ public:
         if (m_window)
             m_window->onBreakCapture();
     }
+    int deviceModelCode() override { return m_window ? m_window->queryModelCode(0) : 0; }
+    QList<int> deviceProtocolCodes() override {
+        return m_window ? getDeviceProtocolList(m_window, true, 0) : QList<int>();
+    }
+    QWidget* dialogParent() override { return m_window; }
 
 private:
     QPointer<LaSubWindow> m_window;
@@ -87,14 +87,28 @@ private:
 
 } // namespace
 
+int LaCapture::deviceChannelCount() const {
+    return m_owner ? m_owner->devicePortCount() * m_owner->channelsPerPort() : 16;
+}
+
+void LaCapture::emitCaptureInfo() {
+    emit sig_UpdateCaptureInfo(&m_trig, m_laMode, m_threshold, m_clockMode, m_channelMode, false, false);
+}
+
 LaCapture::LaCapture(LaSubWindow* window) : LaCapture(static_cast<LaCaptureOwner*>(nullptr)) {
     m_ownWindowOwner = new WindowOwner(window);
     m_owner = m_ownWindowOwner;
 }
 
-LaCapture::LaCapture(LaCaptureOwner* owner) : QObject(nullptr), m_owner(owner) {
+// Each controller's own number in the software-filter file names.
+static int g_nextWindowNumber = 1;
+
+LaCapture::LaCapture(LaCaptureOwner* owner)
+    : QObject(nullptr), m_owner(owner), m_windowNumber(g_nextWindowNumber++) {
     std::memset(&m_trig, 0, sizeof m_trig);
     m_trig.triggerPosition = 50;
+    std::memset(&m_swFilter, 0, sizeof m_swFilter);
+    m_swFilter.fValid = 1;
     connect(&m_pollTimer, &QTimer::timeout, this, &LaCapture::checkDataReady);
     connect(&m_dsoTimer, &QTimer::timeout, this, &LaCapture::CheckDsoReady);
     qRegisterMetaType<LPTRIG>("LPTRIG");
@@ -104,6 +118,13 @@ LaCapture::~LaCapture() {
     // A conversion still running works on the raw buffer freed below.
     if (m_worker)
         m_worker->wait();
+    // A filter pass owns the store until it ends.
+    if (m_swWorker)
+        m_swWorker->wait();
+    // The process-wide scope driver goes with the link that holds it.
+    if (m_dso.driver && m_dso.driver == stackDsoDriver())
+        setStackDsoDriver(nullptr);
+    freeDsoRecords();
     m_pollTimer.stop();
     m_dsoTimer.stop();
     freeRawBuffer();
@@ -225,12 +246,7 @@ void LaCapture::computeEffectiveGlitchFilter() {
 }
 
 void LaCapture::emitGlitchFilter(const quint8* setting, qint64 clock) {
-    QString text;
-    if (glitchFilterEnabled(setting) && clock != 0)
-        text = QString::number(double(setting[16]) * 1e9 / double(clock), 'g', 6) + QStringLiteral(" ns");
-    else
-        text = QCoreApplication::translate("GlitchFilterDlg", "Disabled");
-    emit sig_UpdateGlitchFilter(text, !glitchFilterEnabled(setting));
+    emit sig_UpdateGlitchFilter(glitchFilterText(clock, setting), !isGlitchFilterEnabled(setting));
     emit sig_UpdateGlitchFilterData(const_cast<quint8*>(setting), 16, setting[16]);
 }
 
@@ -354,41 +370,6 @@ QByteArray LaCapture::triggerProgram() const {
                                : QByteArray();
 }
 
-void LaCapture::sendTriggerSetting() {
-    const int t = m_trig.triggerType;
-    // The basic types without a dialog; the dialog types bring their
-    // programs with the trigger dialogs.
-    if (t != 0 && t != 1 && t != 7)
-        return;
-    LA_TRIG_SETTING local;
-    if (t == 1) {
-        initManualTriggerProgram(&local);
-        std::memcpy(m_trig.program, &local, sizeof local);
-    } else {
-        // External input: the device takes its trigger from the pin; the
-        // free-run program goes with it.
-        fillDefaultTriggerBlock(&local);
-    }
-    if (hasDevice()) {
-        callPaSetTrigIn(int(m_device), t == 7);
-        callPaEnablePureLAMode(int(m_device), 0);
-        callPaEnableLAMode(int(m_device), 0);
-        callPaEnableExtPin(int(m_device), 0);
-    }
-    setLaMode(int(kLaModeCode));
-    setTriggerProgram(&local, int(sizeof local));
-    if (hasDevice()) {
-        callPaSetPassCnt(int(m_device), int(m_trig.passCount));
-        callPaSendCmd(int(m_device), 1, m_program, m_programLength);
-        callPaSetLAThreshold(int(m_device), m_threshold[0]);
-        callPaSetI2CThreshold(int(m_device), m_threshold[1]);
-    }
-}
-
-void LaCapture::applyStoredTriggerProgram() {
-    m_trig.sampleRate = quint64(m_sampleRate);
-}
-
 // ---- the road of a capture ----
 
 void LaCapture::startCapture() {
@@ -404,17 +385,23 @@ void LaCapture::startCapture() {
     m_capturedSampleRate = m_sampleRate;
 }
 
-void LaCapture::prepareDsoStack() {
-    // No oscilloscope is linked: stacking is not part of this controller yet.
-}
-
 void LaCapture::CheckDsoReady() {
     m_dsoTimer.stop();
-    startDeviceCapture();
+    // Only a scope that is still stacked (armed or arming) is waited for.
+    const bool waitForScope = dsoLinked() && m_dsoStacked && m_dso.driver == stackDsoDriver();
+    if (waitForScope && (m_dso.armedState & StackDso::kArmedBit)) {
+        startDeviceCapture();
+    } else if (waitForScope && m_trig.triggerType != 7) {
+        prepareDsoStack();
+        emit UpdateCaptureProgress(0, 3);
+        m_dsoTimer.start(100);
+    } else {
+        startDeviceCapture();
+    }
 }
 
 void LaCapture::startDeviceCapture() {
-    m_dsoArmed = false;
+    m_dso.armed = 0;
     m_endReported = false;
     m_transferDone = false;
     m_triggerTime = 0;
@@ -530,9 +517,21 @@ void LaCapture::checkDataReady() {
             emit UpdateCaptureProgress(transferRatio(), kProgressRunning + code);
         }
     } else if (m_transferDone) {
-        // A stacked scope is read out here before the end is reported.
-        m_endReported = true;
-        emit UpdateCaptureProgress(1.0, 2);
+        // A stacked scope is read out before the end is reported.
+        if (m_dsoStacked && dsoLinked() && m_dso.driver == stackDsoDriver()) {
+            if (!isDsoAcquisitionComplete()) {
+                emit UpdateCaptureProgress(1.0, 3);
+                return;
+            }
+            m_pollTimer.stop();
+            readDsoWaveforms();
+            m_pollTimer.start(150);
+            m_endReported = true;
+            emit UpdateCaptureProgress(1.0, 3);
+        } else {
+            m_endReported = true;
+            emit UpdateCaptureProgress(1.0, 2);
+        }
     } else {
         emit UpdateCaptureProgress(transferRatio(), kProgressRunning + code);
     }

@@ -3,6 +3,9 @@
 // window, the device set-up through the runtime wrappers, the raw capture
 // buffer, the 150 ms poll of the runtime's read thread and the conversion of
 // the finished transfer into the waveform view's sample store. GUI thread.
+#include "la/capture/DsoLink.h"
+#include "la/capture/LaTrigSettingStore.h"
+#include "la/capture/SWFilterSetting.h"
 #include "triggers/TriggerBlock.h"
 
 #include <QElapsedTimer>
@@ -18,6 +21,9 @@ class cSampleStore;
 class cSampleOverview;
 class LaSubWindow;
 class LaConvertWfmThread;
+class SWFilterThread;
+class vQDataStream;
+class QWidget;
 struct LaRecordFormat;
 struct LaMemorySetting;
 
@@ -37,6 +43,14 @@ public:
     virtual qint64 memoryBudgetKiB() = 0;
     // The window's onBreakCapture: it ends up in stopCapture().
     virtual void breakCapture() = 0;
+    // Model code of device position 0 (0: none).
+    virtual int deviceModelCode() { return 0; }
+    // The primary protocol list of device position 0.
+    virtual QList<int> deviceProtocolCodes() { return {}; }
+    // The waveform view the basic trigger dialogs read labels from.
+    virtual QWidget* waveformView() { return nullptr; }
+    // The parent of the dialogs the controller opens without a sender.
+    virtual QWidget* dialogParent() { return nullptr; }
 };
 
 class LaCapture : public QObject {
@@ -74,6 +88,47 @@ public:
     // of the stored program before a capture.
     void sendTriggerSetting();
     void applyStoredTriggerProgram();
+    // Programs the edge or protocol trigger a decoder's quick set asks for.
+    bool applyQuickSetTrigger(int type, bool fMapping, int threshold_mV);
+    // The block of a PA capture converted into an LA window: channelList holds
+    // up to 128 channels ended by -1, paSettings at most 40960 bytes.
+    static void buildProtocolTriggerBlock(TRIG* out, qint32 protocolCode, quint32 channelWord, qint64 rate,
+                                          const qint16* channelList, bool portFlag, const quint8* paSettings,
+                                          int paSettingsLength);
+    const LaTrigSettingStore& triggerStore() const { return m_store; }
+    QList<int> triggerChannels() const { return m_triggerChannels; }
+
+    // The capture settings block of LA file bodies (block versions 100-116).
+    void writeSettings(vQDataStream& s, int* progress, bool settingsOnly);
+    // False when the block is of an unknown version or cut short: the
+    // controller then holds its defaults and settingsError() says why.
+    bool readSettings(vQDataStream& s, int* progress);
+    QString settingsError() const { return m_settingsError; }
+    static void writeConvertedSettings(vQDataStream& s, int modeCode, qint64 paSampleRate, quint16 threshold,
+                                       const TRIG& block);
+    static constexpr qint32 kSettingsVersion = 116;
+
+    // The stacked oscilloscope.
+    bool isDsoAcquisitionComplete();
+    void readDsoWaveforms();
+    DsoChannelRecord* dsoChannelData(int* count);
+    void unstackDso();
+    int writeDsoChannelData(vQDataStream& s, int* progress);
+    bool readDsoChannelData(vQDataStream& s, int* progress);
+    const StackDsoLink& dsoLink() const { return m_dso; }
+    bool dsoStacked() const { return m_dsoStacked != 0; }
+    int dsoSampleRate() const { return m_dsoSampleRate; }
+
+    // The software glitch filter (flags set by the LA window).
+    const SWFilterSetting& swFilterSetting() const { return m_swFilter; }
+    bool isSWFilterRunning() const { return m_swBusy; }
+    // The number in this window's software-filter file names.
+    int windowNumber() const { return m_windowNumber; }
+    quint8 fDataReady = 0;
+    quint8 fNewData = 0;
+    quint8 fSWFilterOn = 0;
+    quint8 fSWFilterChanged = 0;
+    qint32 iSWFilterSize = 0;
 
     // Read access for the window, the settings block and tests.
     quint32 deviceIndex() const { return m_device; }
@@ -119,6 +174,8 @@ signals:
     void sig_SWFilterDisplayUpdate(QString);
     void sigWaveError(qlonglong i64FirstError, int iErrorCnt);
     void sig_UpdateDataWidth(qulonglong i64FwChMaskL, qulonglong i64FwChMaskH);
+    // A software-filter pass that left the capture as it was, and why.
+    void sig_SWFilterError(QString strError);
 
 public slots:
     void CheckDsoReady();
@@ -135,13 +192,33 @@ public slots:
     void on_UpdateTrigPos(qulonglong i64TrigPos, bool fTrigValid);
     void on_ThreadFinish();
     void on_setRepeatCapture(bool fRepeatCapture);
+    void on_TriggerSetting(int iTrigTypeSel);
+    void onGlitchFilterChanged(QWidget* pWidget);
+    void on_ConnectDSO();
+    void onSWGlitchFilterChanged(QWidget* pWidget);
+    void onSWFilterUpdate(bool* fEnable, int iType, double dPara);
+    void on_UpdateSWFilter();
+    bool onCheckSWFilterSetting(bool* fEnable);
+    QString onCalSWGlitchFilterDisplay();
+    void onSWFilterInitProcessing();
+    void onSWFilterLoadProcessing(double dbProgress);
+    void onSWFilterSaveProcessing(double dbProgress);
+    void onSWFilterReplaceProcessing(double dbProgress);
+    void onSWFilterUpdateSize(int iSize);
+    void onSWFilterFinishProcessing();
 
 private:
     bool hasDevice() const { return m_device < kNoDevice; }
     void startDeviceCapture();
     void startConversion();
     void prepareDsoStack();
-    bool dsoLinked() const { return false; }
+    bool dsoLinked() const { return m_dso.driver && !m_dso.name.isEmpty(); }
+    void freeDsoRecords();
+    void resetDsoLink();
+    int deviceChannelCount() const;
+    void emitCaptureInfo();
+    void sendBasicProgram(const LA_TRIG_SETTING& local, bool withDevice);
+    void resetSettingsToDefaults();
     void sendThresholds();
     void deleteTriggerProgram();
     void setTriggerProgram(const void* bytes, int length);
@@ -188,8 +265,21 @@ private:
     quint64 m_readStart = 0, m_readEnd = 0, m_readTrigger = 0;
     quint8 m_stopAfterTime = 0;
     int m_stopAfterTimeMs = 0;
-    bool m_dsoArmed = false;
     quint8 m_glitch[24] = {};
     quint8 m_glitchEffective[24] = {};
     QPointer<LaConvertWfmThread> m_worker;
+    LaTrigSettingStore m_store;
+    QString m_settingsError;
+    StackDsoLink m_dso;
+    quint8 m_dsoStacked = 0;
+    int m_dsoPairs = 0;
+    int m_dsoSampleRate = 0;
+    qint32 m_constantWord = 1;
+    DsoChannelRecord* m_dsoRecords = nullptr;
+    int m_dsoRecordCount = 0;
+    SWFilterSetting m_swFilter;
+    QPointer<SWFilterThread> m_swWorker;
+    bool m_swBusy = false;
+    bool m_swPending = false;
+    int m_windowNumber;
 };
