@@ -361,15 +361,6 @@ void WaveformArea::paintEvent(QPaintEvent*) {
         drawSizeMessage(painter);
 }
 
-void WaveformArea::drawLayers(QImage& background, QImage& overlay) {
-    fPainting = true;
-    if (!fFrozen)
-        onDataUpdate();
-    background.fill(Qt::white);
-    Q_UNUSED(overlay); // rows, traces and overlays come with the painters
-    fPainting = false;
-}
-
 void WaveformArea::drawSizeMessage(QPainter& painter) {
     const QString text = tr("Previous captured waveform display disabled due to windows size changed") + "!";
     QFont font(QStringLiteral("Arial"), 12);
