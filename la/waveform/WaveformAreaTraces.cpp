@@ -445,8 +445,10 @@ void WaveformArea::drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, i
             continue;
         }
         const quint64 v = rd.packed(k, r.piChList, bits);
-        if (v == prev)
+        if (v == prev) {
+            prevX = qMin(xOf(t), xEnd); // the level holds up to here
             continue;
+        }
         if (prevX != x0)
             path.lineTo(prevX, yOf(valueOf(prev)));
         const int x = qMin(xOf(t), xEnd);
