@@ -351,7 +351,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, pmSnapshot);
         return;
     }
-    QImage background(size(), QImage::Format_ARGB32);
+    QImage background(size(), QImage::Format_RGB32); // opaque: the highlight XORs it
     QImage overlay(size(), QImage::Format_ARGB32);
     overlay.fill(Qt::transparent);
     drawLayers(background, overlay);

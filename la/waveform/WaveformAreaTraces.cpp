@@ -219,7 +219,11 @@ void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& 
             if (first || last)
                 return;
             // The pulse is measured on the samples, not on the pixels.
-            const qint64 k = qBound<qint64>(0, idx[size_t(B)] - 1, n - 1);
+            // The segment's last sample before column B: the column's own
+            // start sample when it still holds the segment's level.
+            qint64 k = qBound<qint64>(0, idx[size_t(B)], n - 1);
+            if (levelOf(rd.masked(k)) != level && k > 0)
+                --k;
             const Masked v = rd.masked(k);
             const qint64 s0 = rd.runStart(k, v), s1 = rd.runEnd(k, v);
             const quint64 width = rd.timeAt(qMin(s1, n - 1)) - rd.timeAt(s0);

@@ -270,3 +270,33 @@ TEST_F(TraceTest, BusCurveOfTwosComplementInsideASubWindow) {
     EXPECT_TRUE(lit(kTop + h - 2).empty());
     freeChInfo(r2);
 }
+
+TEST_F(TraceTest, PulseWidthTextIsMeasuredOnTheSamples) {
+    setEnvSetting(2, 0); // "Timing Value"
+    // A high pulse of 1.236 us: its edges land on columns 101 and 224, whose
+    // pixel distance would read 1.23 us. Channel 1 adds samples inside it.
+    load(*v, {{0, 0}, {1001000, 1}, {1500000, 3}, {2237000, 2}, {2600000, 0}, {3000000, 1}, {9000000, 1}},
+         true);
+    CHINFO r = row({0}, LABEL_CHANNEL);
+    const int h = 20;
+    paint(r, h);
+    // The same text drawn alone where the painter centres it.
+    QImage expected(v->size(), QImage::Format_ARGB32);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setFont(QFont(QStringLiteral("Arial"), 9));
+        p.drawText(QRect(QPoint(x0 + 101, kTop + 2), QPoint(x0 + 223, kTop + h - 3)), Qt::AlignCenter,
+                   QStringLiteral("1.24 us"));
+        // The low gap 2.237 .. 3.0 us: 0.763 us.
+        p.drawText(QRect(QPoint(x0 + 224, kTop + 2), QPoint(x0 + 299, kTop + h - 3)), Qt::AlignCenter,
+                   QStringLiteral("763 ns"));
+    }
+    const QRect band(x0, kTop, 320, h);
+    int differing = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            differing += ov.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    freeChInfo(r);
+}
