@@ -20,6 +20,7 @@ class QAbstractTableModel;
 class QAction;
 class QMenu;
 class QPainter;
+class QPainterPath;
 class QPen;
 class QTimer;
 class QToolButton;
@@ -233,6 +234,9 @@ public:
     // they read the pixel index, so W is the waveform area's width.
     void drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
                           quint64 i64BitTime);
+    // Bit-boundary ticks over a channel's path (bit time in ps).
+    void drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top, int W, int h,
+                      quint64 i64BitTime);
     void drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
     void drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
     void drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -180,7 +181,6 @@ QString busValueText(quint64 v, int displayType, int bits) {
 
 void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W,
                                     int h, quint64 i64BitTime) {
-    Q_UNUSED(i64BitTime); // bit ticks come with the expanded decode rows
     if (W <= 0 || h <= 0 || !r.piChList || r.iChCount < 1 || piPixelIndex.size() < size_t(W) + 1)
         return;
     const TraceReader rd(*pSampleStore, pActivity, r.piChList, 1);
@@ -196,13 +196,6 @@ void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& 
     const Masked low = [] {
         Masked m;
         std::memset(m.b, 0, sizeof m.b);
-        return m;
-    }();
-    const Masked high = [&] {
-        Masked m = low;
-        const int ch = r.piChList[0];
-        if (ch >= 0 && ch < kMaxRecord * 8)
-            m.b[ch / 8] = quint8(1u << (ch % 8));
         return m;
     }();
     auto levelOf = [&](const Masked& m) { return m != low; };
@@ -278,6 +271,72 @@ void WaveformArea::drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& 
     pBg->setPen(labelColor(r.iColorIdx));
     pBg->setBrush(Qt::NoBrush);
     pBg->drawPath(path);
+    if (i64BitTime != 0)
+        drawBitTicks(pBg, path, r, x0, top, W, h, i64BitTime);
+}
+
+void WaveformArea::drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top,
+                                int W, int h, quint64 i64BitTime) {
+    Q_UNUSED(top);
+    Q_UNUSED(h);
+    if (path.isEmpty() || i64BitTime == 0 || W <= 0 || i64ViewSpan == 0 || !r.piChList || r.iChCount < 1)
+        return;
+    const double bw = double(W) * double(i64BitTime) / double(i64ViewSpan);
+    const TraceReader rd(*pSampleStore, pActivity, r.piChList, 1);
+    const qint64 n = rd.count();
+    if (bw < 4 || n == 0 || !rd.hasBlocks())
+        return;
+    const Masked level0 = rd.masked(0);
+    bool changes = false;
+    for (qint64 b = 0; b < rd.blocks() && !changes; ++b)
+        changes = !rd.blockUniform(b, level0);
+    if (!changes)
+        return;
+
+    // The first bit boundary: the start of the run that holds the left edge,
+    // stepped by whole bits up to it; without an earlier change, the first
+    // change inside the view.
+    const SampleLocator loc(*pSampleStore, pActivity);
+    qint64 k = loc.lastAtOrBefore(0, n - 1, i64ViewLeft);
+    const Masked v = rd.masked(k);
+    const qint64 s = rd.runStart(k, v);
+    quint64 ts;
+    if (s > 0) {
+        ts = rd.timeAt(s);
+        if (ts + i64BitTime < i64ViewLeft)
+            ts += (i64ViewLeft - ts - 1) / i64BitTime * i64BitTime;
+    } else {
+        const qint64 e = rd.runEnd(k, v);
+        if (e >= n)
+            return;
+        ts = rd.timeAt(e);
+    }
+    const double xb = x0 + (double(ts) - double(i64ViewLeft)) * W / double(i64ViewSpan);
+
+    const double right = rcWave.right();
+    const double minRun = std::ceil(bw);
+    bool known = false;
+    double curY = 0, start = xb;
+    pBg->setPen(labelColor(r.iColorIdx));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element pt = path.elementAt(i);
+        const bool last = i == path.elementCount() - 1;
+        if (known && (pt.y != curY || last)) {
+            const double end = last ? right : pt.x;
+            if (end - start > minRun || last)
+                for (double x = start + bw; end - x > 1; x += bw)
+                    if (x > x0)
+                        pBg->drawLine(QLineF(int(x), curY - 1, int(x), curY + 1));
+        }
+        if (!known) {
+            known = true;
+            curY = pt.y;
+            start = xb;
+        } else if (pt.y != curY) {
+            curY = pt.y;
+            start = pt.x;
+        }
+    }
 }
 
 void WaveformArea::drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h) {

@@ -300,3 +300,35 @@ TEST_F(TraceTest, PulseWidthTextIsMeasuredOnTheSamples) {
     EXPECT_EQ(differing, 0);
     freeChInfo(r);
 }
+
+TEST_F(TraceTest, BitTicksEveryBitFromTheFirstChange) {
+    // High from column 100 to 200, low after; last sample at 500. A bit of
+    // 100 ns is 10 columns: ticks run from the first change inside the view.
+    const Samples s = {{0, 0}, {100 * kColumn, 1}, {200 * kColumn, 0}, {500 * kColumn, 0}};
+    load(*v, s, true);
+    CHINFO r = row({0}, LABEL_CHANNEL);
+    const int h = 20, hi = kTop + 2, lo = kTop + h - 2;
+    bg = QImage(v->size(), QImage::Format_ARGB32);
+    bg.fill(Qt::black);
+    ov = QImage(v->size(), QImage::Format_ARGB32);
+    {
+        QPainter pb(&bg), po(&ov);
+        v->drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 100000);
+    }
+    EXPECT_EQ(lit(hi - 1, 95, 205), (std::vector<int>{110, 120, 130, 140, 150, 160, 170, 180, 190}));
+    // The last level's ticks run on to the waveform's right edge.
+    const std::vector<int> low = lit(lo + 1, 195, W);
+    ASSERT_FALSE(low.empty());
+    EXPECT_EQ(low.front(), 210);
+    EXPECT_GT(low.back(), 490);
+    EXPECT_TRUE(lit(lo + 1, 0, 100).empty()); // nothing before the first change
+
+    // Bits narrower than 4 columns: no ticks.
+    bg.fill(Qt::black);
+    {
+        QPainter pb(&bg), po(&ov);
+        v->drawChannelTrace(&pb, &po, r, x0, kTop, W, h, 30000);
+    }
+    EXPECT_TRUE(lit(hi - 1).empty());
+    freeChInfo(r);
+}
