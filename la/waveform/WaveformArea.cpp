@@ -85,6 +85,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     pNoteMenu = new QMenu(this);
     pCommentBtn->setMenu(pNoteMenu);
     pTimeDivMenu = new QMenu(this);
+    connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);

@@ -46,7 +46,8 @@ void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCo
                    : 0;
     const qint64 lower = sampleCount() > 0 ? qint64(firstSampleTime()) : qint64(i64ViewLeft);
     const qint64 upper = qint64(i64DataEnd);
-    qint64 s = qint64(i64Time_ps);
+    // A step beyond any capture simply reaches the bound.
+    qint64 s = qint64(qMin<quint64>(i64Time_ps, quint64(1) << 62));
     // Requests past Z place what fits.
     const int first = qBound(0, iCursor, kCursorCount);
     const int end = qBound(first, iCursor + qMax(iCursorCount, 0), kCursorCount);

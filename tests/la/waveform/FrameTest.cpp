@@ -10,6 +10,7 @@
 #include "tests/foundation/EnvFixture.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPainter>
 
 namespace {
@@ -130,9 +131,14 @@ TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
     EXPECT_EQ(v->i64ViewSpan, span);
     EXPECT_EQ(v->i64ViewLeft, 1100000000 - span / 2);
     EXPECT_EQ(ranges, 1);
-    a.setData(40); // half the span beyond the centre: the left edge at 0
-    v->onTimeDivMenuClicked(&a);
+    // Through the view's menu: half the span beyond the centre puts the
+    // left edge at 0.
+    QAction* entry = v->pTimeDivMenu->addAction(QStringLiteral("50 ms"));
+    entry->setData(40);
+    entry->trigger();
+    EXPECT_EQ(v->iTimeDivIdx, 40);
     EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(ranges, 2);
 }
 
 TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
