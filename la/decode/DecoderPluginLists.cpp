@@ -36,6 +36,7 @@ QString cacheKey(const QString& fileName) {
 // or f throws.
 template <typename F> bool withLibrary(const QString& file, F&& f) {
     QLibrary lib(file);
+    lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib.load()) {
         qWarning("Decoder plug-in %s does not load: %s", qUtf8Printable(file),
                  qUtf8Printable(lib.errorString()));

@@ -479,11 +479,11 @@ void LaDecodeHandler::prepareRun(bool withReport) {
     if (withReport) {
         QString file = library.fileName();
         file = file.mid(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
-        const QString name = QStringLiteral("TMP%1_%2")
+        const QString name = QLatin1String("TMP") +
+                             QStringLiteral("%1")
                                  .arg(quint32(reinterpret_cast<quintptr>(this)), 8, 16, QLatin1Char('0'))
-                                 .toUpper()
-                                 .left(11) +
-                             file;
+                                 .toUpper() +
+                             QLatin1Char('_') + file;
         setLatin1Field(setting.reportName, int(sizeof setting.reportName), name);
     }
     auto* bytes = reinterpret_cast<unsigned char*>(&setting);
