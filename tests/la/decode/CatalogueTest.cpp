@@ -100,30 +100,29 @@ TEST_F(Catalogue, CacheRecordsAndTheirRefresh) {
         EXPECT_NE(readPluginCacheEntry(cache, skipped, &rec, int(sizeof rec)), 0) << skipped;
     EXPECT_EQ(decoderPluginLists().decoderNames, QStringList{"BRKDEC"});
 
-    // Same size and time: taken from the cache, the file is not loaded (it
-    // could not be: its bytes are no library now).
-    const QDateTime mtime = fi.lastModified();
-    const qint64 size = fi.size();
-    {
-        QFile f(fi.filePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(int(size), 'x'));
-        f.close();
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(mtime, QFileDevice::FileModificationTime));
-    }
+    // A record of the same size and time stands for the file: it is not
+    // loaded (it could not be: its bytes are no library).
+    writeFile("VqFake64.so", QByteArray(300, 'x'));
+    const QFileInfo fake(folder() + "VqFake64.so");
+    const QString fakeKey = "/plugin/x64/VqFake64.so";
+    PluginCacheRecord made;
+    std::memset(&made, 0, sizeof made);
+    made.fileSize = 300;
+    made.modifiedMs = fake.lastModified().toMSecsSinceEpoch();
+    std::strcpy(made.shortName, "FAKE");
+    std::strcpy(made.displayName, "A fake decoder");
+    ASSERT_TRUE(writePluginCacheEntry(cache, fakeKey, reinterpret_cast<const unsigned char*>(&made), 80));
     buildCatalogue();
-    EXPECT_EQ(decoderPluginLists().decoderNames, QStringList{"BRKDEC"});
+    EXPECT_EQ(decoderPluginLists().decoderNames, (QStringList{"FAKE", "BRKDEC"}));
+    EXPECT_EQ(decoderPluginLists().displayNames, (QStringList{"A fake decoder", "BRKDEC"}));
+    EXPECT_EQ(decoderFilePath("FAKE"), fake.absoluteFilePath());
 
     // Another size: asked again, found wanting, dropped from lists and cache.
-    {
-        QFile f(fi.filePath());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("y");
-    }
+    writeFile("VqFake64.so", QByteArray(301, 'x'));
     buildCatalogue();
-    EXPECT_TRUE(decoderPluginLists().isEmpty());
-    EXPECT_NE(readPluginCacheEntry(cache, key, &rec, int(sizeof rec)), 0);
+    EXPECT_EQ(decoderPluginLists().decoderNames, QStringList{"BRKDEC"});
+    EXPECT_NE(readPluginCacheEntry(cache, fakeKey, &rec, int(sizeof rec)), 0);
+    EXPECT_EQ(readPluginCacheEntry(cache, key, &rec, int(sizeof rec)), 0);
 }
 
 TEST_F(Catalogue, FoldersWithoutPlugins) {
