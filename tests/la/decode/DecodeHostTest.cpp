@@ -32,7 +32,8 @@ enum {
     kNullCodes,
     kGroups,
     kWaitAbort,
-    kMany
+    kMany,
+    kSlow
 };
 
 constexpr quint64 kRate = 200000000; // 5000 ps per sample
@@ -524,6 +525,26 @@ TEST_F(DecodeHost, AbortWhileWaitingForTheLock) {
     EXPECT_EQ(b->results(), 0u);
     EXPECT_FALSE(a->isDecoded());
     EXPECT_FALSE(b->isDecoded());
+}
+
+// Starts while a decode runs: the last one waits for it, the ones between
+// never run, and the running one's results are dropped.
+TEST_F(DecodeHost, StartsWhileRunningQueueOneWorker) {
+    auto analyses = testExport<int (*)()>("TestAnalysisCount");
+    auto h = handler("VqTestBrokenDecoder64.so", kSlow, 150);
+    int ready = 0;
+    QObject::connect(h.get(), &LaDecodeHandler::sig_resultReady, [&] { ++ready; });
+    const int before = analyses();
+    ASSERT_TRUE(h->startDecode());
+    ASSERT_TRUE(h->startDecode());
+    h->setting.settingWords[0] = kGroups; // what the third start runs
+    h->setting.settingWords[1] = 2;
+    ASSERT_TRUE(h->startDecode());
+    ASSERT_TRUE(waitUntil([&] { return !h->isBusy(); }));
+    EXPECT_EQ(analyses() - before, 2);
+    EXPECT_EQ(ready, 2);
+    EXPECT_EQ(h->results(), 3u); // the groups run's, not the echo's 4
+    EXPECT_EQ(h->resultPositions()[2], 9);
 }
 
 TEST_F(DecodeHost, ResultCopiesFollowTheMemoryBudget) {

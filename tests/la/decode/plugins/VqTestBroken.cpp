@@ -44,6 +44,7 @@ enum Mode {
     kModeGroups = 7,      // settingWords[1] items at position 5, then an idle item at 9
     kModeWaitAbort = 8,   // waits until the abort word is set (at most 10 s)
     kModeMany = 9,        // settingWords[1] items: code i, position i
+    kModeSlow = 10,       // sleeps settingWords[1] ms, then as kModeEcho
 };
 
 constexpr uint32_t kIdleCode = 0xFFFF;
@@ -55,6 +56,7 @@ ChannelLabelTable* const* g_labels = nullptr;
 CaptureTimeInfo g_time;
 char g_workDir[260];
 int g_deleteNotify = 0;
+int g_analysisCount = 0;
 volatile int g_waiting = 0;
 
 void publish(DecodeDataSetting* c) {
@@ -125,6 +127,7 @@ VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* c) {
 }
 
 VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
+    ++g_analysisCount;
     g_codes.clear();
     g_positions.clear();
     c->resultCodes = nullptr;
@@ -170,6 +173,9 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
         }
         publish(c);
         return n;
+    case kModeSlow:
+        std::this_thread::sleep_for(std::chrono::milliseconds(n));
+        break;
     default:
         break;
     }
@@ -234,6 +240,9 @@ VQ_PLUGIN_EXPORT const char* TestWorkDir(void) {
 }
 VQ_PLUGIN_EXPORT int TestDeleteNotifyCount(void) {
     return g_deleteNotify;
+}
+VQ_PLUGIN_EXPORT int TestAnalysisCount(void) {
+    return g_analysisCount;
 }
 VQ_PLUGIN_EXPORT int TestWaiting(void) {
     return g_waiting;
