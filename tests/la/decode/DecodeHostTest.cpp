@@ -426,7 +426,7 @@ TEST_F(DecodeHost, EchoDecodeFillsTheStore) {
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(QByteArray(report, int(size)), "REPORT 4");
     EXPECT_FALSE(fromFile);
-    const QByteArray name = QByteArray("/") + h->setting.reportName;
+    const QByteArray name = QByteArray("/") + QByteArray(h->setting.reportName);
     EXPECT_EQ(name.size(), 32); // cut to 31 characters
     EXPECT_EQ(name.left(4), "/TMP");
     EXPECT_EQ(name.mid(12), "_VqTestBrokenDecoder");
