@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolButton>
 
 namespace {
 
@@ -45,10 +46,10 @@ TEST_F(LaSubWindowTest, TitleShowsTheFileNameAndTheChangeMark) {
 
 TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     auto* w = new LaSubWindow(main.get());
-    w->toolBar->startAction()->trigger();
+    w->toolBar->findChild<QToolButton*>("bnLaStart")->click();
     EXPECT_TRUE(main->runFlag);
     w->toolBar->setCaptureRunning(true);
-    w->toolBar->stopAction()->trigger();
+    w->toolBar->findChild<QToolButton*>("bnLaStop")->click();
     EXPECT_FALSE(main->runFlag);
 
     // Windows may be added, model code and demo come from the first device.
@@ -57,7 +58,7 @@ TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     w->deviceSlot[0] = quint32(slot);
     w->deviceSerial[0] = "VQSIM0001";
     w->updateModelCode(false);
-    EXPECT_FALSE(w->toolBar->addLaAction()->isEnabled());
+    EXPECT_FALSE(w->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_EQ(w->toolBar->deviceModelCode(), main->deviceManager()->entries[0].modelCode);
     EXPECT_FALSE(w->toolBar->isDemo());
     delete w;
