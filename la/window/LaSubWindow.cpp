@@ -218,8 +218,10 @@ void LaSubWindow::onStopCapture(bool fDevFull) {}
 void LaSubWindow::onBreakCapture() {}
 
 void LaSubWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateToolbarAction();
+        toolBar->retranslateTexts();
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "la/window/LaSubWindow.h"
 #include "la/window/LaToolBar.h"
+#include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +64,30 @@ TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     EXPECT_EQ(w->toolBar->deviceModelCode(), main->deviceManager()->entries[0].modelCode);
     EXPECT_FALSE(w->toolBar->isDemo());
     delete w;
+}
+
+TEST_F(LaSubWindowTest, WindowsChooseTheirToolBarVariant) {
+    auto* la = new LaSubWindow(main.get());
+    auto* pa = new PASubWindow(main.get());
+    EXPECT_FALSE(la->toolBar->isPAMode());
+    EXPECT_EQ(la->toolBar->findChild<QTabWidget*>("tabWidget")->count(), 4);
+    EXPECT_TRUE(pa->toolBar->isPAMode());
+    EXPECT_EQ(pa->toolBar->findChild<QTabWidget*>("tabWidget")->count(), 3);
+
+    // The automatic threshold is not offered while devices are stacked.
+    auto* autoThres = la->toolBar->findChild<QToolButton*>("bnAutoThres");
+    la->toolBar->setCaptureRunning(false);
+    EXPECT_TRUE(autoThres->isEnabled());
+    la->deviceCount = 2;
+    la->toolBar->setCaptureRunning(false);
+    EXPECT_FALSE(autoThres->isEnabled());
+
+    // The hide button hides the tool bar and its area.
+    la->toolBar->findChild<QToolButton*>("tbHide_3")->click();
+    EXPECT_TRUE(la->toolBar->isHidden());
+    EXPECT_TRUE(la->toolBarCompanion->isHidden());
+    delete la;
+    delete pa;
 }
 
 TEST_F(LaSubWindowTest, CapabilitiesAndCloseGiveTheSlotsBack) {
