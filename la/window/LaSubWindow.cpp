@@ -11,17 +11,27 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     fileKind = 1;
     toolBar = new LaToolBar(this);
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    connect(toolBar, &LaToolBar::sig_HideToolbar, this, &VirtualSubWindow::on_ToolbarHide);
+    // The tool bar sits in a fixed tool-bar area of the window; hiding it
+    // hides the area too.
+    auto* area = new QToolBar(this);
+    area->setMovable(false);
+    area->setFloatable(false);
+    area->addWidget(toolBar);
+    addToolBar(Qt::TopToolBarArea, area);
+    toolBarCompanion = area;
+    toolBar->setWindowKind(false);
+    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
 
     // The view takes the frame of a holder, as it lays itself out in its parent.
     auto* holder = new QWidget(this);
     waveform = new WaveformArea(false, channelCount, podCount, holder);
     setCentralWidget(holder);
+    toolBar->on_DeviceTypeChanged(channelCount, podCount);
 
     statusLabel = new QLabel(this);
     serialLabel = new QLabel(this);
@@ -188,6 +198,7 @@ bool LaSubWindow::applyDeviceCapabilities() {
     channelCount = ports * getChannelsPerPort(0) * deviceCount;
     podCount = ports * deviceCount;
     waveform->setDeviceInfo(channelCount, podCount, false);
+    toolBar->on_DeviceTypeChanged(channelCount, podCount);
     return true;
 }
 
@@ -207,8 +218,10 @@ void LaSubWindow::onStopCapture(bool fDevFull) {}
 void LaSubWindow::onBreakCapture() {}
 
 void LaSubWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateToolbarAction();
+        toolBar->retranslateTexts();
+    }
     QMainWindow::changeEvent(event);
 }
 

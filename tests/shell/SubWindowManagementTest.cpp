@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
     while (main->subWindowCount() < 31)
         main->onAddLA_triggered();
     EXPECT_FALSE(main->newPageButtons()->isEnabled()) << "4 or more windows";
-    EXPECT_TRUE(main->subWindowAt(30)->toolBar->addLaAction()->isEnabled());
+    EXPECT_TRUE(main->subWindowAt(30)->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
 
     main->onAddLA_triggered();
@@ -127,7 +128,7 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
         VirtualSubWindow* w = main->subWindowAt(i);
         taken.insert(w->deviceSlot[0]);
         holders += w->holdsDevices ? 1 : 0;
-        EXPECT_FALSE(w->toolBar->addLaAction()->isEnabled()) << i;
+        EXPECT_FALSE(w->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled()) << i;
     }
     EXPECT_EQ(taken.size(), 32);
     EXPECT_FALSE(taken.contains(32));
