@@ -12,8 +12,7 @@ Usage: gen_toolbar_icons.py [folder]
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_pictures import png, canvas, fill, trace  # noqa: E402
+from pngdraw import png, canvas, fill, trace
 
 CLEAR = (0, 0, 0, 0)
 W = (255, 255, 255, 255)

@@ -11,6 +11,7 @@
 #include "shell/sxaNewPageWidget.h"
 #include "shell/sxaStartMenu.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/shell/MainWindowTestKit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -55,26 +56,11 @@ private:
     QString m_name;
 };
 
-class SubWindowManagement : public EnvFixture {
+class SubWindowManagement : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        EnvFixture::SetUp();
-        boxAnswer = [this](QMessageBox& box) {
-            titles << box.windowTitle();
-            if (!answers.isEmpty())
-                return vQMessageBox::answer(box, answers.takeFirst());
-            return int(QMessageBox::Ok);
-        };
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
     void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
+        MainWindowFixture::TearDown();
         systemSuspended = false;
-        EnvFixture::TearDown();
     }
     // A window of the test's own, already modified when asked.
     SavingLaWindow* addSaving(const QString& name, bool modified) {
@@ -92,9 +78,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<SXAMainWindow> main;
-    QStringList titles;
-    QList<int> answers;
     QStringList log;
 };
 
