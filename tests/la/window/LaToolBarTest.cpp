@@ -110,10 +110,12 @@ void checkButtons(LaToolBar* bar, const std::vector<ButtonCase>& cases) {
         b->setEnabled(true);
         b->click();
         EXPECT_EQ(rec.count, 1) << c.button;
-        if (c.kind == Bool && !rec.args.isEmpty())
+        if (c.kind == Bool && !rec.args.isEmpty()) {
             EXPECT_EQ(rec.args.value(0).toBool(), c.value) << c.button;
-        if (c.kind == Self && !rec.args.isEmpty())
+        }
+        if (c.kind == Self && !rec.args.isEmpty()) {
             EXPECT_EQ(rec.args.value(0).value<void*>(), static_cast<void*>(bar)) << c.button;
+        }
     }
 }
 
