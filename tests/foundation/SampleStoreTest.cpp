@@ -30,12 +30,15 @@ QByteArray records(quint64 first, quint64 n) {
 // bytes so that the blocks can end inside a record.
 QByteArray compressedBody(const QByteArray& bytes, int piece) {
     QByteArray file;
-    QBuffer dev(&file);
-    dev.open(QIODevice::WriteOnly);
-    vQDataStream s(&dev);
-    s.setCompressed(true);
-    for (int at = 0; at < bytes.size(); at += piece)
-        s.writeRawData(bytes.constData() + at, qMin(piece, bytes.size() - at));
+    {
+        // The stream writes its last block when it goes, before the bytes are returned.
+        QBuffer dev(&file);
+        dev.open(QIODevice::WriteOnly);
+        vQDataStream s(&dev);
+        s.setCompressed(true);
+        for (int at = 0; at < bytes.size(); at += piece)
+            s.writeRawData(bytes.constData() + at, qMin(piece, bytes.size() - at));
+    }
     return file;
 }
 
