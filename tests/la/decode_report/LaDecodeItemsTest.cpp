@@ -90,7 +90,7 @@ TEST(LaDecodeItems, VisibleRangeTakesWholeGroupsAndOneMoreOnEachSide) {
     EXPECT_EQ(last, 8);
 }
 
-TEST(LaDecodeItems, SearchSteppsPositionByPositionAndGoesOnFromAMatch) {
+TEST(LaDecodeItems, SearchStepsPositionByPositionAndGoesOnFromAMatch) {
     // Texts by index; positions with two results at 20.
     const int64_t pos[] = {10, 20, 20, 30, 40, 50};
     const char* texts[] = {"ACK", "x", "ACK", "NAK", "ACK", "y"};
