@@ -1,0 +1,142 @@
+#include "la/decode/LaDecodeItems.h"
+
+#include "foundation/vQListRAM.h"
+
+#include <cstring>
+
+namespace vqitems {
+
+qint64 findPositionIndex(const int64_t* positions, qint64 lo, qint64 hi, int64_t key) {
+    if (lo >= hi)
+        return lo;
+    while (hi - lo > 1) {
+        const qint64 m = (lo + hi) / 2;
+        if (key < positions[m])
+            hi = m;
+        else if (key == positions[m])
+            return m;
+        else
+            lo = m;
+    }
+    return positions[lo] >= key ? lo : hi;
+}
+
+int collectCodeGroup(const int64_t* positions, const uint32_t* codes, qint64 end, qint64 start,
+                     DataConvCodeList* out) {
+    int n = 0;
+    if (start >= 0 && start < end)
+        while (start + n < end && n < kMaxGroup && positions[start + n] == positions[start]) {
+            out->codes[n] = codes[start + n];
+            ++n;
+        }
+    out->count = n;
+    return n;
+}
+
+void visibleIndexRange(const int64_t* positions, qint64 count, int64_t a, int64_t b, qint64* first,
+                       qint64* last) {
+    qint64 i = findPositionIndex(positions, 0, count, a);
+    qint64 j = findPositionIndex(positions, i, count, b);
+    if (i > count)
+        i = count;
+    if (i > 0) {
+        --i;
+        while (i > 0 && positions[i - 1] == positions[i])
+            --i;
+    }
+    if (j < count) {
+        ++j;
+        while (j < count - 1 && positions[j + 1] == positions[j])
+            ++j;
+    }
+    *first = i;
+    *last = qMin(j, count);
+}
+
+bool convertGroup(PFN_DataConv dataConv, DecodeDataSetting* setting, const DataConvCodeList& group,
+                  QString* text, qint32* textColour, qint32* backColour) {
+    char buf[128] = {};
+    bool ok = false;
+    setting->textColour = 0xFFFFFF;
+    setting->backColour = 0;
+    const bool list = group.count > 1;
+    if (list)
+        setting->displayFlags |= VQ_DISPLAY_CODE_LIST;
+    else
+        setting->displayFlags &= ~uint32_t(VQ_DISPLAY_CODE_LIST);
+    const uint64_t arg = list ? uint64_t(reinterpret_cast<quintptr>(&group)) : uint64_t(group.codes[0]);
+    try {
+        if (group.count > 0)
+            ok = dataConv(setting, arg, buf, int32_t(sizeof buf)) != 0;
+    } catch (...) {
+        ok = false; // a plug-in that throws gives no text
+        buf[0] = 0;
+    }
+    setting->displayFlags &= ~uint32_t(VQ_DISPLAY_CODE_LIST);
+    *text = QString::fromUtf8(buf, int(strnlen(buf, sizeof buf)));
+    if (textColour)
+        *textColour = qint32(setting->textColour);
+    if (backColour)
+        *backColour = qint32(setting->backColour);
+    return ok;
+}
+
+void appendItems(PFN_DataConv dataConv, DecodeDataSetting* setting, const int64_t* positions,
+                 const uint32_t* codes, qint64 first, qint64 last, quint64 psPerSample,
+                 vQListRAM<LA_DECODE_DATA>* list) {
+    DataConvCodeList group;
+    for (qint64 d = first; d < last;) {
+        const int n = collectCodeGroup(positions, codes, last, d, &group);
+        if (n <= 0)
+            break;
+        LA_DECODE_DATA item;
+        item.time = quint64(positions[d]) * psPerSample;
+        item.idle = !convertGroup(dataConv, setting, group, &item.text, &item.textColour, &item.backColour);
+        list->append(&item);
+        d += n;
+    }
+}
+
+qint64 findByText(const int64_t* positions, qint64 count, quint64 psPerSample, quint64 timePs, bool forward,
+                  const std::function<bool(qint64 index)>& matches, qint32* index, bool* found) {
+    const quint64 ps = psPerSample ? psPerSample : 1;
+    if (count <= 0 || !positions) {
+        *found = false;
+        return -1;
+    }
+    int64_t a = int64_t(timePs / ps);
+    qint64 d = *found ? qBound<qint64>(0, *index, count - 1) : (forward ? 0 : count - 1);
+    if (forward) {
+        while (d < count && positions[d] <= a)
+            ++d;
+        for (; d < count; ++d) {
+            if (positions[d] == a)
+                continue;
+            if (matches(d)) {
+                *index = qint32(d);
+                *found = true;
+                return qint64(quint64(positions[d]) * ps);
+            }
+            a = positions[d];
+        }
+    } else {
+        while (d > 0 && positions[d] >= a)
+            --d;
+        for (; d >= 0; --d) {
+            if (positions[d] >= a) // only earlier positions count
+                continue;
+            while (d > 0 && positions[d - 1] == positions[d])
+                --d;
+            if (matches(d)) {
+                *index = qint32(d);
+                *found = true;
+                return qint64(quint64(positions[d]) * ps);
+            }
+            a = positions[d];
+        }
+    }
+    *found = false;
+    return -1;
+}
+
+} // namespace vqitems

@@ -1,0 +1,24 @@
+#include "pa/window/cPASaveCSVDat.h"
+
+void cPASaveCSVDat::reset() {
+    strFileName.clear();
+    strHtmlFolder.clear();
+    iTotalLines = 0;
+    iSplitLines = 32000;
+    iColumnCount = 0;
+    fSaveSplit = fSaveRange = fCsv = fRowSelect = fColSelect = 0;
+    fAdvReport = fSplitTimestamp = 0;
+    fColSelectAllowed = fRangeAllowed = 1;
+    fNoHeader = 0;
+    u64ShownOptions = 52;
+    u64CheckedOptions = 84;
+    lpCursorFlags = nullptr;
+    iRangeKind = 1;
+    iRangeFrom = iRangeTo = -1;
+    iColFrom = iColTo = -1;
+    i64Duration = 0;
+    fHtmlReport = 0;
+    iFileType = 0;
+    fLimitSize = 0;
+    iLimitBytes = 64;
+}

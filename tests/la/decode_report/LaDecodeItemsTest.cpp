@@ -1,0 +1,120 @@
+// Decoded items from a decode's result copies through a stand-in DataConv:
+// grouping of results at one position, the visible index range and the text
+// search.
+#include "foundation/vQListRAM.h"
+#include "la/decode/LaDecodeItems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct ConvCall {
+    bool list;
+    std::vector<uint32_t> codes;
+};
+std::vector<ConvCall> convCalls;
+
+// Text "c<first code>" (or "n=<count>"), red on blue; code 0 is idle.
+int32_t fakeDataConv(DecodeDataSetting* s, uint64_t codeOrList, char* text, int32_t size) {
+    ConvCall c{(s->displayFlags & VQ_DISPLAY_CODE_LIST) != 0, {}};
+    if (c.list) {
+        auto* l = reinterpret_cast<const DataConvCodeList*>(quintptr(codeOrList));
+        c.codes.assign(l->codes, l->codes + l->count);
+        snprintf(text, size_t(size), "n=%d", l->count);
+    } else {
+        c.codes.push_back(uint32_t(codeOrList));
+        snprintf(text, size_t(size), "c%u", unsigned(codeOrList));
+    }
+    convCalls.push_back(c);
+    s->textColour = 0x0000FF;
+    s->backColour = 0xFF0000;
+    return c.codes[0] != 0;
+}
+
+TEST(LaDecodeItems, FindPositionIndex) {
+    const int64_t pos[] = {10, 20, 20, 30, 50};
+    const struct {
+        int64_t key;
+        qint64 index;
+    } cases[] = {{5, 0}, {10, 0}, {15, 1}, {30, 3}, {40, 4}, {50, 4}, {60, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vqitems::findPositionIndex(pos, 0, 5, c.key), c.index) << c.key;
+    EXPECT_EQ(vqitems::findPositionIndex(pos, 0, 0, 7), 0); // no results: nothing read
+}
+
+TEST(LaDecodeItems, ResultsAtOnePositionAreConvertedTogether) {
+    // Three results at 100, then 40 at 200 (groups of 31 and 9), one idle at 300.
+    std::vector<int64_t> pos = {100, 100, 100};
+    std::vector<uint32_t> codes = {1, 2, 3};
+    for (int k = 0; k < 40; ++k)
+        pos.push_back(200), codes.push_back(uint32_t(10 + k));
+    pos.push_back(300), codes.push_back(0);
+    DecodeDataSetting setting{};
+    vQListRAM<LA_DECODE_DATA> items;
+    convCalls.clear();
+    vqitems::appendItems(fakeDataConv, &setting, pos.data(), codes.data(), 0, qint64(pos.size()), 1000,
+                         &items);
+
+    ASSERT_EQ(items.count(), 4);
+    ASSERT_EQ(convCalls.size(), 4u);
+    EXPECT_TRUE(convCalls[0].list);
+    EXPECT_EQ(convCalls[0].codes, std::vector<uint32_t>({1, 2, 3}));
+    EXPECT_EQ(convCalls[1].codes.size(), 31u);
+    EXPECT_EQ(convCalls[2].codes.size(), 9u);
+    EXPECT_EQ(convCalls[2].codes[0], 41u);
+    EXPECT_FALSE(convCalls[3].list);
+    EXPECT_EQ(setting.displayFlags & VQ_DISPLAY_CODE_LIST, 0u); // only for the call
+
+    const LA_DECODE_DATA& first = *items.at(0);
+    EXPECT_EQ(first.time, 100000u);
+    EXPECT_EQ(first.text, QStringLiteral("n=3"));
+    EXPECT_EQ(first.textColour, 0x0000FF);
+    EXPECT_EQ(first.backColour, 0xFF0000);
+    EXPECT_EQ(items.at(1)->time, items.at(2)->time);
+    EXPECT_EQ(items.at(3)->text, QStringLiteral("c0"));
+    EXPECT_EQ(items.at(3)->idle, 1);
+    EXPECT_EQ(first.idle, 0);
+}
+
+TEST(LaDecodeItems, VisibleRangeTakesWholeGroupsAndOneMoreOnEachSide) {
+    const int64_t pos[] = {10, 20, 20, 30, 40, 40, 50, 60};
+    qint64 first = -1, last = -1;
+    vqitems::visibleIndexRange(pos, 8, 30, 35, &first, &last);
+    EXPECT_EQ(first, 1); // back to the start of the group at 20
+    EXPECT_EQ(last, 5);  // to the end of the group at 40 (exclusive of its last)
+    vqitems::visibleIndexRange(pos, 8, 0, 1000, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 8);
+}
+
+TEST(LaDecodeItems, SearchStepsPositionByPositionAndGoesOnFromAMatch) {
+    // Texts by index; positions with two results at 20.
+    const int64_t pos[] = {10, 20, 20, 30, 40, 50};
+    const char* texts[] = {"ACK", "x", "ACK", "NAK", "ACK", "y"};
+    std::vector<qint64> tested;
+    auto matches = [&](qint64 i) {
+        tested.push_back(i);
+        return std::strstr(texts[i], "ACK") != nullptr && std::strcmp(texts[i], "NAK") != 0;
+    };
+    qint32 index = 0;
+    bool found = false;
+    // Forward from the first item's time: the next matching position, not the same one.
+    EXPECT_EQ(vqitems::findByText(pos, 6, 1000, 10000, true, matches, &index, &found), 40000);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(tested, std::vector<qint64>({1, 3, 4})); // one test per position
+    EXPECT_EQ(vqitems::findByText(pos, 6, 1000, 40000, true, matches, &index, &found), -1);
+    EXPECT_FALSE(found);
+
+    // Backward from 40: the group at 20 is tested by its first result.
+    tested.clear();
+    found = false;
+    EXPECT_EQ(vqitems::findByText(pos, 6, 1000, 40000, false, matches, &index, &found), 10000);
+    EXPECT_EQ(tested, std::vector<qint64>({3, 1, 0}));
+    EXPECT_EQ(vqitems::findByText(pos, 6, 1000, 10000, false, matches, &index, &found), -1);
+}
+
+} // namespace
