@@ -233,7 +233,9 @@ TEST_F(ProgramProcessTest, AnswersIdnOverTheLocalSocket) {
     ASSERT_EQ(client.state(), QLocalSocket::ConnectedState) << client.errorString().toStdString();
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The socket appears user-only and is narrowed to 0600 right after; a
+    // client may connect in between, so only the user-only part is certain.
+    EXPECT_EQ(st.st_mode & 0077, 0u);
 
     client.write(sxatest::readFixture("remote/idn_request.bin"));
     ASSERT_TRUE(client.waitForBytesWritten(5000));
