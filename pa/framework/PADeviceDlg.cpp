@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,11 +25,12 @@ void PADeviceDlg::setTestHook(TestHook h) {
 }
 
 PADeviceDlg::PADeviceDlg(int iDevice, QWidget* parent, int) : QDialog(parent), m_iDevice(iDevice) {
-    for (QWidget* w = parent; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<VirtualSubWindow*>(w)) {
-            m_window = sub;
-            break;
-        }
+    // The parent is the window or its frame in the main window's area.
+    for (QWidget* w = parent; w && !m_window; w = w->parentWidget()) {
+        m_window = qobject_cast<VirtualSubWindow*>(w);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w); frame && !m_window)
+            m_window = qobject_cast<VirtualSubWindow*>(frame->widget());
+    }
     setWindowTitle(tr("Device"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
