@@ -248,6 +248,9 @@ void LaSubWindow::buildForm() {
     vl2->addWidget(m_pTimingReport);
     m_pMeasReportView = reportTable(lower, "tbMeasReport");
     vl2->addWidget(m_pMeasReportView);
+    // The waveform takes what the report panel does not need.
+    m_pSplitter->setStretchFactor(0, 4);
+    m_pSplitter->setStretchFactor(1, 1);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("statusbar"));
 }
@@ -263,6 +266,7 @@ void LaSubWindow::buildStatusBar() {
     m_pProgress = new QProgressBar(this);
     m_pProgress->setRange(0, 10000);
     m_pProgress->setValue(0);
+    m_pProgress->setFormat(QString());
     m_pProgress->setTextVisible(true);
     m_pCancelButton = new QToolButton(this);
     m_pCancelButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
