@@ -78,6 +78,13 @@ template <typename List, typename T> void fill(List& list, const std::vector<T>&
     list.finish(1);
 }
 
+// A filled list for readers that know only the base interface.
+template <typename List, typename T> std::unique_ptr<vQListBase<T>> filledBase(size_t n) {
+    std::unique_ptr<vQListBase<T>> owner(new List);
+    fill(*owner, source<T>(n));
+    return owner;
+}
+
 void BM_Memcpy(benchmark::State& state) {
     std::vector<char> src(kBytes, 1), dst(kBytes, 0);
     measure<char>(state, kBytes, [&] {
@@ -162,10 +169,7 @@ template <typename List, typename T> void BM_ReadAt(benchmark::State& state) {
 template <typename List, typename T> void BM_ReadAtBase(benchmark::State& state) {
     needWorkDir();
     const size_t n = kBytes / sizeof(T);
-    std::unique_ptr<vQListBase<T>> owner(new List);
-    const auto src = source<T>(n);
-    owner->appendMany(src.data(), int(n));
-    owner->finish(1);
+    const auto owner = filledBase<List, T>(n);
     vQListBase<T>* volatile hide = owner.get();
     vQListBase<T>* l = hide;
     measure<T>(state, n, [&] {
@@ -179,10 +183,7 @@ template <typename List, typename T> void BM_ReadAtBase(benchmark::State& state)
 template <typename List, typename T> void BM_ReadRun(benchmark::State& state) {
     needWorkDir();
     const size_t n = kBytes / sizeof(T);
-    std::unique_ptr<vQListBase<T>> owner(new List);
-    const auto src = source<T>(n);
-    owner->appendMany(src.data(), int(n));
-    owner->finish(1);
+    const auto owner = filledBase<List, T>(n);
     vQListBase<T>* volatile hide = owner.get();
     vQListBase<T>* l = hide;
     measure<T>(state, n, [&] {

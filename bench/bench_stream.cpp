@@ -52,6 +52,18 @@ QByteArray writeStream(const QByteArray& src) {
 struct Zlib {
     double compressSecs = 0, uncompressSecs = 0;
 };
+
+// One block of the bytes from `at`, compressed by zlib alone.
+std::vector<unsigned char> zlibBlock(const QByteArray& src, int at) {
+    const uLong n = uLong(std::min(kBlock, src.size() - at));
+    std::vector<unsigned char> out(compressBound(n));
+    uLongf len = uLongf(out.size());
+    compress2(out.data(), &len, reinterpret_cast<const Bytef*>(src.constData() + at), n,
+              Z_DEFAULT_COMPRESSION);
+    out.resize(len);
+    return out;
+}
+
 // zlib alone on the same bytes, best of three.
 const Zlib& zlibTimes() {
     static const Zlib z = [] {
@@ -61,15 +73,8 @@ const Zlib& zlibTimes() {
         for (int k = 0; k < 3; ++k) {
             packed.clear();
             auto t0 = Clock::now();
-            for (int at = 0; at < src.size(); at += kBlock) {
-                const uLong n = uLong(std::min(kBlock, src.size() - at));
-                std::vector<unsigned char> out(compressBound(n));
-                uLongf len = uLongf(out.size());
-                compress2(out.data(), &len, reinterpret_cast<const Bytef*>(src.constData() + at), n,
-                          Z_DEFAULT_COMPRESSION);
-                out.resize(len);
-                packed.push_back(std::move(out));
-            }
+            for (int at = 0; at < src.size(); at += kBlock)
+                packed.push_back(zlibBlock(src, at));
             r.compressSecs =
                 std::min(r.compressSecs, std::chrono::duration<double>(Clock::now() - t0).count());
             std::vector<unsigned char> plain(size_t(kBlock) + 16);
@@ -102,11 +107,7 @@ void BM_ZlibCompress(benchmark::State& state) {
     measure(state, z.compressSecs, [&] {
         const QByteArray& src = captureBytes();
         for (int at = 0; at < src.size(); at += kBlock) {
-            const uLong n = uLong(std::min(kBlock, src.size() - at));
-            std::vector<unsigned char> out(compressBound(n));
-            uLongf len = uLongf(out.size());
-            compress2(out.data(), &len, reinterpret_cast<const Bytef*>(src.constData() + at), n,
-                      Z_DEFAULT_COMPRESSION);
+            const std::vector<unsigned char> out = zlibBlock(src, at);
             benchmark::DoNotOptimize(out.data());
         }
     });

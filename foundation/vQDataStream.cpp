@@ -168,41 +168,35 @@ void vQDataStream::checkRead() {
         setError(QStringLiteral("Read past the end of the data"));
 }
 
-vQDataStream& vQDataStream::readInt8(qint8& v) {
+template <typename T> vQDataStream& vQDataStream::readValue(T& v) {
     refill();
     *m_current >> v;
     checkRead();
     return *this;
+}
+template <typename T> vQDataStream& vQDataStream::writeValue(T v) {
+    *m_current << v;
+    spill();
+    return *this;
+}
+
+vQDataStream& vQDataStream::readInt8(qint8& v) {
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readInt16(qint16& v) {
-    refill();
-    *m_current >> v;
-    checkRead();
-    return *this;
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readInt32(qint32& v) {
-    refill();
-    *m_current >> v;
-    checkRead();
-    return *this;
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readInt64(qint64& v) {
-    refill();
-    *m_current >> v;
-    checkRead();
-    return *this;
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readDouble(double& v) {
-    refill();
-    *m_current >> v;
-    checkRead();
-    return *this;
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readBool(bool& v) {
-    refill();
-    *m_current >> v;
-    checkRead();
-    return *this;
+    return readValue(v);
 }
 vQDataStream& vQDataStream::readCString(char*& s) {
     refill();
@@ -248,29 +242,19 @@ int vQDataStream::readRawData(char* s, int n) {
 }
 
 vQDataStream& vQDataStream::writeInt8(qint8 v) {
-    *m_current << v;
-    spill();
-    return *this;
+    return writeValue(v);
 }
 vQDataStream& vQDataStream::writeInt16(qint16 v) {
-    *m_current << v;
-    spill();
-    return *this;
+    return writeValue(v);
 }
 vQDataStream& vQDataStream::writeInt32(qint32 v) {
-    *m_current << v;
-    spill();
-    return *this;
+    return writeValue(v);
 }
 vQDataStream& vQDataStream::writeInt64(qint64 v) {
-    *m_current << v;
-    spill();
-    return *this;
+    return writeValue(v);
 }
 vQDataStream& vQDataStream::writeDouble(double v) {
-    *m_current << v;
-    spill();
-    return *this;
+    return writeValue(v);
 }
 vQDataStream& vQDataStream::writeCString(const char* s) {
     *m_current << s;

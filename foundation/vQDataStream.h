@@ -62,6 +62,9 @@ private:
     void refill();
     void spill();
     void checkRead();
+    // A plain value through QDataStream, with the block handling around it.
+    template <typename T> vQDataStream& readValue(T& v);
+    template <typename T> vQDataStream& writeValue(T v);
     bool readBlock();
     void writeBlock();
     void resetBufferStream();

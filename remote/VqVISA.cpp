@@ -261,24 +261,28 @@ int VqVISAPrivate::handleJsonRequest(const quint32* jobId, qint32 configType, ch
     return d->copyResponse(buffer, capacity, length);
 }
 
+namespace {
+// A new transport in place of the old one; null while the old one listens.
+template <class Transport>
+Transport* replaceTransport(Transport*& slot, QObject* parent, VqWriteHandler handler) {
+    if (slot && slot->isListening())
+        return nullptr;
+    auto* transport = new Transport(parent);
+    delete slot;
+    slot = transport;
+    slot->setWriteHandler(handler);
+    return slot;
+}
+} // namespace
+
 bool VqVISAPrivate::startLocalServer(const QString& name) {
-    if (m_local && m_local->isListening())
-        return false;
-    auto* transport = new VqVISALocal(this);
-    delete m_local;
-    m_local = transport;
-    m_local->setWriteHandler(&VqVISAPrivate::handleWrite);
-    return m_local->start(name);
+    VqVISALocal* transport = replaceTransport(m_local, this, &VqVISAPrivate::handleWrite);
+    return transport && transport->start(name);
 }
 
 bool VqVISAPrivate::startTcpServer(const QString& address, quint16 port) {
-    if (m_tcp && m_tcp->isListening())
-        return false;
-    auto* transport = new VqVISATCP(this);
-    delete m_tcp;
-    m_tcp = transport;
-    m_tcp->setWriteHandler(&VqVISAPrivate::handleWrite);
-    return m_tcp->start(address, port);
+    VqVISATCP* transport = replaceTransport(m_tcp, this, &VqVISAPrivate::handleWrite);
+    return transport && transport->start(address, port);
 }
 
 bool VqVISAPrivate::isServerRunning(uint hostType) const {

@@ -76,12 +76,8 @@ bool VqVISALocal::start(const QString& name) {
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        m_error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
-        return false;
-    }
+    if (!m_server->listen(path))
+        return listenFailed(m_server);
     ::chmod(QFile::encodeName(path).constData(), 0600);
     m_serverName = name;
     m_error.clear();
@@ -90,23 +86,17 @@ bool VqVISALocal::start(const QString& name) {
 }
 
 void VqVISALocal::stop() {
-    if (!m_server)
-        return;
-    forgetConnections();
-    m_server->close();
-    delete m_server;
-    m_server = nullptr;
+    closeServer(m_server);
 }
 
 bool VqVISALocal::isListening() const {
-    return m_server && m_server->isListening();
+    return serverListening(m_server);
 }
 
 QString VqVISALocal::errorString() const {
-    return m_server ? m_server->errorString() : m_error;
+    return serverError(m_server);
 }
 
 void VqVISALocal::slotConnectionEstablished() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection())
-        adoptConnection(socket);
+    adoptPending(m_server);
 }

@@ -33,5 +33,4 @@ private slots:
 private:
     QLocalServer* m_server = nullptr;
     QString m_serverName;
-    QString m_error;
 };

@@ -44,6 +44,36 @@ protected:
     // Before the server and its sockets go.
     void forgetConnections();
 
+    // What both transports do with their server (QLocalServer or QTcpServer).
+    template <class Server> void closeServer(Server*& server) {
+        if (!server)
+            return;
+        forgetConnections();
+        server->close();
+        delete server;
+        server = nullptr;
+    }
+    // A listen that failed: keeps the reason and drops the server.
+    template <class Server> bool listenFailed(Server*& server) {
+        m_error = server->errorString();
+        delete server;
+        server = nullptr;
+        return false;
+    }
+    template <class Server> static bool serverListening(const Server* server) {
+        return server && server->isListening();
+    }
+    template <class Server> QString serverError(const Server* server) const {
+        return server ? server->errorString() : m_error;
+    }
+    template <class Server> void adoptPending(Server* server) {
+        while (auto* socket = server->nextPendingConnection())
+            adoptConnection(socket);
+    }
+
+    // Why the last start failed.
+    QString m_error;
+
 private:
     struct InFlight {
         QPointer<QIODevice> socket;

@@ -32,32 +32,23 @@ bool VqVISATCP::start(const QString& address, quint16 port) {
         return false;
     }
     m_server = new QTcpServer(this);
-    if (!m_server->listen(host, port)) {
-        m_error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
-        return false;
-    }
+    if (!m_server->listen(host, port))
+        return listenFailed(m_server);
     m_error.clear();
     connect(m_server, &QTcpServer::newConnection, this, &VqVISATCP::slotConnectionEstablished);
     return true;
 }
 
 void VqVISATCP::stop() {
-    if (!m_server)
-        return;
-    forgetConnections();
-    m_server->close();
-    delete m_server;
-    m_server = nullptr;
+    closeServer(m_server);
 }
 
 bool VqVISATCP::isListening() const {
-    return m_server && m_server->isListening();
+    return serverListening(m_server);
 }
 
 QString VqVISATCP::errorString() const {
-    return m_server ? m_server->errorString() : m_error;
+    return serverError(m_server);
 }
 
 quint16 VqVISATCP::serverPort() const {
@@ -69,6 +60,5 @@ QString VqVISATCP::serverAddress() const {
 }
 
 void VqVISATCP::slotConnectionEstablished() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection())
-        adoptConnection(socket);
+    adoptPending(m_server);
 }

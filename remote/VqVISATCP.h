@@ -31,5 +31,4 @@ private slots:
 
 private:
     QTcpServer* m_server = nullptr;
-    QString m_error;
 };

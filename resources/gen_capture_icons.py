@@ -8,31 +8,8 @@ LoadLastEnv.png    32 x 32: a clock face (stop condition)
 Run in this folder: python3 gen_capture_icons.py
 """
 import math
-import struct
-import zlib
 
-
-def write_png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in pixels[y * w:(y + 1) * w] for c in px) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
-def blank(w, h):
-    return [(0, 0, 0, 0)] * (w * h)
-
-
-def rect(px, w, x0, y0, x1, y1, c):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            px[y * w + x] = c
+from pngdraw import blank, rect, write_png
 
 
 def chip():

@@ -5,24 +5,14 @@
   VAV_BTN_OK.png, VAV_BTN_CANCEL.png 16x16  OK and cancel buttons of dialogs
   StartPage.png                   320x160 placeholder of the start page
 
-Simple shapes on coloured tiles; reuses the PNG writer of gen_pictures.py.
+Simple shapes on coloured tiles; draws with pngdraw.py.
 Usage: gen_main_icons.py [folder]
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_pictures import png, canvas, fill, trace  # noqa: E402
+from pngdraw import WHITE, canvas, fill, output_folder, png, tile, trace
 
-CLEAR = (0, 0, 0, 0)
-WHITE = (255, 255, 255, 255)
 TEAL = (40, 140, 140, 255)
-
-
-def tile(colour):
-    pix = canvas(16, 16, CLEAR)
-    fill(pix, 1, 1, 15, 15, colour)
-    return pix
 
 
 def cross(pix, colour):
@@ -79,7 +69,7 @@ def start_page(path):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    out = output_folder()
     for name, (colour, mark) in MARKS.items():
         pix = tile(colour)
         mark(pix)

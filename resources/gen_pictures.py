@@ -5,57 +5,11 @@
                with a light band at the bottom for the start-up text line
   VAV_AP.png   64x64    program icon: a square wave on a rounded blue tile
 
-Plain Python (zlib only). Usage: gen_pictures.py [output folder]
+Plain Python (zlib only, through pngdraw.py). Usage: gen_pictures.py [output folder]
 """
 import os
-import struct
-import sys
-import zlib
 
-
-def png(path, width, height, pixels):
-    """pixels: list of rows, each a list of (r, g, b, a) tuples."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(chunk(b"IEND", b""))
-
-
-def canvas(width, height, colour):
-    return [[colour] * width for _ in range(height)]
-
-
-def fill(pix, x0, y0, x1, y1, colour):
-    for y in range(max(0, y0), min(len(pix), y1)):
-        row = pix[y]
-        for x in range(max(0, x0), min(len(row), x1)):
-            row[x] = colour
-
-
-def trace(pix, x0, x1, y_low, y_high, bits, step, colour, thickness=2):
-    """A digital trace: one bit per `step` pixels, edges drawn vertically."""
-    level = None
-    for i, bit in enumerate(bits):
-        xa = x0 + i * step
-        if xa >= x1:
-            break
-        xb = min(x1, xa + step)
-        y = y_high if bit else y_low
-        if level is not None and level != bit:
-            fill(pix, xa, min(y_low, y_high), xa + thickness, max(y_low, y_high) + thickness, colour)
-        fill(pix, xa, y, xb + thickness, y + thickness, colour)
-        level = bit
+from pngdraw import canvas, fill, output_folder, png, trace
 
 
 def startup(path):
@@ -101,7 +55,7 @@ def icon(path):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    out = output_folder()
     startup(os.path.join(out, "startup.png"))
     icon(os.path.join(out, "VAV_AP.png"))
 

@@ -6,26 +6,13 @@ VAV_BN_ADV.png  32 x 32: a gear (settings icon of bus and decode rows).
 Run in this folder: python3 gen_waveform_icons.py
 """
 import math
-import struct
-import zlib
 
-
-def write_png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in pixels[y * w:(y + 1) * w] for c in px) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+from pngdraw import blank, write_png
 
 
 def scope_signal():
     w = h = 48
-    px = [(0, 0, 0, 0)] * (w * h)
+    px = blank(w, h)
     for y in range(h):
         for x in range(w):
             if x % 12 == 0 or y % 12 == 0:
@@ -44,7 +31,7 @@ def scope_signal():
 def gear():
     w = h = 32
     c = (w - 1) / 2.0
-    px = [(0, 0, 0, 0)] * (w * h)
+    px = blank(w, h)
     for y in range(h):
         for x in range(w):
             dx, dy = x - c, y - c

@@ -5,17 +5,13 @@
   VAV_LARpt.png        16x16  LA window: a square wave on a blue tile
   VAV_PARpt.png        16x16  PA window: report rows on a teal tile
 
-Reuses the PNG writer of gen_pictures.py. Usage: gen_window_icons.py [folder]
+Draws with pngdraw.py. Usage: gen_window_icons.py [folder]
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_pictures import png, canvas, fill  # noqa: E402
+from pngdraw import CLEAR, WHITE, canvas, fill, output_folder, png, tile
 
-CLEAR = (0, 0, 0, 0)
 DARK = (40, 60, 80, 255)
-WHITE = (255, 255, 255, 255)
 
 
 def toolbar_max(path):
@@ -25,12 +21,6 @@ def toolbar_max(path):
         fill(pix, 3 + i, 8 + i, 13 - i, 9 + i, DARK)
     fill(pix, 7, 6, 9, 9, DARK)
     png(path, 16, 16, pix)
-
-
-def tile(colour):
-    pix = canvas(16, 16, CLEAR)
-    fill(pix, 1, 1, 15, 15, colour)
-    return pix
 
 
 def la_report(path):
@@ -54,7 +44,7 @@ def pa_report(path):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    out = output_folder()
     toolbar_max(os.path.join(out, "VAV_TOOLBAR_MAX.png"))
     la_report(os.path.join(out, "VAV_LARpt.png"))
     pa_report(os.path.join(out, "VAV_PARpt.png"))

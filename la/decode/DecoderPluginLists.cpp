@@ -1,9 +1,15 @@
 #include "la/decode/DecoderPluginLists.h"
 
+#include "foundation/EnvSettings.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/TextFields.h"
+#include "la/decode/PluginCall.h"
 #include "plugins/framework/PluginInterface.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -13,101 +19,175 @@
 namespace {
 
 DecoderPluginLists g_lists;
-bool g_scanned = false;
+bool g_built = false;
+QString g_folder;
 
 struct Entry {
     QString display;
     QString decoder;
     QString file;
-    int channels = 0;
 };
 
-QString fieldText(const char* p, size_t size) {
-    const void* nul = std::memchr(p, 0, size);
-    const int n = nul ? int(static_cast<const char*>(nul) - p) : int(size);
-    return QString::fromUtf8(p, n);
+QString cacheKey(const QString& fileName) {
+    return QLatin1String("/plugin/x64/") + fileName;
 }
 
-// A plug-in is foreign code: anything it throws stays here.
-bool askPlugin(const QString& path, Entry* e) {
-    QLibrary lib(path);
-    if (!lib.load())
+// Loads file, runs f with the library, unloads. False when it does not load
+// or f throws.
+template <typename F> bool withLibrary(const QString& file, F&& f) {
+    QLibrary lib(file);
+    lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!lib.load()) {
+        qWarning("Decoder plug-in %s does not load: %s", qUtf8Printable(file),
+                 qUtf8Printable(lib.errorString()));
         return false;
-    bool ok = false;
-    try {
-        auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
-        if (info) {
-            PluginInfo pi;
-            std::memset(&pi, 0, sizeof pi);
-            if (info(&pi)) {
-                e->decoder = fieldText(pi.name, sizeof pi.name);
-                e->channels = int(pi.roleCount);
-            }
-        }
-        auto display = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
-        if (display) {
-            // Larger than the 32 bytes a plug-in may write, in case it writes more.
-            char buf[80];
-            std::memset(buf, 0, sizeof buf);
-            if (display(buf))
-                e->display = fieldText(buf, sizeof buf - 1);
-        }
-        ok = !e->decoder.isEmpty();
-    } catch (...) {
-        ok = false;
     }
+    QString error;
+    const bool ok = vqdecode::guardedCall([&] { f(lib); }, &error);
+    if (!ok)
+        qWarning("Decoder plug-in %s: %s", qUtf8Printable(file), qUtf8Printable(error));
     lib.unload();
-    if (ok && e->display.isEmpty())
-        e->display = e->decoder;
-    if (e->decoder == QLatin1String("Nand Flash"))
-        e->decoder = QStringLiteral("NAND Flash");
     return ok;
+}
+
+QString shortNameOf(QLibrary& lib) {
+    auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
+    if (!info)
+        return QString();
+    PluginInfo pi;
+    std::memset(&pi, 0, sizeof pi);
+    return info(&pi) ? utf8Field(pi.name, int(sizeof pi.name)) : QString();
+}
+
+QString displayNameOf(QLibrary& lib) {
+    auto display = reinterpret_cast<PFN_GetDisplayName>(lib.resolve("GetDisplayName"));
+    if (!display)
+        return QString();
+    // Larger than the 32 bytes a plug-in may write, in case it writes more.
+    char buf[80];
+    std::memset(buf, 0, sizeof buf);
+    return display(buf) ? utf8Field(buf, int(sizeof buf) - 1) : QString();
+}
+
+// Asks the file for both names with one load.
+bool askPlugin(const QString& file, QString* shortName, QString* displayName) {
+    return withLibrary(file, [&](QLibrary& lib) {
+        *shortName = shortNameOf(lib);
+        if (!shortName->isEmpty())
+            *displayName = displayNameOf(lib);
+    });
 }
 
 } // namespace
 
 QString decoderPluginFolder() {
+    if (!g_folder.isEmpty())
+        return g_folder;
     return QCoreApplication::applicationDirPath() + QLatin1String("/plugin/x64/");
 }
 
-DecoderPluginLists scanDecoderPluginFolder(const QString& folder) {
+void setDecoderPluginFolder(const QString& folder) {
+    g_folder = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+DecoderPluginLists scanDecoderPluginFolder(const QString& folder, const QString& cacheFile) {
     QVector<Entry> entries;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QStringList{QStringLiteral("*.so")}, QDir::Files | QDir::NoSymLinks);
+    QVector<QPair<QString, PluginCacheRecord>> records;
+    const QFileInfoList files = QDir(folder).entryInfoList(QStringList{QStringLiteral("*.so")},
+                                                           QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo& fi : files) {
+        QFile f(fi.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const quint64 size = quint64(f.size());
+        f.close();
+        const qint64 modified = fi.lastModified().toMSecsSinceEpoch();
+        const QString key = cacheKey(fi.fileName());
+
+        PluginCacheRecord rec;
+        std::memset(&rec, 0, sizeof rec);
+        const bool cached =
+            !cacheFile.isEmpty() && readPluginCacheEntry(cacheFile, key, &rec, int(sizeof rec)) == 0 &&
+            rec.fileSize == size && rec.modifiedMs == modified && rec.shortName[0] && rec.displayName[0];
         Entry e;
         e.file = fi.absoluteFilePath();
-        if (askPlugin(e.file, &e))
-            entries.append(e);
+        if (cached) {
+            e.decoder = utf8Field(rec.shortName, int(sizeof rec.shortName));
+            e.display = utf8Field(rec.displayName, int(sizeof rec.displayName));
+        } else {
+            if (!askPlugin(e.file, &e.decoder, &e.display) || e.decoder.isEmpty())
+                continue;
+            if (e.display.isEmpty())
+                e.display = e.decoder;
+            std::memset(&rec, 0, sizeof rec);
+            rec.fileSize = size;
+            rec.modifiedMs = modified;
+            setUtf8Field(rec.shortName, int(sizeof rec.shortName), e.decoder);
+            setUtf8Field(rec.displayName, int(sizeof rec.displayName), e.display);
+            // The lists show what the cache will say next time.
+            e.decoder = utf8Field(rec.shortName, int(sizeof rec.shortName));
+            e.display = utf8Field(rec.displayName, int(sizeof rec.displayName));
+        }
+        if (e.decoder == QLatin1String("Nand Flash"))
+            e.decoder = QStringLiteral("NAND Flash");
+        entries.append(e);
+        records.append(qMakePair(key, rec));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+
+    QVector<Entry> sorted = entries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
         return a.display.compare(b.display, Qt::CaseInsensitive) < 0;
     });
     DecoderPluginLists lists;
-    for (const Entry& e : entries) {
-        lists.displayNames.append(e.display);
-        lists.decoderNames.append(e.decoder);
-        lists.fileNames.append(e.file);
-        lists.channelCounts.append(e.channels);
+    for (const Entry& s : sorted) {
+        // Two plug-ins of one display name both point at the first of them.
+        const auto first = std::find_if(entries.cbegin(), entries.cend(),
+                                        [&](const Entry& e) { return e.display == s.display; });
+        lists.displayNames.append(s.display);
+        lists.decoderNames.append(first->decoder);
+        lists.fileNames.append(first->file);
+    }
+
+    if (!cacheFile.isEmpty()) {
+        QFile cache(cacheFile);
+        if (cache.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            cache.close();
+            for (const auto& r : records)
+                writePluginCacheEntry(cacheFile, r.first, reinterpret_cast<const unsigned char*>(&r.second),
+                                      int(sizeof r.second));
+        }
     }
     return lists;
 }
 
+void scanPlugins(const QString& cacheFile) {
+    g_lists = scanDecoderPluginFolder(decoderPluginFolder(), cacheFile);
+    g_built = true;
+}
+
+void buildCatalogue() {
+    QString cache;
+    const QString work = getWorkingDirectory();
+    if (!work.isEmpty() && prepareSettingsFile(&cache, work + QLatin1String("DecodeEnv.vqr"), false) != 0)
+        cache.clear();
+    scanPlugins(cache);
+}
+
 const DecoderPluginLists& decoderPluginLists() {
-    if (g_lists.isEmpty() && !g_scanned) {
-        g_scanned = true;
-        g_lists = scanDecoderPluginFolder(decoderPluginFolder());
-    }
+    if (!g_built)
+        buildCatalogue();
     return g_lists;
 }
 
 void setDecoderPluginLists(const DecoderPluginLists& lists) {
     g_lists = lists;
-    g_scanned = true;
+    g_built = true;
 }
 
 int findDecoderIndex(const QString& name) {
-    const DecoderPluginLists& l = decoderPluginLists();
+    if (g_lists.decoderNames.isEmpty())
+        buildCatalogue();
+    const DecoderPluginLists& l = g_lists;
     for (int i = 0; i < l.decoderNames.size(); ++i)
         if (l.decoderNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -117,7 +197,80 @@ int findDecoderIndex(const QString& name) {
     return -1;
 }
 
-QString decoderDisplayNameOf(const QString& name) {
+QString decoderDisplayName(const QString& name) {
     const int i = findDecoderIndex(name);
-    return i < 0 ? QString() : decoderPluginLists().displayNames.at(i);
+    return i < 0 || i >= g_lists.displayNames.size() ? QString() : g_lists.displayNames.at(i);
+}
+
+QString decoderDisplayNameOf(const QString& name) {
+    return decoderDisplayName(name);
+}
+
+QString decoderFilePath(const QString& name) {
+    const DecoderPluginLists& l = g_lists;
+    int i = l.decoderNames.indexOf(name);
+    if (i < 0)
+        i = l.displayNames.indexOf(name);
+    return i < 0 || i >= l.fileNames.size() ? QString() : l.fileNames.at(i);
+}
+
+QString pluginShortName(const QString& file) {
+    QString name;
+    withLibrary(file, [&](QLibrary& lib) { name = shortNameOf(lib); });
+    return name;
+}
+
+QString pluginDisplayName(const QString& file) {
+    QString name;
+    withLibrary(file, [&](QLibrary& lib) { name = displayNameOf(lib); });
+    return name;
+}
+
+int pluginRoleCount(const QString& file) {
+    int count = 0;
+    withLibrary(file, [&](QLibrary& lib) {
+        auto info = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"));
+        if (!info)
+            return;
+        PluginInfo pi;
+        std::memset(&pi, 0, sizeof pi);
+        info(&pi);
+        count = int(pi.roleCount);
+    });
+    return count;
+}
+
+bool getPluginQuickSetInfo(const QString& name, QuickSetInfo* info) {
+    if (!info)
+        return false;
+    if (name.compare(QLatin1String("SDIO"), Qt::CaseInsensitive) == 0) {
+        info->channelCount = 6;
+        info->level = 800;
+        info->sampleRate = 0;
+        return true;
+    }
+    const QString file = decoderFilePath(name);
+    if (file.isEmpty())
+        return false;
+    bool answered = false;
+    withLibrary(file, [&](QLibrary& lib) {
+        if (auto quick = reinterpret_cast<PFN_GetQuickSetInfo>(lib.resolve("GetQuickSetInfo"))) {
+            // Work on a copy: what a plug-in writes reaches the caller only when the call returns.
+            QuickSetInfo q = *info;
+            q.channelCount = VQ_QUICKSET_PRESET;
+            q.extCount = 0;
+            quick(&q);
+            *info = q;
+            answered = true;
+        } else if (auto pinfo = reinterpret_cast<PFN_GetPluginInfo>(lib.resolve("GetPluginInfo"))) {
+            PluginInfo pi;
+            std::memset(&pi, 0, sizeof pi);
+            pinfo(&pi);
+            info->channelCount = pi.roleCount;
+            info->level = 1600;
+            info->sampleRate = 0;
+            answered = true;
+        }
+    });
+    return answered;
 }

@@ -15,4 +15,12 @@ struct CURSOR_INFO {
 typedef CURSOR_INFO* LPCURSOR_INFO;
 
 static_assert(sizeof(CURSOR_INFO) == 240, "CURSOR_INFO size");
+static_assert(offsetof(CURSOR_INFO, fShown) == 0, "offset");
+static_assert(offsetof(CURSOR_INFO, padding) == 26, "offset");
 static_assert(offsetof(CURSOR_INFO, i64Pos) == 32, "offset");
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stored block is the in-memory one");
+
+// Palette entry (LabelColorTable) of each cursor A..Z; it also picks the
+// cursor's pair of mouse pointers.
+constexpr int CURSOR_COLOR[kCursorCount] = {5,  4,  13, 7, 6,  12, 14, 0,  1,  3, 8, 9, 10,
+                                            11, 15, 5,  4, 13, 7,  2,  12, 14, 0, 1, 3, 8};

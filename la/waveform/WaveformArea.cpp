@@ -85,6 +85,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     pNoteMenu = new QMenu(this);
     pCommentBtn->setMenu(pNoteMenu);
     pTimeDivMenu = new QMenu(this);
+    connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
@@ -351,7 +352,7 @@ void WaveformArea::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, pmSnapshot);
         return;
     }
-    QImage background(size(), QImage::Format_ARGB32);
+    QImage background(size(), QImage::Format_RGB32); // opaque: the highlight XORs it
     QImage overlay(size(), QImage::Format_ARGB32);
     overlay.fill(Qt::transparent);
     drawLayers(background, overlay);
@@ -359,15 +360,6 @@ void WaveformArea::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, overlay);
     if (fFrozen && !pmSnapshot.isNull())
         drawSizeMessage(painter);
-}
-
-void WaveformArea::drawLayers(QImage& background, QImage& overlay) {
-    fPainting = true;
-    if (!fFrozen)
-        onDataUpdate();
-    background.fill(Qt::white);
-    Q_UNUSED(overlay); // rows, traces and overlays come with the painters
-    fPainting = false;
 }
 
 void WaveformArea::drawSizeMessage(QPainter& painter) {

@@ -20,6 +20,7 @@ class QAbstractTableModel;
 class QAction;
 class QMenu;
 class QPainter;
+class QPainterPath;
 class QPen;
 class QTimer;
 class QToolButton;
@@ -216,9 +217,33 @@ public:
     QTimer* flingTimer() const { return m_pFlingTimer; }
     QTimer* vScrollTimer() const { return m_pVScrollTimer; }
 
+    // ---- cursors ----
+    bool GetCursorMoveResult() const { return fCursorMoveResult; }
+
     CURSOR_INFO cursorInfo;
     int iSelectedCursor = 0;
+    int iDragCursor = -1;
+    bool fCursorMoveResult = false;
     qint64 i64PrevTrigCursor = 0;
+
+    // ---- painting ----
+    // The frame painter: background layer first, overlay layer second.
+    void drawWaveformLayers(QPainter* pBg, QPainter* pOv);
+    void drawTimeRuler(QPainter* pBg, QPainter* pOv);
+    // Row painters over the rectangle (x0, top, W, h) of the waveform area;
+    // they read the pixel index, so W is the waveform area's width.
+    void drawChannelTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
+                          quint64 i64BitTime);
+    // Bit-boundary ticks over a channel's path (bit time in ps).
+    void drawBitTicks(QPainter* pBg, const QPainterPath& path, const CHINFO& r, int x0, int top, int W, int h,
+                      quint64 i64BitTime);
+    void drawBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    // One mouse step of a column-edge drag: -1 the label column, 0..3 an
+    // information column (Channel, Value, Trigger, Activity).
+    void dragColumnEdge(int iColumn, int dx);
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -263,12 +288,20 @@ public slots:
     void onVScroll(int iValue);
     void onSetCenterTimeStamp(qulonglong ui64TimeStamp);
     void onZoomBtnClicked();
+    void onTimeDivMenuClicked(QAction* pAction);
+    // cursors
+    void onAddNewCursor();
+    void onDelCursor(int iCursorIdx);
+    void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
+                            qulonglong i64Time_ps);
 
 protected:
     bool event(QEvent* event) override;
     // Follows the parent's size, whose frame the view takes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void buildCornerButtons();

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,8 +107,21 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     m_pTimingMeasBtn->hide();
 
     toolBar = new LaToolBar(this);
-    addToolBar(Qt::TopToolBarArea, toolBar);
+    // The tool bar sits in a fixed tool-bar area of the window (the form's
+    // "toolBar"); hiding it hides the area too.
+    auto* area = new QToolBar(this);
+    area->setObjectName(QStringLiteral("toolBar"));
+    area->setWindowTitle(QStringLiteral("toolBar"));
+    area->setMovable(false);
+    area->setFloatable(false);
+    area->setAllowedAreas(Qt::TopToolBarArea);
+    area->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    area->addWidget(toolBar);
+    addToolBar(Qt::TopToolBarArea, area);
+    toolBarCompanion = area;
     toolBar->show();
+    toolBar->setWindowKind(false);
+    toolBar->on_DeviceTypeChanged(channelCount, podCount);
 
     m_pHintMsg = new HintMsgWidget(this);
     m_pHintMsg->hide();
@@ -283,7 +297,25 @@ void LaSubWindow::connectParts() {
     // them, so the window's own slot runs first on one click.
     connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
     connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, this, qOverload<>(&LaSubWindow::onStopCapture));
-    connect(toolBar, &LaToolBar::sig_HideToolbar, this, &VirtualSubWindow::on_ToolbarHide);
+    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
+    connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &LaSubWindow::onConnectDevice);
+    connect(toolBar, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
+    connect(toolBar, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
+    connect(toolBar, &LaToolBar::sig_bnTimingCheckClicked, this, &LaSubWindow::on_TimingMeasSetupClicked);
+
+    // Tool bar to the view and to the capture controller.
+    connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);
+    connect(toolBar, &LaToolBar::sigDelCursor_clicked, waveform, &WaveformArea::onDelCursor);
+    connect(toolBar, &LaToolBar::sigResetDsoPhase, waveform, &WaveformArea::on_ResetDsoPhase);
+    connect(toolBar, &LaToolBar::sig_bnLaMemory_clicked, m_pCapture, &LaCapture::onMemoryChanged);
+    connect(toolBar, &LaToolBar::sig_ThresholdChanged, m_pCapture, &LaCapture::setThreshold);
+    connect(toolBar, &LaToolBar::sigConnectDSO_Clicked, m_pCapture, &LaCapture::on_ConnectDSO);
+    connect(toolBar, &LaToolBar::sig_SampleRateChanged, m_pCapture, &LaCapture::setSampleRate);
+    connect(toolBar, &LaToolBar::sig_TrigTypeSelected, m_pCapture, &LaCapture::on_TriggerSetting);
+    connect(toolBar, &LaToolBar::sig_UpdateClkMode, m_pCapture, &LaCapture::setClockMode);
+    connect(toolBar, &LaToolBar::sig_GlitchFilter_clicked, m_pCapture, &LaCapture::onGlitchFilterChanged);
+    connect(toolBar, &LaToolBar::sig_SWGlitchFilter_clicked, m_pCapture, &LaCapture::onSWGlitchFilterChanged);
+    connect(toolBar, &LaToolBar::sig_UpdateSchmitt, m_pCapture, &LaCapture::onUpdateSchmitt);
 
     if (SXAMainWindow* m = mainWindow) {
         connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
@@ -326,6 +358,7 @@ void LaSubWindow::connectParts() {
     connect(waveform, &WaveformArea::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
     connect(waveform, &WaveformArea::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
     connect(this, &LaSubWindow::UpdateDisplayTS, waveform, &WaveformArea::onSetCenterTimeStamp);
+    toolBar->setCurrentTab(1);
 }
 
 // ---- capture cycle ----
@@ -610,6 +643,9 @@ void LaSubWindow::updateReportButtons(bool fBusy) {
             b->setEnabled(false);
 }
 
+void LaSubWindow::on_BatchConvert() {}
+void LaSubWindow::on_TimingMeasSetupClicked() {}
+
 void LaSubWindow::onSetToolbarDisable(bool fDisable) {
     toolBar->setEnabled(!fDisable);
 }
@@ -731,6 +767,7 @@ bool LaSubWindow::applyDeviceCapabilities() {
     waveform->setDeviceInfo(channelCount, podCount, model >= 500 && model <= 554);
     if (QThread::currentThread() == thread() && waveform->labelTable().count() == 0)
         addDefaultLabels();
+    toolBar->on_DeviceTypeChanged(channelCount, podCount);
     return true;
 }
 
@@ -936,6 +973,7 @@ void LaSubWindow::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!m_fToolbarLocked) {
+            toolBar->handleEnterKey();
             setFocus();
             return;
         }
@@ -968,6 +1006,7 @@ void LaSubWindow::changeEvent(QEvent* e) {
         actions[1]->setText(tr("Selected Label"));
     }
     retranslateToolbarAction();
+    toolBar->retranslateTexts();
     waveform->retranslateTexts();
     onCaptureProgress(m_dLastProgress, m_iLastPhase);
 }

@@ -141,6 +141,9 @@ public slots:
     void onRedirKeyEvent(QEvent* pEvent);
     void onRequestResetDevice();
     void on_ChActivityTimer();
+    // Nothing in the LA window.
+    void on_BatchConvert();
+    void on_TimingMeasSetupClicked();
 
 protected:
     bool event(QEvent* event) override;

@@ -10,12 +10,21 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     fileKind = 2;
     toolBar = new LaToolBar(this);
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    connect(toolBar, &LaToolBar::sig_HideToolbar, this, &VirtualSubWindow::on_ToolbarHide);
+    // The tool bar sits in a fixed tool-bar area of the window; hiding it
+    // hides the area too.
+    auto* area = new QToolBar(this);
+    area->setMovable(false);
+    area->setFloatable(false);
+    area->addWidget(toolBar);
+    addToolBar(Qt::TopToolBarArea, area);
+    toolBarCompanion = area;
+    toolBar->setWindowKind(true);
+    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
 
     statusLabel = new QLabel(this);
     serialLabel = new QLabel(this);

@@ -18,6 +18,7 @@
 #include "shell/sxaStartMenu.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/shell/MainWindowTestKit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,19 +34,12 @@
 
 namespace {
 
-class FileCommands : public EnvFixture {
+class FileCommands : public MainWindowFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
-        boxAnswer = [this](QMessageBox& box) {
-            titles << box.windowTitle();
-            if (!answers.isEmpty())
-                return vQMessageBox::answer(box, answers.takeFirst());
-            return int(QMessageBox::Ok);
-        };
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         main->fileDialogHook = [this](bool save, const QString& title, const QString&,
                                       const QString& filter) {
             dialogs << QString("%1|%2|%3").arg(save).arg(title, filter);
@@ -53,12 +47,6 @@ protected:
         };
         dir = tmp.path() + "/files/";
         QDir().mkpath(dir);
-    }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
     }
     QString copyFixture(const char* name, const QString& as) {
         const QString path = dir + as;
@@ -76,10 +64,8 @@ protected:
         return l;
     }
 
-    std::unique_ptr<SXAMainWindow> main;
     QString dir, nextFileName;
-    QStringList titles, dialogs;
-    QList<int> answers;
+    QStringList dialogs;
 };
 
 TEST_F(FileCommands, EmptyLaAndPaWindowsSaveAndOpenAgain) {

@@ -11,6 +11,7 @@
 #include "shell/sxaNewPageWidget.h"
 #include "shell/sxaStartMenu.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/shell/MainWindowTestKit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -54,26 +56,11 @@ private:
     QString m_name;
 };
 
-class SubWindowManagement : public EnvFixture {
+class SubWindowManagement : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        EnvFixture::SetUp();
-        boxAnswer = [this](QMessageBox& box) {
-            titles << box.windowTitle();
-            if (!answers.isEmpty())
-                return vQMessageBox::answer(box, answers.takeFirst());
-            return int(QMessageBox::Ok);
-        };
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
     void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
+        MainWindowFixture::TearDown();
         systemSuspended = false;
-        EnvFixture::TearDown();
     }
     // A window of the test's own, already modified when asked.
     SavingLaWindow* addSaving(const QString& name, bool modified) {
@@ -91,9 +78,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<SXAMainWindow> main;
-    QStringList titles;
-    QList<int> answers;
     QStringList log;
 };
 
@@ -113,7 +97,8 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
     while (main->subWindowCount() < 31)
         main->onAddLA_triggered();
     EXPECT_FALSE(main->newPageButtons()->isEnabled()) << "4 or more windows";
-    EXPECT_TRUE(main->subWindowAt(30)->toolBar->addLaAction()->isEnabled());
+    main->subWindowAt(30)->on_ChechVMConnect(); // an LA tool bar waits for its first device-watch tick
+    EXPECT_TRUE(main->subWindowAt(30)->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
 
     main->onAddLA_triggered();
@@ -127,7 +112,7 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
         VirtualSubWindow* w = main->subWindowAt(i);
         taken.insert(w->deviceSlot[0]);
         holders += w->holdsDevices ? 1 : 0;
-        EXPECT_FALSE(w->toolBar->addLaAction()->isEnabled()) << i;
+        EXPECT_FALSE(w->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled()) << i;
     }
     EXPECT_EQ(taken.size(), 32);
     EXPECT_FALSE(taken.contains(32));

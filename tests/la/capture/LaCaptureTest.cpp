@@ -7,6 +7,7 @@
 #include "la/capture/LaCapture.h"
 #include "platform/devrt/SimScene.h"
 #include "platform/devrt/VqLARun.h"
+#include "CaptureTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,36 +63,12 @@ struct SimLog {
     }
 };
 
-// True when the lines appear in this order (others may lie between).
-bool inOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& l : lines) {
-        at = log.find(l + "\n", at);
-        if (at == std::string::npos)
-            return false;
-        at += l.size();
-    }
-    return true;
-}
-
+using ctk::inOrder;
 // Records the arguments of every emission of one signal.
-class Spy : public QList<QList<QVariant>> {
-public:
-    template <typename Obj, typename... Args> Spy(Obj* object, void (Obj::*signal)(Args...)) {
-        QObject::connect(object, signal, &m_context,
-                         [this](Args... a) { append(QList<QVariant>{QVariant::fromValue(a)...}); });
-    }
-
-private:
-    QObject m_context;
-};
+using Spy = ctk::Signals;
 
 bool waitFor(Spy& spy, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (spy.isEmpty() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !spy.isEmpty();
+    return ctk::waitUntil([&spy] { return !spy.isEmpty(); }, ms);
 }
 
 class LaCaptureTest : public ::testing::Test {

@@ -148,13 +148,15 @@ TEST_F(SettingsBlockTest, OlderVersionsFromFixtures) {
         int n = 0;
         const DsoChannelRecord* rec = c.dsoChannelData(&n);
         EXPECT_EQ(n, r.scopeRecords);
-        if (n > 0)
+        if (n > 0) {
             EXPECT_EQ(rec[0].data.size(), r.firstDataBytes);
+        }
         EXPECT_EQ(c.dsoLink().name, QString(r.scopeName));
         // A name is announced only by the versions that carry one.
         EXPECT_EQ(dso.isEmpty(), *r.scopeName == 0);
-        if (!dso.isEmpty())
+        if (!dso.isEmpty()) {
             EXPECT_EQ(dso.last()[0].toString(), QString(r.scopeName));
+        }
     }
 }
 

@@ -34,6 +34,16 @@
 
 namespace {
 
+// Clicks a button of the window's tool bar; false when it is not there or
+// not enabled (a disabled button ignores the click).
+bool clickTool(LaSubWindow* w, const char* name) {
+    auto* b = w->toolBar->findChild<QToolButton*>(name);
+    if (!b || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
+}
+
 bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer t;
     t.start();
@@ -89,7 +99,7 @@ protected:
         return w;
     }
     bool captureOnce(LaSubWindow* w) {
-        w->toolBar->startAction()->trigger();
+        EXPECT_TRUE(clickTool(w, "bnLaStart"));
         return waitFor([w] { return !w->isCapturing(); });
     }
     void (*simSetSlotLost())(int, int) {
@@ -127,7 +137,7 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
 
     QList<bool> captureEnable;
     QObject::connect(w, &VirtualSubWindow::sig_CaptureEnable, [&](bool on) { captureEnable << on; });
-    w->toolBar->startAction()->trigger();
+    EXPECT_TRUE(clickTool(w, "bnLaStart"));
     // Both start connections fired; the demo notice was answered.
     EXPECT_TRUE(w->isCapturing());
     EXPECT_TRUE(main->runFlag);
@@ -230,14 +240,14 @@ TEST_F(LaCaptureCycle, RepeatWithoutDecodeKeepsTheWindowRunningUntilStop) {
     QList<bool> captureEnable;
     QObject::connect(w, &VirtualSubWindow::sig_CaptureEnable, [&](bool on) { captureEnable << on; });
 
-    w->onRepeatStartCapture();
+    ASSERT_TRUE(clickTool(w, "bnLaRepeatStart"));
     ASSERT_TRUE(waitFor([&] { return starts >= 3; }));
     // Between the captures the gap is 1 ms and nothing goes idle.
     EXPECT_EQ(w->repeatDelayTimer()->interval(), 1);
     EXPECT_FALSE(captureEnable.contains(false));
     EXPECT_TRUE(w->toolBar->isCaptureRunning());
 
-    w->toolBar->stopAction()->trigger();
+    ASSERT_TRUE(clickTool(w, "bnLaStop"));
     EXPECT_FALSE(w->isRepeating());
     ASSERT_TRUE(waitFor([&] { return !w->isCapturing() && !w->repeatDelayTimer()->isActive(); }));
     QCoreApplication::processEvents();
@@ -283,7 +293,7 @@ TEST_F(LaCaptureCycle, DeviceLostMidCaptureEndsTheCaptureAndTheWindowStaysUsable
     auto setLost = simSetSlotLost();
     ASSERT_TRUE(setLost);
 
-    w->toolBar->startAction()->trigger();
+    EXPECT_TRUE(clickTool(w, "bnLaStart"));
     ASSERT_TRUE(waitFor([w] { return w->capture()->isRunning(); }));
     setLost(int(slot), -1);
     w->on_ChechVMConnect();
@@ -317,7 +327,7 @@ TEST_F(LaCaptureCycle, LossWithCodeMinus4KeepsTheCaptureRunning) {
     ASSERT_TRUE(w);
     auto setLost = simSetSlotLost();
     ASSERT_TRUE(setLost);
-    w->toolBar->startAction()->trigger();
+    EXPECT_TRUE(clickTool(w, "bnLaStart"));
     ASSERT_TRUE(waitFor([w] { return w->capture()->isRunning(); }));
     const int slot = int(w->deviceSlot[0]);
     auto clearLog = reinterpret_cast<decltype(&::simTestClearCallLog)>(sim.resolve("simTestClearCallLog"));

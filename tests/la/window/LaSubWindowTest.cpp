@@ -3,6 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "la/window/LaSubWindow.h"
 #include "la/window/LaToolBar.h"
+#include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -45,10 +48,13 @@ TEST_F(LaSubWindowTest, TitleShowsTheFileNameAndTheChangeMark) {
 
 TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     auto* w = new LaSubWindow(main.get());
-    w->toolBar->startAction()->trigger();
+    // The window's tool bar waits for the first device-watch tick; this one
+    // is not in the main window's area, so it is unlocked directly.
+    w->onSetToolbarDisable(false);
+    w->toolBar->findChild<QToolButton*>("bnLaStart")->click();
     EXPECT_TRUE(main->runFlag);
     w->toolBar->setCaptureRunning(true);
-    w->toolBar->stopAction()->trigger();
+    w->toolBar->findChild<QToolButton*>("bnLaStop")->click();
     EXPECT_FALSE(main->runFlag);
 
     // Windows may be added, model code and demo come from the first device.
@@ -57,10 +63,35 @@ TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     w->deviceSlot[0] = quint32(slot);
     w->deviceSerial[0] = "VQSIM0001";
     w->updateModelCode(false);
-    EXPECT_FALSE(w->toolBar->addLaAction()->isEnabled());
+    EXPECT_FALSE(w->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_EQ(w->toolBar->deviceModelCode(), main->deviceManager()->entries[0].modelCode);
     EXPECT_FALSE(w->toolBar->isDemo());
     delete w;
+}
+
+TEST_F(LaSubWindowTest, WindowsChooseTheirToolBarVariant) {
+    auto* la = new LaSubWindow(main.get());
+    auto* pa = new PASubWindow(main.get());
+    la->onSetToolbarDisable(false); // no device-watch tick here
+    EXPECT_FALSE(la->toolBar->isPAMode());
+    EXPECT_EQ(la->toolBar->findChild<QTabWidget*>("tabWidget")->count(), 4);
+    EXPECT_TRUE(pa->toolBar->isPAMode());
+    EXPECT_EQ(pa->toolBar->findChild<QTabWidget*>("tabWidget")->count(), 3);
+
+    // The automatic threshold is not offered while devices are stacked.
+    auto* autoThres = la->toolBar->findChild<QToolButton*>("bnAutoThres");
+    la->toolBar->setCaptureRunning(false);
+    EXPECT_TRUE(autoThres->isEnabled());
+    la->deviceCount = 2;
+    la->toolBar->setCaptureRunning(false);
+    EXPECT_FALSE(autoThres->isEnabled());
+
+    // The hide button hides the tool bar and its area.
+    la->toolBar->findChild<QToolButton*>("tbHide_3")->click();
+    EXPECT_TRUE(la->toolBar->isHidden());
+    EXPECT_TRUE(la->toolBarCompanion->isHidden());
+    delete la;
+    delete pa;
 }
 
 TEST_F(LaSubWindowTest, CapabilitiesAndCloseGiveTheSlotsBack) {

@@ -1,0 +1,199 @@
+#pragma once
+// The host side of one decoder plug-in for one decode label: binds the plug-in
+// file, owns the DecodeDataSetting lent to every call, keeps the plug-in told
+// about labels and capture times, keeps and stores its settings, and runs its
+// decodes on LaDecodeThread workers under the process-wide decode lock.
+// GUI thread, except where a worker is said to write.
+#include "la/waveform/ChInfo.h"
+#include "la/waveform/CursorInfo.h"
+#include "platform/sys/SysFiles.h"
+#include "plugins/framework/PluginInterface.h"
+
+#include <QLibrary>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+
+class LaDecodeThread;
+class cResultCopyFile;
+class cSampleStore;
+class cTempFileBuffer;
+class vQDataStream;
+
+// The quick set-up record the view builds for applyQuickSetting.
+struct QuickSetting {
+    quint8 hasSettingWords;
+    qint32 settingWords[32];
+    quint8 flagsMode; // 1 replace settingsFlags, 2 OR into it, else unchanged
+    quint16 flags;
+    qint16 roleChannels[128];
+    qint16 roleCount;
+};
+
+class LaDecodeHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit LaDecodeHandler(QObject* parent = nullptr);
+    ~LaDecodeHandler() override;
+
+    // ---- binding ----
+    // Binds the plug-in file; false (and the text in errorString, also sent
+    // through sig_Exception) when it does not load.
+    bool loadPlugin(const QString& fileName);
+    bool isLoaded() const { return library.isLoaded(); }
+    QString fileName() const { return library.fileName(); }
+    QString errorString() const { return m_error; }
+
+    // ---- capture geometry ----
+    void setCaptureData(cSampleStore* store, void* aux, bool fileBacked, quint64 sampleRate, qint64 trigger,
+                        quint64 startMs);
+    void setTriggerTime(qint64 t);
+    void setMarkerPositions(LPCURSOR_INFO info);
+    void setLabelTable(LPCHINFO table, qint32 count, qint32 own);
+    void setChannelCount(qint32 n);
+    void setDeviceCode(qint32 code) { deviceCode = code; }
+    void setChannelOffsetMode(bool on, bool keepChannels);
+    void sendHostMessages();
+
+    // ---- settings ----
+    void loadDefaultSettings();
+    bool runConfigDialog();
+    void applyQuickSetting(const QuickSetting& record, bool noReportWanted);
+    void setRoleChannels(const qint32* channels, int count);
+    quint32 copySettingsFrom(const DecodeDataSetting& other);
+    void initFromForeignSettings(quint16 flags, quint64 rate, const qint32* words, const qint32* roles,
+                                 qint32 roleCnt, quint32 displayFlags);
+    void saveSettings(vQDataStream& s, int version) const;
+    void saveSettingsRemapped(vQDataStream& s, int fromChannel, int toChannel, int skipped,
+                              int version) const;
+    // False when the stream ran short (the settings are then not taken).
+    bool loadSettings(vQDataStream& s, int version);
+    bool isExpandable() const { return !(setting.displayFlags & VQ_DISPLAY_NOT_EXPANDABLE); }
+    bool isSettingsValid() const { return settingsValid; }
+
+    // ---- plug-in queries ----
+    const qint32* channelRoles(qint32* count);
+    QString channelText(qint32 role);
+    QString channelName(qint32 role);
+    QString reportColumnHeader();
+    const quint32* columnWidthTable();
+    quint64 ps() const { return psPerSample; }
+
+    // ---- decode runs ----
+    bool startDecode();
+    bool decodeNow(bool notify);
+    void abortDecode();
+    bool clearResults();
+    void discardQueuedWorker();
+    void buildIndexBytes(qint32 count); // by the worker
+    const char* openReport(bool* viaCallback);
+
+    bool isBusy() const { return busy.load() != 0; }
+    bool isDecoded() const { return decoded; }
+    quint32 results() const { return resultCount; }
+    const quint32* resultCodes() const { return setting.hostResultCodes; }
+    const int64_t* resultPositions() const { return setting.hostResultPositions; }
+    // One byte per result: bits 0..4 the size of its group of results at one
+    // position, bit 5 the group is idle. Null when none were built.
+    const quint8* indexBytes() const;
+    quint64 indexByteCount() const;
+    // The report text of the last decode (NUL-ended, size without the NUL);
+    // null when there is none. fromFile: a mapped file rather than the section.
+    const char* reportText(qint64* size, bool* fromFile = nullptr) const;
+    bool pluginDrawsRow() const { return pluginDraws; }
+    bool reportColours() const { return m_reportColours; }
+    const DecodeDataSetting& decodeSetting() const { return setting; }
+    DecodeDataSetting& decodeSetting() { return setting; }
+    const CaptureTimeInfo& captureTimeInfo() const { return timeInfo; }
+    const ChannelLabelTable* channelLabelTable() const { return labelRows; }
+
+    // The process-wide abort word of all decodes.
+    static volatile qint32* abortWord();
+
+signals:
+    void sig_DecodeProgress(int iProgress, int iFlag);
+    void sig_resultReady(QObject* handler, int iAnalysisCount);
+    void sig_Exception(QString strException);
+
+public slots:
+    void onThreadFinished(QObject* pCurrThread, int iAnalysisCount);
+    bool onDecodeProgressTimer();
+
+private:
+    friend class LaDecodeThread;
+    void unbind();
+    // Runs a plug-in call; an exception thrown there goes out as sig_Exception.
+    template <typename F> bool call(F&& f);
+    void closeReport();
+    bool mapReportSection();
+    bool takeWriterReport();
+    void takeReport();
+    void fillWorker(LaDecodeThread* w);
+    void prepareRun(bool withReport);
+    bool workerRunning() const;
+
+public:
+    // Members in the order of the host's record; not owned unless said.
+    void* reportModel = nullptr; // the decode report model, built with the report view
+    cSampleStore* sampleStore = nullptr;
+    void* auxStore = nullptr;
+    quint8 fileBackedStore = 0;
+    quint8 pluginDraws = 0;
+    quint32 resultCount = 0;
+    quint64 cachedFrom = ~quint64(0), cachedTo = ~quint64(0);
+    qint64 triggerTime = 0;
+    qint32 deviceCode = 0;
+    quint8 decoded = 0;
+    quint8 settingsValid = 0;
+    quint8 keepSettingsOnce = 0;
+    quint8 noReport = 0;
+    std::atomic<quint8> indexing{0};
+    quint8 workerActive = 0;
+    quint8 channelOffsetMode = 0;
+    quint8 keepRoleChannels = 0;
+    LPCURSOR_INFO cursorInfo = nullptr;
+    LPCHINFO labelTable = nullptr;
+    qint32 labelCount = 0;
+    qint32 labelIndex = -1;
+    std::atomic<quint8> busy{0};
+    LaDecodeThread* queuedWorker = nullptr;
+    quint64 psPerSample = 1;
+    qint64 exportCursor = 0;
+    cTempFileBuffer* reportWriter = nullptr;
+    quint8 reportViaCallback = 0;
+    cResultCopyFile* codeCopy = nullptr;
+    cResultCopyFile* positionCopy = nullptr;
+    cTempFileBuffer* indexWriter = nullptr;
+    DecodeDataSetting setting;
+    CaptureTimeInfo timeInfo;
+    QLibrary library;
+
+    PFN_GetPluginInfo pfnGetPluginInfo = nullptr;
+    PFN_ConfigDialog pfnConfigDialog = nullptr;
+    PFN_Analysis pfnAnalysis = nullptr;
+    PFN_DataConv pfnDataConv = nullptr;
+    PFN_ChannelName pfnChannelName = nullptr;
+    PFN_DrawItQ pfnDrawItQ = nullptr;
+    PFN_DeleteNotify pfnDeleteNotify = nullptr;
+    PFN_SearchPattern pfnSearchPattern = nullptr;
+    PFN_DefaultSettings pfnDefaultSettings = nullptr;
+    PFN_SetMsgInfo pfnSetMsgInfo = nullptr;
+    PFN_GetReportColumnStr pfnGetReportColumnStr = nullptr;
+
+    ChannelLabelTable* labelRows = nullptr;
+
+private:
+    QString m_error;
+    QPointer<LaDecodeThread> m_running;
+    // The named report section as mapped, or the report file's text.
+    void* m_sectionView = nullptr;
+    qint64 m_sectionSize = 0;
+    const char* m_report = nullptr;
+    qint64 m_reportSize = 0;
+    bool m_reportFromFile = false;
+    QString m_fallbackFile; // the report file of the Temp folder, when mapped
+    vqsys::MappedFile m_fallback;
+    bool m_reportColours = false;
+};

@@ -1,0 +1,164 @@
+#include "la/decode/ResultCopyFile.h"
+
+#include "foundation/TempFileBuffer.h"
+#include "platform/sys/SysFiles.h"
+#include "shell/MemManager.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::function<qint64()> g_budget;
+
+qint64 budgetKiB() {
+    if (g_budget)
+        return g_budget();
+    cMemManager mem;
+    return mem.budgetKiB();
+}
+
+// Larger ranges than the address space a process can have are no arrays.
+constexpr quint64 kMaxRange = quint64(1) << 47;
+
+} // namespace
+
+bool vqReadableRange(const void* p, quint64 n) {
+    if (n == 0)
+        return true;
+    if (!p || n > kMaxRange)
+        return false;
+    const quint64 page = quint64(sysconf(_SC_PAGESIZE));
+    const quint64 begin = quint64(reinterpret_cast<quintptr>(p)) & ~(page - 1);
+    const quint64 end = quint64(reinterpret_cast<quintptr>(p)) + n;
+    if (end < begin || end > kMaxRange * 2)
+        return false;
+    const quint64 length = end - begin;
+    std::vector<unsigned char> pages(size_t((length + page - 1) / page));
+    // mincore fails with ENOMEM for a range that holds unmapped pages.
+    return mincore(reinterpret_cast<void*>(begin), size_t(length), pages.data()) == 0;
+}
+
+bool vqSafeCopy(void* dst, const void* src, quint64 n) {
+    if (n == 0)
+        return true;
+    if (!src || !dst || n > kMaxRange)
+        return false;
+    // Reading our own memory through the kernel turns a bad address into EFAULT.
+    const pid_t self = getpid();
+    quint64 done = 0;
+    while (done < n) {
+        const size_t piece = size_t(qMin<quint64>(n - done, quint64(1) << 30));
+        iovec local{static_cast<char*>(dst) + done, piece};
+        iovec remote{const_cast<char*>(static_cast<const char*>(src)) + done, piece};
+        const ssize_t r = process_vm_readv(self, &local, 1, &remote, 1, 0);
+        if (r > 0) {
+            done += quint64(r);
+            continue;
+        }
+        if (r < 0 && (errno == ENOSYS || errno == EPERM)) {
+            // Not allowed here: check the mapping, then copy plainly.
+            if (!vqReadableRange(static_cast<const char*>(src) + done, n - done))
+                return false;
+            std::memcpy(static_cast<char*>(dst) + done, static_cast<const char*>(src) + done,
+                        size_t(n - done));
+            return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+void cResultCopyFile::setBudgetSource(std::function<qint64()> budget) {
+    g_budget = std::move(budget);
+}
+
+cResultCopyFile::cResultCopyFile() {
+    const QString folder = getTempFolder();
+    if (folder.isEmpty())
+        return;
+    qint64 number = qint32(quint32(reinterpret_cast<quintptr>(this)));
+    const QString name =
+        vqsys::createUniqueFile([&] { return folder + QStringLiteral("Vq%1.tmp").arg(number++); });
+    m_file.setFileName(name);
+}
+
+cResultCopyFile::~cResultCopyFile() {
+    release();
+    if (!m_file.fileName().isEmpty())
+        m_file.remove();
+}
+
+void cResultCopyFile::release() {
+    if (m_copy) {
+        if (m_onHeap)
+            std::free(m_copy);
+        else
+            m_file.unmap(static_cast<uchar*>(m_copy));
+    }
+    m_copy = nullptr;
+    m_size = 0;
+    m_onHeap = false;
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_file.fileName().isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        m_file.close();
+}
+
+const void* cResultCopyFile::store(const void* data, quint64 n, Status* status) {
+    release();
+    Status dummy;
+    Status& st = status ? *status : dummy;
+    st = Unreadable;
+    if (!data || n == 0 || !vqReadableRange(data, n))
+        return nullptr;
+    if (quint64(qMax<qint64>(budgetKiB(), 0)) * 1024 > n) {
+        if (void* block = std::malloc(size_t(n))) {
+            if (!vqSafeCopy(block, data, n)) {
+                std::free(block);
+                return nullptr;
+            }
+            m_copy = block;
+            m_size = n;
+            m_onHeap = true;
+            st = Copied;
+            return m_copy;
+        }
+    }
+    st = NoMemory;
+    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return nullptr;
+    // write() reports a bad source address as an error instead of faulting.
+    quint64 done = 0;
+    while (done < n) {
+        const qint64 w =
+            m_file.write(static_cast<const char*>(data) + done, qint64(qMin<quint64>(n - done, 1 << 26)));
+        if (w <= 0)
+            break;
+        done += quint64(w);
+    }
+    m_file.close();
+    if (done != n) {
+        release();
+        return nullptr;
+    }
+    if (!m_file.open(QIODevice::ReadOnly))
+        return nullptr;
+    uchar* p = m_file.map(0, qint64(n));
+    if (!p) {
+        m_file.close();
+        return nullptr;
+    }
+    m_copy = p;
+    m_size = n;
+    m_onHeap = false;
+    st = Copied;
+    return m_copy;
+}

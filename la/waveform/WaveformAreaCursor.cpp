@@ -1,0 +1,77 @@
+// Adding, deleting and stepping the view's cursors.
+#include "foundation/SampleStore.h"
+#include "la/waveform/WaveformArea.h"
+
+void WaveformArea::onAddNewCursor() {
+    const int W = rcWave.width();
+    const quint64 step = W > 0 ? quint64(double(i64ViewSpan) / double(W) * 15.0) : 0;
+    int k = 0;
+    while (k < kCursorCount && cursorInfo.fShown[k])
+        ++k;
+    if (k == kCursorCount)
+        return;
+    const quint64 base = k == 0 ? i64ViewLeft : quint64(cursorInfo.i64Pos[k - 1]);
+    quint64 t = base + step;
+    if (t > i64DataEnd)
+        t = i64ViewLeft + i64ViewSpan / 2;
+    cursorInfo.fShown[k] = 1;
+    cursorInfo.i64Pos[k] = qint64(t);
+    emit sig_CursorUpdate(&cursorInfo);
+    update();
+}
+
+void WaveformArea::onDelCursor(int iCursorIdx) {
+    if (iCursorIdx == -1) {
+        for (quint8& shown : cursorInfo.fShown)
+            shown = 0;
+        iSelectedCursor = 0;
+    } else {
+        if (iCursorIdx < 0 || iCursorIdx >= kCursorCount)
+            return;
+        if (iCursorIdx == iSelectedCursor)
+            iSelectedCursor = 0;
+        if (!cursorInfo.fShown[iCursorIdx])
+            return;
+        cursorInfo.fShown[iCursorIdx] = 0;
+    }
+    emit sig_CursorUpdate(&cursorInfo);
+    update();
+}
+
+void WaveformArea::onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
+                                      qulonglong i64Time_ps) {
+    fCursorMoveResult = false;
+    qint64 t = iRefCursor >= 0 && iRefCursor < kCursorCount && cursorInfo.fShown[iRefCursor]
+                   ? cursorInfo.i64Pos[iRefCursor]
+                   : 0;
+    const qint64 lower = sampleCount() > 0 ? qint64(firstSampleTime()) : qint64(i64ViewLeft);
+    const qint64 upper = qint64(i64DataEnd);
+    // A step beyond any capture simply reaches the bound.
+    qint64 s = qint64(qMin<quint64>(i64Time_ps, quint64(1) << 62));
+    // Requests past Z place what fits.
+    const int first = qBound(0, iCursor, kCursorCount);
+    const int end = qBound(first, iCursor + qMax(iCursorCount, 0), kCursorCount);
+    for (int k = first; k < end; ++k) {
+        if (fMoveRight) {
+            if (t + s > upper) {
+                t = upper;
+                s = 0;
+            } else {
+                t += s;
+            }
+        } else if (t < lower + s) {
+            t = lower;
+            s = 0;
+        } else {
+            t -= s;
+        }
+        cursorInfo.fShown[k] = 1;
+        cursorInfo.i64Pos[k] = t;
+    }
+    fCursorMoveResult = true;
+    emit sig_CursorMoved();
+    emit sig_CursorUpdate(&cursorInfo);
+    if (first < kCursorCount)
+        centerOnTime(quint64(qMax<qint64>(cursorInfo.i64Pos[first], 0)), false);
+    update();
+}

@@ -1,0 +1,269 @@
+// The frame painter of the waveform view: background, row stripes, rows,
+// column titles, the time ruler and the time-per-division caption, the
+// highlight shading; column-edge drags and entering and leaving the view.
+#include "foundation/EnvSettings.h"
+#include "foundation/FontSettings.h"
+#include "foundation/SampleStore.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/LabelColorTable.h"
+#include "la/waveform/TimeBase.h"
+#include "la/waveform/WaveformArea.h"
+#include "ui_WaveformArea.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QPainter>
+#include <QScrollBar>
+
+const QRgb LabelColorTable[kLabelColorCount] = {
+    qRgb(255, 255, 255), qRgb(155, 155, 155), qRgb(237, 28, 36),  qRgb(255, 127, 39),  qRgb(255, 242, 0),
+    qRgb(24, 234, 2),    qRgb(0, 162, 232),   qRgb(255, 60, 151), qRgb(163, 73, 164),  qRgb(255, 174, 201),
+    qRgb(255, 201, 14),  qRgb(239, 228, 176), qRgb(181, 230, 29), qRgb(153, 217, 234), qRgb(112, 146, 190),
+    qRgb(200, 191, 231), qRgb(0, 0, 0)};
+
+namespace {
+const char* const kColumnTitles[4] = {
+    QT_TRANSLATE_NOOP("WaveformArea", "Channel"), QT_TRANSLATE_NOOP("WaveformArea", "Value"),
+    QT_TRANSLATE_NOOP("WaveformArea", "Trigger"), QT_TRANSLATE_NOOP("WaveformArea", "Activity")};
+} // namespace
+
+void WaveformArea::drawLayers(QImage& background, QImage& overlay) {
+    QPainter bg(&background);
+    QPainter ov(&overlay);
+    drawWaveformLayers(&bg, &ov);
+}
+
+void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
+    fPainting = true;
+    const bool frozen = fFrozen;
+    const QColor back = m_fEmbedded ? QColor(203, 230, 230) : QColor(200, 229, 255);
+    if (!frozen)
+        onDataUpdate();
+    pOv->setFont(getFontSetting(FONT_PERIOD_AND_VALUE));
+
+    const int vw = rcVScroll.isValid() ? rcVScroll.width() : 0;
+    const int hb = rcHScroll.isValid() ? rcHScroll.height() : 0;
+    pBg->fillRect(rect(), back);
+    pBg->fillRect(QRect(QPoint(0, 0), QPoint(width() - vw - 2, height() - hb - 2)), Qt::black);
+    pOv->setClipRect(QRect(QPoint(0, rcLabel.top()), QPoint(width() - 1, rcLabel.bottom())));
+
+    const int x0 = rcWave.left(), x1 = rcWave.right(), y0 = rcWave.top();
+    const int W = rcWave.width();
+    const int bandBottom = rcRowBand.bottom();
+    // Row stripes of all 250 slots.
+    int y = y0 - iVScrollOffset;
+    for (int i = 0; i < LaLabelTable::kMaxLabels && y < bandBottom; ++i) {
+        const int h = qMax(0, m_labels.records()[i].iHeight);
+        if (y + h - 1 >= y0)
+            pBg->fillRect(QRect(x0, y, W, h), (i & 1) ? QColor(64, 64, 64) : QColor(Qt::black));
+        y += h + 1;
+    }
+    // Rows.
+    y = y0 - iVScrollOffset;
+    for (int i = 0; i < m_labels.count() && y < bandBottom; ++i) {
+        const CHINFO& r = m_labels.row(i);
+        const int h = r.iHeight;
+        if (y + h - 1 >= y0) {
+            if (rowHasData(r, i)) {
+                pOv->setPen(labelColor(r.iColorIdx));
+                pBg->setClipRect(QRect(QPoint(x0, y), QPoint(x1, y + h - 2)));
+                switch (r.iLabelType) {
+                case LABEL_CHANNEL:
+                    if (W > 0 && h >= 3 && i64LastVisible >= i64FirstVisible && r.piChList && r.iChCount > 0)
+                        drawChannelTrace(pBg, pOv, r, x0, y, W, h - 2, 0);
+                    break;
+                case LABEL_BUS:
+                    if (r.dwFlags & CHF_EXPANDED)
+                        drawExpandedBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                    else
+                        drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
+                    break;
+                default: // decode and scope rows come with their painters
+                    break;
+                }
+                pBg->setClipping(false);
+            }
+        }
+        y += h + 1;
+    }
+
+    // Strips after the columns and the column-title line.
+    pBg->fillRect(rcLabelStrip, back);
+    for (int k = 0; k < 4; ++k)
+        if (fInfoShown[k])
+            pBg->fillRect(rcInfoStrip[k], back);
+    if (rcHScroll.isValid()) {
+        pBg->fillRect(QRect(QPoint(0, rcHScroll.top()), QPoint(rcHScroll.left() - 1, rcHScroll.bottom())),
+                      back);
+        pBg->setPen(Qt::black);
+        pBg->drawLine(0, rcHScroll.top() - 1, width() - 1, rcHScroll.top() - 1);
+    }
+
+    // Highlight: darken all but a 100-pixel band around the highlighted time.
+    if (!frozen && fHighlightShown && sampleCount() > 0 && i64HighlightTS >= i64ViewLeft && i64ViewSpan > 0) {
+        const int xh = x0 + int(double(i64HighlightTS - i64ViewLeft) * W / double(i64ViewSpan));
+        pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        const QColor mask(50, 50, 50);
+        const int leftEnd = qMax(x0, xh - 50) - 1;
+        if (leftEnd >= x0)
+            pBg->fillRect(QRect(QPoint(x0, rcWave.top()), QPoint(leftEnd, rcWave.bottom())), mask);
+        const int rightStart = qMin(x0 + W, xh + 50);
+        if (rightStart <= x1)
+            pBg->fillRect(QRect(QPoint(rightStart, rcWave.top()), QPoint(x1, rcWave.bottom())), mask);
+        pBg->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    pOv->setClipping(false);
+    pOv->setPen(Qt::black);
+    drawTimeRuler(pBg, pOv);
+
+    // Time-per-division caption with its menu indicator.
+    pOv->setFont(fontMain);
+    const QString caption =
+        tr("Time/Div = ") +
+        formatRulerTime(TimeDivTable[qBound(0, iTimeDivIdx, kTimeDivCount - 1)], false, false, false);
+    const int L = rcLabel.left();
+    pOv->drawText(QRect(QPoint(L, rcHeader.top()), QPoint(x0 - 1, rcHeader.bottom())),
+                  Qt::AlignLeft | Qt::AlignVCenter, caption);
+    if (!frozen) {
+        const int w = pOv->fontMetrics().horizontalAdvance(caption);
+        const int R = rcRuler.top();
+        const QPointF tri[3] = {QPointF(L + w + 6, R - 6), QPointF(L + w + 6, R), QPointF(L + w, R)};
+        pOv->setBrush(Qt::black);
+        pOv->setPen(Qt::black);
+        pOv->drawPolygon(tri, 3);
+        pOv->setBrush(Qt::NoBrush);
+    }
+
+    // Column titles.
+    pOv->setPen(isEnabled() ? QColor(Qt::black) : QColor(160, 160, 164));
+    if (rcHScroll.isValid()) {
+        const int top = rcHScroll.top(), bottom = rcHScroll.bottom();
+        auto title = [&](const QRect& col, const QString& text) {
+            pOv->drawText(QRect(QPoint(col.left() + 5, top), QPoint(col.right() + 5, bottom)),
+                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
+        title(rcLabel, tr("Label"));
+        for (int k = 0; k < 4; ++k)
+            if (fInfoShown[k])
+                title(rcInfo[k], tr(kColumnTitles[k]));
+    }
+
+    pBg->setPen(QColor(140, 140, 140));
+    pBg->setBrush(Qt::NoBrush);
+    pBg->drawRect(QRect(0, 0, width() - 1, height() - 1));
+    fPainting = false;
+}
+
+void WaveformArea::drawTimeRuler(QPainter* pBg, QPainter* pOv) {
+    const int x0 = rcWave.left(), x1 = rcWave.right();
+    const int W = rcWave.width();
+    const int b = rcRuler.bottom() - 1, h = rcRuler.height();
+    const int p = iPixelsPerDiv, f = p / 4 * 4, m = p / 4;
+    pBg->fillRect(
+        QRect(QPoint(rcRuler.left(), rcRuler.top() - 1), QPoint(rcRuler.right() - 1, rcRuler.bottom() - 2)),
+        QColor(192, 192, 192));
+    if (W <= 0 || f <= 0 || m <= 0)
+        return;
+    const quint64 g = i64ViewSpan / quint64(W) * quint64(f);
+    pOv->setFont(fontSmall);
+    const bool gridLines = getEnvSetting(21).toInt() != 0;
+    const int tickFrom[4] = {h / 3, h / 7, h / 5, h / 7};
+    auto tick = [&](int x, int number) {
+        pBg->setPen(Qt::black);
+        pBg->drawLine(x, b - tickFrom[number & 3], x, b);
+    };
+    auto label = [&](int x, const QString& text) {
+        pOv->drawText(QRect(x - p / 2, rcRuler.top() + 1, p, h / 2), Qt::AlignCenter, text);
+        if (gridLines) {
+            pBg->setPen(gridPen());
+            pBg->drawLine(x, rcWave.top(), x, rcWave.bottom());
+        }
+    };
+    auto text = [](quint64 t) { return formatRulerTime(t, false, true, false); };
+
+    const quint64 tT = i64TrigPos;
+    if (fTrigValid && tT >= i64ViewLeft && tT <= i64ViewLeft + i64ViewSpan) {
+        const int xT = x0 + int(double(tT - i64ViewLeft) * W / double(i64ViewSpan));
+        for (int k = 0; xT + k * f <= x1; ++k)
+            label(xT + k * f, text(quint64(k) * g));
+        for (int k = 1; xT - k * f >= x0; ++k)
+            label(xT - k * f, QLatin1Char('-') + text(quint64(k) * g));
+        for (int k = 0; xT + k * m <= x1; ++k)
+            tick(xT + k * m, k);
+        for (int k = 1; xT - k * m >= x0; ++k)
+            tick(xT - k * m, k);
+        const QPointF tri[3] = {QPointF(xT, b), QPointF(xT - 5, b - 5), QPointF(xT + 4, b - 4)};
+        pBg->setPen(Qt::red);
+        pBg->setBrush(Qt::red);
+        pBg->drawPolygon(tri, 3);
+        pBg->setBrush(Qt::NoBrush);
+    } else {
+        const quint64 ref = fTrigValid ? tT : 0;
+        for (int k = 1; x0 + k * f <= x1; ++k) {
+            const quint64 t = i64ViewLeft + quint64(k) * g;
+            label(x0 + k * f, t >= ref ? text(t - ref) : QLatin1Char('-') + text(ref - t));
+        }
+        for (int k = 0; x0 + k * m <= x1; ++k)
+            tick(x0 + k * m, k);
+    }
+
+    if (i64CaptureStartTime != 0) {
+        pOv->setFont(fontMain);
+        const QString acquired =
+            tr("Acquired: ") + QDateTime::fromMSecsSinceEpoch(qint64(i64CaptureStartTime))
+                                   .toLocalTime()
+                                   .toString("hh:mm:ss.zzz");
+        pOv->drawText(QRect(QPoint(rcLabel.left(), rcRuler.top()), QPoint(x0 - 1, rcRuler.bottom())),
+                      Qt::AlignLeft | Qt::AlignVCenter, acquired);
+    }
+}
+
+void WaveformArea::onTimeDivMenuClicked(QAction* pAction) {
+    if (!pAction)
+        return;
+    const int idx = pAction->data().toInt();
+    if (idx < 0 || idx >= kTimeDivCount || iPixelsPerDiv <= 0)
+        return;
+    const quint64 mid = i64ViewLeft + i64ViewSpan / 2;
+    iTimeDivIdx = idx;
+    i64ViewSpan = quint64(double(rcWave.width()) / iPixelsPerDiv * double(TimeDivTable[idx]) + 0.5);
+    i64ViewLeft = i64ViewSpan / 2 >= mid ? 0 : mid - i64ViewSpan / 2;
+    fViewChanged = true;
+    update();
+    emit sig_DisplayRangeChange();
+}
+
+void WaveformArea::dragColumnEdge(int iColumn, int dx) {
+    if (iColumn == -1) {
+        iLabelWidth = qBound(75, iLabelWidth + dx, 500);
+        for (ChannelLabel* w : m_rows)
+            if (w)
+                w->resize(iLabelWidth, w->height());
+        ui->wdLabelArea->setGeometry(QRect(rcLabel.topLeft(), QSize(iLabelWidth, rcLabel.height())));
+    } else if (iColumn >= 0 && iColumn < 4) {
+        const int w = iInfoWidth[iColumn] + dx;
+        if (w > 250)
+            iInfoWidth[iColumn] = 250;
+        else if (w >= 35)
+            iInfoWidth[iColumn] = w;
+    } else {
+        return;
+    }
+    relayout(true);
+    update();
+}
+
+void WaveformArea::enterEvent(QEvent* event) {
+    if (!fFrozen)
+        setMouseTracking(true);
+    QWidget::enterEvent(event);
+}
+
+void WaveformArea::leaveEvent(QEvent* event) {
+    if (iDragCursor < 0)
+        unsetCursor();
+    ui->wdHScrollBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMouseTracking(false);
+    QWidget::leaveEvent(event);
+}

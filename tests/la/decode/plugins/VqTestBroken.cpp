@@ -1,0 +1,253 @@
+// Decoder plug-ins that misbehave on purpose, for the host's tests. One
+// source, three modules:
+// - VqTestBrokenDecoder64: a working plug-in whose Analysis does what
+//   settingWords[0] asks (kMode*), good or bad;
+// - VqTestBrokenInfoThrows64: GetPluginInfo throws;
+// - VqTestBrokenNoExports64: a library without any export.
+#include "plugins/framework/PluginInterface.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#if defined(VQ_BROKEN_NO_EXPORTS)
+
+int vqTestBrokenNothing() {
+    return 0;
+}
+
+#elif defined(VQ_BROKEN_INFO_THROWS)
+
+extern "C" VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo*) {
+    throw std::runtime_error("no info");
+}
+
+#else
+
+namespace {
+
+enum Mode {
+    kModeEcho = 0,        // one item per stored change: code = channel byte 0, at its position
+    kModeThrowStd = 1,    // throws std::runtime_error("bad frame")
+    kModeThrowOther = 2,  // throws an int
+    kModeNegative = 3,    // returns -5
+    kModeAbsurd = 4,      // 10 items in the arrays, returns 0x7fffffff
+    kModeBadPointers = 5, // 100 items at an unmapped address
+    kModeNullCodes = 6,   // 1000 items, codes null
+    kModeGroups = 7,      // settingWords[1] items at position 5, then an idle item at 9
+    kModeWaitAbort = 8,   // waits until the abort word is set (at most 10 s)
+    kModeMany = 9,        // settingWords[1] items: code i, position i
+    kModeSlow = 10,       // sleeps settingWords[1] ms, then as kModeEcho
+};
+
+constexpr uint32_t kIdleCode = 0xFFFF;
+constexpr uint32_t kIdleText = 0xEEEE;
+
+std::vector<uint32_t> g_codes;
+std::vector<int64_t> g_positions;
+ChannelLabelTable* const* g_labels = nullptr;
+CaptureTimeInfo g_time;
+char g_workDir[260];
+int g_deleteNotify = 0;
+int g_analysisCount = 0;
+volatile int g_waiting = 0;
+
+void publish(DecodeDataSetting* c) {
+    c->resultCodes = g_codes.empty() ? nullptr : g_codes.data();
+    c->resultPositions = g_positions.empty() ? nullptr : g_positions.data();
+}
+
+void writeSection(const DecodeDataSetting* c, const std::string& text) {
+    if (!c->reportName[0])
+        return;
+    const std::string name = std::string("/") + c->reportName;
+    shm_unlink(name.c_str());
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return;
+    if (ftruncate(fd, off_t(text.size() + 1)) == 0) {
+        void* p = mmap(nullptr, text.size() + 1, PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p != MAP_FAILED) {
+            std::memcpy(p, text.c_str(), text.size() + 1);
+            munmap(p, text.size() + 1);
+        }
+    }
+    close(fd);
+}
+
+} // namespace
+
+extern "C" {
+
+VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo* info) {
+    if (!info)
+        return 0;
+    std::memset(info, 0, sizeof *info);
+    info->size = VQ_PLUGIN_INFO_SIZE;
+    info->version = VQ_PLUGIN_INTERFACE_VERSION;
+    info->flags = VQ_PLUGIN_FLAGS_COMMON;
+    info->roleCount = 1;
+    info->channelCount2 = 1;
+    std::strcpy(info->name, "BRKDEC");
+    return 1;
+}
+
+// Fails: the catalogue lists the plug-in under its short name.
+VQ_PLUGIN_EXPORT int32_t GetDisplayName(char*) {
+    return 0;
+}
+
+VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
+    if (type == VQ_MSG_CHANNEL_LABEL_TABLE)
+        g_labels = static_cast<ChannelLabelTable* const*>(payload);
+    else if (type == VQ_MSG_CAPTURE_TIME && payload)
+        std::memcpy(&g_time, payload, sizeof g_time);
+    else if (type == VQ_MSG_WORKING_DIRECTORY && payload)
+        std::snprintf(g_workDir, sizeof g_workDir, "%s", static_cast<const char*>(payload));
+}
+
+VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* c) {
+    c->roleCount = 1;
+    c->roleChannels[0] = 0;
+    c->settingWords[0] = kModeEcho;
+    c->settingsFlags |= 1;
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+    return 1;
+}
+
+VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* c) {
+    c->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
+    ++g_analysisCount;
+    g_codes.clear();
+    g_positions.clear();
+    c->resultCodes = nullptr;
+    c->resultPositions = nullptr;
+    const int n = c->settingWords[1];
+    switch (c->settingWords[0]) {
+    case kModeThrowStd:
+        throw std::runtime_error("bad frame");
+    case kModeThrowOther:
+        throw 42;
+    case kModeNegative:
+        return -5;
+    case kModeAbsurd:
+        g_codes.assign(10, 1);
+        g_positions.assign(10, 1);
+        publish(c);
+        return 0x7fffffff;
+    case kModeBadPointers:
+        c->resultCodes = reinterpret_cast<uint32_t*>(uintptr_t(0x1000));
+        c->resultPositions = reinterpret_cast<int64_t*>(uintptr_t(0x1000));
+        return 100;
+    case kModeNullCodes:
+        g_positions.assign(1000, 1);
+        c->resultPositions = g_positions.data();
+        return 1000;
+    case kModeGroups:
+        g_codes.assign(size_t(n), 1);
+        g_positions.assign(size_t(n), 5);
+        g_codes.push_back(kIdleCode);
+        g_positions.push_back(9);
+        publish(c);
+        return n + 1;
+    case kModeWaitAbort:
+        g_waiting = 1;
+        for (int i = 0; i < 10000 && !*c->abortFlag; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g_waiting = 0;
+        return 0;
+    case kModeMany:
+        for (int i = 0; i < n; ++i) {
+            g_codes.push_back(uint32_t(i));
+            g_positions.push_back(i);
+        }
+        publish(c);
+        return n;
+    case kModeSlow:
+        std::this_thread::sleep_for(std::chrono::milliseconds(n));
+        break;
+    default:
+        break;
+    }
+    if (c->stopCheckCallback(nullptr, c, 1) & 1)
+        return 0;
+    uint8_t state[16];
+    int64_t pos = c->captureStart;
+    while (pos >= 0 && !*c->abortFlag) {
+        const int64_t next = c->sampleStateCallback(pos, state);
+        g_codes.push_back(state[0]);
+        g_positions.push_back(pos);
+        c->progress = 500;
+        pos = next;
+    }
+    publish(c);
+    writeSection(c, "REPORT " + std::to_string(g_codes.size()));
+    return int32_t(g_codes.size());
+}
+
+VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* c, uint64_t code, char* text, int32_t size) {
+    if (c->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(code));
+        std::snprintf(text, size_t(size), "group of %d", list->count);
+        return 1;
+    }
+    if (uint32_t(code) == kIdleCode) {
+        std::snprintf(text, size_t(size), "gap");
+        return 0;
+    }
+    if (uint32_t(code) == kIdleText) {
+        std::snprintf(text, size_t(size), "idle frame");
+        return 1;
+    }
+    std::snprintf(text, size_t(size), "%u", unsigned(code));
+    return 1;
+}
+
+VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* c, int32_t role, char* text, int32_t size) {
+    std::snprintf(text, size_t(size), "%d DATA", c->roleChannels[role & 0xFF]);
+    return 1;
+}
+
+VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting*, char* text, int32_t size) {
+    std::snprintf(text, size_t(size), "Clock,Value");
+    return 1;
+}
+
+VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    ++g_deleteNotify;
+    return 1;
+}
+
+// Test aids.
+VQ_PLUGIN_EXPORT const ChannelLabelTable* TestLabelTable(void) {
+    return g_labels ? *g_labels : nullptr;
+}
+VQ_PLUGIN_EXPORT const CaptureTimeInfo* TestTimeInfo(void) {
+    return &g_time;
+}
+VQ_PLUGIN_EXPORT const char* TestWorkDir(void) {
+    return g_workDir;
+}
+VQ_PLUGIN_EXPORT int TestDeleteNotifyCount(void) {
+    return g_deleteNotify;
+}
+VQ_PLUGIN_EXPORT int TestAnalysisCount(void) {
+    return g_analysisCount;
+}
+VQ_PLUGIN_EXPORT int TestWaiting(void) {
+    return g_waiting;
+}
+
+} // extern "C"
+
+#endif

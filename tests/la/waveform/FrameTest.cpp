@@ -1,0 +1,163 @@
+// The frame painter and its small behaviours: row stripes, border, ruler and
+// trigger mark, highlight shading, the time-per-division menu and
+// column-edge drags.
+#include "foundation/SampleStore.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/LabelColorTable.h"
+#include "la/waveform/TimeBase.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+class FrameTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        window = std::make_unique<LaSubWindow>(nullptr);
+        v = window->waveform;
+        window->resize(1000, 500);
+        window->show();
+        QCoreApplication::processEvents();
+        for (int ch = 0; ch < 3; ++ch) {
+            CHINFO r;
+            zeroChInfo(r);
+            initChannelLabel(r, ch, 30);
+            ASSERT_TRUE(v->addPendingRow(r, QRect(0, 0, 100, 30)));
+            freeChInfo(r);
+        }
+        v->rebuildLabelWidgets(false);
+    }
+    // Channel 0 toggles every 10 ns for 100 us; the others stay low.
+    void fill() {
+        cSampleStore& s = *v->sampleStore();
+        for (quint64 i = 0; i <= 10000; ++i) {
+            const unsigned long long t = i * 10000;
+            const unsigned char rec[2] = {quint8(i & 1), 0};
+            s.timestamps->append(&t);
+            s.values->append(&rec[0]);
+            s.values->append(&rec[1]);
+        }
+        s.finishAndMap();
+        v->activityStore()->rebuild(s);
+        v->i64ViewLeft = 0;
+        v->fViewChanged = true;
+    }
+    void paint() {
+        bg = QImage(v->size(), QImage::Format_RGB32);
+        ov = QImage(v->size(), QImage::Format_ARGB32);
+        ov.fill(Qt::transparent);
+        QPainter pb(&bg), po(&ov);
+        v->drawWaveformLayers(&pb, &po);
+    }
+    QRgb at(int x, int y) const { return bg.pixel(x, y) & 0xFFFFFF; }
+
+    std::unique_ptr<LaSubWindow> window;
+    WaveformArea* v = nullptr;
+    QImage bg, ov;
+};
+
+constexpr QRgb rgb(int r, int g, int b) {
+    return QRgb((r << 16) | (g << 8) | b);
+}
+
+} // namespace
+
+TEST_F(FrameTest, StripesBorderRulerAndTriggerMark) {
+    fill();
+    v->onTrigCursorPosChanged(50000000, true);
+    paint();
+    EXPECT_FALSE(v->fPainting);
+    const QRect w = v->waveRect();
+    const int x = w.left() + 40;
+    // Rows 30 high plus a 1-pixel gap: black, (64,64,64), black. Row 2
+    // (channel 2, low) has its trace on its bottom line only.
+    EXPECT_EQ(at(x, w.top() + 31 + 10), rgb(64, 64, 64));
+    EXPECT_EQ(at(x, w.top() + 62 + 10), rgb(0, 0, 0));
+    EXPECT_EQ(at(x, w.top() + 62 + 28 - 2), labelColor(v->labelTable().row(2).iColorIdx).rgb() & 0xFFFFFF);
+    EXPECT_EQ(at(0, 0), rgb(140, 140, 140));
+    EXPECT_EQ(at(v->rcRuler.left() + 3, v->rcRuler.top() + 2), rgb(192, 192, 192));
+    // The trigger lies in view: a red mark on the ruler's baseline.
+    const int xT = v->timeToX(50000000), b = v->rcRuler.bottom() - 1;
+    EXPECT_EQ(at(xT, b - 2), rgb(255, 0, 0));
+    // Texts (caption, titles, ruler labels) are on the overlay.
+    bool inked = false;
+    for (int y = v->rcHeader.top(); y <= v->rcHeader.bottom() && !inked; ++y)
+        for (int xx = v->rcLabel.left(); xx < w.left() && !inked; ++xx)
+            inked = qAlpha(ov.pixel(xx, y)) != 0;
+    EXPECT_TRUE(inked);
+
+    // Outside the view the trigger draws no mark.
+    v->i64ViewLeft = 60000000;
+    v->fViewChanged = true;
+    paint();
+    for (int xx = w.left(); xx <= w.right(); ++xx)
+        ASSERT_NE(at(xx, b - 2), rgb(255, 0, 0)) << xx;
+}
+
+TEST_F(FrameTest, HighlightDarkensAllButABandAroundItsTime) {
+    fill();
+    v->fHighlightShown = true;
+    v->i64HighlightTS = v->xToTime(v->waveRect().left() + 300);
+    paint();
+    const QRect w = v->waveRect();
+    const int y = w.top() + 31 + 10; // stripe (64,64,64)
+    EXPECT_EQ(at(w.left() + 230, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
+    EXPECT_EQ(at(w.left() + 310, y), rgb(64, 64, 64));
+    EXPECT_EQ(at(w.left() + 340, y), rgb(64, 64, 64));
+    EXPECT_EQ(at(w.left() + 370, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
+    // Frozen: no shading.
+    v->fFrozen = true;
+    paint();
+    EXPECT_NE(at(w.left() + 230, y), rgb(64 ^ 50, 64 ^ 50, 64 ^ 50));
+    v->fFrozen = false;
+}
+
+TEST_F(FrameTest, TimeDivMenuKeepsTheCentre) {
+    QAction a(nullptr);
+    int ranges = 0;
+    QObject::connect(v, &WaveformArea::sig_DisplayRangeChange, [&] { ++ranges; });
+    v->i64ViewLeft = 1000000000;
+    v->i64ViewSpan = 200000000;
+    a.setData(20); // 5 us per division
+    v->onTimeDivMenuClicked(&a);
+    const quint64 span = quint64(double(v->waveRect().width()) / v->iPixelsPerDiv * TimeDivTable[20] + 0.5);
+    EXPECT_EQ(v->iTimeDivIdx, 20);
+    EXPECT_EQ(v->i64ViewSpan, span);
+    EXPECT_EQ(v->i64ViewLeft, 1100000000 - span / 2);
+    EXPECT_EQ(ranges, 1);
+    // Through the view's menu: half the span beyond the centre puts the
+    // left edge at 0.
+    QAction* entry = v->pTimeDivMenu->addAction(QStringLiteral("50 ms"));
+    entry->setData(40);
+    entry->trigger();
+    EXPECT_EQ(v->iTimeDivIdx, 40);
+    EXPECT_EQ(v->i64ViewLeft, 0u);
+    EXPECT_EQ(ranges, 2);
+}
+
+TEST_F(FrameTest, ColumnEdgeDragsKeepTheirLimits) {
+    struct Case {
+        int column, dx, expected;
+    };
+    v->iLabelWidth = 100;
+    v->iInfoWidth[0] = 75;
+    const Case cases[] = {
+        {-1, 1000, 500}, {-1, -1000, 75}, {-1, 25, 100}, // label column: 75 .. 500
+        {0, -50, 75},                                    // narrower than 35: ignored
+        {0, 500, 250},                                   // wider than 250: stops there
+        {0, -215, 35},   {0, -1, 35},
+    };
+    for (const Case& c : cases) {
+        v->dragColumnEdge(c.column, c.dx);
+        EXPECT_EQ(c.column < 0 ? v->iLabelWidth : v->iInfoWidth[c.column], c.expected)
+            << c.column << " " << c.dx;
+    }
+    EXPECT_EQ(v->rcLabel.width(), 100);
+    EXPECT_EQ(v->rowWidget(0)->width(), 100);
+}
