@@ -4,7 +4,7 @@
 // the finished picture, shows progress in its status bar and watches its
 // devices. Exports, reports and the capture-file body come with their own
 // parts. GUI thread.
-#include "pa/window/PASaveCSVDat.h"
+#include "pa/window/cPASaveCSVDat.h"
 #include "shell/VirtualSubWindow.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // The report-save settings shared by the LA and PA windows, and the names of
 // the parts of a split report.
-#include "pa/window/PASaveCSVDat.h"
+#include "pa/window/cPASaveCSVDat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@ namespace {
 TEST(PASaveCSVDat, DefaultsAndResetAfterUse) {
     cPASaveCSVDat s;
     EXPECT_EQ(s.iSplitLines, 32000);
-    EXPECT_EQ(s.i64FirstRow, -1);
-    EXPECT_EQ(s.i64LastRow, -1);
-    EXPECT_EQ(s.pCursorSource, nullptr);
+    EXPECT_EQ(s.iRangeFrom, -1);
+    EXPECT_EQ(s.iRangeTo, -1);
+    EXPECT_EQ(s.lpCursorFlags, nullptr);
     s.strFileName = "a.csv";
     s.iSplitLines = 10;
-    s.i64FirstRow = 3;
+    s.iRangeFrom = 3;
     cPASaveCSVDat copy;
     copy = s;
     EXPECT_EQ(copy.strFileName, "a.csv");
     s.reset();
     EXPECT_TRUE(s.strFileName.isEmpty());
     EXPECT_EQ(s.iSplitLines, 32000);
-    EXPECT_EQ(s.i64FirstRow, -1);
+    EXPECT_EQ(s.iRangeFrom, -1);
 }
 
 TEST(PASaveCSVDat, SplitNamesCutOnlyTheFileName) {
