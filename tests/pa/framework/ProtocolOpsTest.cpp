@@ -2,6 +2,7 @@
 // protocols are offered) and the protocol instance's selection and wrappers,
 // driven through a table with one fake module.
 #include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/framework/cProtocolParam.h"
 #include "pa/framework/cProtocolStat.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QtEndian>
 #include <cstring>
 
 namespace {
@@ -230,4 +232,29 @@ TEST_F(FakeTable, Wrappers) {
     in.rowIndex = -1;
     EXPECT_FALSE(in.supportsPcapExport());
     EXPECT_EQ(0, in.processData(nullptr, 10, 3));
+}
+
+TEST_F(FakeTable, SettingsStoreEnsureEntry) {
+    PAProtocolInstance in;
+    in.selectProtocol(100);
+    PAProtocolSettings s(&in, 1);
+    s.setCode(0, 100);
+    s.setDeviceValue(42);
+    s.ensureEntry(100);
+    ASSERT_EQ(int(sizeof(FakeBlob)), s.paramSize(100));
+    const auto* blob = static_cast<const quint8*>(s.paramBlob(100));
+    EXPECT_EQ(42, qFromLittleEndian<qint32>(blob + 52));
+    for (int i = 0; i < s.paramSize(100); ++i) {
+        if (i < 52 || i >= 56) {
+            ASSERT_EQ(0, blob[i]) << i;
+        }
+    }
+    EXPECT_EQ(0, s.filterSize(100, 0)); // the module has no filter
+    ASSERT_NE(nullptr, s.statList(100, 0));
+    EXPECT_TRUE(s.statList(100, 0)->isEmpty());
+
+    // An entry that has its blob keeps it.
+    const void* kept = s.paramBlob(100);
+    s.ensureEntry(100);
+    EXPECT_EQ(kept, s.paramBlob(100));
 }

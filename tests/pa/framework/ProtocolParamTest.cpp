@@ -325,3 +325,22 @@ TEST(ProtocolParam, ChannelMaskList) {
     EXPECT_EQ(1, p.channelMaskCount());
     EXPECT_EQ(1, list[0]);
 }
+
+TEST(ProtocolParam, TriggerCommandHolder) {
+    ParamBuffer buffer;
+    buffer.init(9);
+    const quint8 channels[2] = {0, 1};
+    quint8 settings[26] = {};
+    quint8 conditions[18] = {};
+    quint8 dst[300];
+    std::memset(dst, 0xAA, sizeof dst);
+    EXPECT_EQ(0, buffer.buildCommand(dst, 100, channels, settings, conditions, 1));
+    EXPECT_EQ(0xAA, dst[0]); // too small: nothing copied
+    EXPECT_EQ(279, buffer.buildCommand(dst, sizeof dst, channels, settings, conditions, 1));
+    EXPECT_EQ(279, buffer.size);
+    EXPECT_EQ(0, std::memcmp(dst, buffer.command, 279));
+    EXPECT_EQ(0xAA, dst[279]);
+    buffer.init(5);
+    EXPECT_EQ(0, buffer.buildCommand(dst, sizeof dst, channels, settings, conditions, 1));
+    EXPECT_EQ(nullptr, buffer.command);
+}
