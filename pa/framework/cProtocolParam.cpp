@@ -69,6 +69,8 @@ void cProtocolParam::initBlobHeader(void* blob, int size, bool zero) {
 }
 
 bool cProtocolParam::writePortSelection(char* out, bool port) {
+    if (!out)
+        return false;
     out[0] = port ? 1 : 0;
     out[1] = 0;
     return true;
