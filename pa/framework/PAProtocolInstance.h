@@ -1,0 +1,83 @@
+#pragma once
+// The live objects of a PA window's current protocol and the wrappers through
+// which the window, the capture worker and the dialogs call the protocol's
+// row of the operations table.
+#include "pa/framework/PAProtocolOps.h"
+
+#include <QStringList>
+
+class PAReportColumns;
+class cProtocolFilter;
+class cProtocolParam;
+class cProtocolStat;
+
+class PAProtocolInstance {
+public:
+    PAProtocolInstance() = default;
+    ~PAProtocolInstance();
+    PAProtocolInstance(const PAProtocolInstance&) = delete;
+    PAProtocolInstance& operator=(const PAProtocolInstance&) = delete;
+
+    // Parts, filled by the row's CreateInstance; all owned.
+    PAReportColumns* mainColumns = nullptr;
+    cPAFWData* decoder = nullptr;
+    cProtocolParam* param = nullptr;
+    cProtocolStat* stat = nullptr;
+    cProtocolFilter* filter = nullptr;
+    QWidget* runtimeWidget = nullptr; // not owned
+    void* reserved1 = nullptr;
+    void* reserved2 = nullptr;
+    int* mainColumnOrder = nullptr; // new[]: count, then that many column indexes
+    int* secondaryColumnOrder = nullptr;
+    PAReportColumns* secondaryColumns = nullptr;
+    cProtocolStat* stat2 = nullptr;
+    cProtocolFilter* filter2 = nullptr;
+    int reservedInt = 0;
+    // Set by the window to have the next statistics request start empty.
+    quint8 statResetFlag = 0;
+    int rowIndex = 0;
+
+    // Selects the protocol: 0 (nothing changed) when no row with that code
+    // has a module; else rebuilds every part and returns CreateInstance's result.
+    int selectProtocol(int code);
+    // ReleaseInstance, then the parts are freed.
+    void releaseParts();
+    // Frees the parts without ReleaseInstance (the window closing).
+    void freeParts();
+    // The current row; null when the row index lies outside the table.
+    const PAProtocolOps* row() const;
+
+    int processData(const quint32* words, int bytes, int phase);
+    int buildDeviceConfig(void** out);
+    int getParamBlob(void* out, int maxLen);
+    bool setParamBlob(const void* blob);
+    void* paramData();
+    bool getPortSelection(char* out, int len);
+    QList<PTC_STAT>* statList(int which);
+    void attachOutputs(PARecordList* mainList, cSampleStore* store, void* extra, PARecordList* secondaryList);
+    int getFilterBlob(void* out, int maxLen, int which);
+    bool setFilterBlob(const void* blob, int which);
+    bool prepareFilter(int which);
+    bool matchRecord(int recordIndex, int which);
+    QString recordTypeName(int type);
+    int getLADecodeSettings(void* out, unsigned len, int** nameOut, void* extra);
+    cPAFWData* fwData();
+    bool attachGraph(VqGraphicContainer* chart);
+    QString describeRawData(const QByteArray* raw);
+    bool recordDetail(PARecordList* list, int id, const QByteArray& data, const QModelIndex* index,
+                      QString* out);
+    void resetInstance();
+    bool handleDetailLink(int which, const QString& url);
+    void windowMenuTexts(int count, QStringList* out);
+    bool supportsPcapExport();
+    // These first make deviceIndex the current device the settings pages read.
+    QWidget* createSettingDlg(int deviceIndex);
+    QWidget* createFilterWidget(int deviceIndex, int which);
+    bool isFilterResizable(int deviceIndex);
+    QWidget* createRuntimeWidget(int deviceIndex, QWidget* window, int mode);
+};
+
+// The device whose settings page is open (set by the wrappers above).
+int paCurrentDeviceIndex();
+// Working folder text (setting "Working Directory"), refreshed on every protocol selection.
+QString paWorkingFolderText();

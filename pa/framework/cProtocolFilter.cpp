@@ -1,0 +1,40 @@
+#include "pa/framework/cProtocolFilter.h"
+
+#include <QtEndian>
+#include <cstring>
+
+cProtocolFilter::cProtocolFilter(PAProtocolInstance* instance, void* blob)
+    : m_blob(blob), m_instance(instance) {}
+
+int cProtocolFilter::blobSize() const {
+    return m_blob ? static_cast<const PAFilterHeader*>(m_blob)->size : 0;
+}
+
+bool cProtocolFilter::setFilter(const void* blob, int) {
+    if (!m_blob || !blob)
+        return false;
+    const int size = blobSize();
+    if (size < int(sizeof(PAFilterHeader)) || qFromLittleEndian<qint32>(blob) != size)
+        return false;
+    std::memcpy(m_blob, blob, size_t(size));
+    return true;
+}
+
+int cProtocolFilter::getBlob(void* out, int len) const {
+    const int size = blobSize();
+    if (!m_blob || !out || size <= 0 || len < size)
+        return 0;
+    std::memcpy(out, m_blob, size_t(size));
+    return size;
+}
+
+void cProtocolFilter::resetBlob(int size) {
+    if (!m_blob || size < int(sizeof(PAFilterHeader)))
+        return;
+    std::memset(m_blob, 0, size_t(size));
+    static_cast<PAFilterHeader*>(m_blob)->size = size;
+}
+
+bool cProtocolFilter::isEnabled() const {
+    return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The record filter of one report of a protocol. Its blob starts with the
+// whole blob's size and the enable flag; the protocol's filter fields follow.
+// Subclasses keep the blob inline. The instance deletes a filter through this
+// base, so the destructor is virtual.
+#include <QtGlobal>
+
+class PAProtocolInstance;
+
+struct PAFilterHeader {
+    qint32 size;
+    qint32 enable; // non-zero: the filter is active
+};
+static_assert(sizeof(PAFilterHeader) == 8, "the filter header is 8 bytes");
+
+// Largest filter blob any reader takes (the buffer the callers pass).
+constexpr int kPAMaxFilterBlobSize = 2048;
+
+class cProtocolFilter {
+public:
+    cProtocolFilter(PAProtocolInstance* instance, void* blob);
+    virtual ~cProtocolFilter() = default;
+    cProtocolFilter(const cProtocolFilter&) = delete;
+    cProtocolFilter& operator=(const cProtocolFilter&) = delete;
+
+    // Base rule (which ignored): the blob is copied only when it has the
+    // current size; subclasses reset the filter for a null blob.
+    virtual bool setFilter(const void* blob, int which);
+    virtual bool prepare(int which) = 0;
+    // True keeps the record.
+    virtual bool match(int recordIndex, int which) = 0;
+
+    // The whole blob; 0 (nothing copied) without a blob or with a buffer
+    // smaller than it.
+    int getBlob(void* out, int len) const;
+    // Zero-fills size bytes and writes size into the first field.
+    void resetBlob(int size);
+    bool isEnabled() const;
+    int blobSize() const;
+    PAProtocolInstance* instance() const { return m_instance; }
+
+protected:
+    void* m_blob;
+    PAProtocolInstance* m_instance;
+};

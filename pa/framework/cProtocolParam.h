@@ -1,0 +1,128 @@
+#pragma once
+// Settings of a protocol module. The settings blob starts with a common
+// 120-byte header (what the capture worker programs into the instrument); the
+// protocol's own fields follow. Blobs travel through capture files, the
+// per-window settings store and the settings pages, so a blob from outside is
+// bounded before any byte of it is used, and an older, smaller blob is
+// upgraded to the current layout.
+#include <QtGlobal>
+#include <cstddef>
+
+class PAProtocolInstance;
+class VqGraphicContainer;
+
+// The common header, little-endian. Bytes not named are reserved: zero in new
+// blobs, carried unchanged otherwise.
+struct PAParamHeader {
+    qint32 size;         // whole blob, header included
+    qint32 protocolCode; // kept when the blob is reset
+    quint8 extPort;      // non-zero: the dedicated protocol port (extThreshold)
+    quint8 formatMark;   // always 17
+    quint16 laThreshold; // millivolts
+    quint16 extThreshold;
+    quint8 layoutSelector; // device value some protocols choose their columns by
+    quint8 reserved15;
+    quint64 sampleRate; // hertz, at most 200 MHz
+    qint32 dataRate;    // bit/s; 0 = not set
+    quint8 laMode;      // the instrument also streams the LA channels
+    quint8 reserved29;
+    quint16 channelMask;
+    quint8 reserved32[18];
+    quint8 chartMode;
+    quint8 reserved51;
+    qint32 deviceValue;
+    quint8 reserved56[8];
+    quint16 headerTag;         // 0x0824
+    quint16 headerLength;      // 120
+    quint8 captureOptions[48]; // repetition, memory and line limits
+    quint8 reserved116[4];
+};
+static_assert(sizeof(PAParamHeader) == 120, "the settings header is 120 bytes");
+static_assert(offsetof(PAParamHeader, extPort) == 8, "extPort at 8");
+static_assert(offsetof(PAParamHeader, layoutSelector) == 14, "layoutSelector at 14");
+static_assert(offsetof(PAParamHeader, sampleRate) == 16, "sampleRate at 16");
+static_assert(offsetof(PAParamHeader, dataRate) == 24, "dataRate at 24");
+static_assert(offsetof(PAParamHeader, laMode) == 28, "laMode at 28");
+static_assert(offsetof(PAParamHeader, channelMask) == 30, "channelMask at 30");
+static_assert(offsetof(PAParamHeader, chartMode) == 50, "chartMode at 50");
+static_assert(offsetof(PAParamHeader, deviceValue) == 52, "deviceValue at 52");
+static_assert(offsetof(PAParamHeader, headerTag) == 64, "headerTag at 64");
+static_assert(offsetof(PAParamHeader, captureOptions) == 68, "capture options at 68");
+
+constexpr int kPAParamHeaderSize = 120;
+constexpr quint16 kPAParamHeaderTag = 0x0824;
+constexpr quint8 kPAParamFormatMark = 17;
+// Header of the oldest blobs: the protocol fields followed 64 header bytes.
+constexpr int kPAParamOldestHeaderSize = 64;
+constexpr quint64 kPAMaxSampleRate = 200000000;
+// Largest settings blob any reader takes (the buffer the callers pass).
+constexpr int kPAMaxParamBlobSize = 40960;
+
+// The trigger command holder of the settings objects that build a device
+// trigger command (I2C, SMBus, PMBus, I3C, MCTP, LTPI, 10BASE-T1S).
+struct ParamBuffer {
+    int triggerId = 0;
+    quint8* command = nullptr; // new[], owned
+    int size = 0;
+
+    ~ParamBuffer() { release(); }
+    void init(int id);
+    void release();
+    // Builds the command of the trigger id from the channel bytes, settings
+    // and `count` condition records, keeps it and copies it to dst. Returns
+    // its size; 0 (dst untouched) for an id without a command or a dst of
+    // fewer than that many bytes.
+    int buildCommand(void* dst, int dstCapacity, const quint8* channels, const void* settings,
+                     const void* conditions, int count);
+};
+
+class cProtocolParam {
+public:
+    // The subclass's inline blob; bound for the object's life.
+    explicit cProtocolParam(void* blob);
+    virtual ~cProtocolParam();
+    cProtocolParam(const cProtocolParam&) = delete;
+    cProtocolParam& operator=(const cProtocolParam&) = delete;
+
+    // Subclasses apply their defaults for a null blob and call this rule
+    // otherwise: equal size copied, larger refused, smaller upgraded.
+    virtual bool setParam(const void* blob);
+    // Modules answer writePortSelection(out, extPort != 0).
+    virtual bool getPortSelection(char* out, int len) = 0;
+    virtual int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                                    void* extra) = 0;
+    virtual bool attachGraph(VqGraphicContainer* chart);
+
+    // With zero the blob is cleared first, keeping protocolCode. size must
+    // be at least the header's.
+    static void initBlobHeader(void* blob, int size, bool zero);
+    static bool writePortSelection(char* out, bool port);
+
+    // min(len, size) bytes; that count (0 for a null or empty out).
+    int copyBlob(void* out, int len) const;
+    PAParamHeader* header() const { return m_blob; }
+    int blobSize() const { return m_blob->size; }
+
+    quint64 sampleRate() const { return m_blob->sampleRate; }
+    int dataRate() const { return m_blob->dataRate; }
+    void setDataRate(int rate) { m_blob->dataRate = rate; }
+    // Limited to 200 MHz and raised to the next supported rate; returns the
+    // stored rate, or 0 (rate stored as it is) below 10 kHz.
+    quint64 setSampleRate(quint64 rate);
+    // Samples per bit at the sample rate taken as a whole divisor of 200 MHz;
+    // 0 when either rate is unusable.
+    quint64 samplesPerBit() const;
+    // Stores 1 << channel (0 from channel 16 on) at the list cursor; a
+    // listStart restarts the list there.
+    void appendChannelMask(int channel, quint16* listStart);
+    int channelMaskCount() const { return m_maskCount; }
+
+protected:
+    ParamBuffer* m_paramBuffer = nullptr; // owned
+    int m_maskCount = 0;
+    quint16* m_maskCursor = nullptr;
+    PAParamHeader* m_blob;
+};
+
+// The instrument's sample rate for a bus bit rate.
+int sampleRateForBitRate(quint64 bitRate);

@@ -1,0 +1,65 @@
+#pragma once
+// Statistics of a protocol: the tree that the stream decoder updates on the
+// capture thread and the snapshot the window shows, both under one mutex.
+#include <QList>
+#include <QMutex>
+
+class PAProtocolInstance;
+
+// One statistics item. Lists are pre-order flattenings of a tree: subCount
+// direct sub-items follow an item in its list.
+struct PTC_STAT {
+    qint16 id = -1;
+    qint16 subCount = 0;
+    char caption[64] = {};
+    qint32 key = -1;
+    qint32 count = 0;
+    qint32 bytes = -1;                   // -1 = no figure
+    QList<PTC_STAT>* children = nullptr; // owned; freed by freeStatItemList
+    QList<int> records;                  // record numbers the item counted
+
+    void reset();
+    // Copies the caption, cut on a character boundary to fit with its zero.
+    void setCaption(const char* text);
+};
+
+// Frees every item's children, recursively, then empties the list.
+void freeStatItemList(QList<PTC_STAT>* list);
+// Appends a deep copy of every item of src to dst.
+void copyStatItemList(QList<PTC_STAT>* dst, const QList<PTC_STAT>* src);
+// Structure or figures differ (ids and captions are not compared).
+bool statTreesDiffer(const QList<PTC_STAT>* a, const QList<PTC_STAT>* b);
+
+class cProtocolStat {
+public:
+    explicit cProtocolStat(PAProtocolInstance* instance);
+    virtual ~cProtocolStat();
+    cProtocolStat(const cProtocolStat&) = delete;
+    cProtocolStat& operator=(const cProtocolStat&) = delete;
+
+    // Recreates the tree's fixed items.
+    virtual void rebuild() = 0;
+    // Called at the end of a capture.
+    virtual void finishCapture() = 0;
+
+    // The display tree, refreshed from the current tree when that changed;
+    // empty trees when the instance asked for a reset; null once destroyed.
+    QList<PTC_STAT>* snapshot(PAProtocolInstance* instance);
+
+    QList<PTC_STAT>* currentTree() { return &m_current; }
+    QList<PTC_STAT>* displayTree() { return &m_display; }
+    QMutex* mutex() { return &m_mutex; }
+    PAProtocolInstance* instance() const { return m_instance; }
+    // The shared end-of-capture body: the record number goes back to 0.
+    void clearCounters() { statRecordNumber = 0; }
+
+    // For the protocol's own use (the record number its counts are filed under).
+    int statRecordNumber = 0;
+
+protected:
+    QList<PTC_STAT> m_current;
+    QList<PTC_STAT> m_display;
+    PAProtocolInstance* m_instance;
+    QMutex m_mutex;
+    int m_destroyed = 0;
+};

@@ -1,0 +1,150 @@
+// Filter blob exchange and the statistics trees: deep copy, comparison and
+// the snapshot the window reads.
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/cProtocolFilter.h"
+#include "pa/framework/cProtocolStat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct TestFilterBlob {
+    PAFilterHeader header;
+    qint32 address;
+};
+
+class cTestFilter : public cProtocolFilter {
+public:
+    explicit cTestFilter(PAProtocolInstance* instance) : cProtocolFilter(instance, &blob) {
+        resetBlob(sizeof blob);
+    }
+    bool prepare(int) override { return true; }
+    bool match(int, int) override { return true; }
+    TestFilterBlob blob;
+};
+
+class cNoBlobFilter : public cProtocolFilter {
+public:
+    cNoBlobFilter() : cProtocolFilter(nullptr, nullptr) {}
+    bool prepare(int) override { return true; }
+    bool match(int, int) override { return true; }
+};
+
+class cTestStat : public cProtocolStat {
+public:
+    using cProtocolStat::cProtocolStat;
+    void rebuild() override {}
+    void finishCapture() override { clearCounters(); }
+};
+
+PTC_STAT item(qint16 id, int count, QList<PTC_STAT>* children = nullptr) {
+    PTC_STAT s;
+    s.id = id;
+    s.count = count;
+    s.children = children;
+    return s;
+}
+
+} // namespace
+
+TEST(ProtocolFilter, BlobExchange) {
+    cTestFilter f(nullptr);
+    EXPECT_EQ(int(sizeof(TestFilterBlob)), f.blob.header.size);
+    EXPECT_FALSE(f.isEnabled());
+
+    TestFilterBlob in = {{int(sizeof(TestFilterBlob)), 1}, 0x50};
+    EXPECT_TRUE(f.setFilter(&in, 0));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(0x50, f.blob.address);
+
+    TestFilterBlob other = {{int(sizeof(TestFilterBlob)) + 4, 0}, 0x60};
+    EXPECT_FALSE(f.setFilter(&other, 0));
+    EXPECT_FALSE(f.setFilter(nullptr, 0));
+    EXPECT_EQ(0x50, f.blob.address);
+
+    char out[32] = {};
+    EXPECT_EQ(0, f.getBlob(out, int(sizeof(TestFilterBlob)) - 1));
+    EXPECT_EQ(0, out[0]);
+    EXPECT_EQ(int(sizeof(TestFilterBlob)), f.getBlob(out, sizeof out));
+    EXPECT_EQ(0, std::memcmp(out, &f.blob, sizeof(TestFilterBlob)));
+
+    cNoBlobFilter none;
+    EXPECT_FALSE(none.isEnabled());
+    EXPECT_EQ(0, none.getBlob(out, sizeof out));
+    none.resetBlob(8); // no blob: nothing happens
+}
+
+TEST(ProtocolStat, DeepCopyAndComparison) {
+    QList<PTC_STAT> a;
+    a.append(item(1, 3, new QList<PTC_STAT>{item(10, 1)}));
+    a.append(item(2, 0));
+    a[0].records = {4, 5, 6};
+    a[0].setCaption("I2C Bus");
+
+    QList<PTC_STAT> b;
+    copyStatItemList(&b, &a);
+    ASSERT_EQ(2, b.size());
+    ASSERT_NE(a[0].children, b[0].children);
+    EXPECT_STREQ("I2C Bus", b[0].caption);
+    EXPECT_FALSE(statTreesDiffer(&a, &b));
+
+    b[0].id = 99; // ids and captions are not compared
+    b[0].setCaption("other");
+    EXPECT_FALSE(statTreesDiffer(&a, &b));
+    (*b[0].children)[0].count = 2;
+    EXPECT_TRUE(statTreesDiffer(&a, &b));
+    (*b[0].children)[0].count = 1;
+    b[1].bytes = 7;
+    EXPECT_TRUE(statTreesDiffer(&a, &b));
+    b[1].bytes = a[1].bytes;
+    b[0].records.append(7);
+    EXPECT_TRUE(statTreesDiffer(&a, &b));
+
+    EXPECT_FALSE(statTreesDiffer(nullptr, nullptr));
+    EXPECT_TRUE(statTreesDiffer(&a, nullptr));
+
+    freeStatItemList(&a);
+    freeStatItemList(&b);
+    EXPECT_TRUE(a.isEmpty());
+
+    PTC_STAT r;
+    r.count = 5;
+    r.key = 3;
+    r.reset();
+    EXPECT_EQ(-1, r.id);
+    EXPECT_EQ(0, r.count);
+    EXPECT_EQ(-1, r.key);
+    EXPECT_EQ(-1, r.bytes);
+    EXPECT_EQ(nullptr, r.children);
+
+    // A caption longer than its field is cut on a character boundary.
+    QByteArray longText(62, 'a');
+    longText += "\xC3\xA9\xC3\xA9"; // two two-byte characters
+    r.setCaption(longText.constData());
+    EXPECT_EQ(62u, std::strlen(r.caption));
+}
+
+TEST(ProtocolStat, Snapshot) {
+    PAProtocolInstance instance;
+    cTestStat stat(&instance);
+    QList<PTC_STAT>* shown = stat.snapshot(&instance);
+    ASSERT_EQ(stat.displayTree(), shown);
+    EXPECT_TRUE(shown->isEmpty());
+
+    stat.currentTree()->append(item(1, 1, new QList<PTC_STAT>{item(2, 1)}));
+    shown = stat.snapshot(&instance);
+    ASSERT_EQ(1, shown->size());
+    EXPECT_NE(stat.currentTree()->at(0).children, shown->at(0).children);
+
+    (*stat.currentTree())[0].count = 2;
+    EXPECT_EQ(2, stat.snapshot(&instance)->at(0).count);
+
+    instance.statResetFlag = 1;
+    shown = stat.snapshot(&instance);
+    EXPECT_EQ(stat.currentTree(), shown);
+    EXPECT_TRUE(shown->isEmpty());
+    EXPECT_TRUE(stat.displayTree()->isEmpty());
+    EXPECT_EQ(0, instance.statResetFlag);
+}

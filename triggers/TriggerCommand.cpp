@@ -1,0 +1,122 @@
+#include "triggers/TriggerCommand.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+quint16 controlA(const quint8* area, int state) {
+    return qFromLittleEndian<quint16>(area + 5 + 7 * state);
+}
+quint16 controlB(const quint8* area, int state) {
+    return qFromLittleEndian<quint16>(area + 8 + 7 * state);
+}
+quint8 plane(const quint16* words, int bit) {
+    quint8 b = 0;
+    for (int i = 0; i < 8; ++i)
+        b |= quint8(((words[i] >> bit) & 1u) << i);
+    return b;
+}
+quint8 shortBits(const quint8* flags, int bit) {
+    return quint8(((flags[0] >> bit) & 1u) | (((flags[1] >> bit) & 1u) << 1));
+}
+
+struct CommandFrame {
+    int id;
+    int channelBytes;
+    int settingsBytes;
+    int stride;
+};
+const CommandFrame kFrames[] = {
+    {8, 20, 11, 27}, {9, 2, 26, 18}, {27, 2, 26, 18}, {28, 2, 26, 18}, {48, 1, 11, 52},
+};
+constexpr int kMaxConditions = 8;
+} // namespace
+
+int packStateMachine(const quint8* a, quint8* p) {
+    std::memset(p, 0, kPackedStateMachineSize);
+    quint16 wa[8], wb[8];
+    for (int i = 0; i < 8; ++i) {
+        wa[i] = controlA(a, i);
+        wb[i] = controlB(a, i);
+    }
+    const quint8 n[2] = {a[60], a[62]}; // short records of states 8, 9
+    const quint8 f[2] = {a[61], a[63]};
+    p[0] = a[0];
+    p[1] = a[1];
+    p[2] = a[2];
+    for (int i = 0; i < 8; ++i) {
+        p[3 + 2 * i] = a[4 + 7 * i];
+        p[4 + 2 * i] = quint8(wa[i] & 0x0F);
+    }
+    p[19] = plane(wa, 8);
+    // Next-state chain: start state, states 0..7 from control word A, 8 and 9.
+    quint8 next[12];
+    next[0] = a[3] & 0x0F;
+    for (int i = 0; i < 8; ++i)
+        next[1 + i] = quint8((wa[i] >> 4) & 0x0F);
+    next[9] = n[0] & 0x0F;
+    next[10] = n[1] & 0x0F;
+    next[11] = 0;
+    for (int k = 0; k < 6; ++k)
+        p[20 + k] = quint8(next[2 * k] | next[2 * k + 1] << 4);
+    for (int k = 0; k < 4; ++k)
+        p[26 + k] = quint8((a[10 + 14 * k] & 0x0F) | (a[17 + 14 * k] & 0x0F) << 4);
+    p[30] = quint8((n[0] >> 4) | (n[1] & 0xF0));
+    const int planeBits[5] = {9, 14, 15, 10, 11};
+    const int shortFlag[5] = {0, 5, 6, 1, 2};
+    for (int k = 0; k < 5; ++k) {
+        p[31 + 2 * k] = plane(wa, planeBits[k]);
+        p[32 + 2 * k] = shortBits(f, shortFlag[k]);
+    }
+    qToLittleEndian<quint16>(quint16(qFromLittleEndian<quint32>(a + 64) & 0x7FFF), p + 45);
+    qToLittleEndian<quint16>(quint16(qFromLittleEndian<quint32>(a + 68) & 0x7FFF), p + 47);
+    std::memcpy(p + 49, a + 72, 6); // low 48 bits of the little-endian tick counts
+    std::memcpy(p + 55, a + 80, 6);
+    for (int i = 0; i < 8; ++i) {
+        p[61 + 2 * i] = a[7 + 7 * i];
+        p[62 + 2 * i] = quint8(wb[i] & 0x0F);
+    }
+    p[77] = plane(wb, 8);
+    for (int k = 0; k < 4; ++k)
+        p[78 + k] = quint8(((wb[2 * k] >> 4) & 0x0F) | ((wb[2 * k + 1] >> 4) & 0x0F) << 4);
+    for (int k = 0; k < 5; ++k)
+        p[82 + k] = plane(wb, planeBits[k]);
+    return kPackedStateMachineSize;
+}
+
+int buildProtocolTriggerCommand(quint8** out, int protocolId, const quint8* channels, const void* settings,
+                                const void* conditions, int count) {
+    if (!out)
+        return 0;
+    *out = nullptr;
+    const CommandFrame* frame = nullptr;
+    for (const CommandFrame& f : kFrames)
+        if (f.id == protocolId)
+            frame = &f;
+    // More records than the command holds would run past its end.
+    if (!frame || count < 0 || count > kMaxConditions || (count > 0 && !conditions))
+        return 0;
+    const int size = 20 + kPackedStateMachineSize + frame->settingsBytes + kMaxConditions * frame->stride;
+    auto* cmd = new quint8[size_t(size)]();
+    quint16 mask = 0;
+    for (int i = 0; channels && i < frame->channelBytes; ++i)
+        if (channels[i] < 16)
+            mask |= quint16(1u << channels[i]);
+    qToLittleEndian<quint16>(mask, cmd);
+    quint8 area[88] = {};
+    if (count > 0) {
+        area[3] = 1;                                // start state 0
+        area[4] = quint8((1u << count) - 1);        // state 0, condition A: conditions 0..count-1
+        qToLittleEndian<quint16>(0x0200, area + 5); // leads to the trigger, OR, no next state
+        area[10] = 1;                               // else state 0
+    }
+    packStateMachine(area, cmd + 20);
+    quint8* at = cmd + 20 + kPackedStateMachineSize;
+    if (settings)
+        std::memcpy(at, settings, size_t(frame->settingsBytes));
+    at += frame->settingsBytes;
+    if (count > 0)
+        std::memcpy(at, conditions, size_t(count * frame->stride));
+    *out = cmd;
+    return size;
+}
