@@ -38,8 +38,8 @@ vQListRAM<LA_DECODE_DATA>* LaDecodeHandler::buildVisibleItems(quint64 from, quin
     qint64 i = 0, j = 0;
     vqitems::visibleIndexRange(setting.hostResultPositions, resultCount, int64_t(from / ps), int64_t(to / ps),
                                &i, &j);
-    vqitems::appendItems(pfnDataConv, &setting, setting.hostResultPositions, setting.hostResultCodes, i, j, ps,
-                         m_visibleItems);
+    vqitems::appendItems(pfnDataConv, &setting, setting.hostResultPositions, setting.hostResultCodes, i, j,
+                         ps, m_visibleItems);
     cachedFrom = from;
     cachedTo = to;
     return m_visibleItems;
@@ -85,7 +85,8 @@ bool LaDecodeHandler::itemText(qint32 index, QString* text) {
     if (index < 0 || quint32(index) >= resultCount || !hasResults() || !setting.hostResultCodes)
         return false;
     DataConvCodeList group;
-    vqitems::collectCodeGroup(setting.hostResultPositions, setting.hostResultCodes, resultCount, index, &group);
+    vqitems::collectCodeGroup(setting.hostResultPositions, setting.hostResultCodes, resultCount, index,
+                              &group);
     vqitems::convertGroup(pfnDataConv, &setting, group, text);
     return true;
 }
@@ -123,8 +124,9 @@ bool LaDecodeHandler::nextResultText(DecodeExportRecord* record) {
     if (next < qint64(resultCount))
         record->endTime = quint64(pos[next]) * ps;
     else
-        record->endTime = sampleStore && sampleStore->lastTimestamp != ~quint64(0) ? sampleStore->lastTimestamp
-                                                                                     : record->startTime;
+        record->endTime = sampleStore && sampleStore->lastTimestamp != ~quint64(0)
+                              ? sampleStore->lastTimestamp
+                              : record->startTime;
     std::memset(record->text, 0, sizeof record->text);
     const QByteArray utf8 = text.toUtf8();
     if (text.size() < 64 && utf8.size() < int(sizeof record->text))
