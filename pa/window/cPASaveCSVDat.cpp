@@ -22,3 +22,12 @@ void cPASaveCSVDat::reset() {
     fLimitSize = 0;
     iLimitBytes = 64;
 }
+
+QString splitFileName(const cPASaveCSVDat& settings, int n) {
+    const QString& path = settings.strFileName;
+    const int nameStart = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const int dot = path.indexOf(QLatin1Char('.'), nameStart);
+    if (dot < 0)
+        return QStringLiteral("%1_%2").arg(path).arg(n);
+    return QStringLiteral("%1_%2.%3").arg(path.left(dot)).arg(n).arg(path.mid(dot + 1));
+}

@@ -57,3 +57,7 @@ enum : quint64 {
     SAVE_OPT_DURATION_NS = 1u << 5,
     SAVE_OPT_TIMESTAMP_COLUMN = 1u << 6,
 };
+
+// Name of part n of a split report: "_n" before the first "." of the file
+// name (not of its folder), or at the end when the name has none.
+QString splitFileName(const cPASaveCSVDat& settings, int n);

@@ -97,6 +97,7 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
     while (main->subWindowCount() < 31)
         main->onAddLA_triggered();
     EXPECT_FALSE(main->newPageButtons()->isEnabled()) << "4 or more windows";
+    main->subWindowAt(30)->on_ChechVMConnect(); // an LA tool bar waits for its first device-watch tick
     EXPECT_TRUE(main->subWindowAt(30)->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
 

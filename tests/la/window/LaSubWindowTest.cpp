@@ -48,6 +48,9 @@ TEST_F(LaSubWindowTest, TitleShowsTheFileNameAndTheChangeMark) {
 
 TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
     auto* w = new LaSubWindow(main.get());
+    // The window's tool bar waits for the first device-watch tick; this one
+    // is not in the main window's area, so it is unlocked directly.
+    w->onSetToolbarDisable(false);
     w->toolBar->findChild<QToolButton*>("bnLaStart")->click();
     EXPECT_TRUE(main->runFlag);
     w->toolBar->setCaptureRunning(true);
@@ -69,6 +72,7 @@ TEST_F(LaSubWindowTest, ToolBarReachesTheMainWindow) {
 TEST_F(LaSubWindowTest, WindowsChooseTheirToolBarVariant) {
     auto* la = new LaSubWindow(main.get());
     auto* pa = new PASubWindow(main.get());
+    la->onSetToolbarDisable(false); // no device-watch tick here
     EXPECT_FALSE(la->toolBar->isPAMode());
     EXPECT_EQ(la->toolBar->findChild<QTabWidget*>("tabWidget")->count(), 4);
     EXPECT_TRUE(pa->toolBar->isPAMode());
