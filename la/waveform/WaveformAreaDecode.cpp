@@ -15,6 +15,15 @@
 
 #include <cstring>
 
+namespace {
+VirtualSubWindow* owningWindow(QWidget* w) {
+    for (QWidget* p = WaveformArea::findParentSubWindow(w); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<VirtualSubWindow*>(p))
+            return sub;
+    return nullptr;
+}
+} // namespace
+
 void WaveformArea::setDecodeParameters(quint64 i64Rate, int iModelCode) {
     m_i64DecodeRate = i64Rate;
     m_iModelCode = iModelCode;
@@ -26,12 +35,9 @@ void WaveformArea::setQuickSetRecords(const QuickSetting* pRecords, int iCount) 
 }
 
 bool WaveformArea::decodeParameters(quint64* pRate, int* pModel) {
-    QWidget* w = findParentSubWindow(this);
-    if (!w)
-        return false;
     quint64 rate = m_i64DecodeRate;
     if (rate == 0)
-        if (auto* sub = qobject_cast<VirtualSubWindow*>(w))
+        if (VirtualSubWindow* sub = owningWindow(this))
             rate = quint64(qMax<qint64>(0, sub->sampleRate()));
     *pRate = rate;
     *pModel = m_iModelCode;
@@ -325,8 +331,7 @@ bool WaveformArea::prepareDecoderCopy(int iRow, LaDecodeHandler* pHost) {
     const DecoderPluginLists& lists = decoderPluginLists();
     if (lists.isEmpty() || !pHost || !m_labels.isValidRow(iRow))
         return false;
-    QWidget* w = findParentSubWindow(this);
-    auto* sub = qobject_cast<VirtualSubWindow*>(w);
+    VirtualSubWindow* sub = owningWindow(this);
     const quint64 rate = sub ? quint64(qMax<qint64>(0, sub->sampleRate())) : m_i64DecodeRate;
     CHINFO& r = m_labels.row(iRow);
     LaDecodeHandler* own = m_labels.decoder(iRow);
