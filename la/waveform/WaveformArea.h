@@ -126,6 +126,7 @@ struct WaveformArea_Data {
     bool fFileBacked = false;
 
     const ExternalScopeChannelData* pExtScope = nullptr; // not owned
+    int iExtScopeCount = 1;
     bool fStackedScopeData = false;
     qint64 i64ExtFirst = 0;
     qint64 i64ExtLast = 0;
@@ -253,6 +254,18 @@ public:
     void drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
                                int iRow);
     void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    // External-scope rows: grid, scale text and a min/max-decimated trace.
+    void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r, const ExternalScopeChannelData& d,
+                       int x0, int top, int W, int h);
+    // The scope value at time t, x 10^6 in the channel's unit; false (and
+    // *pInvalid) without a usable sample. Ids of 8192 and above give 0.
+    bool scopeValueAt(int iChId, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
+                      bool* pInvalid) const;
+    QPoint scopePointAt(int iRow, quint64 t, double value) const;
+    // Scope records of channels 4096 + k, k below the count (default 1).
+    void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
 
     // ---- decoding of protocol rows ----
     // A run of one row, or of all rows for -1.

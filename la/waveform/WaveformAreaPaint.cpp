@@ -84,7 +84,10 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                     else
                         drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
                     break;
-                default: // scope rows come with their painters
+                case LABEL_EXT_SCOPE:
+                    drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
+                    break;
+                default: // stacked scope rows come with the stacked scope
                     break;
                 }
                 pBg->setClipping(false);

@@ -116,7 +116,8 @@ TEST_F(DecodeRows, CaptureEndDecodesEveryRowAndOffersTheSelectedReport) {
     EXPECT_TRUE(v->decodeProgressTimer()->isActive());
     ASSERT_TRUE(waitIdle(*v));
     // No report chosen: both ends offer theirs; the tool bar comes back once,
-    // after the second end.
+    // after the second end. The rows may end in either order.
+    reports.sort();
     EXPECT_EQ(reports, (QStringList{"P1(Test decoder)", "P2(Test decoder)"}));
     EXPECT_EQ(toolbar, (QList<bool>{true, false}));
     EXPECT_FALSE(v->decodeProgressTimer()->isActive());
