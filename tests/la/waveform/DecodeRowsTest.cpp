@@ -171,6 +171,27 @@ TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
     int n = 0;
     EXPECT_EQ(v->decoderChannels(0, &n), nullptr);
     EXPECT_EQ(n, 0);
+    ASSERT_NE(v->decoderChannels(1, &n), nullptr);
+    EXPECT_GT(n, 0);
+
+    // The plug-in's settings dialog (the test plug-in accepts at once) stops
+    // the runs, selects the row's report and decodes it.
+    v->labelTable().setCurrentRow(1);
+    toolbar.clear();
+    reports.clear();
+    v->onbnProtocolSettingClicked();
+    EXPECT_EQ(v->selectedDecodeReport(), 1);
+    ASSERT_TRUE(waitIdle(*v));
+    EXPECT_EQ(reports, QStringList{"P1(Test decoder)"});
+    EXPECT_EQ(toolbar.last(), false);
+    EXPECT_TRUE(v->labelTable().decoder(1)->hasResults());
+
+    // The expanded row paints its roles below the items.
+    v->labelTable().row(1).dwFlags |= CHF_EXPANDED;
+    v->labelTable().row(1).iHeight = 90;
+    QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
+    QPainter pb(&bg), po(&ov);
+    v->drawWaveformLayers(&pb, &po);
 
     // The embedded view decodes only with quick-setup records.
     auto e = makeView(true);
