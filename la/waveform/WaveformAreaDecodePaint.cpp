@@ -125,9 +125,9 @@ void WaveformArea::drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, 
                 g = groupOf(m);
         }
         const int gs = bytes[g] & 31;
-        if (gs == 0)
-            break;
         const qint64 next = g + gs;
+        if (gs == 0 || next > count)
+            break;
         const int startX = qMax(xOf(quint64(pos[k]) * ps), prevEnd);
         const int endX = qMax(xOf(next < count ? quint64(pos[next]) * ps : ~quint64(0)), startX);
         // At most one drawn group per pixel column.
