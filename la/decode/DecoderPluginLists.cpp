@@ -20,6 +20,7 @@ namespace {
 
 DecoderPluginLists g_lists;
 bool g_built = false;
+bool g_given = false; // a caller's own set, kept by buildCatalogue
 QString g_folder;
 
 struct Entry {
@@ -161,11 +162,14 @@ DecoderPluginLists scanDecoderPluginFolder(const QString& folder, const QString&
 }
 
 void scanPlugins(const QString& cacheFile) {
+    g_given = false;
     g_lists = scanDecoderPluginFolder(decoderPluginFolder(), cacheFile);
     g_built = true;
 }
 
 void buildCatalogue() {
+    if (g_given)
+        return;
     QString cache;
     const QString work = getWorkingDirectory();
     if (!work.isEmpty() && prepareSettingsFile(&cache, work + QLatin1String("DecodeEnv.vqr"), false) != 0)
@@ -181,6 +185,7 @@ const DecoderPluginLists& decoderPluginLists() {
 
 void setDecoderPluginLists(const DecoderPluginLists& lists) {
     g_lists = lists;
+    g_given = !lists.isEmpty();
     g_built = true;
 }
 

@@ -51,7 +51,8 @@ void buildCatalogue();
 
 // The lists; the catalogue is built first while they have never been built.
 const DecoderPluginLists& decoderPluginLists();
-// Replaces the lists (a test's own set).
+// Replaces the lists (a test's own set); buildCatalogue keeps a non-empty
+// one until an empty set or scanPlugins replaces it.
 void setDecoderPluginLists(const DecoderPluginLists& lists);
 
 // Index of the first short name equal to name ignoring case, else of the

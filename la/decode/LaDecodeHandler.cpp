@@ -5,7 +5,11 @@
 #include "foundation/TempFileBuffer.h"
 #include "foundation/TextFields.h"
 #include "foundation/vQDataStream.h"
+#include "foundation/vQListRAM.h"
+#include "la/decode/LaDecodeItems.h"
+#include "la/decode/LaDecodeReport.h"
 #include "la/decode/LaDecodeThread.h"
+#include "la/decode/VqGReplay.h"
 #include "la/decode/PluginCall.h"
 #include "la/decode/ResultCopyFile.h"
 #include "la/waveform/LaLabelTable.h"
@@ -57,6 +61,8 @@ LaDecodeHandler::LaDecodeHandler(QObject* parent) : QObject(parent) {
     codeCopy = new cResultCopyFile;
     positionCopy = new cResultCopyFile;
     indexWriter = new cTempFileBuffer(4096);
+    reportModel = new LaDecodeReport(this);
+    m_visibleItems = new vQListRAM<LA_DECODE_DATA>;
     // Broken plug-ins fail their load instead of the process at a later call.
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
 }
@@ -71,6 +77,7 @@ LaDecodeHandler::~LaDecodeHandler() {
     delete codeCopy;
     delete positionCopy;
     delete indexWriter;
+    delete m_visibleItems;
 }
 
 // ---- binding ----
@@ -611,6 +618,9 @@ void LaDecodeHandler::discardQueuedWorker() {
 }
 
 void LaDecodeHandler::closeReport() {
+    // The model points into the text that goes now.
+    if (reportModel)
+        reportModel->reset();
     if (m_sectionView)
         munmap(m_sectionView, size_t(m_sectionSize));
     m_sectionView = nullptr;
@@ -726,6 +736,10 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
     m_reportColours = (pi.flags & VQ_PLUGIN_FLAG_REPORT_COLOURS) != 0;
     if (!noReport)
         takeReport();
+    else
+        closeReport();
+    if (m_report)
+        reportModel->setData(m_report, m_reportColours, psPerSample, triggerTime, m_reportFromFile);
     decoded = 1;
     emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);
     busy = 0;

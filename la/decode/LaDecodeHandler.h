@@ -16,11 +16,22 @@
 
 #include <atomic>
 
+class LaDecodeReport;
 class LaDecodeThread;
+class QPainter;
 class cResultCopyFile;
+struct LA_DECODE_DATA;
+template <typename T> class vQListRAM;
 class cSampleStore;
 class cTempFileBuffer;
 class vQDataStream;
+
+// One group of results as the text export walks them (times in ps).
+struct DecodeExportRecord {
+    quint64 startTime;
+    quint64 endTime;
+    char text[64]; // empty when the text does not fit
+};
 
 // The quick set-up record the view builds for applyQuickSetting.
 struct QuickSetting {
@@ -109,6 +120,31 @@ public:
     const CaptureTimeInfo& captureTimeInfo() const { return timeInfo; }
     const ChannelLabelTable* channelLabelTable() const { return labelRows; }
 
+    // ---- decoded items (empty answers without a finished decode) ----
+    bool hasResults() const;
+    // position x ps of a result; all ones beyond the results.
+    quint64 itemTime(quint32 index) const;
+    // One item per group of the results in and next to [from, to] (ps);
+    // the same range again returns the list as it is.
+    vQListRAM<LA_DECODE_DATA>* buildVisibleItems(quint64 from, quint64 to);
+    bool itemRange(quint64 from, quint64 to, qint32* first, qint32* last) const;
+    // The group at index (its size from the index byte); item->time is the
+    // sample position, not ps.
+    bool itemAt(qint32 index, LA_DECODE_DATA* item);
+    bool itemText(qint32 index, QString* text);
+    // The group's text without the plug-in's address prefix.
+    QString exportText(qint32 index);
+    // The short text the painter falls back on when a text does not fit.
+    QString shortText(qint32 index);
+    // The export walk: null rewinds; false past the last group.
+    bool nextResultText(DecodeExportRecord* record);
+    quint64 firstResultTime() const;
+    qint64 findItemByText(quint64 timePs, bool forward, const QString& pattern, qint32* index, bool* found);
+    // The report model of the last decode (reset while there is none).
+    LaDecodeReport* decodeReport() const { return reportModel; }
+    // Replays the plug-in's own drawing of [from, to] (ps) into the rectangle.
+    bool drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from, quint64 to);
+
     // The process-wide abort word of all decodes.
     static volatile qint32* abortWord();
 
@@ -136,7 +172,7 @@ private:
 
 public:
     // Members in the order of the host's record; not owned unless said.
-    void* reportModel = nullptr; // the decode report model, built with the report view
+    LaDecodeReport* reportModel = nullptr; // owned
     cSampleStore* sampleStore = nullptr;
     void* auxStore = nullptr;
     quint8 fileBackedStore = 0;
@@ -196,4 +232,5 @@ private:
     QString m_fallbackFile; // the report file of the Temp folder, when mapped
     vqsys::MappedFile m_fallback;
     bool m_reportColours = false;
+    vQListRAM<LA_DECODE_DATA>* m_visibleItems = nullptr;
 };

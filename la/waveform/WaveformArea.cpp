@@ -38,6 +38,8 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     m_pDecodeProgressTimer = new QTimer(this);
+    connect(m_pDecodeProgressTimer, &QTimer::timeout, this, &WaveformArea::onDecodeProgressTimer);
+    buildCatalogue();
     std::memset(&cursorInfo, 0, sizeof cursorInfo);
     for (int i = 0; i < kCursorCount; ++i) {
         cursorInfo.i64Pos[i] = qint64(i) * 500000000;
@@ -103,7 +105,8 @@ WaveformArea::~WaveformArea() {
         w = nullptr;
     }
     qDeleteAll(m_parked);
-    m_labels.clear(); // the rows' arrays; decoder hosts come with decoding
+    deleteDecodeHandlers(); // before the stores they read
+    m_labels.clear();
     delete pSampleStore;
     delete pActivity;
     delete ui;
@@ -122,6 +125,8 @@ void WaveformArea::buildCornerButtons() {
         pStopDecodeBtn =
             cornerButton(this, QStringLiteral(":/icon/res/BusStop.png"), tr("Stop Decoding"), style);
         pDecodeBtn = cornerButton(this, QStringLiteral(":/icon/res/BusRefresh.png"), tr("Decode"), style);
+        connect(pDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onRefreshDecode);
+        connect(pStopDecodeBtn, &QToolButton::clicked, this, &WaveformArea::onForceStopDecode);
     } else {
         pAddLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_AddLabel.png"), QString(), style);
         pDelLabelBtn = cornerButton(this, QStringLiteral(":/icon/res/VAV_DelLabel.png"), QString(), style);

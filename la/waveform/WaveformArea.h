@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -16,6 +17,10 @@
 #include <vector>
 
 class ChannelLabel;
+class LaDecodeHandler;
+class LaDecodeReport;
+struct DecodeDataSetting;
+struct QuickSetting;
 class QAbstractTableModel;
 class QAction;
 class QMenu;
@@ -121,6 +126,7 @@ struct WaveformArea_Data {
     bool fFileBacked = false;
 
     const ExternalScopeChannelData* pExtScope = nullptr; // not owned
+    int iExtScopeCount = 1;
     bool fStackedScopeData = false;
     qint64 i64ExtFirst = 0;
     qint64 i64ExtLast = 0;
@@ -241,6 +247,55 @@ public:
     void drawBusTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
     void drawBusCurve(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
     void drawExpandedBusRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    // Decoded rows: the decode row with its items or state box, its expanded
+    // form with the role channels, and a row without displayable data.
+    void drawDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
+                       int iRow);
+    void drawExpandedDecodeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h,
+                               int iRow);
+    void drawUnavailableRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    // External-scope rows: grid, scale text and a min/max-decimated trace.
+    void drawScopeRow(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeTrace(QPainter* pBg, QPainter* pOv, const CHINFO& r, int x0, int top, int W, int h);
+    void drawScopeGrid(QPainter* pBg, QPainter* pOv, const CHINFO& r, const ExternalScopeChannelData& d,
+                       int x0, int top, int W, int h);
+    // The scope value at time t, x 10^6 in the channel's unit; false (and
+    // *pInvalid) without a usable sample. Ids of 8192 and above give 0.
+    bool scopeValueAt(int iChId, quint64 t, double* pValue, quint64* pSampleTime, bool* pCurrent,
+                      bool* pInvalid) const;
+    QPoint scopePointAt(int iRow, quint64 t, double value) const;
+    // Scope records of channels 4096 + k, k below the count (default 1).
+    void setExternalScopeChannelCount(int n) { iExtScopeCount = qMax(0, n); }
+
+    // ---- decoding of protocol rows ----
+    // A run of one row, or of all rows for -1.
+    void runDecode(int iRow);
+    void selectDecodeReport(const QString& strName);
+    QStringList decodeLabelNames() const;
+    QStringList decoderRoleNames(int iRow) const;
+    bool hasDecoders() const;
+    bool isDecoding() const { return m_iDecodeRunning != 0; }
+    int decodeRunCount() const { return m_iDecodeRunning; }
+    void clearSelectedDecodeReport() { m_iSelectedReport = -2; }
+    bool hasSelectedDecodeReport() const { return m_iSelectedReport != -2; }
+    int selectedDecodeReport() const { return m_iSelectedReport; }
+    LaDecodeReport* decodeReportModel(int iRow) const;
+    const int* decoderChannels(int iRow, int* piCount) const;
+    // A copy of the row host's setting; all zero (size 0) without a host.
+    void decodeSetting(int iRow, DecodeDataSetting* out) const;
+    bool prepareDecoderCopy(int iRow, LaDecodeHandler* pHost);
+    void refreshReportTimeFormats();
+    static int pluginIndexByName(const QString& name);
+    void setHoldDecode(bool f) { fHoldDecode = f; }
+    bool holdDecode() const { return fHoldDecode; }
+    void setDecoderChanged(bool f) { m_fDecoderChanged = f; }
+    // The decode sample rate and device model code; a rate of 0 asks the
+    // owning window for its sample rate at each run.
+    void setDecodeParameters(quint64 i64Rate, int iModelCode);
+    // Embedded view: one record for all rows (count 0) or one per row. Not owned.
+    void setQuickSetRecords(const QuickSetting* pRecords, int iCount);
+    QTimer* decodeProgressTimer() const { return m_pDecodeProgressTimer; }
+
     // One mouse step of a column-edge drag: -1 the label column, 0..3 an
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
@@ -294,6 +349,14 @@ public slots:
     void onDelCursor(int iCursorIdx);
     void onCursorMoveByTime(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                             qulonglong i64Time_ps);
+    // decoding
+    void onRefreshDecode();
+    void onForceStopDecode();
+    void onbnProtocolSettingClicked();
+    void onDecodeProgressUpdate(int iProgress, int iFlag);
+    void onDecodeException(QString strException);
+    void onThreadFinished(QObject* pHandler, int iAnalysisCount);
+    void onDecodeProgressTimer();
 
 protected:
     bool event(QEvent* event) override;
@@ -318,6 +381,14 @@ private:
     void updateGlitchMarks();
     void stopFling();
     int rowAt(const QPoint& point) const;
+    // The row's host, created and connected on first use (queued results for
+    // all-row runs).
+    LaDecodeHandler* prepareDecodeHandler(int iRow, bool fQueued);
+    void configureDecodeHandler(int iRow, LaDecodeHandler* pHost, quint64 i64Rate, int iModel);
+    bool decodeParameters(quint64* pRate, int* pModel);
+    QString reportName(int iRow) const;
+    void setEditButtonsEnabled(bool f);
+    void deleteDecodeHandlers();
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
@@ -333,4 +404,12 @@ private:
     QTimer* m_pFlingTimer = nullptr;
     QTimer* m_pVScrollTimer = nullptr;
     QTimer* m_pDecodeProgressTimer = nullptr;
+    int m_iDecodeRunning = 0;
+    bool fHoldDecode = false;
+    int m_iSelectedReport = -1;
+    bool m_fDecoderChanged = false;
+    quint64 m_i64DecodeRate = 0;
+    int m_iModelCode = 0;
+    const QuickSetting* m_pQuickSet = nullptr;
+    int m_iQuickSetCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQMessageBox.h"
 #include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
@@ -78,14 +79,21 @@ void WaveformArea::onStopCaptureEx(bool fRunDecode) {
         }
     }
     computeZoomLimit();
-    Q_UNUSED(fRunDecode); // the decode run of all rows comes with decoding
+    if (fRunDecode)
+        runDecode(-1);
     setEnabled(true);
     update();
     setFocus();
 }
 
 void WaveformArea::onClearWaveformEx() {
-    // Decoder hosts, when there are any, are stopped with decoding.
+    // The hosts read the stores cleared here.
+    for (int i = 0; i < m_labels.count(); ++i)
+        if (LaDecodeHandler* h = m_labels.decoder(i)) {
+            h->abortDecode();
+            h->clearResults();
+        }
+    m_iDecodeRunning = 0;
     m_pDecodeProgressTimer->stop();
     pSampleStore->timestamps->clear();
     pSampleStore->values->clear();

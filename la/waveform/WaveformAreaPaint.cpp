@@ -78,10 +78,25 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
                     else
                         drawBusRow(pBg, pOv, r, x0, y, W, h - 2);
                     break;
-                default: // decode and scope rows come with their painters
+                case LABEL_PROTOCOL:
+                    if (r.dwFlags & CHF_EXPANDED)
+                        drawExpandedDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                    else
+                        drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i);
+                    break;
+                case LABEL_EXT_SCOPE:
+                    drawScopeRow(pBg, pOv, r, x0, y, W, h - 2);
+                    break;
+                default: // stacked scope rows come with the stacked scope
                     break;
                 }
                 pBg->setClipping(false);
+            } else if (!fFrozen && sampleCount() > 0 && !isScopeKind(r.iLabelType)) {
+                pOv->setPen(labelColor(r.iColorIdx));
+                if (r.iLabelType == LABEL_PROTOCOL && !m_labels.decoder(i))
+                    drawDecodeRow(pBg, pOv, r, x0, y, W, h - 2, i); // not decoded yet
+                else
+                    drawUnavailableRow(pBg, pOv, r, x0, y, W, h - 2);
             }
         }
         y += h + 1;

@@ -166,7 +166,9 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(v->rowHasData(v->labelTable().row(i), i));
     // Window, tool bar and main window are idle again.
-    EXPECT_EQ(w->progressBar()->format(), "Capture Finished!!");
+    // The view's decode run of all rows follows the capture's end; without a
+    // protocol row it ends at once with the analysis code.
+    EXPECT_EQ(w->progressBar()->format(), "Analysis Finished!!");
     EXPECT_EQ(w->progressBar()->value(), 10000);
     EXPECT_FALSE(w->toolBar->isCaptureRunning());
     EXPECT_FALSE(main->runFlag);
@@ -299,7 +301,7 @@ TEST_F(LaCaptureCycle, DeviceLostMidCaptureEndsTheCaptureAndTheWindowStaysUsable
     w->on_ChechVMConnect();
     // The capture ends with what the device delivered.
     ASSERT_TRUE(waitFor([w] { return !w->isCapturing(); }));
-    EXPECT_EQ(w->progressBar()->format(), "Capture Finished!!");
+    EXPECT_EQ(w->progressBar()->format(), "Analysis Finished!!"); // after the decode run of all rows
     EXPECT_FALSE(w->toolBar->isCaptureRunning());
     EXPECT_FALSE(main->runFlag);
 

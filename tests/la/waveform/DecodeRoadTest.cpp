@@ -1,0 +1,150 @@
+// The whole road of a protocol row: an LA window captures the simulated
+// instrument's scene, the I2C row bound to the I2C plug-in decodes it after
+// the capture, and the report lists the scene's transfers.
+#include "foundation/DeviceRuntime.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/decode/LaDecodeReport.h"
+#include "la/waveform/ChInfo.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class DecodeRoad : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        setDecoderPluginLists(DecoderPluginLists()); // the program's own catalogue
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::processEvents();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+};
+
+QString cell(QAbstractItemModel* m, int row, int column) {
+    return m->data(m->index(row, column)).toString().trimmed();
+}
+
+} // namespace
+
+TEST_F(DecodeRoad, CaptureDecodesTheSceneI2cIntoRowAndReport) {
+    main->show();
+    main->onAddLA_triggered();
+    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(main->subWindowCount() - 1));
+    ASSERT_TRUE(w);
+    w->on_ChechVMConnect();
+    WaveformArea* v = w->waveform;
+
+    const int idx = findDecoderIndex("I2C");
+    ASSERT_GE(idx, 0);
+    CHINFO row;
+    zeroChInfo(row);
+    row.iLabelType = LABEL_PROTOCOL;
+    const qint32 chans[] = {0, 1};
+    setChannels(row, chans, 2);
+    row.iDecoderIdx = idx;
+    row.iHeight = 30;
+    std::strcpy(row.szLabelName, "I2C");
+    const int protocolRow = v->labelTable().count();
+    ASSERT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
+    freeChInfo(row);
+    v->rebuildLabelWidgets(false);
+
+    QStringList reports;
+    QObject::connect(v, &WaveformArea::sig_UpdateDecodeReport,
+                     [&](QString name, QAbstractTableModel*, int*) { reports << name; });
+    QList<bool> toolbar;
+    QObject::connect(v, &WaveformArea::sig_SetToolbarDisable, [&](bool f) { toolbar << f; });
+
+    auto* start = w->findChild<QToolButton*>("bnLaStart");
+    ASSERT_TRUE(start && start->isEnabled());
+    start->click();
+    ASSERT_TRUE(waitFor([w] { return !w->isCapturing(); }));
+    LaDecodeHandler* host = v->labelTable().decoder(protocolRow);
+    ASSERT_TRUE(host) << "the capture's end decodes the protocol row";
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));
+    EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
+    ASSERT_TRUE(host->hasResults());
+    EXPECT_EQ(reports, QStringList{"I2C(" + decoderPluginLists().displayNames[idx] + ")"});
+    ASSERT_FALSE(toolbar.isEmpty());
+    EXPECT_TRUE(toolbar.first());
+    EXPECT_FALSE(toolbar.last());
+
+    // The report: the scene writes 00 12 34 to 0x50, then reads 12 34 back,
+    // once per period; every transfer of the capture is one of the two.
+    LaDecodeReport* report = v->decodeReportModel(protocolRow);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->rowCount(), 2);
+    const QStringList cols = report->columnNames();
+    const int addr = cols.indexOf(QRegularExpression("Address.*"));
+    const int d0 = cols.indexOf("D0");
+    ASSERT_GE(addr, 0) << qPrintable(cols.join('|'));
+    ASSERT_GE(d0, 0);
+    int writes = 0, reads = 0;
+    for (int r = 0; r < report->rowCount(); ++r) {
+        QStringList data;
+        for (int k = 0; k < 3; ++k)
+            data << cell(report, r, d0 + k);
+        const QString a = cell(report, r, addr);
+        const QString all = a + " " + data.join(' ');
+        if (data == QStringList{"00", "12", "34"}) {
+            ++writes;
+            EXPECT_EQ(a, "Wr 50") << qPrintable(all);
+        } else if (data.mid(0, 2) == QStringList{"12", "34"}) {
+            ++reads;
+            EXPECT_EQ(a, "Rd 50") << qPrintable(all);
+        } else {
+            // A transfer cut by the capture's start or end.
+            EXPECT_TRUE(r == 0 || r == report->rowCount() - 1) << r << ": " << qPrintable(all);
+        }
+    }
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(qAbs(writes - reads), 1); // they alternate
+    EXPECT_GE(writes + reads, report->rowCount() - 2);
+
+    // The row shows the items: their texts name the bytes of the scene.
+    QString texts;
+    for (quint32 i = 0; i < host->results() && i < 64; ++i) {
+        QString t;
+        ASSERT_TRUE(host->itemText(qint32(i), &t));
+        texts += t + "|";
+    }
+    EXPECT_TRUE(texts.contains("12") && texts.contains("34")) << qPrintable(texts);
+    // One paint of the decoded row draws without the state boxes.
+    QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
+    QPainter pb(&bg), po(&ov);
+    v->drawWaveformLayers(&pb, &po);
+}

@@ -1,0 +1,203 @@
+// The view's decoding of its protocol rows: runs of all rows after a
+// capture, the running count with the tool bar, the report offered at each
+// end, suspended rows, the embedded view's Decode button and the settings
+// copy, with the test decoder plug-in.
+#include "foundation/SampleStore.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/waveform/ChInfo.h"
+#include "la/waveform/WaveformArea.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QToolButton>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr quint64 kRate = 200000000;
+
+class DecodeRows : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        DecoderPluginLists lists;
+        lists.displayNames = QStringList{"Test decoder"};
+        lists.decoderNames = QStringList{"TEST"};
+        lists.fileNames = QStringList{sxatest::binDir() + "/plugin/x64/VqTestBrokenDecoder64.so"};
+        setDecoderPluginLists(lists);
+    }
+    void TearDown() override {
+        setDecoderPluginLists(DecoderPluginLists());
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<WaveformArea> makeView(bool embedded = false) {
+        auto v = std::make_unique<WaveformArea>(embedded, 16, 1, nullptr);
+        v->resize(900, 400);
+        v->relayout(true);
+        v->setDecodeParameters(kRate, 0);
+        cSampleStore* s = v->sampleStore();
+        s->allocateRamLists();
+        s->recordWidth = 2;
+        for (unsigned long long t = 0; t < 200000; t += 10000) {
+            s->timestamps->append(&t);
+            const unsigned char val[2] = {quint8(t / 10000), 0};
+            s->values->appendMany(val, 2);
+            s->lastTimestamp = t;
+        }
+        s->finishAndMap();
+        QObject::connect(v.get(), &WaveformArea::sig_SetToolbarDisable, [this](bool f) { toolbar << f; });
+        QObject::connect(v.get(), &WaveformArea::sig_UpdateDecodeProgress,
+                         [this](double p, int flag) { progress << qMakePair(p, flag); });
+        QObject::connect(v.get(), &WaveformArea::sig_UpdateDecodeReport,
+                         [this](QString name, QAbstractTableModel*, int*) { reports << name; });
+        return v;
+    }
+    void addProtocolRow(WaveformArea& v, const char* name, quint32 flags = 0) {
+        CHINFO row;
+        zeroChInfo(row);
+        row.iLabelType = LABEL_PROTOCOL;
+        const qint32 chans[] = {0};
+        setChannels(row, chans, 1);
+        row.iDecoderIdx = 0;
+        row.iHeight = 30;
+        row.dwFlags = flags;
+        std::strcpy(row.szLabelName, name);
+        ASSERT_TRUE(v.addPendingRow(row, QRect(0, 30 * v.labelTable().count(), 100, 30)));
+        freeChInfo(row);
+        v.rebuildLabelWidgets(false);
+    }
+    static bool waitIdle(WaveformArea& v) {
+        QElapsedTimer t;
+        t.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (t.elapsed() > 10000)
+                return false;
+        } while (v.isDecoding());
+        return true;
+    }
+
+    QList<bool> toolbar;
+    QList<QPair<double, int>> progress;
+    QStringList reports;
+};
+
+} // namespace
+
+TEST_F(DecodeRows, AllRowRunWithoutProtocolRowsEndsAtOnce) {
+    auto v = makeView();
+    v->runDecode(-1);
+    EXPECT_FALSE(v->isDecoding());
+    EXPECT_EQ(toolbar, QList<bool>{false});
+    EXPECT_EQ(progress, (QList<QPair<double, int>>{{1.0, 6}}));
+    EXPECT_FALSE(v->hasDecoders());
+    // Without a rate (no owning window) nothing runs at all.
+    toolbar.clear();
+    v->setDecodeParameters(0, 0);
+    v->runDecode(-1);
+    EXPECT_TRUE(toolbar.isEmpty());
+}
+
+TEST_F(DecodeRows, CaptureEndDecodesEveryRowAndOffersTheSelectedReport) {
+    auto v = makeView();
+    addProtocolRow(*v, "P1");
+    addProtocolRow(*v, "P2");
+    addProtocolRow(*v, "P3", CHF_SUSPEND_DECODE);
+    v->onStopCaptureEx(true);
+    EXPECT_EQ(v->decodeRunCount(), 2); // the suspended row never counts
+    EXPECT_TRUE(v->decodeProgressTimer()->isActive());
+    ASSERT_TRUE(waitIdle(*v));
+    // No report chosen: both ends offer theirs; the tool bar comes back once,
+    // after the second end. The rows may end in either order.
+    reports.sort();
+    EXPECT_EQ(reports, (QStringList{"P1(Test decoder)", "P2(Test decoder)"}));
+    EXPECT_EQ(toolbar, (QList<bool>{true, false}));
+    EXPECT_FALSE(v->decodeProgressTimer()->isActive());
+    EXPECT_TRUE(v->labelTable().decoder(0)->hasResults());
+    EXPECT_TRUE(v->labelTable().decoder(1)->hasResults());
+    ASSERT_TRUE(v->labelTable().decoder(2));
+    EXPECT_FALSE(v->labelTable().decoder(2)->hasResults());
+    EXPECT_EQ(v->decodeLabelNames(),
+              (QStringList{"P1(Test decoder)", "P2(Test decoder)", "P3(Test decoder)"}));
+
+    // Choosing P2's report decodes it again; the next all-row run offers only it.
+    reports.clear();
+    v->selectDecodeReport("P2(Test decoder)");
+    ASSERT_TRUE(waitIdle(*v));
+    EXPECT_EQ(v->selectedDecodeReport(), 1);
+    reports.clear();
+    v->runDecode(-1);
+    ASSERT_TRUE(waitIdle(*v));
+    EXPECT_EQ(reports, QStringList{"P2(Test decoder)"});
+    EXPECT_EQ(v->decodeReportModel(1), v->labelTable().decoder(1)->decodeReport());
+    EXPECT_EQ(v->decodeReportModel(7), nullptr);
+
+    // A paint of the decoded rows goes through every row painter.
+    QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
+    QPainter pb(&bg), po(&ov);
+    v->drawWaveformLayers(&pb, &po);
+
+    // Clearing the waveform drops the results and the count.
+    v->onClearWaveform();
+    EXPECT_FALSE(v->isDecoding());
+    EXPECT_FALSE(v->labelTable().decoder(0)->hasResults());
+}
+
+TEST_F(DecodeRows, SettingCopiesAndTheEmbeddedDecodeButton) {
+    auto v = makeView();
+    CHINFO ch;
+    zeroChInfo(ch);
+    initChannelLabel(ch, 0, 30);
+    ASSERT_TRUE(v->addPendingRow(ch, QRect(0, 0, 100, 30)));
+    freeChInfo(ch);
+    addProtocolRow(*v, "P1");
+    v->runDecode(1);
+    ASSERT_TRUE(waitIdle(*v));
+    DecodeDataSetting s;
+    std::memset(&s, 0xAB, sizeof s);
+    v->decodeSetting(0, &s); // a channel row: all zero, size 0
+    EXPECT_EQ(s.size, 0u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s), sizeof s).count('\0'), int(sizeof s));
+    v->decodeSetting(1, &s);
+    EXPECT_EQ(s.size, quint32(VQ_DECODE_DATA_SETTING_SIZE));
+    int n = 0;
+    EXPECT_EQ(v->decoderChannels(0, &n), nullptr);
+    EXPECT_EQ(n, 0);
+    ASSERT_NE(v->decoderChannels(1, &n), nullptr);
+    EXPECT_GT(n, 0);
+
+    // The plug-in's settings dialog (the test plug-in accepts at once) stops
+    // the runs, selects the row's report and decodes it.
+    v->labelTable().setCurrentRow(1);
+    toolbar.clear();
+    reports.clear();
+    v->onbnProtocolSettingClicked();
+    EXPECT_EQ(v->selectedDecodeReport(), 1);
+    ASSERT_TRUE(waitIdle(*v));
+    EXPECT_EQ(reports, QStringList{"P1(Test decoder)"});
+    EXPECT_EQ(toolbar.last(), false);
+    EXPECT_TRUE(v->labelTable().decoder(1)->hasResults());
+
+    // The expanded row paints its roles below the items.
+    v->labelTable().row(1).dwFlags |= CHF_EXPANDED;
+    v->labelTable().row(1).iHeight = 90;
+    QImage bg(v->size(), QImage::Format_RGB32), ov(v->size(), QImage::Format_ARGB32);
+    QPainter pb(&bg), po(&ov);
+    v->drawWaveformLayers(&pb, &po);
+
+    // The embedded view decodes only with quick-setup records.
+    auto e = makeView(true);
+    addProtocolRow(*e, "P1");
+    ASSERT_TRUE(e->pDecodeBtn);
+    e->pDecodeBtn->click();
+    EXPECT_EQ(e->labelTable().decoder(0), nullptr);
+    EXPECT_FALSE(e->isDecoding());
+}
