@@ -111,9 +111,9 @@ bool cPAFWData::setInput(const quint32* words, int bytes) {
     if (!words || bytes <= 0)
         return false;
     m_words = words;
-    m_readPos = 0;
-    m_wordCount = bytes / 4;
-    return m_wordCount >= 1;
+    m_cursor = words;
+    m_end = words + bytes / 4;
+    return m_end != m_cursor;
 }
 
 void cPAFWData::extractFields() {

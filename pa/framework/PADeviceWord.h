@@ -125,8 +125,8 @@ public:
 
     PAProtocolInstance* owner() const { return m_owner; }
     quint32 currentWord() const { return m_word; }
-    int readPosition() const { return m_readPos; }
-    int wordCount() const { return m_wordCount; }
+    int readPosition() const { return int(m_cursor - m_words); }
+    int wordCount() const { return int(m_end - m_words); }
     quint64 timeUnit() const { return m_timeUnit; }
     quint64 lastTimeDelta() const { return m_lastDelta; }
     quint64 packetStartTime() const { return m_packetStart; }
@@ -169,9 +169,12 @@ protected:
     int m_decoderIndex = -1; // for the protocol decoder
 
     // Input cursor.
+    // The read position and the word count are kept as pointers: field
+    // stores go through int pointers, which cannot alias a pointer, so the
+    // cursor stays in a register while a chunk is walked.
     const quint32* m_words = nullptr;
-    int m_readPos = 0;
-    int m_wordCount = 0;
+    const quint32* m_cursor = nullptr;
+    const quint32* m_end = nullptr;
     quint32 m_word = 0;
 
     // Time base, all in picoseconds.
@@ -211,17 +214,20 @@ private:
 };
 
 inline int cPAFWData::nextWord() {
-    while (m_readPos < m_wordCount) {
-        const quint32 w = m_words[m_readPos++];
-        m_word = w;
+    const quint32* p = m_cursor;
+    const quint32* const end = m_end;
+    while (p < end) {
+        const quint32 w = *p++;
         if (!(w & PADeviceWord::kValid))
             continue;
+        m_cursor = p;
+        m_word = w;
         if (!(w & PADeviceWord::kTime)) {
             m_protocolFlag = (w & PADeviceWord::kProtocolFlag) != 0;
-            for (int k = 0; k < m_fieldCount; ++k) {
-                const PAWordField& f = m_fields[k];
-                *f.dest = int((w & quint32(f.mask)) >> (quint32(f.shift) & 31));
-            }
+            const PAWordField* const fields = m_fields;
+            const int n = m_fieldCount;
+            for (int k = 0; k < n; ++k)
+                *fields[k].dest = int((w & quint32(fields[k].mask)) >> (quint32(fields[k].shift) & 31));
             runWordHook();
             return kProtocolWord;
         }
@@ -232,6 +238,10 @@ inline int cPAFWData::nextWord() {
         if (Q_UNLIKELY(m_dataLost))
             recordDataLost();
         return kTimeWord;
+    }
+    if (p != m_cursor) {
+        m_word = p[-1]; // skipped words are read too
+        m_cursor = p;
     }
     return kNoWord;
 }
