@@ -2,7 +2,7 @@
 
 #include "foundation/EnvSettings.h"
 #include "pa/framework/PAReportColumns.h"
-#include "pa/framework/cPAFWData.h"
+#include "pa/framework/PADeviceWord.h"
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/framework/cProtocolParam.h"
 #include "pa/framework/cProtocolStat.h"
@@ -227,4 +227,10 @@ QWidget* PAProtocolInstance::createRuntimeWidget(int deviceIndex, QWidget* windo
     g_currentDevice.storeRelease(deviceIndex);
     const PAProtocolOps* r = row();
     return r && r->CreateRuntimeWidget ? r->CreateRuntimeWidget(this, window, mode) : nullptr;
+}
+
+// The word-stream decoder's time base: the sample rate of the instance's
+// protocol settings (0 while it has none).
+quint64 paInstanceSampleRate(const PAProtocolInstance* instance) {
+    return instance && instance->param ? instance->param->sampleRate() : 0;
 }
