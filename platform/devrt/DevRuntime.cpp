@@ -165,6 +165,9 @@ struct Queue {
     std::unique_ptr<RecordWriter> detection; // data-rate detection words
     std::vector<uint32_t> chunk;
     bool paused = false, stopped = false, ended = false;
+    // After paStop a word-file queue still hands out the chunk already in
+    // flight, as the instrument's queue drains after a stop.
+    int tailChunks = 0;
     ~Queue() {
         if (generator && state)
             generator->destroy(state);
@@ -367,6 +370,8 @@ void raiseDeviceChange(unsigned event) {
 void stopStream(Slot& s) {
     if (auto q = s.queue) {
         std::lock_guard<std::mutex> lock(q->mutex);
+        if (!q->stopped && q->fromFile)
+            q->tailChunks = 1;
         q->stopped = true;
     }
 }
@@ -941,7 +946,7 @@ int paReadQueueData(int slot, const uint32_t** data, int* length) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
             std::lock_guard<std::mutex> lock(q->mutex);
-            if (!q->paused && !q->stopped && !q->ended) {
+            if (!q->paused && (!q->stopped || q->tailChunks > 0) && !q->ended) {
                 int n = 0;
                 if (q->fromFile) {
                     n = int(std::min<size_t>(kChunkWords, q->words.size() - q->pos));
@@ -958,6 +963,8 @@ int paReadQueueData(int slot, const uint32_t** data, int* length) {
                     n = std::clamp(n, 0, kChunkWords);
                 }
                 if (n > 0) {
+                    if (q->stopped)
+                        --q->tailChunks;
                     *data = q->chunk.data();
                     *length = n * 4;
                     return *length;

@@ -26,10 +26,11 @@ namespace {
     X(paDevQueryCnt)                                                                                         \
     X(paDevGetModelInfo)                                                                                     \
     X(paQueryDemoModel)                                                                                      \
-    X(paIsDevUsed) X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo)       \
-        X(CheckID) X(paSelectProtocol) X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd)  \
-            X(paWrite) X(paSetWatchDog) X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop)  \
-                X(paStop) X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)       \
+    X(paIsDevUsed)                                                                                           \
+    X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID)           \
+        X(paSelectProtocol) X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite)  \
+            X(paSetWatchDog) X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop)   \
+                X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)                 \
                     X(paCloseReadQueue) X(simSetDeviceChangeCallback) X(simTestCallLog)                      \
                         X(simTestSetSlotLost) X(simTestReset) X(simTestLastCommand)
 
@@ -782,7 +783,7 @@ TEST_F(DevRuntime, ReadQueueHandsOutTheWordFile) {
     EXPECT_EQ(got, words);
     EXPECT_EQ(api().paCloseReadQueue(0), 1);
 
-    // Pause holds the stream; paStop ends it.
+    // Pause holds the stream; paStop ends it after the chunk in flight.
     ASSERT_EQ(api().paInitReadQueue(0, 8, 32000), 1);
     const uint32_t* data = nullptr;
     EXPECT_EQ(api().paPauseReadQueue(0, 1), 1);
@@ -793,6 +794,10 @@ TEST_F(DevRuntime, ReadQueueHandsOutTheWordFile) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data[0], words[0]);
     EXPECT_TRUE(api().paStop(0));
+    EXPECT_TRUE(api().paStop(0)); // a second stop gives no further chunk
+    api().paReadQueueData(0, &data, &length);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data[0], words[2048]);
     api().paReadQueueData(0, &data, &length);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(api().paCloseReadQueue(0), 1);

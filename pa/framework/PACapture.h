@@ -1,0 +1,57 @@
+#pragma once
+// One protocol-analyzer capture on a thread of its own: programs the
+// instrument from the protocol's settings, drains the device read queue into
+// the protocol's word-stream decoder until stopped, then builds the waveform
+// overview and reports the end.
+#include "foundation/vQListRAM.h"
+
+#include <QObject>
+#include <atomic>
+
+class PAProtocolInstance;
+class PADataModel;
+class cSampleStore;
+class cSampleOverview;
+struct PAReportRecord;
+using PARecordList = vQListRAM<PAReportRecord>;
+
+class PACapture : public QObject {
+    Q_OBJECT
+public:
+    PACapture(int deviceSlot, PAProtocolInstance* instance);
+
+    // The secondary model is only used together with a main model.
+    void setOutputs(PADataModel* mainModel, PADataModel* secondaryModel, cSampleStore* sampleStore,
+                    cSampleOverview* overviewTarget);
+    // From the GUI thread while process runs.
+    void requestStop() { m_stop.store(true); }
+
+    quint64 sampleRate() const { return m_sampleRate; }
+    int queueSize() const { return m_queueSize; }
+
+signals:
+    void finished();
+    void SetRunning();
+    void ClearRunning();
+    void sigUpdateSampleRate(qulonglong i64CurSampleRate);
+    void sigDataLost(int iDataLost);
+
+public slots:
+    void process();
+
+private:
+    void buildOverview();
+
+    int m_slot;
+    PAProtocolInstance* m_instance;
+    std::atomic<bool> m_stop{false};
+    int m_queueSize = 10;
+    quint64 m_sampleRate = 200000000;
+    int m_dataLost = 0;
+    PADataModel* m_mainModel = nullptr;
+    PADataModel* m_secondaryModel = nullptr;
+    PARecordList* m_mainList = nullptr;
+    PARecordList* m_secondaryList = nullptr;
+    cSampleStore* m_store = nullptr;
+    cSampleOverview* m_overview = nullptr;
+};
