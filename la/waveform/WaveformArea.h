@@ -6,6 +6,7 @@
 #include "la/waveform/CursorInfo.h"
 #include "la/waveform/LaLabelTable.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
@@ -300,6 +301,19 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
+    // ---- label operations ----
+    // Rows iRow and every selected row joined into one bus at iRow, after a
+    // confirmation; logic channels and buses only.
+    void mergeSelectedLabels(int iRow);
+    // A bus split into one logic-channel row per channel, at its position.
+    void decomposeBusLabel(int iRow);
+    bool isRowSelected(int i) const;
+    void setRowSelected(int i, bool f);
+    QVector<int> selectedRows() const;
+    // The channel the next default label or bus starts at; scope numbers
+    // for the stacked-scope label.
+    int nextDefaultChannel(bool fScope) const;
+
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
     void sig_CursorUpdate(LPCURSOR_INFO lpCursorInfo);
@@ -357,6 +371,25 @@ public slots:
     void onDecodeException(QString strException);
     void onThreadFinished(QObject* pHandler, int iAnalysisCount);
     void onDecodeProgressTimer();
+    // label operations
+    bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
+    bool onAddLabel(LPCHINFO lpChInfo);
+    bool onAddDefaultLabel(bool fFocus);
+    bool onAddDefaultLabel();
+    bool onAddDefaultMSOLabel(bool fFocus);
+    bool onAddDefaultMSOLabel();
+    bool onAddDefaultParallelBus(bool fFocus);
+    bool onAddDefaultParallelBus();
+    bool onAddSpecifiedLabel(int iCh, QString strLabelName);
+    bool onAddDefaultProtocol(QString strDecodeDisplayName);
+    bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
+    void onAddMenuSelected(QAction* pAction);
+    void onLabelUpdate(LPCHINFO lpChInfo);
+    void onDelLabel(int iIndex, bool fTemp);
+    void onDelLabel(int iIndex);
+    void onDeleteBnClicked();
+    void onDelLabelOptionClicked(int iLabelDelOption);
+    void onLabelChanged(quint8* bLabelData);
 
 protected:
     bool event(QEvent* event) override;
@@ -389,6 +422,10 @@ private:
     QString reportName(int iRow) const;
     void setEditButtonsEnabled(bool f);
     void deleteDecodeHandlers();
+    int defaultLabelHeight() const;
+    bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
+    void setBackup(int iRow, const CHINFO& record);
+    bool confirmDelete(const QString& text);
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
@@ -412,4 +449,6 @@ private:
     int m_iModelCode = 0;
     const QuickSetting* m_pQuickSet = nullptr;
     int m_iQuickSetCount = 0;
+    QByteArray m_labelQuickSet; // the packet's quick-setup record
+    bool m_fLabelQuickSetPresent = false;
 };
