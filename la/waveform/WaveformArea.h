@@ -26,6 +26,8 @@ class QAbstractTableModel;
 class QAction;
 class QMenu;
 class QPainter;
+class QFontMetrics;
+struct TRIG;
 class QPainterPath;
 class QPen;
 class QTimer;
@@ -301,6 +303,24 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
+    // ---- information columns ----
+    void drawChannelColumn(QPainter* pBg, QPainter* pOv);
+    void drawValueColumn(QPainter* pBg, QPainter* pOv);
+    void drawTriggerColumn(QPainter* pBg, QPainter* pOv);
+    void drawActivityColumn(QPainter* pBg, QPainter* pOv);
+    // The texts the columns draw for row iRow (whole-row text).
+    QString channelColumnText(int iRow) const;
+    QString valueColumnText(int iRow) const;
+    QString triggerColumnText(int iRow) const;
+    // Activity entry of channel ch in a column of the given width; *pIcon
+    // set (text empty) when the channel saw both levels.
+    QString activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon);
+    // Trigger condition code of channel n: 0/1 level, 2 don't care, 3..5 edges.
+    int triggerConditionCode(int n) const;
+    // The owning window's trigger block (not owned; null for none).
+    void setTriggerBlock(const TRIG* pTrig) { m_pTrig = pTrig; }
+    void openTriggerSettings();
+
     // ---- label operations ----
     // Rows iRow and every selected row joined into one bus at iRow, after a
     // confirmation; logic channels and buses only.
@@ -449,6 +469,7 @@ private:
     int m_iModelCode = 0;
     const QuickSetting* m_pQuickSet = nullptr;
     int m_iQuickSetCount = 0;
+    const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packet's quick-setup record
     bool m_fLabelQuickSetPresent = false;
 };
