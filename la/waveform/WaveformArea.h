@@ -163,6 +163,9 @@ public:
     void layoutRows();
     void placeCornerButtons();
     void showHintMessage(const QString& text);
+    // The label setting pop-up for the current row, or with fApplyOnly the
+    // record applied at once.
+    void openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly);
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }

@@ -5,6 +5,7 @@
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"
+#include "la/waveform/LaChannelSetting.h"
 #include "la/waveform/WaveformArea.h"
 #include "ui_WaveformArea.h"
 
@@ -258,7 +259,8 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
     const bool added = onAddDefaultLabel(true);
     if (added) {
         onLabelUpdate(&r);
-        // The label setting pop-up for the new row opens from the window.
+        const int row = m_labels.count() - 1;
+        openLabelSettingPopup(&m_labels.row(row), true, m_labels.backup(row), false);
     }
     freeChInfo(r);
     emitChannelMask();
@@ -641,4 +643,32 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
     freeChInfo(r);
     fLabelSignalHold = false;
     emitChannelMask();
+}
+
+void WaveformArea::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly) {
+    const int cur = m_labels.currentRow();
+    if (!fShow || !lpChInfo || !m_labels.isValidRow(cur) || m_fEmbedded)
+        return;
+    if (fApplyOnly) {
+        onLabelUpdate(lpChInfo);
+        return;
+    }
+    emit sig_CloseChSetting();
+    auto* panel = new LaChannelSetting(lpChInfo, lpBackup, iChCount, fStackedScopeNumbering, this);
+    if (!m_labels.mappedPortNames().isEmpty())
+        panel->setChannelMenuNames(true, m_labels.mappedPortNames(), m_labels.mappedPortBegin());
+    int x = rcWave.left() + 5;
+    for (int k = 0; k < 4; ++k)
+        if (fInfoShown[k] && rcInfo[k].isValid()) {
+            x = rcInfo[k].right() + 5;
+            break;
+        }
+    const int top = m_rows[cur] ? qMax(0, m_rows[cur]->y()) : 0;
+    panel->move(mapToGlobal(QPoint(x, rcLabel.top() + top)));
+    connect(panel, &LaChannelSetting::sig_OnChInfoChanged, this, &WaveformArea::onLabelUpdate);
+    connect(panel, &LaChannelSetting::sig_bnLaProtocolSetting_clicked, this,
+            &WaveformArea::onbnProtocolSettingClicked);
+    connect(this, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
+    panel->show();
+    panel->setFocus();
 }

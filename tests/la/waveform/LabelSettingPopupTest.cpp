@@ -162,3 +162,28 @@ TEST_F(LabelSettingPopupTest, ReportsApplyToTheViewsCurrentRow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelSettingPopupTest, ViewOpensOnePopupForTheCurrentRow) {
+    auto v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+    v->resize(900, 400);
+    v->relayout(true);
+    v->onAddSpecifiedLabel(2, "A");
+    v->labelTable().setCurrentRow(0);
+    v->setRowSelected(0, true);
+    v->openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
+    v->openLabelSettingPopup(&v->labelTable().row(0), true, v->labelTable().backup(0), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto panels = v->findChildren<LaChannelSetting*>();
+    ASSERT_EQ(panels.size(), 1); // the first closed when the second opened
+    panels[0]->enLabelName->setText("CLK");
+    panels[0]->onLabelNameChanged();
+    EXPECT_EQ(labelName(v->labelTable().row(0)), "CLK");
+    EXPECT_EQ(v->rowWidget(0)->m_strLabel, "CLK");
+    emit v->sig_CloseChSetting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v->findChildren<LaChannelSetting*>().isEmpty());
+}
+
+} // namespace
