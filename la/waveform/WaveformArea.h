@@ -306,6 +306,15 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
+    // ---- cursor flags ----
+    struct CursorFlag {
+        int iCursor, x, iHeight; // flag height; 0 when no flag piece shows
+        bool fLine;              // the line and the letter (lowest cursor at x)
+    };
+    // The flags in drawing order (Z first) over a waveform area width W.
+    QVector<CursorFlag> cursorFlags(int W) const;
+    void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
+
     // ---- information columns ----
     void drawChannelColumn(QPainter* pBg, QPainter* pOv);
     void drawValueColumn(QPainter* pBg, QPainter* pOv);

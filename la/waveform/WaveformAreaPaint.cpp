@@ -135,6 +135,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 
     pOv->setClipping(false);
     pOv->setPen(Qt::black);
+    drawCursorBar(pBg, pOv, W);
     drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.

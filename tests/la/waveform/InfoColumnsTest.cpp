@@ -153,3 +153,40 @@ TEST_F(InfoColumnsTest, ActivityOfChannelsNotShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InfoColumnsTest, StackedCursorsShareOneLineAndStackTheirFlags) {
+    auto v = makeView();
+    const int W = v->rcWave.width();
+    v->i64ViewLeft = 0;
+    v->i64ViewSpan = quint64(W) * 1000;
+    std::memset(&v->cursorInfo, 0, sizeof v->cursorInfo);
+    for (int j : {1, 4, 7}) { // B, E, H at one time
+        v->cursorInfo.fShown[j] = 1;
+        v->cursorInfo.i64Pos[j] = 50000;
+    }
+    v->cursorInfo.fShown[0] = 1; // A left of the view sits on the left edge
+    v->cursorInfo.i64Pos[0] = 0;
+    v->i64ViewLeft = 1000;
+    const auto flags = v->cursorFlags(W);
+    ASSERT_EQ(flags.size(), 4);
+    // Drawn from Z down: H, E, B, A.
+    EXPECT_EQ(flags[0].iCursor, 7);
+    EXPECT_EQ(flags[1].iCursor, 4);
+    EXPECT_EQ(flags[2].iCursor, 1);
+    EXPECT_EQ(flags[3].iCursor, 0);
+    EXPECT_EQ(flags[3].x, v->rcWave.left());
+    EXPECT_EQ(flags[3].iHeight, 18);
+    EXPECT_TRUE(flags[3].fLine);
+    EXPECT_EQ(flags[0].x, flags[2].x);
+    // One line and letter (B), pieces of decreasing height drawn later.
+    EXPECT_FALSE(flags[0].fLine);
+    EXPECT_FALSE(flags[1].fLine);
+    EXPECT_TRUE(flags[2].fLine);
+    EXPECT_EQ(flags[0].iHeight, 18);      // p 2: 18 + 18 * 0 / 3
+    EXPECT_EQ(flags[1].iHeight, 18 - 6);  // p 1
+    EXPECT_EQ(flags[2].iHeight, 18 - 12); // p 0
+}
+
+} // namespace
