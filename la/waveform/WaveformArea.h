@@ -422,6 +422,8 @@ public slots:
     void onDeleteBnClicked();
     void onDelLabelOptionClicked(int iLabelDelOption);
     void onLabelChanged(quint8* bLabelData);
+    void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                          const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
 protected:
     bool event(QEvent* event) override;
@@ -482,6 +484,6 @@ private:
     const QuickSetting* m_pQuickSet = nullptr;
     int m_iQuickSetCount = 0;
     const TRIG* m_pTrig = nullptr;
-    QByteArray m_labelQuickSet; // the packet's quick-setup record
+    QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
 };

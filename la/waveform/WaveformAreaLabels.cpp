@@ -39,6 +39,17 @@ QPushButton* boxButton(QMessageBox& box, const QString& text, const QString& ico
     return b;
 }
 
+// The 390-byte quick-setup record as the decode runs take it.
+void readQuickRecord(const quint8* p, QuickSetting* q) {
+    std::memset(q, 0, sizeof *q);
+    q->hasSettingWords = p[0];
+    std::memcpy(q->settingWords, p + 1, sizeof q->settingWords);
+    q->flagsMode = p[129];
+    std::memcpy(&q->flags, p + 130, 2);
+    std::memcpy(q->roleChannels, p + 132, sizeof q->roleChannels);
+    std::memcpy(&q->roleCount, p + 388, 2);
+}
+
 } // namespace
 
 int WaveformArea::defaultLabelHeight() const {
@@ -616,8 +627,13 @@ void WaveformArea::onLabelChanged(quint8* bLabelData) {
         names.append(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
         p += len;
     }
-    m_labelQuickSet = QByteArray(reinterpret_cast<const char*>(p), 390);
     m_fLabelQuickSetPresent = p[0] != 0;
+    m_labelQuickSet = QByteArray(int(sizeof(QuickSetting)), '\0');
+    readQuickRecord(p, reinterpret_cast<QuickSetting*>(m_labelQuickSet.data()));
+    setQuickSetRecords(m_fLabelQuickSetPresent
+                           ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
+                           : nullptr,
+                       0);
     const int h = defaultLabelHeight();
     fLabelSignalHold = true;
     CHINFO r{};
@@ -671,4 +687,96 @@ void WaveformArea::openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO
     connect(this, &WaveformArea::sig_CloseChSetting, panel, &LaChannelSetting::on_ForceClose);
     panel->show();
     panel->setFocus();
+}
+
+void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                                    const char** pszDecodeName, const char** pszDisplayName,
+                                    bool fDoAnalysis) {
+    if (!bLabelData)
+        return;
+    const auto* rec = reinterpret_cast<const quint8*>(pSetting);
+    if (!rec || !pszDecodeName || !pszDisplayName)
+        iDecodeCount = 0;
+    while (m_labels.count() > 0)
+        onDelLabel(0);
+    const quint8* p = bLabelData;
+    const bool mapped = p[0] & 1, podB = (p[0] & 2) != 0;
+    const int m = p[1];
+    p += 2;
+    const QVector<int> entries(p, p + m);
+    p += m;
+    m_labels.setPodBMapping(podB);
+    const int H = defaultLabelHeight();
+    fLabelSignalHold = true;
+    QByteArray copies(int(sizeof(QuickSetting)) * qMax(0, iDecodeCount), '\0');
+    auto* q = reinterpret_cast<QuickSetting*>(copies.data());
+    for (int i = 0; i < iDecodeCount; ++i) {
+        readQuickRecord(rec + 390 * i, &q[i]);
+        const int roles = qBound(0, int(q[i].roleCount), 128);
+        CHINFO r{};
+        r.iDecoderIdx = -1;
+        r.iHeight = H * roles > 0 ? H * roles : H;
+        r.dwFlags = CHF_EXPANDED;
+        setLabelName(r, QString::fromUtf8(pszDisplayName[i] ? pszDisplayName[i] : ""));
+        const QString kind = QString::fromLatin1(pszDecodeName[i] ? pszDecodeName[i] : "");
+        QVector<qint32> ch;
+        for (int k = 0; k < roles; ++k)
+            ch.append(q[i].roleChannels[k]);
+        if (kind == QLatin1String("LA") || kind == QLatin1String("Bus")) {
+            r.iLabelType = kind == QLatin1String("LA") ? LABEL_CHANNEL : LABEL_BUS;
+            r.iColorIdx = defaultChannelColor(q[i].settingWords[0]);
+            if (r.iLabelType == LABEL_CHANNEL)
+                ch = ch.mid(0, 1);
+            setChannels(r, ch.isEmpty() ? nullptr : ch.constData(), qMax(1, ch.size()));
+        } else {
+            r.iLabelType = LABEL_PROTOCOL;
+            const qint32 zero = 0;
+            setChannels(r, &zero, 1);
+            r.iDecoderIdx = pluginIndexByName(kind);
+            const DecoderPluginLists& lists = decoderPluginLists();
+            if (r.iDecoderIdx >= 0 && r.iDecoderIdx < lists.count())
+                setDecoderNames(r, lists.decoderNames.at(r.iDecoderIdx),
+                                lists.displayNames.at(r.iDecoderIdx));
+        }
+        if (onAddLabel(&r)) {
+            const int row = m_labels.count() - 1;
+            if (mapped)
+                m_labels.row(row).dwFlags |= CHF_MAPPED_PORT;
+            if (r.iLabelType == LABEL_PROTOCOL && m_rows[row]) {
+                m_rows[row]->m_fExpandable = true;
+                m_rows[row]->m_fExpanded = true;
+            }
+        }
+        freeChInfo(r);
+    }
+    for (int e : entries) {
+        if (e > 128)
+            continue; // no name follows such an entry
+        const int len = *p++;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(p), len);
+        p += len;
+        CHINFO r{};
+        r.iLabelType = LABEL_CHANNEL;
+        r.iDecoderIdx = -1;
+        r.iHeight = H;
+        const qint32 ch = podB && e >= 32 ? e - 32 : e;
+        setChannels(r, &ch, 1);
+        setLabelName(r, name);
+        onAddLabel(&r);
+        freeChInfo(r);
+    }
+    if (podB)
+        for (int i = 0; i < iDecodeCount; ++i)
+            for (qint16& c : q[i].roleChannels)
+                if (c >= 32)
+                    c -= 32;
+    m_labelQuickSet = copies;
+    setQuickSetRecords(iDecodeCount > 0 ? reinterpret_cast<const QuickSetting*>(m_labelQuickSet.constData())
+                                        : nullptr,
+                       iDecodeCount);
+    fShownCapturePodB = m_labels.podBMapping();
+    fLabelSignalHold = false;
+    emitChannelMask();
+    fHoldDecode = !fDoAnalysis;
+    runDecode(-1);
 }

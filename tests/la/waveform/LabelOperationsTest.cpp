@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -280,6 +281,46 @@ TEST_F(LabelOperationsTest, AnalyzerLabelPacket) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(v->labelTable().row(i).dwFlags & CHF_MAPPED_PORT);
     EXPECT_EQ(decoderName(v->labelTable().row(1)), "I2C");
+}
+
+} // namespace
+
+namespace {
+
+// A 390-byte quick-setup record: first settings word, role channels.
+QByteArray quickRecord(qint32 word0, QVector<qint16> roles) {
+    QByteArray r(390, '\0');
+    r[0] = 1;
+    std::memcpy(r.data() + 1, &word0, 4);
+    for (int k = 0; k < roles.size(); ++k)
+        std::memcpy(r.data() + 132 + 2 * k, &roles[k], 2);
+    const qint16 n = qint16(roles.size());
+    std::memcpy(r.data() + 388, &n, 2);
+    return r;
+}
+
+TEST_F(LabelOperationsTest, AnalyzerPacketWithSeveralDecodersAndPodB) {
+    auto v = makeView();
+    v->onAddSpecifiedLabel(9, "old");
+    QByteArray p;
+    p.append(char(3)).append(char(3)).append(char(33)).append(char(200)).append(char(3));
+    p.append(char(2)).append("D0").append(char(2)).append("D3"); // no name for 200
+    const QByteArray records = quickRecord(4, {34}) + quickRecord(0, {33, 2, 40}) + quickRecord(0, {});
+    const char* kinds[] = {"LA", "Bus", "NoSuchDecoder"};
+    const char* names[] = {"Clock", "Data", "Proto"};
+    v->onLabelChangedEx(reinterpret_cast<quint8*>(p.data()), 3,
+                        reinterpret_cast<DecodeDataSetting*>(const_cast<char*>(records.constData())), kinds,
+                        names, false);
+    EXPECT_EQ(describe(*v), (QStringList{"Clock:0:34", "Data:1:33,2,40", "Proto:2:0", "D0:0:1", "D3:0:3"}));
+    EXPECT_TRUE(v->podBMapping());
+    EXPECT_TRUE(v->holdDecode());
+    const LaLabelTable& t = v->labelTable();
+    EXPECT_EQ(t.row(0).iColorIdx, defaultChannelColor(4));
+    EXPECT_EQ(t.row(1).iHeight, 3 * t.row(3).iHeight); // H x role count
+    EXPECT_EQ(t.row(2).iHeight, t.row(3).iHeight);     // no roles: H
+    EXPECT_EQ(t.row(2).iDecoderIdx, -1);
+    EXPECT_TRUE(t.row(0).dwFlags & CHF_MAPPED_PORT);
+    EXPECT_TRUE(t.row(2).dwFlags & CHF_EXPANDED);
 }
 
 } // namespace
