@@ -457,6 +457,7 @@ private:
     void setEditButtonsEnabled(bool f);
     void deleteDecodeHandlers();
     int defaultLabelHeight() const;
+    bool deleteAllRows();
     bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
     void setBackup(int iRow, const CHINFO& record);
     bool confirmDelete(const QString& text);

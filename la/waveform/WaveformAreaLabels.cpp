@@ -52,6 +52,16 @@ void readQuickRecord(const quint8* p, QuickSetting* q) {
 
 } // namespace
 
+// Stops when a row stays (a decode is running) rather than spinning.
+bool WaveformArea::deleteAllRows() {
+    for (int n = m_labels.count(); n > 0; n = m_labels.count()) {
+        onDelLabel(0);
+        if (m_labels.count() == n)
+            return false;
+    }
+    return true;
+}
+
 int WaveformArea::defaultLabelHeight() const {
     const int h = getEnvSetting(0).toInt();
     return h > 0 ? h : 40;
@@ -279,8 +289,8 @@ bool WaveformArea::onAddDefaultProtocol(QString strDecodeDisplayName) {
 }
 
 bool WaveformArea::onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh) {
-    while (m_labels.count() > 0)
-        onDelLabel(0);
+    if (!deleteAllRows())
+        return false;
     const int h = defaultLabelHeight();
     QList<int> ids = iaLACh;
     for (int m : iaMSOCh)
@@ -610,8 +620,8 @@ void WaveformArea::decomposeBusLabel(int iRow) {
 void WaveformArea::onLabelChanged(quint8* bLabelData) {
     if (!bLabelData)
         return;
-    while (m_labels.count() > 0)
-        onDelLabel(0);
+    if (!deleteAllRows())
+        return;
     const quint8* p = bLabelData;
     const bool mapped = *p++ != 0;
     const int n = *p++;
@@ -697,8 +707,8 @@ void WaveformArea::onLabelChangedEx(quint8* bLabelData, int iDecodeCount, Decode
     const auto* rec = reinterpret_cast<const quint8*>(pSetting);
     if (!rec || !pszDecodeName || !pszDisplayName)
         iDecodeCount = 0;
-    while (m_labels.count() > 0)
-        onDelLabel(0);
+    if (!deleteAllRows())
+        return;
     const quint8* p = bLabelData;
     const bool mapped = p[0] & 1, podB = (p[0] & 2) != 0;
     const int m = p[1];
