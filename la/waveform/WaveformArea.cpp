@@ -133,6 +133,9 @@ void WaveformArea::buildCornerButtons() {
         buildAddMenu();
         pAddLabelBtn->setMenu(pAddMenu);
         pAddLabelBtn->setPopupMode(QToolButton::InstantPopup);
+        // Sub-menu actions reach the add menu's triggered as well.
+        connect(pAddMenu, &QMenu::triggered, this, &WaveformArea::onAddMenuSelected);
+        connect(pDelLabelBtn, &QToolButton::clicked, this, &WaveformArea::onDeleteBnClicked);
     }
     pCommentBtn = cornerButton(this, QStringLiteral(":/icon/res/AddCmt_Text.png"), tr("Comment"), style);
     pCommentBtn->setIconSize(QSize(24, 24));

@@ -6,6 +6,7 @@
 #include "la/waveform/CursorInfo.h"
 #include "la/waveform/LaLabelTable.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
@@ -25,6 +26,8 @@ class QAbstractTableModel;
 class QAction;
 class QMenu;
 class QPainter;
+class QFontMetrics;
+struct TRIG;
 class QPainterPath;
 class QPen;
 class QTimer;
@@ -160,6 +163,9 @@ public:
     void layoutRows();
     void placeCornerButtons();
     void showHintMessage(const QString& text);
+    // The label setting pop-up for the current row, or with fApplyOnly the
+    // record applied at once.
+    void openLabelSettingPopup(LPCHINFO lpChInfo, bool fShow, LPCHINFO lpBackup, bool fApplyOnly);
     // The nearest ancestor named "VirtualSubWindow", else the widget itself.
     static QWidget* findParentSubWindow(QWidget* widget);
     bool isEmbedded() const { return m_fEmbedded; }
@@ -300,6 +306,46 @@ public:
     // information column (Channel, Value, Trigger, Activity).
     void dragColumnEdge(int iColumn, int dx);
 
+    // ---- cursor flags ----
+    struct CursorFlag {
+        int iCursor, x, iHeight; // flag height; 0 when no flag piece shows
+        bool fLine;              // the line and the letter (lowest cursor at x)
+    };
+    // The flags in drawing order (Z first) over a waveform area width W.
+    QVector<CursorFlag> cursorFlags(int W) const;
+    void drawCursorBar(QPainter* pBg, QPainter* pOv, int W);
+
+    // ---- information columns ----
+    void drawChannelColumn(QPainter* pBg, QPainter* pOv);
+    void drawValueColumn(QPainter* pBg, QPainter* pOv);
+    void drawTriggerColumn(QPainter* pBg, QPainter* pOv);
+    void drawActivityColumn(QPainter* pBg, QPainter* pOv);
+    // The texts the columns draw for row iRow (whole-row text).
+    QString channelColumnText(int iRow) const;
+    QString valueColumnText(int iRow) const;
+    QString triggerColumnText(int iRow) const;
+    // Activity entry of channel ch in a column of the given width; *pIcon
+    // set (text empty) when the channel saw both levels.
+    QString activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon);
+    // Trigger condition code of channel n: 0/1 level, 2 don't care, 3..5 edges.
+    int triggerConditionCode(int n) const;
+    // The owning window's trigger block (not owned; null for none).
+    void setTriggerBlock(const TRIG* pTrig) { m_pTrig = pTrig; }
+    void openTriggerSettings();
+
+    // ---- label operations ----
+    // Rows iRow and every selected row joined into one bus at iRow, after a
+    // confirmation; logic channels and buses only.
+    void mergeSelectedLabels(int iRow);
+    // A bus split into one logic-channel row per channel, at its position.
+    void decomposeBusLabel(int iRow);
+    bool isRowSelected(int i) const;
+    void setRowSelected(int i, bool f);
+    QVector<int> selectedRows() const;
+    // The channel the next default label or bus starts at; scope numbers
+    // for the stacked-scope label.
+    int nextDefaultChannel(bool fScope) const;
+
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
     void sig_CursorUpdate(LPCURSOR_INFO lpCursorInfo);
@@ -357,6 +403,27 @@ public slots:
     void onDecodeException(QString strException);
     void onThreadFinished(QObject* pHandler, int iAnalysisCount);
     void onDecodeProgressTimer();
+    // label operations
+    bool onAddLabel(LPCHINFO lpChInfo, bool fTemp);
+    bool onAddLabel(LPCHINFO lpChInfo);
+    bool onAddDefaultLabel(bool fFocus);
+    bool onAddDefaultLabel();
+    bool onAddDefaultMSOLabel(bool fFocus);
+    bool onAddDefaultMSOLabel();
+    bool onAddDefaultParallelBus(bool fFocus);
+    bool onAddDefaultParallelBus();
+    bool onAddSpecifiedLabel(int iCh, QString strLabelName);
+    bool onAddDefaultProtocol(QString strDecodeDisplayName);
+    bool onAddLabels(QList<int> iaLACh, QList<int> iaMSOCh);
+    void onAddMenuSelected(QAction* pAction);
+    void onLabelUpdate(LPCHINFO lpChInfo);
+    void onDelLabel(int iIndex, bool fTemp);
+    void onDelLabel(int iIndex);
+    void onDeleteBnClicked();
+    void onDelLabelOptionClicked(int iLabelDelOption);
+    void onLabelChanged(quint8* bLabelData);
+    void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
+                          const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
 protected:
     bool event(QEvent* event) override;
@@ -389,6 +456,11 @@ private:
     QString reportName(int iRow) const;
     void setEditButtonsEnabled(bool f);
     void deleteDecodeHandlers();
+    int defaultLabelHeight() const;
+    bool deleteAllRows();
+    bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
+    void setBackup(int iRow, const CHINFO& record);
+    bool confirmDelete(const QString& text);
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;
@@ -412,4 +484,7 @@ private:
     int m_iModelCode = 0;
     const QuickSetting* m_pQuickSet = nullptr;
     int m_iQuickSetCount = 0;
+    const TRIG* m_pTrig = nullptr;
+    QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
+    bool m_fLabelQuickSetPresent = false;
 };

@@ -102,6 +102,11 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         y += h + 1;
     }
 
+    drawChannelColumn(pBg, pOv);
+    drawValueColumn(pBg, pOv);
+    drawTriggerColumn(pBg, pOv);
+    drawActivityColumn(pBg, pOv);
+
     // Strips after the columns and the column-title line.
     pBg->fillRect(rcLabelStrip, back);
     for (int k = 0; k < 4; ++k)
@@ -130,6 +135,7 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
 
     pOv->setClipping(false);
     pOv->setPen(Qt::black);
+    drawCursorBar(pBg, pOv, W);
     drawTimeRuler(pBg, pOv);
 
     // Time-per-division caption with its menu indicator.

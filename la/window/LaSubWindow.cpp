@@ -306,6 +306,10 @@ void LaSubWindow::connectParts() {
     // Tool bar to the view and to the capture controller.
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, waveform, &WaveformArea::onDelCursor);
+    waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
+    connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
+            qOverload<>(&WaveformArea::onAddDefaultLabel));
+    connect(toolBar, &LaToolBar::sigDelLabel_clicked, waveform, &WaveformArea::onDelLabelOptionClicked);
     connect(toolBar, &LaToolBar::sigResetDsoPhase, waveform, &WaveformArea::on_ResetDsoPhase);
     connect(toolBar, &LaToolBar::sig_bnLaMemory_clicked, m_pCapture, &LaCapture::onMemoryChanged);
     connect(toolBar, &LaToolBar::sig_ThresholdChanged, m_pCapture, &LaCapture::setThreshold);

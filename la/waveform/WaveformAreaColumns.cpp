@@ -1,0 +1,448 @@
+// The information columns between the label column and the waveform:
+// channel names, the value at the active cursor, the trigger condition and
+// the channel activity of the last capture.
+#include "foundation/EnvSettings.h"
+#include "foundation/Formatting.h"
+#include "la/waveform/LabelColorTable.h"
+#include "la/waveform/PixelIndex.h"
+#include "la/waveform/WaveformArea.h"
+#include "shell/VirtualSubWindow.h"
+#include "triggers/TriggerBlock.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const QFont& columnFont() {
+    static const QFont f(QStringLiteral("Courier New"), 9);
+    return f;
+}
+
+QString formatByDisplayType(quint64 value, int type, int bits) {
+    switch (type) {
+    case VALUE_HEX:
+    case VALUE_DEC:
+    case VALUE_OCT:
+    case VALUE_BIN:
+    case VALUE_ASCII:
+        return formatValue(false, value, type, bits);
+    case VALUE_2COMP:
+        if (bits > 0 && bits < 64 && (value >> (bits - 1)) & 1)
+            return QString::number(qint64(value) - (qint64(1) << bits));
+        return QString::number(value);
+    default:
+        return formatValue(false, value, VALUE_HEX, bits);
+    }
+}
+
+quint16 trigWord(const TRIG* t, int offset) {
+    quint16 w;
+    std::memcpy(&w, reinterpret_cast<const char*>(t) + offset, 2);
+    return w;
+}
+
+qint32 trigType(const TRIG* t) {
+    qint32 v;
+    std::memcpy(&v, reinterpret_cast<const char*>(t) + 28, 4);
+    return v;
+}
+
+} // namespace
+
+QString WaveformArea::channelColumnText(int iRow) const {
+    if (!m_labels.isValidRow(iRow))
+        return QString();
+    const CHINFO& r = m_labels.row(iRow);
+    int n = 0;
+    const qint32* ch = m_labels.rowChannels(iRow, &n);
+    if (!ch || n <= 0)
+        return QString();
+    auto nameOf = [&](int id) {
+        if ((r.dwFlags & CHF_MAPPED_PORT) && !m_labels.mappedPortNames().isEmpty() &&
+            m_labels.isMappedChannel(id)) {
+            const int k = id - m_labels.mappedPortBegin();
+            if (k >= 0 && k < m_labels.mappedPortNames().size())
+                return m_labels.mappedPortNames().at(k);
+        }
+        if (id >= kStackedScopeChannelBase && fStackedScopeNumbering)
+            return channelName(id + 1);
+        return channelName(id);
+    };
+    if ((r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL) && n > 1) {
+        const int step = ch[1] - ch[0];
+        bool run = step == 1 || step == -1;
+        for (int k = 2; k < n && run; ++k)
+            run = ch[k] - ch[k - 1] == step;
+        if (run)
+            return QStringLiteral("%1:%2").arg(channelName(ch[n - 1]), channelName(ch[0]));
+    }
+    QStringList names;
+    for (int k = n - 1; k >= 0; --k)
+        names << nameOf(ch[k]);
+    return names.join(QLatin1Char(','));
+}
+
+QString WaveformArea::valueColumnText(int iRow) const {
+    if (!m_labels.isValidRow(iRow) || fFrozen || sampleCount() <= 0)
+        return QString();
+    const CHINFO& r = m_labels.row(iRow);
+    const int c = qBound(0, iSelectedCursor, kCursorCount - 1);
+    const quint64 t = quint64(qMax<qint64>(0, cursorInfo.i64Pos[c]));
+    if (r.iLabelType == LABEL_PROTOCOL) {
+        // Decoded items at exactly the cursor time come with the decode rows'
+        // item walk; a row without results shows nothing.
+        return QString();
+    }
+    if (isScopeKind(r.iLabelType)) {
+        if (r.iChCount <= 0 || !r.piChList)
+            return QString();
+        double v = 0;
+        quint64 ts = 0;
+        bool cur = false, invalid = false;
+        if (!scopeValueAt(r.piChList[0], t, &v, &ts, &cur, &invalid) || invalid)
+            return QString();
+        const double div = r.iLabelType == LABEL_STACKED_SCOPE ? 1000.0 : 1.0;
+        return cur ? formatCurrent(v / div, 0) : formatVoltage(v / div, 0);
+    }
+    const qint64 count = sampleCount();
+    const SampleLocator loc(*pSampleStore, nullptr);
+    qint64 i = loc.findSampleIndex(0, count - 1, t);
+    if (i < 0)
+        return QString();
+    if (i > 0 && loc.timeAt(i) != t)
+        --i;
+    int n = 0;
+    const qint32* ch = m_labels.rowChannels(iRow, &n);
+    if (!ch || n <= 0)
+        return QString();
+    quint64 v = 0;
+    for (int k = 0; k < n && k < 64; ++k)
+        if (sampleBit(i, ch[k]))
+            v |= quint64(1) << k;
+    return formatByDisplayType(v, r.iValueDisplayType, qMin(n, 64));
+}
+
+int WaveformArea::triggerConditionCode(int n) const {
+    if (!m_pTrig || n < 0)
+        return 2;
+    const int bit = n % 64;
+    auto at = [&](int off) { return bit < 16 && ((trigWord(m_pTrig, off) >> bit) & 1); };
+    if (at(400))
+        return at(368) ? 1 : 0;
+    return 2 + (at(432) ? 1 : 0) + (at(464) ? 2 : 0);
+}
+
+QString WaveformArea::triggerColumnText(int iRow) const {
+    if (!m_labels.isValidRow(iRow) || !m_pTrig)
+        return QString();
+    const CHINFO& r = m_labels.row(iRow);
+    if (isScopeKind(r.iLabelType))
+        return QString();
+    int n = 0;
+    const qint32* ch = m_labels.rowChannels(iRow, &n);
+    if (!ch || n <= 0)
+        return QString();
+    bool edge = false, dontCare = false;
+    quint64 v = 0;
+    QString bits;
+    for (int k = 0; k < n; ++k) {
+        if (ch[k] < 0)
+            return QString();
+        const int code = triggerConditionCode(ch[k]);
+        edge = edge || code >= 3;
+        dontCare = dontCare || code == 2;
+        bits += code == 2 ? QLatin1Char('X') : code == 1 ? QLatin1Char('1') : QLatin1Char('0');
+        if (code == 1 && k < 64)
+            v |= quint64(1) << k;
+    }
+    if (edge)
+        return QString(); // icons
+    if (dontCare)
+        return n > 1 ? bits + QLatin1Char('b') : bits;
+    return formatByDisplayType(v, r.iValueDisplayType, qMin(n, 64));
+}
+
+QString WaveformArea::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {
+    *pIcon = false;
+    const bool operating = isChannelPresent(ch);
+    const bool connected = isChannelEnabled(ch);
+    if (operating && connected) {
+        const int c = ch + (m_labels.podBMapping() ? 32 : 0);
+        if (c < 0 || c >= 128)
+            return QString();
+        const bool one = (i64ChActOne[c / 64] >> (c % 64)) & 1;
+        const bool zero = (i64ChActZero[c / 64] >> (c % 64)) & 1;
+        if (one && zero) {
+            *pIcon = true;
+            return QString();
+        }
+        return one ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    const QString full = operating ? tr("Not Connected") : tr("Not Included in Setting");
+    if (fm.horizontalAdvance(full) < iWidth - 3)
+        return full;
+    return operating ? QStringLiteral("NC") : QStringLiteral("N");
+}
+
+void WaveformArea::openTriggerSettings() {
+    if (m_fEmbedded || !qobject_cast<VirtualSubWindow*>(findParentSubWindow(this)) || !m_pTrig)
+        return;
+    const int type = trigType(m_pTrig);
+    emit sig_OpenTrigSettingDlg(type == 0 ? 2 : type);
+}
+
+namespace {
+
+// Walks the rows as the frame painter does; f(row, top, height).
+template <class F> void forEachVisibleRow(LaLabelTable& t, int y0, int offset, int bandBottom, F f) {
+    int y = y0 - offset;
+    for (int i = 0; i < t.count() && y < bandBottom; ++i) {
+        const int h = t.row(i).iHeight;
+        if (y + h - 1 >= y0)
+            f(i, y, h);
+        y += h + 1;
+    }
+}
+
+// Member sub-rows: member k of n in a row at top with height h.
+QRect memberRect(const QRect& col, int top, int h, int n, int k) {
+    const int m = (h - 2) / (n + 1);
+    return QRect(col.left() + 2, top + h - n * m - 2 + k * m, col.width(), m);
+}
+
+} // namespace
+
+void WaveformArea::drawChannelColumn(QPainter*, QPainter* pOv) {
+    if (!fInfoShown[0] || !rcInfo[0].isValid())
+        return;
+    const QRect col = rcInfo[0];
+    pOv->save();
+    pOv->setClipRect(col);
+    pOv->setFont(columnFont());
+    const int fh = QFontMetrics(columnFont()).height();
+    forEachVisibleRow(m_labels, rcWave.top(), iVScrollOffset, rcRowBand.bottom(), [&](int i, int top, int h) {
+        const CHINFO& r = m_labels.row(i);
+        pOv->setPen(labelColor(r.iColorIdx));
+        int n = 0;
+        const qint32* ch = m_labels.rowChannels(i, &n);
+        const bool expanded =
+            (r.dwFlags & CHF_EXPANDED) && (r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL);
+        if (expanded && ch && n > 0 && (h - 2) / (n + 1) > fh) {
+            for (int k = 0; k < n; ++k)
+                pOv->drawText(memberRect(col, top, h, n, k), Qt::AlignLeft | Qt::AlignVCenter,
+                              channelName(ch[k]));
+            return;
+        }
+        pOv->drawText(QRect(col.left() + 2, top, col.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                      channelColumnText(i));
+    });
+    pOv->restore();
+}
+
+void WaveformArea::drawValueColumn(QPainter*, QPainter* pOv) {
+    if (!fInfoShown[1] || !rcInfo[1].isValid() || fFrozen || sampleCount() <= 0)
+        return;
+    const QRect col = rcInfo[1];
+    pOv->save();
+    pOv->setClipRect(col);
+    pOv->setFont(columnFont());
+    pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, iSelectedCursor, kCursorCount - 1)]));
+    forEachVisibleRow(m_labels, rcWave.top(), iVScrollOffset, rcRowBand.bottom(), [&](int i, int top, int h) {
+        int n = 0;
+        const qint32* ch = m_labels.rowChannels(i, &n);
+        bool allConnected = true;
+        for (int k = 0; k < n && ch; ++k)
+            allConnected = allConnected && (ch[k] >= kExtScopeChannelBase || isChannelEnabled(ch[k]));
+        if (allConnected)
+            pOv->drawText(QRect(col.left() + 2, top, col.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                          valueColumnText(i));
+    });
+    pOv->restore();
+}
+
+void WaveformArea::drawTriggerColumn(QPainter*, QPainter* pOv) {
+    if (!fInfoShown[2] || !rcInfo[2].isValid() || m_fEmbedded || !m_pTrig)
+        return;
+    const QRect col = rcInfo[2];
+    pOv->save();
+    pOv->setClipRect(col);
+    pOv->setPen(Qt::white);
+    const int type = trigType(m_pTrig);
+    if (type != 0 && type != 2) {
+        pOv->setFont(QFont(QStringLiteral("Arial"), 9));
+        pOv->drawText(col, Qt::AlignCenter, QString::number(type));
+        pOv->restore();
+        return;
+    }
+    pOv->setFont(columnFont());
+    const QFontMetrics fm(columnFont());
+    static const QPixmap sheet(QStringLiteral(":/image/res/Trig.bmp"));
+    forEachVisibleRow(m_labels, rcWave.top(), iVScrollOffset, rcRowBand.bottom(), [&](int i, int top, int h) {
+        const QString text = triggerColumnText(i);
+        if (!text.isEmpty()) {
+            pOv->drawText(col.left() + 2, top + h / 2 + fm.height() / 2, text);
+            return;
+        }
+        int n = 0;
+        const qint32* ch = m_labels.rowChannels(i, &n);
+        if (isScopeKind(m_labels.row(i).iLabelType) || !ch)
+            return;
+        for (int k = 0; k < n; ++k) {
+            const int code = triggerConditionCode(ch[k]);
+            if (code >= 3 && !sheet.isNull())
+                pOv->drawPixmap(col.left() + 2 + 12 * k, top + h / 2 - 8, sheet, code * 12, 48, 12, 16);
+        }
+    });
+    pOv->restore();
+}
+
+void WaveformArea::drawActivityColumn(QPainter*, QPainter* pOv) {
+    if (!fInfoShown[3] || !rcInfo[3].isValid() || fFrozen ||
+        !(i64ChActZero[0] | i64ChActZero[1] | i64ChActOne[0] | i64ChActOne[1]))
+        return;
+    const QRect col = rcInfo[3];
+    pOv->save();
+    pOv->setClipRect(col);
+    pOv->setFont(columnFont());
+    const QFontMetrics fm(columnFont());
+    static const QPixmap sheet(QStringLiteral(":/image/res/Trig.bmp"));
+    auto entry = [&](int ch, const QRect& rc) {
+        if (rc.height() <= fm.height())
+            return;
+        bool icon = false;
+        const QString text = activityText(ch, col.width(), fm, &icon);
+        if (icon) {
+            if (!sheet.isNull())
+                pOv->drawPixmap(col.left() + 2, rc.top() + (rc.height() - 16) / 2, sheet, 60, 48, 12, 16);
+            return;
+        }
+        pOv->drawText(QRect(QPoint(col.left() + 2, rc.top()), QPoint(col.right() - 2, rc.bottom())),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    forEachVisibleRow(m_labels, rcWave.top(), iVScrollOffset, rcRowBand.bottom(), [&](int i, int top, int h) {
+        const CHINFO& r = m_labels.row(i);
+        int n = 0;
+        const qint32* ch = m_labels.rowChannels(i, &n);
+        if (!ch || n <= 0)
+            return;
+        if (r.iLabelType == LABEL_CHANNEL) {
+            pOv->setPen(labelColor(r.iColorIdx));
+            entry(ch[0], QRect(col.left(), top, col.width(), h));
+        } else if ((r.iLabelType == LABEL_BUS || r.iLabelType == LABEL_PROTOCOL) &&
+                   (r.dwFlags & CHF_EXPANDED)) {
+            pOv->setPen(labelColor(CURSOR_COLOR[qBound(0, iSelectedCursor, kCursorCount - 1)]));
+            for (int k = 0; k < n; ++k)
+                entry(ch[k], memberRect(col, top, h, n, k));
+        }
+    });
+    pOv->restore();
+}
+
+namespace {
+// Letter colour (LabelColorTable index) on a flag of colour index k.
+constexpr int kCursorFlagTextColorIndex[16] = {16, 0, 16, 16, 16, 16, 4, 0, 0, 16, 16, 16, 16, 16, 0, 16};
+} // namespace
+
+QVector<WaveformArea::CursorFlag> WaveformArea::cursorFlags(int W) const {
+    const int x0 = rcWave.left(), x1 = rcWave.right();
+    int xs[kCursorCount];
+    for (int j = 0; j < kCursorCount; ++j) {
+        const quint64 t = quint64(qMax<qint64>(0, cursorInfo.i64Pos[j]));
+        if (t < i64ViewLeft)
+            xs[j] = x0;
+        else if (i64ViewSpan == 0 || t - i64ViewLeft > i64ViewSpan)
+            xs[j] = x1;
+        else
+            xs[j] = x0 + int(double(t - i64ViewLeft) * W / double(i64ViewSpan) + 0.99);
+    }
+    QVector<CursorFlag> out;
+    for (int j = kCursorCount - 1; j >= 0; --j) {
+        if (!cursorInfo.fShown[j])
+            continue;
+        int l = 0, p = 0;
+        for (int k = 0; k < kCursorCount; ++k)
+            if (cursorInfo.fShown[k] && xs[k] == xs[j]) {
+                ++l;
+                if (k < j)
+                    ++p;
+            }
+        int h = 0;
+        if (p < 9) {
+            const int v = qMin(l, 9);
+            h = l < 2 ? 18 : 18 + (2 * 9 * (p - v + 1)) / v;
+        }
+        out.append({j, xs[j], h, p == 0});
+    }
+    return out;
+}
+
+void WaveformArea::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
+    const QColor back = palette().color(QPalette::Window);
+    pBg->fillRect(rcHeader, back);
+    pOv->fillRect(QRect(rcHeader.left(), rcHeader.top(), rcHeader.width(), 19), back);
+    const int B = rcHeader.bottom();
+    pOv->setFont(fontSmall);
+    for (const CursorFlag& f : cursorFlags(W)) {
+        const int color = CURSOR_COLOR[f.iCursor];
+        if (f.fLine) {
+            pOv->setPen(labelColor(color));
+            pOv->drawLine(f.x, rcRuler.top() - 2, f.x, rcWave.bottom());
+        }
+        if (f.iHeight > 0 && !pmCursorTag.isNull()) {
+            const QPoint at(f.x - 4, B - 18);
+            pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            pOv->drawPixmap(at, pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            pOv->drawPixmap(at, pmCursorTag, QRect(0, 288, 11, f.iHeight));
+            pOv->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            pOv->drawPixmap(at, pmCursorTag, QRect(0, 18 * color, 11, f.iHeight));
+            pOv->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if (f.fLine) {
+            const int textColor = kCursorFlagTextColorIndex[color & 15];
+            pOv->setPen(labelColor(textColor));
+            const int right = (f.iCursor == 1 || f.iCursor == 3) ? f.x + 6 : f.x + 4;
+            pOv->drawText(QRect(QPoint(f.x - 4, B - 18), QPoint(right, B - 1)),
+                          Qt::AlignHCenter | Qt::AlignTop, QString(QChar('A' + f.iCursor)));
+        }
+    }
+    if (getEnvSetting(18).toInt() != 0) {
+        QVector<QPair<quint64, int>> shown;
+        const QVector<CursorFlag> flags = cursorFlags(W);
+        for (const CursorFlag& f : flags)
+            shown.append({quint64(qMax<qint64>(0, cursorInfo.i64Pos[f.iCursor])), f.x});
+        std::sort(shown.begin(), shown.end());
+        const QFontMetrics fm(pOv->font());
+        const int minW = fm.horizontalAdvance(QStringLiteral("-0s-"));
+        for (int k = 1; k < shown.size(); ++k) {
+            const int xa = shown[k - 1].second, xb = shown[k].second;
+            const int room = xb - xa - 11;
+            if (xa >= xb || room < minW)
+                continue;
+            const QString text = formatTime(double(shown[k].first - shown[k - 1].first), 3, false);
+            const int tw = fm.horizontalAdvance(text);
+            if (room < tw)
+                continue;
+            const QRect box(QPoint(xa + 7, 18), QPoint(xb - 5, B - 18 > 18 ? B - 18 : B));
+            pOv->setPen(QColor(120, 120, 120));
+            pOv->drawText(box, Qt::AlignCenter, text);
+            pOv->setPen(QColor(160, 160, 160));
+            const int y = box.center().y();
+            const int tl = box.center().x() - tw / 2, tr_ = tl + tw;
+            const int L = box.left() + 1, R = box.right() - 1;
+            pOv->drawLine(L, y, tl - 1, y);
+            pOv->drawLine(tr_ + 1, y, R, y);
+            if (tl - L > 5) {
+                pOv->drawLine(L, y + 1, L + 2, y - 1);
+                pOv->drawLine(L, y, L + 2, y + 2);
+                pOv->drawLine(R, y, R - 2, y - 2);
+                pOv->drawLine(R, y + 1, R - 2, y + 3);
+            }
+        }
+    }
+    pOv->setPen(Qt::black);
+}
