@@ -61,8 +61,13 @@ PAProtocolDlg::PAProtocolDlg(PAProtocolDlgHost* window)
     applyButton->setText(tr("Apply"));
     okButton->setText(tr("OK"));
     cancelButton->setText(tr("Cancel"));
-    QMetaObject::connectSlotsByName(this);
-    // The slot's name does not follow the button's object name.
+    connect(protocolList, &QListWidget::currentRowChanged, this,
+            &PAProtocolDlg::on_protocolList_currentRowChanged);
+    connect(protocolList, &QListWidget::itemDoubleClicked, this,
+            &PAProtocolDlg::on_protocolList_itemDoubleClicked);
+    connect(applyButton, &QPushButton::clicked, this, &PAProtocolDlg::on_applyButton_clicked);
+    connect(defaultButton, &QPushButton::clicked, this, &PAProtocolDlg::on_defaultButton_clicked);
+    connect(okButton, &QPushButton::clicked, this, &PAProtocolDlg::on_okButton_clicked);
     connect(cancelButton, &QPushButton::clicked, this, &PAProtocolDlg::on_CancelButton_clicked);
 
     if (!window) {
