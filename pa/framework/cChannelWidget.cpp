@@ -341,7 +341,8 @@ void cChannelWidget::setDataRate(int bps) {
 }
 
 int cChannelWidget::dataRate() const {
-    const bool combo = !m_DataRateCombo->isHidden();
+    // Mode 5 shows its value in the free edit only.
+    const bool combo = !m_DataRateCombo->isHidden() && m_unitMode != 5;
     const QString text = combo ? m_DataRateCombo->currentText() : m_DataRateEdit->text();
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
