@@ -11,6 +11,9 @@
 #include "pa/framework/cProtocolParam.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGraphicsScene>
@@ -365,4 +368,30 @@ TEST_F(ProtocolDlg, ApplyDefaultAndOkWithSaveQuestion) {
             EXPECT_FALSE(win.settings.hasParamBlob(100));
         }
     }
+}
+
+TEST(ChannelPanel, ChannelChangesRestartOnce200msAfterTheLast) {
+    cChannelWidget w;
+    w.setupChannels(8, 1, 0, nullptr, false, false);
+    int runs = 0;
+    QElapsedTimer sinceLast;
+    qint64 firstRunAt = -1;
+    QObject::connect(&w, &cChannelWidget::sig_LAPortSelect, [&] {
+        if (++runs == 1)
+            firstRunAt = sinceLast.elapsed();
+    });
+    w.setChannel(0, 3);
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    w.setChannel(0, 4);
+    sinceLast.start();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 600) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(firstRunAt, 150); // counted from the second change, not the first
 }
