@@ -5,6 +5,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/cChannelWidget.h"
 #include "pa/framework/cCommonWidgetChange.h"
 #include "pa/framework/cProtocolParam.h"
 #include "resources/MainIcons.h"
@@ -239,6 +240,8 @@ void PAProtocolDlg::on_CancelButton_clicked() {
 }
 
 void PAProtocolDlg::closeEvent(QCloseEvent* e) {
+    // No measurement outlives the dialog, whatever the page did.
+    cChannelWidget::stopRunningDetection();
     if (m_result == -1) {
         m_result = 0;
         restoreInitial();

@@ -398,6 +398,10 @@ void cChannelWidget::startRateDetection(int ch, bool onExtPort) {
 }
 
 bool cChannelWidget::stopRateDetection() {
+    return stopRunningDetection();
+}
+
+bool cChannelWidget::stopRunningDetection() {
     cDetectDataRate* d = g_detection;
     if (!d)
         return false;

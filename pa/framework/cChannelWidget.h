@@ -63,6 +63,8 @@ public:
 
     // The detection running in the program, if any.
     static cDetectDataRate* runningDetection();
+    // Stops and joins the detection running in the program; false when none.
+    static bool stopRunningDetection();
     // The measured-rate text of m_Freq for rate r (r >= 1).
     QString rateText(int r) const;
     int rowCount() const { return m_rowCount; }
