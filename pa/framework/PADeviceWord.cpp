@@ -39,7 +39,6 @@ quint64 countLocked(QMutex* lock, const vQListBase<PAReportRecord>* list) {
 
 } // namespace
 
-
 void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int n) {
     if (!store || !store->timestamps || !store->values)
         return;

@@ -865,10 +865,7 @@ int paInitReadQueue(int slot, int blockSize, int queueSize) {
     q->context.setupBlock = s->lastCommand[1];
     const std::vector<uint8_t>& setup = s->lastCommand[1];
     const std::string path = envText("VQ_SIM_WORDS");
-    uint32_t magic = 0;
-    if (setup.size() >= sizeof magic)
-        std::memcpy(&magic, setup.data(), sizeof magic);
-    if (magic == VQLA_DETECT_MAGIC) {
+    if (vqlaIsDetectBlock(setup.data(), setup.size())) {
         Scene vcd;
         const Scene* scene = &defaultScene();
         const std::string scenePath = envText("VQ_SIM_SCENE");

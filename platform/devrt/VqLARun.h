@@ -95,18 +95,23 @@ enum {
     VQLA_INFO_STACKABLE = 26
 };
 
-/* Data-rate detection set-up block, sent with paSendCmd(slot, 1, ...). The
- * next paInitReadQueue on the slot then hands out detection words of the
- * scene sampled at 200 MHz: bits 31..30 = 10, bits 27..16 the sample periods
- * since the previous word, bits 15..0 the channel levels (masked with
+/* Data-rate detection set-up block, 256 bytes sent with paSendCmd(slot, 1,
+ * ...): the 64-bit little-endian word at offset 4 has its top three bits
+ * 100, the u16 at offset 20 is 1 and bytes 52..115 are 0xFF. The next
+ * paInitReadQueue on the slot then hands out detection words of the scene
+ * sampled at 200 MHz: bits 31..30 = 10, bits 27..16 the sample periods since
+ * the previous word, bits 15..0 the channel levels (masked with
  * paSetChMask). A long gap repeats the last levels. */
-#define VQLA_DETECT_MAGIC 0x52445156u /* "VQDR" */
-typedef struct VQLA_DETECT_SETUP {
-    uint32_t magic;
-    uint32_t reserved[3];
-} VQLA_DETECT_SETUP;
+#define VQLA_DETECT_BLOCK_SIZE 256
 #ifdef __cplusplus
-static_assert(sizeof(VQLA_DETECT_SETUP) == 16, "detection block is 16 bytes");
+inline bool vqlaIsDetectBlock(const uint8_t* b, size_t n) {
+    if (n != VQLA_DETECT_BLOCK_SIZE || (b[11] >> 5) != 4 || b[20] != 1 || b[21] != 0)
+        return false;
+    for (int i = 52; i < 116; ++i)
+        if (b[i] != 0xFF)
+            return false;
+    return true;
+}
 #endif
 
 /* paReadThreadStatus results. */

@@ -823,8 +823,14 @@ TEST_F(DevRuntime, DetectionSetUpGivesSceneWordsAt200MHz) {
     ScopedEnv env("VQ_SIM_WORDS", nullptr);
     ASSERT_TRUE(api().paConnectDev(0, -1, 0));
     ASSERT_TRUE(api().paSetChMask(0, 1u << 2)); // the UART line
-    const VQLA_DETECT_SETUP block = {VQLA_DETECT_MAGIC, {0, 0, 0}};
-    ASSERT_TRUE(api().paSendCmd(0, 1, &block, sizeof block));
+    // The panel's block, laid out by hand.
+    uint8_t block[256] = {};
+    block[11] = 0x80;
+    block[20] = 1;
+    std::memset(block + 52, 0xFF, 64);
+    block[118] = block[122] = 1;
+    block[192] = 1u << 2;
+    ASSERT_TRUE(api().paSendCmd(0, 1, block, sizeof block));
     ASSERT_EQ(api().paInitReadQueue(0, 2, 16), 1);
     const uint32_t* data = nullptr;
     int length = 0;

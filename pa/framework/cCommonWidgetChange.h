@@ -1,0 +1,66 @@
+#pragma once
+// Notices any user edit on a designer form, so dialogs know when there are
+// unapplied changes.
+#include <QWidget>
+
+class cCommonWidgetChange : public QWidget {
+    Q_OBJECT
+public:
+    cCommonWidgetChange();
+
+    // Connects the edit signals of the form's descendants whose class is
+    // exactly one of the watched ones (subclasses are left alone).
+    void watchWidgets(QWidget* form);
+
+    bool m_changed = false;     // read by the Protocol Select dialog; cleared on reset
+    bool m_everChanged = false; // set alike, never cleared here
+    QWidget* m_watched = nullptr;
+
+public slots:
+    void On_WidgetChange();
+};
+
+class cChannelWidget;
+class cThresWidget;
+
+class cCommonSetDlg : public cCommonWidgetChange {
+    Q_OBJECT
+public:
+    cCommonSetDlg();
+    ~cCommonSetDlg() override;
+
+    cChannelWidget* m_channelWidget;
+    cThresWidget* m_thresWidget;
+
+    virtual void doSettingOK() = 0;
+    virtual void doSettingDefault() = 0;
+    virtual void doCustDlgClickOK() {}
+
+public slots:
+    void SettingOK() { doSettingOK(); }
+    void SettingDefault() { doSettingDefault(); }
+    void SettingCancel() {}
+    void on_CustDlgClickOK() { doCustDlgClickOK(); }
+};
+
+class cCommonFilterDlg : public cCommonWidgetChange {
+    Q_OBJECT
+public:
+    cCommonFilterDlg() = default;
+
+    virtual void doFilterApply() = 0;
+    virtual void doFilterClear() = 0;
+    virtual void doFilterUpdate2UI() = 0;
+
+    // Resets the form's descendants of exactly these classes: line edits
+    // cleared, combo boxes to item 0, check boxes and group boxes unchecked.
+    void clearWidgets(QWidget* form);
+    // The usual clear of a protocol panel: reset the form, disable the
+    // filter (enableField, when given), clear the first change flag.
+    void clearFilterForm(qint32* enableField);
+
+public slots:
+    void FilterApply() { doFilterApply(); }
+    void FilterClear() { doFilterClear(); }
+    void FilterUpdate2UI() { doFilterUpdate2UI(); }
+};
