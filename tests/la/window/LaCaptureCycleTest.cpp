@@ -163,8 +163,18 @@ TEST_F(LaCaptureCycle, NewWindowCapturesTheSimulatedSceneIntoTheView) {
     EXPECT_EQ(v->i64DataEnd, last);
     EXPECT_TRUE(v->cursorInfo.fShown[kTriggerCursor]);
     EXPECT_GT(v->activityStore()->timestamps->count(), 0u);
+    // The pixel index and the channel state follow the capture's end through
+    // queued events; on a loaded machine they may come a little later.
+    waitFor(
+        [v] {
+            for (int i = 0; i < 16; ++i)
+                if (!v->rowHasData(v->labelTable().row(i), i))
+                    return false;
+            return true;
+        },
+        5000);
     for (int i = 0; i < 16; ++i)
-        EXPECT_TRUE(v->rowHasData(v->labelTable().row(i), i));
+        EXPECT_TRUE(v->rowHasData(v->labelTable().row(i), i)) << "row " << i;
     // Window, tool bar and main window are idle again.
     // The view's decode run of all rows follows the capture's end; without a
     // protocol row it ends at once with the analysis code.
