@@ -468,12 +468,24 @@ struct BlockWriter {
 
 } // namespace
 
+bool LaDecodeReport::canSave() {
+    lastSaveError = m_rowCount <= 0 || m_columnCount <= 0 ? SaveNothing : SaveOk;
+    return lastSaveError == SaveOk;
+}
+
+QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int endCol,
+                                      const char* eol) const {
+    if (s.fNoHeader)
+        return QByteArray();
+    QStringList names;
+    for (int c = firstCol; c < endCol; ++c)
+        names << (c < m_columnNames.size() ? m_columnNames[c] : QString());
+    return names.join(QLatin1Char(',')).toUtf8() + eol;
+}
+
 bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    lastSaveError = SaveOk;
-    if (m_rowCount <= 0 || m_columnCount <= 0) {
-        lastSaveError = SaveNothing;
+    if (!canSave())
         return false;
-    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         lastSaveError = SaveCannotOpen;
@@ -482,13 +494,7 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
     int firstRow, lastRow, firstCol, endCol;
     exportRange(s, &firstRow, &lastRow);
     columnRange(s, &firstCol, &endCol);
-    BlockWriter out{file, {}};
-    if (!s.fNoHeader) {
-        QStringList names;
-        for (int c = firstCol; c < endCol; ++c)
-            names << (c < m_columnNames.size() ? m_columnNames[c] : QString());
-        out.pending += names.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
+    BlockWriter out{file, headerLine(s, firstCol, endCol, "\r\n")};
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             *progress += 1.0 / m_rowCount;
@@ -520,11 +526,8 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
 }
 
 bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    lastSaveError = SaveOk;
-    if (m_rowCount <= 0 || m_columnCount <= 0) {
-        lastSaveError = SaveNothing;
+    if (!canSave())
         return false;
-    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         lastSaveError = SaveCannotOpen;
@@ -533,13 +536,7 @@ bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, do
     int firstRow, lastRow, firstCol, endCol;
     exportRange(s, &firstRow, &lastRow);
     columnRange(s, &firstCol, &endCol);
-    BlockWriter out{file, {}};
-    if (!s.fNoHeader) {
-        QStringList names;
-        for (int c = firstCol; c < endCol; ++c)
-            names << (c < m_columnNames.size() ? m_columnNames[c] : QString());
-        out.pending += names.join(QLatin1Char(',')).toUtf8() + "\n";
-    }
+    BlockWriter out{file, headerLine(s, firstCol, endCol, "\n")};
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             *progress = double(r) / m_rowCount;

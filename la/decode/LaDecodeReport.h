@@ -63,6 +63,11 @@ private:
     QString timeText(int row, const Line& line) const;
     QString exportTimeText(int row, const Line& line, quint64 options) const;
     void columnRange(const cPASaveCSVDat& settings, int* first, int* end) const;
+    // What both saves check first: something to save; false with lastSaveError set.
+    bool canSave();
+    // The header line of the chosen columns, ended by eol; empty when the
+    // settings leave the header out.
+    QByteArray headerLine(const cPASaveCSVDat& settings, int firstCol, int endCol, const char* eol) const;
     void parse(const char* text, bool hasColourHeader);
 
     QColor m_colours[32];
