@@ -43,20 +43,30 @@ public:
     virtual void releaseData() = 0;
     virtual bool isModified() const { return modified; }
     virtual QString titleText() = 0;
-    virtual bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) = 0;
-    virtual bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) = 0;
-    virtual bool exportMatlab(const QString& file, int startCursor, int endCursor, int flags) = 0;
-    virtual bool exportBinary(const QString& file, int startCursor, int endCursor, int flags) = 0;
+    // Data exports and their size estimates; a window without such data
+    // exports nothing.
+    virtual bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) {
+        return false;
+    }
+    virtual bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) {
+        return false;
+    }
+    virtual bool exportMatlab(const QString& file, int startCursor, int endCursor, int flags) {
+        return false;
+    }
+    virtual bool exportBinary(const QString& file, int startCursor, int endCursor, int flags) {
+        return false;
+    }
     virtual bool exportTransitionBinary(const QString& file, int startCursor, int endCursor, int flags,
                                         int width) {
         return false;
     }
-    virtual bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) = 0;
-    virtual qint64 estimateTransitionTextSize(int startCursor, int endCursor) = 0;
-    virtual qint64 estimateSampleTextSize(int startCursor, int endCursor) = 0;
-    virtual qint64 estimateMatlabSize(int startCursor, int endCursor) = 0;
-    virtual qint64 estimateBinarySize(int startCursor, int endCursor) = 0;
-    virtual qint64 estimateTransitionBinarySize(int startCursor, int endCursor) = 0;
+    virtual bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) { return false; }
+    virtual qint64 estimateTransitionTextSize(int startCursor, int endCursor) { return 0; }
+    virtual qint64 estimateSampleTextSize(int startCursor, int endCursor) { return 0; }
+    virtual qint64 estimateMatlabSize(int startCursor, int endCursor) { return 0; }
+    virtual qint64 estimateBinarySize(int startCursor, int endCursor) { return 0; }
+    virtual qint64 estimateTransitionBinarySize(int startCursor, int endCursor) { return 0; }
     // The body of a capture file or of the swap file (mode 1).
     virtual bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart,
                           qint64 rangeEnd, void* extra) = 0;

@@ -867,40 +867,6 @@ QString LaSubWindow::titleText() {
     return tr("Logic Analyzer-%1%2").arg(name, modified ? QStringLiteral("*") : QStringLiteral(" "));
 }
 
-bool LaSubWindow::exportTransitionText(const QString&, int, int, int) {
-    return false;
-}
-bool LaSubWindow::exportSampleText(const QString&, int, int, int) {
-    return false;
-}
-bool LaSubWindow::exportMatlab(const QString&, int, int, int) {
-    return false;
-}
-bool LaSubWindow::exportBinary(const QString&, int, int, int) {
-    return false;
-}
-bool LaSubWindow::exportTransitionBinary(const QString&, int, int, int, int) {
-    return false;
-}
-bool LaSubWindow::exportVcd(const QString&, int, int, int) {
-    return false;
-}
-qint64 LaSubWindow::estimateTransitionTextSize(int, int) {
-    return 0;
-}
-qint64 LaSubWindow::estimateSampleTextSize(int, int) {
-    return 0;
-}
-qint64 LaSubWindow::estimateMatlabSize(int, int) {
-    return 0;
-}
-qint64 LaSubWindow::estimateBinarySize(int, int) {
-    return 0;
-}
-qint64 LaSubWindow::estimateTransitionBinarySize(int, int) {
-    return 0;
-}
-
 // The LA body and settings record belong to the file parts; until they exist
 // the window has nothing of its own to store.
 bool LaSubWindow::saveBody(vQDataStream&, int, bool, qint64, qint64, void*) {

@@ -121,37 +121,6 @@ QString PASubWindow::titleText() {
                                          modified ? QStringLiteral("*") : QStringLiteral(" "));
 }
 
-bool PASubWindow::exportTransitionText(const QString&, int, int, int) {
-    return false;
-}
-bool PASubWindow::exportSampleText(const QString&, int, int, int) {
-    return false;
-}
-bool PASubWindow::exportMatlab(const QString&, int, int, int) {
-    return false;
-}
-bool PASubWindow::exportBinary(const QString&, int, int, int) {
-    return false;
-}
-bool PASubWindow::exportVcd(const QString&, int, int, int) {
-    return false;
-}
-qint64 PASubWindow::estimateTransitionTextSize(int, int) {
-    return 0;
-}
-qint64 PASubWindow::estimateSampleTextSize(int, int) {
-    return 0;
-}
-qint64 PASubWindow::estimateMatlabSize(int, int) {
-    return 0;
-}
-qint64 PASubWindow::estimateBinarySize(int, int) {
-    return 0;
-}
-qint64 PASubWindow::estimateTransitionBinarySize(int, int) {
-    return 0;
-}
-
 // The PA body belongs to the report part; until it exists the window has
 // nothing of its own to store.
 bool PASubWindow::saveBody(vQDataStream&, int, bool, qint64, qint64, void*) {

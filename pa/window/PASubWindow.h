@@ -26,16 +26,6 @@ public:
     void stopDecoding() override;
     void releaseData() override;
     QString titleText() override;
-    bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) override;
-    bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) override;
-    bool exportMatlab(const QString& file, int startCursor, int endCursor, int flags) override;
-    bool exportBinary(const QString& file, int startCursor, int endCursor, int flags) override;
-    bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) override;
-    qint64 estimateTransitionTextSize(int startCursor, int endCursor) override;
-    qint64 estimateSampleTextSize(int startCursor, int endCursor) override;
-    qint64 estimateMatlabSize(int startCursor, int endCursor) override;
-    qint64 estimateBinarySize(int startCursor, int endCursor) override;
-    qint64 estimateTransitionBinarySize(int startCursor, int endCursor) override;
     bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart, qint64 rangeEnd,
                   void* extra) override;
     bool saveSettingsOnly(vQDataStream& stream) override;
