@@ -468,9 +468,20 @@ struct BlockWriter {
 
 } // namespace
 
-bool LaDecodeReport::canSave() {
-    lastSaveError = m_rowCount <= 0 || m_columnCount <= 0 ? SaveNothing : SaveOk;
-    return lastSaveError == SaveOk;
+bool LaDecodeReport::openSave(QSaveFile& file, const cPASaveCSVDat& s, int* firstRow, int* lastRow,
+                              int* firstCol, int* endCol) {
+    lastSaveError = SaveOk;
+    if (m_rowCount <= 0 || m_columnCount <= 0) {
+        lastSaveError = SaveNothing;
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly)) {
+        lastSaveError = SaveCannotOpen;
+        return false;
+    }
+    exportRange(s, firstRow, lastRow);
+    columnRange(s, firstCol, endCol);
+    return true;
 }
 
 QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int endCol,
@@ -484,16 +495,10 @@ QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int 
 }
 
 bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    if (!canSave())
-        return false;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
     int firstRow, lastRow, firstCol, endCol;
-    exportRange(s, &firstRow, &lastRow);
-    columnRange(s, &firstCol, &endCol);
+    if (!openSave(file, s, &firstRow, &lastRow, &firstCol, &endCol))
+        return false;
     BlockWriter out{file, headerLine(s, firstCol, endCol, "\r\n")};
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
@@ -526,16 +531,10 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
 }
 
 bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    if (!canSave())
-        return false;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
     int firstRow, lastRow, firstCol, endCol;
-    exportRange(s, &firstRow, &lastRow);
-    columnRange(s, &firstCol, &endCol);
+    if (!openSave(file, s, &firstRow, &lastRow, &firstCol, &endCol))
+        return false;
     BlockWriter out{file, headerLine(s, firstCol, endCol, "\n")};
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class QSaveFile;
+
 class cPASaveCSVDat;
 
 class LaDecodeReport : public QAbstractTableModel, public FileSaveStatusRecord {
@@ -63,8 +65,10 @@ private:
     QString timeText(int row, const Line& line) const;
     QString exportTimeText(int row, const Line& line, quint64 options) const;
     void columnRange(const cPASaveCSVDat& settings, int* first, int* end) const;
-    // What both saves check first: something to save; false with lastSaveError set.
-    bool canSave();
+    // What both saves do first: check there is something to save, open the
+    // file and take the row and column ranges; false with lastSaveError set.
+    bool openSave(QSaveFile& file, const cPASaveCSVDat& settings, int* firstRow, int* lastRow, int* firstCol,
+                  int* endCol);
     // The header line of the chosen columns, ended by eol; empty when the
     // settings leave the header out.
     QByteArray headerLine(const cPASaveCSVDat& settings, int firstCol, int endCol, const char* eol) const;
