@@ -2,9 +2,11 @@
 
 find_program(SXA_CCACHE ccache)
 if(SXA_CCACHE)
-    # Precompiled headers need these sloppiness flags to be cached at all.
+    # Precompiled headers need these sloppiness flags to be cached at all; the
+    # base dir lets separate checkouts of the tree share one cache.
     set(_launcher ${CMAKE_COMMAND} -E env
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         ${SXA_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
