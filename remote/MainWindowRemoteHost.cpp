@@ -1,5 +1,7 @@
 #include "remote/MainWindowRemoteHost.h"
 
+#include "la/window/LaSubWindow.h"
+#include "remote/RemoteWindowAccess.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/VirtualSubWindow.h"
 #include "shell/VqApplication.h"
@@ -38,8 +40,7 @@ bool MainWindowRemoteHost::remoteModalWindowOpen() {
 }
 
 int MainWindowRemoteHost::remoteActiveReportView() {
-    // The LA window's report panel is not built yet: no report view is shown.
-    return 0;
+    return remotewin::laReportView(qobject_cast<LaSubWindow*>(activeWindow()));
 }
 
 bool MainWindowRemoteHost::remoteActiveDevices(QList<int>* modelCodes, QStringList* serials) {

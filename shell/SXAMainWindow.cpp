@@ -13,6 +13,7 @@
 #include "shell/DeviceManager.h"
 #include "shell/JsonSchemaTable.h"
 #include "remote/MainWindowRemoteHost.h"
+#include "remote/RemoteCommands.h"
 #include "remote/SXACommandInterpreter.h"
 #include "shell/MemManager.h"
 #include "shell/PAInitDlg.h"
@@ -139,6 +140,7 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
             table->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
     m_remoteHost = new MainWindowRemoteHost(this);
     m_interpreter = new SXACommandInterpreter(m_remoteHost, this);
+    installRemoteCommands(*m_interpreter, *this);
     connect(m_interpreter, &SXACommandInterpreter::storeResponse, this, &SXAMainWindow::storeResponse);
     connect(m_interpreter, &SXACommandInterpreter::storeJSONResponse, this,
             &SXAMainWindow::storeJSONResponse);

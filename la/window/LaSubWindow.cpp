@@ -912,7 +912,7 @@ bool LaSubWindow::finishReload() {
 }
 
 bool LaSubWindow::isBusy() {
-    return busy || m_fCapturing;
+    return busy || m_fCapturing || waveform->isDecoding();
 }
 
 TRIG* LaSubWindow::triggerSetting() {

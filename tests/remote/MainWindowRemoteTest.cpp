@@ -44,12 +44,12 @@ TEST_F(MainWindowRemoteTest, PreconditionsFollowTheSubWindows) {
     using R = std::pair<uint, uint>;
     EXPECT_EQ(run("*IDN?"), R(2, 1002));
     EXPECT_EQ(run("*FILE:CLOSE"), R(2, 1002));
-    EXPECT_EQ(run("*WINDOW:SHOW"), R(2, 9998));
+    EXPECT_EQ(run("*WINDOW:SIZE?"), R(2, 1002)); // passes the check; the handler needs a page
 
     auto* pa = new PASubWindow(main.get());
     QMdiSubWindow* paSub = main->addToArea(pa);
     EXPECT_EQ(run("*LA:CAPTURE:STOP"), R(2, 1005));
-    EXPECT_EQ(run("*PA:CAPTURE:STOP"), R(2, 9998));
+    EXPECT_EQ(run("*PA:CAPTURE:STOP"), R(2, 1012));
     EXPECT_EQ(run("*IDN?"), R(1, 0));
     EXPECT_EQ(visa.privateData()->currentRecord().response, "Model: Demo, Serial No.: Demo;");
 
@@ -60,7 +60,7 @@ TEST_F(MainWindowRemoteTest, PreconditionsFollowTheSubWindows) {
     EXPECT_EQ(run("*PA:CAPTURE:STOP"), R(2, 1006));
     la->busy = true;
     EXPECT_EQ(run("*LA:CAPTURE:START"), R(2, 1004));
-    EXPECT_EQ(run("*LA:CAPTURE:STOP"), R(2, 9998));
+    EXPECT_EQ(run("*LA:CAPTURE:STOP"), R(2, 1012)); // allowed while busy; nothing runs
     la->busy = false;
     // No report panel is shown yet.
     EXPECT_EQ(run("*LA:DECODEREPORT:DATA?"), R(2, 1007));

@@ -1,0 +1,35 @@
+#pragma once
+// The handlers of the remote commands, installed on the main window's
+// interpreter by function index. Each group lives in its own file.
+#include "remote/SXACommandInterpreter.h"
+
+#include <QString>
+#include <QStringList>
+
+class QMdiSubWindow;
+class SXAMainWindow;
+class VirtualSubWindow;
+
+// All groups: identification, pages and the main window; captures; report
+// queries.
+void installRemoteCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+
+void installMainWindowCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+void installCaptureCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+void installReportCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+
+namespace remotecmd {
+
+// Installs a handler that answers every message box it raises (see
+// remotewin::BoxAnswerScope).
+void addHandler(SXACommandInterpreter& interpreter, uint fnpIndex, RemoteHandler handler);
+
+// The active sub-window, else the first one (made active); null when none.
+VirtualSubWindow* activeWindow(SXAMainWindow& main);
+QMdiSubWindow* activeFrame(SXAMainWindow& main);
+// A decimal whole number with an optional sign that fits 32 bits.
+bool wholeNumber(const QString& text, int* value);
+// The same, 0 for a text that is no such number.
+int wholeNumberOrZero(const QString& text);
+
+} // namespace remotecmd
