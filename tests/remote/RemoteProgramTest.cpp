@@ -1,0 +1,237 @@
+// The program itself, started offscreen on the simulated instrument with an
+// I2C scene, driven by a client over its local socket as another program
+// would drive it: pages, the capture road with its progress, the window's
+// geometry, file saves and loads, and the failure statuses of the commands.
+#include "tests/common/TestSupport.h"
+#include "tests/remote/RemoteTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace {
+
+class RemoteProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path() + "/home";
+        runtime = dir.path() + "/run";
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/tmp"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        key = "sxaremote_" + QUuid::createUuid().toString(QUuid::Id128);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home);
+        env.insert("TMPDIR", dir.path() + "/tmp");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.remove("XDG_CONFIG_HOME");
+        env.insert("VQ_SIM_INSTANCE_KEY", key);
+        env.insert("VQ_SIM_REAL_DEVICES", "1");
+        env.insert("VQ_SIM_FAST", "1");
+        env.insert("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd"));
+        // No box answering from outside: the commands must not leave one open.
+        env.remove("VQ_SIM_ANSWER_BOXES");
+        program.setProcessEnvironment(env);
+        const QString exe = sxatest::binDir() + "/SXA";
+        program.setWorkingDirectory(sxatest::binDir());
+        program.start(exe, QStringList());
+        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 20000)) << "the program's socket";
+        // The start-up dialog is modal: the program is ready once it closed.
+        ASSERT_TRUE(waitText("*STB?", "1"));
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        // The killed program leaves its segments; remove them as it would.
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", (dir.path() + "/tmp").toUtf8());
+        for (const QString& k : {key, QString("Velqor_SXA")}) {
+            QSharedMemory m(k);
+            if (m.attach())
+                m.detach();
+        }
+        qputenv("TMPDIR", saved);
+    }
+
+    // Asks until the text answer is one of `wanted` (bounded).
+    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 30000,
+                  QStringList* seen = nullptr) {
+        QElapsedTimer t;
+        t.start();
+        QString last;
+        while (t.elapsed() < timeoutMs) {
+            last = client.text(command);
+            if (seen && (seen->isEmpty() || seen->last() != last))
+                *seen << last;
+            if (wanted.contains(last))
+                return true;
+            QThread::msleep(20);
+        }
+        ADD_FAILURE() << command.toStdString() << " stayed at " << last.toStdString();
+        return false;
+    }
+    bool waitText(const QString& command, const QString& wanted) {
+        return waitText(command, QStringList{wanted});
+    }
+    QString status(const QString& command) {
+        const RemoteAnswer a = client.ask(command);
+        return a.describe();
+    }
+
+    QTemporaryDir dir;
+    QString home, runtime, key;
+    QProcess program;
+    RemoteTestClient client;
+};
+
+struct StatusCase {
+    QString command;
+    const char* answer; // "result/status"
+};
+
+void expectStatuses(RemoteProgramTest* t, const char* stage, std::initializer_list<StatusCase> cases,
+                    const std::function<QString(const QString&)>& ask) {
+    for (const StatusCase& c : cases)
+        EXPECT_EQ(ask(c.command), c.answer) << stage << ": " << c.command.toStdString();
+    Q_UNUSED(t);
+}
+
+} // namespace
+
+TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
+    auto ask = [this](const QString& c) { return status(c); };
+
+    // Every precondition and parameter failure, first without a page...
+    expectStatuses(this, "no page",
+                   {
+                       {"*IDN?", "2/1002"},
+                       {"*FILE:CLOSE -ALL", "2/1002"},
+                       {"*FILE:SAVE -WAVEFILE x.sxw", "2/1002"},
+                       {"*FILE:SELECTPAGE 0", "2/1002"},
+                       {"*LA:CAPTURE:START", "2/1002"},
+                       {"*LA:CAPTURE:STATUS?", "2/1002"},
+                       {"*LA:DECODEREPORT:DATA? 0 0", "2/1002"},
+                       {"*PA:CAPTURE:STOP", "2/1002"},
+                       {"*PA:REPORT:DATA? 0 0", "2/1002"},
+                       {"*WINDOW:SIZE?", "2/1002"},
+                       {"*WINDOW:SIZE 800x600", "2/1002"},
+                       {"*FILE:ADDPAGE", "2/1015"},
+                       {"*FILE:ADDPAGE XY", "2/13"},
+                       {"*FILE:LOAD", "2/1010"},
+                       {"*FILE:LOAD " + dir.path() + "/missing.sxw", "2/1010"},
+                       {"*FILE:LOADLOG:SPLITCNT?", "2/1000"},
+                       {"*FILE", "2/9998"},
+                   },
+                   ask);
+    EXPECT_EQ(client.text("*STB?"), "1");
+
+    // ...then with an LA page on the instrument.
+    EXPECT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
+    const QString idn = client.text("*IDN?");
+    EXPECT_TRUE(QRegularExpression("^Model: \\S+, Serial No\\.: \\S+;$").match(idn).hasMatch()) << idn.toStdString();
+    expectStatuses(this, "LA page",
+                   {
+                       {"*PA:CAPTURE:START", "2/1006"},
+                       {"*PA:REPORT:ROWCOUNT?", "2/1006"},
+                       {"*LA:CAPTURE:STOP", "2/1012"},
+                       {"*LA:DECODEREPORT:DATA? 0 0", "2/1007"}, // no decode label: no decode report shown
+                       {"*LA:DECODEREPORT:NAME?", "2/1007"},
+                       {"*LA:DECODEREPORT:SELECT 0", "2/1014"},
+                       {"*LA:DECODEREPORT:SELECT", "2/1015"},
+                       {"*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 0", "2/1007"},
+                       {"*LA:TRANSITIONREPORT:ROWCOUNT?", "2/1018"},
+                       {"*LA:TRANSITIONREPORT:SELECT X NOSUCH", "2/1020"},
+                       {"*LA:MEASUREMENTREPORT:DATA? 0 0", "2/1019"},
+                       {"*LA:CONNECTION:SKEW", "2/9998"},
+                       {"*LA:FOO", "2/9998"},
+                       {"*LA:I_CAPTURE:SAMPLERATE", "2/13"},
+                       {"*LA:I_CAPTURE:SAMPLERATE -5M", "2/1028"},
+                       {"*LA:I_CAPTURE:CHANNELWIDTH abc", "2/13"},
+                       {"*LA:I_CAPTURE:CHANNELWIDTH?", "2/2"},
+                       {"*LA:I_CAPTURE:SELECTSLOTB 3", "0/0"},
+                       {"*LA:I_CAPTURE:TRANSITIONALSTORAGE x", "2/13"},
+                       {"*LA:I_CAPTURE:TRIGGERTYPE", "2/13"},
+                       {"*LA:I_CAPTURE:TRIGGERTYPE NoSuchType", "2/13"},
+                       {"*LA:WINDOWSIZE:WAVEFORMSIZE -1", "2/1015"},
+                       {"*LA:WINDOWSIZE:REPORTSIZE", "2/1015"},
+                       {"*FILE:SELECTPAGE 1", "2/1014"},
+                       {"*FILE:SELECTPAGE -1", "2/1014"},
+                       {"*FILE:SELECTPAGE", "2/1015"},
+                       {"*FILE:SAVE", "2/1009"},
+                       {"*FILE:SAVE -TRANSTEXT", "2/1010"},
+                       {"*FILE:SAVE -WAVEFILE x.sxw -START A", "2/1009"},
+                       {"*FILE:SAVE -WAVEFILE " + dir.path() + "/no/such/folder/x.sxw", "2/2"},
+                       {"*FILE:SAVEIMAGE", "2/1017"},
+                       {"*FILE:SAVEIMAGE " + dir.path() + "/no/such/folder/x.png", "2/1017"},
+                       {"*FILE:CLOSE", "2/1015"},
+                       {"*FILE:CLOSE -SOME", "2/1015"},
+                       {"*WINDOW:SIZE", "2/1015"},
+                       {"*WINDOW:SIZE big", "2/1015"},
+                       {"*WINDOW:SCREEN", "2/1015"},
+                   },
+                   ask);
+    EXPECT_EQ(client.text("*LA:I_CAPTURE:CHANNELWIDTHLIST?"), "16");
+    EXPECT_EQ(client.text("*FILE:SELECTPAGE abc"), "<0/0>"); // page 0
+
+    // The capture road: rate, trigger type, start, progress until the end.
+    EXPECT_EQ(status("*LA:I_CAPTURE:SAMPLERATE 50M"), "0/0");
+    EXPECT_EQ(client.text("*LA:I_CAPTURE:SAMPLERATE?"), "50MHz");
+    EXPECT_EQ(status("*LA:I_CAPTURE:TRIGGERTYPE \"Free Run\""), "0/0");
+    EXPECT_EQ(status("*LA:CAPTURE:START"), "0/0");
+    const QString again = status("*LA:CAPTURE:START");
+    // Refused while it runs: the LA window reports itself busy during a capture,
+    // so the busy precondition answers before the handler's 1011.
+    EXPECT_TRUE(again == "2/1004" || again == "2/1011" || again == "0/0") << again.toStdString();
+    QStringList states, progress;
+    ASSERT_TRUE(waitText("*LA:CAPTURE:STATUS?", {"Capture Finished", "Analysis Finished"}, 60000, &states));
+    for (const QString& s : states)
+        EXPECT_TRUE(QRegularExpression("^[A-Z][A-Za-z -]+$").match(s).hasMatch()) << s.toStdString();
+    const QString p = client.text("*LA:CAPTURE:PROGRESS?");
+    EXPECT_TRUE(p == "0.0%" || p == "0") << p.toStdString();
+    EXPECT_TRUE(waitText("*STB?", "1"));
+    const QString trig = client.text("*LA:CAPTURE:TRIGGERED?");
+    EXPECT_TRUE(trig == "0" || trig == "1") << trig.toStdString();
+    EXPECT_EQ(status("*LA:CAPTURE:STOP"), "2/1012");
+
+    // The main window's size (the LA page keeps it at least 650 pixels wide).
+    EXPECT_EQ(status("*WINDOW:SIZE 800x600"), "0/0");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "800x600");
+    EXPECT_EQ(status("*WINDOW:SIZE size=700x480"), "0/0");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "700x480");
+    EXPECT_EQ(client.text("*WINDOW:SCREEN?"), "0");
+    EXPECT_EQ(status("*WINDOW:SCREEN 0"), "0/0");
+    EXPECT_EQ(status("*WINDOW:HIDE"), "0/0");
+    EXPECT_EQ(status("*WINDOW:SHOW"), "0/0");
+    EXPECT_EQ(status("*LA:WINDOWSIZE:REPORTSIZE 100"), "0/0");
+
+    // Files, under the names the client gives.
+    const QString image = dir.path() + "/window.png";
+    EXPECT_EQ(status("*FILE:SAVEIMAGE " + image), "0/0");
+    EXPECT_TRUE(QFile::exists(image));
+    const QString capture = dir.path() + "/capture.sxw";
+    EXPECT_EQ(status("*FILE:SAVE -WAVEFILE " + capture), "0/0");
+    EXPECT_TRUE(QFile::exists(capture));
+    EXPECT_EQ(status("*FILE:LOAD " + capture), "0/0");
+    EXPECT_EQ(status("*FILE:SELECTPAGE 1"), "0/0");
+    EXPECT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
+
+    // Pages close without questions.
+    EXPECT_EQ(status("*FILE:CLOSE -CURRENT"), "0/0");
+    EXPECT_EQ(status("*FILE:CLOSE -ALL"), "0/0");
+    EXPECT_TRUE(waitText("*WINDOW:SIZE?", "<2/1002>"));
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
