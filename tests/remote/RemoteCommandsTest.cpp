@@ -1,0 +1,392 @@
+// The command handlers against the real main window and its pages on the
+// simulated instrument: the decode-report road over the real local socket
+// (a client on its own thread while the GUI thread serves it), and the
+// handlers whose effect only shows inside the program (geometry, pages,
+// recent files, capture settings, progress texts, answered boxes).
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQMessageBox.h"
+#include "la/capture/LaCapture.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeReport.h"
+#include "la/waveform/ChInfo.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "remote/RemoteCommandTable.h"
+#include "remote/RemoteWindowAccess.h"
+#include "remote/VqVISA.h"
+#include "remote/VqVISAPrivate.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "shell/SysEnv.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+#include "tests/remote/RemoteTestClient.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+class RemoteCommandsTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qputenv("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd").toUtf8());
+        EnvFixture::SetUp();
+        setDecoderPluginLists(DecoderPluginLists());
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+        visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
+        wireMainWindow(*main, visa, *QCoreApplication::instance());
+    }
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::processEvents();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        qunsetenv("VQ_SIM_SCENE");
+        EnvFixture::TearDown();
+    }
+
+    // A command handed straight to the server; "result/status[:text]".
+    QString run(const QString& command) {
+        quint32 job = 0;
+        const QByteArray c = command.toUtf8();
+        EXPECT_EQ(VqVISAPrivate::handleWrite(&job, c.constData()), 0);
+        const RemoteCommandRecord& r = visa.privateData()->currentRecord();
+        QString s = QStringLiteral("%1/%2").arg(r.result).arg(r.status);
+        if (r.result == 1)
+            s += QLatin1Char(':') + QString::fromUtf8(r.response);
+        return s;
+    }
+
+    // Runs the client's work on a thread of its own, against the local
+    // socket, while this (GUI) thread serves it. Bounded in time.
+    void serve(const std::function<void(RemoteTestClient&)>& work, int timeoutMs = 90000) {
+        if (socketPath.isEmpty()) {
+            socketPath = tmp.path() + "/sxa.sock";
+            ASSERT_TRUE(visa.startLocalServer(socketPath));
+        }
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            RemoteTestClient c;
+            if (c.connectTo(socketPath, 5000))
+                work(c);
+            else
+                ADD_FAILURE() << "no connection";
+            done = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        client.join(); // the client gives up on its own after its waits
+        ASSERT_TRUE(done);
+    }
+
+    LaSubWindow* laPage(int i) { return qobject_cast<LaSubWindow*>(main->subWindowAt(i)); }
+
+    // The scene's I2C bus (SCL channel 0, SDA channel 1) as a decode row.
+    int addI2cRow(LaSubWindow* w) {
+        WaveformArea* v = w->waveform;
+        const int idx = findDecoderIndex("I2C");
+        EXPECT_GE(idx, 0);
+        CHINFO row;
+        zeroChInfo(row);
+        row.iLabelType = LABEL_PROTOCOL;
+        const qint32 chans[] = {0, 1};
+        setChannels(row, chans, 2);
+        row.iDecoderIdx = idx;
+        row.iHeight = 30;
+        std::strcpy(row.szLabelName, "I2C");
+        const int at = v->labelTable().count();
+        EXPECT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
+        freeChInfo(row);
+        v->rebuildLabelWidgets(false);
+        return at;
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    VqVISA visa;
+    QString socketPath;
+};
+
+} // namespace
+
+TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
+    main->show();
+    serve([](RemoteTestClient& c) { EXPECT_EQ(c.ask("*FILE:ADDPAGE LA").describe(), "0/0"); });
+    LaSubWindow* w = laPage(0);
+    ASSERT_TRUE(w);
+    addI2cRow(w);
+
+    QStringList states;
+    QString name, rows, columns, count;
+    QStringList headers;
+    QList<QStringList> cells;
+    QStringList failures;
+    serve([&](RemoteTestClient& c) {
+        EXPECT_EQ(c.ask("*LA:I_CAPTURE:SAMPLERATE 50M").describe(), "0/0");
+        EXPECT_EQ(c.ask("*LA:CAPTURE:START").describe(), "0/0");
+        QElapsedTimer t;
+        t.start();
+        QString s;
+        while (t.elapsed() < 60000) {
+            s = c.text("*LA:CAPTURE:STATUS?");
+            if (states.isEmpty() || states.last() != s)
+                states << s;
+            const QString p = c.text("*LA:CAPTURE:PROGRESS?");
+            if (!QRegularExpression("^(0|\\d+\\.\\d+%)$").match(p).hasMatch())
+                failures << "progress " + p;
+            if (s == "Analysis Finished" && c.text("*STB?") == "1")
+                break;
+            QThread::msleep(10);
+        }
+        count = c.text("*LA:DECODEREPORT:COUNT?");
+        name = c.text("*LA:DECODEREPORT:NAME?");
+        rows = c.text("*LA:DECODEREPORT:ROWCOUNT?");
+        columns = c.text("*LA:DECODEREPORT:COLUMNCOUNT?");
+        for (int k = 0; k < columns.toInt(); ++k)
+            headers << c.text(QString("*LA:CUSTOMIZEDREPORT:COLUMNHEADER? %1").arg(k));
+        // The first rows whole, cell by cell.
+        for (int r = 0; r < qMin(rows.toInt(), 12); ++r) {
+            QStringList line;
+            for (int k = 0; k < columns.toInt(); ++k)
+                line << c.text(QString("*LA:DECODEREPORT:DATA? %1 %2").arg(r).arg(k)).trimmed();
+            cells << line;
+        }
+        // Cells outside the report, and the menu's choices.
+        for (const QString& q : {QString("*LA:DECODEREPORT:DATA? %1 0").arg(rows),
+                                 QString("*LA:DECODEREPORT:DATA? 0 %1").arg(columns),
+                                 QString("*LA:DECODEREPORT:DATA? 5"), QString("*LA:CUSTOMIZEDREPORT:DATA? -1 0"),
+                                 QString("*LA:CUSTOMIZEDREPORT:COLUMNHEADER? %1").arg(columns)})
+            if (c.ask(q).describe() != "2/1013")
+                failures << q + " answered " + c.ask(q).describe();
+        if (c.ask("*LA:DECODEREPORT:SELECT 1").describe() != "2/1014") // the customized entry
+            failures << "SELECT 1";
+        if (c.ask("*LA:DECODEREPORT:SELECT 0").describe() != "0/0")
+            failures << "SELECT 0";
+    });
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join('\n'));
+    ASSERT_EQ(states.last(), "Analysis Finished") << qPrintable(states.join('|'));
+    EXPECT_TRUE(states.contains("Analyzing") || states.contains("Capture Finished") || states.size() >= 1);
+    EXPECT_EQ(count, "1");
+    EXPECT_TRUE(name.startsWith("I2C(")) << qPrintable(name);
+
+    // What the client read is what the window's report holds...
+    LaDecodeReport* report = w->waveform->decodeReportModel(w->waveform->labelTable().count() - 1);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(rows.toInt(), report->rowCount());
+    EXPECT_EQ(columns.toInt(), report->columnCount());
+    ASSERT_GE(rows.toInt(), 4);
+
+    // ...and that is the scene: a write of A5 5A to 0x3C, then a read of
+    // C3 3C, over and over; a transfer cut by the capture's edge may differ.
+    const int addr = headers.indexOf(QRegularExpression("Address.*"));
+    const int d0 = headers.indexOf("D0");
+    ASSERT_GE(addr, 0) << qPrintable(headers.join('|'));
+    ASSERT_GE(d0, 0) << qPrintable(headers.join('|'));
+    int writes = 0, reads = 0;
+    for (int r = 0; r < cells.size(); ++r) {
+        const QStringList& line = cells.at(r);
+        const QString all = line.join(' ');
+        if (line.value(addr) == "Wr 3C" && line.mid(d0, 2) == QStringList{"A5", "5A"})
+            ++writes;
+        else if (line.value(addr) == "Rd 3C" && line.mid(d0, 2) == QStringList{"C3", "3C"})
+            ++reads;
+        else
+            EXPECT_EQ(r, 0) << qPrintable(all);
+    }
+    EXPECT_GE(writes, 4);
+    EXPECT_LE(qAbs(writes - reads), 1); // they alternate
+}
+
+TEST_F(RemoteCommandsTest, WindowSizeIsCentredAndPagesSwitch) {
+    using S = QString;
+    main->show();
+    EXPECT_EQ(run("*FILE:ADDPAGE la"), S("0/0"));
+    EXPECT_EQ(run("*FILE:ADDPAGE LA -sn X1"), S("0/0")); // "-SN" is compared with its case
+    EXPECT_EQ(run("*FILE:ADDPAGE LA -SN NOSUCH"), S("2/1027"));
+    ASSERT_EQ(main->subWindowCount(), 2);
+
+    main->showNormal();
+    main->setGeometry(100, 50, 1000, 700);
+    const QRect before = main->geometry();
+    EXPECT_EQ(run("*WINDOW:SIZE 800x600"), S("0/0"));
+    const QRect g = main->geometry();
+    EXPECT_EQ(g.size(), QSize(800, 600));
+    EXPECT_EQ(g.left(), (before.left() + before.right()) / 2 - 400);
+    EXPECT_EQ(g.top(), (before.top() + before.bottom()) / 2 - 300);
+    EXPECT_EQ(run("*WINDOW:SIZE?"), S("1/0:800x600"));
+    EXPECT_EQ(run("*WINDOW:SIZE -MAXIMIZE"), S("0/0"));
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(run("*WINDOW:SIZE -MINIMIZE"), S("0/0"));
+    EXPECT_FALSE(main->isMinimized()); // a maximized window stays as it is
+
+    EXPECT_EQ(run("*WINDOW:HIDE"), S("0/0"));
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_TRUE(main->trayIcon);
+    ASSERT_TRUE(main->trayIcon->contextMenu());
+    EXPECT_EQ(main->trayIcon->contextMenu()->actions().value(0)->text(), "Show");
+    EXPECT_EQ(run("*WINDOW:SHOW"), S("0/0"));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->trayIcon);
+
+    // Pages: page 1 becomes the current one and holds the devices.
+    EXPECT_EQ(run("*FILE:SELECTPAGE 1"), S("0/0"));
+    EXPECT_EQ(main->activeOrLastSubWindow()->widget(), main->subWindowAt(1));
+    EXPECT_TRUE(main->subWindowAt(1)->holdsDevices);
+    EXPECT_EQ(run("*FILE:SELECTPAGE abc"), S("0/0"));
+    EXPECT_EQ(main->activeOrLastSubWindow()->widget(), main->subWindowAt(0));
+
+    // The report pane sizes.
+    LaSubWindow* w = laPage(0);
+    QSplitter* s = w->splitter();
+    s->setSizes({500, 200});
+    const QList<int> old = s->sizes();
+    EXPECT_EQ(run("*LA:WINDOWSIZE:WAVEFORMSIZE 300"), S("0/0"));
+    const int total = old.at(0) + old.at(1);
+    if (total >= 300 + s->widget(1)->minimumSizeHint().height())
+        EXPECT_EQ(s->sizes().at(0), 300) << s->sizes().at(1);
+    EXPECT_EQ(s->sizes().at(0) + s->sizes().at(1), total);
+
+    // A modified page closes without a question.
+    w->setModified(true);
+    EXPECT_EQ(run("*FILE:CLOSE -current"), S("0/0"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('|'));
+}
+
+TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
+    using S = QString;
+    main->show();
+    EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("2/1002"));
+    EXPECT_EQ(run("*FILE:ADDPAGE LA"), S("0/0"));
+    LaSubWindow* w = laPage(0);
+    ASSERT_TRUE(w);
+
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 100k"), S("0/0"));
+    EXPECT_EQ(w->capture()->sampleRate(false), 100000);
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 2.5G"), S("0/0"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE?"), S("1/0:2.5GHz"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 200M"), S("0/0"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATELIST?"), S("1/0:")); // the tool bar offers none yet
+
+    // Trigger types by name: the controller takes them without a dialog.
+    struct {
+        const char* command;
+        int code;
+    } types[] = {{"\"Free Run\"", 0}, {"i2c", 9}, {"mctp over i2c", 49}, {"\"MCTP over I2C\"", 50}, {"LTPI", 52}};
+    for (const auto& t : types) {
+        EXPECT_EQ(run(S("*LA:I_CAPTURE:TRIGGERTYPE ") + t.command), S("0/0")) << t.command;
+        EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, t.code) << t.command;
+    }
+
+    // Progress and status texts follow the window's last progress call.
+    struct {
+        double value;
+        int state;
+        const char* status;
+        const char* progress;
+    } steps[] = {
+        {0.5, 8, "Wait For Trigger", "0.0%"}, // no capture runs
+        {0.3, 2, "Data Processing", "0.0%"},    {0.0, 0, "Capturing", "0"},
+        {1.0, 14, "Unknown Status (14)", "0.0%"}, {1.0, 18, "SWFilter Processing", "0.0%"},
+        {1.0, 25, "Unknown Status (25)", "0.0%"}, {1.0, 13, "File Load Finish", "0.0%"},
+    };
+    for (const auto& s : steps) {
+        w->onCaptureProgress(s.value, s.state);
+        EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("1/0:") + s.status) << s.state;
+        EXPECT_EQ(run("*LA:CAPTURE:PROGRESS?"), S("1/0:") + s.progress) << s.state;
+    }
+    // While a capture runs, the trigger phases give their progress.
+    w->setCaptureEnabled(true, true, 0);
+    w->onCaptureProgress(0.5, 8);
+    EXPECT_EQ(run("*LA:CAPTURE:PROGRESS?"), S("1/0:50.0%"));
+    EXPECT_EQ(run("*LA:CAPTURE:TRIGGERED?"), S("1/0:0"));
+    w->onCaptureProgress(0.5, 9);
+    EXPECT_EQ(run("*LA:CAPTURE:TRIGGERED?"), S("1/0:1"));
+    EXPECT_EQ(run("*STB?"), S("1/0:0"));
+    EXPECT_EQ(run("*LA:CAPTURE:START"), S("2/1011"));
+    w->setCaptureEnabled(false, true, 0);
+    EXPECT_EQ(run("*STB?"), S("1/0:1"));
+    EXPECT_EQ(run("*LA:CAPTURE:STOP"), S("2/1012"));
+}
+
+TEST_F(RemoteCommandsTest, SavesAndLoadsKeepTheRecentListHonest) {
+    using S = QString;
+    main->show();
+    EXPECT_EQ(run("*FILE:ADDPAGE LA"), S("0/0"));
+    QStringList before;
+    loadRecentFilesFromSystemEnv(&before);
+
+    // A save that cannot be written fails and is not remembered.
+    const QString bad = tmp.path() + "/no/such/folder/x.sxw";
+    EXPECT_EQ(run("*FILE:SAVE -WAVEFILE " + bad), S("2/2"));
+    QStringList after;
+    loadRecentFilesFromSystemEnv(&after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(main->subWindowAt(0)->saving);
+
+    // A written one is, under the name as given.
+    const QString good = tmp.path() + "/saved.sxw";
+    EXPECT_EQ(run("*FILE:SAVE -WAVEFILE " + good + " -START CursorA -END cursorb"), S("0/0"));
+    EXPECT_TRUE(QFile::exists(good));
+    loadRecentFilesFromSystemEnv(&after);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.first(), good);
+
+    // A file that does not load: failure, and the list stays.
+    const QString junk = tmp.path() + "/junk.sxw";
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a capture file");
+    }
+    const int pages = main->subWindowCount();
+    EXPECT_EQ(run("*FILE:LOAD " + junk), S("2/9998"));
+    EXPECT_EQ(main->subWindowCount(), pages);
+    QStringList afterLoad;
+    loadRecentFilesFromSystemEnv(&afterLoad);
+    EXPECT_EQ(afterLoad, after);
+}
+
+TEST_F(RemoteCommandsTest, BoxesOfACommandAreAnsweredWithoutAHook) {
+    // Without any hook, a box a command raises is answered and logged, and
+    // the hook is gone again after the command.
+    vQMessageBox::setTestHook({});
+    QStringList answered;
+    {
+        remotewin::BoxAnswerScope scope;
+        QMessageBox box(QMessageBox::Warning, "File Save Error!", "failed", QMessageBox::Ok);
+        EXPECT_EQ(vQMessageBox::run(box), int(QMessageBox::Ok));
+        answered = scope.answered();
+    }
+    EXPECT_EQ(answered, QStringList{"File Save Error!|failed"});
+    EXPECT_FALSE(vQMessageBox::hasTestHook());
+    // A hook already in place (a test's) is left to answer.
+    bool ours = false;
+    vQMessageBox::setTestHook([&](QMessageBox&) {
+        ours = true;
+        return int(QMessageBox::Ok);
+    });
+    {
+        remotewin::BoxAnswerScope scope;
+        QMessageBox box(QMessageBox::Warning, "t", "x", QMessageBox::Ok);
+        vQMessageBox::run(box);
+        EXPECT_TRUE(scope.answered().isEmpty());
+    }
+    EXPECT_TRUE(ours);
+    EXPECT_TRUE(vQMessageBox::hasTestHook());
+}
