@@ -166,10 +166,11 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
             cells << line;
         }
         // Cells outside the report, and the menu's choices.
-        for (const QString& q : {QString("*LA:DECODEREPORT:DATA? %1 0").arg(rows),
-                                 QString("*LA:DECODEREPORT:DATA? 0 %1").arg(columns),
-                                 QString("*LA:DECODEREPORT:DATA? 5"), QString("*LA:CUSTOMIZEDREPORT:DATA? -1 0"),
-                                 QString("*LA:CUSTOMIZEDREPORT:COLUMNHEADER? %1").arg(columns)})
+        for (const QString& q :
+             {QString("*LA:DECODEREPORT:DATA? %1 0").arg(rows),
+              QString("*LA:DECODEREPORT:DATA? 0 %1").arg(columns), QString("*LA:DECODEREPORT:DATA? 5"),
+              QString("*LA:CUSTOMIZEDREPORT:DATA? -1 0"),
+              QString("*LA:CUSTOMIZEDREPORT:COLUMNHEADER? %1").arg(columns)})
             if (c.ask(q).describe() != "2/1013")
                 failures << q + " answered " + c.ask(q).describe();
         if (c.ask("*LA:DECODEREPORT:SELECT 1").describe() != "2/1014") // the customized entry
@@ -287,7 +288,8 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
     struct {
         const char* command;
         int code;
-    } types[] = {{"\"Free Run\"", 0}, {"i2c", 9}, {"mctp over i2c", 49}, {"\"MCTP over I2C\"", 50}, {"LTPI", 52}};
+    } types[] = {
+        {"\"Free Run\"", 0}, {"i2c", 9}, {"mctp over i2c", 49}, {"\"MCTP over I2C\"", 50}, {"LTPI", 52}};
     for (const auto& t : types) {
         EXPECT_EQ(run(S("*LA:I_CAPTURE:TRIGGERTYPE ") + t.command), S("0/0")) << t.command;
         EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, t.code) << t.command;
@@ -301,7 +303,7 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
         const char* progress;
     } steps[] = {
         {0.5, 8, "Wait For Trigger", "0.0%"}, // no capture runs
-        {0.3, 2, "Data Processing", "0.0%"},    {0.0, 0, "Capturing", "0"},
+        {0.3, 2, "Data Processing", "0.0%"},      {0.0, 0, "Capturing", "0"},
         {1.0, 14, "Unknown Status (14)", "0.0%"}, {1.0, 18, "SWFilter Processing", "0.0%"},
         {1.0, 25, "Unknown Status (25)", "0.0%"}, {1.0, 13, "File Load Finish", "0.0%"},
     };
@@ -389,4 +391,30 @@ TEST_F(RemoteCommandsTest, BoxesOfACommandAreAnsweredWithoutAHook) {
     }
     EXPECT_TRUE(ours);
     EXPECT_TRUE(vQMessageBox::hasTestHook());
+}
+
+TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
+    using S = QString;
+    main->show();
+    EXPECT_EQ(run("*FILE:ADDPAGE pa"), S("0/0"));
+    ASSERT_EQ(main->subWindowCount(), 1) << qPrintable(boxes.join('|'));
+    EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("2/1005"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 1M"), S("2/1005"));
+    // The PA window takes no capture from its tool bar yet
+    // (remotewin::paStartCapture): the start did not run.
+    EXPECT_EQ(run("*PA:CAPTURE:START"), S("2/9998"));
+    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("2/1012"));
+    EXPECT_FALSE(main->runFlag);
+    // Without a record list the report is empty.
+    struct {
+        const char* command;
+        const char* answer;
+    } cases[] = {
+        {"*PA:REPORT:ROWCOUNT?", "1/0:0"},    {"*PA:REPORT:COLUMNCOUNT?", "1/0:0"},
+        {"*PA:REPORT:DATA? 0", "2/1015"},     {"*PA:REPORT:DATA?", "2/1015"},
+        {"*PA:REPORT:DATA? 0 0", "2/1013"},   {"*PA:REPORT:DATA? a 0", "2/1013"},
+        {"*PA:REPORT:DATA? -1 -1", "2/1013"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.command), S(c.answer)) << c.command;
 }

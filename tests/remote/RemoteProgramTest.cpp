@@ -99,91 +99,95 @@ protected:
 };
 
 struct StatusCase {
+    int page; // 0 none, 1 an LA page, 2 an LA and a PA page (the PA one active)
     QString command;
     const char* answer; // "result/status"
 };
 
-void expectStatuses(RemoteProgramTest* t, const char* stage, std::initializer_list<StatusCase> cases,
-                    const std::function<QString(const QString&)>& ask) {
-    for (const StatusCase& c : cases)
-        EXPECT_EQ(ask(c.command), c.answer) << stage << ": " << c.command.toStdString();
-    Q_UNUSED(t);
-}
-
 } // namespace
 
 TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
-    auto ask = [this](const QString& c) { return status(c); };
-
-    // Every precondition and parameter failure, first without a page...
-    expectStatuses(this, "no page",
-                   {
-                       {"*IDN?", "2/1002"},
-                       {"*FILE:CLOSE -ALL", "2/1002"},
-                       {"*FILE:SAVE -WAVEFILE x.sxw", "2/1002"},
-                       {"*FILE:SELECTPAGE 0", "2/1002"},
-                       {"*LA:CAPTURE:START", "2/1002"},
-                       {"*LA:CAPTURE:STATUS?", "2/1002"},
-                       {"*LA:DECODEREPORT:DATA? 0 0", "2/1002"},
-                       {"*PA:CAPTURE:STOP", "2/1002"},
-                       {"*PA:REPORT:DATA? 0 0", "2/1002"},
-                       {"*WINDOW:SIZE?", "2/1002"},
-                       {"*WINDOW:SIZE 800x600", "2/1002"},
-                       {"*FILE:ADDPAGE", "2/1015"},
-                       {"*FILE:ADDPAGE XY", "2/13"},
-                       {"*FILE:LOAD", "2/1010"},
-                       {"*FILE:LOAD " + dir.path() + "/missing.sxw", "2/1010"},
-                       {"*FILE:LOADLOG:SPLITCNT?", "2/1000"},
-                       {"*FILE", "2/9998"},
-                   },
-                   ask);
-    EXPECT_EQ(client.text("*STB?"), "1");
-
-    // ...then with an LA page on the instrument.
-    EXPECT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
-    const QString idn = client.text("*IDN?");
-    EXPECT_TRUE(QRegularExpression("^Model: \\S+, Serial No\\.: \\S+;$").match(idn).hasMatch()) << idn.toStdString();
-    expectStatuses(this, "LA page",
-                   {
-                       {"*PA:CAPTURE:START", "2/1006"},
-                       {"*PA:REPORT:ROWCOUNT?", "2/1006"},
-                       {"*LA:CAPTURE:STOP", "2/1012"},
-                       {"*LA:DECODEREPORT:DATA? 0 0", "2/1007"}, // no decode label: no decode report shown
-                       {"*LA:DECODEREPORT:NAME?", "2/1007"},
-                       {"*LA:DECODEREPORT:SELECT 0", "2/1014"},
-                       {"*LA:DECODEREPORT:SELECT", "2/1015"},
-                       {"*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 0", "2/1007"},
-                       {"*LA:TRANSITIONREPORT:ROWCOUNT?", "2/1018"},
-                       {"*LA:TRANSITIONREPORT:SELECT X NOSUCH", "2/1020"},
-                       {"*LA:MEASUREMENTREPORT:DATA? 0 0", "2/1019"},
-                       {"*LA:CONNECTION:SKEW", "2/9998"},
-                       {"*LA:FOO", "2/9998"},
-                       {"*LA:I_CAPTURE:SAMPLERATE", "2/13"},
-                       {"*LA:I_CAPTURE:SAMPLERATE -5M", "2/1028"},
-                       {"*LA:I_CAPTURE:CHANNELWIDTH abc", "2/13"},
-                       {"*LA:I_CAPTURE:CHANNELWIDTH?", "2/2"},
-                       {"*LA:I_CAPTURE:SELECTSLOTB 3", "0/0"},
-                       {"*LA:I_CAPTURE:TRANSITIONALSTORAGE x", "2/13"},
-                       {"*LA:I_CAPTURE:TRIGGERTYPE", "2/13"},
-                       {"*LA:I_CAPTURE:TRIGGERTYPE NoSuchType", "2/13"},
-                       {"*LA:WINDOWSIZE:WAVEFORMSIZE -1", "2/1015"},
-                       {"*LA:WINDOWSIZE:REPORTSIZE", "2/1015"},
-                       {"*FILE:SELECTPAGE 1", "2/1014"},
-                       {"*FILE:SELECTPAGE -1", "2/1014"},
-                       {"*FILE:SELECTPAGE", "2/1015"},
-                       {"*FILE:SAVE", "2/1009"},
-                       {"*FILE:SAVE -TRANSTEXT", "2/1010"},
-                       {"*FILE:SAVE -WAVEFILE x.sxw -START A", "2/1009"},
-                       {"*FILE:SAVE -WAVEFILE " + dir.path() + "/no/such/folder/x.sxw", "2/2"},
-                       {"*FILE:SAVEIMAGE", "2/1017"},
-                       {"*FILE:SAVEIMAGE " + dir.path() + "/no/such/folder/x.png", "2/1017"},
-                       {"*FILE:CLOSE", "2/1015"},
-                       {"*FILE:CLOSE -SOME", "2/1015"},
-                       {"*WINDOW:SIZE", "2/1015"},
-                       {"*WINDOW:SIZE big", "2/1015"},
-                       {"*WINDOW:SCREEN", "2/1015"},
-                   },
-                   ask);
+    // Every precondition and parameter failure of the commands, by the pages
+    // open when they are asked.
+    const StatusCase cases[] = {
+        {0, "*IDN?", "2/1002"},
+        {0, "*FILE:CLOSE -ALL", "2/1002"},
+        {0, "*FILE:SAVE -WAVEFILE x.sxw", "2/1002"},
+        {0, "*FILE:SELECTPAGE 0", "2/1002"},
+        {0, "*LA:CAPTURE:START", "2/1002"},
+        {0, "*LA:CAPTURE:STATUS?", "2/1002"},
+        {0, "*LA:DECODEREPORT:DATA? 0 0", "2/1002"},
+        {0, "*PA:CAPTURE:STOP", "2/1002"},
+        {0, "*PA:REPORT:DATA? 0 0", "2/1002"},
+        {0, "*WINDOW:SIZE?", "2/1002"},
+        {0, "*WINDOW:SIZE 800x600", "2/1002"},
+        {0, "*FILE:ADDPAGE", "2/1015"},
+        {0, "*FILE:ADDPAGE XY", "2/13"},
+        {0, "*FILE:LOAD", "2/1010"},
+        {0, "*FILE:LOAD " + dir.path() + "/missing.sxw", "2/1010"},
+        {0, "*FILE:LOADLOG:SPLITCNT?", "2/1000"},
+        {0, "*FILE", "2/9998"},
+        {1, "*PA:CAPTURE:START", "2/1006"},
+        {1, "*PA:REPORT:ROWCOUNT?", "2/1006"},
+        {1, "*LA:CAPTURE:STOP", "2/1012"},
+        {1, "*LA:DECODEREPORT:DATA? 0 0", "2/1007"},
+        {1, "*LA:DECODEREPORT:NAME?", "2/1007"},
+        {1, "*LA:DECODEREPORT:SELECT 0", "2/1014"},
+        {1, "*LA:DECODEREPORT:SELECT", "2/1015"},
+        {1, "*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 0", "2/1007"},
+        {1, "*LA:TRANSITIONREPORT:ROWCOUNT?", "2/1018"},
+        {1, "*LA:TRANSITIONREPORT:SELECT X NOSUCH", "2/1020"},
+        {1, "*LA:MEASUREMENTREPORT:DATA? 0 0", "2/1019"},
+        {1, "*LA:CONNECTION:SKEW", "2/9998"},
+        {1, "*LA:FOO", "2/9998"},
+        {1, "*LA:I_CAPTURE:SAMPLERATE", "2/13"},
+        {1, "*LA:I_CAPTURE:SAMPLERATE -5M", "2/1028"},
+        {1, "*LA:I_CAPTURE:CHANNELWIDTH abc", "2/13"},
+        {1, "*LA:I_CAPTURE:CHANNELWIDTH?", "2/2"},
+        {1, "*LA:I_CAPTURE:SELECTSLOTB 3", "0/0"},
+        {1, "*LA:I_CAPTURE:TRANSITIONALSTORAGE x", "2/13"},
+        {1, "*LA:I_CAPTURE:TRIGGERTYPE", "2/13"},
+        {1, "*LA:I_CAPTURE:TRIGGERTYPE NoSuchType", "2/13"},
+        {1, "*LA:WINDOWSIZE:WAVEFORMSIZE -1", "2/1015"},
+        {1, "*LA:WINDOWSIZE:REPORTSIZE", "2/1015"},
+        {1, "*FILE:SELECTPAGE 1", "2/1014"},
+        {1, "*FILE:SELECTPAGE -1", "2/1014"},
+        {1, "*FILE:SELECTPAGE", "2/1015"},
+        {1, "*FILE:SAVE", "2/1009"},
+        {1, "*FILE:SAVE -TRANSTEXT", "2/1010"},
+        {1, "*FILE:SAVE -WAVEFILE x.sxw -START A", "2/1009"},
+        {1, "*FILE:SAVE -WAVEFILE " + dir.path() + "/no/such/folder/x.sxw", "2/2"},
+        {1, "*FILE:SAVEIMAGE", "2/1017"},
+        {1, "*FILE:SAVEIMAGE " + dir.path() + "/no/such/folder/x.png", "2/1017"},
+        {1, "*FILE:CLOSE", "2/1015"},
+        {1, "*FILE:CLOSE -SOME", "2/1015"},
+        {1, "*WINDOW:SIZE", "2/1015"},
+        {1, "*WINDOW:SIZE big", "2/1015"},
+        {1, "*WINDOW:SCREEN", "2/1015"},
+        {2, "*LA:CAPTURE:START", "2/1005"},
+        {2, "*LA:DECODEREPORT:DATA? 0 0", "2/1005"},
+        {2, "*LA:WINDOWSIZE:REPORTSIZE 10", "2/1005"},
+        {2, "*PA:CAPTURE:STOP", "2/1012"},
+        {2, "*PA:REPORT:DATA? 0", "2/1015"},
+        {2, "*PA:REPORT:DATA? 0 0", "2/1013"},
+        {2, "*FILE:SELECTPAGE 2", "2/1014"},
+    };
+    int pages = 0;
+    for (const StatusCase& c : cases) {
+        if (c.page > pages) {
+            ASSERT_EQ(c.page, pages + 1);
+            EXPECT_EQ(client.text("*STB?"), "1");
+            EXPECT_EQ(status(pages == 0 ? "*FILE:ADDPAGE LA" : "*FILE:ADDPAGE PA"), "0/0");
+            if (pages == 0) {
+                const QString idn = client.text("*IDN?");
+                EXPECT_TRUE(QRegularExpression("^Model: \\S+, Serial No\\.: \\S+;$").match(idn).hasMatch())
+                    << idn.toStdString();
+            }
+            pages = c.page;
+        }
+        EXPECT_EQ(status(c.command), c.answer) << "pages " << pages << ": " << c.command.toStdString();
+    }
+    EXPECT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
     EXPECT_EQ(client.text("*LA:I_CAPTURE:CHANNELWIDTHLIST?"), "16");
     EXPECT_EQ(client.text("*FILE:SELECTPAGE abc"), "<0/0>"); // page 0
 
@@ -226,7 +230,7 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     EXPECT_EQ(status("*FILE:SAVE -WAVEFILE " + capture), "0/0");
     EXPECT_TRUE(QFile::exists(capture));
     EXPECT_EQ(status("*FILE:LOAD " + capture), "0/0");
-    EXPECT_EQ(status("*FILE:SELECTPAGE 1"), "0/0");
+    EXPECT_EQ(status("*FILE:SELECTPAGE 2"), "0/0");
     EXPECT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
 
     // Pages close without questions.

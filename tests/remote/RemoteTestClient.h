@@ -65,7 +65,8 @@ public:
     // The text of a text answer; the answer's description otherwise.
     QString text(const QString& command) {
         const RemoteAnswer a = ask(command);
-        return a.result == 1 && a.status == 0 ? a.text : QStringLiteral("<") + a.describe() + QLatin1Char('>');
+        return a.result == 1 && a.status == 0 ? a.text
+                                              : QStringLiteral("<") + a.describe() + QLatin1Char('>');
     }
 
 private:
