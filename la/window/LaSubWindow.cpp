@@ -148,6 +148,8 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
 
     m_pZoomRedirector = new EventRedirector(this);
     m_pZoomWfm->installEventFilter(m_pZoomRedirector);
+    buildReportPanel();
+    connectReportPanel();
 
     connect(m_tmDeviceWatch, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
     connect(m_tmChActivity, &QTimer::timeout, this, &LaSubWindow::on_ChActivityTimer);
@@ -175,6 +177,7 @@ LaSubWindow::~LaSubWindow() {
     m_pCapture->abortCapture(true);
     delete m_pCapture;
     m_pCapture = nullptr;
+    deleteTransitionReport();
     delete m_pHintMsg;
 }
 
@@ -638,15 +641,6 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
     }
 }
 
-void LaSubWindow::updateReportButtons(bool fBusy) {
-    // The report panel decides what a finished capture enables.
-    m_iReportCtlState = fBusy ? 1 : 0;
-    if (fBusy)
-        for (QToolButton* b :
-             {m_pSaveReportBtn, m_pMeasRptBtn, m_pDecodeRptBtn, m_pTransReportBtn, m_pGotoBtn})
-            b->setEnabled(false);
-}
-
 void LaSubWindow::on_BatchConvert() {}
 void LaSubWindow::on_TimingMeasSetupClicked() {}
 
@@ -924,8 +918,10 @@ TRIG* LaSubWindow::triggerSetting() {
 bool LaSubWindow::event(QEvent* e) {
     switch (int(e->type())) {
     case kEventZoomRefresh:
+        onUpdateZoomWindow(int(m_i64ZoomSel));
+        return true;
     case kEventCustomReport:
-        // The zoom window and the customised report come with the report panel.
+        // The customised report comes with its handler.
         return true;
     case kEventRepeatStep:
         repeatStep();
