@@ -5,13 +5,13 @@
 // capture and gives them back; the row painters then read the activity
 // store's blocks, so the cost follows the width, not the sample count.
 #include "foundation/SampleStore.h"
+#include "foundation/TempFileBuffer.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/LabelColorTable.h"
 #include "la/waveform/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -270,9 +270,12 @@ QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const Q
     fPainting = false;
     // The picture goes to the user's own Temp folder, never to a shared one;
     // a folder that cannot take it is passed over in silence.
-    QSaveFile file(QDir::current().filePath(QStringLiteral("Temp/DrawTest_overlap.png")));
-    if (file.open(QIODevice::WriteOnly) && pm.save(&file, "PNG"))
-        file.commit();
+    const QString folder = getTempFolder();
+    if (!folder.isEmpty()) {
+        QSaveFile file(folder + QStringLiteral("DrawTest_overlap.png"));
+        if (file.open(QIODevice::WriteOnly) && pm.save(&file, "PNG"))
+            file.commit();
+    }
     return pm;
 }
 
