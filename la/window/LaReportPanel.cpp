@@ -227,6 +227,7 @@ void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
             rows.append(i);
     }
     rows.append(-1);
+    m_pTransReport->setActivity(waveform->activityStore());
     m_pTransReport->build(waveform->sampleStore(), waveform->labelTable().records(), rows.constData(),
                           waveform->triggerPosition(), false);
 

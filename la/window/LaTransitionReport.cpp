@@ -70,6 +70,68 @@ QByteArray LaTransitionReport::maskedSample(quint64 i) const {
     return v;
 }
 
+// Appends the sample of every change of the masked value, and the last
+// sample. Reads the values run by run; with a matching activity store a
+// block whose masked bits all equal the current value is passed over whole.
+int LaTransitionReport::scanChanges(quint64 n) {
+    const int w = m_store->recordWidth;
+    const auto* mask = reinterpret_cast<const unsigned char*>(m_mask.constData());
+    std::vector<unsigned char> previous(static_cast<size_t>(w)), tmp(static_cast<size_t>(w));
+    m_store->valueAt(0, tmp.data());
+    for (int k = 0; k < w; ++k)
+        previous[size_t(k)] = tmp[size_t(k)] & mask[k];
+    constexpr quint64 kBlock = cSampleOverview::kBlockSamples;
+    const cSampleOverview* act = m_activity;
+    const bool blocks = act && act->recordWidth == w &&
+                        act->orValues->count() == (n + kBlock - 1) / kBlock * quint64(w) &&
+                        act->andValues->count() == act->orValues->count();
+    int changes = 0;
+    auto process = [&](const unsigned char* rec, quint64 t) {
+        bool differs = false;
+        for (int k = 0; k < w && !differs; ++k)
+            differs = (rec[k] & mask[k]) != previous[size_t(k)];
+        if (differs || t == n - 1) {
+            m_rowSamples.push_back(qint64(t));
+            ++changes;
+            for (int k = 0; k < w; ++k)
+                previous[size_t(k)] = rec[k] & mask[k];
+        }
+    };
+    quint64 t = 1;
+    while (t < n) {
+        if (blocks && t % kBlock == 0 && t != n - 1) {
+            const quint64 b = t / kBlock, end = qMin(n, t + kBlock);
+            bool same = true;
+            for (int k = 0; k < w && same; ++k) {
+                const unsigned char* o = act->orValues->constAt(b * quint64(w) + quint64(k));
+                const unsigned char* a = act->andValues->constAt(b * quint64(w) + quint64(k));
+                same = o && a && (*o & mask[k]) == (*a & mask[k]) && (*a & mask[k]) == previous[size_t(k)];
+            }
+            if (same) {
+                t = end == n ? n - 1 : end; // the last sample is always a row
+                if (end != n)
+                    continue;
+            }
+        }
+        quint64 run = 0;
+        const unsigned char* rec = m_store->values->constRun(t * quint64(w), &run);
+        if (!rec)
+            break;
+        const quint64 records = run / quint64(w);
+        if (records == 0) { // a record across two chunks
+            m_store->valueAt(t, tmp.data());
+            process(tmp.data(), t++);
+            continue;
+        }
+        quint64 stop = qMin(n, t + records);
+        if (blocks)
+            stop = qMin(stop, (t / kBlock + 1) * kBlock);
+        for (; t < stop; ++t, rec += w)
+            process(rec, t);
+    }
+    return changes;
+}
+
 void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, const int* labelIndexes,
                                quint64 origin, bool everySample) {
     m_building = true;
@@ -107,25 +169,8 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     const quint64 n = store ? store->sampleCount() : 0;
     const bool anyBit = m_mask.count('\0') != m_mask.size();
     int changes = 0;
-    if (n > 0 && anyBit && !everySample) {
-        QByteArray previous = maskedSample(0);
-        QByteArray current(width, '\0');
-        for (quint64 t = 1; t < n; ++t) {
-            store->valueAt(t, current.data());
-            bool differs = false;
-            for (int k = 0; k < width; ++k)
-                if ((current[k] & m_mask[k]) != previous[k]) {
-                    differs = true;
-                    break;
-                }
-            if (differs || t == n - 1) {
-                m_rowSamples.push_back(qint64(t));
-                ++changes;
-                for (int k = 0; k < width; ++k)
-                    previous[k] = char(current[k] & m_mask[k]);
-            }
-        }
-    }
+    if (n > 0 && anyBit && !everySample)
+        changes = scanChanges(n);
     if (everySample)
         m_rowCount = int(qMin<quint64>(n, quint64(INT_MAX)));
     else if (n > 0) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class cPASaveCSVDat;
+class cSampleOverview;
 class cSampleStore;
 struct CHINFO;
 
@@ -32,6 +33,9 @@ public:
                bool everySample);
     void clear();
     void reset() { clear(); }
+    // The view's activity store (not owned, may be null or stale): lets the
+    // build pass over blocks without a change.
+    void setActivity(const cSampleOverview* activity) { m_activity = activity; }
     // Rereads the timestamp display mode; a null start or a rate of 0 keeps
     // the value held.
     void updateTimeFormat(const quint64* startMs, quint64 sampleRate);
@@ -56,12 +60,14 @@ public:
 private:
     bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
     QByteArray maskedSample(quint64 i) const;
+    int scanChanges(quint64 n);
     QString labelValue(int labelRow, quint64 sample) const;
     QString timeText(quint64 sample) const;
     quint64 timestamp(quint64 sample) const;
 
     std::vector<qint64> m_rowSamples; // sample of each row, one spare entry
     const cSampleStore* m_store = nullptr;
+    const cSampleOverview* m_activity = nullptr;
     const CHINFO* m_labels = nullptr;
     QStringList m_headers;
     int m_columnCount = 0;

@@ -143,8 +143,8 @@ TEST_F(LaReportPanelTest, ZoomLabelFollowsTheSelectionAndStaysHiddenWhenDisabled
     EXPECT_EQ(w->zoomSelection(), 4);
     ASSERT_FALSE(w->zoomOverview().isNull());
     EXPECT_EQ(w->zoomOverview().width(), zoom->width());
-    ASSERT_TRUE(zoom->pixmap());
-    EXPECT_EQ(zoom->pixmap()->size(), w->zoomOverview().size());
+    ASSERT_FALSE(zoom->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(zoom->pixmap(Qt::ReturnByValue).size(), w->zoomOverview().size());
 
     w->onUpdateZoomWindow(-1);
     EXPECT_FALSE(zoom->isVisible());
@@ -246,7 +246,7 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
 
     // A press near the start of the overview moves the view there, and the
     // new left edge scrolls the report to its row; the mask follows.
-    const QImage before = w->zoomLabel()->pixmap()->toImage();
+    const QImage before = w->zoomLabel()->pixmap(Qt::ReturnByValue).toImage();
     QLabel* zoom = w->zoomLabel();
     const int x = 40;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 5), Qt::LeftButton, Qt::LeftButton,
@@ -257,7 +257,7 @@ TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
     v->onDataUpdate(); // what the view's next paint does
     const int row = int(expected / step);
     EXPECT_EQ(bar->value(), qMin(row, bar->maximum()));
-    EXPECT_NE(w->zoomLabel()->pixmap()->toImage(), before);
+    EXPECT_NE(w->zoomLabel()->pixmap(Qt::ReturnByValue).toImage(), before);
 }
 
 TEST_F(LaReportPanelTest, TransitionReportRowsCellsAndText) {
@@ -417,4 +417,57 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     emit v->sig_UpdateDecodeReport(name, report, nullptr);
     EXPECT_EQ(w->reportKind(), 2);
     EXPECT_EQ(w->reportView()->model(), report);
+}
+
+TEST(LaTransitionReportScan, BlocksAndRunsGiveTheRowsOfAPlainScan) {
+    // 65000 samples: quiet stretches of whole blocks, bursts across block
+    // edges, changes on a channel outside the labels, and a short last block.
+    cSampleStore store;
+    const quint64 n = 65000;
+    std::vector<quint16> values(n);
+    for (quint64 i = 0; i < n; ++i) {
+        quint16 v = (i >= 20000 && i < 30000) ? 1 : 0; // one whole block high
+        if (i >= 9995 && i < 10010)
+            v = quint16(i & 1); // burst across a block edge
+        if (i % 7 == 0)
+            v |= 0x100; // channel 8: not reported
+        if (i >= 64990)
+            v = 2; // change in the last block
+        values[size_t(i)] = v;
+        const unsigned long long ts = i * 10;
+        const unsigned char rec[2] = {quint8(v), quint8(v >> 8)};
+        store.timestamps->append(&ts);
+        store.values->append(&rec[0]);
+        store.values->append(&rec[1]);
+    }
+    store.finishAndMap();
+    std::vector<qint64> expected{0};
+    quint16 prev = values[0] & 3;
+    for (quint64 i = 1; i < n; ++i)
+        if ((values[size_t(i)] & 3) != prev || i == n - 1) {
+            expected.push_back(qint64(i));
+            prev = values[size_t(i)] & 3;
+        }
+
+    CHINFO labels[2];
+    for (int k = 0; k < 2; ++k) {
+        zeroChInfo(labels[k]);
+        labels[k].iLabelType = LABEL_CHANNEL;
+        const qint32 ch = k;
+        setChannels(labels[k], &ch, 1);
+    }
+    const int rows[] = {0, 1, -1};
+    cSampleOverview blocks, stale;
+    blocks.rebuild(store);
+    const cSampleOverview* const sources[] = {nullptr, &blocks, &stale};
+    for (const cSampleOverview* act : sources) {
+        LaTransitionReport t(nullptr);
+        t.setActivity(act);
+        t.build(&store, labels, rows, 0, false);
+        ASSERT_EQ(t.rowCount(), int(expected.size()));
+        for (int r = 0; r < t.rowCount(); ++r)
+            ASSERT_EQ(t.sampleAt(r), quint64(expected[size_t(r)])) << r;
+    }
+    for (CHINFO& l : labels)
+        freeChInfo(l);
 }
