@@ -47,6 +47,10 @@ void LaSubWindow::buildReportPanel() {
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_pTimingReport->parentWidget()->layout()))
         layout->insertWidget(layout->indexOf(m_pTimingReport), m_pDecodeView);
     m_pDecodeView->hide();
+    // The overview is rendered at the label's width; its pixmap must not
+    // hold the window at that width.
+    m_pZoomWfm->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_pZoomWfm->setMinimumWidth(1);
     m_pGotoBtn->hide();
     m_pRefreshDecodeBtn->hide();
     m_pTimingReport->hide();
@@ -62,8 +66,8 @@ void LaSubWindow::connectReportPanel() {
     for (QTableView* t : {m_pMeasReportView, m_pTimingReport, m_pDecodeView})
         connect(t, &QTableView::doubleClicked, this, &LaSubWindow::onReportDoubleClicked);
     connect(m_pMeasReportView, &QTableView::clicked, this, &LaSubWindow::on_tbMeasReport_clicked);
-    connect(m_pReportSelect, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &LaSubWindow::onDecodeReportSel);
+    connect(m_pReportSelect, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int i) { onDecodeReportSel(m_pReportSelect->itemText(i)); });
     connect(m_pTransRptMenu, &QMenu::triggered, this, &LaSubWindow::onTransRptMenuSel);
     connect(m_pDecodeRptMenu, &QMenu::triggered, this, &LaSubWindow::onDecodeRptMenuSel);
     connect(m_pRefreshDecodeBtn, &QToolButton::clicked, this, &LaSubWindow::on_bnRefreshDecode_clicked);

@@ -276,3 +276,32 @@ TEST_F(ZoomWindowTest, PressesAndDragsMoveTheView) {
     EXPECT_EQ(v->i64ViewLeft, kLast / 4);
     mouse(QEvent::MouseButtonRelease, 97);
 }
+
+TEST_F(ZoomWindowTest, WheelOnTheOverviewTurnsOverTheMiddleOfTheWaveform) {
+    struct Catcher : QObject {
+        QPointF pos;
+        QPoint delta;
+        Qt::KeyboardModifiers mods;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Wheel) {
+                auto* w = static_cast<QWheelEvent*>(e);
+                pos = w->position();
+                delta = w->angleDelta();
+                mods = w->modifiers();
+                ++count;
+                return true;
+            }
+            return false;
+        }
+    } catcher;
+    v->installEventFilter(&catcher);
+    QWheelEvent wheel(QPointF(7, 3), QPointF(7, 3), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    v->ZoomWindowMouseEvent(&wheel, 300);
+    const QRect r = v->waveRect();
+    ASSERT_EQ(catcher.count, 1);
+    EXPECT_EQ(catcher.pos, QPointF((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2));
+    EXPECT_EQ(catcher.delta, QPoint(0, -120));
+    EXPECT_EQ(catcher.mods, Qt::ControlModifier);
+}

@@ -307,6 +307,37 @@ TEST_F(LaReportPanelTest, TransitionReportRowsCellsAndText) {
     EXPECT_EQ(t->lastSaveError, FileSaveStatusRecord::SaveNothing);
 }
 
+TEST_F(LaReportPanelTest, ColumnWidthsFromTheReportsHints) {
+    showWindow();
+    const auto m = timedModel(evenTimes(3, 1), 3);
+    int hints[] = {0, 80};
+    w->onReportWindowUpdate("R", m.get(), hints);
+    EXPECT_EQ(w->reportView()->columnWidth(0), 110);
+    EXPECT_EQ(w->reportView()->columnWidth(1), 110);
+    EXPECT_EQ(w->reportView()->columnWidth(2), 88);
+}
+
+TEST_F(LaReportPanelTest, ReloadShowsTheTransitionReportWhenNothingElseIsThere) {
+    addChannelRows(v, 2);
+    showWindow();
+    loadStore(v, {{0, 0}, {1000, 1}, {2000, 3}});
+    w->onUpdateZoomWindow(2);
+    w->on_ReloadZoomWndAndReport();
+    EXPECT_EQ(w->reportKind(), 1);
+    ASSERT_TRUE(w->transitionReport());
+    EXPECT_EQ(w->reportView()->model(), w->transitionReport());
+    EXPECT_EQ(w->transitionReport()->rowCount(), 3);
+    EXPECT_TRUE(w->zoomLabel()->isVisible());
+    EXPECT_EQ(w->zoomLabel()->height(), 16 * 2 + 6);
+    // With the transition report on show, "Selected Label" stays chosen.
+    for (int i = 0; i < 2; ++i)
+        v->setRowSelected(i, i == 1);
+    w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(1));
+    w->on_ReloadZoomWndAndReport();
+    EXPECT_TRUE(w->transitionReportMenu()->actions().at(1)->isChecked());
+    EXPECT_EQ(w->transitionReport()->headers(), QStringList({"Timestamp", "B"}));
+}
+
 TEST_F(LaReportPanelTest, DecodeLabelRenamesOnlyAMatchingMenu) {
     const auto m = timedModel(evenTimes(3, 1));
     // No decode labels: no entries, the button disabled.
