@@ -126,10 +126,74 @@ int LaTransitionReport::scanChanges(quint64 n) {
         quint64 stop = qMin(n, t + records);
         if (blocks)
             stop = qMin(stop, (t / kBlock + 1) * kBlock);
-        for (; t < stop; ++t, rec += w)
+        // Records of 1, 2, 4 or 8 bytes compare as one word; the last
+        // sample, always a row, goes through the general step.
+        const quint64 fastStop = qMin(stop, n - 1);
+        switch (w) {
+        case 1:
+            t = scanWords<quint8>(rec, t, fastStop, mask, previous.data(), &changes);
+            break;
+        case 2:
+            t = scanWords<quint16>(rec, t, fastStop, mask, previous.data(), &changes);
+            break;
+        case 4:
+            t = scanWords<quint32>(rec, t, fastStop, mask, previous.data(), &changes);
+            break;
+        case 8:
+            t = scanWords<quint64>(rec, t, fastStop, mask, previous.data(), &changes);
+            break;
+        default:
+            break;
+        }
+        rec = m_store->values->constRun(t * quint64(w), &run);
+        for (; t < stop && rec; ++t, rec += w)
             process(rec, t);
     }
     return changes;
+}
+
+template <typename U>
+quint64 LaTransitionReport::scanWords(const unsigned char* rec, quint64 t, quint64 stop,
+                                      const unsigned char* maskBytes, unsigned char* previousBytes,
+                                      int* changes) {
+    U mask, previous;
+    std::memcpy(&mask, maskBytes, sizeof(U));
+    std::memcpy(&previous, previousBytes, sizeof(U));
+    // Runs without a change pass eight bytes at a time: the mask and the
+    // current value repeated over a 64-bit word.
+    constexpr int kPerWord = 8 / int(sizeof(U));
+    auto repeat = [](U x) {
+        quint64 r = 0;
+        for (int k = 0; k < kPerWord; ++k)
+            r |= quint64(x) << (k * 8 * int(sizeof(U)) % 64);
+        return r;
+    };
+    const quint64 mask8 = repeat(mask);
+    quint64 previous8 = repeat(previous);
+    while (t < stop) {
+        if (stop - t >= quint64(kPerWord)) {
+            quint64 x;
+            std::memcpy(&x, rec, 8);
+            if ((x & mask8) == previous8) {
+                t += kPerWord;
+                rec += 8;
+                continue;
+            }
+        }
+        U v;
+        std::memcpy(&v, rec, sizeof(U));
+        v &= mask;
+        if (v != previous) {
+            m_rowSamples.push_back(qint64(t));
+            ++*changes;
+            previous = v;
+            previous8 = repeat(v);
+        }
+        ++t;
+        rec += sizeof(U);
+    }
+    std::memcpy(previousBytes, &previous, sizeof(U));
+    return t;
 }
 
 void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, const int* labelIndexes,

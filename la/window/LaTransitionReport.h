@@ -61,6 +61,9 @@ private:
     bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
     QByteArray maskedSample(quint64 i) const;
     int scanChanges(quint64 n);
+    template <typename U>
+    quint64 scanWords(const unsigned char* rec, quint64 t, quint64 stop, const unsigned char* mask,
+                      unsigned char* previous, int* changes);
     QString labelValue(int labelRow, quint64 sample) const;
     QString timeText(quint64 sample) const;
     quint64 timestamp(quint64 sample) const;
