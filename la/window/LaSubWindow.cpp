@@ -10,6 +10,7 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
+#include "la/window/LaTransitionReport.h"
 #include "pa/framework/PADeviceDlg.h"
 #include "shell/MemManager.h"
 #include "shell/SXAMainWindow.h"
@@ -392,6 +393,8 @@ void LaSubWindow::onStartCapture() {
     toolBar->setCaptureRunning(true);
     setCaptureEnabled(true, m_fRepeat, 0);
 
+    if (m_pTransReport)
+        m_pTransReport->reset(); // its rows index the samples about to go
     waveform->onStartCapture();
     waveform->onClearWaveform();
 
@@ -620,6 +623,8 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
         break;
     case 17:
         waveform->suspendUpdates();
+        if (m_pTransReport)
+            m_pTransReport->reset();
         break;
     case 21:
     case 22:
