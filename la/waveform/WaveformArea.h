@@ -32,6 +32,7 @@ class QPainterPath;
 class QPen;
 class QTimer;
 class QToolButton;
+class QWheelEvent;
 class cSampleOverview;
 class cSampleStore;
 struct ExternalScopeChannelData;
@@ -346,6 +347,25 @@ public:
     // for the stacked-scope label.
     int nextDefaultChannel(bool fScope) const;
 
+    // ---- zoom window (la/waveform/ZoomWindow.cpp) ----
+    // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
+    // channel and bus rows overlapped in one band.
+    int zoomWindowHeight(int iZoomSel);
+    // Null while the view is frozen.
+    QPixmap renderZoomWindow(int iZoomSel, int W, int H);
+    void drawZoomRangeMask(QPainter* painter, int W, int H);
+    void drawZoomCursorMarks(QPainter* painter, int W, int H);
+    // Draws row iRow over [i64Start, i64End] into *pTarget; returns a copy.
+    QPixmap renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H, int iTop,
+                              QPixmap* pTarget);
+    QPixmap renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip, int W, int H,
+                                     quint64 i64Start, quint64 i64End);
+    // The rows a selection shows, in row order.
+    QVector<int> zoomWindowRows(int iZoomSel) const;
+    // The widget that shows the overview (its mouse pointer follows a drag).
+    void setZoomWidget(QWidget* pWidget) { m_pZoomWidget = pWidget; }
+    bool isZoomDragging() const { return m_fZoomDragging; }
+
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
     void sig_CursorUpdate(LPCURSOR_INFO lpCursorInfo);
@@ -364,6 +384,8 @@ signals:
     void sig_OpenTrigSettingDlg(int iTrigType);
 
 public slots:
+    // A press, release, move or wheel event of the zoom widget, W its width.
+    void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
     // capture cycle and data
     void onStartCapture();
     void onStopCapture();
@@ -487,4 +509,9 @@ private:
     const TRIG* m_pTrig = nullptr;
     QByteArray m_labelQuickSet; // the packets' quick-setup records, as QuickSetting
     bool m_fLabelQuickSetPresent = false;
+    // zoom window
+    QWidget* m_pZoomWidget = nullptr;
+    bool m_fZoomDragging = false;
+    QPoint m_ptZoomCurrent, m_ptZoomPrevious;
+    void zoomWheelToView(const QWheelEvent& source);
 };

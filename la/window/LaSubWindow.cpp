@@ -10,6 +10,7 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
+#include "la/window/LaTransitionReport.h"
 #include "pa/framework/PADeviceDlg.h"
 #include "shell/MemManager.h"
 #include "shell/SXAMainWindow.h"
@@ -148,6 +149,8 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
 
     m_pZoomRedirector = new EventRedirector(this);
     m_pZoomWfm->installEventFilter(m_pZoomRedirector);
+    buildReportPanel();
+    connectReportPanel();
 
     connect(m_tmDeviceWatch, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
     connect(m_tmChActivity, &QTimer::timeout, this, &LaSubWindow::on_ChActivityTimer);
@@ -175,6 +178,7 @@ LaSubWindow::~LaSubWindow() {
     m_pCapture->abortCapture(true);
     delete m_pCapture;
     m_pCapture = nullptr;
+    deleteTransitionReport();
     delete m_pHintMsg;
 }
 
@@ -389,6 +393,8 @@ void LaSubWindow::onStartCapture() {
     toolBar->setCaptureRunning(true);
     setCaptureEnabled(true, m_fRepeat, 0);
 
+    if (m_pTransReport)
+        m_pTransReport->reset(); // its rows index the samples about to go
     waveform->onStartCapture();
     waveform->onClearWaveform();
 
@@ -617,6 +623,8 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
         break;
     case 17:
         waveform->suspendUpdates();
+        if (m_pTransReport)
+            m_pTransReport->reset();
         break;
     case 21:
     case 22:
@@ -636,15 +644,6 @@ void LaSubWindow::onCaptureProgress(double dbProgress, int iCaptureFlag) {
         waveform->onDataUpdate();
         waveform->update();
     }
-}
-
-void LaSubWindow::updateReportButtons(bool fBusy) {
-    // The report panel decides what a finished capture enables.
-    m_iReportCtlState = fBusy ? 1 : 0;
-    if (fBusy)
-        for (QToolButton* b :
-             {m_pSaveReportBtn, m_pMeasRptBtn, m_pDecodeRptBtn, m_pTransReportBtn, m_pGotoBtn})
-            b->setEnabled(false);
 }
 
 void LaSubWindow::on_BatchConvert() {}
@@ -924,8 +923,10 @@ TRIG* LaSubWindow::triggerSetting() {
 bool LaSubWindow::event(QEvent* e) {
     switch (int(e->type())) {
     case kEventZoomRefresh:
+        onUpdateZoomWindow(int(m_i64ZoomSel));
+        return true;
     case kEventCustomReport:
-        // The zoom window and the customised report come with the report panel.
+        // The customised report comes with its handler.
         return true;
     case kEventRepeatStep:
         repeatStep();

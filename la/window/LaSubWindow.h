@@ -8,10 +8,19 @@
 #include "shell/VirtualSubWindow.h"
 
 #include <QByteArray>
+#include <QModelIndex>
+#include <QPixmap>
 #include <QPointer>
 
 class HintMsgWidget;
 class LaCapture;
+class LaTransitionReport;
+class QAbstractItemModel;
+class QAbstractTableModel;
+class QAction;
+class QInputDialog;
+struct CHINFO;
+typedef CHINFO* LPCHINFO;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -93,7 +102,7 @@ public:
     bool isToolbarLocked() const { return m_fToolbarLocked; }
     int lastPhase() const { return m_iLastPhase; }
     double lastProgress() const { return m_dLastProgress; }
-    bool reportButtonsBusy() const { return m_iReportCtlState == 1; }
+    bool reportButtonsBusy() const { return m_fReportBusy; }
     bool stopPressed() const { return m_fStopPressed; }
     const cPASaveCSVDat& reportSaveSetting() const { return m_csvSaveSetting; }
 
@@ -139,6 +148,57 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+    // ---- zoom window and report panel (LaSubWindowZoom.cpp, LaReportPanel.cpp) ----
+public:
+    QLabel* zoomLabel() const { return m_pZoomWfm; }
+    const QPixmap& zoomOverview() const { return m_pmZoom; }
+    qint64 zoomSelection() const { return m_i64ZoomSel; }
+    QTableView* reportView() const { return m_pDecodeView; }
+    QTableView* measurementTable() const { return m_pMeasReportView; }
+    int reportKind() const { return m_iReportKind; }
+    LaTransitionReport* transitionReport() const { return m_pTransReport; }
+    QMenu* transitionReportMenu() const { return m_pTransRptMenu; }
+    QMenu* decodeReportMenu() const { return m_pDecodeRptMenu; }
+    // Bisection over column 0's role-258 timestamps; -1 when a row read fails.
+    static int findRowByTimestamp(const QAbstractItemModel* model, quint64 i64TimeStamp);
+    // Tests answer the "Goto" dialog here: return true for OK (value set).
+    static bool (*s_gotoDialogHook)(QInputDialog* dialog);
+    // The report view to row v - 1 (1-based v), current and visible.
+    void gotoReportRow(int v);
+
+public slots:
+    void onUpdateZoomWindow(int i32ZoomSel);
+    void onZoomUpdate_Mask();
+    void onZoomUpdate_Entire();
+    void onZoomWndMouseEvent(QEvent* pEvent);
+    void onReportWindowScrollTS(qulonglong i64TimeStamp, bool fHighLightFocus);
+    void on_LabelChanged(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpChBackup);
+    void on_DecodeLabelModified(bool fNameChangeOnly);
+    void on_CursorMoved();
+    void on_bnRefreshDecode_clicked();
+    void on_tbMeasReport_clicked(QModelIndex index);
+    void on_ReloadZoomWndAndReport();
+    void onDecodeReportSel(QString strName);
+    void onShowLastSelReport();
+    void onReportWindowUpdate(QString strName, QAbstractTableModel* pTable, int* piSizeHint);
+    void onDecodeRptMenuSel(QAction* pAction);
+    void onTransRptMenuSel(QAction* pAction);
+    void on_tbMeasRpt_clicked();
+    void on_tbGoto_clicked();
+    void onReportDoubleClicked(QModelIndex index);
+
+private:
+    void buildReportPanel();
+    void connectReportPanel();
+    void ensureReportRowVisible(int iRow);
+    bool currentReportHasRows() const;
+    void deleteTransitionReport();
+    QPixmap m_pmZoom;
+    QTableView* m_pDecodeView = nullptr;
+    LaTransitionReport* m_pTransReport = nullptr;
+    bool m_fReportBusy = false; // fBusy of the last updateReportButtons
+    // ---- end of zoom window and report panel ----
 
 private:
     void buildForm();

@@ -230,7 +230,7 @@ TEST_F(TraceTest, ExpandedBusDrawsEachMemberInItsSubRow) {
 TEST_F(TraceTest, BusCurveOfTwosComplementInsideASubWindow) {
     LaSubWindow window(nullptr);
     WaveformArea* view = window.waveform;
-    window.resize(1000, 500);
+    window.resize(1000, 600); // room for the zoom window above the report panel
     window.show();
     QCoreApplication::processEvents();
     const int w = view->waveRect().width(), left = view->waveRect().left();

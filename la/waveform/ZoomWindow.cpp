@@ -1,0 +1,409 @@
+// The zoom window of the waveform view: an overview of up to four rows over
+// the whole capture, the mask of the part outside the visible range, the
+// cursor marks, and the mouse actions that move the view from the overview.
+// The overview borrows the view's time base and pixel index for the whole
+// capture and gives them back; the row painters then read the activity
+// store's blocks, so the cost follows the width, not the sample count.
+#include "foundation/SampleStore.h"
+#include "foundation/TempFileBuffer.h"
+#include "la/waveform/ChannelLabel.h"
+#include "la/waveform/LabelColorTable.h"
+#include "la/waveform/PixelIndex.h"
+#include "la/waveform/WaveformArea.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int kBand = 16;       // band pitch of one overview row
+constexpr int kBandHeight = 15; // drawn height of one row
+constexpr int kMaxZoomRows = 4;
+
+// The view's time base and pixel index while the overview borrows them.
+struct SavedTimeBase {
+    quint64 left, span, dataEnd, indexLeft, indexSpan, updateLeft, updateSpan;
+    qint64 firstVisible, lastVisible, extFirst, extLast;
+    int timeDivIdx, zoomLimitIdx;
+    bool indexValid, viewChanged;
+    std::vector<qint64> index;
+
+    explicit SavedTimeBase(WaveformArea& v)
+        : left(v.i64ViewLeft), span(v.i64ViewSpan), dataEnd(v.i64DataEnd), indexLeft(v.i64IndexLeft),
+          indexSpan(v.i64IndexSpan), updateLeft(v.i64UpdateLeft), updateSpan(v.i64UpdateSpan),
+          firstVisible(v.i64FirstVisible), lastVisible(v.i64LastVisible), extFirst(v.i64ExtFirst),
+          extLast(v.i64ExtLast), timeDivIdx(v.iTimeDivIdx), zoomLimitIdx(v.iZoomLimitIdx),
+          indexValid(v.fIndexValid), viewChanged(v.fViewChanged) {
+        index.swap(v.piPixelIndex);
+    }
+    void restore(WaveformArea& v) {
+        v.i64ViewLeft = left;
+        v.i64ViewSpan = span;
+        v.i64DataEnd = dataEnd;
+        v.i64IndexLeft = indexLeft;
+        v.i64IndexSpan = indexSpan;
+        v.i64UpdateLeft = updateLeft;
+        v.i64UpdateSpan = updateSpan;
+        v.i64FirstVisible = firstVisible;
+        v.i64LastVisible = lastVisible;
+        v.i64ExtFirst = extFirst;
+        v.i64ExtLast = extLast;
+        v.iTimeDivIdx = timeDivIdx;
+        v.iZoomLimitIdx = zoomLimitIdx;
+        v.fIndexValid = indexValid;
+        v.fViewChanged = viewChanged;
+        v.piPixelIndex.swap(index);
+    }
+};
+
+// Sets [left, left + span] over the whole store as the time base with an
+// index of W columns.
+void setOverviewTimeBase(WaveformArea& v, quint64 left, quint64 span, int W) {
+    const cSampleStore& store = *v.sampleStore();
+    const qint64 n = v.sampleCount();
+    v.i64ViewLeft = left;
+    v.i64ViewSpan = span;
+    v.i64FirstVisible = 0;
+    v.i64LastVisible = n > 0 ? n - 1 : 0;
+    v.piPixelIndex.clear();
+    if (n > 0 && W > 0) {
+        const unsigned long long* last = store.timestamps->constAt(quint64(n - 1));
+        v.i64DataEnd = last ? *last : 0;
+        const SampleLocator loc(store, v.activityStore());
+        buildPixelIndex(loc, left, span, v.i64DataEnd, 0, n - 1, W, v.piPixelIndex);
+    }
+    v.i64IndexLeft = left;
+    v.i64IndexSpan = span;
+    v.fIndexValid = !v.piPixelIndex.empty();
+}
+
+quint64 firstTimestamp(const WaveformArea& v) {
+    const qint64 n = v.sampleCount();
+    const unsigned long long* t = n > 0 ? v.sampleStore()->timestamps->constAt(0) : nullptr;
+    return t ? *t : 0;
+}
+
+quint64 lastTimestamp(const WaveformArea& v) {
+    const qint64 n = v.sampleCount();
+    const unsigned long long* t = n > 0 ? v.sampleStore()->timestamps->constAt(quint64(n - 1)) : nullptr;
+    return t ? *t : 0;
+}
+
+// One row by its kind, as the frame painter draws it.
+void drawRowByKind(WaveformArea& v, QPainter* pBg, QPainter* pOv, int iRow, int x0, int top, int W, int h) {
+    const CHINFO& r = v.labelTable().row(iRow);
+    const bool data = v.rowHasData(r, iRow) && v.sampleCount() > 0;
+    if (!data) {
+        v.drawUnavailableRow(pBg, pBg, r, x0, top, W, h);
+        return;
+    }
+    pBg->setPen(labelColor(r.iColorIdx));
+    pOv->setPen(labelColor(r.iColorIdx));
+    switch (r.iLabelType) {
+    case LABEL_CHANNEL:
+        if (W > 0 && v.i64LastVisible >= v.i64FirstVisible && r.piChList && r.iChCount > 0)
+            v.drawChannelTrace(pBg, pOv, r, x0, top, W, h, 0);
+        break;
+    case LABEL_BUS:
+        v.drawBusRow(pBg, pOv, r, x0, top, W, h);
+        break;
+    case LABEL_PROTOCOL:
+        v.drawDecodeRow(pBg, pOv, r, x0, top, W, h, iRow);
+        break;
+    case LABEL_EXT_SCOPE:
+        v.drawScopeRow(pBg, pOv, r, x0, top, W, h);
+        break;
+    default:
+        break;
+    }
+}
+
+void drawOverviewFrame(QPainter& p, int W, int H) {
+    p.fillRect(QRect(0, 0, W, H), Qt::white);
+    p.fillRect(QRect(QPoint(0, 0), QPoint(W - 2, H - 2)), QColor(160, 160, 160));
+    p.fillRect(QRect(QPoint(1, 1), QPoint(W - 2, H - 2)), QColor(227, 227, 227));
+    p.fillRect(QRect(QPoint(1, 1), QPoint(W - 3, H - 3)), QColor(105, 105, 105));
+    p.fillRect(QRect(QPoint(2, 2), QPoint(W - 3, H - 3)), Qt::black);
+}
+
+// Where the overview's W - 4 drawn columns put time t: (t - first) x scale.
+double overviewScale(int W, quint64 first, quint64 last) {
+    const quint64 span = last > first ? last - first : 1;
+    return double(W - 4) / double(span);
+}
+
+} // namespace
+
+QVector<int> WaveformArea::zoomWindowRows(int iZoomSel) const {
+    QVector<int> rows;
+    const int count = m_labels.count();
+    if (iZoomSel > 0) {
+        for (int i = 0; i < qMin(qMin(iZoomSel, count), kMaxZoomRows); ++i)
+            rows.append(i);
+    } else if (iZoomSel == 0) {
+        for (int i = 0; i < count && rows.size() < kMaxZoomRows; ++i)
+            if (isRowSelected(i))
+                rows.append(i);
+        if (rows.isEmpty())
+            for (int i = 0; i < qMin(count, kMaxZoomRows); ++i)
+                rows.append(i);
+    }
+    return rows;
+}
+
+int WaveformArea::zoomWindowHeight(int iZoomSel) {
+    const int count = m_labels.count();
+    if (iZoomSel == -2)
+        return 70;
+    if (iZoomSel > 0)
+        return kBand * qMin(qMin(iZoomSel, count), kMaxZoomRows) + 6;
+    if (iZoomSel == 0) {
+        int selected = 0;
+        for (int i = 0; i < count; ++i)
+            if (isRowSelected(i))
+                ++selected;
+        if (selected > 0)
+            return kBand * qMin(selected, kMaxZoomRows) + 6;
+        return count < 5 ? kBand * count + 6 : 70;
+    }
+    return 0;
+}
+
+QPixmap WaveformArea::renderZoomWindow(int iZoomSel, int W, int H) {
+    if (fFrozen)
+        return QPixmap();
+    if (iZoomSel == -2 && W != 0 && H != 0) {
+        QVector<int> rows;
+        QVector<bool> skip;
+        for (int i = 0; i < m_labels.count(); ++i) {
+            const int kind = m_labels.row(i).iLabelType;
+            if (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_STACKED_SCOPE) {
+                rows.append(i);
+                skip.append(kind == LABEL_STACKED_SCOPE);
+            }
+        }
+        return renderOverlappedOverview(rows, skip, W, H, 0, lastTimestamp(*this));
+    }
+    if (W <= 0 || H <= 0)
+        return W == 0 && H > 0 ? QPixmap(0, H) : QPixmap();
+
+    fPainting = true;
+    QPixmap pm(W, H);
+    QPixmap discard(1, 1); // texts of the row painters
+    discard.fill(Qt::transparent);
+    const QVector<int> rows = zoomWindowRows(iZoomSel);
+    const qint64 n = sampleCount();
+    {
+        QPainter p(&pm);
+        QPainter texts(&discard);
+        drawOverviewFrame(p, W, H);
+        SavedTimeBase saved(*this);
+        const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+        // The index spans the drawn columns, so the traces line up with the
+        // range mask and the cursor marks, which scale over W - 4.
+        const int drawn = W - 4;
+        setOverviewTimeBase(*this, first, last > first ? last - first : 1, qMax(drawn, 0));
+        for (int k = 0; k < rows.size() && k < kMaxZoomRows; ++k) {
+            const int y = kBand * k;
+            p.setClipRect(QRect(QPoint(0, y), QPoint(W - 5, y + kBandHeight - 1)));
+            if (n > 0 && drawn > 0)
+                drawRowByKind(*this, &p, &texts, rows[k], 0, y, drawn, kBandHeight);
+            else
+                drawUnavailableRow(&p, &p, m_labels.row(rows[k]), 0, y, qMax(drawn, 0), kBandHeight);
+            p.setClipping(false);
+        }
+        saved.restore(*this);
+    }
+    fPainting = false;
+    return pm;
+}
+
+QPixmap WaveformArea::renderRowOverview(int iRow, quint64 i64Start, quint64 i64End, int W, int H, int iTop,
+                                        QPixmap* pTarget) {
+    if (!pTarget)
+        return QPixmap();
+    if (!m_labels.isValidRow(iRow) || W <= 0 || H <= 0)
+        return pTarget->copy();
+    if (i64Start > i64End)
+        std::swap(i64Start, i64End);
+    const qint64 n = sampleCount();
+    if (n > 0)
+        i64End = qMin(i64End, lastTimestamp(*this));
+    const bool wasPainting = fPainting;
+    fPainting = true;
+    {
+        QPainter p(pTarget);
+        QPixmap discard(1, 1);
+        discard.fill(Qt::transparent);
+        QPainter texts(&discard);
+        SavedTimeBase saved(*this);
+        setOverviewTimeBase(*this, i64Start, i64End > i64Start ? i64End - i64Start : 1, W);
+        const int top = iTop + H / 5;
+        p.setClipRect(QRect(QPoint(0, top), QPoint(W - 1, iTop + 4 * H / 5 - 1)));
+        drawRowByKind(*this, &p, &texts, iRow, 0, top, W, 3 * (H / 5));
+        p.setClipping(false);
+        saved.restore(*this);
+    }
+    fPainting = wasPainting;
+    return pTarget->copy();
+}
+
+QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const QVector<bool>& skip, int W,
+                                               int H, quint64 i64Start, quint64 i64End) {
+    if (W <= 0 || H <= 0)
+        return QPixmap();
+    fPainting = true;
+    QPixmap pm(W, H);
+    {
+        QPainter p(&pm);
+        drawOverviewFrame(p, W, H);
+    }
+    for (int k = 0; k < rows.size(); ++k)
+        if (!(k < skip.size() && skip[k]))
+            pm = renderRowOverview(rows[k], i64Start, i64End, W, H, 0, &pm);
+    fPainting = false;
+    // The picture goes to the user's own Temp folder, never to a shared one;
+    // a folder that cannot take it is passed over in silence.
+    const QString folder = getTempFolder();
+    if (!folder.isEmpty()) {
+        QSaveFile file(folder + QStringLiteral("DrawTest_overlap.png"));
+        if (file.open(QIODevice::WriteOnly) && pm.save(&file, "PNG"))
+            file.commit();
+    }
+    return pm;
+}
+
+void WaveformArea::drawZoomRangeMask(QPainter* painter, int W, int H) {
+    if (!painter || sampleCount() == 0 || W < 5 || H < 5)
+        return;
+    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+    const double s = overviewScale(W, first, last);
+    const int a = int((double(i64ViewLeft) - double(first)) * s);
+    const int b = int((double(i64ViewLeft) + double(i64ViewSpan) - double(first)) * s);
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor grey(96, 96, 96);
+    if (a >= 1)
+        painter->fillRect(QRect(QPoint(0, 2), QPoint(qMin(a - 1, W - 5), H - 3)), grey);
+    const int bFill = qMax(a == b ? b + 1 : b, 0);
+    if (bFill <= W - 5)
+        painter->fillRect(QRect(QPoint(bFill, 2), QPoint(W - 5, H - 3)), grey);
+    painter->setCompositionMode(mode);
+    if (b - a <= 5) {
+        const int v = (a + b) / 2;
+        painter->fillRect(QRect(QPoint(v - 3, 0), QPoint(v + 3, 2)), Qt::red);
+        painter->fillRect(QRect(QPoint(v - 3, H - 3), QPoint(v + 3, H - 1)), Qt::red);
+    }
+}
+
+void WaveformArea::drawZoomCursorMarks(QPainter* painter, int W, int H) {
+    if (!painter || sampleCount() == 0)
+        return;
+    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+    const double s = overviewScale(W, first, last);
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    painter->setBrush(Qt::NoBrush);
+    for (int j = 0; j < kCursorCount; ++j) {
+        if (!cursorInfo.fShown[j])
+            continue;
+        int x = int(s * (double(cursorInfo.i64Pos[j]) - double(first)) + 2);
+        if (x <= 1)
+            x = 2;
+        else if (x > W - 4)
+            x = W - 4;
+        painter->setPen(labelColor(CURSOR_COLOR[j]));
+        painter->drawLine(x, 0, x, H - 2);
+        const QPoint tri[3] = {QPoint(x, 2), QPoint(x - 2, 0), QPoint(x + 3, 0)};
+        painter->drawPolygon(tri, 3);
+    }
+    painter->setPen(pen);
+    painter->setBrush(brush);
+}
+
+void WaveformArea::ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth) {
+    if (!pEvent)
+        return;
+    const int W = iZoomWidth;
+    const quint64 first = firstTimestamp(*this), last = lastTimestamp(*this);
+    const bool samples = sampleCount() > 0;
+    auto setPointer = [this](Qt::CursorShape shape) {
+        if (m_pZoomWidget)
+            m_pZoomWidget->setCursor(shape);
+    };
+    auto viewMoved = [this] {
+        fViewChanged = true;
+        update();
+        emit sig_DisplayRangeChange();
+    };
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        if (!samples || W <= 0)
+            return;
+        const auto* e = static_cast<QMouseEvent*>(pEvent);
+        const int x = qRound(e->localPos().x());
+        const double s = overviewScale(W, first, last);
+        const int a = int((double(i64ViewLeft) - double(first)) * s);
+        const int b = int((double(i64ViewLeft) + double(i64ViewSpan) - double(first)) * s);
+        const int lo = b - a > 6 ? a : a - 3, hi = b - a > 6 ? b : b + 3;
+        if (x >= lo && x <= hi) {
+            m_fZoomDragging = true;
+            m_ptZoomCurrent = m_ptZoomPrevious = QPoint(x, qRound(e->localPos().y()));
+            setPointer(Qt::ClosedHandCursor);
+            return;
+        }
+        const quint64 n = quint64(std::trunc(double(last) / W * (x + 2)));
+        const quint64 half = i64ViewSpan / 2;
+        quint64 left = 0;
+        if (!(x < 0 || n < half || i64ViewSpan > last))
+            left = n - half;
+        if (i64ViewSpan <= last && left > last - i64ViewSpan)
+            left = last - i64ViewSpan;
+        i64ViewLeft = left;
+        viewMoved();
+        return;
+    }
+    case QEvent::MouseButtonRelease:
+        m_fZoomDragging = false;
+        setPointer(Qt::OpenHandCursor);
+        return;
+    case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(pEvent);
+        const QPoint pt(qRound(e->localPos().x()), qRound(e->localPos().y()));
+        if (m_fZoomDragging && W > 0) {
+            const qint64 d = qint64(std::trunc(double(last) / W * (pt.x() - m_ptZoomPrevious.x())));
+            qint64 left = qint64(i64ViewLeft) + d;
+            if (left < 0)
+                left = 0;
+            const quint64 half = i64ViewSpan / 2;
+            const quint64 limit = last < half ? 0 : last - half;
+            i64ViewLeft = qMin(quint64(left), limit);
+            setPointer(Qt::ClosedHandCursor);
+            viewMoved();
+        }
+        m_ptZoomCurrent = pt;
+        m_ptZoomPrevious = pt;
+        return;
+    }
+    case QEvent::Wheel:
+        zoomWheelToView(*static_cast<QWheelEvent*>(pEvent));
+        return;
+    default:
+        return;
+    }
+}
+
+void WaveformArea::zoomWheelToView(const QWheelEvent& source) {
+    // The view's own wheel handling, as if the wheel turned over the middle
+    // of the waveform area.
+    const QPointF centre((rcWave.left() + rcWave.right()) / 2, (rcWave.top() + rcWave.bottom()) / 2);
+    QWheelEvent wheel(centre, mapToGlobal(centre.toPoint()), source.pixelDelta(), source.angleDelta(),
+                      source.buttons(), source.modifiers(), source.phase(), source.inverted());
+    QCoreApplication::sendEvent(this, &wheel);
+}

@@ -1,0 +1,327 @@
+// The report panel of the LA window: one table area that shows the decode
+// report of a protocol label, the transition report or the measurement
+// table, the two report menus, the enabled states of the report buttons,
+// "Goto" and the jump from a double-clicked row to its time in the waveform.
+#include "foundation/EnvSettings.h"
+#include "foundation/SampleStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
+#include "la/window/LaTransitionReport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kEnvRowNumbers = 7; // "Display Row Number in LA Decode Report"
+constexpr int kTimePsRole = 258;
+constexpr int kLabelIndexesRole = 259;
+const char kCustomizedReport[] = "Customized Report";
+
+int modelRows(const QAbstractItemModel* m) {
+    return m ? m->rowCount() : 0;
+}
+
+} // namespace
+
+bool (*LaSubWindow::s_gotoDialogHook)(QInputDialog* dialog) = nullptr;
+
+void LaSubWindow::buildReportPanel() {
+    m_pDecodeView = new QTableView(this);
+    m_pDecodeView->setObjectName(QStringLiteral("tvDecodeReport"));
+    m_pDecodeView->setFont(QFont(QStringLiteral("Courier"), 10));
+    m_pDecodeView->setWordWrap(false);
+    m_pDecodeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pDecodeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_pTimingReport->parentWidget()->layout()))
+        layout->insertWidget(layout->indexOf(m_pTimingReport), m_pDecodeView);
+    m_pDecodeView->hide();
+    // The overview is rendered at the label's width; its pixmap must not
+    // hold the window at that width.
+    m_pZoomWfm->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_pZoomWfm->setMinimumWidth(1);
+    m_pGotoBtn->hide();
+    m_pRefreshDecodeBtn->hide();
+    m_pTimingReport->hide();
+}
+
+void LaSubWindow::connectReportPanel() {
+    connect(waveform, &WaveformArea::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
+    connect(waveform, &WaveformArea::sig_ShowLastSelectedReport, this, &LaSubWindow::onShowLastSelReport);
+    connect(waveform, &WaveformArea::sig_UpdateTimeStamp, this, &LaSubWindow::onReportWindowScrollTS);
+    connect(waveform, &WaveformArea::sig_LabelUpdate, this, &LaSubWindow::on_LabelChanged);
+    connect(waveform, &WaveformArea::sig_DecodeLabelUpdate, this, &LaSubWindow::on_DecodeLabelModified);
+    connect(waveform, &WaveformArea::sig_CursorMoved, this, &LaSubWindow::on_CursorMoved);
+    for (QTableView* t : {m_pMeasReportView, m_pTimingReport, m_pDecodeView})
+        connect(t, &QTableView::doubleClicked, this, &LaSubWindow::onReportDoubleClicked);
+    connect(m_pMeasReportView, &QTableView::clicked, this, &LaSubWindow::on_tbMeasReport_clicked);
+    connect(m_pReportSelect, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int i) { onDecodeReportSel(m_pReportSelect->itemText(i)); });
+    connect(m_pTransRptMenu, &QMenu::triggered, this, &LaSubWindow::onTransRptMenuSel);
+    connect(m_pDecodeRptMenu, &QMenu::triggered, this, &LaSubWindow::onDecodeRptMenuSel);
+    connect(m_pRefreshDecodeBtn, &QToolButton::clicked, this, &LaSubWindow::on_bnRefreshDecode_clicked);
+    connect(m_pMeasRptBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbMeasRpt_clicked);
+    connect(m_pGotoBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbGoto_clicked);
+    connect(m_pZoomRedirector, &EventRedirector::sigMouseEvent, this, &LaSubWindow::onZoomWndMouseEvent);
+    connect(toolBar, &LaToolBar::sig_UpdateZoomWnd, this, &LaSubWindow::onUpdateZoomWindow);
+    waveform->setZoomWidget(m_pZoomWfm);
+}
+
+void LaSubWindow::deleteTransitionReport() {
+    if (m_pDecodeView && m_pDecodeView->model() == m_pTransReport)
+        m_pDecodeView->setModel(nullptr);
+    delete m_pTransReport;
+    m_pTransReport = nullptr;
+}
+
+bool LaSubWindow::currentReportHasRows() const {
+    switch (m_iReportKind) {
+    case 0:
+    case 1:
+        return m_pTransReport && m_pTransReport->rowCount() > 0;
+    case 2:
+        return modelRows(m_pDecodeView->model()) > 0;
+    default:
+        return false;
+    }
+}
+
+void LaSubWindow::updateReportButtons(bool fBusy) {
+    m_fReportBusy = fBusy;
+    const bool rows = currentReportHasRows();
+    const bool menuEntries = !m_pDecodeRptMenu->actions().isEmpty();
+    if (fBusy) {
+        m_pTransReportBtn->setEnabled(false);
+        m_pDecodeRptBtn->setEnabled(false);
+        m_pDecodeView->setEnabled(false);
+    } else {
+        m_pTransReportBtn->setEnabled(waveform->sampleCount() > 0);
+        m_pDecodeView->setEnabled(true);
+        m_pDecodeRptBtn->setEnabled(menuEntries);
+    }
+    m_pGotoBtn->setEnabled(rows);
+    m_pRefreshDecodeBtn->setEnabled(rows);
+
+    const int state = (m_pDecodeView->model() != nullptr) || fBusy ? 1 : 0;
+    if (state == m_iReportCtlState && state == 0)
+        return;
+    m_iReportCtlState = state;
+    if (!fBusy && menuEntries) {
+        m_pDecodeRptBtn->setEnabled(true);
+        m_pGotoBtn->setEnabled(rows);
+    } else {
+        m_pDecodeRptBtn->setEnabled(false);
+    }
+    m_pSaveReportBtn->setEnabled(!fBusy);
+    m_pMeasRptBtn->setEnabled(!fBusy);
+}
+
+void LaSubWindow::onReportWindowUpdate(QString strName, QAbstractTableModel* pTable, int* piSizeHint) {
+    // The advanced search over the shown table comes with its handler.
+    if ((m_iReportKind != 0 && m_iReportKind != 2) || strName.isEmpty() || !pTable) {
+        m_pDecodeRptBtn->setText(QString());
+        m_pDecodeRptBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_pRefreshDecodeBtn->hide();
+    } else {
+        m_pDecodeRptBtn->setText(strName);
+        m_pDecodeRptBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        m_pRefreshDecodeBtn->show();
+        m_pRefreshDecodeBtn->setEnabled(true);
+    }
+
+    const bool shown = m_iReportKind != 1;
+    if (shown) {
+        m_pDecodeView->setModel(pTable);
+        m_pDecodeView->verticalHeader()->setVisible(getEnvSetting(kEnvRowNumbers).toBool());
+        m_pDecodeView->show();
+        m_pGotoBtn->show();
+        m_pGotoBtn->setEnabled(modelRows(pTable) > 0);
+        m_pMeasReportView->hide();
+        m_pTimingReport->hide();
+        m_iReportKind = 2;
+    }
+
+    m_pDecodeRptMenu->clear();
+    const QStringList names = waveform->decodeLabelNames();
+    for (const QString& name : names) {
+        QAction* a = m_pDecodeRptMenu->addAction(name);
+        a->setCheckable(true);
+        a->setChecked(pTable && name == strName);
+    }
+    if (!names.isEmpty()) {
+        QAction* a = m_pDecodeRptMenu->addAction(tr(kCustomizedReport) + QStringLiteral("..."));
+        a->setCheckable(true);
+        a->setChecked(pTable && strName == QLatin1String(kCustomizedReport));
+    }
+    m_pDecodeRptBtn->setMenu(m_pDecodeRptMenu);
+    m_pDecodeRptBtn->setEnabled(!m_pDecodeRptMenu->actions().isEmpty());
+    m_pGotoBtn->setEnabled(modelRows(pTable) > 0);
+
+    if (piSizeHint && shown && pTable) {
+        QHeaderView* header = m_pDecodeView->horizontalHeader();
+        const QSignalBlocker quiet(header);
+        for (int i = 0; i < pTable->columnCount(); ++i) {
+            const int hint = i == 0 ? 100 : (piSizeHint[i - 1] ? piSizeHint[i - 1] : 100);
+            header->resizeSection(i, int(hint * 1.1));
+        }
+    } else if (piSizeHint && !shown) {
+        return;
+    }
+    if (shown)
+        updateReportButtons(false);
+}
+
+void LaSubWindow::onDecodeRptMenuSel(QAction* pAction) {
+    m_iReportKind = 2;
+    const QList<QAction*> actions = m_pDecodeRptMenu->actions();
+    const int pos = actions.indexOf(pAction);
+    if (pos < 0)
+        return;
+    if (pos == actions.size() - 1) {
+        if (waveform->isDecoding()) {
+            waveform->showHintMessage(tr("Another decoder is processing, please try again later"));
+            return;
+        }
+        // The customised-report settings dialog comes with its handler.
+    } else {
+        onDecodeReportSel(pAction->text());
+    }
+    for (QAction* a : actions)
+        a->setChecked(a == pAction);
+    for (QAction* a : m_pTransRptMenu->actions())
+        a->setChecked(false);
+}
+
+void LaSubWindow::onDecodeReportSel(QString strName) {
+    waveform->selectDecodeReport(strName);
+}
+
+void LaSubWindow::onShowLastSelReport() {
+    const QString name = m_pReportSelect->currentText();
+    if (!name.isEmpty())
+        onDecodeReportSel(name);
+}
+
+void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
+    const QList<QAction*> actions = m_pTransRptMenu->actions();
+    const int pos = actions.indexOf(pAction);
+    for (QAction* a : actions)
+        a->setChecked(a == pAction);
+
+    if (!m_pTransReport)
+        m_pTransReport = new LaTransitionReport(this);
+    const quint64 start = waveform->captureStartTime();
+    m_pTransReport->updateTimeFormat(&start, quint64(qMax<qint64>(0, sampleRate())));
+    QVector<int> rows;
+    if (pos == 1) {
+        rows = waveform->selectedRows();
+    } else {
+        for (int i = 0; i < waveform->labelTable().count(); ++i)
+            rows.append(i);
+    }
+    rows.append(-1);
+    m_pTransReport->setActivity(waveform->activityStore());
+    m_pTransReport->build(waveform->sampleStore(), waveform->labelTable().records(), rows.constData(),
+                          waveform->triggerPosition(), false);
+
+    m_pDecodeView->setModel(m_pTransReport);
+    m_pDecodeView->verticalHeader()->setVisible(getEnvSetting(kEnvRowNumbers).toBool());
+    m_pDecodeView->show();
+    m_pGotoBtn->show();
+    m_pGotoBtn->setEnabled(m_pTransReport->rowCount() > 0);
+    m_pRefreshDecodeBtn->hide();
+    m_pMeasReportView->hide();
+    m_pTimingReport->hide();
+    for (int c = 0; c < m_pTransReport->columnCount(); ++c)
+        m_pDecodeView->setColumnWidth(c, 110);
+
+    m_iReportKind = 1;
+    for (QAction* a : m_pDecodeRptMenu->actions())
+        a->setChecked(false);
+    m_pDecodeRptBtn->setText(QString());
+    m_pDecodeRptBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    updateReportButtons(false);
+}
+
+void LaSubWindow::on_tbMeasRpt_clicked() {
+    m_pDecodeView->hide();
+    m_pTimingReport->hide();
+    m_pRefreshDecodeBtn->hide();
+    m_pGotoBtn->hide();
+    m_pMeasReportView->show();
+    // The measurement report's model, its refresh and its description
+    // buttons come with the measurement report itself.
+    for (QAction* a : m_pDecodeRptMenu->actions())
+        a->setChecked(false);
+    updateReportButtons(false);
+    m_iReportKind = 3;
+}
+
+void LaSubWindow::on_tbGoto_clicked() {
+    const QAbstractItemModel* model = m_pDecodeView->model();
+    if (m_iReportKind == 3 || m_iReportKind == 4 || !model)
+        return;
+    const int rows = model->rowCount();
+    QInputDialog dlg(this);
+    dlg.setFont(QFont(QStringLiteral("Arial"), 9));
+    dlg.setStyleSheet(QStringLiteral("font: 9pt \"Arial\";"));
+    dlg.setWindowFlags(dlg.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    dlg.setWindowTitle(tr("Goto"));
+    dlg.setInputMode(QInputDialog::IntInput);
+    dlg.setLabelText(tr("Go to row number") + QLatin1Char(' ') + tr("(%1 to %2):").arg(1).arg(rows));
+    dlg.setIntRange(1, qMax(1, rows));
+    const QModelIndex current = m_pDecodeView->currentIndex();
+    dlg.setIntValue(current.isValid() ? current.row() + 1 : 1);
+    const bool ok = s_gotoDialogHook ? s_gotoDialogHook(&dlg) : dlg.exec() == QDialog::Accepted;
+    if (ok)
+        gotoReportRow(dlg.intValue());
+}
+
+void LaSubWindow::gotoReportRow(int v) {
+    if (!m_pDecodeView->model() || v < 1)
+        return;
+    m_pDecodeView->verticalScrollBar()->setValue(v - 1);
+    ensureReportRowVisible(v - 1);
+}
+
+void LaSubWindow::ensureReportRowVisible(int iRow) {
+    const QAbstractItemModel* model = m_pDecodeView->model();
+    if (!model || iRow < 0 || iRow >= model->rowCount())
+        return;
+    const QModelIndex idx = model->index(iRow, 0);
+    m_pDecodeView->setCurrentIndex(idx);
+    m_pDecodeView->scrollTo(idx);
+}
+
+void LaSubWindow::onReportDoubleClicked(QModelIndex index) {
+    if (!index.isValid())
+        return;
+    if (m_iReportKind == 4) {
+        const QByteArray bytes = index.data(kLabelIndexesRole).toByteArray();
+        for (int k = 0; k + 4 <= bytes.size(); k += 4) {
+            qint32 row;
+            std::memcpy(&row, bytes.constData() + k, 4);
+            if (row >= 0 && row < waveform->labelTable().count())
+                waveform->setRowSelected(row, true);
+        }
+    }
+    const QModelIndex source =
+        m_iReportKind == 3 || m_iReportKind == 4 ? index : index.sibling(index.row(), 0);
+    bool ok = false;
+    const qulonglong ts = source.data(kTimePsRole).toULongLong(&ok);
+    if (!ok)
+        return;
+    m_i64LastScrollTs = -1;
+    emit UpdateDisplayTS(ts);
+}

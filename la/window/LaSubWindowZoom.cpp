@@ -1,0 +1,163 @@
+// How the LA window keeps its zoom window and its report in step with the
+// waveform view: the overview is rendered on a selection change or a reload
+// only; the range mask and cursor marks are repainted on a copy whenever the
+// view's range or the cursors move, and a new view time scrolls the report.
+#include "la/capture/LaCapture.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
+#include "la/window/LaTransitionReport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+constexpr int kTimePsRole = 258;
+
+// Row r's timestamp; false when it cannot be read (r = rowCount among them).
+bool rowTimestamp(const QAbstractItemModel* model, int r, quint64* out) {
+    if (r < 0 || r >= model->rowCount())
+        return false;
+    bool ok = false;
+    *out = model->data(model->index(r, 0), kTimePsRole).toULongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+void LaSubWindow::onUpdateZoomWindow(int i32ZoomSel) {
+    if (i32ZoomSel == -1) {
+        m_pZoomWfm->hide();
+        m_i64ZoomSel = -1;
+        return;
+    }
+    m_pZoomWfm->show();
+    const int h = waveform->zoomWindowHeight(i32ZoomSel);
+    m_pZoomWfm->setFixedHeight(h);
+    m_pmZoom = waveform->renderZoomWindow(i32ZoomSel, m_pZoomWfm->width(), h);
+    onZoomUpdate_Mask();
+    m_i64ZoomSel = i32ZoomSel;
+}
+
+void LaSubWindow::onZoomUpdate_Mask() {
+    if (m_pmZoom.isNull())
+        return;
+    QPixmap shown = m_pmZoom.copy();
+    {
+        QPainter p(&shown);
+        const int W = m_pZoomWfm->width(), H = m_pZoomWfm->height();
+        waveform->drawZoomRangeMask(&p, W, H);
+        waveform->drawZoomCursorMarks(&p, W, H);
+    }
+    m_pZoomWfm->setPixmap(shown);
+}
+
+void LaSubWindow::onZoomUpdate_Entire() {
+    onUpdateZoomWindow(int(m_i64ZoomSel));
+}
+
+void LaSubWindow::onZoomWndMouseEvent(QEvent* pEvent) {
+    waveform->ZoomWindowMouseEvent(pEvent, m_pZoomWfm->width());
+}
+
+int LaSubWindow::findRowByTimestamp(const QAbstractItemModel* model, quint64 ts) {
+    if (!model)
+        return -1;
+    int a = 0, b = model->rowCount();
+    while (b - a > 1) {
+        const int m = (a + b) / 2;
+        quint64 v = 0;
+        if (!rowTimestamp(model, m, &v))
+            return -1;
+        if (ts < v)
+            b = m;
+        else
+            a = m;
+    }
+    quint64 vb = 0;
+    if (!rowTimestamp(model, b, &vb))
+        return -1;
+    return vb == ts ? b : a;
+}
+
+void LaSubWindow::onReportWindowScrollTS(qulonglong i64TimeStamp, bool fHighLightFocus) {
+    const QAbstractItemModel* model = m_pDecodeView->model();
+    onZoomUpdate_Mask();
+    if (m_i64LastScrollTs == -1) {
+        m_i64LastScrollTs = qint64(i64TimeStamp);
+        return;
+    }
+    if (quint64(m_i64LastScrollTs) == i64TimeStamp || !model)
+        return;
+    const int row = findRowByTimestamp(model, i64TimeStamp);
+    if (row != -1)
+        m_pDecodeView->verticalScrollBar()->setValue(row);
+    m_i64LastScrollTs = qint64(i64TimeStamp);
+    if (fHighLightFocus && row != -1)
+        ensureReportRowVisible(row);
+}
+
+void LaSubWindow::on_LabelChanged(LPCHINFO, int, LPCHINFO) {
+    if (m_pTransReport)
+        m_pTransReport->reset();
+    // The measurement report takes the new labels once it exists.
+}
+
+void LaSubWindow::on_DecodeLabelModified(bool fNameChangeOnly) {
+    if (!fNameChangeOnly) {
+        m_iReportKind = 2;
+        return;
+    }
+    const QStringList names = waveform->decodeLabelNames();
+    const QList<QAction*> actions = m_pDecodeRptMenu->actions();
+    if (actions.size() != names.size() + 1)
+        return;
+    for (int i = 0; i < names.size(); ++i)
+        actions[i]->setText(names[i]);
+}
+
+void LaSubWindow::on_CursorMoved() {
+    // With the measurement report shown (kind 3) it follows the cursors once
+    // it exists.
+    m_pDecodeView->viewport()->update();
+    onZoomUpdate_Mask();
+}
+
+void LaSubWindow::on_bnRefreshDecode_clicked() {
+    if (m_iReportKind == 3 || m_iReportKind == 4 || !m_pDecodeView->model())
+        return;
+    waveform->onRefreshDecode();
+}
+
+void LaSubWindow::on_tbMeasReport_clicked(QModelIndex index) {
+    m_pMeasReportView->edit(index);
+}
+
+void LaSubWindow::on_ReloadZoomWndAndReport() {
+    m_pCapture->sendTriggerSetting();
+    updateModelCode(deviceSlot[0] != kNoDevice);
+    onUpdateZoomWindow(int(m_i64ZoomSel));
+    // The tool bar's zoom menu shows the selection held.
+    if (QMenu* menu = toolBar->zoomWindowMenu())
+        for (QAction* a : menu->actions())
+            if (a->isCheckable())
+                a->setChecked(a->data().toLongLong() == m_i64ZoomSel);
+    updateReportButtons(false);
+
+    const QList<QAction*> trans = m_pTransRptMenu->actions();
+    if (!m_pDecodeView->model() && !waveform->hasDecoders() && !m_pMeasReportView->model() &&
+        !m_pTimingReport->model()) {
+        if (!trans.isEmpty())
+            onTransRptMenuSel(trans[0]);
+    } else if (m_iReportKind == 1) {
+        if (trans.size() >= 2)
+            onTransRptMenuSel(trans[0]->isChecked() ? trans[0] : trans[1]);
+    } else if (waveform->hasDecoders()) {
+        waveform->onRefreshDecode();
+    }
+}

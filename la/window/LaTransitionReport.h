@@ -1,0 +1,87 @@
+#pragma once
+// The transition report of an LA window: one row per sample at which the
+// value of any chosen channel or bus label changes, a "Timestamp" column and
+// one value column per label. Rows keep sample indexes only; cells are
+// formatted when asked.
+#include "la/decode/FileSaveStatusRecord.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <vector>
+
+class cPASaveCSVDat;
+class cSampleOverview;
+class cSampleStore;
+struct CHINFO;
+
+class LaTransitionReport : public QAbstractTableModel, public FileSaveStatusRecord {
+    Q_OBJECT
+public:
+    enum { RawTimeRole = 257, TimePsRole = 258 };
+
+    explicit LaTransitionReport(QObject* owner);
+    ~LaTransitionReport() override;
+
+    // Label rows and the store are the view's and must outlive the content
+    // (clear before they go). labelIndexes ends with -1.
+    void build(const cSampleStore* store, const CHINFO* labels, const int* labelIndexes, quint64 origin,
+               bool everySample);
+    void clear();
+    void reset() { clear(); }
+    // The view's activity store (not owned, may be null or stale): lets the
+    // build pass over blocks without a change.
+    void setActivity(const cSampleOverview* activity) { m_activity = activity; }
+    // Rereads the timestamp display mode; a null start or a rate of 0 keeps
+    // the value held.
+    void updateTimeFormat(const quint64* startMs, quint64 sampleRate);
+    void refreshTimestamps() { updateTimeFormat(nullptr, 0); }
+    bool isBuilding() const { return m_building; }
+    bool isBusy() const { return m_building; }
+    // The row nearest cursor letter (A..Z) of a table with four entries
+    // before A; 0 for other letters.
+    int nearestRow(const qint64* cursorTimes, char letter) const;
+
+    bool saveText(const QString& fileName, const cPASaveCSVDat& settings, double* progress = nullptr);
+    bool saveCsv(const QString& fileName, const cPASaveCSVDat& settings, double* progress = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    quint64 sampleAt(int row) const;
+    const QStringList& headers() const { return m_headers; }
+
+private:
+    bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
+    QByteArray maskedSample(quint64 i) const;
+    int scanChanges(quint64 n);
+    template <typename U>
+    quint64 scanWords(const unsigned char* rec, quint64 t, quint64 stop, const unsigned char* mask,
+                      unsigned char* previous, int* changes);
+    QString labelValue(int labelRow, quint64 sample) const;
+    QString timeText(quint64 sample) const;
+    quint64 timestamp(quint64 sample) const;
+
+    std::vector<qint64> m_rowSamples; // sample of each row, one spare entry
+    const cSampleStore* m_store = nullptr;
+    const cSampleOverview* m_activity = nullptr;
+    const CHINFO* m_labels = nullptr;
+    QStringList m_headers;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    QVector<int> m_labelIndexes;
+    QByteArray m_mask;
+    quint64 m_origin = 0;
+    bool m_everySample = false;
+    bool m_absoluteTime = false;
+    bool m_sampleNumbers = false;
+    QDateTime m_captureStart;
+    quint64 m_sampleRate = 200000000;
+    std::atomic<bool> m_building{false};
+};

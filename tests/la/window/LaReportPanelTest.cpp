@@ -1,0 +1,504 @@
+// The LA window's zoom window and report panel: the zoom label follows the
+// selection and the view, report rows and the overview move the waveform and
+// the waveform moves the report back, the transition report's rows and text,
+// and the panel following the decode results of the I2C plug-in.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/SampleStore.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/decode/LaDecodeReport.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "la/window/LaTransitionReport.h"
+#include "pa/window/cPASaveCSVDat.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Samples = std::vector<std::pair<quint64, quint16>>;
+
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void loadStore(WaveformArea* v, const Samples& samples) {
+    cSampleStore& s = *v->sampleStore();
+    v->onClearWaveform();
+    for (const auto& [t, bits] : samples) {
+        const unsigned long long ts = t;
+        const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
+        s.timestamps->append(&ts);
+        s.values->append(&rec[0]);
+        s.values->append(&rec[1]);
+    }
+    s.finishAndMap();
+    v->activityStore()->rebuild(s);
+    v->fViewChanged = true;
+    v->onDataUpdate();
+}
+
+void addChannelRows(WaveformArea* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        CHINFO r;
+        zeroChInfo(r);
+        r.iLabelType = LABEL_CHANNEL;
+        const qint32 ch = i;
+        setChannels(r, &ch, 1);
+        r.iHeight = 22;
+        std::strcpy(r.szLabelName, i == 0 ? "A" : "B");
+        v->addPendingRow(r, QRect(0, 23 * i, 100, 22));
+        freeChInfo(r);
+    }
+    v->rebuildLabelWidgets(false);
+}
+
+// A report of n rows whose column-0 timestamps (role 258) are times[i].
+class TimedModel : public QAbstractTableModel {
+public:
+    TimedModel(std::vector<QVariant> times, int columns) : m_times(std::move(times)), m_columns(columns) {}
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(m_times.size()); }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return m_columns; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || i.row() >= rowCount())
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return QString::number(i.row());
+        return role == 258 && i.column() == 0 ? m_times[size_t(i.row())] : QVariant();
+    }
+
+private:
+    std::vector<QVariant> m_times;
+    int m_columns;
+};
+
+std::unique_ptr<TimedModel> timedModel(const std::vector<QVariant>& times, int columns = 4) {
+    return std::make_unique<TimedModel>(times, columns);
+}
+
+std::vector<QVariant> evenTimes(int n, quint64 step) {
+    std::vector<QVariant> t;
+    for (int i = 0; i < n; ++i)
+        t.push_back(QVariant::fromValue<qulonglong>(quint64(i) * step));
+    return t;
+}
+
+class LaReportPanelTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        w = std::make_unique<LaSubWindow>(nullptr);
+        v = w->waveform;
+    }
+    void TearDown() override {
+        LaSubWindow::s_gotoDialogHook = nullptr;
+        w.reset();
+        EnvFixture::TearDown();
+    }
+    void showWindow() {
+        w->resize(1000, 700);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<LaSubWindow> w;
+    WaveformArea* v = nullptr;
+};
+
+} // namespace
+
+TEST_F(LaReportPanelTest, ZoomLabelFollowsTheSelectionAndStaysHiddenWhenDisabled) {
+    addChannelRows(v, 2);
+    showWindow();
+    loadStore(v, {{0, 0}, {500000, 1}, {1000000, 3}});
+    w->onUpdateZoomWindow(4);
+    QLabel* zoom = w->zoomLabel();
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->height(), 16 * 2 + 6);
+    EXPECT_EQ(w->zoomSelection(), 4);
+    ASSERT_FALSE(w->zoomOverview().isNull());
+    EXPECT_EQ(w->zoomOverview().width(), zoom->width());
+    ASSERT_FALSE(zoom->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(zoom->pixmap(Qt::ReturnByValue).size(), w->zoomOverview().size());
+
+    w->onUpdateZoomWindow(-1);
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_EQ(w->zoomSelection(), -1);
+    w->resize(1100, 720); // a resize rebuilds with the stored selection
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(zoom->isVisible());
+}
+
+TEST_F(LaReportPanelTest, FindRowByTimestampBisectsColumnZero) {
+    const auto m = timedModel({QVariant::fromValue<qulonglong>(100), QVariant::fromValue<qulonglong>(200),
+                               QVariant::fromValue<qulonglong>(300), QVariant::fromValue<qulonglong>(400)});
+    const struct {
+        quint64 ts;
+        int row;
+    } cases[] = {{50, 0}, {100, 0}, {200, 1}, {250, 1}, {300, 2}, {399, 2}, {400, -1}, {5000, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LaSubWindow::findRowByTimestamp(m.get(), c.ts), c.row) << c.ts;
+    EXPECT_EQ(LaSubWindow::findRowByTimestamp(nullptr, 1), -1);
+    const auto empty = timedModel({});
+    EXPECT_EQ(LaSubWindow::findRowByTimestamp(empty.get(), 1), -1);
+    const auto bad = timedModel({QVariant::fromValue<qulonglong>(1), QVariant(QStringLiteral("x")),
+                                 QVariant::fromValue<qulonglong>(3), QVariant::fromValue<qulonglong>(4)});
+    EXPECT_EQ(LaSubWindow::findRowByTimestamp(bad.get(), 1), -1); // row 1 is read on the way
+}
+
+TEST_F(LaReportPanelTest, ScrollRequestsMoveTheReportOnceAndNotPastItsEnd) {
+    showWindow();
+    const auto m = timedModel(evenTimes(500, 1000));
+    w->onReportWindowUpdate("R", m.get(), nullptr);
+    ASSERT_EQ(w->reportView()->model(), m.get());
+    EXPECT_EQ(w->reportKind(), 2);
+    QScrollBar* bar = w->reportView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+
+    w->onReportWindowScrollTS(100000, false);
+    EXPECT_EQ(bar->value(), 100);
+    bar->setValue(0);
+    w->onReportWindowScrollTS(100000, false); // the same time: no second scroll
+    EXPECT_EQ(bar->value(), 0);
+    w->onReportWindowScrollTS(quint64(1) << 40, false); // past the last row
+    EXPECT_EQ(bar->value(), 0);
+    w->onReportWindowScrollTS(42500, true);
+    EXPECT_EQ(w->reportView()->currentIndex().row(), 42);
+}
+
+TEST_F(LaReportPanelTest, GotoOffersTheRowsAndMakesTheChosenRowCurrent) {
+    showWindow();
+    const auto m = timedModel(evenTimes(10, 1000));
+    w->onReportWindowUpdate("R", m.get(), nullptr);
+    w->reportView()->setCurrentIndex(m->index(3, 0));
+    int lo = 0, hi = 0, value = 0;
+    static std::function<bool(QInputDialog*)> answer;
+    answer = [&](QInputDialog* d) {
+        lo = d->intMinimum();
+        hi = d->intMaximum();
+        value = d->intValue();
+        EXPECT_EQ(d->windowTitle(), "Goto");
+        EXPECT_EQ(d->labelText(), "Go to row number (1 to 10):");
+        d->setIntValue(7);
+        return true;
+    };
+    LaSubWindow::s_gotoDialogHook = [](QInputDialog* d) { return answer(d); };
+    w->on_tbGoto_clicked();
+    EXPECT_EQ(lo, 1);
+    EXPECT_EQ(hi, 10);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(w->reportView()->currentIndex().row(), 6);
+}
+
+TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
+    addChannelRows(v, 1);
+    showWindow();
+    const quint64 last = 1000000000, step = 1000000; // 1000 rows, one per us
+    Samples s;
+    for (quint64 t = 0; t <= last; t += step)
+        s.push_back({t, quint16((t / step) & 1)});
+    loadStore(v, s);
+    v->i64ViewSpan = last / 20;
+    const auto m = timedModel(evenTimes(1000, step));
+    w->onReportWindowUpdate("R", m.get(), nullptr);
+    w->onUpdateZoomWindow(1);
+
+    // A double click on column 3 of a row centres the view on the row's
+    // column-0 time.
+    QList<qulonglong> display;
+    QObject::connect(w.get(), &LaSubWindow::UpdateDisplayTS, [&](qulonglong t) { display << t; });
+    w->onReportDoubleClicked(m->index(600, 3));
+    EXPECT_EQ(display, QList<qulonglong>{600 * step});
+    EXPECT_EQ(v->i64HighlightTS, 600 * step);
+    EXPECT_LE(v->i64ViewLeft, 600 * step);
+    EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, 600 * step);
+    // The view's answer to its own move is only noted (no scroll back).
+    QScrollBar* bar = w->reportView()->verticalScrollBar();
+    bar->setValue(0);
+    v->onDataUpdate();
+    EXPECT_EQ(bar->value(), 0);
+
+    // A press near the start of the overview moves the view there, and the
+    // new left edge scrolls the report to its row; the mask follows.
+    const QImage before = w->zoomLabel()->pixmap(Qt::ReturnByValue).toImage();
+    QLabel* zoom = w->zoomLabel();
+    const int x = 40;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(zoom, &press);
+    const quint64 expected = quint64(double(last) / zoom->width() * (x + 2)) - v->i64ViewSpan / 2;
+    EXPECT_EQ(v->i64ViewLeft, expected);
+    v->onDataUpdate(); // what the view's next paint does
+    const int row = int(expected / step);
+    EXPECT_EQ(bar->value(), qMin(row, bar->maximum()));
+    EXPECT_NE(w->zoomLabel()->pixmap(Qt::ReturnByValue).toImage(), before);
+}
+
+TEST_F(LaReportPanelTest, TransitionReportRowsCellsAndText) {
+    ASSERT_TRUE(setEnvSetting(16, 0)); // relative times
+    addChannelRows(v, 2);
+    // Changes at samples 1 and 3; sample 4 is the last.
+    loadStore(v, {{0, 0}, {1000, 1}, {2000, 1 | 4}, {3000, 3}, {4000, 3}});
+    QAction* all = w->transitionReportMenu()->actions().at(0);
+    w->onTransRptMenuSel(all);
+    EXPECT_EQ(w->reportKind(), 1);
+    LaTransitionReport* t = w->transitionReport();
+    ASSERT_TRUE(t);
+    ASSERT_EQ(w->reportView()->model(), t);
+    EXPECT_EQ(t->headers(), QStringList({"Timestamp", "A", "B"}));
+    ASSERT_EQ(t->rowCount(), 4);
+    const int samples[] = {0, 1, 3, 4};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(t->sampleAt(r), quint64(samples[r]));
+        EXPECT_EQ(t->data(t->index(r, 0), 258).toULongLong(), quint64(samples[r]) * 1000);
+    }
+    EXPECT_EQ(t->data(t->index(2, 1)).toString(), "1");
+    EXPECT_EQ(t->data(t->index(1, 2)).toString(), "0");
+    EXPECT_EQ(w->reportView()->columnWidth(2), 110);
+
+    cPASaveCSVDat settings;
+    settings.u64CheckedOptions = SAVE_OPT_ROW_NUMBERS | SAVE_OPT_TIMESTAMP_COLUMN;
+    settings.iColFrom = settings.iColTo = -1;
+    const QString txt = tmp.path() + "/t.txt", csv = tmp.path() + "/t.csv";
+    ASSERT_TRUE(t->saveText(txt, settings));
+    ASSERT_TRUE(t->saveCsv(csv, settings));
+    QFile a(txt), b(csv);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(),
+              QByteArray("Row No.,Timestamp,A,B\r\n1,0ns,0,0\r\n2,1ns,1,0\r\n3,3ns,1,1\r\n4,4ns,1,1"));
+    EXPECT_EQ(b.readAll(),
+              QByteArray("Row No.,Timestamp,A,B\r\n1,0ns,=\"0\",=\"0\"\r\n2,1ns,=\"1\",=\"0\"\r\n"
+                         "3,3ns,=\"1\",=\"1\"\r\n4,4ns,=\"1\",=\"1\""));
+    // A failed save keeps the old file and says why.
+    EXPECT_FALSE(t->saveText(tmp.path() + "/missing/t.txt", settings));
+    EXPECT_EQ(t->lastSaveError, FileSaveStatusRecord::SaveCannotOpen);
+
+    // A label change clears the report.
+    emit v->sig_LabelUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(t->rowCount(), 0);
+    EXPECT_FALSE(t->saveText(txt, settings));
+    EXPECT_EQ(t->lastSaveError, FileSaveStatusRecord::SaveNothing);
+}
+
+TEST_F(LaReportPanelTest, ColumnWidthsFromTheReportsHints) {
+    showWindow();
+    const auto m = timedModel(evenTimes(3, 1), 3);
+    int hints[] = {0, 80};
+    w->onReportWindowUpdate("R", m.get(), hints);
+    EXPECT_EQ(w->reportView()->columnWidth(0), 110);
+    EXPECT_EQ(w->reportView()->columnWidth(1), 110);
+    EXPECT_EQ(w->reportView()->columnWidth(2), 88);
+}
+
+TEST_F(LaReportPanelTest, ReloadShowsTheTransitionReportWhenNothingElseIsThere) {
+    addChannelRows(v, 2);
+    showWindow();
+    loadStore(v, {{0, 0}, {1000, 1}, {2000, 3}});
+    w->onUpdateZoomWindow(2);
+    w->on_ReloadZoomWndAndReport();
+    EXPECT_EQ(w->reportKind(), 1);
+    ASSERT_TRUE(w->transitionReport());
+    EXPECT_EQ(w->reportView()->model(), w->transitionReport());
+    EXPECT_EQ(w->transitionReport()->rowCount(), 3);
+    EXPECT_TRUE(w->zoomLabel()->isVisible());
+    EXPECT_EQ(w->zoomLabel()->height(), 16 * 2 + 6);
+    // With the transition report on show, "Selected Label" stays chosen.
+    for (int i = 0; i < 2; ++i)
+        v->setRowSelected(i, i == 1);
+    w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(1));
+    w->on_ReloadZoomWndAndReport();
+    EXPECT_TRUE(w->transitionReportMenu()->actions().at(1)->isChecked());
+    EXPECT_EQ(w->transitionReport()->headers(), QStringList({"Timestamp", "B"}));
+}
+
+TEST_F(LaReportPanelTest, DecodeLabelRenamesOnlyAMatchingMenu) {
+    const auto m = timedModel(evenTimes(3, 1));
+    // No decode labels: no entries, the button disabled.
+    w->onReportWindowUpdate("R", m.get(), nullptr);
+    EXPECT_TRUE(w->decodeReportMenu()->actions().isEmpty());
+    EXPECT_FALSE(w->findChild<QToolButton*>("pbDecodeRpt")->isEnabled());
+    // A menu whose entry count does not match keeps its texts.
+    w->decodeReportMenu()->addAction("old");
+    w->on_DecodeLabelModified(true);
+    EXPECT_EQ(w->decodeReportMenu()->actions().at(0)->text(), "old");
+    w->on_DecodeLabelModified(false);
+    EXPECT_EQ(w->reportKind(), 2);
+}
+
+// The whole road: a capture of the simulated instrument's scene, the I2C
+// row decoded by the I2C plug-in, and the report panel showing its report.
+class LaReportPanelRoad : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        setDecoderPluginLists(DecoderPluginLists());
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::processEvents();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+};
+
+TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
+    main->show();
+    main->onAddLA_triggered();
+    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(main->subWindowCount() - 1));
+    ASSERT_TRUE(w);
+    w->on_ChechVMConnect();
+    WaveformArea* v = w->waveform;
+    const int idx = findDecoderIndex("I2C");
+    ASSERT_GE(idx, 0);
+    CHINFO row;
+    zeroChInfo(row);
+    row.iLabelType = LABEL_PROTOCOL;
+    const qint32 chans[] = {0, 1};
+    setChannels(row, chans, 2);
+    row.iDecoderIdx = idx;
+    row.iHeight = 30;
+    std::strcpy(row.szLabelName, "I2C");
+    const int protocolRow = v->labelTable().count();
+    ASSERT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
+    freeChInfo(row);
+    v->rebuildLabelWidgets(false);
+
+    auto* start = w->findChild<QToolButton*>("bnLaStart");
+    ASSERT_TRUE(start && start->isEnabled());
+    start->click();
+    ASSERT_TRUE(waitFor([w] { return !w->isCapturing(); }));
+    LaDecodeHandler* host = v->labelTable().decoder(protocolRow);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));
+    QCoreApplication::processEvents();
+
+    // The decode report is on show, with its menu and buttons.
+    LaDecodeReport* report = v->decodeReportModel(protocolRow);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->rowCount(), 2);
+    EXPECT_EQ(w->reportKind(), 2);
+    EXPECT_EQ(w->reportView()->model(), report);
+    EXPECT_TRUE(w->reportView()->isVisible());
+    const QString name = "I2C(" + decoderPluginLists().displayNames[idx] + ")";
+    const QList<QAction*> entries = w->decodeReportMenu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), name);
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_EQ(entries[1]->text(), "Customized Report...");
+    auto* decodeBtn = w->findChild<QToolButton*>("pbDecodeRpt");
+    EXPECT_EQ(decodeBtn->text(), name);
+    EXPECT_TRUE(decodeBtn->isEnabled());
+    EXPECT_TRUE(w->findChild<QToolButton*>("tbGoto")->isEnabled());
+    EXPECT_TRUE(w->findChild<QToolButton*>("bnRefreshDecode")->isVisibleTo(w));
+    // The zoom window shows after the capture.
+    EXPECT_TRUE(w->zoomLabel()->isVisible());
+    EXPECT_FALSE(w->zoomOverview().isNull());
+
+    // A double click on a transfer centres the waveform on its time.
+    const quint64 ts = report->data(report->index(1, 0), 258).toULongLong();
+    w->onReportDoubleClicked(report->index(1, 2));
+    EXPECT_EQ(v->i64HighlightTS, ts);
+    EXPECT_LE(v->i64ViewLeft, ts);
+    EXPECT_GE(v->i64ViewLeft + v->i64ViewSpan, ts);
+
+    // The transition report stays on show while a decode report arrives.
+    w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(0));
+    EXPECT_EQ(w->reportKind(), 1);
+    EXPECT_GT(w->transitionReport()->rowCount(), 1);
+    emit v->sig_UpdateDecodeReport(name, report, nullptr);
+    EXPECT_EQ(w->reportKind(), 1);
+    EXPECT_EQ(w->reportView()->model(), w->transitionReport());
+    EXPECT_EQ(w->decodeReportMenu()->actions().size(), 2);
+    EXPECT_EQ(decodeBtn->text(), QString());
+
+    // From the measurement table a decode report switches back to the view.
+    w->on_tbMeasRpt_clicked();
+    EXPECT_EQ(w->reportKind(), 3);
+    emit v->sig_UpdateDecodeReport(name, report, nullptr);
+    EXPECT_EQ(w->reportKind(), 2);
+    EXPECT_EQ(w->reportView()->model(), report);
+}
+
+TEST(LaTransitionReportScan, BlocksAndRunsGiveTheRowsOfAPlainScan) {
+    // 65000 samples: quiet stretches of whole blocks, bursts across block
+    // edges, changes on a channel outside the labels, and a short last block.
+    cSampleStore store;
+    const quint64 n = 65000;
+    std::vector<quint16> values(n);
+    for (quint64 i = 0; i < n; ++i) {
+        quint16 v = (i >= 20000 && i < 30000) ? 1 : 0; // one whole block high
+        if (i >= 9995 && i < 10010)
+            v = quint16(i & 1); // burst across a block edge
+        if (i % 7 == 0)
+            v |= 0x100; // channel 8: not reported
+        if (i >= 64990)
+            v = 2; // change in the last block
+        values[size_t(i)] = v;
+        const unsigned long long ts = i * 10;
+        const unsigned char rec[2] = {quint8(v), quint8(v >> 8)};
+        store.timestamps->append(&ts);
+        store.values->append(&rec[0]);
+        store.values->append(&rec[1]);
+    }
+    store.finishAndMap();
+    std::vector<qint64> expected{0};
+    quint16 prev = values[0] & 3;
+    for (quint64 i = 1; i < n; ++i)
+        if ((values[size_t(i)] & 3) != prev || i == n - 1) {
+            expected.push_back(qint64(i));
+            prev = values[size_t(i)] & 3;
+        }
+
+    CHINFO labels[2];
+    for (int k = 0; k < 2; ++k) {
+        zeroChInfo(labels[k]);
+        labels[k].iLabelType = LABEL_CHANNEL;
+        const qint32 ch = k;
+        setChannels(labels[k], &ch, 1);
+    }
+    const int rows[] = {0, 1, -1};
+    cSampleOverview blocks, stale;
+    blocks.rebuild(store);
+    const cSampleOverview* const sources[] = {nullptr, &blocks, &stale};
+    for (const cSampleOverview* act : sources) {
+        LaTransitionReport t(nullptr);
+        t.setActivity(act);
+        t.build(&store, labels, rows, 0, false);
+        ASSERT_EQ(t.rowCount(), int(expected.size()));
+        for (int r = 0; r < t.rowCount(); ++r)
+            ASSERT_EQ(t.sampleAt(r), quint64(expected[size_t(r)])) << r;
+    }
+    for (CHINFO& l : labels)
+        freeChInfo(l);
+}
