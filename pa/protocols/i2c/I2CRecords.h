@@ -1,0 +1,43 @@
+#pragma once
+// The one place where I2C report records are built and read. The decoder
+// hands over plain fields; the filter reads cells back through the helpers.
+#include <QtGlobal>
+
+class PAReportRecord;
+class QByteArray;
+class QString;
+
+// Cells of an I2C record (cell i is report column i + 1).
+enum I2CCell {
+    kI2CCellStatus = 0,
+    kI2CCellAddress = 1,
+    kI2CCellRW = 2,
+    kI2CCellData = 3,
+    kI2CCellAscii = 4,
+    kI2CCellError = 5,
+    kI2CCellInfo = 6,
+};
+
+// One record as the decoder sees it; pointers stay valid for the call only.
+struct I2CRecordFields {
+    quint64 time = 0;              // picoseconds
+    quint8 kind = 15;              // 2 read, 3 write, 0 error, 15 legend
+    int status = -1;               // -1 empty, 0 "Start", 1 "Repeat Start"
+    const char* address = nullptr; // null: empty
+    int rw = -1;                   // -1 empty, 2 "Rd", 3 "Wr"
+    const quint8* data = nullptr;
+    const quint8* nacks = nullptr;
+    int dataCount = 0; // 0: Data and ASCII stay empty
+    const char* ascii = nullptr;
+    int asciiLength = 0;
+    const char* error = nullptr; // cell 5
+    const char* info = nullptr;  // cell 6
+};
+
+void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out);
+
+// Reads of the cells the record filter tests.
+QString i2cRecordAddressText(const PAReportRecord& r);
+int i2cRecordRW(const PAReportRecord& r);
+// The Data cell as packed (count byte, data bytes, their flags).
+QByteArray i2cRecordPackedData(const PAReportRecord& r);
