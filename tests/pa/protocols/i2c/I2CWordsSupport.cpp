@@ -22,6 +22,14 @@ std::string hex(const quint8* p, int n) {
     return s;
 }
 
+// 32-bit FNV-1a.
+quint32 fnv(const quint8* p, int n) {
+    quint32 h = 0x811C9DC5u;
+    for (int i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x01000193u;
+    return h;
+}
+
 void collect(void* context, const I2CRecordFields& f) {
     if (f.kind == 15 && f.info && std::string(f.info) == "* = NACK")
         return;
@@ -37,7 +45,13 @@ std::string describe(const I2CRecordFields& f) {
         s += std::string(" a=") + f.address;
     if (f.rw >= 0)
         s += " rw=" + std::to_string(f.rw);
-    if (f.dataCount > 0) {
+    if (f.dataCount > 32) {
+        char b[64];
+        std::snprintf(b, sizeof b, " d=#%d:%08X/%08X asc=#%08X", f.dataCount, fnv(f.data, f.dataCount),
+                      fnv(f.nacks, f.dataCount),
+                      fnv(reinterpret_cast<const quint8*>(f.ascii), f.asciiLength));
+        s += b;
+    } else if (f.dataCount > 0) {
         s += " d=" + hex(f.data, f.dataCount) + "/" + hex(f.nacks, f.dataCount);
         s += " asc=" + std::string(f.ascii, size_t(f.asciiLength));
     }

@@ -37,7 +37,8 @@ inline quint32 Lost() {
 }
 
 // "t=<ps> k=<kind> s=<status> a=<address> rw=<rw> d=<hex bytes>/<flags>
-// asc=<text> e=<error> i=<info>", empty parts left out.
+// asc=<text> e=<error> i=<info>", empty parts left out; more than 32 data
+// bytes show as "d=#<count>:<FNV-1a of data>/<of flags> asc=#<of text>".
 std::string describe(const I2CRecordFields& f);
 std::string describeRecord(const PAReportRecord& r);
 
