@@ -72,8 +72,10 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         }
         d->runWordHook();
     }
-    if (!d->setInput(words, bytes))
+    if (!d->setInput(words, bytes)) {
+        stat->flushCounts();
         return 0;
+    }
     for (;;) {
         const int r = d->nextWord();
         if (r == cPAFWData::kProtocolWord)
@@ -81,6 +83,7 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         else if (r == cPAFWData::kNoWord)
             break;
     }
+    stat->flushCounts();
     return d->dataLostCount();
 }
 

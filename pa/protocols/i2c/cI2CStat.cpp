@@ -80,6 +80,7 @@ void cI2CStat::rebuild() {
     m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
     m_addressCount = 0;
     m_currentIndex = 0;
+    m_pendingData[0] = m_pendingData[1] = 0;
     statRecordNumber = 0;
     resetAscii();
 }
@@ -114,6 +115,7 @@ void cI2CStat::countInto(int position, bool nack) {
 }
 
 void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
+    flushCounts();
     m_currentRead = addressByte & 1;
     const int address = width == 8 ? addressByte : addressByte >> 1;
     int position = findAddress(address);
@@ -140,6 +142,7 @@ void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
 }
 
 void cI2CStat::countRestartAddress(quint16 addressTimesTwo, quint8 byte, bool nack) {
+    flushCounts();
     m_currentRead = byte & 1;
     const int address = addressTimesTwo >> 1;
     const int position = findAddress(address);
@@ -150,22 +153,27 @@ void cI2CStat::countRestartAddress(quint16 addressTimesTwo, quint8 byte, bool na
     countInto(position, nack);
 }
 
-void cI2CStat::countDataByte(quint8, bool nack) {
+void cI2CStat::applyDataCounts() {
+    const int ack = m_pendingData[0];
+    const int nack = m_pendingData[1];
+    m_pendingData[0] = m_pendingData[1] = 0;
     if (m_current.size() < 2 || m_currentIndex + 2 >= m_current.size())
         return;
     PTC_STAT& a = m_current[m_currentIndex];
-    ++a.bytes;
-    ++m_current[m_currentIndex + (m_currentRead ? 1 : 2)].bytes;
+    a.bytes += ack + nack;
+    m_current[m_currentIndex + (m_currentRead ? 1 : 2)].bytes += ack + nack;
     if (!a.children)
         return;
     QList<PTC_STAT>& d = *a.children;
-    const int top = nack ? kNack : kAck;
-    ++d[top].bytes;
-    ++d[top + 2].bytes;
+    d[kAck].bytes += ack;
+    d[kAckData].bytes += ack;
+    d[kNack].bytes += nack;
+    d[kNackData].bytes += nack;
     refreshAckTotal(d, a.count, 0, false);
 }
 
 void cI2CStat::countTransferEnd() {
+    flushCounts();
     const int n = m_asciiLength;
     if (m_currentIndex >= m_current.size() || n == 0 || m_current.size() < 2)
         return;

@@ -19,7 +19,14 @@ public:
     void countAddress(quint16 addressByte, bool nack, int width);
     // The first byte of a 10-bit read after a repeated START.
     void countRestartAddress(quint16 addressTimesTwo, quint8 byte, bool nack);
-    void countDataByte(quint8 byte, bool nack);
+    // Data bytes are counted in batches: the figures reach the tree at the
+    // next address, transfer end or flushCounts(), which the decoder calls
+    // before it lets go of the mutex.
+    inline void countDataByte(quint8, bool nack) { ++m_pendingData[nack ? 1 : 0]; }
+    void flushCounts() {
+        if (m_pendingData[0] | m_pendingData[1])
+            applyDataCounts();
+    }
     void countTransferEnd();
     inline void appendAscii(quint8 byte) {
         m_ascii[m_asciiLength++] = (byte >= 0x20 && byte <= 0x7E) ? char(byte) : '.';
@@ -37,6 +44,7 @@ public:
 
 private:
     int findAddress(int address) const;
+    void applyDataCounts();
     void countInto(int position, bool nack);
 
     int m_addressCount = 0;
@@ -44,4 +52,5 @@ private:
     int m_currentRead = 0;
     int m_asciiLength = 0;
     char* m_ascii;
+    int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
 };

@@ -6,8 +6,6 @@
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/protocols/i2c/cI2CStat.h"
 
-#include <cstdio>
-
 namespace {
 struct AddressClass {
     int value;
@@ -44,18 +42,36 @@ struct ClassTable {
 };
 const ClassTable kClassTable;
 
+const char kViolationText[] = "Clock Stretching Position Violation";
+const char kStretchText[] = "Clock Stretching";
+const char kTimeoutText[] = "Clock Stretching Timeout";
+const char kLegendText[] = "* = NACK";
+const char kNoStartText[] = "No START";
+
 const char* eventText(int code) {
     switch (code) {
     case I2CWord::kEventViolation:
-        return "Clock Stretching Position Violation";
+        return kViolationText;
     case I2CWord::kEventStretch:
-        return "Clock Stretching";
+        return kStretchText;
     case I2CWord::kEventTimeout:
-        return "Clock Stretching Timeout";
+        return kTimeoutText;
     }
     return nullptr;
 }
+
+const char* const kFixedTexts[] = {
+    kClasses[0].text, kClasses[1].text, kClasses[2].text, kClasses[3].text, kClasses[4].text,
+    kClasses[5].text, kClasses[6].text, kClasses[7].text, kClasses[8].text, kViolationText,
+    kStretchText,     kTimeoutText,     kLegendText,      kNoStartText,
+};
 } // namespace
+
+const char* const* i2cFixedTexts(int* count) {
+    if (count)
+        *count = int(sizeof kFixedTexts / sizeof kFixedTexts[0]);
+    return kFixedTexts;
+}
 
 int i2cAddressClass(quint8 byte) {
     return kClassTable.cls[byte];
@@ -88,7 +104,8 @@ int cPAI2C_FWData::modeWidth() const {
 }
 
 void cPAI2C_FWData::beginI2CCapture(int bytes, bool feedWaveform) {
-    beginCapture(bytes, feedWaveform);
+    // Without a sample store there is nothing to feed.
+    beginCapture(bytes, feedWaveform && m_sampleStore);
     m_stat->statRecordNumber = int(mainRecordCount());
     I2CSettingsBlob& s = m_param->blob();
     if (m_owner && m_owner->mainColumns) {
@@ -115,7 +132,7 @@ void cPAI2C_FWData::beginI2CCapture(int bytes, bool feedWaveform) {
     I2CRecordFields legend;
     legend.time = m_recordStartTime;
     legend.kind = 15;
-    legend.info = "* = NACK";
+    legend.info = kLegendText;
     deliver(legend);
 }
 
@@ -218,7 +235,6 @@ void cPAI2C_FWData::emitRecord() {
     I2CRecordFields f;
     f.time = m_recordStartTime;
     f.kind = 15;
-    char address[8] = {};
     int addressBytes = 0;
     int firstByte = m_bytes[0];
     if (m_continuation) {
@@ -231,28 +247,27 @@ void cPAI2C_FWData::emitRecord() {
         m_tenBitRecord = false;
         const int mode = s.addressMode;
         if ((mode == 0 || mode == 2) && cls == kI2CTenBitClass) {
-            bool nack;
             if (!m_restarted) {
                 m_savedTenBitAddress = ((m_bytes[0] & 6) << 7) | (m_byteCount > 1 ? m_bytes[1] : 0);
-                nack = m_nackFlags[m_byteCount > 1 ? 1 : 0] != 0;
+                f.addressNack = m_nackFlags[m_byteCount > 1 ? 1 : 0] != 0;
                 addressBytes = m_byteCount > 1 ? 2 : 1;
             } else {
-                nack = m_nackFlags[0] != 0;
+                f.addressNack = m_nackFlags[0] != 0;
                 addressBytes = 1;
             }
             // A read after a repeated START with no 10-bit write before it
             // shows the address bits of its own byte.
             const int shown = m_savedTenBitAddress >= 0 ? m_savedTenBitAddress : ((m_bytes[0] & 6) << 7);
-            std::snprintf(address, sizeof address, "%03X%s", shown & 0x3FF, nack ? "*" : "");
+            f.address = shown & 0x3FF;
+            f.addressDigits = 3;
             m_tenBitRecord = true;
             s.tenBitFlag = 1;
         } else {
-            const int value = mode == 1 ? m_bytes[0] : (m_bytes[0] >> 1);
-            std::snprintf(address, sizeof address, mode == 2 ? "%03X%s" : "%02X%s", value,
-                          m_nackFlags[0] ? "*" : "");
+            f.address = mode == 1 ? m_bytes[0] : (m_bytes[0] >> 1);
+            f.addressDigits = mode == 2 ? 3 : 2;
+            f.addressNack = m_nackFlags[0] != 0;
             addressBytes = 1;
         }
-        f.address = address;
         f.info = i2cAddressClassText(cls);
     }
     const bool read = (firstByte & 1) != 0;
@@ -271,7 +286,7 @@ void cPAI2C_FWData::emitRecord() {
         }
     }
     if (m_noStart) {
-        f.error = "No START";
+        f.error = kNoStartText;
         f.kind = 0;
     }
     if (const char* text = eventText(m_pendingEvent)) {

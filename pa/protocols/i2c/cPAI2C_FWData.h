@@ -30,6 +30,9 @@ constexpr int kEventTimeout = 14;
 int i2cAddressClass(quint8 byte);
 const char* i2cAddressClassText(int cls);
 constexpr int kI2CTenBitClass = 7;
+// Every constant text the decoder puts into records (class, event, legend
+// and error texts), so the record builder can share them.
+const char* const* i2cFixedTexts(int* count);
 
 class cPAI2C_FWData : public cPAFWData {
 public:

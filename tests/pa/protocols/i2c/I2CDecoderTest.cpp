@@ -184,7 +184,7 @@ std::vector<int> splitSizes(PAProtocolInstance& instance, int n, bool stop = tru
     // direction of the address byte.
     for (size_t i = 1; i < ctx.fields.size(); ++i) {
         EXPECT_EQ(-1, ctx.fields[i].status);
-        EXPECT_EQ(nullptr, ctx.fields[i].address);
+        EXPECT_EQ(-1, ctx.fields[i].address);
         EXPECT_EQ(nullptr, ctx.fields[i].info);
         EXPECT_EQ(3, ctx.fields[i].rw);
     }

@@ -15,12 +15,20 @@ using namespace i2ctest;
 
 namespace {
 
+// Address text as shown: "28", "28*", "155"; null for none.
 PAReportRecord record(const char* address, int rw, std::vector<quint8> data) {
     std::vector<quint8> flags(data.size(), 0);
     I2CRecordFields f;
     f.kind = quint8(rw);
     f.status = 0;
-    f.address = address;
+    if (address) {
+        QString a = QString::fromLatin1(address);
+        f.addressNack = a.endsWith('*');
+        if (f.addressNack)
+            a.chop(1);
+        f.addressDigits = quint8(a.size());
+        f.address = a.toInt(nullptr, 16);
+    }
     f.rw = rw;
     f.data = data.data();
     f.nacks = flags.data();

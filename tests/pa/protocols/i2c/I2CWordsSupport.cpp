@@ -41,8 +41,8 @@ std::string describe(const I2CRecordFields& f) {
     std::string s = "t=" + std::to_string(f.time) + " k=" + std::to_string(f.kind);
     if (f.status >= 0)
         s += " s=" + std::to_string(f.status);
-    if (f.address)
-        s += std::string(" a=") + f.address;
+    if (f.address >= 0)
+        s += " a=" + i2cAddressText(f).toStdString();
     if (f.rw >= 0)
         s += " rw=" + std::to_string(f.rw);
     if (f.dataCount > 32) {
@@ -67,9 +67,15 @@ std::string describeRecord(const PAReportRecord& r) {
     f.time = r.timestamp;
     f.kind = r.kind;
     f.status = r.cells[kI2CCellStatus].isValid() ? r.cells[kI2CCellStatus].toInt() : -1;
-    const QByteArray address = r.cells[kI2CCellAddress].toString().toLatin1();
-    if (r.cells[kI2CCellAddress].isValid())
-        f.address = address.constData();
+    // The Address cell is read back into the numeric fields.
+    QString address = r.cells[kI2CCellAddress].toString();
+    if (r.cells[kI2CCellAddress].isValid()) {
+        f.addressNack = address.endsWith('*');
+        if (f.addressNack)
+            address.chop(1);
+        f.addressDigits = quint8(address.size());
+        f.address = address.toInt(nullptr, 16);
+    }
     f.rw = r.cells[kI2CCellRW].isValid() ? r.cells[kI2CCellRW].toInt() : -1;
     const QByteArray packed = r.cells[kI2CCellData].toByteArray();
     const QByteArray ascii = r.cells[kI2CCellAscii].toString().toLatin1();
