@@ -159,6 +159,8 @@ bool cPAI2C_FWData::handleWord() {
             m_savedTenBitAddress = -1;
         }
         m_recordStartTime = m_runningTime;
+        // A data-lost row carries the time of the transfer it cut into.
+        m_packetStart = m_recordStartTime;
     }
     if (m_stop)
         m_stopSeen = true;
@@ -181,6 +183,7 @@ bool cPAI2C_FWData::handleWord() {
             m_stat->resetAscii();
             ++m_continuationCount;
             m_recordStartTime = m_runningTime;
+            m_packetStart = m_recordStartTime;
             m_continuation = true;
         }
         if (m_byteCount > 0) {

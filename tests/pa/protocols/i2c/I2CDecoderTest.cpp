@@ -228,7 +228,7 @@ TEST(I2CDecoder, RecordsInTheMainList) {
     createI2C(instance);
     vQListRAM<PAReportRecord> list;
     i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-    const Words w = {S(), B(0x50), B(0x01), B(0x41, true), T(7), Lost(), P(), T(3), S(), B(0x51), P()};
+    const Words w = {T(2), S(), B(0x50), B(0x01), B(0x41, true), T(7), Lost(), P(), T(3), S(), B(0x51), P()};
     EXPECT_EQ(1, i2cProcessData(&instance, w.data(), int(w.size() * 4), 3));
     EXPECT_EQ(0, i2cProcessData(&instance, nullptr, 0, 0)); // nothing to read
 
@@ -240,16 +240,17 @@ TEST(I2CDecoder, RecordsInTheMainList) {
     EXPECT_EQ(8, instance.mainColumns->count());
     const PAReportRecord& lost = *list.at(1);
     EXPECT_EQ(1, lost.kind);
+    EXPECT_EQ(40000u, lost.timestamp); // the START of the transfer it cut into
     EXPECT_EQ(QString("*** Data Lost"), lost.cells[6].toString());
 
     const PAReportRecord& r = *list.at(2);
-    EXPECT_EQ("t=0 k=3 s=0 a=28 rw=3 d=01 41/00 01 asc=.A i= ", describeRecord(r));
+    EXPECT_EQ("t=40000 k=3 s=0 a=28 rw=3 d=01 41/00 01 asc=.A i= ", describeRecord(r));
     // The Data cell byte for byte: count 2, the data, then their flags.
     EXPECT_EQ(QByteArray("\x02\x01\x41\x00\x01", 5), r.cells[kI2CCellData].toByteArray());
     EXPECT_EQ(QVariant::Int, r.cells[kI2CCellStatus].type());
     EXPECT_EQ(QVariant::Int, r.cells[kI2CCellRW].type());
     EXPECT_EQ(0, r.report);
-    EXPECT_EQ("t=200000 k=2 s=0 a=28 rw=2 i= ", describeRecord(*list.at(3)));
+    EXPECT_EQ("t=240000 k=2 s=0 a=28 rw=2 i= ", describeRecord(*list.at(3)));
 }
 
 PTC_STAT at(const QList<PTC_STAT>& l, int i) {
