@@ -112,20 +112,14 @@ bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     cI2CParam* param = paramOf(instance);
     if (!param)
         return false;
-    if (blob && instance->mainColumns) {
-        // Only the two fields the layout follows are read, and only when the
-        // blob is long enough to hold them.
-        const auto* h = static_cast<const PAParamHeader*>(blob);
-        I2CSettingsBlob probe{};
-        probe.header.layoutSelector = h->layoutSelector;
-        if (h->size >= int(offsetof(I2CSettingsBlob, addressMode) + sizeof(qint32)))
-            std::memcpy(&probe.addressMode,
-                        static_cast<const char*>(blob) + offsetof(I2CSettingsBlob, addressMode),
-                        sizeof probe.addressMode);
+    // The layout follows the settings actually taken, so a refused blob
+    // leaves both as they were.
+    const bool taken = param->setParam(blob);
+    if (taken && blob && instance->mainColumns) {
         delete instance->mainColumns;
-        instance->mainColumns = new PAReportColumns(i2cColumnTableFor(probe));
+        instance->mainColumns = new PAReportColumns(i2cColumnTableFor(param->blob()));
     }
-    return param->setParam(blob);
+    return taken;
 }
 
 void* i2cGetParamData(PAProtocolInstance* instance) {

@@ -112,10 +112,14 @@ TEST(I2CModule, SetParamBlobSelectsTheLayout) {
     settings(instance).sclChannel = 3;
     EXPECT_TRUE(i2cSetParamBlob(&instance, nullptr));
     EXPECT_EQ(14, settings(instance).sclChannel);
-    // A blob claiming a larger size is refused.
+    // A blob claiming a larger size is refused and leaves the layout alone.
     I2CSettingsBlob big = settings(instance);
     big.header.size = 4096;
+    big.addressMode = 1;
+    big.header.layoutSelector = 32;
     EXPECT_FALSE(i2cSetParamBlob(&instance, &big));
+    EXPECT_EQ(7, instance.mainColumns->count());
+    EXPECT_EQ(0, settings(instance).addressMode);
 }
 
 TEST(I2CModule, DeviceConfigBytes) {
