@@ -1,5 +1,7 @@
 #include "pa/framework/PAProtocolOps.h"
 
+#include "pa/protocols/i2c/I2COpsRow.h"
+
 namespace {
 constexpr PAProtocolOps emptyRow(int code) {
     PAProtocolOps row{};
@@ -10,7 +12,7 @@ constexpr PAProtocolOps emptyRow(int code) {
 // Each protocol module puts its own row in place of the empty one when it is built.
 const PAProtocolOps kBuiltinRows[kPAProtocolRowCount + 1] = {
     emptyRow(104),        // CAN
-    emptyRow(100),        // I2C
+    i2cOpsRow(),          // I2C
     emptyRow(102),        // UART
     emptyRow(103),        // MDIO
     emptyRow(110),        // LIN

@@ -2,6 +2,8 @@
 
 namespace vqsim {
 
+extern const PaWordGenerator kPaI2CWordGenerator; // PaI2CWords.cpp
+
 namespace {
 
 struct Entry {
@@ -11,7 +13,7 @@ struct Entry {
 
 // One line per protocol module: { protocol code, &its generator }.
 const Entry kGenerators[] = {
-    {0, nullptr}, // end
+    {100, &kPaI2CWordGenerator}, {0, nullptr}, // end
 };
 
 } // namespace

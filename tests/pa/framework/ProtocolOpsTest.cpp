@@ -133,8 +133,9 @@ TEST(ProtocolOps, RowsByCodeAndIndex) {
         ASSERT_NE(nullptr, paProtocolRow(row));
         EXPECT_EQ(kCodes[row], paProtocolRow(row)->ProtocolCode);
         // Until its module is built a row offers nothing.
-        EXPECT_EQ(nullptr, paProtocolRow(row)->CreateInstance);
-        EXPECT_FALSE(isProtocolOffered(kCodes[row], 0));
+        const bool built = kCodes[row] == 100;
+        EXPECT_EQ(built, paProtocolRow(row)->CreateInstance != nullptr);
+        EXPECT_EQ(built, isProtocolOffered(kCodes[row], 0));
     }
     EXPECT_EQ(nullptr, paProtocolRow(kPAProtocolRowCount));
     EXPECT_EQ(nullptr, paProtocolRow(-1));

@@ -806,8 +806,8 @@ TEST_F(DevRuntime, ReadQueueHandsOutTheWordFile) {
 
 TEST_F(DevRuntime, ReadQueueWithoutSourceStaysEmpty) {
     ScopedEnv env("VQ_SIM_WORDS", nullptr);
+    // No protocol selected: no generator feeds the queue.
     ASSERT_TRUE(api().paConnectDev(0, -1, 0));
-    ASSERT_TRUE(api().paSelectProtocol(0, 100));
     ASSERT_EQ(api().paInitReadQueue(0, 8, 32000), 1);
     const uint32_t* data = reinterpret_cast<const uint32_t*>(&env);
     int length = 8192;

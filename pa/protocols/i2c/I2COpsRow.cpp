@@ -1,0 +1,185 @@
+#include "pa/protocols/i2c/I2COpsRow.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/cI2CFilter.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "pa/protocols/i2c/cI2CStat.h"
+#include "pa/protocols/i2c/cPAI2C_FWData.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+#include <cstring>
+
+namespace {
+cI2CParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI2CParam*>(i->param) : nullptr;
+}
+cPAI2C_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPAI2C_FWData*>(i->decoder) : nullptr;
+}
+cI2CStat* statOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI2CStat*>(i->stat) : nullptr;
+}
+cI2CFilter* filterOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI2CFilter*>(i->filter) : nullptr;
+}
+
+const QStringList& recordTypeNames() {
+    static const QStringList names = {"Start", "Repeat Start", "Rd", "Wr", "S", "RS", "P"};
+    return names;
+}
+} // namespace
+
+int i2cCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(i2cColumnTable(0, false));
+    auto* param = new cI2CParam;
+    auto* stat = new cI2CStat(instance);
+    auto* decoder = new cPAI2C_FWData(instance, instance->mainColumns->count(), param, stat);
+    instance->param = param;
+    instance->stat = stat;
+    instance->decoder = decoder;
+    instance->filter = new cI2CFilter(instance, decoder);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = new int[6];
+    std::memcpy(instance->mainColumnOrder, kI2CColumnOrder, sizeof kI2CColumnOrder);
+    return 1;
+}
+
+void i2cReleaseInstance(PAProtocolInstance*) {}
+
+int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPAI2C_FWData* d = decoderOf(instance);
+    cI2CStat* stat = statOf(instance);
+    cI2CParam* param = paramOf(instance);
+    if (!d || !stat || !param)
+        return 0;
+    // The statistics change only under their mutex; one lock per chunk keeps
+    // the per-byte counting cheap.
+    QMutexLocker lock(stat->mutex());
+    if (phase == 3)
+        d->beginI2CCapture(bytes, param->blob().header.laMode != 0);
+    d->resetWordState();
+    if (phase == 0) {
+        stat->clearCounters();
+        if (d->byteCount() > 0) {
+            d->emitRecord();
+            d->clearByteCount();
+        }
+        d->runWordHook();
+    }
+    if (!d->setInput(words, bytes)) {
+        stat->flushCounts();
+        return 0;
+    }
+    for (;;) {
+        const int r = d->nextWord();
+        if (r == cPAFWData::kProtocolWord)
+            d->handleWord();
+        else if (r == cPAFWData::kNoWord)
+            break;
+    }
+    stat->flushCounts();
+    return d->dataLostCount();
+}
+
+int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cI2CParam* param = paramOf(instance);
+    if (!param || !out)
+        return 0;
+    *out = param->buildDeviceConfig();
+    return kI2CDeviceConfigSize;
+}
+
+QWidget* i2cCreateSettingDlg(PAProtocolInstance*) {
+    return nullptr;
+}
+
+QWidget* i2cCreateFilterWidget(PAProtocolInstance*, int) {
+    return nullptr;
+}
+
+int i2cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
+    cI2CParam* param = paramOf(instance);
+    return param ? param->copyBlob(out, maxLen) : 0;
+}
+
+bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    cI2CParam* param = paramOf(instance);
+    if (!param)
+        return false;
+    // The layout follows the settings actually taken, so a refused blob
+    // leaves both as they were.
+    const bool taken = param->setParam(blob);
+    if (taken && blob && instance->mainColumns) {
+        delete instance->mainColumns;
+        instance->mainColumns = new PAReportColumns(i2cColumnTableFor(param->blob()));
+    }
+    return taken;
+}
+
+void* i2cGetParamData(PAProtocolInstance* instance) {
+    cI2CParam* param = paramOf(instance);
+    return param ? &param->blob() : nullptr;
+}
+
+bool i2cGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
+    cI2CParam* param = paramOf(instance);
+    return param && param->getPortSelection(out, len);
+}
+
+QList<PTC_STAT>* i2cGetStatList(PAProtocolInstance* instance, int) {
+    cI2CStat* stat = statOf(instance);
+    return stat ? stat->snapshot(instance) : nullptr;
+}
+
+void i2cAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
+                      PARecordList* secondaryList) {
+    if (cPAI2C_FWData* d = decoderOf(instance))
+        d->attachOutputs(mainList, store, extra, secondaryList);
+}
+
+int i2cGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
+    cI2CFilter* f = filterOf(instance);
+    return f ? f->getBlob(out, maxLen) : 0;
+}
+
+bool i2cSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
+    cI2CFilter* f = filterOf(instance);
+    return f && f->setFilter(blob, which);
+}
+
+bool i2cPrepareFilter(PAProtocolInstance*, int) {
+    return true;
+}
+
+bool i2cMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
+    cI2CFilter* f = filterOf(instance);
+    return !f || f->match(recordIndex, which);
+}
+
+QString i2cGetRecordTypeName(PAProtocolInstance*, int type) {
+    const QStringList& names = recordTypeNames();
+    return type >= 0 && type < names.size() ? names.at(type) : QString();
+}
+
+int i2cGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                           void* extra) {
+    cI2CParam* param = paramOf(instance);
+    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
+}
+
+cPAFWData* i2cGetFWData(PAProtocolInstance* instance) {
+    return decoderOf(instance);
+}
+
+void i2cResetInstance(PAProtocolInstance* instance) {
+    if (cPAFWData* d = decoderOf(instance))
+        d->clearPending();
+    if (cI2CStat* s = statOf(instance))
+        s->rebuild();
+}

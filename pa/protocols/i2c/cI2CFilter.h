@@ -1,0 +1,55 @@
+#pragma once
+// The I2C record filter: every criterion in use hides the records it
+// matches; match() keeps the rest.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+
+class cPAI2C_FWData;
+
+struct I2CFilterBlob {
+    PAFilterHeader header; // size 124, enable
+    quint8 reserved[32];
+    qint32 address7; // 40
+    qint32 address7Not;
+    quint8 address7On; // 48
+    quint8 pad49[3];
+    qint32 address10; // 52
+    qint32 address10Not;
+    quint8 address10On; // 60
+    quint8 pad61[3];
+    qint32 hideWrite;         // 64: 3 hides writes
+    qint32 hideRead;          // 68: 2 hides reads
+    qint32 hideAddressAcked;  // 72
+    qint32 hideAddressNacked; // 76
+    qint32 dataValues[8];     // 80
+    qint32 dataNot;           // 112
+    quint8 dataOn;            // 116
+    quint8 pad117[3];
+    qint32 dataCount; // 120
+};
+static_assert(sizeof(I2CFilterBlob) == 124, "the I2C filter blob is 124 bytes");
+static_assert(offsetof(I2CFilterBlob, address7) == 40 && offsetof(I2CFilterBlob, address10On) == 60 &&
+                  offsetof(I2CFilterBlob, hideWrite) == 64 && offsetof(I2CFilterBlob, dataValues) == 80 &&
+                  offsetof(I2CFilterBlob, dataOn) == 116 && offsetof(I2CFilterBlob, dataCount) == 120,
+              "I2C filter blob layout");
+
+class PAReportRecord;
+
+class cI2CFilter : public cProtocolFilter {
+public:
+    cI2CFilter(PAProtocolInstance* instance, cPAI2C_FWData* decoder);
+
+    // Null resets the filter.
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int) override { return true; }
+    bool match(int recordIndex, int which) override;
+    // The test on one record; tenBitRecord is the decoder's flag.
+    bool matchRecord(const PAReportRecord& record, bool tenBitRecord) const;
+
+    I2CFilterBlob& blob() { return m_filter; }
+
+private:
+    cPAI2C_FWData* m_decoder;
+    I2CFilterBlob m_filter;
+};

@@ -1,0 +1,135 @@
+#include "pa/protocols/i2c/cI2CParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// name, format, value type, width, stretch
+#define I2C_COLUMNS(ADDRESS, AWIDTH)                                                                         \
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 130, false},                     \
+        {2, 1, ADDRESS, AWIDTH, false}, {10, 9, "RW", 65, false}, {3, 4, "Data", 250, true}, {               \
+        2, 1, "ASCII", 200, false                                                                            \
+    }
+
+const PAColumnInfo kLayout7[] = {I2C_COLUMNS("Address(7b)", 95), {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout8[] = {I2C_COLUMNS("Address(8b)", 95), {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout10[] = {I2C_COLUMNS("Address(10b)", 105), {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout7E[] = {
+    I2C_COLUMNS("Address(7b)", 95), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout8E[] = {
+    I2C_COLUMNS("Address(8b)", 95), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout10E[] = {
+    I2C_COLUMNS("Address(10b)", 105), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+#undef I2C_COLUMNS
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+} // namespace
+
+const int kI2CColumnOrder[6] = {5, 0, 1, 2, 3, 4};
+
+const PAColumnInfo* i2cColumnTable(int addressMode, bool withError) {
+    if (addressMode == 2)
+        return withError ? kLayout10E : kLayout10;
+    if (addressMode == 1)
+        return withError ? kLayout8E : kLayout8;
+    return withError ? kLayout7E : kLayout7;
+}
+
+const PAColumnInfo* i2cColumnTableFor(const I2CSettingsBlob& blob) {
+    return i2cColumnTable(blob.addressMode, blob.header.layoutSelector >= 32);
+}
+
+int samplePeriodNs(quint64 rate) {
+    if (rate == 0)
+        return 0;
+    return rate <= kPAMaxSampleRate ? int(1000000000ull / rate) : 4;
+}
+
+cI2CParam::cI2CParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cI2CParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    I2CSettingsBlob& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laThreshold = 1600;
+    s.header.extThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    setSampleRate(50000000);
+    s.portKind = 5;
+    s.sclChannel = 14;
+    s.sdaChannel = 15;
+    s.addressMode = 0;
+    s.reserved4 = 4;
+    s.rateIndex = 2;
+}
+
+bool cI2CParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+bool cI2CParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut && *nameOut)
+        std::memcpy(*nameOut, "I2C", 4);
+    if (!out || len < unsigned(kLADecodeDescriptorSize))
+        return 0;
+    quint8 d[kLADecodeDescriptorSize] = {};
+    const I2CSettingsBlob& s = m_settings;
+    const quint32 bits = s.addressMode == 0 ? 0x80000000u : s.addressMode == 2 ? 0x20000000u : 0x40000000u;
+    d[0] = 1;
+    putU32(d, 1, bits | 0x00000E00u);
+    putU32(d, 5, 0xAB8CF645u);
+    putU32(d, 9, 17);
+    d[129] = 1;
+    putU16(d, 130, 1);
+    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
+    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
+    putU16(d, 388, 2);
+    std::memcpy(out, d, sizeof d);
+    return 1;
+}
+
+quint8* cI2CParam::buildDeviceConfig() {
+    quint8 area[kI2CDeviceConfigSize] = {};
+    const I2CSettingsBlob& s = m_settings;
+    auto* list = reinterpret_cast<quint16*>(area);
+    const bool port = s.header.extPort != 0;
+    appendChannelMask(port ? 14 : s.sclChannel, list);
+    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
+    m_maskCursor = nullptr; // the area is a local
+    area[116] = quint8(1u << (s.portKind & 7));
+    quint8 flags = 0;
+    if (s.stretchDetect)
+        flags |= 0x80 | 0x20;
+    if (s.timeoutCheck)
+        flags |= 0x40 | 0x10;
+    if (s.violationCheck)
+        flags |= 0x80 | 0x08;
+    area[112] = flags;
+    const int period = samplePeriodNs(s.header.sampleRate);
+    const quint32 samples = period > 0 ? quint32(quint32(s.timeoutNs) / quint32(period)) & 0xFFFFFF : 0;
+    area[113] = quint8(samples);
+    area[114] = quint8(samples >> 8);
+    area[115] = quint8(samples >> 16);
+    auto* out = new quint8[kI2CDeviceConfigSize];
+    std::memcpy(out, area, sizeof area);
+    return out;
+}

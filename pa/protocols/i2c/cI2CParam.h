@@ -1,0 +1,78 @@
+#pragma once
+// Settings of the I2C module: the 176-byte settings blob (common header, then
+// the I2C fields), the capture set-up block sent to the instrument, the LA
+// decoder descriptor and the report column layouts.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kI2CProtocolCode = 100;
+
+struct I2CSettingsBlob {
+    PAParamHeader header;   // 0
+    qint32 portKind;        // 120: always 5
+    qint32 sclChannel;      // 124
+    qint32 sdaChannel;      // 128
+    qint32 addressMode;     // 132: 0 7-bit, 1 8-bit, 2 10-bit layout
+    qint32 reserved4;       // 136: always 4
+    qint32 tenBitFlag;      // 140: the decoder's last record had a 10-bit address
+    quint8 clockStretching; // 144
+    quint8 stretchDetect;   // 145
+    quint8 timeoutCheck;    // 146
+    quint8 reserved147;
+    qint32 timeoutNs;      // 148
+    quint8 violationCheck; // 152
+    quint8 reserved153[3];
+    qint32 samplePeriodNs; // 156
+    quint8 reserved160[8];
+    qint32 rateIndex; // 168
+    quint8 reserved172[4];
+};
+static_assert(sizeof(I2CSettingsBlob) == 176, "the I2C settings blob is 176 bytes");
+static_assert(offsetof(I2CSettingsBlob, portKind) == 120 && offsetof(I2CSettingsBlob, addressMode) == 132 &&
+                  offsetof(I2CSettingsBlob, tenBitFlag) == 140 &&
+                  offsetof(I2CSettingsBlob, clockStretching) == 144 &&
+                  offsetof(I2CSettingsBlob, timeoutNs) == 148 &&
+                  offsetof(I2CSettingsBlob, violationCheck) == 152 &&
+                  offsetof(I2CSettingsBlob, samplePeriodNs) == 156 &&
+                  offsetof(I2CSettingsBlob, rateIndex) == 168,
+              "I2C settings blob layout");
+
+// Sizes of the blocks handed to the instrument and to the LA side.
+constexpr int kI2CDeviceConfigSize = 536;
+constexpr int kLADecodeDescriptorSize = 390;
+
+// Nanoseconds per sample; 4 above 200 MHz. A rate of 0 (a damaged stored
+// blob) gives 0 rather than a division by zero.
+int samplePeriodNs(quint64 rate);
+
+class cI2CParam : public cProtocolParam {
+public:
+    cI2CParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // nameOut, when given, points at a text buffer that receives "I2C".
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The 536-byte capture set-up block, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+
+    I2CSettingsBlob& blob() { return m_settings; }
+    const I2CSettingsBlob& blob() const { return m_settings; }
+
+private:
+    I2CSettingsBlob m_settings;
+};
+
+// The report layout of an address mode, with or without the "Error" column.
+const PAColumnInfo* i2cColumnTable(int addressMode, bool withError);
+// The layout a settings blob selects (address mode at 132, marker at 14).
+const PAColumnInfo* i2cColumnTableFor(const I2CSettingsBlob& blob);
+// {5, 0, 1, 2, 3, 4}
+extern const int kI2CColumnOrder[6];

@@ -1,0 +1,200 @@
+#include "pa/protocols/i2c/cI2CStat.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace {
+// Positions in an address's detail list.
+enum Detail {
+    kAckTotal = 0,
+    kAck = 1,
+    kAckAddress = 2,
+    kAckData = 3,
+    kNack = 4,
+    kNackAddress = 5,
+    kNackData = 6,
+    kLength = 7,
+    kBucket16 = 8,
+    kBucketMore = 12,
+    kDetailCount = 13,
+};
+
+struct Template {
+    qint16 id;
+    qint16 children;
+    const char* caption;
+    bool countFigure; // false: count is -1
+};
+// The detail template; its first item is taken twice, the first copy
+// captioned "Acknowledgement".
+const Template kDetail[] = {
+    {5, 2, "ACK", false},     {6, 0, "Address", false}, {7, 0, "Data", false},    {8, 2, "NACK", false},
+    {9, 0, "Address", false}, {10, 0, "Data", false},   {11, 5, "Length", true},  {12, 0, "<= 16", true},
+    {13, 0, "<= 64", true},   {14, 0, "<= 256", true},  {15, 0, "<= 1024", true}, {16, 0, "> 1024", true},
+};
+
+PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int key, int count, int bytes) {
+    PTC_STAT s;
+    s.id = id;
+    s.subCount = children;
+    s.setCaption(caption);
+    s.key = key;
+    s.count = count;
+    s.bytes = bytes;
+    return s;
+}
+
+QList<PTC_STAT>* newDetailList() {
+    auto* list = new QList<PTC_STAT>;
+    list->append(makeItem(kDetail[0].id, kDetail[0].children, "Acknowledgement", 0, 0, 0));
+    for (const Template& t : kDetail)
+        list->append(makeItem(t.id, t.children, t.caption, 0, t.countFigure ? 0 : -1, 0));
+    return list;
+}
+
+void addRecord(PTC_STAT& item, int record) {
+    item.records.append(record);
+}
+
+void refreshAckTotal(QList<PTC_STAT>& d, int transfers, int record, bool withRecord) {
+    d[kAckTotal].count = transfers;
+    d[kAckTotal].bytes = d[kAck].bytes + d[kNack].bytes;
+    if (withRecord)
+        addRecord(d[kAckTotal], record);
+}
+} // namespace
+
+cI2CStat::cI2CStat(PAProtocolInstance* instance)
+    : cProtocolStat(instance), m_ascii(new char[kAsciiCapacity]) {
+    m_ascii[0] = 0;
+}
+
+cI2CStat::~cI2CStat() {
+    rebuild();
+    delete[] m_ascii;
+}
+
+void cI2CStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+    m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
+    m_addressCount = 0;
+    m_currentIndex = 0;
+    m_pendingData[0] = m_pendingData[1] = 0;
+    statRecordNumber = 0;
+    resetAscii();
+}
+
+int cI2CStat::findAddress(int address) const {
+    int i = 1;
+    for (; i < m_current.size(); i += 3)
+        if (m_current.at(i).key == address)
+            return i;
+    return m_current.size();
+}
+
+// Steps shared by a new address and a restart address: the address item,
+// its Read or Write item and the acknowledge figures.
+void cI2CStat::countInto(int position, bool nack) {
+    const int record = statRecordNumber;
+    PTC_STAT& a = m_current[position];
+    ++a.count;
+    addRecord(a, record);
+    PTC_STAT& rw = m_current[position + (m_currentRead ? 1 : 2)];
+    ++rw.count;
+    addRecord(rw, record);
+    if (!a.children)
+        return;
+    QList<PTC_STAT>& d = *a.children;
+    const int top = nack ? kNack : kAck;
+    ++d[top].bytes;
+    ++d[top + 1].bytes;
+    addRecord(d[top], record);
+    addRecord(d[top + 1], record);
+    refreshAckTotal(d, a.count, record, true);
+}
+
+void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
+    flushCounts();
+    m_currentRead = addressByte & 1;
+    const int address = width == 8 ? addressByte : addressByte >> 1;
+    int position = findAddress(address);
+    m_currentIndex = position;
+    resetAscii();
+    if (position >= m_current.size()) {
+        if (m_current.isEmpty())
+            m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
+        char caption[64];
+        std::snprintf(caption, sizeof caption, width == 10 ? "Address: %03X" : "Address: %02X", address);
+        PTC_STAT item = makeItem(2, 2, caption, address, 0, 0);
+        item.children = newDetailList();
+        position = m_current.size();
+        m_currentIndex = position;
+        m_current.append(item);
+        m_current.append(makeItem(3, 0, "Read", 0, 0, 0));
+        m_current.append(makeItem(4, 0, "Write", 0, 0, 0));
+        ++m_addressCount;
+        m_current[0].subCount = qint16(m_addressCount);
+    }
+    if (statRecordNumber == 0)
+        statRecordNumber = 1;
+    countInto(position, nack);
+}
+
+void cI2CStat::countRestartAddress(quint16 addressTimesTwo, quint8 byte, bool nack) {
+    flushCounts();
+    m_currentRead = byte & 1;
+    const int address = addressTimesTwo >> 1;
+    const int position = findAddress(address);
+    m_currentIndex = position;
+    resetAscii();
+    if (position >= m_current.size() || m_current.at(position).key != address)
+        return;
+    countInto(position, nack);
+}
+
+void cI2CStat::applyDataCounts() {
+    const int ack = m_pendingData[0];
+    const int nack = m_pendingData[1];
+    m_pendingData[0] = m_pendingData[1] = 0;
+    if (m_current.size() < 2 || m_currentIndex + 2 >= m_current.size())
+        return;
+    PTC_STAT& a = m_current[m_currentIndex];
+    a.bytes += ack + nack;
+    m_current[m_currentIndex + (m_currentRead ? 1 : 2)].bytes += ack + nack;
+    if (!a.children)
+        return;
+    QList<PTC_STAT>& d = *a.children;
+    d[kAck].bytes += ack;
+    d[kAckData].bytes += ack;
+    d[kNack].bytes += nack;
+    d[kNackData].bytes += nack;
+    refreshAckTotal(d, a.count, 0, false);
+}
+
+void cI2CStat::countTransferEnd() {
+    flushCounts();
+    const int n = m_asciiLength;
+    if (m_currentIndex >= m_current.size() || n == 0 || m_current.size() < 2)
+        return;
+    PTC_STAT& a = m_current[m_currentIndex];
+    if (!a.children)
+        return;
+    QList<PTC_STAT>& d = *a.children;
+    const int record = statRecordNumber;
+    if (!d[kAck].records.isEmpty())
+        addRecord(d[kAckData], record);
+    if (!d[kNack].records.isEmpty())
+        addRecord(d[kNackData], record);
+    ++d[kLength].count;
+    d[kLength].bytes += n;
+    addRecord(d[kLength], record);
+    const int bucket = n <= 16     ? kBucket16
+                       : n <= 64   ? kBucket16 + 1
+                       : n <= 256  ? kBucket16 + 2
+                       : n <= 1024 ? kBucket16 + 3
+                                   : kBucketMore;
+    ++d[bucket].count;
+    d[bucket].bytes += n;
+    addRecord(d[bucket], record);
+}

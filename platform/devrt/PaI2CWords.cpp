@@ -1,0 +1,180 @@
+// The simulated instrument's I2C bus for protocol-analyzer captures: a fixed
+// scene of transfers turned into device words at the capture's sample rate.
+// Each protocol word follows a time word that carries the ticks since the
+// previous one, so a decoder sees every condition at its bus time.
+//
+// Protocol word: bit 0 NACK, bits 1-8 the byte, 9 STOP, 10 repeated START,
+// 11 START, 12 byte valid, 13-16 clock-stretching event (12 position
+// violation, 13 stretching, 14 timeout). Clock-stretching events follow the
+// set-up block: byte 112 bit 5 stretch detect, bits 4/6 timeout check, bytes
+// 113-115 the timeout in samples.
+//
+// tests/fixtures/pa/i2c/sim_bus_records.txt lists the records the scene
+// decodes to; change both together.
+#include "PaWordGenerators.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vqsim {
+
+namespace {
+
+constexpr uint32_t kProto = 0x80000000u;
+constexpr uint32_t kTimeWord = 0xC0000000u;
+constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
+constexpr uint64_t kBitNs = 10000; // 100 kHz clock
+constexpr uint64_t kByteNs = 9 * kBitNs;
+
+struct Builder {
+    uint64_t rate;
+    bool stretchDetect = false;
+    bool timeoutCheck = false;
+    uint64_t timeoutSamples = 0;
+    uint64_t lastTick = 0;
+    uint64_t nowNs = 0;
+    std::vector<uint32_t> words;
+
+    uint64_t ticksAt(uint64_t ns) const { return ns * rate / 1000000000ull; }
+
+    void word(uint32_t bits) {
+        uint64_t tick = ticksAt(nowNs);
+        uint64_t delta = tick - lastTick;
+        while (delta > kMaxTicks) {
+            words.push_back(kTimeWord | kMaxTicks);
+            delta -= kMaxTicks;
+        }
+        words.push_back(kTimeWord | uint32_t(delta));
+        lastTick = tick;
+        words.push_back(kProto | bits);
+    }
+    void start(uint64_t atNs) {
+        nowNs = atNs;
+        word(1u << 11);
+    }
+    void restart() {
+        nowNs += kBitNs;
+        word(1u << 10);
+    }
+    void stop() {
+        nowNs += kBitNs;
+        word(1u << 9);
+    }
+    // A byte whose clock the device held low for stretchNs first.
+    void byte(int b, bool nack, uint64_t stretchNs = 0) {
+        nowNs += kByteNs + stretchNs;
+        if (stretchNs) {
+            if (stretchDetect)
+                word(13u << 13);
+            if (timeoutCheck && ticksAt(stretchNs) > timeoutSamples)
+                word(14u << 13);
+        }
+        word((1u << 12) | uint32_t(b & 0xFF) << 1 | (nack ? 1u : 0u));
+    }
+};
+
+void buildScene(Builder& g) {
+    // Write of two bytes to the EEPROM at 0x50 (register 0x0010).
+    g.start(100000);
+    for (int b : {0xA0, 0x00, 0x10, 0x48, 0x69})
+        g.byte(b, false);
+    g.stop();
+    // Register read: write the address, repeated START, read four bytes,
+    // the last not acknowledged by the master.
+    g.start(2000000);
+    for (int b : {0xA0, 0x00, 0x10})
+        g.byte(b, false);
+    g.restart();
+    g.byte(0xA1, false);
+    for (int b : {0x48, 0x69, 0x21})
+        g.byte(b, false);
+    g.byte(0x3F, true);
+    g.stop();
+    // No device at 0x3C.
+    g.start(4000000);
+    g.byte(0x78, true);
+    g.stop();
+    // 10-bit device 0x134: write two bytes, repeated START, read two.
+    g.start(5000000);
+    for (int b : {0xF2, 0x34, 0xAB, 0xCD})
+        g.byte(b, false);
+    g.restart();
+    g.byte(0xF3, false);
+    g.byte(0x5A, false);
+    g.byte(0xA5, true);
+    g.stop();
+    // The sensor at 0x48 holds the clock briefly, then for 2 ms.
+    g.start(7000000);
+    g.byte(0x90, false);
+    g.byte(0x01, false);
+    g.byte(0x55, false, 50000);
+    g.stop();
+    g.start(10000000);
+    g.byte(0x90, false);
+    g.byte(0x02, false);
+    g.byte(0x66, false, 2000000);
+    g.stop();
+    // General call: reset and write the programmable part of the address.
+    g.start(13000000);
+    g.byte(0x00, false);
+    g.byte(0x06, false);
+    g.stop();
+    // A block write longer than one record holds.
+    g.start(14000000);
+    g.byte(0xA0, false);
+    g.byte(0x00, false);
+    g.byte(0x00, false);
+    for (int i = 0; i < 65500; ++i)
+        g.byte(i & 0xFF, false);
+    g.stop();
+    // And a read after it.
+    g.start(6000000000ull);
+    g.byte(0xA1, false);
+    g.byte(0x7E, true);
+    g.stop();
+}
+
+struct State {
+    std::vector<uint32_t> words;
+    size_t pos = 0;
+};
+
+void* create(const PaGenContext& context) {
+    if (context.sampleRate == 0)
+        return nullptr;
+    Builder g;
+    g.rate = context.sampleRate;
+    const std::vector<uint8_t>& s = context.setupBlock;
+    if (s.size() >= 117 && s[116] == 0x20) {
+        g.stretchDetect = (s[112] & 0x20) != 0;
+        g.timeoutCheck = (s[112] & 0x50) != 0;
+        g.timeoutSamples = uint64_t(s[113]) | uint64_t(s[114]) << 8 | uint64_t(s[115]) << 16;
+    }
+    buildScene(g);
+    auto* state = new State;
+    state->words = std::move(g.words);
+    return state;
+}
+
+int generate(void* p, uint32_t* out, int maxWords) {
+    auto* state = static_cast<State*>(p);
+    if (!state || !out || maxWords <= 0)
+        return 0;
+    const size_t left = state->words.size() - state->pos;
+    if (left == 0)
+        return -1;
+    const size_t n = std::min(left, size_t(maxWords));
+    std::memcpy(out, state->words.data() + state->pos, n * sizeof(uint32_t));
+    state->pos += n;
+    return int(n);
+}
+
+void destroy(void* p) {
+    delete static_cast<State*>(p);
+}
+
+} // namespace
+
+extern const PaWordGenerator kPaI2CWordGenerator = {create, generate, destroy};
+
+} // namespace vqsim

@@ -1,0 +1,209 @@
+// The I2C record filter: each criterion alone, their order (the 10-bit test
+// replaces the 7-bit one, a missing pattern still leaves the later tests),
+// and records read back from the decoder's list.
+#include "I2CWordsSupport.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/i2c/I2COpsRow.h"
+#include "pa/protocols/i2c/cI2CFilter.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace i2ctest;
+
+namespace {
+
+// Address text as shown: "28", "28*", "155"; null for none.
+PAReportRecord record(const char* address, int rw, std::vector<quint8> data) {
+    std::vector<quint8> flags(data.size(), 0);
+    I2CRecordFields f;
+    f.kind = quint8(rw);
+    f.status = 0;
+    if (address) {
+        QString a = QString::fromLatin1(address);
+        f.addressNack = a.endsWith('*');
+        if (f.addressNack)
+            a.chop(1);
+        f.addressDigits = quint8(a.size());
+        f.address = a.toInt(nullptr, 16);
+    }
+    f.rw = rw;
+    f.data = data.data();
+    f.nacks = flags.data();
+    f.dataCount = int(data.size());
+    f.ascii = "";
+    PAReportRecord r;
+    buildI2CRecord(f, r);
+    return r;
+}
+
+PAReportRecord legend() {
+    I2CRecordFields f;
+    f.info = "* = NACK";
+    PAReportRecord r;
+    buildI2CRecord(f, r);
+    return r;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(I2CFilterBlob&)> set;
+    PAReportRecord rec;
+    bool tenBit;
+    bool keep;
+};
+
+TEST(I2CFilter, MatchOrder) {
+    const Case cases[] = {
+        {"disabled keeps everything",
+         [](I2CFilterBlob& b) {
+             b.header.enable = 0;
+             b.address7On = 1;
+             b.address7 = 0x28;
+         },
+         record("28", 3, {}), false, true},
+        {"7-bit address hides a NACKed match",
+         [](I2CFilterBlob& b) {
+             b.address7On = 1;
+             b.address7 = 0x28;
+         },
+         record("28*", 3, {}), false, false},
+        {"7-bit address keeps another",
+         [](I2CFilterBlob& b) {
+             b.address7On = 1;
+             b.address7 = 0x28;
+         },
+         record("29", 3, {}), false, true},
+        {"inverted 7-bit keeps the match",
+         [](I2CFilterBlob& b) {
+             b.address7On = 1;
+             b.address7 = 0x28;
+             b.address7Not = 1;
+         },
+         record("28", 3, {}), false, true},
+        {"inverted 7-bit hides another",
+         [](I2CFilterBlob& b) {
+             b.address7On = 1;
+             b.address7 = 0x28;
+             b.address7Not = 1;
+         },
+         record("29", 3, {}), false, false},
+        {"10-bit on: the 7-bit test is not made",
+         [](I2CFilterBlob& b) {
+             b.address7On = 1;
+             b.address7 = 0x28;
+             b.address10On = 1;
+             b.address10 = 0x155;
+         },
+         record("28", 3, {}), false, true},
+        {"10-bit hides its address after a 10-bit record",
+         [](I2CFilterBlob& b) {
+             b.address10On = 1;
+             b.address10 = 0x155;
+         },
+         record("155", 3, {}), true, false},
+        {"10-bit test waits for a 10-bit record",
+         [](I2CFilterBlob& b) {
+             b.address10On = 1;
+             b.address10 = 0x155;
+         },
+         record("155", 3, {}), false, true},
+        {"data pattern found is hidden",
+         [](I2CFilterBlob& b) {
+             b.dataOn = 1;
+             b.dataCount = 2;
+             b.dataValues[0] = 0x01;
+             b.dataValues[1] = 0x41;
+         },
+         record("28", 3, {0x01, 0x41, 0x07}), false, false},
+        {"pattern longer than the data is not found",
+         [](I2CFilterBlob& b) {
+             b.dataOn = 1;
+             b.dataCount = 2;
+             b.dataValues[0] = 0x01;
+             b.dataValues[1] = 0x41;
+         },
+         record("28", 3, {0x01}), false, true},
+        {"not found, then the direction test still hides",
+         [](I2CFilterBlob& b) {
+             b.dataOn = 1;
+             b.dataCount = 2;
+             b.dataValues[0] = 0x01;
+             b.dataValues[1] = 0x41;
+             b.hideWrite = 3;
+         },
+         record("28", 3, {0x01}), false, false},
+        {"inverted pattern hides a record without data",
+         [](I2CFilterBlob& b) {
+             b.dataOn = 1;
+             b.dataNot = 1;
+             b.dataCount = 1;
+             b.dataValues[0] = 5;
+         },
+         record("28", 3, {}), false, false},
+        {"hide reads", [](I2CFilterBlob& b) { b.hideRead = 2; }, record("28", 2, {1}), false, false},
+        {"hide reads keeps writes", [](I2CFilterBlob& b) { b.hideRead = 2; }, record("28", 3, {1}), false,
+         true},
+        {"hide reads hides a continuation", [](I2CFilterBlob& b) { b.hideRead = 2; }, record(nullptr, 2, {1}),
+         false, false},
+        {"hide acknowledged addresses", [](I2CFilterBlob& b) { b.hideAddressAcked = 1; }, record("28", 3, {}),
+         false, false},
+        {"hide acknowledged keeps NACKed", [](I2CFilterBlob& b) { b.hideAddressAcked = 1; },
+         record("28*", 3, {}), false, true},
+        {"hide NACKed addresses", [](I2CFilterBlob& b) { b.hideAddressNacked = 1; }, record("28*", 3, {}),
+         false, false},
+        {"the legend has no direction and no address",
+         [](I2CFilterBlob& b) {
+             b.hideAddressAcked = 1;
+             b.hideAddressNacked = 1;
+         },
+         legend(), false, true},
+        {"nothing in use keeps the legend", [](I2CFilterBlob&) {}, legend(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cI2CFilter filter(nullptr, nullptr);
+        filter.blob().header.enable = 1;
+        c.set(filter.blob());
+        EXPECT_EQ(c.keep, filter.matchRecord(c.rec, c.tenBit));
+    }
+}
+
+TEST(I2CFilter, BlobAndRecordsFromTheDecoder) {
+    PAProtocolInstance instance;
+    createI2C(instance);
+    I2CFilterBlob blob{};
+    blob.header.size = 124;
+    blob.header.enable = 1;
+    blob.address7On = 1;
+    blob.address7 = 0x28;
+    blob.dataCount = 1000; // out of range in a stored blob: no pattern
+    EXPECT_TRUE(i2cSetFilterBlob(&instance, &blob, 0));
+    quint8 out[200] = {};
+    EXPECT_EQ(0, i2cGetFilterBlob(&instance, out, 123, 0));
+    ASSERT_EQ(124, i2cGetFilterBlob(&instance, out, sizeof out, 0));
+    EXPECT_EQ(0x28, out[40]);
+    EXPECT_EQ(0, out[120]);
+
+    vQListRAM<PAReportRecord> list;
+    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const Words w = {S(), B(0x50), P(), S(), B(0x52), P()};
+    i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
+    ASSERT_EQ(3u, list.size());
+    EXPECT_TRUE(i2cPrepareFilter(&instance, 0));
+    EXPECT_TRUE(i2cMatchRecord(&instance, 0, 0));  // legend
+    EXPECT_FALSE(i2cMatchRecord(&instance, 1, 0)); // 28
+    EXPECT_TRUE(i2cMatchRecord(&instance, 2, 0));  // 29
+    EXPECT_TRUE(i2cMatchRecord(&instance, 3, 0));  // past the end
+    EXPECT_TRUE(i2cMatchRecord(&instance, -1, 0));
+
+    // A null blob clears the filter; a blob of another size is refused.
+    EXPECT_TRUE(i2cSetFilterBlob(&instance, nullptr, 0));
+    EXPECT_TRUE(i2cMatchRecord(&instance, 1, 0));
+    blob.header.size = 100;
+    EXPECT_FALSE(i2cSetFilterBlob(&instance, &blob, 0));
+}
+
+} // namespace
