@@ -5,44 +5,17 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/window/LaTransitionReport.h"
 #include "pa/window/PASubWindow.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QMessageBox>
 
 namespace remotewin {
-
-namespace {
-
-// The LA window has no report panel yet. Until it has, the decode reports of
-// its waveform view stand for the panel: the menu lists the view's decode
-// labels, the chosen one is kept on the window, and its report model is the
-// table's model.
-const char kDecodeChoice[] = "remoteDecodeReportEntry";
-
-QVector<int> decodeRows(LaSubWindow* w) {
-    QVector<int> rows;
-    if (!w || !w->waveform)
-        return rows;
-    const LaLabelTable& t = w->waveform->labelTable();
-    for (int i = 0; i < t.count(); ++i)
-        if (t.row(i).iLabelType == LABEL_PROTOCOL && t.decoder(i))
-            rows << i;
-    return rows;
-}
-
-int chosenDecodeEntry(LaSubWindow* w, const QVector<int>& rows) {
-    if (rows.isEmpty())
-        return -1;
-    const QVariant kept = w->property(kDecodeChoice);
-    if (kept.isValid() && kept.toInt() >= 0 && kept.toInt() < rows.size())
-        return kept.toInt();
-    const int selected = rows.indexOf(w->waveform->selectedDecodeReport());
-    return selected >= 0 ? selected : 0;
-}
-
-} // namespace
 
 bool captureRunning(VirtualSubWindow* w) {
     if (!w)
@@ -53,46 +26,59 @@ bool captureRunning(VirtualSubWindow* w) {
 }
 
 int laReportView(LaSubWindow* w) {
-    if (!w)
-        return 0;
-    return decodeRows(w).isEmpty() ? 0 : 2;
+    return w ? w->reportKind() : 0;
 }
 
 QAbstractItemModel* laReportTableModel(LaSubWindow* w, bool* tableExists) {
-    const QVector<int> rows = decodeRows(w);
-    const int entry = w ? chosenDecodeEntry(w, rows) : -1;
-    QAbstractItemModel* model = entry >= 0 ? w->waveform->decodeReportModel(rows.at(entry)) : nullptr;
+    QTableView* view = w ? w->reportView() : nullptr;
     if (tableExists)
-        *tableExists = model != nullptr;
-    return model;
+        *tableExists = view != nullptr;
+    return view && w->reportKind() == 2 ? view->model() : nullptr;
 }
 
 QStringList laDecodeReportMenu(LaSubWindow* w, int* checked) {
     *checked = -1;
-    const QVector<int> rows = decodeRows(w);
-    if (rows.isEmpty())
-        return {};
-    QStringList entries = w->waveform->decodeLabelNames();
-    entries << QCoreApplication::translate("LaSubWindow", "Customized Report");
-    *checked = chosenDecodeEntry(w, rows);
+    QStringList entries;
+    if (!w || !w->decodeReportMenu())
+        return entries;
+    const QList<QAction*> actions = w->decodeReportMenu()->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        QString text = actions.at(i)->text();
+        if (i == actions.size() - 1 && text.endsWith(QLatin1String("...")))
+            text.chop(3); // the customized entry's dots only say that a dialog follows
+        entries << text;
+        if (*checked < 0 && actions.at(i)->isChecked())
+            *checked = i;
+    }
     return entries;
 }
 
 void laSelectDecodeReport(LaSubWindow* w, int entry) {
-    if (w)
-        w->setProperty(kDecodeChoice, entry);
+    if (!w || !w->decodeReportMenu())
+        return;
+    const QList<QAction*> actions = w->decodeReportMenu()->actions();
+    if (entry >= 0 && entry < actions.size())
+        w->onDecodeRptMenuSel(actions.at(entry));
 }
 
-QAbstractItemModel* laTransitionReport(LaSubWindow*) {
-    return nullptr; // the window builds no transition report yet
+QAbstractItemModel* laTransitionReport(LaSubWindow* w) {
+    return w ? w->transitionReport() : nullptr;
 }
 
-bool laShowTransitionReport(LaSubWindow*, const QVector<int>&) {
-    return false;
+bool laShowTransitionReport(LaSubWindow* w, const QVector<int>& labels) {
+    if (!w || !w->waveform || !w->waveform->sampleStore())
+        return false;
+    w->showTransitionReport(labels);
+    return true;
 }
 
-int laTransitionRowNearCursor(LaSubWindow*, int) {
-    return 0;
+int laTransitionRowNearCursor(LaSubWindow* w, int cursor) {
+    LaTransitionReport* report = w ? w->transitionReport() : nullptr;
+    if (!report || cursor < 0 || cursor >= kCursorCount)
+        return 0;
+    // The report reads cursor times from the whole cursor record: four
+    // 64-bit words of flags come before cursor A.
+    return report->nearestRow(reinterpret_cast<const qint64*>(&w->waveform->cursorInfo), char('A' + cursor));
 }
 
 QAbstractItemModel* laMeasurementReport(LaSubWindow*, bool* running) {

@@ -1,9 +1,7 @@
 #pragma once
 // What the remote commands read and drive of the LA and PA windows beyond the
-// sub-window base, in one place. Parts of those windows that are still being
-// built (the LA report panel, the PA capture control and report views) are
-// reached only through the functions below, so that connecting them is a
-// change here and nowhere else.
+// sub-window base, in one place, so that the commands depend on the windows'
+// insides only through the functions below.
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -219,10 +219,6 @@ void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
     for (QAction* a : actions)
         a->setChecked(a == pAction);
 
-    if (!m_pTransReport)
-        m_pTransReport = new LaTransitionReport(this);
-    const quint64 start = waveform->captureStartTime();
-    m_pTransReport->updateTimeFormat(&start, quint64(qMax<qint64>(0, sampleRate())));
     QVector<int> rows;
     if (pos == 1) {
         rows = waveform->selectedRows();
@@ -230,6 +226,14 @@ void LaSubWindow::onTransRptMenuSel(QAction* pAction) {
         for (int i = 0; i < waveform->labelTable().count(); ++i)
             rows.append(i);
     }
+    showTransitionReport(rows);
+}
+
+void LaSubWindow::showTransitionReport(QVector<int> rows) {
+    if (!m_pTransReport)
+        m_pTransReport = new LaTransitionReport(this);
+    const quint64 start = waveform->captureStartTime();
+    m_pTransReport->updateTimeFormat(&start, quint64(qMax<qint64>(0, sampleRate())));
     rows.append(-1);
     m_pTransReport->setActivity(waveform->activityStore());
     m_pTransReport->build(waveform->sampleStore(), waveform->labelTable().records(), rows.constData(),

@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPixmap>
 #include <QPointer>
+#include <QVector>
 
 class HintMsgWidget;
 class LaCapture;
@@ -166,6 +167,8 @@ public:
     static bool (*s_gotoDialogHook)(QInputDialog* dialog);
     // The report view to row v - 1 (1-based v), current and visible.
     void gotoReportRow(int v);
+    // Builds and shows the transition report over these label rows.
+    void showTransitionReport(QVector<int> rows);
 
 public slots:
     void onUpdateZoomWindow(int i32ZoomSel);

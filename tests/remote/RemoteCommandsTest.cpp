@@ -184,6 +184,13 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     EXPECT_EQ(count, "1");
     EXPECT_TRUE(name.startsWith("I2C(")) << qPrintable(name);
 
+    // SELECT decodes the chosen report again: let that run out first.
+    QElapsedTimer redecode;
+    redecode.start();
+    while (w->waveform->isDecoding() && redecode.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(w->waveform->isDecoding());
+
     // What the client read is what the window's report holds...
     LaDecodeReport* report = w->waveform->decodeReportModel(w->waveform->labelTable().count() - 1);
     ASSERT_TRUE(report);

@@ -134,7 +134,7 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
         {1, "*LA:DECODEREPORT:NAME?", "2/1007"},
         {1, "*LA:DECODEREPORT:SELECT 0", "2/1014"},
         {1, "*LA:DECODEREPORT:SELECT", "2/1015"},
-        {1, "*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 0", "2/1007"},
+        {1, "*LA:CUSTOMIZEDREPORT:COLUMNHEADER? 0", "2/1013"}, // the panel's table exists
         {1, "*LA:TRANSITIONREPORT:ROWCOUNT?", "2/1018"},
         {1, "*LA:TRANSITIONREPORT:SELECT X NOSUCH", "2/1020"},
         {1, "*LA:MEASUREMENTREPORT:DATA? 0 0", "2/1019"},
