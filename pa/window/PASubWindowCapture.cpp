@@ -198,8 +198,13 @@ bool PASubWindow::startCapture() {
     const PACaptureOptions options = captureOptions();
     m_iRecordLimit = options.recordLimit();
     worker->setRecordLimit(m_iRecordLimit);
-    if (cMemManager* mm = memoryManager())
+    // The memory stop compares with this protocol's own percentage, on a
+    // budget taken now.
+    if (cMemManager* mm = memoryManager()) {
+        if (m_pProtocolSettings && m_pProtocolSettings->paramBlob(protocolCode))
+            mm->setMemoryPercent(unsigned(options.memoryPercent));
         mm->refresh();
+    }
 
     // 11. Reset the instance and what showed the last capture.
     m_pInstance->resetInstance();
@@ -424,7 +429,6 @@ void PASubWindow::giveUpWorker() {
         m_pCapture = nullptr;
     }
     m_fCaptureRunning = false;
-    m_fThreadStopped = true;
     m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
     m_pUIRefreshTimer->stop();
     vQMessageBox::warning(this, tr("Strandix"),
