@@ -2,6 +2,7 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The report models, filters, searches and panels come with their own parts.
+#include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
 #include <QByteArray>
@@ -102,6 +103,8 @@ public:
     bool isStopRequested() const { return m_fStopRequested.load(); }
     int recordLimit() const { return m_iRecordLimit; }
     int dataLostCount() const { return m_iDataLostCount; }
+    bool isForceStopped() const { return m_fForceStop; }
+    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_forceStopInfo; }
     QDateTime captureStartTime() const;
     QDateTime captureEndTime() const;
     // The options of the current protocol's settings blob (defaults without one).
@@ -193,6 +196,8 @@ public slots:
     void CloseSearchUI();
     void on_splitterMoved(int pos, int index);
     void onStopCapture(bool fDevFull);
+    // The instrument's record of a capture it stopped by itself.
+    void onSetCaptureForceStop(KVA_FW_TRIG_INFO info);
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
@@ -287,4 +292,5 @@ private:
     int m_iRecordLimit = kNoRecordLimit;
     int m_iDataLostCount = 0;
     bool m_fForceStop = false;
+    KVA_FW_TRIG_INFO m_forceStopInfo;
 };

@@ -364,6 +364,11 @@ void PASubWindow::onSetTotalTimeStamp(quint64) {
     // The report models take it with their own part.
 }
 
+void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
+    m_fForceStop = true;
+    m_forceStopInfo = info;
+}
+
 void PASubWindow::onCapturePause() {
     if (m_pUIRefreshTimer->isActive())
         m_pUIRefreshTimer->stop();
