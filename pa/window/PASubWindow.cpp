@@ -485,7 +485,9 @@ void PASubWindow::changeEvent(QEvent* event) {
 
 void PASubWindow::closeEvent(QCloseEvent* event) {
     // 1. Not while the current window is busy.
-    if (mainWindow && mainWindow->isCurrentSubWindowBusy()) {
+    // Nor while this window waits for its capture to stop (the wait runs
+    // the event loop, and the stop is still on the stack).
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence) {
         event->ignore();
         return;
     }
@@ -498,7 +500,10 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     if (hasCaptureWorker() || isCaptureThreadAlive()) {
         requestWorkerStop();
         m_fStopRequested = true;
-        if (!waitForCaptureThread(stopWaitMs, true))
+        m_fInStopSequence = true;
+        const bool ended = waitForCaptureThread(stopWaitMs, true);
+        m_fInStopSequence = false;
+        if (!ended)
             giveUpWorker();
         QMutexLocker lock(&m_captureLock);
         m_pCapture = nullptr;

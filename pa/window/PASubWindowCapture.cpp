@@ -157,8 +157,8 @@ void PASubWindow::onCaptureStart() {
 }
 
 bool PASubWindow::startCapture() {
-    // 1. No device.
-    if (deviceSlot[0] >= kNoDevice)
+    // 1. No device; nor while a stop is still being waited for.
+    if (deviceSlot[0] >= kNoDevice || m_fInStopSequence)
         return false;
     // 3. An older worker ends first: two workers must never share the
     // protocol instance and the record lists.
@@ -377,13 +377,16 @@ void PASubWindow::onCapturePause() {
 }
 
 // Rows reach the lists straight from the decoder; a worker that sends them
-// as signals is not one this window can serve.
+// as signals is not one this window can serve. These arrive on the capture
+// thread: the stop itself runs on the GUI thread.
 void PASubWindow::AddRow(QList<QVariant>*) {
-    emit sig_StopCapture(false);
+    QMetaObject::invokeMethod(
+        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
 }
 
 void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) {
-    emit sig_StopCapture(false);
+    QMetaObject::invokeMethod(
+        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
 }
 
 void PASubWindow::BeginAddRow() {}

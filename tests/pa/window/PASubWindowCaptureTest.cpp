@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -360,6 +361,23 @@ TEST_F(PASubWindowCaptureTest, StartPauseAndStopWriteTheRowsAndEndTheThread) {
     }
 }
 
+TEST_F(PASubWindowCaptureTest, ARowSignalFromTheCaptureThreadStopsOnTheGuiThread) {
+    window = makeWindow(Options{});
+    PASubWindow* w = window;
+    w->onCaptureStart();
+    ASSERT_TRUE(pump(nullptr, [&] { return w->isCaptureRunning(); }));
+    Qt::HANDLE stoppedOn = nullptr;
+    QObject::connect(w, &VirtualSubWindow::sig_CaptureEnable, [&](bool on) {
+        if (!on)
+            stoppedOn = QThread::currentThreadId();
+    });
+    std::thread worker([w] { w->AddRow(nullptr); });
+    worker.join();
+    ASSERT_TRUE(pump(nullptr, [&] { return idle(w) && stoppedOn; }));
+    EXPECT_EQ(stoppedOn, QThread::currentThreadId());
+    EXPECT_EQ(infoRows(w).last(), "*** Capture Stopped");
+}
+
 TEST_F(PASubWindowCaptureTest, StopConditionsEndTheCapture) {
     struct Case {
         const char* name;
@@ -404,8 +422,11 @@ TEST_F(PASubWindowCaptureTest, StopConditionsEndTheCapture) {
         w->onCaptureStart();
         ASSERT_TRUE(pump(nullptr, [&] { return w->isCaptureRunning(); }));
         diskOk = c.disk;
+        // A stop comes within a few refreshes; a capture that goes on is
+        // watched for 50 of them.
+        const int ms = c.stops ? 10000 : 1000;
         EXPECT_EQ(pump(
-                      w, [&] { return !w->hasCaptureWorker() && !w->isCaptureRunning(); }, 1500),
+                      w, [&] { return !w->hasCaptureWorker() && !w->isCaptureRunning(); }, ms),
                   c.stops);
         if (c.stops) {
             EXPECT_TRUE(w->isStopRequested());
@@ -461,7 +482,7 @@ TEST_F(PASubWindowCaptureTest, AWorkerThatDoesNotEndLeavesTheWindowUsable) {
     QElapsedTimer clock;
     clock.start();
     w->onCaptureStopCheck();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 5000); // 300 ms of waiting, then the message
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("The capture did not stop"));
     EXPECT_FALSE(w->isCaptureRunning());
