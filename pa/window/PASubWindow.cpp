@@ -505,8 +505,13 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
         m_fInStopSequence = false;
         if (!ended)
             giveUpWorker();
-        QMutexLocker lock(&m_captureLock);
-        m_pCapture = nullptr;
+        {
+            QMutexLocker lock(&m_captureLock);
+            m_pCapture = nullptr;
+        }
+        // The window may stay (Cancel below): it shows an ended capture.
+        toolBar->setCaptureRunning(false);
+        setCaptureEnabled(false, false, 0);
     }
     // 5. The save question.
     if (!askSaveOnClose()) {

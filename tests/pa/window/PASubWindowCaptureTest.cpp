@@ -548,6 +548,8 @@ TEST_F(PASubWindowCaptureTest, ClosingWhileCapturingStopsFirstThenAsks) {
             ASSERT_TRUE(w);
             EXPECT_FALSE(w->statusTimer()->isActive());
             EXPECT_TRUE(idle(w));
+            EXPECT_FALSE(w->toolBar->isCaptureRunning());
+            EXPECT_FALSE(w->captureEnabled);
             EXPECT_EQ(infoRows(w).last(), "*** Capture Started");
             w->setModified(false);
             frame->close();
