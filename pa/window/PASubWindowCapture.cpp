@@ -164,7 +164,7 @@ bool PASubWindow::startCapture() {
     // protocol instance and the record lists.
     if (hasCaptureWorker() || isCaptureThreadAlive()) {
         requestWorkerStop();
-        if (!waitForCaptureThread(stopWaitMs, false)) {
+        if (!processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs)) {
             vQMessageBox::warning(this, tr("Strandix"),
                                   tr("The previous capture has not ended yet; the instrument does not "
                                      "answer. Reconnect it and start again."));
@@ -257,7 +257,11 @@ void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 gene
     connect(worker, &PACapture::finished, thread, &QThread::quit);
     connect(worker, &PACapture::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, m_pUIRefreshTimer, &QTimer::stop);
+    // Queued: it may arrive after the next run of a series has started.
+    connect(thread, &QThread::finished, this, [this, generation] {
+        if (generation == m_captureGeneration.load())
+            m_pUIRefreshTimer->stop();
+    });
 
     // Direct: the running state changes on the worker's thread before any of
     // its queued signals reach this window. A worker given up on (an older

@@ -449,6 +449,12 @@ TEST_F(PASubWindowCaptureTest, RepetitiveRunsEndAtTheirCount) {
     QObject::connect(w, &VirtualSubWindow::sig_CaptureEnable, [&](bool on) { starts += on; });
     w->onCaptureStart();
     EXPECT_EQ(infoRows(w), QStringList{"*** Repetitive 1 times"});
+    ASSERT_TRUE(pump(w, [&] { return autoSaves == 1; }));
+    // The second run keeps its table refresh when the first run's thread ends.
+    ASSERT_TRUE(pump(nullptr, [&] { return w->isCaptureRunning() && rowCount(w) >= 301; }));
+    pump(
+        nullptr, [] { return false; }, 200);
+    EXPECT_TRUE(w->refreshTimer()->isActive());
     ASSERT_TRUE(pump(w, [&] { return autoSaves == 2 && idle(w); }));
     EXPECT_EQ(w->autoSaveCounter, 2);
     EXPECT_GE(starts, 2);
