@@ -34,8 +34,6 @@ void PACapture::setOutputs(PADataModel* mainModel, PADataModel* secondaryModel, 
 }
 
 void PACapture::process() {
-    m_stop.store(false);
-
     void* block = nullptr;
     const int blockSize = std::abs(m_instance->buildDeviceConfig(&block));
     callPaSetWatchDog(m_slot, 0);

@@ -23,8 +23,13 @@ public:
     // The secondary model is only used together with a main model.
     void setOutputs(PADataModel* mainModel, PADataModel* secondaryModel, cSampleStore* sampleStore,
                     cSampleOverview* overviewTarget);
-    // From the GUI thread while process runs.
+    // From the GUI thread, before or while process runs: a worker is used
+    // for one capture, so a stop asked for before it started is kept.
     void requestStop() { m_stop.store(true); }
+    bool isStopRequested() const { return m_stop.load(); }
+    // Record count at which the window stops the capture; set before start.
+    void setRecordLimit(int limit) { m_recordLimit = limit; }
+    int recordLimit() const { return m_recordLimit; }
 
     quint64 sampleRate() const { return m_sampleRate; }
     int queueSize() const { return m_queueSize; }
@@ -48,6 +53,7 @@ private:
     int m_queueSize = 10;
     quint64 m_sampleRate = 200000000;
     int m_dataLost = 0;
+    int m_recordLimit = 0x4200000;
     PADataModel* m_mainModel = nullptr;
     PADataModel* m_secondaryModel = nullptr;
     PARecordList* m_mainList = nullptr;

@@ -1,48 +1,217 @@
 #include "pa/window/PASubWindow.h"
 
 #include "foundation/DeviceRuntime.h"
+#include "foundation/EnvSettings.h"
+#include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
+#include "pa/framework/PACapture.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/window/PADataModel.h"
 #include "platform/devrt/VqLARun.h"
+#include "shell/MemManager.h"
 #include "shell/SXAMainWindow.h"
+#include "ui_PA_Report.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+
+namespace {
+constexpr int kRestoreEvent = 1007;
+constexpr int kShowStatisticsOnStartup = 26;
+const char kFramedStyle[] = "border:1px solid grey; border-radius: 5px";
+const char kGreenStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204)";
+const char kOrangeStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(255, 204, 153);";
+const char kBarStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(153, 204, 255);";
+} // namespace
 
 PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
+    // 1. Members and their start values.
+    protocolCode = 100;
+    for (int i = 0; i < 16; ++i)
+        m_dockWidth[i] = m_dockHeight[i] = -1;
+    m_ui = new Ui::PASubWindow;
+
+    // 2. The form, without the context-help button.
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    // 3. The two tables.
+    m_pTableView[0] = m_ui->tableView;
+    m_pTableView[1] = m_ui->tableView_2;
+    for (QTableView* view : m_pTableView) {
+        view->horizontalHeader()->setFont(QFont(QStringLiteral("Courier"), 10));
+        view->horizontalHeader()->setMinimumHeight(25);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        view->horizontalHeader()->setToolTip(QStringLiteral("headers"));
+    }
+    m_ui->tableView->setCornerButtonEnabled(true);
+
+    // 4. Tool-bar area and kind; the protocol instance.
+    toolBarCompanion = m_ui->toolBar;
     fileKind = 2;
+    m_pInstance = new PAProtocolInstance;
+
+    // 5. Detail links stay in the window; their handling belongs to the detail panel.
+    for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {
+        browser->setOpenLinks(false);
+        browser->setOpenExternalLinks(false);
+    }
+
+    // 6. Models, buffers, tool bar and timers.
+    m_pModel[0] = new PADataModel;
+    m_pModel[1] = new PADataModel;
+    m_portSelection = QByteArray(1024, '\0');
+    m_decoderSettings = QByteArray(16384, '\0');
     toolBar = new LaToolBar(this);
-    // The tool bar sits in a fixed tool-bar area of the window; hiding it
-    // hides the area too.
-    auto* area = new QToolBar(this);
-    area->setMovable(false);
-    area->setFloatable(false);
-    area->addWidget(toolBar);
-    addToolBar(Qt::TopToolBarArea, area);
-    toolBarCompanion = area;
-    toolBar->setWindowKind(true);
-    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
-
-    statusLabel = new QLabel(this);
-    serialLabel = new QLabel(this);
-    statusBar()->addPermanentWidget(serialLabel);
-    statusBar()->addPermanentWidget(statusLabel);
-
+    m_pUIRefreshTimer = new QTimer(this);
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
-    connect(m_statusTimer, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
-    connect(this, &VirtualSubWindow::sig_StopCapture, this, &PASubWindow::onStopCapture,
-            Qt::DirectConnection);
+    for (QTimer*& t : m_pHintTimer)
+        t = new QTimer(this);
 
-    if (parent) {
-        SXAMainWindow* m = parent;
+    // 7. Status bar, then the tool bar.
+    buildStatusBar();
+    wireToolBar();
+
+    // 8. Connections of the window.
+    connect(m_statusTimer, &QTimer::timeout, this, &VirtualSubWindow::on_ChechVMConnect);
+    connect(m_pUIRefreshTimer, &QTimer::timeout, this, &PASubWindow::UpdateDataModelUI);
+    connect(this, &VirtualSubWindow::sig_StopCapture, this, qOverload<bool>(&PASubWindow::onCaptureStopCheck),
+            Qt::DirectConnection);
+    connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
+    if (mainWindow)
+        connect(this, &PASubWindow::sig_ConvertLaSave, mainWindow, &SXAMainWindow::onCvtToLA_triggered);
+    connect(m_ui->splitter, &QSplitter::splitterMoved, this, &PASubWindow::on_splitterMoved);
+    connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
+
+    // 9. The included waveform.
+    m_pWaveform = new WaveformArea(true, 16, 1, m_ui->waveArea);
+    m_ui->waveArea->layout()->addWidget(m_pWaveform);
+    connect(toolBar, &LaToolBar::sigDelCursor_clicked, m_pWaveform, &WaveformArea::onDelCursor);
+    connect(toolBar, &LaToolBar::sigAddCursor_clicked, m_pWaveform, &WaveformArea::onAddNewCursor);
+
+    // 10. Docks.
+    tabifyDockWidget(m_ui->detailWidget, m_ui->detailWidget2);
+    tabifyDockWidget(m_ui->detailWidget, m_ui->navigatorWidget);
+    tabifyDockWidget(m_ui->detailWidget, m_ui->filterWidget);
+    m_ui->detailWidget2->hide();
+    m_ui->detailWidget->raise();
+
+    // 12. The navigator's save button.
+    m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);
+    m_pNavSaveBtn->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_Save.png")));
+    placeNavSaveButton();
+    m_pNavSaveBtn->show();
+    m_ui->navigatorWidget->installEventFilter(this);
+    m_ui->statTreeWidget->installEventFilter(this);
+
+    // 13. The display range of the navigator.
+    m_ui->rangeStartEdit->setValidator(new QIntValidator(0, 2147483647, this));
+    m_ui->rangeEndEdit->setValidator(new QIntValidator(0, 2147483647, this));
+    m_ui->enableRangeCheckBox->setText(tr("Display range"));
+    m_ui->rangeStartEdit->setPlaceholderText(tr("start of line"));
+    m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
+}
+
+PASubWindow::~PASubWindow() {
+    if (m_pWaveform) {
+        m_pWaveform->onForceStopDecode();
+        delete m_pWaveform;
+        m_pWaveform = nullptr;
+    }
+    // A worker still running must not call into a window that is gone; one
+    // that does not end in time keeps the instance and lists it writes to.
+    bool workerEnded = true;
+    {
+        QMutexLocker lock(&m_captureLock);
+        if (m_pCapture) {
+            m_pCapture->requestStop();
+            disconnect(m_pCapture, nullptr, this, nullptr);
+        }
+    }
+    if (m_pCaptureThread && m_pCaptureThread->isRunning())
+        workerEnded = m_pCaptureThread->wait(qMax(0, stopWaitMs));
+    if (workerEnded) {
+        delete m_pModel[0];
+        delete m_pModel[1];
+        delete m_pProtocolSettings;
+        if (m_pInstance)
+            m_pInstance->freeParts();
+        delete m_pInstance;
+    } else {
+        qWarning("PA window closed while its capture worker did not end; its buffers are left to it");
+    }
+    delete toolBar;
+    toolBar = nullptr;
+    delete m_pNavSaveBtn;
+    m_pNavSaveBtn = nullptr;
+    delete m_ui;
+    m_ui = nullptr;
+}
+
+void PASubWindow::buildStatusBar() {
+    QStatusBar* bar = m_ui->statusBar;
+    auto label = [&](const QString& text, const char* style) {
+        auto* l = new QLabel(text, bar);
+        l->setStyleSheet(QLatin1String(style));
+        bar->addWidget(l);
+        return l;
+    };
+    auto progress = [&] {
+        auto* p = new QProgressBar(bar);
+        p->setRange(0, 100);
+        p->setFixedWidth(150);
+        p->setStyleSheet(QLatin1String(kBarStyle));
+        bar->addWidget(p);
+        p->hide();
+        return p;
+    };
+    m_pPacketLabel = label(QStringLiteral("Packet:---"), kGreenStyle);
+    statusLabel = label(QStringLiteral("------"), kFramedStyle);
+    m_pProtocolLabel = label(QStringLiteral("------"), kOrangeStyle);
+    m_pTimeLabel = label(QStringLiteral("---/---"), kFramedStyle);
+    m_pMemoryBar = progress();
+    m_pSpareBar = progress();
+    serialLabel = label(QStringLiteral("------"), kFramedStyle);
+    m_pSearchLabel = label(QString(), kGreenStyle);
+    m_pSearchLabel->hide();
+    m_pHideItemsBar = progress();
+}
+
+void PASubWindow::wireToolBar() {
+    toolBar->setWindowKind(true);
+    m_ui->toolBar->addWidget(toolBar);
+    m_ui->toolBar->setFixedHeight(toolBar->sizeHint().height());
+    m_ui->toolBar->setSizePolicy(QSizePolicy::Expanding, m_ui->toolBar->sizePolicy().verticalPolicy());
+    toolBar->show();
+
+    connect(toolBar, &LaToolBar::sig_bnPaProtocol_clicked, this, &PASubWindow::onProtocolSetting);
+    connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, this, &PASubWindow::onCaptureStart);
+    connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, this,
+            qOverload<>(&PASubWindow::onCaptureStopCheck));
+    connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
+    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
+    connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
+    connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
+    if (SXAMainWindow* m = mainWindow) {
         connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
         connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &SXAMainWindow::on_actionStop_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
-                qOverload<>(&SXAMainWindow::onSave_triggered));
+        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m, qOverload<>(&SXAMainWindow::onSave_triggered),
+                Qt::DirectConnection);
         connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &SXAMainWindow::onSaveAs_triggered);
         connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
                 qOverload<>(&SXAMainWindow::onSaveAll_triggered));
@@ -50,14 +219,106 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
         connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &SXAMainWindow::on_actionOpenSelFile_triggered);
         connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &SXAMainWindow::onAddLA_triggered);
         connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &SXAMainWindow::onAddPA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &SXAMainWindow::on_actionCh2Language);
         connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &SXAMainWindow::onEnvSettingClicked);
         connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &SXAMainWindow::onFontSettingClicked);
         connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &SXAMainWindow::onVISAMonitorClicked);
+        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &SXAMainWindow::on_actionCh2Language);
+        connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this,
+                [this](bool fStackDso) { emit sig_ConvertLaSave(this, m_pWaveform, fStackDso); });
     }
 }
 
-PASubWindow::~PASubWindow() = default;
+void PASubWindow::placeNavSaveButton() {
+    if (!m_pNavSaveBtn)
+        return;
+    QTreeWidget* tree = m_ui->navTreeWidget;
+    int x = tree->width() - m_pNavSaveBtn->width() - 6;
+    int y = tree->height() - m_pNavSaveBtn->height() - 6;
+    if (tree->horizontalScrollBar()->isVisible())
+        y -= tree->horizontalScrollBar()->height();
+    m_pNavSaveBtn->move(x, y);
+}
+
+void PASubWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    placeNavSaveButton();
+}
+
+void PASubWindow::on_splitterMoved(int, int) {
+    placeNavSaveButton();
+}
+
+void PASubWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F && toolBar)
+        emit toolBar->sig_setSearchFocus();
+    QMainWindow::keyPressEvent(e);
+}
+
+bool PASubWindow::event(QEvent* e) {
+    if (e->type() == QEvent::Type(kRestoreEvent)) {
+        if (mainWindow && !m_geometryBytes.isEmpty())
+            mainWindow->restoreGeometry(m_geometryBytes);
+        if (!m_stateBytes.isEmpty())
+            restoreState(m_stateBytes, 0);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool PASubWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (!m_ui)
+        return false;
+    if (watched == m_ui->navigatorWidget || watched == m_ui->statTreeWidget) {
+        if (e->type() == QEvent::Resize)
+            placeNavSaveButton();
+        return QMainWindow::eventFilter(watched, e);
+    }
+    QTableView* view = currentTableView();
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        QScrollBar* bar = view->verticalScrollBar();
+        switch (key->key()) {
+        case Qt::Key_Home:
+            view->scrollToTop();
+            m_fFollowLatest[m_iCurrTable & 1] = false;
+            return true;
+        case Qt::Key_End:
+            view->scrollToBottom();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const int row = view->currentIndex().row();
+            if (row >= 0) {
+                if (row < bar->value())
+                    bar->setValue(row);
+                else if (row > bar->value() + bar->pageStep())
+                    bar->setValue(row - bar->pageStep());
+            }
+            // The table still moves its current row.
+            m_fFollowLatest[m_iCurrTable & 1] = false;
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    case QEvent::Enter:
+    case QEvent::WindowActivate:
+        if (isActiveWindow())
+            view->setMouseTracking(true);
+        return true;
+    case QEvent::Leave:
+        view->setMouseTracking(false);
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
 
 void PASubWindow::startStatusTimer() {
     m_statusTimer->start(1000);
@@ -94,6 +355,7 @@ void PASubWindow::onStatusTimer() {
         }
     }
     updateDeviceStatus();
+    UpdateStatusBar();
     m_statusTimer->start(1000);
 }
 
@@ -168,7 +430,7 @@ bool PASubWindow::finishReload() {
 }
 
 bool PASubWindow::isBusy() {
-    return busy;
+    return busy || (m_pWaveform && m_pWaveform->isDecoding());
 }
 
 bool PASubWindow::isLAPodConnected() {
@@ -181,8 +443,9 @@ int PASubWindow::settingsBlock(char*, int) {
     return 0;
 }
 
-int PASubWindow::reportRowCount(int) const {
-    return 0;
+int PASubWindow::reportRowCount(int report) const {
+    PADataModel* m = reportModel(report);
+    return m ? int(qMin<quint64>(m->recordCount(), quint64(INT_MAX))) : 0;
 }
 
 void PASubWindow::resumeAfterSaveAs() {}
@@ -191,31 +454,93 @@ void PASubWindow::onStopCapture(bool) {}
 
 void PASubWindow::BreakBackgroundThread() {}
 
+void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {
+    if (settings == m_pProtocolSettings)
+        return;
+    delete m_pProtocolSettings;
+    m_pProtocolSettings = settings;
+}
+
+cMemManager* PASubWindow::memoryManager() const {
+    if (m_pMemOverride)
+        return m_pMemOverride;
+    return mainWindow ? mainWindow->memoryManager() : nullptr;
+}
+
 void PASubWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslateToolbarAction();
     QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_ui)
+        return;
+    m_ui->retranslateUi(this);
+    m_ui->enableRangeCheckBox->setText(tr("Display range"));
+    m_ui->rangeStartEdit->setPlaceholderText(tr("start of line"));
+    m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
+    retranslateToolbarAction();
+    if (toolBar)
+        toolBar->retranslateTexts();
+    if (m_pWaveform)
+        m_pWaveform->retranslateTexts();
+    setWindowTitle(titleText());
 }
 
 void PASubWindow::closeEvent(QCloseEvent* event) {
-    if (mainWindow && mainWindow->isCurrentSubWindowBusy()) {
+    // 1. Not while the current window is busy.
+    // Nor while this window waits for its capture to stop (the wait runs
+    // the event loop, and the stop is still on the stack).
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence) {
         event->ignore();
         return;
     }
+    // 2. Timers off for good.
+    for (QTimer* t : {m_pHintTimer[0], m_pHintTimer[1], m_pUIRefreshTimer, m_statusTimer}) {
+        t->stop();
+        disconnect(t, &QTimer::timeout, nullptr, nullptr);
+    }
+    // 4. A running capture ends before the save question.
+    if (hasCaptureWorker() || isCaptureThreadAlive()) {
+        requestWorkerStop();
+        m_fStopRequested = true;
+        m_fInStopSequence = true;
+        const bool ended = waitForCaptureThread(stopWaitMs, true);
+        m_fInStopSequence = false;
+        if (!ended)
+            giveUpWorker();
+        {
+            QMutexLocker lock(&m_captureLock);
+            m_pCapture = nullptr;
+        }
+        // The window may stay (Cancel below): it shows an ended capture.
+        toolBar->setCaptureRunning(false);
+        setCaptureEnabled(false, false, 0);
+    }
+    // 5. The save question.
     if (!askSaveOnClose()) {
         event->ignore();
         return;
     }
-    m_statusTimer->stop();
+    // 6.-9.
     if (mainWindow)
         emit mainWindow->sig_SubWinClose();
-    for (quint32& slot : deviceSlot) {
+    if (m_pWaveform) {
+        m_pWaveform->onForceStopDecode();
+        delete m_pWaveform;
+        m_pWaveform = nullptr;
+    }
+    for (int i = 0; i < deviceCount && i < kPositions; ++i) {
+        quint32& slot = deviceSlot[i];
         if (slot >= kNoDevice)
             continue;
         if (mainWindow)
             mainWindow->resetUnusedDeviceProtocols(this, slot);
         disconnectDeviceSlot(int(slot), 0);
         slot = kNoDevice;
+        deviceSerial[i].clear();
     }
+    m_ui->detialEdit->clear();
+    if (cMemManager* mm = memoryManager())
+        mm->refresh();
+    // The parts stay while a worker that was given up on may still use them.
+    if (!isCaptureThreadAlive())
+        m_pInstance->releaseParts();
     event->accept();
 }

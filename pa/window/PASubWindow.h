@@ -1,16 +1,58 @@
 #pragma once
-// The protocol-analyzer window. So far it carries what the main window and the
-// sub-window base ask of it: its tool bar and wiring, the status tick that
-// notices a lost device and reconnects it, its title and icon, and the
-// queries of the conversion and the PA add. Protocols, reports and the
-// capture-file body come with their own parts.
+// The protocol-analyzer window: its form with the report tables and docks,
+// the shared tool bar, the status bar, and the control of its capture worker.
+// The report models, filters, searches and panels come with their own parts.
+#include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+
+class PACapture;
+class PADataModel;
+class PAProtocolInstance;
+class PAProtocolSettings;
+class QModelIndex;
+class QProgressBar;
+class QTableView;
+class QThread;
 class QTimer;
+class QToolButton;
+class WaveformArea;
+class cMemManager;
+
+namespace Ui {
+class PASubWindow;
+}
+
+// The capture and stop options of a protocol's settings blob.
+struct PACaptureOptions {
+    bool repetitive = false;
+    int repeatCount = 0; // 0: without end
+    bool memoryStop = false;
+    int memoryPercent = 50;
+    bool recordLimitOn = false;
+    int recordLimitMode = 0; // 1: 50,000,000; 2: 10,000; other: recordLimitValue
+    int recordLimitValue = 0;
+
+    // Reads the options; a blob shorter than the header gives the defaults.
+    static PACaptureOptions fromBlob(const void* blob, int size);
+    // The record count at which a capture stops.
+    int recordLimit() const;
+};
 
 class PASubWindow : public VirtualSubWindow {
     Q_OBJECT
 public:
+    static constexpr int kBodyVersion = 101;
+    static constexpr int kMaxRecordLimit = 50000000;
+    static constexpr int kNoRecordLimit = 0x4200000;
+    static constexpr quint64 kNoTimestamp = ~quint64(0);
+
     explicit PASubWindow(SXAMainWindow* parent);
     ~PASubWindow() override;
 
@@ -51,18 +93,204 @@ public:
     // Re-applies the report filters after a save-as job.
     void resumeAfterSaveAs();
 
+    // ---- capture state (any thread) ----
+    // From the worker's SetRunning to its ClearRunning.
+    bool isCaptureRunning() const { return m_fCaptureRunning.load(); }
+    // A worker exists (it may not have reported running yet).
+    bool hasCaptureWorker() const;
+    // A capture thread, current or given up on, has not ended yet.
+    bool isCaptureThreadAlive() const;
+    bool isStopRequested() const { return m_fStopRequested.load(); }
+    int recordLimit() const { return m_iRecordLimit; }
+    int dataLostCount() const { return m_iDataLostCount; }
+    bool isForceStopped() const { return m_fForceStop; }
+    const KVA_FW_TRIG_INFO& forceStopInfo() const { return m_forceStopInfo; }
+    QDateTime captureStartTime() const;
+    QDateTime captureEndTime() const;
+    // The options of the current protocol's settings blob (defaults without one).
+    PACaptureOptions captureOptions() const;
+    // Appends "*** " + text as a row of kind 1 to each report list.
+    void addInfoRecord(const QString& text, quint64 timestamp);
+    // Memory gauge, then the stop conditions; run by each status-bar refresh.
+    void updateMemoryGauge();
+    void checkStopConditions();
+
+    // ---- parts the report, model and file parts use ----
+    Ui::PASubWindow* form() const { return m_ui; }
+    PAProtocolInstance* protocolInstance() const { return m_pInstance; }
+    PAProtocolSettings* protocolSettings() const { return m_pProtocolSettings; }
+    // Takes ownership; replaces (and deletes) the store the window had.
+    void setProtocolSettings(PAProtocolSettings* settings);
+    PADataModel* reportModel(int table) const { return table == 0 || table == 1 ? m_pModel[table] : nullptr; }
+    QTableView* tableView(int table) const {
+        return table == 0 || table == 1 ? m_pTableView[table] : nullptr;
+    }
+    WaveformArea* includedWaveform() const { return m_pWaveform; }
     QTimer* statusTimer() const { return m_statusTimer; }
+    QTimer* refreshTimer() const { return m_pUIRefreshTimer; }
+    QToolButton* navSaveButton() const { return m_pNavSaveBtn; }
+    int currentTable() const { return m_iCurrTable; }
+    int tableCount() const { return m_iTableCount; }
+    bool isSingleList() const { return m_fSingleList; }
+    bool followLatest(int table) const { return m_fFollowLatest[table & 1]; }
+    int displayMode() const { return m_iDisplayMode; }
+
+    // Status-bar widgets; their texts belong to the status-bar refresh.
+    QLabel* packetLabel() const { return m_pPacketLabel; }
+    QLabel* protocolLabel() const { return m_pProtocolLabel; }
+    QLabel* timeLabel() const { return m_pTimeLabel; }
+    QLabel* searchLabel() const { return m_pSearchLabel; }
+    QProgressBar* memoryBar() const { return m_pMemoryBar; }
+    QProgressBar* hideItemsBar() const { return m_pHideItemsBar; }
+
+    // ---- what tests and the main window may replace ----
+    // The memory budget; the main window's when none is set.
+    void setMemoryManager(cMemManager* manager) { m_pMemOverride = manager; }
+    cMemManager* memoryManager() const;
+    // True while the working folder has more than 100 MB free.
+    std::function<bool()> freeDiskSpaceCheck;
+    // The auto-save of a repetitive series; the main window's by default.
+    std::function<void()> autoSaveRequest;
+    // How long a stop waits for the worker before giving it up (ms).
+    int stopWaitMs = 15000;
+
     bool busy = false;
 
+signals:
+    void sig_FilterApplyClick();
+    void sig_FilterClearClick();
+    void sig_SetTabViewIndex(int index);
+    void sig_UpdateStatusBar();
+    void sig_UpdateStatistics();
+    void sig_FilterUpdate2UI();
+    void sig_FilterApplyOnly();
+    void sig_ConvertLaSave(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO);
+    void sig_SetEnableCaptureBtn(bool fEnable);
+    void sig_OnUpdateResultWinData();
+    void sig_UpdateDockWidgetGeo();
+    void sig_ShowWarning(QString& title, QString& text);
+    void sig_FinishLoad();
+    void sig_TableView_Show(int index);
+    void sig_ChangeWindowMenu(QStringList texts);
+
 public slots:
+    void AddRow(QList<QVariant>* row);
+    void AddRowWfm(QList<QVariant>* row, QList<QVariant>* wfm);
+    void BeginAddRow();
+    void EndAddRow();
+    void GenPrepareCmd();
+    void ApplyCurrFilter();
+    void SetCaptureRunning();
+    void ClearCaptureRunning();
+    void StopCaptureRunning();
+    void onCaptureStart();
+    void onCaptureStopCheck();
+    void onCaptureStopCheck(bool fDevFull);
+    void onCapturePause();
+    void onTunningClicked();
+    void OnDataLost(int iDataLost);
+    void OnSetEnableCaptureBtn(bool fEnable);
+    void SetCaptureThreadStop();
+    void onSetTotalTimeStamp(quint64 timestamp);
+    void CloseSearch();
+    void CloseSearchUI();
+    void on_splitterMoved(int pos, int index);
     void onStopCapture(bool fDevFull);
+    // The instrument's record of a capture it stopped by itself.
+    void onSetCaptureForceStop(KVA_FW_TRIG_INFO info);
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
+    // Owned by the model wiring and status bar; least forms until it comes.
+    void SetModel();
+    void UpdateDataModelUI();
+    void UpdateStatusBar();
+
+    // Owned by the main-window interface of the window; least forms until
+    // it comes.
+    void onProtocolSetting();
+    void onMemorySetting();
+    void onConnectDevice();
+
 protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTimer* m_statusTimer;
+    void buildStatusBar();
+    void wireToolBar();
+    void placeNavSaveButton();
+    QTableView* currentTableView() const { return m_pTableView[m_iCurrTable & 1]; }
+
+    // Capture control.
+    bool startCapture();
+    void connectWorker(PACapture* worker, QThread* thread, quint64 generation);
+    // Sets the worker's stop flag; false when there is no worker.
+    bool requestWorkerStop();
+    // Waits, keeping the window alive, until the worker's thread has ended
+    // or `ms` have passed; with the dialog the wait runs in the wait dialog.
+    bool waitForCaptureThread(int ms, bool withDialog);
+    // A worker that did not end in time: the window goes back to idle and
+    // the thread is left to end on its own.
+    void giveUpWorker();
+    void requestAutoSave();
+    bool hasFreeDisk() const;
+
+    Ui::PASubWindow* m_ui = nullptr;
+    PAProtocolInstance* m_pInstance = nullptr;
+    PAProtocolSettings* m_pProtocolSettings = nullptr;
+    PADataModel* m_pModel[2] = {nullptr, nullptr};
+    QTableView* m_pTableView[2] = {nullptr, nullptr};
+    WaveformArea* m_pWaveform = nullptr;
+    QTimer* m_pUIRefreshTimer = nullptr;
+    QTimer* m_statusTimer = nullptr;
+    QTimer* m_pHintTimer[2] = {nullptr, nullptr};
+    QToolButton* m_pNavSaveBtn = nullptr;
+    QByteArray m_portSelection;
+    QByteArray m_decoderSettings;
+    QByteArray m_geometryBytes;
+    QByteArray m_stateBytes;
+    int m_dockWidth[16];
+    int m_dockHeight[16];
+    QString m_dockName[16];
+    QList<int> m_navColumnWidths;
+    QList<int> m_statColumnWidths;
+
+    QLabel* m_pPacketLabel = nullptr;
+    QLabel* m_pProtocolLabel = nullptr;
+    QLabel* m_pTimeLabel = nullptr;
+    QProgressBar* m_pMemoryBar = nullptr;
+    QProgressBar* m_pSpareBar = nullptr;
+    QLabel* m_pSearchLabel = nullptr;
+    QProgressBar* m_pHideItemsBar = nullptr;
+
+    int m_iCurrTable = 0;
+    int m_iTableCount = 1;
+    bool m_fSingleList = true;
+    bool m_fFollowLatest[2] = {false, false};
+    int m_iDisplayMode = 0;
+    cMemManager* m_pMemOverride = nullptr;
+
+    // Capture state. The worker sets the running flags on its own thread
+    // (direct connections) before any of its queued signals reach the GUI
+    // thread; everything else runs on the GUI thread.
+    mutable QMutex m_captureLock; // guards m_pCapture against the worker's end
+    PACapture* m_pCapture = nullptr;
+    QPointer<QThread> m_pCaptureThread;
+    std::atomic<quint64> m_captureGeneration{0};
+    std::atomic<bool> m_fCaptureRunning{false};
+    std::atomic<bool> m_fStopRequested{false};
+    std::atomic<bool> m_fThreadStopped{true};
+    std::atomic<qint64> m_captureStartMs{0};
+    std::atomic<qint64> m_captureEndMs{0};
+    bool m_fRepeatStopping = false;
+    bool m_fInStopSequence = false;
+    int m_iRecordLimit = kNoRecordLimit;
+    int m_iDataLostCount = 0;
+    bool m_fForceStop = false;
+    KVA_FW_TRIG_INFO m_forceStopInfo;
 };

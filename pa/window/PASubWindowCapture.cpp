@@ -1,0 +1,563 @@
+// Capture control of the PA window: the worker on its own thread, the record
+// limit, the memory and disk stops, repetitive runs and the informational rows.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQMessageBox.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PACapture.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/PARecordText.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "pa/window/PAWaitStopDlg.h"
+#include "platform/sys/SysMemory.h"
+#include "shell/MemManager.h"
+#include "shell/SXAMainWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstring>
+
+namespace {
+
+const char kRunningPacketStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204)";
+
+template <typename T> T readLE(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Waits, keeping the GUI thread's events going, until done() or the time is up.
+bool processEventsUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- options ----
+
+PACaptureOptions PACaptureOptions::fromBlob(const void* blob, int size) {
+    PACaptureOptions o;
+    if (!blob || size < 116)
+        return o;
+    const auto* b = static_cast<const unsigned char*>(blob);
+    o.repetitive = b[76] != 0;
+    o.repeatCount = readLE<qint32>(b + 80);
+    o.memoryStop = b[84] != 0;
+    o.memoryPercent = readLE<qint32>(b + 88);
+    o.recordLimitOn = b[104] != 0;
+    o.recordLimitMode = readLE<qint32>(b + 108);
+    o.recordLimitValue = readLE<qint32>(b + 112);
+    return o;
+}
+
+int PACaptureOptions::recordLimit() const {
+    if (!recordLimitOn)
+        return PASubWindow::kNoRecordLimit;
+    if (recordLimitMode == 1)
+        return PASubWindow::kMaxRecordLimit;
+    if (recordLimitMode == 2)
+        return 10000;
+    // A limit of 0 or below would stop every capture at its first row.
+    return qBound(1, recordLimitValue, PASubWindow::kMaxRecordLimit);
+}
+
+PACaptureOptions PASubWindow::captureOptions() const {
+    if (!m_pProtocolSettings)
+        return PACaptureOptions();
+    return PACaptureOptions::fromBlob(m_pProtocolSettings->paramBlob(protocolCode),
+                                      m_pProtocolSettings->paramSize(protocolCode));
+}
+
+// ---- state ----
+
+bool PASubWindow::hasCaptureWorker() const {
+    QMutexLocker lock(&m_captureLock);
+    return m_pCapture != nullptr;
+}
+
+bool PASubWindow::isCaptureThreadAlive() const {
+    return m_pCaptureThread && !m_pCaptureThread->isFinished();
+}
+
+QDateTime PASubWindow::captureStartTime() const {
+    const qint64 ms = m_captureStartMs.load();
+    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
+}
+
+QDateTime PASubWindow::captureEndTime() const {
+    const qint64 ms = m_captureEndMs.load();
+    return ms ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime();
+}
+
+bool PASubWindow::hasFreeDisk() const {
+    return freeDiskSpaceCheck ? freeDiskSpaceCheck() : hasFreeDiskSpace();
+}
+
+void PASubWindow::requestAutoSave() {
+    if (autoSaveRequest) {
+        autoSaveRequest();
+        return;
+    }
+    if (mainWindow && mdiFrame())
+        mainWindow->onAutoSave_triggered(mdiFrame(), true);
+}
+
+// ---- informational rows ----
+
+void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
+    if (!m_pModel[0] || m_iDisplayMode != 0)
+        return;
+    const int tables = qMin(m_iTableCount, 2);
+    for (int t = 0; t < tables; ++t) {
+        PADataModel* model = m_pModel[t];
+        if (!model)
+            continue;
+        const PAReportColumns* layout = m_pInstance ? m_pInstance->mainColumns : nullptr;
+        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns && !m_fSingleList)
+            layout = m_pInstance->secondaryColumns;
+        const int columns = layout ? layout->count() : 0;
+        PAReportRecord record;
+        record.timestamp = timestamp;
+        record.kind = PAReportRecord::kKindInfo;
+        record.report = quint8(t);
+        record.cells[qBound(0, columns - 2, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
+        // Written only while no worker appends (before its start, after its end).
+        model->recordList()->append(&record);
+    }
+    dataDirty = true;
+    UpdateDataModelUI();
+}
+
+// ---- start ----
+
+void PASubWindow::onCaptureStart() {
+    // Searches and hide-items workers of the tables stop with their own parts.
+    autoSaveCounter = 0;
+    startCapture();
+}
+
+bool PASubWindow::startCapture() {
+    // 1. No device; nor while a stop is still being waited for.
+    if (deviceSlot[0] >= kNoDevice || m_fInStopSequence)
+        return false;
+    // 3. An older worker ends first: two workers must never share the
+    // protocol instance and the record lists.
+    if (hasCaptureWorker() || isCaptureThreadAlive()) {
+        requestWorkerStop();
+        if (!processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs)) {
+            vQMessageBox::warning(this, tr("Strandix"),
+                                  tr("The previous capture has not ended yet; the instrument does not "
+                                     "answer. Reconnect it and start again."));
+            return false;
+        }
+    }
+    // 2. and 4.
+    m_pUIRefreshTimer->start(500);
+    m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
+    // 5. Result lists and searches reset with their own parts.
+
+    // 6. and 7. The worker and its thread.
+    auto* thread = new QThread;
+    auto* worker = new PACapture(int(deviceSlot[0]), m_pInstance);
+    worker->moveToThread(thread);
+    const quint64 generation = ++m_captureGeneration;
+    {
+        QMutexLocker lock(&m_captureLock);
+        m_pCapture = worker;
+    }
+    m_pCaptureThread = thread;
+    m_fCaptureRunning = false;
+    m_fThreadStopped = false;
+    connectWorker(worker, thread, generation);
+
+    // 8. and 9.
+    selectDeviceProtocol(int(deviceSlot[0]), quint32(protocolCode));
+    SetModel();
+
+    // 10. Record limit, and a fresh memory budget for the memory stop.
+    const PACaptureOptions options = captureOptions();
+    m_iRecordLimit = options.recordLimit();
+    worker->setRecordLimit(m_iRecordLimit);
+    // The memory stop compares with this protocol's own percentage, on a
+    // budget taken now.
+    if (cMemManager* mm = memoryManager()) {
+        if (m_pProtocolSettings && m_pProtocolSettings->paramBlob(protocolCode))
+            mm->setMemoryPercent(unsigned(options.memoryPercent));
+        mm->refresh();
+    }
+
+    // 11. Reset the instance and what showed the last capture.
+    m_pInstance->resetInstance();
+    m_ui->detialEdit->clear();
+    m_ui->detailEdit2->clear();
+    if (m_pProtocolSettings) {
+        const int entry = m_pProtocolSettings->indexOf(protocolCode);
+        if (entry >= 0)
+            m_pProtocolSettings->clearStatLists(entry);
+    }
+    m_ui->navTreeWidget->clear();
+    m_ui->statTreeWidget->clear();
+
+    // 12. Tool bar and waveform into the running state.
+    emit sig_DataChange();
+    toolBar->setCaptureRunning(true);
+    emit sig_SetEnableCaptureBtn(false);
+    setCaptureEnabled(true, false, 0);
+    if (m_pWaveform)
+        m_pWaveform->onStartCapture();
+
+    // 13. The start rows.
+    const QString startText =
+        options.repetitive ? tr("Repetitive %1 times").arg(autoSaveCounter + 1) : tr("Capture Started");
+    addInfoRecord(startText, kNoTimestamp);
+    if (deviceSerial[0].isEmpty())
+        addInfoRecord(tr("Demo mode"), kNoTimestamp);
+
+    // 14.
+    m_iDataLostCount = 0;
+    m_fFollowLatest[0] = m_fFollowLatest[1] = true;
+    m_fForceStop = false;
+    m_fStopRequested = false;
+    On_DataChange();
+    On_LargeDataChange();
+
+    // 15. There is no Windows version text here; the capture thread always
+    // asks for the higher priority.
+    thread->start();
+    QThread::yieldCurrentThread();
+    thread->setPriority(QThread::HighPriority);
+
+    // 16.
+    emit sig_CaptureEnable(true);
+    return true;
+}
+
+void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 generation) {
+    connect(thread, &QThread::started, worker, &PACapture::process);
+    connect(worker, &PACapture::finished, thread, &QThread::quit);
+    connect(worker, &PACapture::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Queued: it may arrive after the next run of a series has started.
+    connect(thread, &QThread::finished, this, [this, generation] {
+        if (generation == m_captureGeneration.load())
+            m_pUIRefreshTimer->stop();
+    });
+
+    // Direct: the running state changes on the worker's thread before any of
+    // its queued signals reach this window. A worker given up on (an older
+    // generation) no longer changes it.
+    connect(
+        worker, &PACapture::SetRunning, this,
+        [this, generation] {
+            if (generation == m_captureGeneration.load())
+                SetCaptureRunning();
+        },
+        Qt::DirectConnection);
+    connect(
+        worker, &PACapture::ClearRunning, this,
+        [this, generation] {
+            if (generation == m_captureGeneration.load())
+                ClearCaptureRunning();
+        },
+        Qt::DirectConnection);
+    // Its last direct call: the worker is deleted after this returns, so
+    // the pointer is dropped under the lock the GUI thread takes to use it.
+    connect(
+        worker, &PACapture::finished, this,
+        [this, worker] {
+            QMutexLocker lock(&m_captureLock);
+            if (m_pCapture == worker)
+                m_pCapture = nullptr;
+        },
+        Qt::DirectConnection);
+    connect(worker, &PACapture::finished, this, [this, generation] {
+        if (generation == m_captureGeneration.load())
+            SetCaptureThreadStop();
+    });
+    connect(worker, &PACapture::ClearRunning, this, [this, generation] {
+        if (generation == m_captureGeneration.load())
+            UpdateDataModelUI();
+    });
+    if (m_pWaveform)
+        connect(worker, &PACapture::ClearRunning, m_pWaveform, &WaveformArea::onStopCapture);
+    connect(worker, &PACapture::sigDataLost, this, [this, generation](int n) {
+        if (generation == m_captureGeneration.load())
+            OnDataLost(n);
+    });
+}
+
+// ---- worker reports ----
+
+void PASubWindow::SetCaptureRunning() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_captureStartMs = now;
+    m_captureEndMs = now;
+    m_fCaptureRunning = true;
+    m_fStopRequested = false;
+    // Widgets, searches and filters on the GUI thread.
+    const quint64 generation = m_captureGeneration.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_captureGeneration.load())
+                return;
+            // Stored searches and filters re-run with their own parts.
+            emit sig_SetEnableCaptureBtn(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void PASubWindow::ClearCaptureRunning() {
+    {
+        QMutexLocker lock(&m_captureLock);
+        m_pCapture = nullptr;
+    }
+    m_fCaptureRunning = false;
+    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
+    const quint64 generation = m_captureGeneration.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_captureGeneration.load())
+                return;
+            if (mainWindow)
+                mainWindow->on_actionStop_triggered();
+            if (m_pProtocolSettings && m_pProtocolSettings->indexOf(protocolCode) >= 0) {
+                for (int which = 0; which < 2; ++which)
+                    if (QList<PTC_STAT>* list = m_pInstance->statList(which))
+                        m_pProtocolSettings->setStatList(protocolCode, list, which);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PASubWindow::SetCaptureThreadStop() {
+    m_fThreadStopped = true;
+}
+
+void PASubWindow::OnDataLost(int iDataLost) {
+    m_iDataLostCount = iDataLost;
+}
+
+void PASubWindow::OnSetEnableCaptureBtn(bool fEnable) {
+    if (toolBar)
+        toolBar->setVisibleStopEnabled(fEnable);
+}
+
+void PASubWindow::onSetTotalTimeStamp(quint64) {
+    // The report models take it with their own part.
+}
+
+void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
+    m_fForceStop = true;
+    m_forceStopInfo = info;
+}
+
+void PASubWindow::onCapturePause() {
+    if (m_pUIRefreshTimer->isActive())
+        m_pUIRefreshTimer->stop();
+    else
+        m_pUIRefreshTimer->start(500);
+}
+
+// Rows reach the lists straight from the decoder; a worker that sends them
+// as signals is not one this window can serve. These arrive on the capture
+// thread: the stop itself runs on the GUI thread.
+void PASubWindow::AddRow(QList<QVariant>*) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
+}
+
+void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) {
+    QMetaObject::invokeMethod(
+        this, [this] { emit sig_StopCapture(false); }, Qt::QueuedConnection);
+}
+
+void PASubWindow::BeginAddRow() {}
+void PASubWindow::EndAddRow() {}
+void PASubWindow::GenPrepareCmd() {}
+void PASubWindow::ApplyCurrFilter() {}
+void PASubWindow::onTunningClicked() {}
+void PASubWindow::CloseSearch() {}
+void PASubWindow::CloseSearchUI() {}
+
+// ---- stop ----
+
+bool PASubWindow::requestWorkerStop() {
+    QMutexLocker lock(&m_captureLock);
+    if (!m_pCapture)
+        return false;
+    m_pCapture->requestStop();
+    return true;
+}
+
+bool PASubWindow::waitForCaptureThread(int ms, bool withDialog) {
+    QElapsedTimer clock;
+    clock.start();
+    auto ended = [this] { return m_fThreadStopped.load() || !isCaptureThreadAlive(); };
+    if (withDialog && !ended()) {
+        // The dialog's worker only watches the flags; the end itself arrives
+        // through this thread's events, which the dialog's loop runs.
+        PAWaitStopDlg dlg(mainWindow);
+        dlg.setLabelText(tr("Waiting for the capture to stop..."));
+        std::atomic<bool>* stopped = &m_fThreadStopped;
+        dlg.setJob(PAWaitStopDlg::JobNone, [stopped, ms] {
+            QElapsedTimer t;
+            t.start();
+            while (!stopped->load() && t.elapsed() < ms)
+                QThread::msleep(10);
+        });
+        dlg.exec();
+    }
+    const int left = int(qMax<qint64>(0, ms - clock.elapsed()));
+    return processEventsUntil(ended, left);
+}
+
+void PASubWindow::giveUpWorker() {
+    // Its late signals belong to an older generation and change nothing here.
+    ++m_captureGeneration;
+    {
+        QMutexLocker lock(&m_captureLock);
+        m_pCapture = nullptr;
+    }
+    m_fCaptureRunning = false;
+    m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
+    m_pUIRefreshTimer->stop();
+    vQMessageBox::warning(this, tr("Strandix"),
+                          tr("The capture did not stop: the instrument does not answer. The window "
+                             "stays usable; reconnect the instrument before the next capture."));
+}
+
+void PASubWindow::onCaptureStopCheck() {
+    onCaptureStopCheck(false);
+}
+
+void PASubWindow::onCaptureStopCheck(bool) {
+    // 1. A worker that has not reported running yet can be stopped as well,
+    // so that a window whose worker never starts stays stoppable.
+    if (m_fInStopSequence || (!m_fCaptureRunning && !hasCaptureWorker()))
+        return;
+    m_fInStopSequence = true;
+
+    // 2.
+    m_pTableView[0]->setEnabled(false);
+    m_pTableView[1]->setEnabled(false);
+    toolBar->setVisibleStopEnabled(false);
+
+    // 3. and 4. A bounded wait, in the wait dialog at the first stop of a series.
+    const bool hadWorker = requestWorkerStop();
+    m_fStopRequested = true;
+    bool ended = true;
+    if (hadWorker || isCaptureThreadAlive())
+        ended = waitForCaptureThread(stopWaitMs, hadWorker && autoSaveCounter == 0);
+    if (!ended)
+        giveUpWorker();
+
+    // 5. The waveform follows the current row with the table part.
+    // 6.
+    toolBar->setCaptureRunning(false);
+    setCaptureEnabled(false, false, 0);
+    toolBar->setConvertToLaEnabled(true);
+
+    // 7. The stop row; not while a worker given up on may still append.
+    if (hadWorker && ended)
+        addInfoRecord(hasFreeDisk() ? tr("Capture Stopped") : tr("Disk space less then 100MB"), kNoTimestamp);
+
+    // 8.
+    const PACaptureOptions options = captureOptions();
+    if (options.repetitive && !m_fRepeatStopping && options.repeatCount != autoSaveCounter)
+        requestAutoSave();
+
+    // 9.
+    {
+        QMutexLocker lock(&m_captureLock);
+        m_pCapture = nullptr;
+    }
+    m_pTableView[0]->setEnabled(true);
+    m_pTableView[1]->setEnabled(true);
+    m_fInStopSequence = false;
+    emit sig_CaptureEnable(false);
+}
+
+void PASubWindow::StopCaptureRunning() {
+    if (!m_fCaptureRunning)
+        return;
+    m_fRepeatStopping = true;
+    emit sig_StopCapture(false);
+    m_fRepeatStopping = false;
+    const PACaptureOptions options = captureOptions();
+    if (!options.repetitive)
+        return;
+    requestAutoSave();
+    // A full disk ends the series: the next run could neither capture nor save.
+    if ((options.repeatCount == 0 || options.repeatCount != autoSaveCounter) && hasFreeDisk())
+        startCapture();
+}
+
+// ---- status refresh ----
+
+void PASubWindow::updateMemoryGauge() {
+    if (!hasCaptureWorker()) {
+        m_pMemoryBar->hide();
+        return;
+    }
+    if (cMemManager* mm = memoryManager()) {
+        const double usage = mm->usagePercent();
+        const int percent = mm->memoryPercent();
+        const double value = percent > 0 ? usage * 100.0 / percent : 100.0;
+        m_pMemoryBar->setValue(int(qBound(0.0, value, 100.0)));
+    }
+    m_pMemoryBar->setVisible(m_fCaptureRunning);
+    checkStopConditions();
+}
+
+void PASubWindow::checkStopConditions() {
+    if (!m_fCaptureRunning || m_fStopRequested || m_fInStopSequence)
+        return;
+    const PACaptureOptions options = captureOptions();
+    bool stop = false;
+    // 1. Memory; a budget that could not be read stops nothing.
+    cMemManager* mm = memoryManager();
+    if (mm && mm->budgetKiB() > 0 && (mm->isExhausted() || (options.memoryStop && mm->isOverLimit())))
+        stop = true;
+    // 2. Disk.
+    if (!hasFreeDisk()) {
+        StopCaptureRunning();
+        m_fStopRequested = true;
+        return;
+    }
+    // 3. Record limit, counted on the main list.
+    if (m_pModel[0] && m_pModel[0]->recordCount() >= quint64(qMax(0, m_iRecordLimit)))
+        stop = true;
+    // 4.
+    if (!stop)
+        return;
+    m_fStopRequested = true;
+    if (options.repetitive) {
+        StopCaptureRunning();
+        m_fStopRequested = false;
+    } else {
+        emit sig_StopCapture(false);
+    }
+    vqsys::trimWorkingSet();
+}
