@@ -102,25 +102,23 @@ inline bool stopRequested(const LaExportJob& job) {
     return job.forceStop && *static_cast<const volatile bool*>(job.forceStop);
 }
 
-// Progress of record i in [first, last].
+// Progress of record i in [first, last], computed about once per 1/10000
+// of the range.
 class Progress {
 public:
     Progress(const LaExportJob& job, quint64 first, quint64 last)
-        : m_word(job.progress), m_first(first), m_span(last > first ? last - first : 0) {}
+        : m_word(job.progress), m_first(first), m_span(last > first ? last - first : 0),
+          m_step(m_span / 10000 + 1), m_next(m_word && m_span ? first : ~quint64(0)) {}
     void at(quint64 i) {
-        if (!m_word || !m_span)
+        if (i < m_next)
             return;
-        const int v = int((i - m_first) * 10000.0 / double(m_span));
-        if (v != m_last) {
-            m_last = v;
-            *static_cast<volatile int*>(m_word) = v;
-        }
+        m_next = i + m_step;
+        *static_cast<volatile int*>(m_word) = int((i - m_first) * 10000.0 / double(m_span));
     }
 
 private:
     int* m_word;
-    quint64 m_first, m_span;
-    int m_last = -1;
+    quint64 m_first, m_span, m_step, m_next;
 };
 
 // The item in effect of one decode label.

@@ -42,22 +42,107 @@ const Pow10& pow10() {
 }
 
 inline char* putDecimal(char* p, quint64 v) {
-    char tmp[20];
-    int n = 0;
-    do {
-        tmp[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n)
-        *p++ = tmp[--n];
-    return p;
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // Written from the end back, in place: no copy of a variable length.
+    static const quint64 tens[] = {10ull,
+                                   100ull,
+                                   1000ull,
+                                   10000ull,
+                                   100000ull,
+                                   1000000ull,
+                                   10000000ull,
+                                   100000000ull,
+                                   1000000000ull,
+                                   10000000000ull,
+                                   100000000000ull,
+                                   1000000000000ull,
+                                   10000000000000ull,
+                                   100000000000000ull,
+                                   1000000000000000ull,
+                                   10000000000000000ull,
+                                   100000000000000000ull,
+                                   1000000000000000000ull,
+                                   10000000000000000000ull};
+    int n = 1;
+    while (n < 20 && v >= tens[n - 1])
+        ++n;
+    char* const e = p + n;
+    char* q = e;
+    while (v >= 100) {
+        const unsigned r = unsigned(v % 100);
+        v /= 100;
+        q -= 2;
+        std::memcpy(q, pairs + 2 * r, 2);
+    }
+    if (v >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * v, 2);
+    } else {
+        *--q = char('0' + v);
+    }
+    return e;
 }
+
+// The time of the time lines as decimal text, moved forward by adding the
+// step in decimal: times grow by small steps, and a full conversion costs
+// more than the rest of a record.
+class DecimalTime {
+public:
+    DecimalTime() { set(0); }
+    void moveTo(quint64 v) {
+        if (v < m_value || v - m_value >= 1000000) {
+            set(v);
+            return;
+        }
+        quint64 d = v - m_value;
+        m_value = v;
+        int i = kEnd - 1;
+        unsigned carry = 0;
+        while (d || carry) {
+            if (i < m_start) {
+                m_digits[i] = '0';
+                m_start = i;
+            }
+            unsigned x = unsigned(m_digits[i] - '0') + unsigned(d % 10) + carry;
+            d /= 10;
+            carry = x >= 10;
+            if (carry)
+                x -= 10;
+            m_digits[i--] = char('0' + x);
+        }
+    }
+    // "#<time>\r\n" at p (room for 24 bytes); returns its length.
+    size_t write(char* p) const {
+        *p = '#';
+        std::memcpy(p + 1, m_digits + m_start, 22); // the digits, CR LF and spare bytes
+        return size_t(kEnd - m_start) + 3;
+    }
+
+private:
+    static constexpr int kEnd = 20;
+    void set(quint64 v) {
+        m_value = v;
+        char* e = m_digits + kEnd;
+        char* q = putDecimal(m_digits, v);
+        const int n = int(q - m_digits);
+        std::memmove(e - n, m_digits, size_t(n));
+        m_start = kEnd - n;
+        m_digits[kEnd] = '\r';
+        m_digits[kEnd + 1] = '\n';
+    }
+    char m_digits[48] = {};
+    int m_start = kEnd;
+    quint64 m_value = 0;
+};
 
 struct Var {
     bool vector = false;
     std::vector<int> channels;
-    std::vector<std::pair<int, quint64>> words; // word index and mask
-    QByteArray suffix;                          // "L<k>\r\n"
+    QByteArray suffix;        // "L<k>\r\n"
+    char scalarLine[16] = {}; // "?L<k>\r\n"
 };
 
 class VcdExport {
@@ -85,9 +170,16 @@ public:
             return finish();
 
         std::vector<quint64> prev(size_t(words), 0), cur(size_t(words), 0), unionMask(size_t(words), 0);
-        for (const Var& v : vars)
-            for (const auto& w : v.words)
-                unionMask[size_t(w.first)] |= w.second;
+        // For every channel bit, the variables (a bit set in label order)
+        // whose value it is part of.
+        const size_t varWords = (vars.size() + 63) / 64;
+        std::vector<quint64> varsOfBit(size_t(words) * 64 * varWords, 0), changedVars(varWords, 0);
+        for (size_t i = 0; i < vars.size(); ++i)
+            for (int c : vars[i].channels)
+                if (c >= 0 && c < 8 * width) {
+                    unionMask[size_t(c >> 6)] |= quint64(1) << (c & 63);
+                    varsOfBit[size_t(c) * varWords + i / 64] |= quint64(1) << (i % 64);
+                }
         load(walk.record(first), prev.data());
         for (const Var& v : vars)
             valueLine(v, prev.data());
@@ -95,8 +187,42 @@ public:
         Progress progress(job, first, last);
         const Pow10& p10 = pow10();
         quint64 lastTime = 0;
-        for (quint64 w = first + 1; w <= last && !out.failed(); ++w) {
-            if (stopRequested(job))
+        DecimalTime text;
+        auto timeLine = [&](quint64 w) {
+            const quint64 t = p10.divide(k, walk.time(w) - origin);
+            if (t == lastTime)
+                return;
+            text.moveTo(t);
+            out.advance(text.write(out.room(24)));
+            lastTime = t;
+        };
+        if (words == 1 && varWords == 1) {
+            // Up to 64 channels and labels: everything in registers.
+            quint64 pv = prev[0];
+            const quint64 um = unionMask[0];
+            for (quint64 w = first + 1; w <= last; ++w) {
+                if (stopRequested(job) || out.failed())
+                    break;
+                progress.at(w);
+                const unsigned char* rec = walk.record(w);
+                quint64 cv = 0;
+                for (int i = 0; i < width; ++i)
+                    cv |= quint64(rec[i]) << (8 * i);
+                const quint64 d = (cv ^ pv) & um;
+                if (!d && w != last)
+                    continue;
+                timeLine(w);
+                quint64 m = 0;
+                for (quint64 x = d; x; x &= x - 1)
+                    m |= varsOfBit[size_t(__builtin_ctzll(x))];
+                for (; m; m &= m - 1)
+                    valueLine(vars[size_t(__builtin_ctzll(m))], &cv);
+                pv = cv;
+            }
+            return finish();
+        }
+        for (quint64 w = first + 1; w <= last; ++w) {
+            if (stopRequested(job) || out.failed())
                 break;
             progress.at(w);
             load(walk.record(w), cur.data());
@@ -108,23 +234,25 @@ public:
             // the data ends.
             if (!changed && w != last)
                 continue;
-            const quint64 t = p10.divide(k, walk.time(w) - origin);
-            if (t != lastTime) {
-                char* p = out.room(24);
-                *p++ = '#';
-                p = putDecimal(p, t);
-                *p++ = '\r';
-                *p++ = '\n';
-                out.advance(size_t(p - out.mark()));
-                lastTime = t;
+            timeLine(w);
+            if (!changed)
+                continue;
+            for (int i = 0; i < words; ++i) {
+                quint64 d = (cur[size_t(i)] ^ prev[size_t(i)]) & unionMask[size_t(i)];
+                while (d) {
+                    const size_t bit = size_t(i) * 64 + size_t(__builtin_ctzll(d));
+                    d &= d - 1;
+                    for (size_t j = 0; j < varWords; ++j)
+                        changedVars[j] |= varsOfBit[bit * varWords + j];
+                }
             }
-            for (const Var& v : vars) {
-                bool differs = false;
-                for (const auto& x : v.words)
-                    if ((cur[size_t(x.first)] ^ prev[size_t(x.first)]) & x.second)
-                        differs = true;
-                if (differs)
-                    valueLine(v, cur.data());
+            for (size_t j = 0; j < varWords; ++j) {
+                quint64 m = changedVars[j];
+                changedVars[j] = 0;
+                while (m) {
+                    valueLine(vars[j * 64 + size_t(__builtin_ctzll(m))], cur.data());
+                    m &= m - 1;
+                }
             }
             prev.swap(cur);
         }
@@ -179,19 +307,8 @@ private:
             // A variable of no bits is not legal VCD.
             if (v.channels.empty())
                 continue;
-            for (int c : v.channels) {
-                if (c < 0 || c >= 8 * width)
-                    continue;
-                const int wi = c >> 6;
-                const quint64 m = quint64(1) << (c & 63);
-                auto it = std::find_if(v.words.begin(), v.words.end(),
-                                       [wi](const std::pair<int, quint64>& x) { return x.first == wi; });
-                if (it == v.words.end())
-                    v.words.emplace_back(wi, m);
-                else
-                    it->second |= m;
-            }
             v.suffix = "L" + QByteArray::number(qulonglong(k)) + "\r\n";
+            std::memcpy(v.scalarLine + 1, v.suffix.constData(), size_t(v.suffix.size()));
             names.push_back(vcdReferenceName(l.name, int(k)));
             vars.push_back(std::move(v));
         }
@@ -214,8 +331,11 @@ private:
 
     void load(const unsigned char* rec, quint64* w) const {
         if (words == 1) {
+            // Composed in a register: a copy of a few bytes into the word
+            // would stall the load that follows.
             quint64 v = 0;
-            std::memcpy(&v, rec, size_t(width));
+            for (int i = 0; i < width; ++i)
+                v |= quint64(rec[i]) << (8 * i);
             w[0] = v;
             return;
         }
@@ -229,9 +349,13 @@ private:
 
     void valueLine(const Var& v, const quint64* w) {
         const size_t n = v.channels.size();
-        char* p = out.room(n + size_t(v.suffix.size()) + 4);
+        char* p = out.room(n + size_t(v.suffix.size()) + sizeof v.scalarLine);
         if (!v.vector) {
-            *p++ = char('0' + bitOf(w, v.channels[0], width));
+            // "<0|1>L<k>\r\n" in one copy of the prepared line.
+            std::memcpy(p, v.scalarLine, sizeof v.scalarLine);
+            *p = char('0' + bitOf(w, v.channels[0], width));
+            out.advance(size_t(v.suffix.size()) + 1);
+            return;
         } else {
             *p++ = 'b';
             for (size_t j = n; j-- > 0;)

@@ -208,6 +208,32 @@ TEST(LaExport, VcdTimescales) {
     EXPECT_EQ(d.vars.at("L0").changes, a);
 }
 
+TEST(LaExport, VcdTimesOfAnySize) {
+    // Steps that carry through many digits, big jumps and a time past 2^32.
+    std::vector<Record> recs;
+    const quint64 steps[] = {1, 9, 90, 900, 999999, 1000000, 1, 99999999, 10000000000000ull, 7};
+    quint64 t = 0;
+    unsigned char v = 0;
+    recs.push_back({0, {v}});
+    for (quint64 s : steps) {
+        t += s * 1000;
+        v ^= 1;
+        recs.push_back({t, {v}});
+    }
+    const auto store = makeStore(1, recs);
+    LaExportJob job;
+    job.store = store.get();
+    job.sampleRate = 1000000000;
+    job.labels = {label("a", 0, {0})};
+    const VcdDump d = readVcd(run(&exportVcd, job));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.unitPs, 1000u);
+    const auto& c = d.vars.at("L0").changes;
+    ASSERT_EQ(c.size(), recs.size());
+    for (size_t i = 0; i < recs.size(); ++i)
+        EXPECT_EQ(c[i].first, recs[i].time) << i;
+}
+
 // The expected changes of one variable (channels, first = least significant)
 // straight from the records.
 std::vector<std::pair<quint64, std::string>> expectedChanges(const std::vector<Record>& recs, size_t first,
