@@ -1,6 +1,8 @@
 #include "la/files/LaViewExport.h"
 
+#include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeHandler.h"
+#include "la/decode/LaDecodeItems.h"
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
@@ -10,17 +12,26 @@
 
 namespace {
 
+// The decoder host's items, one group of results at one position each,
+// walked like its own export walk but with texts of any length.
 class HandlerItems : public LaExportDecodeSource {
 public:
-    explicit HandlerItems(LaDecodeHandler* h) : m_h(h) {}
-    void rewind() override { m_h->nextResultText(nullptr); }
+    HandlerItems(LaDecodeHandler* h, quint64 dataEnd) : m_h(h), m_dataEnd(dataEnd) {}
+    void rewind() override { m_next = 0; }
     bool next(quint64* start, quint64* end, QString* text) override {
-        DecodeExportRecord r{};
-        if (!m_h->nextResultText(&r))
+        const qint64 count = m_h->hasResults() ? qint64(m_h->results()) : 0;
+        const int64_t* pos = m_h->resultPositions();
+        if (!pos || m_next >= count)
             return false;
-        *start = r.startTime;
-        *end = r.endTime;
-        *text = QString::fromUtf8(r.text, int(qstrnlen(r.text, sizeof r.text)));
+        qint64 n = 1;
+        while (m_next + n < count && n < vqitems::kMaxGroup && pos[m_next + n] == pos[m_next])
+            ++n;
+        m_h->itemText(qint32(m_next), text);
+        *start = m_h->itemTime(quint32(m_next));
+        m_next += n;
+        *end = m_next < count             ? m_h->itemTime(quint32(m_next))
+               : m_dataEnd != ~quint64(0) ? m_dataEnd
+                                          : *start;
         return true;
     }
     quint64 firstTime() override { return m_h->firstResultTime(); }
@@ -35,6 +46,8 @@ public:
 
 private:
     LaDecodeHandler* m_h;
+    quint64 m_dataEnd;
+    qint64 m_next = 0;
 };
 
 quint64 cursorTime(const WaveformArea* view, int code) {
@@ -70,7 +83,8 @@ void buildViewExportJob(WaveformArea* view, int startCursor, int endCursor, quin
             l.channels.push_back(r.piChList[j]);
         if (r.iLabelType == LABEL_PROTOCOL) {
             if (LaDecodeHandler* h = table.decoder(i)) {
-                decoders->push_back(std::make_unique<HandlerItems>(h));
+                decoders->push_back(
+                    std::make_unique<HandlerItems>(h, job->store ? job->store->lastTimestamp : ~quint64(0)));
                 l.decoder = decoders->back().get();
             }
         }
