@@ -25,6 +25,14 @@ void appendLabelValue(std::string& out, const unsigned char* bytes, int byteCoun
 int formatSecondsField(char* out, int size, qint64 ps);
 void appendSecondsField(std::string& out, qint64 ps);
 
+// The writers behind these, into a buffer with room for their bound.
+constexpr int kSecondsFieldBound = 40;
+int labelValueBound(int byteCount, int bitWidth);
+char* putLabelValue(char* p, const unsigned char* bytes, int byteCount, int bitWidth, int format);
+char* putSecondsField(char* p, qint64 ps);
+char* putDecimal(char* p, quint64 v);
+char* putDecimal(char* p, qint64 v);
+
 // Signed and unsigned decimal, appended.
 void appendDecimal(std::string& out, qint64 v);
 void appendDecimal(std::string& out, quint64 v);

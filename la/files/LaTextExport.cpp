@@ -5,6 +5,7 @@
 #include "la/files/LaExportFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace laexport;
 
@@ -34,6 +35,16 @@ public:
             }
         }
         previous.assign(size_t(width), 0);
+        fixedBound = rowBound();
+        // Single channels as a byte and a mask: a channel outside the record
+        // reads bit 0 of a mask of 0.
+        singles.resize(job.labels.size());
+        for (size_t k = 0; k < job.labels.size(); ++k) {
+            const LaExportLabel& l = job.labels[k];
+            const int c = l.channels.empty() ? -1 : l.channels[0];
+            if (l.kind == 0 && c >= 0 && c < 8 * width)
+                singles[k] = {c >> 3, (unsigned char)(1u << (c & 7))};
+        }
     }
 
     // Common preparation; false with the result set when there is nothing
@@ -90,51 +101,69 @@ public:
         return fetched;
     }
 
-    void columns(std::string& s, const unsigned char* rec) {
+    // Characters a row can take besides the decode texts.
+    size_t rowBound() const {
+        size_t n = kSecondsFieldBound + 4;
+        for (const LaExportLabel& l : job.labels)
+            n += l.kind == 1 ? size_t(labelValueBound(-1, int(l.channels.size()))) + 1 : 2;
+        return n;
+    }
+
+    char* columns(char* p, const unsigned char* rec) {
         for (size_t k = 0; k < job.labels.size(); ++k) {
             if (k)
-                s += ',';
+                *p++ = ',';
             const LaExportLabel& l = job.labels[k];
             switch (l.kind) {
-            case 0:
-                s += !l.channels.empty() && channelBit(rec, width, l.channels[0]) ? '1' : '0';
+            case 0: {
+                const Single& c = singles[k];
+                *p++ = rec[c.byte] & c.mask ? '1' : '0';
                 break;
+            }
             case 1: {
                 const int bits = int(l.channels.size());
                 busBytes.assign(size_t(std::max(1, (bits + 7) / 8)), 0);
                 for (int j = 0; j < bits; ++j)
                     if (channelBit(rec, width, l.channels[size_t(j)]))
                         busBytes[size_t(j >> 3)] |= (unsigned char)(1u << (j & 7));
-                appendLabelValue(s, busBytes.data(), int(busBytes.size()), bits, l.displayFormat);
+                p = putLabelValue(p, busBytes.data(), int(busBytes.size()), bits, l.displayFormat);
                 break;
             }
             case 2:
-                s += decoders[k].text;
+                std::memcpy(p, decoders[k].text.data(), decoders[k].text.size());
+                p += decoders[k].text.size();
                 break;
             default:
                 break;
             }
         }
+        return p;
+    }
+    // Room for a row: the fixed part and the decode texts now in effect.
+    char* rowRoom() {
+        size_t n = fixedBound;
+        for (const DecodeWalk& d : decoders)
+            n += d.text.size();
+        return out.room(n);
     }
 
-    void time(std::string& s, quint64 t) {
+    char* time(char* p, quint64 t) {
         if (!(job.flags & kLaExportTimestamp))
-            return;
+            return p;
         const qint64 v = qint64(t - job.timeOrigin);
-        if (job.flags & kLaExportSeconds) {
-            appendSecondsField(s, v);
-        } else {
-            appendDecimal(s, v);
-            s += ',';
-        }
+        if (job.flags & kLaExportSeconds)
+            return putSecondsField(p, v);
+        p = putDecimal(p, v);
+        *p++ = ',';
+        return p;
     }
 
     void row(quint64 t, const unsigned char* rec) {
-        line.clear();
-        time(line, t);
-        columns(line, rec);
-        line += "\r\n";
-        out.put(line);
+        char* const start = rowRoom();
+        char* p = columns(time(start, t), rec);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.advance(size_t(p - start));
     }
 
     bool sameMasked(const unsigned char* a, const unsigned char* b) const {
@@ -165,7 +194,12 @@ public:
     int width;
     std::vector<DecodeWalk> decoders;
     std::vector<unsigned char> mask, previous, busBytes;
-    std::string line;
+    struct Single {
+        int byte = 0;
+        unsigned char mask = 0;
+    };
+    std::vector<Single> singles;
+    size_t fixedBound = 0;
     bool hasDecodeLabels = false;
     quint64 period = 0, first = 0, last = 0;
     quint64 start = kNone, end = kNone;
@@ -244,7 +278,7 @@ LaExportResult sampleBody(const LaExportJob& job, QIODevice* device) {
     if (x.start != kNone)
         t = std::max(t, x.start);
     x.catchUpDecoders(t);
-    std::string cols;
+    std::vector<char> cols;
     bool dirty = true;
     while (x.inRange(t) && !x.out.failed()) {
         if (stopRequested(job))
@@ -258,15 +292,19 @@ LaExportResult sampleBody(const LaExportJob& job, QIODevice* device) {
         }
         if (dirty) {
             progress.at(cur);
-            cols.clear();
-            x.columns(cols, x.walk.record(cur));
-            cols += "\r\n";
+            cols.resize(x.fixedBound + 64);
+            for (const DecodeWalk& d : x.decoders)
+                cols.resize(cols.size() + d.text.size());
+            char* e = x.columns(cols.data(), x.walk.record(cur));
+            *e++ = '\r';
+            *e++ = '\n';
+            cols.resize(size_t(e - cols.data()));
             dirty = false;
         }
-        x.line.clear();
-        x.time(x.line, t);
-        x.out.put(x.line);
-        x.out.put(cols);
+        char* const start = x.out.room(kSecondsFieldBound + cols.size());
+        char* p = x.time(start, t);
+        std::memcpy(p, cols.data(), cols.size());
+        x.out.advance(size_t(p - start) + cols.size());
         if (t > kNone - x.period)
             break;
         t += x.period;
