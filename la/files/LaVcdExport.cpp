@@ -2,6 +2,7 @@
 // line whenever a label changes, and the new values.
 #include "foundation/SampleStore.h"
 #include "la/files/LaExportCommon.h"
+#include "la/files/LaExportFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,51 +40,6 @@ struct Pow10 {
 const Pow10& pow10() {
     static const Pow10 p;
     return p;
-}
-
-inline char* putDecimal(char* p, quint64 v) {
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    // Written from the end back, in place: no copy of a variable length.
-    static const quint64 tens[] = {10ull,
-                                   100ull,
-                                   1000ull,
-                                   10000ull,
-                                   100000ull,
-                                   1000000ull,
-                                   10000000ull,
-                                   100000000ull,
-                                   1000000000ull,
-                                   10000000000ull,
-                                   100000000000ull,
-                                   1000000000000ull,
-                                   10000000000000ull,
-                                   100000000000000ull,
-                                   1000000000000000ull,
-                                   10000000000000000ull,
-                                   100000000000000000ull,
-                                   1000000000000000000ull,
-                                   10000000000000000000ull};
-    int n = 1;
-    while (n < 20 && v >= tens[n - 1])
-        ++n;
-    char* const e = p + n;
-    char* q = e;
-    while (v >= 100) {
-        const unsigned r = unsigned(v % 100);
-        v /= 100;
-        q -= 2;
-        std::memcpy(q, pairs + 2 * r, 2);
-    }
-    if (v >= 10) {
-        q -= 2;
-        std::memcpy(q, pairs + 2 * v, 2);
-    } else {
-        *--q = char('0' + v);
-    }
-    return e;
 }
 
 // The time of the time lines as decimal text, moved forward by adding the
