@@ -143,13 +143,13 @@ public:
         Progress progress(job, first, last);
         const Pow10& p10 = pow10();
         quint64 lastTime = 0;
-        DecimalTime text;
+        DecimalTime timeText;
         auto timeLine = [&](quint64 w) {
             const quint64 t = p10.divide(k, walk.time(w) - origin);
             if (t == lastTime)
                 return;
-            text.moveTo(t);
-            out.advance(text.write(out.room(24)));
+            timeText.moveTo(t);
+            out.advance(timeText.write(out.room(24)));
             lastTime = t;
         };
         if (words == 1 && varWords == 1) {
