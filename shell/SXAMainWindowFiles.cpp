@@ -552,6 +552,7 @@ void SXAMainWindow::onSave_triggered() {
 void SXAMainWindow::OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow*, SAVE_AS_OPTION option) {
     fileProgress = 0;
     saveErrorCode = 0;
+    lastSaveError.clear();
     emit sig_OnFileProcStart(false, option.fileName);
     const QString& f = option.fileName;
     bool ok = false;
@@ -625,7 +626,7 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
         yes->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
         yes->setFont(QFont(QStringLiteral("Arial"), 9));
         vQMessageBox::run(box);
-    } else if (!lastSaveSucceeded && option.fileType == 0 && !w->fileAbort) {
+    } else if (!lastSaveSucceeded && (option.fileType == 0 || !lastSaveError.isEmpty()) && !w->fileAbort) {
         vQMessageBox::warning(this, tr("File Save Error!"),
                               tr("The file %1 could not be saved: %2 The previous file is unchanged.")
                                   .arg(option.fileName, lastSaveError));

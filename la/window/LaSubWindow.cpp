@@ -7,6 +7,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
+#include "la/files/LaViewExport.h"
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
@@ -901,6 +902,16 @@ void LaSubWindow::setFileProgress(int value) {
 
 QString LaSubWindow::iconPath() {
     return QStringLiteral(":/icon/res/VAV_LARpt.png");
+}
+
+bool LaSubWindow::exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) {
+    return runWindowExport(this, LaExportKind::TransitionText, file, startCursor, endCursor, flags);
+}
+bool LaSubWindow::exportSampleText(const QString& file, int startCursor, int endCursor, int flags) {
+    return runWindowExport(this, LaExportKind::SampleText, file, startCursor, endCursor, flags);
+}
+bool LaSubWindow::exportVcd(const QString& file, int startCursor, int endCursor, int flags) {
+    return runWindowExport(this, LaExportKind::Vcd, file, startCursor, endCursor, flags);
 }
 
 void LaSubWindow::refreshOnActivation() {}

@@ -79,6 +79,9 @@ public:
     bool saveSettingsOnly(vQDataStream& stream) override;
     bool loadBody(vQDataStream& stream, int mode) override;
     bool exportReport(const SAVE_AS_OPTION& option, int* status) override;
+    bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) override;
+    bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) override;
+    bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) override;
     int* fileProgressPointer() override;
     int fileProgress() override;
     void setFileProgress(int value) override;
