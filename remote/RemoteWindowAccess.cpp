@@ -5,6 +5,7 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
 #include "pa/window/PASubWindow.h"
 
@@ -22,6 +23,8 @@ bool captureRunning(VirtualSubWindow* w) {
         return false;
     if (auto* la = qobject_cast<LaSubWindow*>(w))
         return la->isCapturing() || la->captureEnabled;
+    if (auto* pa = qobject_cast<PASubWindow*>(w))
+        return pa->isCaptureRunning() || pa->hasCaptureWorker() || pa->captureEnabled;
     return w->captureEnabled;
 }
 
@@ -99,15 +102,20 @@ QList<qint64> laSampleRates(LaSubWindow*) {
     return {}; // the tool bar's sample-rate menu is not filled yet
 }
 
-// The PA window does not run captures yet: its tool bar's start would only
-// mark the main window as running. With the capture control in place these
-// become w->toolBar->on_bnPaStart_clicked() and on_bnPaStop_clicked().
-bool paStartCapture(PASubWindow*) {
-    return false;
+// As the user does it: the tool bar's buttons reach the window and the main
+// window's run state alike.
+bool paStartCapture(PASubWindow* w) {
+    if (!w || !w->toolBar)
+        return false;
+    w->toolBar->on_bnPaStart_clicked();
+    return true;
 }
 
-bool paStopCapture(PASubWindow*) {
-    return false;
+bool paStopCapture(PASubWindow* w) {
+    if (!w || !w->toolBar)
+        return false;
+    w->toolBar->on_bnPaStop_clicked();
+    return true;
 }
 
 QAbstractItemModel* paRecordListModel(PASubWindow*) {

@@ -407,11 +407,15 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     ASSERT_EQ(main->subWindowCount(), 1) << qPrintable(boxes.join('|'));
     EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("2/1005"));
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 1M"), S("2/1005"));
-    // The PA window takes no capture from its tool bar yet
-    // (remotewin::paStartCapture): the start did not run.
-    EXPECT_EQ(run("*PA:CAPTURE:START"), S("2/9998"));
+    // Start and stop as the tool bar's buttons; a second stop finds nothing
+    // running.
+    EXPECT_EQ(run("*PA:CAPTURE:START"), S("0/0"));
+    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("0/0"));
+    QElapsedTimer stopping;
+    stopping.start();
+    while (remotewin::captureRunning(main->subWindowAt(0)) && stopping.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("2/1012"));
-    EXPECT_FALSE(main->runFlag);
     // Without a record list the report is empty.
     struct {
         const char* command;

@@ -211,11 +211,11 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     EXPECT_TRUE(trig == "0" || trig == "1") << trig.toStdString();
     EXPECT_EQ(status("*LA:CAPTURE:STOP"), "2/1012");
 
-    // The main window's size (the LA page keeps it at least 650 pixels wide).
-    EXPECT_EQ(status("*WINDOW:SIZE 800x600"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "800x600");
-    EXPECT_EQ(status("*WINDOW:SIZE size=700x480"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "700x480");
+    // The main window's size (above what the LA page's form needs at least).
+    EXPECT_EQ(status("*WINDOW:SIZE 1000x800"), "0/0");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "1000x800");
+    EXPECT_EQ(status("*WINDOW:SIZE size=900x720"), "0/0");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "900x720");
     EXPECT_EQ(client.text("*WINDOW:SCREEN?"), "0");
     EXPECT_EQ(status("*WINDOW:SCREEN 0"), "0/0");
     EXPECT_EQ(status("*WINDOW:HIDE"), "0/0");
