@@ -370,6 +370,8 @@ bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QStri
             }
             if (!writeRaw(s, ts, fill * 8))
                 return fail(error, QObject::tr("Writing the file failed."));
+            if (o.progress)
+                *o.progress = B + 1500;
 
             if (o.swFilterSize == 0) {
                 const quint64 from = quint64(first) * W, to = quint64(last + 1) * W;
@@ -395,6 +397,8 @@ bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QStri
                 }
                 if (!writeRaw(s, buf.data(), fill))
                     return fail(error, QObject::tr("Writing the file failed."));
+                if (o.progress)
+                    *o.progress = B + 3000;
             } else {
                 // The filter's backup files must cover the range, or the block
                 // would hold fewer value bytes than its count says.
