@@ -423,3 +423,86 @@ TEST_F(LaWindowFiles, SavingTwiceWritesTheSameBodyAndTheTitleFollowsTheName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaWindowFiles, OldDateVersionsReadTheirZoomSelection) {
+    LaSubWindow* w = preparedWindow(false);
+    ASSERT_TRUE(w);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+    }
+    const auto head = [](qint64 version, const QByteArray& zoom) {
+        QByteArray b(8, '\0');
+        qToBigEndian<qint64>(version, b.data());
+        return b + zoom;
+    };
+    QByteArray z32(4, '\0'), z64(8, '\0');
+    qToBigEndian<qint32>(7, z32.data());
+    qToBigEndian<qint64>(9, z64.data());
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 zoom;
+    } cases[] = {
+        {"20150918 has none", head(20150918, {}) + body.mid(16), 4},
+        {"20150922 has none", head(20150922, {}) + body.mid(16), 4},
+        {"20150923 has 32 bits", head(20150923, z32) + body.mid(16), 7},
+        {"20181225 has 64 bits", head(20181225, z64) + body.mid(16), 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* fresh = new LaSubWindow(main.get());
+        QByteArray copy = c.bytes;
+        vQDataStream s(&copy, QIODevice::ReadOnly);
+        EXPECT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+        EXPECT_EQ(fresh->zoomSelection(), c.zoom);
+        EXPECT_EQ(fresh->waveform->labelTable().count(), w->waveform->labelTable().count());
+        delete fresh;
+    }
+}
+
+TEST_F(LaWindowFiles, SwapFileBodyCarriesTheSamplesAlone) {
+    LaSubWindow* w = addWindow();
+    ASSERT_TRUE(w);
+    cSampleStore* store = w->waveform->sampleStore();
+    store->timestamps->clear();
+    store->values->clear();
+    store->recordWidth = 4;
+    store->channelBits = 32;
+    std::vector<unsigned long long> times(300000);
+    std::vector<unsigned char> values(times.size() * 4);
+    for (size_t i = 0; i < times.size(); ++i) {
+        times[i] = i * 7 + 3;
+        values[4 * i] = quint8(i);
+        values[4 * i + 3] = quint8(i >> 16);
+    }
+    store->timestamps->appendMany(times.data(), int(times.size()));
+    store->values->appendMany(values.data(), int(values.size()));
+    store->finishAndMap();
+
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 1, true, -1, -1, nullptr)) << w->bodyError().toStdString();
+    }
+    EXPECT_EQ(store->sampleCount(), 0u) << "the release flag drops the samples";
+    auto* fresh = new LaSubWindow(main.get());
+    {
+        vQDataStream s(&body, QIODevice::ReadOnly);
+        ASSERT_TRUE(fresh->loadBody(s, 1)) << fresh->bodyError().toStdString();
+    }
+    const cSampleStore* back = fresh->waveform->sampleStore();
+    ASSERT_EQ(back->sampleCount(), times.size());
+    EXPECT_EQ(back->recordWidth, 4);
+    EXPECT_EQ(*back->timestamps->constAt(299999), times[299999]);
+    quint8 rec[4];
+    back->valueAt(299999, rec);
+    EXPECT_EQ(rec[0], quint8(299999));
+    EXPECT_EQ(rec[3], quint8(299999 >> 16));
+    delete fresh;
+}
+
+} // namespace
