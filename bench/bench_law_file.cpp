@@ -40,7 +40,6 @@ struct Bench {
     QTemporaryDir dir;
     QString file;
     std::vector<std::vector<unsigned char>> zblocks;
-    double zlibCompressSecs = 0, zlibUncompressSecs = 0;
 };
 
 Bench& bench() {
@@ -75,28 +74,40 @@ Bench& bench() {
         s->lastTimestamp = ts[n - 1];
         s->finishAndMap();
 
-        // zlib alone on the same bytes, in blocks of the stream's size.
-        const auto t0 = Clock::now();
-        for (int at = 0; at < b->raw.size(); at += kBlock) {
-            const uLong len = uLong(qMin(kBlock, b->raw.size() - at));
-            std::vector<unsigned char> out(compressBound(len));
-            uLongf outLen = uLongf(out.size());
-            compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(b->raw.constData() + at), len,
-                      Z_DEFAULT_COMPRESSION);
-            out.resize(outLen);
-            b->zblocks.push_back(std::move(out));
-        }
-        b->zlibCompressSecs = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::vector<unsigned char> back(kBlock);
-        const auto t1 = Clock::now();
-        for (size_t k = 0; k < b->zblocks.size(); ++k) {
-            uLongf outLen = kBlock;
-            uncompress(back.data(), &outLen, b->zblocks[k].data(), uLong(b->zblocks[k].size()));
-        }
-        b->zlibUncompressSecs = std::chrono::duration<double>(Clock::now() - t1).count();
         return b;
     }();
     return *b;
+}
+
+// zlib alone on the same bytes, in blocks of the stream's size, timed right
+// after the LAW operation so that both see the same machine load.
+double zlibCompressSecs() {
+    Bench& b = bench();
+    b.zblocks.clear();
+    const auto t0 = Clock::now();
+    for (int at = 0; at < b.raw.size(); at += kBlock) {
+        const uLong len = uLong(qMin(kBlock, b.raw.size() - at));
+        std::vector<unsigned char> out(compressBound(len));
+        uLongf outLen = uLongf(out.size());
+        compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(b.raw.constData() + at), len,
+                  Z_DEFAULT_COMPRESSION);
+        out.resize(outLen);
+        b.zblocks.push_back(std::move(out));
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double zlibUncompressSecs() {
+    Bench& b = bench();
+    if (b.zblocks.empty())
+        zlibCompressSecs();
+    std::vector<unsigned char> back(kBlock);
+    const auto t0 = Clock::now();
+    for (const auto& z : b.zblocks) {
+        uLongf outLen = kBlock;
+        uncompress(back.data(), &outLen, z.data(), uLong(z.size()));
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 void report(benchmark::State& state, double secs, double zlibSecs, const char* what) {
@@ -127,7 +138,7 @@ void BM_LawSave(benchmark::State& state) {
         f.close();
         secs += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    report(state, secs / double(state.iterations()), b.zlibCompressSecs, "save");
+    report(state, secs / double(state.iterations()), zlibCompressSecs(), "save");
 }
 BENCHMARK(BM_LawSave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -150,7 +161,7 @@ void BM_LawLoad(benchmark::State& state) {
     }
     if (b.target->sampleStore()->sampleCount() != quint64(b.samples))
         state.SkipWithError("the load lost samples");
-    report(state, secs / double(state.iterations()), b.zlibUncompressSecs, "load");
+    report(state, secs / double(state.iterations()), zlibUncompressSecs(), "load");
 }
 BENCHMARK(BM_LawLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
