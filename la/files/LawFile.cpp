@@ -405,7 +405,7 @@ bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QStri
                 if (qint64(o.swFilterSize) < last + 1)
                     return fail(error,
                                 QObject::tr("The software filter files do not cover the saved range."));
-                const qint64 G = kLawChunkBytes / qint64(W);
+                const qint64 G = SWFilterThread::recordsPerBlock(int(W));
                 for (qint64 k = 0; k * G < o.swFilterSize; ++k) {
                     const qint64 lo = qMax(k * G, first);
                     const qint64 hi = qMin(k * G + qMin(G, o.swFilterSize - k * G) - 1, last);
@@ -626,7 +626,7 @@ bool lawSaveSampleData(WaveformArea* view, vQDataStream* s, bool release, int* p
                 *progress = B + 1500 + int(qint64(i / quint64(W)) * 1500 / S);
         }
     } else if (S > 0) {
-        const qint64 G = kLawChunkBytes / W;
+        const qint64 G = SWFilterThread::recordsPerBlock(int(W));
         const qint64 files = S / G + 1;
         qint64 written = 0;
         for (qint64 k = 0; k < files && written < S; ++k) {

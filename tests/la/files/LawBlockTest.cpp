@@ -4,6 +4,7 @@
 // stopped and a failing write.
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
+#include "la/capture/SWFilter.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/WaveformArea.h"
@@ -11,6 +12,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -528,6 +530,46 @@ TEST_F(LawBlock, MissingSoftwareFilterFilesFailTheSave) {
     QString sampleError;
     EXPECT_FALSE(lawSaveSampleData(view.get(), &s, false, nullptr, true, 9999, &sampleError));
     EXPECT_FALSE(sampleError.isEmpty());
+}
+
+TEST_F(LawBlock, SoftwareFilterFilesGiveTheValues) {
+    fillFixtureView(*view);
+    const quint16 backup[] = {0x1111, 0x2222, 0x3333, 0x4444};
+    {
+        QFile f(SWFilterThread::backupFileName(77, 0));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(backup), sizeof backup);
+    }
+    LawSaveOptions o;
+    o.swFilterSize = 4;
+    o.swFilterWindow = 77;
+    o.start = 1500000; // records 1 to 3
+    auto target = makeView();
+    QString error;
+    ASSERT_TRUE(loaded(*target, saved(*view, o), &error)) << error.toStdString();
+    EXPECT_EQ(storeValues16(*target), (std::vector<quint16>{0x2222, 0x3333, 0x4444}));
+    EXPECT_EQ(storeTimes(*target), (std::vector<quint64>{1500000, 2000000, 3000000}));
+
+    // The sample block takes the values of the filter's result files.
+    const quint16 filtered[] = {0x0a0a, 0x0b0b, 0x0c0c, 0x0d0d};
+    {
+        QFile f(SWFilterThread::filteredFileName(77, 0));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray head(4, '\0');
+        qToLittleEndian<qint32>(4, head.data());
+        f.write(head);
+        f.write(reinterpret_cast<const char*>(kTimes), sizeof kTimes);
+        f.write(reinterpret_cast<const char*>(filtered), sizeof filtered);
+    }
+    QByteArray block;
+    {
+        vQDataStream s(&block, QIODevice::WriteOnly);
+        ASSERT_TRUE(lawSaveSampleData(view.get(), &s, false, nullptr, true, 77, &error))
+            << error.toStdString();
+    }
+    QByteArray want = fixture("samples.bin");
+    want.replace(8 + 32, 8, QByteArray(reinterpret_cast<const char*>(filtered), 8));
+    EXPECT_EQ(block, want);
 }
 
 TEST_F(LawBlock, LabelRecordLayout) {
