@@ -130,6 +130,7 @@ struct LawParsed {
     bool settingsOnly = false;
     qint64 viewLeft = 0, dataEnd = 0, viewSpan = 0, trigPos = 0, scopeOffset = 0;
     qint32 zoom = 0, secondView = 0, labelCount = 0, scroll = 0, selectedReport = -1;
+    qint64 statedSamples = -1;
     QRect rcLabel, rcWave;
     bool trigValid = false;
     std::vector<LawLabelRecord> records;
@@ -193,6 +194,7 @@ void applyParsed(WaveformArea* view, LawParsed& p, bool samplesRead, bool* ok, Q
     LawViewExtras* extras = LawViewExtras::of(view);
     extras->secondViewIndex = p.secondView;
     extras->loadedSelectedReport = p.selectedReport;
+    extras->statedSamples = p.statedSamples;
     extras->comments = p.comments;
 
     int y = 0;
@@ -526,6 +528,7 @@ bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop
             return fail(error, QObject::tr("The sample section states a record width of %1 bytes.").arg(W));
         if (quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
             return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
+        p.statedSamples = S;
         view->suspendUpdates();
         bool ok;
         if (p.version > 105) {

@@ -77,6 +77,8 @@ public:
 
     qint32 secondViewIndex = 0;
     qint32 loadedSelectedReport = -1;
+    // Samples the last block read stated; -1 when it held none.
+    qint64 statedSamples = -1;
     QVector<LawComment> comments;
 };
 

@@ -137,6 +137,7 @@ private:
     QByteArray m_baPendingLayout;
     QString m_bodyError;
     bool m_fFullLoadPending = false;
+    bool m_fLoadCut = false;
     // ---- end of the capture-file body ----
 
 public:

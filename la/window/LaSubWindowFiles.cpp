@@ -2,6 +2,7 @@
 // values, the view's LAW block, the capture settings, the report kind and the
 // tagged extension blocks with the window layout; the title.
 #include "foundation/SampleStore.h"
+#include "foundation/vQMessageBox.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
 #include "la/files/LawFile.h"
@@ -10,7 +11,10 @@
 #include "la/window/LaToolBar.h"
 #include "shell/SXAMainWindow.h"
 
+#include <QIcon>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QtEndian>
 
@@ -275,6 +279,9 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     m_pCapture->setSampleStore(waveform->sampleStore());
     m_pCapture->setActivitySummary(waveform->activityStore());
     m_pCapture->rebuildActivitySummary();
+    // The store maps only part of a capture that does not fit.
+    const LawViewExtras* extras = LawViewExtras::find(waveform);
+    m_fLoadCut = extras && extras->statedSamples >= 0 && waveform->sampleCount() != extras->statedSamples;
     if (progress)
         *progress = 9500;
     m_fFullLoadPending = true;
@@ -291,6 +298,20 @@ bool LaSubWindow::finishReload() {
         m_pCapture->stopAndTriggerTime(&stop, &trigger);
         waveform->setTimeBase(quint64(stop), quint64(trigger));
         waveform->update();
+        onCaptureProgress(0.0, 13);
+        if (m_fLoadCut) {
+            m_fLoadCut = false;
+            QMessageBox box(
+                QMessageBox::Warning, QStringLiteral("Strandix"),
+                waveform->sampleCount() > 0
+                    ? tr("Cannot reload full waveform size due to system limitation!!")
+                    : tr("Unable to allocate minimum required size for display this waveform file!!"),
+                QMessageBox::NoButton, this);
+            QPushButton* yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
+            yes->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
+            box.setFont(QFont(QStringLiteral("Arial"), 9));
+            vQMessageBox::run(box);
+        }
     }
     return bodyLoaded;
 }
