@@ -140,7 +140,6 @@ private:
     bool m_fLoadCut = false;
     // ---- end of the capture-file body ----
 
-public:
 signals:
     void UpdateDisplayTS(qulonglong i64Timestamp);
     void sigStopSearchThread();

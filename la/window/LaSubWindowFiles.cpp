@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QThread>
 #include <QtEndian>
 
 #include <cstring>
@@ -116,9 +117,15 @@ void LaSubWindow::applyPendingLayout() {
 void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
     s.writeInt32(m_iReportKind);
     // A record read from the file and not yet applied goes back unchanged.
-    const QByteArray layout = !fSettingsOnly && m_baPendingLayout.size() == kLayoutRecordSize
-                                  ? m_baPendingLayout
-                                  : buildLayoutRecord();
+    QByteArray layout = m_baPendingLayout;
+    if (fSettingsOnly || layout.size() != kLayoutRecordSize) {
+        // Saves run on the wait dialog's worker; the widgets are read where they live.
+        if (QThread::currentThread() == thread())
+            layout = buildLayoutRecord();
+        else
+            QMetaObject::invokeMethod(
+                this, [this, &layout] { layout = buildLayoutRecord(); }, Qt::BlockingQueuedConnection);
+    }
     s.writeInt32(kLayoutTag).writeInt32(layout.size()).writeByteArray(layout);
     s.writeInt32(kExtensionEnd);
 }

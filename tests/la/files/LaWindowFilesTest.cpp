@@ -203,9 +203,12 @@ TEST_F(LaWindowFiles, SaveCloseAndOpenRestoresEveryField) {
     qToLittleEndian<quint32>(6, rec.data() + LawComment::kLengthOffset);
     before.notes = rec.toHex() + ":a note;";
 
+    // The save runs as the menu's does, on the wait dialog's worker.
     const QString path = dir + "run1.SXW";
-    ASSERT_TRUE(main->saveWholeWindow(w, path)) << main->lastSaveError.toStdString();
-    EXPECT_EQ(main->fileProgress, 9500);
+    w->setFileName(path, w->pageIndex);
+    w->setModified(true);
+    ASSERT_TRUE(main->onSave_triggered(w->mdiFrame())) << main->lastSaveError.toStdString();
+    EXPECT_FALSE(w->isModified());
     EXPECT_EQ(probeCaptureFile(path), 1);
     const int count = main->subWindowCount();
     w->setModified(false);
