@@ -443,7 +443,8 @@ bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QStri
         const LawComment& c = extras->comments.at(i);
         QByteArray rec = c.record.left(LawComment::kRecordSize);
         rec.append(QByteArray(LawComment::kRecordSize - rec.size(), '\0'));
-        qToLittleEndian<quint32>(quint32(c.payload.size()), rec.data() + LawComment::kLengthOffset);
+        const quint32 length = qToLittleEndian(quint32(c.payload.size()));
+        rec.replace(LawComment::kLengthOffset, 4, reinterpret_cast<const char*>(&length), 4);
         if (!writeRaw(s, rec.constData(), rec.size()) ||
             !writeRaw(s, c.payload.constData(), c.payload.size()))
             return fail(error, QObject::tr("Writing the file failed."));

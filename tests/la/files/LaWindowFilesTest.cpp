@@ -339,12 +339,13 @@ TEST_F(LaWindowFiles, CraftedBodiesAreRefusedAndKnownVariantsRead) {
         vQDataStream s(&copy, QIODevice::ReadOnly);
         const bool ok = fresh->loadBody(s, 0) && !s.hasError();
         EXPECT_EQ(ok, c.ok) << fresh->bodyError().toStdString();
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_FALSE(fresh->bodyError().isEmpty() && !s.hasError());
-        if (c.ok) {
+        } else {
             EXPECT_EQ(fresh->pendingLayoutRecord().size(), c.layout ? 96 : 0);
-            if (c.layout)
+            if (c.layout) {
                 EXPECT_EQ(fresh->pendingLayoutRecord(), layout);
+            }
         }
         delete fresh;
     }
