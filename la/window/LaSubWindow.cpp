@@ -860,26 +860,6 @@ void LaSubWindow::clearData() {
 void LaSubWindow::stopDecoding() {}
 void LaSubWindow::releaseData() {}
 
-QString LaSubWindow::titleText() {
-    QString name = fileName();
-    name.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    name = name.section(QLatin1Char('\\'), -1);
-    return tr("Logic Analyzer-%1%2").arg(name, modified ? QStringLiteral("*") : QStringLiteral(" "));
-}
-
-// The LA body and settings record belong to the file parts; until they exist
-// the window has nothing of its own to store.
-bool LaSubWindow::saveBody(vQDataStream&, int, bool, qint64, qint64, void*) {
-    return true;
-}
-bool LaSubWindow::saveSettingsOnly(vQDataStream&) {
-    return true;
-}
-bool LaSubWindow::loadBody(vQDataStream&, int) {
-    bodyLoaded = true;
-    return true;
-}
-
 bool LaSubWindow::exportReport(const SAVE_AS_OPTION&, int* status) {
     if (status)
         *status = 2; // "Data is empty"
@@ -916,11 +896,6 @@ bool LaSubWindow::exportVcd(const QString& file, int startCursor, int endCursor,
 
 void LaSubWindow::refreshOnActivation() {}
 
-bool LaSubWindow::finishReload() {
-    m_baSettingsSnapshot = QByteArray(); // the loaded settings are the new baseline
-    return bodyLoaded;
-}
-
 bool LaSubWindow::isBusy() {
     return busy || m_fCapturing || waveform->isDecoding();
 }
@@ -942,6 +917,9 @@ bool LaSubWindow::event(QEvent* e) {
     case kEventRepeatStep:
         repeatStep();
         return true;
+    case kRefreshEventType:
+        applyPendingLayout();
+        return VirtualSubWindow::event(e);
     default:
         return VirtualSubWindow::event(e);
     }

@@ -122,6 +122,37 @@ public:
     // Busy for reasons other than a capture (report workers, tests).
     bool busy = false;
 
+    // ---- capture-file body (LaSubWindowFiles.cpp) ----
+    static constexpr qint64 kBodyDateVersion = 20181225;
+    static constexpr qint64 kOldestBodyDateVersion = 20150918;
+    static constexpr qint32 kLayoutTag = 258;
+    static constexpr qint32 kExtensionEnd = 65536;
+    static constexpr qint32 kLayoutDateVersion = 0x20240219;
+    static constexpr int kLayoutRecordSize = 96;
+    static constexpr int kMaxExtensionBlocks = 256;
+    static constexpr qint32 kMaxExtensionBytes = 1 << 20;
+    // The 96-byte layout record of the current main window, tool bar and splitter.
+    QByteArray buildLayoutRecord() const;
+    // The record read from the last file, until it is applied; empty when none.
+    QByteArray pendingLayoutRecord() const { return m_baPendingLayout; }
+    // Applies the pending record to the main window, the tool bar and the
+    // splitter, then drops it.
+    void applyPendingLayout();
+    // Why the last body save or load failed.
+    QString bodyError() const { return m_bodyError; }
+    qint64 zoomSelection() const { return m_i64ZoomSel; }
+    int reportKind() const { return m_iReportKind; }
+
+private:
+    void writeBodyTail(vQDataStream& stream, bool fSettingsOnly);
+    bool readExtensionBlocks(vQDataStream& stream);
+    bool failBody(const QString& why);
+    QByteArray m_baPendingLayout;
+    QString m_bodyError;
+    bool m_fFullLoadPending = false;
+    bool m_fLoadCut = false;
+    // ---- end of the capture-file body ----
+
 signals:
     void UpdateDisplayTS(qulonglong i64Timestamp);
     void sigStopSearchThread();

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,10 +93,9 @@ TEST_F(FileCommands, EmptyLaAndPaWindowsSaveAndOpenAgain) {
         EXPECT_FALSE(w->untitled);
         EXPECT_EQ(probeCaptureFile(nextFileName), c.kind);
         const QByteArray bytes = bytesOf(nextFileName);
-        EXPECT_EQ(bytes.mid(8, 8), sxatest::hexBytes(QByteArray::number(bytes.size(), 16)
-                                                         .rightJustified(2, '0')
-                                                         .append("00000000000000")
-                                                         .constData()));
+        QByteArray size(8, '\0');
+        qToLittleEndian<quint64>(quint64(bytes.size()), size.data());
+        EXPECT_EQ(bytes.mid(8, 8), size);
         EXPECT_EQ(recent().first(), nextFileName);
     }
     EXPECT_EQ(dialogs.first(), "1|Save file|Strandix files (*.SXW)");

@@ -1,0 +1,681 @@
+#include "la/files/LawFile.h"
+
+#include "foundation/SampleStore.h"
+#include "foundation/vQDataStream.h"
+#include "la/capture/SWFilter.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/waveform/WaveformArea.h"
+#include "shell/VirtualSubWindow.h"
+
+#include <QFile>
+#include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool fail(QString* error, const QString& why) {
+    if (error && error->isEmpty())
+        *error = why;
+    return false;
+}
+
+// Reads n bytes whatever block boundaries lie between; the count read.
+qint64 readFully(vQDataStream* s, char* out, qint64 n) {
+    qint64 have = 0;
+    while (have < n) {
+        const int got = s->readRawData(out + have, int(qMin<qint64>(n - have, kLawChunkBytes)));
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    return have;
+}
+
+bool writeRaw(vQDataStream* s, const void* p, qint64 n) {
+    const char* c = static_cast<const char*>(p);
+    while (n > 0) {
+        const int step = int(qMin<qint64>(n, kLawChunkBytes));
+        if (s->writeRawData(c, step) != step)
+            return false;
+        c += step;
+        n -= step;
+    }
+    return !s->hasError();
+}
+
+void addProgress(int* progress, int n) {
+    if (progress)
+        *progress += n;
+}
+
+template <size_t N> void copyName(char (&dst)[N], const char* src, size_t srcSize) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src, qMin(qstrnlen(src, uint(srcSize)), uint(N - 1)));
+}
+
+bool isPowerOfTwoWidth(qint32 w) {
+    return w >= 1 && w <= kLawMaxRecordWidth && (w & (w - 1)) == 0;
+}
+
+// The owner's choice of RAM or file-backed lists for n samples.
+void chooseStorage(WaveformArea* view, qint64 n) {
+    if (auto* w = qobject_cast<VirtualSubWindow*>(WaveformArea::findParentSubWindow(view)))
+        w->selectSampleStorage(int(qMin<qint64>(n, INT_MAX)));
+}
+
+void resetStore(cSampleStore* store, int w) {
+    store->timestamps->clear();
+    store->values->clear();
+    store->lastTimestamp = ~quint64(0);
+    const int bits = lawBitWidthOf(w);
+    store->channelBits = quint16(bits);
+    store->recordWidth = quint16(bits / 8);
+}
+
+// S timestamps and S x W values into the store; *forceStop is set by a short
+// stream, and ends the loops when set from outside.
+bool readSamples(WaveformArea* view, vQDataStream* s, qint64 S, int W, int* progress, bool* forceStop,
+                 QString* error) {
+    cSampleStore* store = view->sampleStore();
+    resetStore(store, W);
+    chooseStorage(view, S);
+    std::vector<char> buf(kLawChunkBytes);
+    const int base = progress ? *progress : 0;
+    qint64 got = 0;
+    while (got < S && !*forceStop) {
+        const qint64 n = qMin<qint64>(S - got, kLawChunkBytes / 8);
+        if (readFully(s, buf.data(), n * 8) != n * 8) {
+            *forceStop = true;
+            return fail(error, QObject::tr("The file ends inside the sample timestamps."));
+        }
+        store->timestamps->appendMany(reinterpret_cast<const unsigned long long*>(buf.data()), int(n));
+        got += n;
+        if (progress)
+            *progress = base + int(got * 1000 / qMax<qint64>(S, 1));
+    }
+    if (S > 0 && !*forceStop)
+        store->lastTimestamp = *store->timestamps->constAt(quint64(S - 1));
+    qint64 left = S * W;
+    while (left > 0 && !*forceStop) {
+        const qint64 n = qMin<qint64>(left, kLawChunkBytes);
+        if (readFully(s, buf.data(), n) != n) {
+            *forceStop = true;
+            return fail(error, QObject::tr("The file ends inside the sample values."));
+        }
+        store->values->appendMany(reinterpret_cast<const unsigned char*>(buf.data()), int(n));
+        left -= n;
+        if (progress)
+            *progress = base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1));
+    }
+    if (*forceStop)
+        return fail(error, QObject::tr("The load was stopped."));
+    return true;
+}
+
+// Runs f on the view's thread (the load runs on the wait dialog's worker).
+template <typename F> void onViewThread(WaveformArea* view, F f) {
+    if (QThread::currentThread() == view->thread())
+        f();
+    else
+        QMetaObject::invokeMethod(view, f, Qt::BlockingQueuedConnection);
+}
+
+// Everything of a LAW block but the samples, checked before the view takes it.
+struct LawParsed {
+    qint32 version = 0;
+    bool settingsOnly = false;
+    qint64 viewLeft = 0, dataEnd = 0, viewSpan = 0, trigPos = 0, scopeOffset = 0;
+    qint32 zoom = 0, secondView = 0, labelCount = 0, scroll = 0, selectedReport = -1;
+    qint64 statedSamples = -1;
+    QRect rcLabel, rcWave;
+    bool trigValid = false;
+    std::vector<LawLabelRecord> records;
+    std::vector<QVector<qint32>> channels;
+    CURSOR_INFO cursor{};
+    std::vector<QByteArray> decoders; // typed record bytes; empty: none
+    QVector<LawComment> comments;
+};
+
+// The decoder record as typed values, kept in a byte array that
+// LaDecodeHandler::loadSettings reads on the view's thread.
+bool readDecoderRecord(vQDataStream* s, qint32 version, QByteArray* out) {
+    qint16 flags = 0;
+    qint64 rate = 0, roleOverride = 0;
+    qint32 display = 0;
+    qint32 words[32], roles[256];
+    s->readInt16(flags).readInt64(rate);
+    for (qint32& w : words)
+        s->readInt32(w);
+    for (qint32& r : roles)
+        s->readInt32(r);
+    if (version > 101)
+        s->readInt64(roleOverride);
+    if (version > 104)
+        s->readInt32(display);
+    if (s->hasError())
+        return false;
+    vQDataStream o(out, QIODevice::WriteOnly);
+    o.writeInt16(flags).writeInt64(rate);
+    for (qint32 w : words)
+        o.writeInt32(w);
+    for (qint32 r : roles)
+        o.writeInt32(r);
+    if (version > 101)
+        o.writeInt64(roleOverride);
+    if (version > 104)
+        o.writeInt32(display);
+    return true;
+}
+
+void applyParsed(WaveformArea* view, LawParsed& p, bool samplesRead, bool* ok, QString* error) {
+    LaLabelTable& labels = view->labelTable();
+    for (int n = labels.count(); n > 0; n = labels.count()) {
+        view->onDelLabel(0, true);
+        if (labels.count() == n) {
+            *ok = fail(error, QObject::tr("A running decode keeps the rows of the view."));
+            return;
+        }
+    }
+    view->i64ViewLeft = quint64(p.viewLeft);
+    view->i64DataEnd = quint64(p.dataEnd);
+    view->i64ViewSpan = p.viewSpan == 0 ? 1 : quint64(p.viewSpan);
+    view->iTimeDivIdx = p.zoom;
+    view->rcLabel =
+        p.rcLabel.right() - p.rcLabel.left() < 74 ? QRect(QPoint(0, 0), QPoint(74, 149)) : p.rcLabel;
+    view->rcWave = p.rcWave;
+    view->i64TrigPos = quint64(p.trigPos);
+    view->i64DsoStackDelay = p.scopeOffset;
+    view->fTrigValid = p.trigValid;
+    view->iVScrollOffset = p.scroll;
+    LawViewExtras* extras = LawViewExtras::of(view);
+    extras->secondViewIndex = p.secondView;
+    extras->loadedSelectedReport = p.selectedReport;
+    extras->statedSamples = p.statedSamples;
+    extras->comments = p.comments;
+
+    int y = 0;
+    for (int k = 0; k < p.labelCount; ++k) {
+        CHINFO r;
+        chInfoFromLawRecord(p.records[size_t(k)], &r);
+        setChannels(r, p.channels[size_t(k)].constData(), p.channels[size_t(k)].size());
+        r.iDecoderIdx = WaveformArea::pluginIndexByName(decoderName(r));
+        view->addPendingRow(r, QRect(0, y, view->iLabelWidth, r.iHeight));
+        y += r.iHeight;
+        freeChInfo(r);
+    }
+    view->cursorInfo = p.cursor;
+    for (int k = 0; k < p.labelCount; ++k) {
+        QByteArray& rec = p.decoders[size_t(k)];
+        if (rec.isEmpty())
+            continue;
+        LaDecodeHandler* h = labels.decoder(k);
+        if (!h) {
+            h = new LaDecodeHandler(view);
+            QObject::connect(h, &LaDecodeHandler::sig_DecodeProgress, view,
+                             &WaveformArea::onDecodeProgressUpdate);
+            QObject::connect(h, &LaDecodeHandler::sig_resultReady, view, &WaveformArea::onThreadFinished,
+                             Qt::QueuedConnection);
+            QObject::connect(h, &LaDecodeHandler::sig_Exception, view, &WaveformArea::onDecodeException);
+            labels.setDecoder(k, h);
+        }
+        vQDataStream rs(&rec, QIODevice::ReadOnly);
+        h->loadSettings(rs, p.version);
+    }
+
+    view->computeZoomLimit();
+    if (samplesRead && view->sampleCount() > 0 && view->iZoomLimitIdx > 0) {
+        if (view->iTimeDivIdx > view->iZoomLimitIdx)
+            view->iTimeDivIdx = view->iZoomLimitIdx;
+        if (view->i64DataEnd < view->i64ViewLeft)
+            view->i64ViewLeft =
+                view->i64ViewSpan > view->i64DataEnd ? 0 : view->i64DataEnd - view->i64ViewSpan;
+    }
+    view->fIndexValid = false;
+    *ok = true;
+}
+
+QString filterFileError(const QString& name) {
+    return QObject::tr("The software filter file %1 cannot be read.").arg(name);
+}
+
+} // namespace
+
+int lawBitWidthOf(int w) {
+    int bits = 8;
+    while (bits < 8 * w && bits < 0x100000)
+        bits *= 2;
+    return bits;
+}
+
+void lawRecordFromChInfo(const CHINFO& r, LawLabelRecord* out) {
+    std::memset(out, 0, sizeof *out);
+    out->iLabelType = r.iLabelType;
+    out->iChCount = r.iChCount;
+    out->uColorIdx = quint32(r.iColorIdx);
+    out->iHeight = r.iHeight;
+    out->iDecoderIdx = r.iDecoderIdx;
+    out->iValueDisplayType = r.iValueDisplayType;
+    out->dwFlags = r.dwFlags;
+    out->i64VoltDiv = r.i64VoltDiv;
+    out->iVoltOffset = r.iVoltOffset;
+    copyName(out->szDecoderName, r.szDecoderName, sizeof r.szDecoderName);
+    // A name of 31 bytes or fewer stays whole; a longer one was already cut
+    // on a character boundary when it was set.
+    copyName(out->szLabelName, r.szLabelName, sizeof r.szLabelName);
+}
+
+void chInfoFromLawRecord(const LawLabelRecord& rec, CHINFO* r) {
+    zeroChInfo(*r);
+    r->iLabelType = rec.iLabelType;
+    r->iChCount = 0;
+    r->iColorIdx = qint32(rec.uColorIdx);
+    r->iHeight = rec.iHeight;
+    r->iDecoderIdx = -1;
+    r->iValueDisplayType = rec.iValueDisplayType;
+    r->dwFlags = rec.dwFlags;
+    r->i64VoltDiv = rec.i64VoltDiv;
+    r->iVoltOffset = rec.iVoltOffset;
+    copyName(r->szDecoderName, rec.szDecoderName, sizeof rec.szDecoderName);
+    setLabelName(*r,
+                 QString::fromUtf8(rec.szLabelName, int(qstrnlen(rec.szLabelName, sizeof rec.szLabelName))));
+}
+
+// ---- view extras ----
+
+LawViewExtras::LawViewExtras(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("lawViewExtras"));
+}
+
+LawViewExtras* LawViewExtras::of(WaveformArea* view) {
+    auto* e = view->findChild<LawViewExtras*>(QStringLiteral("lawViewExtras"), Qt::FindDirectChildrenOnly);
+    return e ? e : new LawViewExtras(view);
+}
+
+const LawViewExtras* LawViewExtras::find(const WaveformArea* view) {
+    return view->findChild<const LawViewExtras*>(QStringLiteral("lawViewExtras"), Qt::FindDirectChildrenOnly);
+}
+
+// ---- writing ----
+
+bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QString* error) {
+    cSampleStore* store = view->sampleStore();
+    const quint64 W = store->recordWidth;
+    qint64 first = 0, last = -1;
+    if (!o.settingsOnly && view->sampleCount() > 0) {
+        qint64 count = 0;
+        view->sampleIndexRange(o.start == ~quint64(0) ? 0 : o.start, o.end == ~quint64(0) ? 0 : o.end,
+                               nullptr, &first, &last, &count);
+    }
+    const qint64 S = last - first + 1;
+    if (S > INT_MAX)
+        return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
+    const LawViewExtras* extras = LawViewExtras::find(view);
+    const LaLabelTable& labels = view->labelTable();
+    const int N = labels.count();
+
+    s->writeInt32(kLawMagic).writeInt32(o.version).writeInt8(o.settingsOnly ? 1 : 0);
+    s->writeInt64(qint64(view->i64ViewLeft)).writeInt64(qint64(view->i64DataEnd));
+    s->writeInt64(qint64(view->i64ViewSpan)).writeInt32(view->iTimeDivIdx);
+    s->writeInt32(extras ? extras->secondViewIndex : 0).writeInt32(N);
+    s->writeRect(view->rcLabel).writeRect(view->rcWave);
+    s->writeInt64(qint64(view->i64TrigPos)).writeInt64(view->i64DsoStackDelay);
+    s->writeInt8(view->fTrigValid ? 1 : 0).writeInt32(view->iVScrollOffset);
+    if (o.version > 106)
+        s->writeInt32(view->selectedDecodeReport());
+    std::vector<LawLabelRecord> recs(static_cast<size_t>(N));
+    for (int k = 0; k < N; ++k)
+        lawRecordFromChInfo(labels.row(k), &recs[size_t(k)]);
+    bool ok = writeRaw(s, recs.data(), qint64(recs.size() * sizeof(LawLabelRecord)));
+    for (int k = 0; k < N && ok; ++k)
+        ok = writeRaw(s, labels.row(k).piChList, qint64(labels.row(k).iChCount) * 4);
+    CURSOR_INFO cursor = view->cursorInfo;
+    std::memset(cursor.padding, 0, sizeof cursor.padding);
+    ok = ok && writeRaw(s, &cursor, sizeof cursor);
+    if (!ok)
+        return fail(error, QObject::tr("Writing the file failed."));
+    addProgress(o.progress, 1000);
+    const int B = o.progress ? *o.progress : 0;
+
+    if (!o.settingsOnly) {
+        s->writeInt32(qint32(S)).writeInt32(qint32(W));
+        if (S > 0) {
+            std::vector<char> buf(kLawChunkBytes);
+            auto* ts = reinterpret_cast<quint64*>(buf.data());
+            const qint64 perBuf = kLawChunkBytes / 8;
+            qint64 fill = 0;
+            for (qint64 i = first; i <= last;) {
+                quint64 run = 0;
+                const unsigned long long* p = store->timestamps->constRun(quint64(i), &run);
+                if (!p)
+                    return fail(error, QObject::tr("The capture ends before its sample count."));
+                const qint64 n = std::min<qint64>({qint64(run), last - i + 1, perBuf - fill});
+                std::memcpy(ts + fill, p, size_t(n) * 8);
+                if (i == first && o.start != ~quint64(0))
+                    ts[fill] = o.start;
+                fill += n;
+                i += n;
+                if (i > last && o.end != ~quint64(0))
+                    ts[fill - 1] = o.end;
+                if (fill == perBuf) {
+                    if (!writeRaw(s, ts, fill * 8))
+                        return fail(error, QObject::tr("Writing the file failed."));
+                    fill = 0;
+                    if (o.progress)
+                        *o.progress = B + int((i - first) * 1500 / S);
+                    if (o.forceStop && *o.forceStop)
+                        return fail(error, QObject::tr("The save was stopped."));
+                }
+            }
+            if (!writeRaw(s, ts, fill * 8))
+                return fail(error, QObject::tr("Writing the file failed."));
+            if (o.progress)
+                *o.progress = B + 1500;
+
+            if (o.swFilterSize == 0) {
+                const quint64 from = quint64(first) * W, to = quint64(last + 1) * W;
+                fill = 0;
+                for (quint64 i = from; i < to;) {
+                    quint64 run = 0;
+                    const unsigned char* p = store->values->constRun(i, &run);
+                    if (!p)
+                        return fail(error, QObject::tr("The capture ends before its sample count."));
+                    const quint64 n = std::min<quint64>({run, to - i, quint64(kLawChunkBytes - fill)});
+                    std::memcpy(buf.data() + fill, p, size_t(n));
+                    fill += qint64(n);
+                    i += n;
+                    if (fill == kLawChunkBytes) {
+                        if (!writeRaw(s, buf.data(), fill))
+                            return fail(error, QObject::tr("Writing the file failed."));
+                        fill = 0;
+                        if (o.progress)
+                            *o.progress = B + 1500 + int(qint64((i - from) / W) * 1500 / S);
+                        if (o.forceStop && *o.forceStop)
+                            return fail(error, QObject::tr("The save was stopped."));
+                    }
+                }
+                if (!writeRaw(s, buf.data(), fill))
+                    return fail(error, QObject::tr("Writing the file failed."));
+                if (o.progress)
+                    *o.progress = B + 3000;
+            } else {
+                // The filter's backup files must cover the range, or the block
+                // would hold fewer value bytes than its count says.
+                if (qint64(o.swFilterSize) < last + 1)
+                    return fail(error,
+                                QObject::tr("The software filter files do not cover the saved range."));
+                const qint64 G = SWFilterThread::recordsPerBlock(int(W));
+                for (qint64 k = 0; k * G < o.swFilterSize; ++k) {
+                    const qint64 lo = qMax(k * G, first);
+                    const qint64 hi = qMin(k * G + qMin(G, o.swFilterSize - k * G) - 1, last);
+                    if (lo <= hi) {
+                        const QString name = SWFilterThread::backupFileName(o.swFilterWindow, int(k));
+                        QFile f(name);
+                        const qint64 n = (hi - lo + 1) * qint64(W);
+                        if (!f.open(QIODevice::ReadOnly) || !f.seek((lo - k * G) * qint64(W)) ||
+                            f.read(buf.data(), n) != n)
+                            return fail(error, filterFileError(name));
+                        if (!writeRaw(s, buf.data(), n))
+                            return fail(error, QObject::tr("Writing the file failed."));
+                    }
+                    if (o.progress)
+                        *o.progress =
+                            B + 1500 + int(qMin<qint64>(o.swFilterSize, (k + 1) * G) * 1500 / o.swFilterSize);
+                }
+            }
+        }
+    }
+    s->writeInt32(0);
+    for (int k = 0; k < N; ++k) {
+        if (LaDecodeHandler* h = labels.decoder(k)) {
+            s->writeInt8(1);
+            h->saveSettings(*s, o.version);
+        } else {
+            s->writeInt8(0);
+        }
+    }
+    const int K = extras ? extras->comments.size() : 0;
+    s->writeInt32(K);
+    for (int i = 0; i < K; ++i) {
+        const LawComment& c = extras->comments.at(i);
+        QByteArray rec = c.record.left(LawComment::kRecordSize);
+        rec.append(QByteArray(LawComment::kRecordSize - rec.size(), '\0'));
+        const quint32 length = qToLittleEndian(quint32(c.payload.size()));
+        rec.replace(LawComment::kLengthOffset, 4, reinterpret_cast<const char*>(&length), 4);
+        if (!writeRaw(s, rec.constData(), rec.size()) ||
+            !writeRaw(s, c.payload.constData(), c.payload.size()))
+            return fail(error, QObject::tr("Writing the file failed."));
+    }
+    if (s->hasError())
+        return fail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
+    addProgress(o.progress, 1000);
+    return true;
+}
+
+// ---- reading ----
+
+bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop, QString* error) {
+    bool localStop = false;
+    if (!forceStop)
+        forceStop = &localStop;
+    addProgress(progress, 500);
+    LawParsed p;
+    qint32 magic = 0;
+    s->readInt32(magic).readInt32(p.version);
+    if (s->hasError())
+        return fail(error, QObject::tr("The file ends before the waveform block."));
+    if (magic != kLawMagic)
+        return fail(error, QObject::tr("The waveform block has a wrong magic number."));
+    if (p.version < kLawOldestVersion || p.version > kLawVersion)
+        return fail(error, QObject::tr("The waveform block has the unknown version %1.").arg(p.version));
+    s->readBool(p.settingsOnly);
+    s->readInt64(p.viewLeft).readInt64(p.dataEnd).readInt64(p.viewSpan);
+    s->readInt32(p.zoom).readInt32(p.secondView).readInt32(p.labelCount);
+    s->readRect(p.rcLabel).readRect(p.rcWave);
+    s->readInt64(p.trigPos).readInt64(p.scopeOffset);
+    if (p.version > 100)
+        s->readBool(p.trigValid);
+    if (p.version > 102)
+        s->readInt32(p.scroll);
+    if (p.version > 106)
+        s->readInt32(p.selectedReport);
+    if (s->hasError())
+        return fail(error, QObject::tr("The file ends inside the waveform block."));
+    if (p.labelCount < 0 || p.labelCount > kLawMaxLabels)
+        return fail(error, QObject::tr("The waveform block states %1 labels.").arg(p.labelCount));
+    if (p.zoom < 0 || p.zoom >= kLawTimeDivSteps)
+        return fail(error, QObject::tr("The waveform block states the zoom level %1.").arg(p.zoom));
+
+    p.records.resize(size_t(p.labelCount));
+    const qint64 recBytes = qint64(p.labelCount) * qint64(sizeof(LawLabelRecord));
+    if (readFully(s, reinterpret_cast<char*>(p.records.data()), recBytes) != recBytes)
+        return fail(error, QObject::tr("The file ends inside the label records."));
+    p.channels.resize(size_t(p.labelCount));
+    for (int k = 0; k < p.labelCount; ++k) {
+        const LawLabelRecord& r = p.records[size_t(k)];
+        if (r.iChCount < 0 || r.iChCount > kLawMaxLabelChannels)
+            return fail(error, QObject::tr("Label %1 states %2 channels.").arg(k + 1).arg(r.iChCount));
+        if (r.iLabelType < LABEL_CHANNEL || r.iLabelType > LABEL_STACKED_SCOPE)
+            return fail(error, QObject::tr("Label %1 has the unknown kind %2.").arg(k + 1).arg(r.iLabelType));
+        if (r.iHeight < 0 || r.iHeight > 10000)
+            return fail(error, QObject::tr("Label %1 states the height %2.").arg(k + 1).arg(r.iHeight));
+    }
+    for (int k = 0; k < p.labelCount; ++k) {
+        QVector<qint32>& ch = p.channels[size_t(k)];
+        ch.resize(p.records[size_t(k)].iChCount);
+        if (readFully(s, reinterpret_cast<char*>(ch.data()), qint64(ch.size()) * 4) != qint64(ch.size()) * 4)
+            return fail(error, QObject::tr("The file ends inside the channel lists."));
+    }
+    if (readFully(s, reinterpret_cast<char*>(&p.cursor), sizeof p.cursor) != qint64(sizeof p.cursor))
+        return fail(error, QObject::tr("The file ends inside the cursor record."));
+    std::memset(p.cursor.padding, 0, sizeof p.cursor.padding);
+    addProgress(progress, 500);
+
+    bool samplesRead = false;
+    if (!p.settingsOnly) {
+        qint32 S = 0, W = 2;
+        s->readInt32(S);
+        if (p.version > 105)
+            s->readInt32(W);
+        if (s->hasError())
+            return fail(error, QObject::tr("The file ends inside the sample section."));
+        if (S < 0)
+            return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
+        // Values of other widths would not line up with the store's records.
+        if (!isPowerOfTwoWidth(W))
+            return fail(error, QObject::tr("The sample section states a record width of %1 bytes.").arg(W));
+        if (quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
+            return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
+        p.statedSamples = S;
+        view->suspendUpdates();
+        bool ok;
+        if (p.version > 105) {
+            ok = readSamples(view, s, S, W, progress, forceStop, error);
+        } else {
+            cSampleStore* store = view->sampleStore();
+            resetStore(store, 2);
+            chooseStorage(view, S);
+            ok = store->loadFromStream(S, s, progress) == quint64(S);
+            if (!ok) {
+                *forceStop = true;
+                fail(error, QObject::tr("The file ends inside the samples."));
+            }
+        }
+        view->sampleStore()->finishAndMap();
+        view->fIndexValid = false;
+        view->resumeUpdates();
+        samplesRead = true;
+        if (!ok)
+            return false;
+    }
+    if (*forceStop)
+        return fail(error, QObject::tr("The load was stopped."));
+    addProgress(progress, 500);
+    qint32 reserved = 0;
+    s->readInt32(reserved);
+    p.decoders.resize(size_t(p.labelCount));
+    for (int k = 0; k < p.labelCount; ++k) {
+        qint8 flag = 0;
+        s->readInt8(flag);
+        if (s->hasError())
+            return fail(error, QObject::tr("The file ends inside the decoder settings."));
+        if (flag != 0 && flag != 1)
+            return fail(error, QObject::tr("Label %1 has the decoder mark %2.").arg(k + 1).arg(flag));
+        if (flag == 1 && !readDecoderRecord(s, p.version, &p.decoders[size_t(k)]))
+            return fail(error, QObject::tr("The file ends inside the decoder settings."));
+    }
+    if (p.version > 103) {
+        qint32 K = 0;
+        s->readInt32(K);
+        if (s->hasError())
+            return fail(error, QObject::tr("The file ends before the notes."));
+        if (K < 0 || K > kLawMaxComments)
+            return fail(error, QObject::tr("The waveform block states %1 notes.").arg(K));
+        for (int i = 0; i < K; ++i) {
+            LawComment c;
+            c.record.resize(LawComment::kRecordSize);
+            if (readFully(s, c.record.data(), LawComment::kRecordSize) != LawComment::kRecordSize)
+                return fail(error, QObject::tr("The file ends inside the notes."));
+            const quint32 L = qFromLittleEndian<quint32>(c.record.constData() + LawComment::kLengthOffset);
+            if (L > kLawMaxCommentPayload)
+                return fail(error, QObject::tr("Note %1 states %2 bytes.").arg(i + 1).arg(L));
+            c.payload.resize(int(L));
+            if (readFully(s, c.payload.data(), L) != qint64(L))
+                return fail(error, QObject::tr("The file ends inside the notes."));
+            p.comments.append(c);
+        }
+    }
+    if (s->hasError())
+        return fail(error, QObject::tr("The waveform block is corrupt: %1").arg(s->errorString()));
+
+    bool ok = false;
+    onViewThread(view, [&] { applyParsed(view, p, samplesRead, &ok, error); });
+    addProgress(progress, 500);
+    return ok;
+}
+
+// ---- the sample block ----
+
+bool lawSaveSampleData(WaveformArea* view, vQDataStream* s, bool release, int* progress, bool fromFilterFiles,
+                       int filterWindow, QString* error) {
+    cSampleStore* store = view->sampleStore();
+    const qint64 S = qint64(store->sampleCount());
+    const qint64 W = store->recordWidth;
+    if (S > INT_MAX)
+        return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
+    const int B = progress ? *progress : 0;
+    s->writeInt32(qint32(S)).writeInt32(qint32(W));
+    for (qint64 i = 0; i < S;) {
+        quint64 run = 0;
+        const unsigned long long* p = store->timestamps->constRun(quint64(i), &run);
+        const qint64 n = p ? std::min<qint64>({qint64(run), S - i, kLawChunkBytes / 8}) : 0;
+        if (!p || !writeRaw(s, p, n * 8))
+            return fail(error, QObject::tr("Writing the file failed."));
+        i += n;
+        if (progress)
+            *progress = B + int(i * 1500 / S);
+    }
+    if (!fromFilterFiles) {
+        for (quint64 i = 0, to = quint64(S * W); i < to;) {
+            quint64 run = 0;
+            const unsigned char* p = store->values->constRun(i, &run);
+            const quint64 n = p ? std::min<quint64>({run, to - i, quint64(kLawChunkBytes)}) : 0;
+            if (!p || !writeRaw(s, p, qint64(n)))
+                return fail(error, QObject::tr("Writing the file failed."));
+            i += n;
+            if (progress)
+                *progress = B + 1500 + int(qint64(i / quint64(W)) * 1500 / S);
+        }
+    } else if (S > 0) {
+        const qint64 G = SWFilterThread::recordsPerBlock(int(W));
+        const qint64 files = S / G + 1;
+        qint64 written = 0;
+        for (qint64 k = 0; k < files && written < S; ++k) {
+            const QString name = SWFilterThread::filteredFileName(filterWindow, int(k));
+            QFile f(name);
+            uchar head[4];
+            if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char*>(head), 4) != 4)
+                return fail(error, filterFileError(name));
+            const qint64 n = qFromLittleEndian<qint32>(head);
+            if (n < 0 || n > S - written || !f.seek(4 + n * 8))
+                return fail(error, filterFileError(name));
+            const QByteArray values = f.read(n * W);
+            if (values.size() != n * W || !writeRaw(s, values.constData(), values.size()))
+                return fail(error, values.size() != n * W ? filterFileError(name)
+                                                          : QObject::tr("Writing the file failed."));
+            written += n;
+            if (progress)
+                *progress = B + 1500 + int((k + 1) * 1500 / files);
+        }
+        if (written != S)
+            return fail(error, QObject::tr("The software filter files hold fewer samples than the capture."));
+    }
+    if (s->hasError())
+        return fail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
+    if (release) {
+        onViewThread(view, [view] { view->onClearWaveformEx(); });
+    }
+    addProgress(progress, 1000);
+    return true;
+}
+
+bool lawLoadSampleData(WaveformArea* view, vQDataStream* s, int* progress, QString* error) {
+    if (s->atEnd())
+        return true;
+    qint32 S = 0, W = 0;
+    s->readInt32(S).readInt32(W);
+    if (s->hasError())
+        return fail(error, QObject::tr("The file ends inside the sample block."));
+    if (S < 0 || !isPowerOfTwoWidth(W) || quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
+        return fail(error, QObject::tr("The sample block states %1 samples of %2 bytes.").arg(S).arg(W));
+    view->suspendUpdates();
+    bool stop = false;
+    const bool ok = readSamples(view, s, S, W, progress, &stop, error);
+    view->sampleStore()->finishAndMap();
+    view->fIndexValid = false;
+    view->resumeUpdates();
+    return ok;
+}
