@@ -140,8 +140,6 @@ public:
     void applyPendingLayout();
     // Why the last body save or load failed.
     QString bodyError() const { return m_bodyError; }
-    qint64 zoomSelection() const { return m_i64ZoomSel; }
-    int reportKind() const { return m_iReportKind; }
 
 private:
     void writeBodyTail(vQDataStream& stream, bool fSettingsOnly);
