@@ -68,7 +68,8 @@ cCursorSearch::cCursorSearch(const cSampleStore& store, const cSampleOverview* o
         overview->orValues && overview->andValues) {
         const qint64 blocks = (m_count + kBlock - 1) / kBlock;
         const quint64 w = store.recordWidth;
-        if (qint64(overview->timestamps->count()) == blocks && overview->orValues->count() == quint64(blocks) * w &&
+        if (qint64(overview->timestamps->count()) == blocks &&
+            overview->orValues->count() == quint64(blocks) * w &&
             overview->andValues->count() == quint64(blocks) * w)
             m_blocks = blocks;
     }
@@ -209,18 +210,59 @@ qint64 cCursorSearch::scanRight(qint64 a, qint64 b) const {
     }
 }
 
-qint64 cCursorSearch::scanLeft(qint64 a, qint64 b) const {
-    // The last change in [a, b]: forward over the slice, keeping the last.
-    qint64 last = -1;
-    qint64 u = a;
-    while (u <= b) {
-        const qint64 c = scanRight(u, b);
-        if (c < 0)
-            break;
-        last = c;
-        u = c + 1;
+template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) const {
+    // Backwards through the chunks: compare each record with the one after it.
+    const U m = U(m_mask.lo);
+    U cur = U(masked(b).lo);
+    qint64 p = b; // cur is the masked record p
+    while (p > a - 1) {
+        const qint64 hi = p - 1;
+        const qint64 chunkStart = qint64(((quint64(hi) * sizeof(U)) & ~kVqListChunkMask) / sizeof(U));
+        const qint64 lo = std::max(a - 1, chunkStart);
+        quint64 run = 0;
+        const unsigned char* ptr = m_store.values->constRun(quint64(lo) * sizeof(U), &run);
+        if (!ptr || qint64(run / sizeof(U)) < hi - lo + 1) {
+            const U v = U(masked(hi).lo);
+            if (v != cur)
+                return p;
+            p = hi;
+            continue;
+        }
+        for (qint64 q = hi; q >= lo; --q) {
+            U v;
+            std::memcpy(&v, ptr + size_t(q - lo) * sizeof(U), sizeof(U));
+            v &= m;
+            if (v != cur)
+                return q + 1;
+        }
+        p = lo;
     }
-    return last;
+    return -1;
+}
+
+qint64 cCursorSearch::scanLeftGeneric(qint64 a, qint64 b) const {
+    Key cur = masked(b);
+    for (qint64 q = b - 1; q >= a - 1; --q) {
+        const Key k = masked(q);
+        if (k != cur)
+            return q + 1;
+    }
+    return -1;
+}
+
+qint64 cCursorSearch::scanLeft(qint64 a, qint64 b) const {
+    switch (m_store.recordWidth) {
+    case 1:
+        return scanLeftWords<quint8>(a, b);
+    case 2:
+        return scanLeftWords<quint16>(a, b);
+    case 4:
+        return scanLeftWords<quint32>(a, b);
+    case 8:
+        return scanLeftWords<quint64>(a, b);
+    default:
+        return scanLeftGeneric(a, b);
+    }
 }
 
 qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {
@@ -389,32 +431,30 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
         return r;
     setMask(mask);
     const Key V = keyOf(value);
+    // The sample in effect at the reference (-1 before the first): its run,
+    // matching or not, is never a hit; hits are the first sample of each later
+    // matching run moving right, the last sample of each earlier one moving left.
     const qint64 n = startIndex(t0);
-    qint64 start;
-    if (fRight) {
-        if (n >= N || (timeAt(n) <= t0 && n >= N - 1)) {
-            r.status = CursorSearchResult::AtEnd;
-            return r;
-        }
-        start = timeAt(n) <= t0 ? std::min(n + 1, N - 1) : n;
-    } else {
-        if (n == 0) {
-            r.status = CursorSearchResult::AtBeginning;
-            return r;
-        }
-        // Past the last sample the walk starts at the last one.
-        start = n >= N ? N - 1 : (timeAt(n) == t0 ? n - 1 : n);
+    const qint64 e = n < N && timeAt(n) == t0 ? n : n - 1;
+    if (fRight ? e >= N - 1 : e <= 0) {
+        r.status = fRight ? CursorSearchResult::AtEnd : CursorSearchResult::AtBeginning;
+        return r;
     }
-    const qint64 d = std::min(n + 1, N - 1);
-    beginScan(start, fRight);
-    if (masked(start) == V && masked(d) != V) {
-        r.hits.append(timeAt(start));
-        if (r.hits.size() >= iWant) {
+    auto hit = [&](qint64 at) {
+        r.hits.append(timeAt(at));
+        return r.hits.size() >= iWant;
+    };
+    qint64 u = e;
+    if (fRight) {
+        beginScan(e + 1, true);
+        if (masked(e + 1) == V && (e < 0 || masked(e) != V) && hit(e + 1)) {
             r.status = CursorSearchResult::Found;
             return r;
         }
+        u = e + 1;
+    } else {
+        beginScan(e, false);
     }
-    qint64 u = start;
     while (true) {
         const qint64 c = fRight ? nextChange(u, N - 1) : prevChange(u, 1);
         if (c == -2) {
@@ -423,17 +463,12 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
         }
         if (c < 0)
             break;
-        // Moving right a matching run is hit at its first sample, moving
-        // left at its last (the sample before a change out of it).
         const qint64 at = fRight ? c : c - 1;
-        if (masked(at) == V) {
-            r.hits.append(timeAt(at));
-            if (r.hits.size() >= iWant) {
-                r.status = CursorSearchResult::Found;
-                return r;
-            }
+        if (masked(at) == V && hit(at)) {
+            r.status = CursorSearchResult::Found;
+            return r;
         }
-        u = fRight ? c : c - 1;
+        u = at;
     }
     r.status = CursorSearchResult::RanOut;
     return r;

@@ -62,8 +62,8 @@ public:
                                   int iWant);
     // fChannelRow: the row is a logic channel (the outer level decides which
     // pulses count); otherwise every pulse counts for types 0 and 2.
-    CursorSearchResult pulses(quint64 t0, bool fRight, const QByteArray& mask, bool fChannelRow, int iPulseType,
-                              int iCondition, qint64 iT1, qint64 iT2, int iWant);
+    CursorSearchResult pulses(quint64 t0, bool fRight, const QByteArray& mask, bool fChannelRow,
+                              int iPulseType, int iCondition, qint64 iT1, qint64 iT2, int iWant);
     // Move-to: the first sample whose masked value differs from sample 0's
     // (AtEnd when none); the last sample whose masked value differs from the
     // last sample's (AtBeginning when none).
@@ -99,6 +99,8 @@ private:
     qint64 scanLeft(qint64 a, qint64 b) const;
     template <typename U> qint64 scanRightWords(qint64 a, qint64 b) const;
     qint64 scanRightGeneric(qint64 a, qint64 b) const;
+    template <typename U> qint64 scanLeftWords(qint64 a, qint64 b) const;
+    qint64 scanLeftGeneric(qint64 a, qint64 b) const;
     // Progress over a search starting at origin in one direction.
     void beginScan(qint64 origin, bool fRight);
     bool tick(qint64 i);

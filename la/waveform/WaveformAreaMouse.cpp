@@ -51,8 +51,9 @@ QCursor pictureCursor(const QString& path, Qt::CursorShape fallback) {
 
 QCursor handCursor(int iCursor, bool fGrab) {
     const int n = iCursor >= 0 && iCursor < kCursorCount ? CURSOR_COLOR[iCursor] : 0;
-    return pictureCursor(QStringLiteral("://Cursor//res//Cursor//%1%2.png").arg(fGrab ? "DHAND" : "HAND").arg(n),
-                         fGrab ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    return pictureCursor(
+        QStringLiteral("://Cursor//res//Cursor//%1%2.png").arg(fGrab ? "DHAND" : "HAND").arg(n),
+        fGrab ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
 }
 
 QCursor curudCursor() {
@@ -149,7 +150,8 @@ void WaveformArea::moveSelectedRows(int iTarget) {
         selected[i] = isRowSelected(i);
         protocol = protocol || (selected[i] && m_labels.row(i).iLabelType == LABEL_PROTOCOL);
     }
-    LaDecodeHandler* report = m_labels.isValidRow(m_iSelectedReport) ? m_labels.decoder(m_iSelectedReport) : nullptr;
+    LaDecodeHandler* report =
+        m_labels.isValidRow(m_iSelectedReport) ? m_labels.decoder(m_iSelectedReport) : nullptr;
     const QVector<int> order = m_labels.moveRows(selected, iTarget);
     if (order.isEmpty())
         return;
@@ -249,8 +251,9 @@ void WaveformArea::leftPress(QMouseEvent* e) {
     emit sig_CloseChSetting();
     const QPoint p = e->pos();
     ptMouse = ptMousePrev = p;
-    const int lastBottom =
-        m_labels.count() > 0 && m_rows[m_labels.count() - 1] ? m_rows[m_labels.count() - 1]->geometry().bottom() : -1;
+    const int lastBottom = m_labels.count() > 0 && m_rows[m_labels.count() - 1]
+                               ? m_rows[m_labels.count() - 1]->geometry().bottom()
+                               : -1;
     bool outsideRows = false;
     iDragCursor = hitCursor(p);
     if (iDragCursor >= 0) {
@@ -503,7 +506,8 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
         else
             setCursor(shape);
     } else if (fRangeDrag) {
-        ptRangeLast = QPoint(qBound(rcWave.left(), p.x(), rcWave.right()), qBound(rcWave.top(), p.y(), rcWave.bottom()));
+        ptRangeLast = QPoint(qBound(rcWave.left(), p.x(), rcWave.right()),
+                             qBound(rcWave.top(), p.y(), rcWave.bottom()));
         i64RangeEnd = xToTime(ptRangeLast.x());
         fRangeShown = true;
         fRangeInfoValid = false;
@@ -851,13 +855,15 @@ void WaveformArea::keyPressEvent(QKeyEvent* e) {
 
 void WaveformArea::pulseSearchTest() {
     bool ok = false;
-    const int row = QInputDialog::getInt(this, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"),
-                                         0, 0, qMax(0, m_labels.count() - 1), 1, &ok);
+    const int row =
+        QInputDialog::getInt(this, QStringLiteral("Input Label Index"), QStringLiteral("Label Index = ?"), 0,
+                             0, qMax(0, m_labels.count() - 1), 1, &ok);
     if (!ok)
         return;
     const int type = QInputDialog::getInt(
         this, QStringLiteral("Input Pulse Type"),
-        QStringLiteral("CM_PULSE_HIGH = 0\r\nCM_PULSE_LOW = 1\r\nCM_PULSE_ALL = 2\r\nPulse Type = ?"), 0, 0, 2, 1, &ok);
+        QStringLiteral("CM_PULSE_HIGH = 0\r\nCM_PULSE_LOW = 1\r\nCM_PULSE_ALL = 2\r\nPulse Type = ?"), 0, 0,
+        2, 1, &ok);
     if (!ok)
         return;
     const int width = QInputDialog::getInt(this, QStringLiteral("Input Pulse Width"),

@@ -17,7 +17,9 @@ namespace {
 // It also stops when a capture starts or the samples change under it.
 class SearchProgressGui final : public cScanProgress {
 public:
-    explicit SearchProgressGui(WaveformArea* view) : m_view(view), m_count(view->sampleCount()) { m_clock.start(); }
+    explicit SearchProgressGui(WaveformArea* view) : m_view(view), m_count(view->sampleCount()) {
+        m_clock.start();
+    }
     ~SearchProgressGui() override { delete m_dialog; }
 
     bool keepGoing(double fraction) override {
@@ -26,8 +28,8 @@ public:
         if (!m_dialog) {
             if (m_clock.elapsed() < 300)
                 return true;
-            m_dialog = new QProgressDialog(WaveformArea::tr("Searching..."), WaveformArea::tr("Cancel"), 0, 1000,
-                                           m_view);
+            m_dialog = new QProgressDialog(WaveformArea::tr("Searching..."), WaveformArea::tr("Cancel"), 0,
+                                           1000, m_view);
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setMinimumDuration(0);
             m_dialog->setAutoClose(false);
@@ -225,8 +227,8 @@ void WaveformArea::onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int 
         cCursorSearch search(*pSampleStore, pActivity);
         SearchProgressGui progress(this);
         search.setProgress(&progress);
-        r = search.pulses(refCursorTime(iRefCursor), fMoveRight, rowMask(iLabel, true), fChannelRow, iPulseType,
-                          iCondition, iT1_ps, iT2_ps, want);
+        r = search.pulses(refCursorTime(iRefCursor), fMoveRight, rowMask(iLabel, true), fChannelRow,
+                          iPulseType, iCondition, iT1_ps, iT2_ps, want);
     }
     finishCursorSearch(iCursor, fMoveRight, r, false);
 }
