@@ -148,11 +148,12 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
         onAddDefaultProtocol(pAction->text());
         break;
     case 3:
-        for (int ch = 0; ch < iChCount; ++ch) {
-            fLabelSignalHold = ch < iChCount - 1;
+        // One publication for the whole batch (a single addition publishes twice).
+        fLabelSignalHold = true;
+        for (int ch = 0; ch < iChCount; ++ch)
             onAddDefaultLabel(false);
-        }
         fLabelSignalHold = false;
+        emitChannelMask();
         break;
     case 4:
         onDeleteBnClicked();

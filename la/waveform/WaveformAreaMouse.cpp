@@ -645,7 +645,7 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
     } else if (fRowPressed) {
         const QVector<int> sel = selectedRows();
         if (sel.size() == 1 && rowAt(p) == sel.first() && inLabelColumn(p) && !isDecoding())
-            openLabelSettingPopup(nullptr, true, nullptr, false);
+            openLabelSettingPopup(&m_labels.row(sel.first()), true, m_labels.backup(sel.first()), false);
     }
     fRowPressed = false;
 }

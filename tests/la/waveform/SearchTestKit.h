@@ -129,6 +129,9 @@ public:
     void refreshOnActivation() override {}
     bool finishReload() override { return true; }
     bool isBusy() override { return false; }
+
+protected:
+    void changeEvent(QEvent* e) override { QMainWindow::changeEvent(e); }
 };
 
 } // namespace searchkit
