@@ -331,14 +331,12 @@ void WaveformArea::leftPress(QMouseEvent* e) {
             i64FlingPressMs = s_inputClockMs();
             i64FlingLastMoveMs = i64FlingPressMs;
             return;
-        } else {
-            return;
         }
     }
     if (m_fEmbedded)
         fRowDragArmed = false;
     // A press in the label column outside every row (or in the Channel column).
-    if (outsideRows || (fInfoShown[0] && rcInfo[0].contains(p) && iDragCursor < 0)) {
+    if (outsideRows || (fInfoShown[0] && rcInfo[0].contains(p))) {
         for (int i = 0; i < m_labels.count(); ++i)
             setRowSelected(i, false);
         m_labels.setCurrentRow(-1);
@@ -357,9 +355,7 @@ void WaveformArea::rowPress(QMouseEvent* e, int y_row) {
         layoutRows();
         return;
     }
-    if (w->m_fSettingsIcon && w->hitSettingsIcon(inArea)) {
-        if (isDecoding())
-            return;
+    if (w->m_fSettingsIcon && !isDecoding() && w->hitSettingsIcon(inArea)) {
         for (int i = 0; i < m_labels.count(); ++i)
             setRowSelected(i, i == r);
         m_labels.setCurrentRow(r);
@@ -733,7 +729,7 @@ void WaveformArea::wheelZoom(int steps, int x) {
     }
     const int W = rcWave.width();
     const quint64 oldSpan = i64ViewSpan;
-    const quint64 s2 = quint64(double(W) / iPixelsPerDiv * double(TimeDivTable[iTimeDivIdx]) + 0.5);
+    const quint64 s2 = spanForTimeDiv(W, iPixelsPerDiv, iTimeDivIdx);
     const double dx = double(x - rcWave.left());
     const double o = W > 0 ? double(oldSpan) / W * dx : 0;
     const double o2 = W > 0 ? double(s2) / W * dx : 0;
@@ -791,10 +787,10 @@ void WaveformArea::keyPressEvent(QKeyEvent* e) {
     }
     switch (key) {
     case Qt::Key_Delete:
-        if (!m_fEmbedded) {
-            emit sig_CloseChSetting();
-            onDeleteBnClicked();
-        }
+        if (m_fEmbedded)
+            break;
+        emit sig_CloseChSetting();
+        onDeleteBnClicked();
         return;
     case Qt::Key_Escape: {
         bool active = iResizeRow >= 0 || iDragCursor >= 0 || iDragScopeRow >= 0 || fRowDragArmed;
