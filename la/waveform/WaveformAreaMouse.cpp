@@ -3,6 +3,7 @@
 #include "foundation/EnvSettings.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/SampleStore.h"
+#include "foundation/TempFileBuffer.h"
 #include "foundation/vQMessageBox.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"
@@ -889,26 +890,28 @@ void WaveformArea::pulseStatisticsExport() {
 }
 
 QStringList WaveformArea::writePulseStatistics(char mode) {
-    QStringList written;
-    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("Temp"));
-    QDir().mkpath(folder);
+    QStringList written, failed;
+    const QString folder = getTempFolder();
     for (int i = 0; i < m_labels.count(); ++i) {
         const CHINFO& r = m_labels.row(i);
         if (!isRowSelected(i) || r.iLabelType != LABEL_CHANNEL || r.iChCount < 1 || !r.piChList)
             continue;
         const int ch = r.piChList[0];
-        const QString path = folder + QStringLiteral("/Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
+        const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
         cCursorSearch search(*pSampleStore, pActivity);
         QVector<PulseWidthCount> widths;
         if (!search.pulseWidths(ch, mode, &widths))
             continue;
         // Written whole or not at all: a half-written file would read as a result.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            continue;
-        file.write(cCursorSearch::pulseWidthCsv(widths));
-        if (file.commit())
+        if (!folder.isEmpty() && file.open(QIODevice::WriteOnly) &&
+            file.write(cCursorSearch::pulseWidthCsv(widths)) >= 0 && file.commit())
             written << path;
+        else
+            failed << QDir::toNativeSeparators(path);
     }
+    if (!failed.isEmpty())
+        vQMessageBox::warning(this, tr("Warning"),
+                              tr("Failed to write %1").arg(failed.join(QStringLiteral(", "))));
     return written;
 }

@@ -362,8 +362,6 @@ TEST_F(ViewTest, ShiftF12WritesThePulseStatisticsOfTheSelectedRows) {
     addChannel(1);
     v->setRowSelected(0, true);
     v->setRowSelected(1, true);
-    const QString old = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
     // No to "all", yes to "high".
     int asked = 0;
     boxAnswer = [&](QMessageBox& box) {
@@ -371,13 +369,12 @@ TEST_F(ViewTest, ShiftF12WritesThePulseStatisticsOfTheSelectedRows) {
         return ++asked == 1 ? int(QMessageBox::No) : int(QMessageBox::Yes);
     };
     key(Qt::Key_F12, Qt::ShiftModifier);
-    QDir::setCurrent(old);
     EXPECT_EQ(boxes.mid(boxes.size() - 2),
               (QStringList{QStringLiteral("Measure All Pulse?"), QStringLiteral("Measure High Pulse?")}));
-    QFile f0(tmp.path() + "/Temp/Ch0_Calculate_H.csv"), f3(tmp.path() + "/Temp/Ch3_Calculate_H.csv");
+    QFile f0(workDir + "Temp/Ch0_Calculate_H.csv"), f3(workDir + "Temp/Ch3_Calculate_H.csv");
     ASSERT_TRUE(f0.open(QIODevice::ReadOnly));
     ASSERT_TRUE(f3.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(QFile::exists(tmp.path() + "/Temp/Ch1_Calculate_H.csv"));
+    EXPECT_FALSE(QFile::exists(workDir + "Temp/Ch1_Calculate_H.csv"));
     const QByteArray text = f0.readAll();
     EXPECT_EQ(text, sxatest::readFixture("la/waveform/Ch0_Calculate_H.csv"));
     // Read back as CSV: a header and width,count rows.
@@ -398,6 +395,16 @@ TEST_F(ViewTest, ShiftF12WritesThePulseStatisticsOfTheSelectedRows) {
     EXPECT_EQ(total, 15); // five high pulses a period
     // Channel 3 (bus bit 1): high from 300 to 700 in each period.
     EXPECT_EQ(f3.readAll(), QByteArray("Time(ps),Count\n400000,3\n"));
+    // A folder that cannot be written is reported, not passed over.
+    boxAnswer = nullptr;
+    f0.close();
+    f3.close();
+    ASSERT_TRUE(QDir(workDir + "Temp").removeRecursively());
+    QFile blocker(workDir + "Temp");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(v->writePulseStatistics('H').isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Failed to write"))) << boxes.last().toStdString();
 }
 
 // ---- search slots ----
