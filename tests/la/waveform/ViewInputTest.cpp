@@ -181,6 +181,39 @@ TEST_F(ViewTest, DraggingSelectedRowsReordersThem) {
     EXPECT_TRUE(v->isRowSelected(3));
 }
 
+TEST_F(ViewTest, ScopeRowZeroLineDragAndWheelScale) {
+    CHINFO r{};
+    zeroChInfo(r);
+    r.iLabelType = LABEL_EXT_SCOPE;
+    r.iHeight = 80;
+    r.iDecoderIdx = -1;
+    r.i64VoltDiv = 1000000;
+    setLabelName(r, QStringLiteral("DSO1"));
+    const qint32 c = 4096;
+    setChannels(r, &c, 1);
+    ASSERT_TRUE(v->onAddLabel(&r));
+    freeChInfo(r);
+    v->layoutRows();
+    const int top = v->rcLabel.top() + v->rowWidget(0)->geometry().top();
+    const QPoint zero(v->rcWave.left() + 3, top + 40); // offset 0: four divisions up
+    EXPECT_EQ(v->hitScopeZeroLine(zero), 0);
+    EXPECT_EQ(v->hitScopeZeroLine(zero + QPoint(10, 0)), -1);
+    wheel(zero, 120);
+    EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 500000);
+    v->stepScopeVoltDiv(0, -1);
+    EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 1000000);
+    v->labelTable().row(0).i64VoltDiv = 3000000; // not a step: stays
+    v->stepScopeVoltDiv(0, 1);
+    EXPECT_EQ(v->labelTable().row(0).i64VoltDiv, 3000000);
+    // One division up moves the zero line by +10 tenths.
+    mouse(QEvent::MouseButtonPress, zero, Qt::LeftButton);
+    EXPECT_EQ(v->iDragScopeRow, 0);
+    mouse(QEvent::MouseMove, zero - QPoint(0, 10), Qt::LeftButton);
+    EXPECT_EQ(v->labelTable().row(0).iVoltOffset, 10);
+    mouse(QEvent::MouseButtonRelease, zero - QPoint(0, 10), Qt::LeftButton);
+    EXPECT_EQ(v->iDragScopeRow, -1);
+}
+
 // ---- pan and fling ----
 
 TEST_F(ViewTest, PanAndFling) {
