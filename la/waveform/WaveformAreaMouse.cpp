@@ -35,6 +35,11 @@
 #include <cmath>
 #include <cstring>
 
+// The pointer pictures live in the resource library.
+static void initPointerResources() {
+    Q_INIT_RESOURCE(waveform);
+}
+
 namespace {
 
 qint64 monotonicMs() {
@@ -45,9 +50,12 @@ qint64 monotonicMs() {
 }
 
 // A pointer picture of the view, or the standard shape while it is missing.
-QCursor pictureCursor(const QString& path, Qt::CursorShape fallback) {
+QCursor pictureCursor(const QString& path, Qt::CursorShape fallback, bool fTipTopLeft = false) {
+    initPointerResources();
     const QPixmap pm(path);
-    return pm.isNull() ? QCursor(fallback) : QCursor(pm);
+    if (pm.isNull())
+        return QCursor(fallback);
+    return fTipTopLeft ? QCursor(pm, 1, 1) : QCursor(pm);
 }
 
 QCursor handCursor(int iCursor, bool fGrab) {
@@ -499,7 +507,7 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e) {
             }
         }
         if (picture)
-            setCursor(pictureCursor(path, Qt::DragMoveCursor));
+            setCursor(pictureCursor(path, Qt::DragMoveCursor, true));
         else
             setCursor(shape);
     } else if (fRangeDrag) {

@@ -152,6 +152,12 @@ TEST_F(ViewTest, RowBorderDragKeepsHeightsInBounds) {
     EXPECT_EQ(v->iResizeRow, -1);
 }
 
+TEST_F(ViewTest, PointerPicturesLoad) {
+    addChannel(0); // the row widget registers the view's resources
+    for (const char* name : {"HAND5.png", "DHAND15.png", "curud.cur", "Cur_Insert.png", "Cur_Combine.png"})
+        EXPECT_FALSE(QPixmap(QStringLiteral("://Cursor//res//Cursor//") + name).isNull()) << name;
+}
+
 TEST_F(ViewTest, EscapeEndsAColumnEdgeDrag) {
     setEnvSetting(14, 1);
     v->applyInfoColumnSettings();
