@@ -10,6 +10,7 @@
 #include "la/waveform/CursorSearch.h"
 #include "la/waveform/LaBusSetting.h"
 #include "la/waveform/PixelIndex.h"
+#include "la/waveform/SearchProgress.h"
 #include "la/waveform/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
 #include "shell/VirtualSubWindow.h"
@@ -668,13 +669,14 @@ void WaveformArea::rightRelease(QMouseEvent* e) {
             cCursorSearch search(*pSampleStore, pActivity);
             search.setMask(rowMask(iRangeRow, true));
             const quint64 a = qMin(i64RangeStart, i64RangeEnd), b = qMax(i64RangeStart, i64RangeEnd);
-            qint64 u = SampleLocator(*pSampleStore, pActivity).firstAtOrAfter(a);
+            const SampleLocator loc(*pSampleStore, pActivity);
+            const qint64 last = loc.lastAtOrBefore(0, sampleCount() - 1, b);
             int n = 0;
-            for (u = qMax<qint64>(u - 1, 0); n < 3;) {
-                const qint64 c = search.nextChange(u, sampleCount() - 1);
-                if (c < 0 || search.timeAt(c) > b)
+            for (qint64 u = qMax<qint64>(loc.firstAtOrAfter(a) - 1, 0); n < 3;) {
+                const qint64 c = search.nextChange(u, last);
+                if (c < 0)
                     break;
-                if (search.timeAt(c) >= a)
+                if (search.timeAt(c) >= a && search.timeAt(c) <= b)
                     ++n;
                 u = c;
             }
@@ -907,9 +909,11 @@ QStringList WaveformArea::writePulseStatistics(char mode) {
         const int ch = r.piChList[0];
         const QString path = folder + QStringLiteral("Ch%1_Calculate_%2.csv").arg(ch).arg(QLatin1Char(mode));
         cCursorSearch search(*pSampleStore, pActivity);
+        SearchProgressGui progress(this);
+        search.setProgress(&progress);
         QVector<PulseWidthCount> widths;
         if (!search.pulseWidths(ch, mode, &widths))
-            continue;
+            break; // cancelled: no more rows
         // Written whole or not at all: a half-written file would read as a result.
         QSaveFile file(path);
         if (!folder.isEmpty() && file.open(QIODevice::WriteOnly) &&

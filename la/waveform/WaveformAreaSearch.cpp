@@ -3,52 +3,12 @@
 #include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/CursorSearch.h"
+#include "la/waveform/SearchProgress.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QProgressDialog>
 
 namespace {
-
-// A search that runs longer than a moment shows its progress with Cancel.
-// It also stops when a capture starts or the samples change under it.
-class SearchProgressGui final : public cScanProgress {
-public:
-    explicit SearchProgressGui(WaveformArea* view) : m_view(view), m_count(view->sampleCount()) {
-        m_clock.start();
-    }
-    ~SearchProgressGui() override { delete m_dialog; }
-
-    bool keepGoing(double fraction) override {
-        if (!alive())
-            return false;
-        if (!m_dialog) {
-            if (m_clock.elapsed() < 300)
-                return true;
-            m_dialog = new QProgressDialog(WaveformArea::tr("Searching..."), WaveformArea::tr("Cancel"), 0,
-                                           1000, m_view);
-            m_dialog->setWindowModality(Qt::WindowModal);
-            m_dialog->setMinimumDuration(0);
-            m_dialog->setAutoClose(false);
-            m_dialog->setAutoReset(false);
-            m_dialog->show();
-        }
-        m_dialog->setValue(int(fraction * 1000));
-        QCoreApplication::processEvents();
-        return alive() && !m_dialog->wasCanceled();
-    }
-
-private:
-    bool alive() const { return m_view && !m_view->fFrozen && m_view->sampleCount() == m_count; }
-
-    QPointer<WaveformArea> m_view;
-    qint64 m_count;
-    QElapsedTimer m_clock;
-    QPointer<QProgressDialog> m_dialog;
-};
 
 // Cursors iCursor .. iCursor + iCount - 1 that exist.
 int cursorsWanted(int iCursor, int iCount) {
