@@ -10,6 +10,7 @@
 #include "ui_WaveformArea.h"
 
 #include <QEvent>
+#include <QGestureEvent>
 #include <QThread>
 #include <QMenu>
 #include <QPainter>
@@ -343,6 +344,8 @@ void WaveformArea::showHintMessage(const QString& text) {
 }
 
 bool WaveformArea::event(QEvent* e) {
+    if (e->type() == QEvent::Gesture)
+        return gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
         if (!fFrozen)
             update(); // the decode run comes with decoding

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 #include <QVector>
@@ -31,6 +32,11 @@ struct TRIG;
 class QPainterPath;
 class QPen;
 class QTimer;
+class QMouseEvent;
+class QWheelEvent;
+class QKeyEvent;
+class QGestureEvent;
+struct CursorSearchResult;
 class QToolButton;
 class QWheelEvent;
 class cSampleOverview;
@@ -365,6 +371,52 @@ public:
     // The widget that shows the overview (its mouse pointer follows a drag).
     void setZoomWidget(QWidget* pWidget) { m_pZoomWidget = pWidget; }
     bool isZoomDragging() const { return m_fZoomDragging; }
+    // ---- mouse, wheel, keys, cursor search and menus ----
+    // Scope rows: the row whose zero line is at the point (-1 none), the
+    // zero line dragged to the point, the scale stepped by the wheel.
+    int hitScopeZeroLine(const QPoint& point) const;
+    void dragScopeOffset(int iRow, const QPoint& point);
+    void stepScopeVoltDiv(int iRow, int iSteps);
+    // The selected rows moved before row iTarget; copies of the selected rows.
+    void moveSelectedRows(int iTarget);
+    void duplicateSelectedLabels();
+    // Right-button menus: 0 label column, 1 measured range, 2 columns.
+    void showContextMenu(const QPoint& point, int iMenu);
+    QMenu* contextMenu() const { return pRBtnMenu; }
+    void fillTimeDivMenu();
+    void zoomToRange(quint64 t1, quint64 t2);
+    // The pulse widths of every selected channel row into
+    // "Temp/Ch<n>_Calculate_<mode>.csv"; the files written.
+    QStringList writePulseStatistics(char mode);
+    // The clock of the fling gesture, in ms; tests replace it.
+    static qint64 (*s_inputClockMs)();
+
+    QPoint ptMouse, ptMousePrev;
+    int iResizeRow = -1;
+    bool fDragColumnEdge[5] = {}; // label strip, then Channel, Value, Trigger, Activity
+    bool fRowPressed = false;
+    bool fRowDragArmed = false;
+    bool fRowDragMoved = false;
+    int iPressRow = -1;
+    int iDragScopeRow = -1;
+    bool fPanDrag = false;
+    bool fPhaseDrag = false;
+    bool fRangeDrag = false;
+    bool fRangeShown = false;
+    bool fRangeInfoValid = false; // the range's information is computed
+    int iRangeRow = -1;
+    quint64 i64RangeStart = 0;
+    quint64 i64RangeEnd = 0;
+    QPoint ptRangePress, ptRangeLast;
+    qint64 i64FlingPressMs = 0;
+    qint64 i64FlingLastMoveMs = 0;
+    QPoint ptFlingPress, ptFlingRelease;
+    int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
+    QPoint ptNote1, ptNote2;
+    double dbPinchScale = 1.0;
+    int iCsvImportLine = 0;
+    QMenu* pRBtnMenu = nullptr;
+    // ---- end of input, cursor search and menus ----
 
 signals:
     void sig_LabelUpdate(LPCHINFO lpChInfo, int iLabelCount, LPCHINFO lpBackup);
@@ -447,6 +499,22 @@ public slots:
     void onLabelChangedEx(quint8* bLabelData, int iDecodeCount, DecodeDataSetting* pSetting,
                           const char** pszDecodeName, const char** pszDisplayName, bool fDoAnalysis);
 
+    // ---- cursor search, move-to and menus ----
+    void onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iChannel,
+                            int iEdgeCount, int iEdgeType);
+    void onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                  qulonglong i64Value, qulonglong i64Mask);
+    void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                 QString strText);
+    void onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                     int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+    void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
+                                  int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+    void onMoveToAction(QAction* pAction);
+    void on_ShowMsgHint(QString strText);
+    void onRBtnMenuClicked(QAction* pAction);
+    // ---- end of cursor search, move-to and menus ----
+
 protected:
     bool event(QEvent* event) override;
     // Follows the parent's size, whose frame the view takes.
@@ -454,6 +522,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // ---- mouse, wheel, gesture and keys ----
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool gestureEvent(QGestureEvent* event);
+    // ---- end of mouse, wheel, gesture and keys ----
 
 private:
     void buildCornerButtons();
@@ -483,6 +559,26 @@ private:
     bool addDefaultRecord(CHINFO& record, bool fFocus, bool fBus);
     void setBackup(int iRow, const CHINFO& record);
     bool confirmDelete(const QString& text);
+    // ---- input and search helpers ----
+    void leftPress(QMouseEvent* event);
+    void rowPress(QMouseEvent* event, int y_row);
+    void rightPress(QMouseEvent* event);
+    void leftRelease(QMouseEvent* event);
+    void rightRelease(QMouseEvent* event);
+    void hoverPointer(const QPoint& point);
+    void applySelectionRule(int iRow, Qt::KeyboardModifiers mods);
+    void wheelZoom(int iSteps, int x);
+    void sendWheel(const QPointF& at, int delta);
+    void pulseSearchTest();
+    void pulseStatisticsExport();
+    bool inLabelColumn(const QPoint& p) const;
+    int labelAreaY(int y) const;
+    int rowBorderAt(int y) const;
+    quint64 refCursorTime(int iRefCursor) const;
+    QByteArray rowMask(int iRow, bool fRoleChannels) const;
+    // Places the hits from cursor iCursor on, shows the outcome and emits.
+    void finishCursorSearch(int iCursor, bool fMoveRight, const CursorSearchResult& r, bool fEmitAtStart);
+    // ---- end of input and search helpers ----
 
     Ui::WaveformArea* ui;
     bool m_fEmbedded;

@@ -311,6 +311,8 @@ void LaSubWindow::connectParts() {
     // Tool bar to the view and to the capture controller.
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, waveform, &WaveformArea::onDelCursor);
+    connect(toolBar, &LaToolBar::sig_MoveToAction, waveform, &WaveformArea::onMoveToAction);
+    connect(toolBar, &LaToolBar::sig_ShowMsgHintOnWfmArea, waveform, &WaveformArea::on_ShowMsgHint);
     waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
     connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
             qOverload<>(&WaveformArea::onAddDefaultLabel));

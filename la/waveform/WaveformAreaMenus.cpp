@@ -1,0 +1,251 @@
+// The right-button menus of the waveform view (label column, measured range,
+// information columns), the time-per-division menu and zoom to a range.
+#include "foundation/EnvSettings.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/waveform/MySeparateAction.h"
+#include "la/waveform/TimeBase.h"
+#include "la/waveform/WaveformArea.h"
+#include "shell/VirtualSubWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+enum : quint32 {
+    MF_SELECTED = 1,
+    MF_BUS_SELECTED = 2,
+    MF_MULTI_SELECTED = 4,
+    MF_DECODERS = 8,
+    MF_HAS_ROWS = 16,
+    MF_FULL_VIEW = 256,
+};
+
+struct MenuEntry {
+    quint32 needs;
+    qint32 id;
+    const char* text; // null: separator
+    const char* icon;
+};
+
+const MenuEntry kLabelMenu[] = {
+    {0, 0, QT_TRANSLATE_NOOP("WaveformArea", "Add Label"), ":/icon/res/VAV_AddLabel.png"},
+    {0, 1, QT_TRANSLATE_NOOP("WaveformArea", "Add Parallel Bus"), nullptr},
+    {MF_DECODERS, 2, QT_TRANSLATE_NOOP("WaveformArea", "Add Protocol Decode"), nullptr},
+    {0, 3, QT_TRANSLATE_NOOP("WaveformArea", "Add All Labels"), nullptr},
+    {0, 0, nullptr, nullptr},
+    {MF_SELECTED, 4, QT_TRANSLATE_NOOP("WaveformArea", "Delete Label"), ":/icon/res/VAV_DelLabel.png"},
+    {MF_HAS_ROWS, 5, QT_TRANSLATE_NOOP("WaveformArea", "Delete All Labels"), nullptr},
+    {0, 0, nullptr, nullptr},
+    {MF_MULTI_SELECTED, 6, QT_TRANSLATE_NOOP("WaveformArea", "Combine Selected Labels"),
+     "://Cursor//res//Cursor//Cur_Combine.png"},
+    {MF_BUS_SELECTED, 7, QT_TRANSLATE_NOOP("WaveformArea", "Decompose Selected Label"), nullptr},
+    {0, 0, nullptr, nullptr},
+    {MF_SELECTED, 8, QT_TRANSLATE_NOOP("WaveformArea", "Add a Copy of Selected Label(s)"), nullptr},
+    {0, 9, QT_TRANSLATE_NOOP("WaveformArea", "Import channel label from CSV"), nullptr},
+};
+const MenuEntry kRangeMenu[] = {
+    {0, 10, QT_TRANSLATE_NOOP("WaveformArea", "Zoom Area"), ":/icon/res/ZoomIn.png"},
+};
+const MenuEntry kColumnMenu[] = {
+    {0, 11, QT_TRANSLATE_NOOP("WaveformArea", "Show/Hide Channel"), nullptr},
+    {0, 12, QT_TRANSLATE_NOOP("WaveformArea", "Show/Hide Value"), nullptr},
+    {MF_FULL_VIEW, 13, QT_TRANSLATE_NOOP("WaveformArea", "Show/Hide Trigger"), nullptr},
+    {MF_FULL_VIEW, 14, QT_TRANSLATE_NOOP("WaveformArea", "Show/Hide Activity"), nullptr},
+};
+
+} // namespace
+
+void WaveformArea::showContextMenu(const QPoint& point, int iMenu) {
+    if (m_fEmbedded)
+        return;
+    if (!pRBtnMenu) {
+        pRBtnMenu = new QMenu(this);
+        pRBtnMenu->setFont(font());
+        connect(pRBtnMenu, &QMenu::triggered, this, &WaveformArea::onRBtnMenuClicked);
+    }
+    pRBtnMenu->clear();
+    quint32 flags = MF_FULL_VIEW;
+    int selected = 0;
+    for (int i = 0; i < m_labels.count(); ++i) {
+        if (!isRowSelected(i))
+            continue;
+        ++selected;
+        flags |= MF_SELECTED;
+        if (m_labels.row(i).iLabelType == LABEL_BUS)
+            flags |= MF_BUS_SELECTED;
+    }
+    if (selected > 1)
+        flags |= MF_MULTI_SELECTED;
+    const DecoderPluginLists& plugins = decoderPluginLists();
+    if (!plugins.displayNames.isEmpty())
+        flags |= MF_DECODERS;
+    if (m_labels.count() > 0)
+        flags |= MF_HAS_ROWS;
+
+    const MenuEntry* table = kLabelMenu;
+    int n = int(sizeof kLabelMenu / sizeof kLabelMenu[0]);
+    if (iMenu == 1) {
+        table = kRangeMenu;
+        n = 1;
+    } else if (iMenu == 2) {
+        table = kColumnMenu;
+        n = 4;
+    } else if (iMenu != 0) {
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        const MenuEntry& e = table[k];
+        if (!e.text) {
+            pRBtnMenu->addSeparator();
+            continue;
+        }
+        const bool enabled = (flags & e.needs) == e.needs;
+        const QString text = tr(e.text);
+        if (e.needs & MF_DECODERS) {
+            QMenu* sub = pRBtnMenu->addMenu(text);
+            int caption = 64; // names from a digit or symbol get no caption
+            for (const QString& name : plugins.displayNames) {
+                const int c = name.isEmpty() ? 0 : name.at(0).toUpper().unicode();
+                if (c > caption) {
+                    caption = c;
+                    sub->addAction(new MySeparateAction(QString(QChar(c)), sub));
+                }
+                sub->addAction(name)->setData(e.id);
+            }
+            sub->setEnabled(enabled);
+            sub->menuAction()->setEnabled(enabled);
+            if (e.icon)
+                sub->setIcon(QIcon(QString::fromLatin1(e.icon)));
+            continue;
+        }
+        QAction* a = pRBtnMenu->addAction(text);
+        a->setData(e.id);
+        a->setEnabled(enabled);
+        if (e.icon)
+            a->setIcon(QIcon(QString::fromLatin1(e.icon)));
+    }
+    if (!pRBtnMenu->actions().isEmpty())
+        pRBtnMenu->popup(mapToGlobal(point));
+}
+
+void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
+    if (!pAction)
+        return;
+    bool ok = false;
+    const int id = pAction->data().toInt(&ok);
+    if (!ok || id < 0 || id > 14)
+        return;
+    switch (id) {
+    case 0:
+        onAddDefaultLabel(true);
+        break;
+    case 1:
+        onAddDefaultParallelBus(true);
+        break;
+    case 2:
+        onAddDefaultProtocol(pAction->text());
+        break;
+    case 3:
+        // One publication for the whole batch (a single addition publishes twice).
+        fLabelSignalHold = true;
+        for (int ch = 0; ch < iChCount; ++ch)
+            onAddDefaultLabel(false);
+        fLabelSignalHold = false;
+        emitChannelMask();
+        break;
+    case 4:
+        onDeleteBnClicked();
+        break;
+    case 5: {
+        const int rows = m_labels.count();
+        if (rows <= 1) {
+            onDeleteBnClicked();
+            break;
+        }
+        if (!confirmDelete(tr("Do you wish to delete all labels?")))
+            break;
+        for (int k = 0; k < rows; ++k)
+            onDelLabel(0, false);
+        break;
+    }
+    case 6: {
+        const QVector<int> sel = selectedRows();
+        if (!sel.isEmpty())
+            mergeSelectedLabels(sel.first());
+        break;
+    }
+    case 7: {
+        const QVector<int> sel = selectedRows();
+        for (int k = sel.size() - 1; k >= 0; --k)
+            if (m_labels.isValidRow(sel[k]) && m_labels.row(sel[k]).iLabelType == LABEL_BUS)
+                decomposeBusLabel(sel[k]);
+        break;
+    }
+    case 8:
+        duplicateSelectedLabels();
+        break;
+    case 9:
+        // The CSV import of labels is not part of this view yet.
+        iCsvImportLine = 0;
+        break;
+    case 10:
+        zoomToRange(xToTime(ptRangePress.x()), xToTime(ptRangeLast.x()));
+        break;
+    default: {
+        const int k = id - 11;
+        fInfoShown[k] = !fInfoShown[k];
+        for (int c = 0; c < 4; ++c)
+            setEnvSetting(11 + c, fInfoShown[c] ? 1 : 0);
+        relayout(true);
+        update();
+        break;
+    }
+    }
+}
+
+void WaveformArea::fillTimeDivMenu() {
+    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    if (!win)
+        return;
+    const qint64 rate = win->getDeviceMaxSampleRate(-1);
+    const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
+    if (p == 0)
+        return;
+    pTimeDivMenu->clear();
+    if (iZoomLimitIdx < 0)
+        computeZoomLimit();
+    for (int i = 0; i <= iZoomLimitIdx && i < kTimeDivCount; ++i) {
+        const quint64 v = TimeDivTable[i];
+        if ((i % 3 == 0 || i == iZoomLimitIdx) && v > p / 100 && v > 10000)
+            pTimeDivMenu->addAction(formatRulerTime(v, false, false, false))->setData(i);
+    }
+}
+
+void WaveformArea::zoomToRange(quint64 t1, quint64 t2) {
+    const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
+    fRangeShown = false;
+    stopFling();
+    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    if (!win || iPixelsPerDiv <= 0)
+        return;
+    const qint64 rate = win->getDeviceMaxSampleRate(-1);
+    const quint64 p = rate > 0 ? quint64(1000000000000LL / rate) : 0;
+    const double D = double(rcWave.width()) / double(iPixelsPerDiv);
+    int idx = qBound(0, iTimeDivIdx, kTimeDivCount - 1);
+    while (double(d) < double(TimeDivTable[idx]) * D) {
+        if (TimeDivTable[idx] <= p / 100 || idx == 0)
+            break;
+        --idx;
+    }
+    // One step back up: the finest step that still holds the range. The
+    // coarsest step is the limit.
+    iTimeDivIdx = qMin(idx + 1, kTimeDivCount - 1);
+    i64ViewSpan = quint64(double(TimeDivTable[iTimeDivIdx]) * D + 0.5);
+    const quint64 mid = t1 / 2 + t2 / 2 + (t1 % 2 + t2 % 2) / 2;
+    i64ViewLeft = mid > i64ViewSpan / 2 ? mid - i64ViewSpan / 2 : 0;
+    fViewChanged = true;
+    update();
+    emit sig_DisplayRangeChange();
+}

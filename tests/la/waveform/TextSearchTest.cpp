@@ -1,0 +1,103 @@
+// Cursor search by decoded text, on a protocol row decoded by the test
+// decoder plug-in (one item per stored change, its text the channel byte).
+#include "foundation/SampleStore.h"
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/waveform/WaveformArea.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class TextSearch : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        DecoderPluginLists lists;
+        lists.displayNames = QStringList{"Test decoder"};
+        lists.decoderNames = QStringList{"TEST"};
+        lists.fileNames = QStringList{sxatest::binDir() + "/plugin/x64/VqTestBrokenDecoder64.so"};
+        setDecoderPluginLists(lists);
+        v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
+        v->resize(900, 400);
+        v->relayout(true);
+        v->setDecodeParameters(200000000, 0);
+        cSampleStore* s = v->sampleStore();
+        s->allocateRamLists();
+        s->recordWidth = 2;
+        // Channel byte 0..19, one change every 10 ns.
+        for (unsigned long long t = 0; t < 200000; t += 10000) {
+            s->timestamps->append(&t);
+            const unsigned char val[2] = {quint8(t / 10000), 0};
+            s->values->appendMany(val, 2);
+            s->lastTimestamp = t;
+        }
+        s->finishAndMap();
+        CHINFO row;
+        zeroChInfo(row);
+        row.iLabelType = LABEL_PROTOCOL;
+        const qint32 chans[] = {0};
+        setChannels(row, chans, 1);
+        row.iDecoderIdx = 0;
+        row.iHeight = 30;
+        std::strcpy(row.szLabelName, "P1");
+        ASSERT_TRUE(v->addPendingRow(row, QRect(0, 0, 100, 30)));
+        freeChInfo(row);
+        v->rebuildLabelWidgets(false);
+        v->onStopCaptureEx(true);
+        QElapsedTimer t;
+        t.start();
+        while (v->isDecoding() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(v->isDecoding());
+        ASSERT_TRUE(v->labelTable().decoder(0)->hasResults());
+        QObject::connect(v.get(), &WaveformArea::sig_CursorMoved, [this] { ++moved; });
+    }
+    void TearDown() override {
+        v.reset();
+        setDecoderPluginLists(DecoderPluginLists());
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<WaveformArea> v;
+    int moved = 0;
+};
+
+TEST_F(TextSearch, FindsItemsContainingTheText) {
+    LaDecodeHandler* h = v->labelTable().decoder(0);
+    // Items "5" and "15": both cursors placed, the outcome reported.
+    v->cursorInfo.i64Pos[0] = 0;
+    v->cursorInfo.fShown[0] = 1;
+    v->onCursorMoveByTextMatch(0, 1, 2, true, 0, QStringLiteral("5"));
+    EXPECT_TRUE(v->GetCursorMoveResult());
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(5));
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(15));
+    // Four wanted, two there: those two move, nothing is emitted.
+    v->cursorInfo.i64Pos[3] = 0;
+    v->cursorInfo.i64Pos[4] = 0;
+    const qint64 keepF = v->cursorInfo.i64Pos[5] = 123;
+    v->onCursorMoveByTextMatch(0, 2, 4, true, 0, QStringLiteral("5"));
+    EXPECT_FALSE(v->GetCursorMoveResult());
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(5));
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[3]), h->itemTime(15));
+    EXPECT_EQ(v->cursorInfo.i64Pos[5], keepF);
+    // Leftward from the end, case-sensitive, nothing: cursors stay.
+    v->cursorInfo.i64Pos[0] = qint64(h->itemTime(19));
+    const qint64 keep = v->cursorInfo.i64Pos[1];
+    v->onCursorMoveByTextMatch(0, 1, 1, false, 0, QStringLiteral("x"));
+    EXPECT_EQ(v->cursorInfo.i64Pos[1], keep);
+    EXPECT_FALSE(v->GetCursorMoveResult());
+    v->onCursorMoveByTextMatch(0, 1, 2, false, 0, QStringLiteral("1"));
+    EXPECT_TRUE(v->GetCursorMoveResult());
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[1]), h->itemTime(18));
+    EXPECT_EQ(quint64(v->cursorInfo.i64Pos[2]), h->itemTime(17));
+}
+
+} // namespace
