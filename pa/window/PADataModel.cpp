@@ -119,7 +119,9 @@ QString patime::deltaText(quint64 start, quint64 end, bool inNs) {
                 u = k;
     }
     if (u < 0)
-        return QStringLiteral(" %1.%2s").arg(d / 1000000000000ULL).arg(pad((d % 1000000000000ULL) / 10000000000ULL, 2));
+        return QStringLiteral(" %1.%2s")
+            .arg(d / 1000000000000ULL)
+            .arg(pad((d % 1000000000000ULL) / 10000000000ULL, 2));
     const quint64 unit = limits[u] / 1000;
     const QString i = QString::number(d / unit).rightJustified(3, QLatin1Char('0'));
     if (u == 0)
@@ -427,7 +429,9 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
         if (column == 0)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         const int f = columnFormat(column);
-        const int h = f == 1 ? Qt::AlignRight : (f == 2 || f == 3 || f == 10) ? Qt::AlignLeft : Qt::AlignHCenter;
+        const int h = f == 1                          ? Qt::AlignRight
+                      : (f == 2 || f == 3 || f == 10) ? Qt::AlignLeft
+                                                      : Qt::AlignHCenter;
         return int(h | Qt::AlignVCenter);
     }
     if (role == Qt::DecorationRole && column != 0)
@@ -570,10 +574,11 @@ QVariant PADataModel::byteArrayText(const QModelIndex& index, const PAReportReco
     const QByteArray data(reinterpret_cast<const char*>(s.data), s.n);
     if (role == DetailRole && (tag == 3 || tag == 4)) {
         QString out;
-        const int id = tag == 3 ? (size >= 5 ? int((quint32(a[1]) << 24) | (quint32(a[2]) << 16) |
-                                                   (quint32(a[3]) << 8) | a[4])
-                                             : 0)
-                                : valueType;
+        const int id =
+            tag == 3 ? (size >= 5
+                            ? int((quint32(a[1]) << 24) | (quint32(a[2]) << 16) | (quint32(a[3]) << 8) | a[4])
+                            : 0)
+                     : valueType;
         if (m_instance)
             m_instance->recordDetail(m_list, id, data, &index, &out);
         return out;

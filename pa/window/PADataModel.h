@@ -58,6 +58,7 @@ public:
     quint64 lockedRecordCount() const;
     quint64 recordCount() const { return lockedRecordCount(); }
     int report() const { return m_report; }
+    void setProtocolInstance(PAProtocolInstance* instance) { m_instance = instance; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -88,10 +88,10 @@ private:
     void spill();
     void setSpilled(int i, const QVariant& v);
 
-    quint64 m_types;        // 3 bits per cell
-    uchar m_data[kInline];  // packed cells, or the block pointer when spilled
-    quint8 m_used;          // bytes of m_data in use
-    quint8 m_heap;          // 1: m_data holds a Block*
+    quint64 m_types;       // 3 bits per cell
+    uchar m_data[kInline]; // packed cells, or the block pointer when spilled
+    quint8 m_used;         // bytes of m_data in use
+    quint8 m_heap;         // 1: m_data holds a Block*
 };
 
 class PAReportRecord {

@@ -30,6 +30,8 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     serialLabel = new QLabel(this);
     statusBar()->addPermanentWidget(serialLabel);
     statusBar()->addPermanentWidget(statusLabel);
+    createReportModels(nullptr);
+    createModelStatusWidgets();
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);

@@ -4,8 +4,16 @@
 // notices a lost device and reconnects it, its title and icon, and the
 // queries of the conversion and the PA add. Protocols, reports and the
 // capture-file body come with their own parts.
+#include "pa/window/PAStopProbe.h"
 #include "shell/VirtualSubWindow.h"
 
+#include <QDateTime>
+
+class PADataModel;
+class PAProtocolInstance;
+class QLabel;
+class QProgressBar;
+class QTableView;
 class QTimer;
 
 class PASubWindow : public VirtualSubWindow {
@@ -62,6 +70,69 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+    // ---- Report models, table refresh and status bar (PASubWindowModel.cpp) ----
+public:
+    // What the capture control tells the models and the status bar.
+    struct CaptureView {
+        bool hasWorker = false;     // a capture worker exists
+        bool stopAsked = false;     // it was asked to stop
+        bool running = false;       // the capture-running flag
+        QDateTime start;            // capture start
+        bool graphMode = false;     // display mode 1: the chart replaces the tables
+        bool singleList = true;     // both tables read table 0's list
+        bool loading = false;       // a capture file is being loaded
+        int currentTable = 0;
+    };
+    CaptureView captureView;
+    PAStopProbe stopProbe;
+    int m_iDataLostCount = 0;
+    PAProtocolInstance* reportInstance = nullptr;
+    PADataModel* m_dataModel[2] = {nullptr, nullptr};
+    QTableView* m_reportView[2] = {nullptr, nullptr};
+    bool m_followLatest[2] = {true, true};
+
+    // Models 0 and 1 over one list (model 1 borrows model 0's), the 500 ms
+    // refresh timer and the status-bar widgets.
+    void createReportModels(PAProtocolInstance* instance);
+    void createModelStatusWidgets();
+    void setReportViews(QTableView* table0, QTableView* table1);
+    void SetModel();
+    void SetModelConnect();
+    void startReportRefresh();
+    void stopReportRefresh();
+    void UpdateDataModelUI();
+    void refreshTables();
+    void refreshPcapExportState();
+    qint64 packetCount() const;
+
+    static QString formatHms(quint64 ms);
+    static qint64 packetCountOf(quint64 records, int dataLost, bool running);
+    static QString packetText(qint64 packets, int dataLost);
+    // Elapsed and remaining time while a capture runs; usage is the share of
+    // the memory budget in use, in percent of the memory setting.
+    static QString runningTimeText(quint64 elapsedMs, double usage);
+    static QString idleTimeText() { return formatHms(0) + QStringLiteral(" / --:--:--"); }
+
+    QLabel* m_packetLabel = nullptr;
+    QLabel* m_protocolLabel = nullptr;
+    QLabel* m_timeLabel = nullptr;
+    QProgressBar* m_memoryBar = nullptr;
+    QProgressBar* m_spareBar = nullptr;
+    QLabel* m_searchLabel = nullptr;
+    QProgressBar* m_hideBar = nullptr;
+    QString m_timeText;
+    QTimer* m_uiRefreshTimer = nullptr;
+
+public slots:
+    void UpdateStatusBar();
+    void EndAddRow();
+
+signals:
+    void sig_UpdateStatusBar();
+    void sig_UpdateStatistics();
+    void sig_OnUpdateResultWinData();
+    // ---- end of report models block ----
 
 private:
     QTimer* m_statusTimer;
