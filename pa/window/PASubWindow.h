@@ -75,13 +75,13 @@ protected:
 public:
     // What the capture control tells the models and the status bar.
     struct CaptureView {
-        bool hasWorker = false;     // a capture worker exists
-        bool stopAsked = false;     // it was asked to stop
-        bool running = false;       // the capture-running flag
-        QDateTime start;            // capture start
-        bool graphMode = false;     // display mode 1: the chart replaces the tables
-        bool singleList = true;     // both tables read table 0's list
-        bool loading = false;       // a capture file is being loaded
+        bool hasWorker = false; // a capture worker exists
+        bool stopAsked = false; // it was asked to stop
+        bool running = false;   // the capture-running flag
+        QDateTime start;        // capture start
+        bool graphMode = false; // display mode 1: the chart replaces the tables
+        bool singleList = true; // both tables read table 0's list
+        bool loading = false;   // a capture file is being loaded
         int currentTable = 0;
     };
     CaptureView captureView;

@@ -1,0 +1,131 @@
+// The PA window's status-bar texts: packet count with lost data, elapsed and
+// remaining time, the states without device, idle and running.
+#include "foundation/DeviceRuntime.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+TEST(PAStatusTexts, PacketCount) {
+    struct Case {
+        const char* name;
+        quint64 records;
+        int lost;
+        bool running;
+        const char* text;
+    } const cases[] = {
+        {"running: start row not counted", 1000, 3, true, "Packet: 996 (E:3)"},
+        {"no data lost still shows E:0", 1000, 0, true, "Packet: 999 (E:0)"},
+        {"stopped: start and stop rows", 1000, 3, false, "Packet: 995 (E:3)"},
+        {"empty list", 0, 0, true, "Packet:---"},
+        {"only the start row", 1, 0, true, "Packet:---"},
+        {"more lost rows than rows", 3, 5, false, "Packet:---"},
+    };
+    for (const Case& c : cases) {
+        const qint64 n = PASubWindow::packetCountOf(c.records, c.lost, c.running);
+        EXPECT_EQ(PASubWindow::packetText(n, c.lost), QString(c.text)) << c.name;
+    }
+}
+
+TEST(PAStatusTexts, Times) {
+    EXPECT_EQ(PASubWindow::formatHms(3725000), "01:02:05");
+    EXPECT_EQ(PASubWindow::formatHms(0), "00:00:00");
+    EXPECT_EQ(PASubWindow::formatHms(100ULL * 3600 * 1000), "100:00:00"); // hours do not wrap
+    EXPECT_EQ(PASubWindow::idleTimeText(), "00:00:00 / --:--:--");
+    // Usage 0: the remaining time is 100 times the elapsed time.
+    EXPECT_EQ(PASubWindow::runningTimeText(1000, 0), "00:00:01 / 00:01:40");
+    EXPECT_EQ(PASubWindow::runningTimeText(10000, 25), "00:00:10 / 00:00:30");
+    EXPECT_EQ(PASubWindow::runningTimeText(10000, 120), "00:00:10 / 00:00:00");
+}
+
+class PAStatusBarTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+};
+
+TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
+    auto* w = new PASubWindow(main.get());
+    ASSERT_TRUE(w->m_packetLabel && w->m_dataModel[0] && w->m_dataModel[1]);
+    EXPECT_EQ(w->m_dataModel[1]->recordList(), w->m_dataModel[0]->recordList());
+    EXPECT_EQ(w->m_packetLabel->text(), "Packet:---");
+    EXPECT_EQ(w->m_timeLabel->text(), "---/---");
+
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->m_packetLabel->text(), "Packet:---");
+    EXPECT_TRUE(w->m_packetLabel->styleSheet().contains("rgb(255, 204, 153)"));
+    EXPECT_EQ(w->m_timeLabel->text(), "--- / ---");
+
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->m_packetLabel->text(), "Packet:---");
+    EXPECT_TRUE(w->m_packetLabel->styleSheet().contains("rgb(204, 255, 204)"));
+    EXPECT_EQ(w->m_timeLabel->text(), "00:00:00 / --:--:--"); // before the first capture
+
+    PAReportRecord r;
+    for (int i = 0; i < 1000; ++i)
+        w->m_dataModel[0]->recordList()->append(&r);
+    w->m_iDataLostCount = 3;
+    w->captureView.hasWorker = true;
+    w->captureView.running = true;
+    w->captureView.start = QDateTime::currentDateTime().addSecs(-5);
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->m_packetLabel->text(), "Packet: 996 (E:3)");
+    EXPECT_TRUE(w->m_timeLabel->text().startsWith("00:00:0")) << w->m_timeLabel->text().toStdString();
+    EXPECT_NE(w->m_timeLabel->text(), "00:00:00 / --:--:--");
+
+    // After the stop the last running text stays.
+    const QString shown = w->m_timeLabel->text();
+    w->captureView.stopAsked = true;
+    w->captureView.running = false;
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->m_timeLabel->text(), shown);
+    EXPECT_EQ(w->m_packetLabel->text(), "Packet: 995 (E:3)");
+
+    w->captureView.graphMode = true;
+    EXPECT_EQ(w->packetCount(), 0);
+    delete w;
+}
+
+TEST_F(PAStatusBarTest, RefreshAnnouncesNewRowsToBothModels) {
+    auto* w = new PASubWindow(main.get());
+    w->SetModel();
+    PAReportRecord r;
+    for (int i = 0; i < 10; ++i)
+        w->m_dataModel[0]->recordList()->append(&r);
+    w->dataDirty = false;
+    w->UpdateDataModelUI();
+    EXPECT_EQ(w->m_dataModel[0]->rowCount(), 0); // nothing changed, nothing refreshed
+    int stats = 0;
+    QObject::connect(w, &PASubWindow::sig_UpdateStatistics, [&] { ++stats; });
+    w->dataDirty = true;
+    w->UpdateDataModelUI();
+    EXPECT_EQ(w->m_dataModel[0]->rowCount(), 10);
+    EXPECT_EQ(w->m_dataModel[1]->rowCount(), 10);
+    EXPECT_EQ(stats, 1);
+    w->SetModel(); // a new capture starts empty
+    EXPECT_EQ(w->m_dataModel[0]->lockedRecordCount(), 0u);
+    EXPECT_EQ(w->m_dataModel[1]->rowCount(), 0);
+    delete w;
+}
+
+} // namespace
