@@ -152,7 +152,7 @@ void patime::absoluteText(const QDateTime& start, quint64 diff, quint64 prev, bo
 PADataModel::PADataModel(PAProtocolInstance* instance, QObject* parent, PARecordList* list, int report)
     : QAbstractTableModel(parent), m_instance(instance), m_list(list ? list : new PARecordList),
       m_ownsList(list == nullptr), m_report(report) {
-    m_start = QDateTime::currentDateTime();
+    setStartLocked(QDateTime::currentDateTime());
     m_end = m_start;
     if (list && !list->isEmpty())
         m_lastTime = list->at(list->count() - 1)->timestamp;
@@ -313,13 +313,18 @@ QDateTime PADataModel::startDateTime() const {
 void PADataModel::setStartDateTime(const QDateTime& t) {
     const int mode = qBound(0, getEnvSetting(16).toInt(), 3);
     QMutexLocker lock(&m_mutex);
-    m_start = t;
+    setStartLocked(t);
     m_timeMode = mode;
+}
+
+void PADataModel::setStartLocked(const QDateTime& t) {
+    m_start = t;
+    m_startFixed = t.isValid() ? t.toOffsetFromUtc(t.offsetFromUtc()) : t;
 }
 
 void PADataModel::onSetTotalTimeStamp(quint64 totalPs) {
     QMutexLocker lock(&m_mutex);
-    m_start = m_end.addMSecs(-qint64(totalPs / 1000000000ULL));
+    setStartLocked(m_end.addMSecs(-qint64(totalPs / 1000000000ULL)));
 }
 
 void PADataModel::refreshTimeFormat() {
@@ -462,7 +467,7 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
     {
         QMutexLocker lock(&m_mutex);
         mode = m_timeMode;
-        start = m_start;
+        start = m_startFixed;
         lastTime = m_lastTime;
     }
     const quint64 t = rec.timestamp;

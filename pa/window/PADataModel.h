@@ -122,6 +122,7 @@ private:
                            int role) const;
     QPixmap iconStrip(int row, int flags, qint64 pos) const;
     int columnFormat(int column) const;
+    void setStartLocked(const QDateTime& t);
 
     PAProtocolInstance* m_instance;
     PARecordList* m_list;
@@ -134,6 +135,9 @@ private:
     QStringList m_names;
     QList<int> m_formats;
     QDateTime m_start;
+    // The start at its fixed UTC offset: texts of rows then need no time-zone
+    // look-ups, which cost a file check each in the C library.
+    QDateTime m_startFixed;
     QDateTime m_end;
     int m_timeMode = 0;
     bool m_durationNs = false;

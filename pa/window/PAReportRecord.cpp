@@ -186,6 +186,17 @@ void PARecordCells::putInline(int i, Type t, const uchar* payload, int n) {
         setSpilled(i, v);
         return;
     }
+    // Writing past the last cell in use (how decoders fill a record) needs
+    // no walk and no move.
+    if ((m_types >> (3 * i)) == 0) {
+        if (m_used + n <= kInline) {
+            if (n)
+                std::memcpy(m_data + m_used, payload, size_t(n));
+            m_used = quint8(m_used + n);
+            setType(i, t);
+            return;
+        }
+    }
     const int off = offsetOf(i);
     const int old = encodedSize(i, off);
     const int used = m_used - old + n;
