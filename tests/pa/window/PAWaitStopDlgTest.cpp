@@ -60,7 +60,7 @@ TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
     std::atomic<bool> running{true};
     pa->stopProbe.hasWorker = [] { return true; };
     pa->stopProbe.isRunning = [&] { return running.load(); };
-    int refreshes = 0;
+    std::atomic<int> refreshes{0}; // counted on the worker thread
     QObject::connect(pa, &PASubWindow::sig_UpdateStatusBar, [&] { ++refreshes; });
     PAWaitStopDlg dlg(pa, main.get());
     EXPECT_TRUE(dlg.isCancelVisible()); // until the worker's first word
@@ -77,7 +77,7 @@ TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
     EXPECT_LE(after, 1500); // one 300 ms poll and the final 300 ms, with slack for a loaded machine
     EXPECT_FALSE(dlg.isProgressShown()); // no waveform: no bar
     EXPECT_FALSE(dlg.isCancelVisible());
-    EXPECT_GE(refreshes, 2);
+    EXPECT_GE(refreshes.load(), 2);
 }
 
 TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
