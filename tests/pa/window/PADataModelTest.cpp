@@ -1,5 +1,7 @@
 // The report model: time texts in every display mode, cell texts of every
 // value type and format, raw-data limits, colours, marks and row updates.
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 
@@ -8,6 +10,7 @@
 #include <QColor>
 #include <QPixmap>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -271,6 +274,80 @@ TEST_F(PADataModelTest, FindRowByTime) {
     EXPECT_EQ(model.findRowByTime(40), 3);
     PADataModel empty;
     EXPECT_EQ(empty.findRowByTime(5), -1);
+}
+
+// A protocol row that names record types and describes raw data.
+QString fakeTypeName(PAProtocolInstance*, int type) {
+    return QStringLiteral("T%1").arg(type, 0, 16);
+}
+QString fakeDescribe(PAProtocolInstance*, const QByteArray* raw) {
+    return QStringLiteral("raw:") + QString::fromLatin1(raw->toHex());
+}
+int g_detailId = 0;
+bool fakeDetail(PAProtocolInstance*, PARecordList*, int id, const QByteArray& data, const QModelIndex*,
+                QString* out) {
+    g_detailId = id;
+    *out = QStringLiteral("detail:") + QString::fromLatin1(data.toHex());
+    return true;
+}
+
+TEST(PADataModelProtocol, TypeNamesRawDataAndDetail) {
+    PAProtocolOps rows[2];
+    std::memset(rows, 0, sizeof rows);
+    rows[0].ProtocolCode = 0x7002;
+    rows[0].GetRecordTypeName = fakeTypeName;
+    rows[0].DescribeRawData = fakeDescribe;
+    rows[0].GetRecordDetail = fakeDetail;
+    const PAProtocolOps* saved = PAProtocolOpsTable;
+    PAProtocolOpsTable = rows;
+    {
+        PAProtocolInstance instance;
+        instance.rowIndex = 0;
+        const PAColumnInfo layout[] = {col(1, 2), col(1, 9), col(1, 11), col(1, 10),
+                                       col(3, 4), col(3, 4), col(0, 0)};
+        instance.mainColumns = new PAReportColumns(layout);
+        PADataModel model(&instance);
+        model.setColumnInfo({"Time", "A", "B", "C", "D", "E"}, {1, 1, 1, 1, 3, 3});
+        PAReportRecord r;
+        r.cells[0] = 0x1203;
+        r.cells[1] = 0x1203;
+        r.cells[2] = QByteArray("\x01\x02", 2);
+        r.cells[3] = QByteArray("\x03\x00\x00\x01\x02\x01\xAA", 7);
+        r.cells[4] = QByteArray("\x04\x55", 2);
+        model.recordList()->append(&r);
+        model.doUpdateUI();
+        const auto at = [&](int c, int role = Qt::DisplayRole) {
+            return model.data(model.index(0, c), role);
+        };
+        EXPECT_EQ(at(1).toString(), "T3");
+        EXPECT_EQ(at(2).toString(), "T1203");
+        EXPECT_EQ(at(3).toString(), "raw:0102");
+        EXPECT_EQ(at(4, PADataModel::DetailRole).toString(), "detail:aa");
+        EXPECT_EQ(g_detailId, 0x102);
+        EXPECT_EQ(at(5, PADataModel::DetailRole).toString(), "detail:55");
+        EXPECT_EQ(g_detailId, 4); // tag 4 passes the column's value type
+
+        PAReportRecord asInt;
+        asInt.cells[2] = 0x04030201;
+        model.recordList()->append(&asInt);
+        model.doUpdateUI();
+        model.setIntegerRawData(true);
+        EXPECT_EQ(model.data(model.index(1, 3)).toString(), "raw:01020304");
+
+        // The search asks the search instance for the same texts.
+        setReportColumns(instance.mainColumns, 0);
+        setSearchInstance(&instance);
+        PAReportRecord pattern;
+        pattern.kind = 1;
+        pattern.cells[0] = QString("t3");
+        EXPECT_TRUE(r.matches(pattern));
+        pattern.kind = 3;
+        pattern.cells[2] = QString("RAW:01");
+        EXPECT_TRUE(r.matches(pattern));
+        setSearchInstance(nullptr);
+        EXPECT_FALSE(r.matches(pattern));
+    }
+    PAProtocolOpsTable = saved;
 }
 
 } // namespace
