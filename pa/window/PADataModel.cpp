@@ -443,8 +443,11 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
         return QPixmap();
     qint64 pos;
     const PAReportRecord* rec = rowRecord(row, &pos);
-    if (role == Qt::DecorationRole)
-        return iconStrip(row, rec ? rec->kind : 0, pos);
+    if (role == Qt::DecorationRole) {
+        // A hidden row has no place among the kept rows and so no marks.
+        const bool hidden = !rec && m_filter && m_filter->isHidingRows();
+        return iconStrip(row, rec ? rec->kind : 0, hidden ? -2 : pos);
+    }
     if (!rec)
         return QVariant();
     if (role == Qt::BackgroundRole) {
@@ -627,6 +630,11 @@ QVariant PADataModel::byteArrayText(const QModelIndex& index, const PAReportReco
 }
 
 QPixmap PADataModel::iconStrip(int row, int flags, qint64 pos) const {
+    if (pos == -2) {
+        QPixmap strip(48, 16);
+        strip.fill(Qt::transparent);
+        return strip;
+    }
     if (m_hits && m_hitsMutex) {
         QMutexLocker lock(m_hitsMutex);
         const qint64 at = pos >= 0 ? pos : row;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 
 #include <cstring>
@@ -234,6 +235,57 @@ TEST_F(PADataModelTest, ColoursAndMarks) {
     const QPixmap strip = at(4, 0, Qt::DecorationRole).value<QPixmap>();
     EXPECT_EQ(strip.size(), QSize(48, 16));
     EXPECT_TRUE(at(4, 1, Qt::DecorationRole).value<QPixmap>().isNull());
+}
+
+// Keeps every second source row.
+class EvenRows : public PARowFilterView {
+public:
+    explicit EvenRows(const PARecordList* list) : m_list(list) {}
+    bool isHidingRows() const override { return true; }
+    qint64 acceptedPosition(int row) const override { return row % 2 ? -1 : row / 2; }
+    const PAReportRecord* acceptedRecord(qint64 pos) const override { return m_list->at(quint64(pos * 2)); }
+
+private:
+    const PARecordList* m_list;
+};
+
+TEST_F(PADataModelTest, HiddenRowsMarksAndBookmarks) {
+    model.setColumnInfo({"Time", "A"}, {1, 1});
+    model.setTimeDisplayMode(PADataModel::TimeElapsed);
+    fill({1000000, 2000000, 4000000, 8000000});
+    EvenRows filter(model.recordList());
+    QList<bool> hits{false, true}; // by kept position: source row 2 is a hit
+    QMutex hitsMutex;
+    model.setSearchContext(&hits, &filter, &hitsMutex);
+    const QList<int> bookmarks{0};
+    model.setBookmarkList(&bookmarks);
+
+    EXPECT_FALSE(at(1, 0).isValid()); // hidden
+    // The delta runs from the kept row before, not from the hidden one.
+    EXPECT_EQ(at(2, 0).toString(), "0.000.004.000 003.000us");
+
+    const auto slotShown = [&](int row, int slot) {
+        const QImage strip = at(row, 0, Qt::DecorationRole).value<QPixmap>().toImage();
+        return qAlpha(strip.pixel(slot * 16 + 8, 8)) != 0;
+    };
+    EXPECT_TRUE(slotShown(0, 0)); // bookmark
+    EXPECT_FALSE(slotShown(0, 1));
+    EXPECT_TRUE(slotShown(2, 1)); // found
+    EXPECT_FALSE(slotShown(2, 0));
+    EXPECT_FALSE(slotShown(1, 1)); // hidden rows carry no marks
+
+    int changedFirst = -1, changedLast = -1;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) {
+                         changedFirst = a.row();
+                         changedLast = b.row();
+                     });
+    emit model.UpdateDisplayUI(1, 10);
+    EXPECT_EQ(changedFirst, 1);
+    EXPECT_EQ(changedLast, 3);
+    changedFirst = -1;
+    emit model.UpdateDisplayUI(-1, 10);
+    EXPECT_EQ(changedFirst, -1);
 }
 
 TEST_F(PADataModelTest, RowsAreAnnouncedOnlyByUpdates) {
