@@ -23,34 +23,14 @@ PARecordCells::Block* PARecordCells::block() const {
     return b;
 }
 
-void PARecordCells::clearRaw() noexcept {
-    m_types = 0;
-    m_used = 0;
-    m_heap = 0;
+void PARecordCells::refBlock() const noexcept {
+    block()->ref.ref();
 }
 
-void PARecordCells::release() noexcept {
-    if (m_heap) {
-        Block* b = block();
-        if (!b->ref.deref())
-            delete b;
-    }
-}
-
-PARecordCells::PARecordCells(const PARecordCells& o) noexcept {
-    std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
-    if (m_heap)
-        block()->ref.ref();
-}
-
-PARecordCells& PARecordCells::operator=(const PARecordCells& o) noexcept {
-    if (this == &o)
-        return *this;
-    if (o.m_heap)
-        o.block()->ref.ref();
-    release();
-    std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
-    return *this;
+void PARecordCells::derefBlock() noexcept {
+    Block* b = block();
+    if (!b->ref.deref())
+        delete b;
 }
 
 void PARecordCells::clear() {
@@ -217,20 +197,12 @@ void PARecordCells::setNull(int i) {
         putInline(i, Null, nullptr, 0);
 }
 
-void PARecordCells::setInt(int i, int v) {
+void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     if (uint(i) >= uint(kCount))
         return;
     uchar p[4];
     std::memcpy(p, &v, 4);
-    putInline(i, Int, p, 4);
-}
-
-void PARecordCells::setUInt(int i, uint v) {
-    if (uint(i) >= uint(kCount))
-        return;
-    uchar p[4];
-    std::memcpy(p, &v, 4);
-    putInline(i, UInt, p, 4);
+    putInline(i, t, p, 4);
 }
 
 void PARecordCells::setBytes(int i, const void* data, int n) {

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <cstring>
+
 class PAReportColumns;
 class PAProtocolInstance;
 
@@ -20,8 +22,20 @@ public:
     enum Type { Null = 0, Int = 1, UInt = 2, Bytes = 3, Text = 4, Other = 7 };
 
     PARecordCells() noexcept { clearRaw(); }
-    PARecordCells(const PARecordCells& o) noexcept;
-    PARecordCells& operator=(const PARecordCells& o) noexcept;
+    PARecordCells(const PARecordCells& o) noexcept {
+        std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        if (m_heap)
+            refBlock();
+    }
+    PARecordCells& operator=(const PARecordCells& o) noexcept {
+        if (this != &o) {
+            if (o.m_heap)
+                o.refBlock();
+            release();
+            std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        }
+        return *this;
+    }
     ~PARecordCells() { release(); }
 
     Type type(int i) const { return uint(i) < uint(kCount) ? Type((m_types >> (3 * i)) & 7) : Null; }
@@ -33,8 +47,8 @@ public:
     bool bytesView(int i, const uchar** data, int* n) const;
 
     void setNull(int i);
-    void setInt(int i, int v);
-    void setUInt(int i, uint v);
+    void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
+    void setUInt(int i, uint v) { setWord(i, UInt, v); }
     void setBytes(int i, const void* data, int n);
     void setBytes(int i, const QByteArray& a) { setBytes(i, a.constData(), a.size()); }
     void setText(int i, const QString& s);
@@ -79,8 +93,28 @@ private:
     static constexpr int kInline = 38;
     struct Block;
     Block* block() const;
-    void clearRaw() noexcept;
-    void release() noexcept;
+    void clearRaw() noexcept {
+        m_types = 0;
+        m_used = 0;
+        m_heap = 0;
+    }
+    void release() noexcept {
+        if (m_heap)
+            derefBlock();
+    }
+    void refBlock() const noexcept;
+    void derefBlock() noexcept;
+    // A number cell; written in place when it follows the last cell in use.
+    void setWord(int i, Type t, quint32 v) {
+        if (uint(i) < uint(kCount) && !m_heap && (m_types >> (3 * i)) == 0 && m_used + 4 <= kInline) {
+            std::memcpy(m_data + m_used, &v, 4);
+            m_used = quint8(m_used + 4);
+            m_types |= quint64(t) << (3 * i);
+            return;
+        }
+        setWordSlow(i, t, v);
+    }
+    void setWordSlow(int i, Type t, quint32 v);
     int offsetOf(int i) const;
     int encodedSize(int i, int off) const;
     void setType(int i, Type t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
