@@ -187,12 +187,12 @@ void PADataModel::setRecordList(PARecordList* list) {
         return;
     }
     m_list = list;
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(m_listLock);
     m_lastTime = list->isEmpty() ? 0 : list->at(list->count() - 1)->timestamp;
 }
 
 quint64 PADataModel::lockedRecordCount() const {
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(m_listLock);
     return m_list->count();
 }
 
@@ -245,7 +245,7 @@ int PADataModel::columnInfo(QStringList* names, QList<int>* formats) {
 void PADataModel::resetRows() {
     m_rowCount = 0;
     if (m_ownsList) {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(m_listLock);
         m_list->clear();
         m_lastTime = 0;
     }
@@ -268,18 +268,18 @@ void PADataModel::doUpdateUI() {
     const int before = m_rowCount;
     quint64 count;
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(m_listLock);
         count = m_list->count();
         if (count)
             m_lastTime = m_list->at(count - 1)->timestamp;
-        if (count > quint64(INT_MAX))
-            count = quint64(INT_MAX);
-        // A list cleared under the model announces nothing until resetRows.
-        if (count == 0 || int(count) <= before)
-            return;
-        m_rowCount = int(count);
     }
+    if (count > quint64(INT_MAX))
+        count = quint64(INT_MAX);
+    // A list cleared under the model announces nothing until resetRows.
+    if (count == 0 || int(count) <= before)
+        return;
     beginInsertRows(QModelIndex(), before, int(count) - 1);
+    m_rowCount = int(count);
     endInsertRows();
 }
 
@@ -353,7 +353,7 @@ quint64 PADataModel::recordTime(int row) const {
 int PADataModel::findRowByTime(quint64 time) const {
     quint64 n;
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(m_listLock);
         n = m_list->count();
     }
     // No time sorts below every time.
@@ -406,7 +406,7 @@ const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos) const {
         return *pos < 0 ? nullptr : m_filter->acceptedRecord(*pos);
     }
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(m_listLock);
         if (quint64(row) >= m_list->count())
             return nullptr;
     }

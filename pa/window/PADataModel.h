@@ -53,6 +53,9 @@ public:
     PARecordList* recordList() { return m_list; }
     const PARecordList* recordList() const { return m_list; }
     QMutex* mutex() const { return &m_mutex; }
+    // A model reading another model's list reads its count under that
+    // model's mutex, which guards the appends.
+    void setListMutex(QMutex* m) { m_listLock = m ? m : &m_mutex; }
     void setRecordList(PARecordList* list);
     bool ownsRecordList() const { return m_ownsList; }
     quint64 lockedRecordCount() const;
@@ -129,6 +132,7 @@ private:
     bool m_ownsList;
     int m_report;
     mutable QMutex m_mutex;
+    QMutex* m_listLock = &m_mutex;
     int m_rowCount = 0;
     quint64 m_lastTime = 0;
     int m_columnCount = 0;

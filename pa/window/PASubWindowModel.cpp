@@ -51,6 +51,7 @@ void PASubWindow::createReportModels(PAProtocolInstance* instance) {
     if (!m_dataModel[0]) {
         m_dataModel[0] = new PADataModel(instance, this, nullptr, 0);
         m_dataModel[1] = new PADataModel(instance, this, m_dataModel[0]->recordList(), 1);
+        m_dataModel[1]->setListMutex(m_dataModel[0]->mutex());
     } else {
         m_dataModel[0]->setProtocolInstance(instance);
         m_dataModel[1]->setProtocolInstance(instance);
