@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -306,6 +308,47 @@ TEST_F(PADataModelTest, RowsAreAnnouncedOnlyByUpdates) {
     model.resetRows();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(at(0, 0).isValid());
+}
+
+TEST_F(PADataModelTest, RefreshWhileAWorkerAppends) {
+    model.setColumnInfo({"Time", "A"}, {1, 1});
+    model.setTimeDisplayMode(PADataModel::TimeElapsed);
+    PADataModel borrower(nullptr, nullptr, model.recordList(), 1);
+    borrower.setListMutex(model.mutex());
+    borrower.setColumnInfo({"Time", "A"}, {1, 1});
+    borrower.setTimeDisplayMode(PADataModel::TimeElapsed);
+    constexpr int kRows = 300000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        PAReportRecord r;
+        r.kind = 15;
+        for (int i = 0; i < kRows; ++i) {
+            r.timestamp = quint64(i) * 1000;
+            r.cells.clear();
+            r.cells.setInt(0, i);
+            QMutexLocker lock(model.mutex());
+            model.recordList()->append(&r);
+        }
+        done = true;
+    });
+    const PAReportRecord* first = nullptr;
+    while (!done) {
+        model.doUpdateUI();
+        borrower.doUpdateUI();
+        const int n = model.rowCount();
+        if (n > 0) {
+            EXPECT_EQ(model.data(model.index(n - 1, 1)).toInt(), n - 1);
+            if (!first)
+                first = model.recordList()->at(0);
+        }
+    }
+    writer.join();
+    model.doUpdateUI();
+    borrower.doUpdateUI();
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_EQ(borrower.rowCount(), kRows);
+    EXPECT_EQ(model.recordList()->at(0), first); // records never move
+    EXPECT_EQ(borrower.data(borrower.index(kRows - 1, 0)).toString(), "0.000.299.999 001.000ns");
 }
 
 TEST_F(PADataModelTest, BorrowingModelReadsTheOwnersList) {
