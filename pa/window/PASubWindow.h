@@ -105,6 +105,11 @@ public:
     void refreshTables();
     void refreshPcapExportState();
     qint64 packetCount() const;
+    // The search label by the search worker's state (0 hidden, 1 green,
+    // 2 orange) and the hide-items bar by the rows a hide worker has
+    // examined; the workers report through these.
+    void showSearchState(int state, const QString& text);
+    void showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets);
 
     static QString formatHms(quint64 ms);
     static qint64 packetCountOf(quint64 records, int dataLost, bool running);

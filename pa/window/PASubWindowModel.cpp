@@ -273,8 +273,33 @@ void PASubWindow::UpdateStatusBar() {
     }
     if (!holdsDevices)
         BreakBackgroundThread();
-    // No search or hide worker runs yet: their label and bar stay hidden.
-    m_searchLabel->hide();
-    m_hideBar->hide();
+    // No search or hide worker reports here yet: label and bar stay hidden.
+    showSearchState(0, QString());
+    showHideProgress(false, 0, 0);
     emit sig_OnUpdateResultWinData();
+}
+
+void PASubWindow::showSearchState(int state, const QString& text) {
+    if (!m_searchLabel)
+        return;
+    if (state == 0) {
+        m_searchLabel->hide();
+        return;
+    }
+    m_searchLabel->setStyleSheet(QLatin1String(
+        state == 2 ? "border:1px solid grey; border-radius: 5px;background:rgb(255, 153, 104)" : kGreen));
+    m_searchLabel->setText(text);
+    m_searchLabel->show();
+}
+
+void PASubWindow::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
+    if (!m_hideBar)
+        return;
+    if (hasHideWorker && packets > 0 && examined < packets) {
+        m_hideBar->setValue(int(examined * 100 / packets));
+        m_hideBar->setFormat(QStringLiteral("Hide Items: %1").arg(examined));
+        m_hideBar->show();
+    } else {
+        m_hideBar->hide();
+    }
 }

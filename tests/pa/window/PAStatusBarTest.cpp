@@ -8,6 +8,7 @@
 #include "tests/foundation/EnvFixture.h"
 
 #include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -103,6 +104,18 @@ TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
 
     w->captureView.graphMode = true;
     EXPECT_EQ(w->packetCount(), 0);
+
+    w->showSearchState(2, "Not found");
+    EXPECT_FALSE(w->m_searchLabel->isHidden());
+    EXPECT_TRUE(w->m_searchLabel->styleSheet().contains("rgb(255, 153, 104)"));
+    w->showSearchState(0, QString());
+    EXPECT_TRUE(w->m_searchLabel->isHidden());
+    w->showHideProgress(true, 250, 1000);
+    EXPECT_FALSE(w->m_hideBar->isHidden());
+    EXPECT_EQ(w->m_hideBar->value(), 25);
+    EXPECT_EQ(w->m_hideBar->format(), "Hide Items: 250");
+    w->showHideProgress(true, 1000, 1000); // all examined
+    EXPECT_TRUE(w->m_hideBar->isHidden());
     delete w;
 }
 
