@@ -72,8 +72,9 @@ TEST(PAReportRecord, CellsKeepEveryValueType) {
             r.cells[cell] = v;
             EXPECT_EQ(r.cells.value(cell), v) << v.typeName() << " cell " << cell;
             EXPECT_EQ(r.cells.value(cell).userType(), v.userType()) << v.typeName();
-            if (cell != 3)
+            if (cell != 3) {
                 EXPECT_EQ(r.cells.toInt(3), 42) << v.typeName();
+            }
             const PAReportRecord copy = r;
             EXPECT_EQ(copy, r);
         }

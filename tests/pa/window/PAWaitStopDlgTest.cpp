@@ -155,8 +155,9 @@ TEST_F(PAWaitStopDlgTest, CancelByMode) {
         dlg.on_m_bnCancel_clicked();
         EXPECT_TRUE(dlg.cancelRequested()) << c.name;
         EXPECT_EQ(boxes.size(), c.asked ? 1 : 0) << c.name;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(boxes.value(0), "Do you want to keep the unfinished file?");
+        }
         EXPECT_EQ(owner->fileAbort, c.abort) << c.name;
         EXPECT_EQ(owner->keepUnfinishedFile, c.keep) << c.name;
     }
