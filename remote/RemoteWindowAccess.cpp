@@ -7,6 +7,7 @@
 #include "la/window/LaSubWindow.h"
 #include "la/window/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
+#include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
 
 #include <QAction>
@@ -118,8 +119,8 @@ bool paStopCapture(PASubWindow* w) {
     return true;
 }
 
-QAbstractItemModel* paRecordListModel(PASubWindow*) {
-    return nullptr; // the PA window's report views come with their own work
+QAbstractItemModel* paRecordListModel(PASubWindow* w) {
+    return w ? w->reportModel(0) : nullptr;
 }
 
 bool paHasResultList(PASubWindow*, int* kind) {

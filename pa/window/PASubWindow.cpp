@@ -2,6 +2,7 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
+#include "foundation/SampleStore.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaToolBar.h"
 #include "pa/framework/PACapture.h"
@@ -49,8 +50,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     // 3. The two tables.
-    m_pTableView[0] = m_ui->tableView;
-    m_pTableView[1] = m_ui->tableView_2;
+    setReportViews(m_ui->tableView, m_ui->tableView_2);
     for (QTableView* view : m_pTableView) {
         view->horizontalHeader()->setFont(QFont(QStringLiteral("Courier"), 10));
         view->horizontalHeader()->setMinimumHeight(25);
@@ -72,12 +72,12 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     }
 
     // 6. Models, buffers, tool bar and timers.
-    m_pModel[0] = new PADataModel;
-    m_pModel[1] = new PADataModel;
+    createReportModels(nullptr);
     m_portSelection = QByteArray(1024, '\0');
     m_decoderSettings = QByteArray(16384, '\0');
     toolBar = new LaToolBar(this);
     m_pUIRefreshTimer = new QTimer(this);
+    m_pUIRefreshTimer->setInterval(500);
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
     for (QTimer*& t : m_pHintTimer)
@@ -119,6 +119,17 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     m_ui->navigatorWidget->installEventFilter(this);
     m_ui->statTreeWidget->installEventFilter(this);
 
+    // What the stop dialog's thread reads: the capture state's atomics.
+    stopProbe.hasWorker = [this] { return hasCaptureWorker(); };
+    stopProbe.isRunning = [this] {
+        return m_fCaptureRunning.load() && QDateTime::currentMSecsSinceEpoch() < m_stopDeadlineMs.load();
+    };
+    stopProbe.decodeWanted = [this] { return m_fDecodeWanted.load(); };
+    stopProbe.awaitsWaveform = [this] {
+        const cSampleStore* store = m_pWaveform ? m_pWaveform->sampleStore() : nullptr;
+        return m_fDecodeWanted.load() && hasCaptureWorker() && store && store->sampleCount() == 0;
+    };
+
     // 13. The display range of the navigator.
     m_ui->rangeStartEdit->setValidator(new QIntValidator(0, 2147483647, this));
     m_ui->rangeEndEdit->setValidator(new QIntValidator(0, 2147483647, this));
@@ -146,8 +157,8 @@ PASubWindow::~PASubWindow() {
     if (m_pCaptureThread && m_pCaptureThread->isRunning())
         workerEnded = m_pCaptureThread->wait(qMax(0, stopWaitMs));
     if (workerEnded) {
+        delete m_pModel[1]; // borrows model 0's list and mutex
         delete m_pModel[0];
-        delete m_pModel[1];
         delete m_pProtocolSettings;
         if (m_pInstance)
             m_pInstance->freeParts();

@@ -1,7 +1,8 @@
 #pragma once
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
-// The report models, filters, searches and panels come with their own parts.
+// The filters, searches and panels come with their own parts.
+#include "pa/window/PAStopProbe.h"
 #include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
@@ -17,6 +18,7 @@ class PADataModel;
 class PAProtocolInstance;
 class PAProtocolSettings;
 class QModelIndex;
+class QLabel;
 class QProgressBar;
 class QTableView;
 class QThread;
@@ -201,11 +203,6 @@ public slots:
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
-    // Owned by the model wiring and status bar; least forms until it comes.
-    void SetModel();
-    void UpdateDataModelUI();
-    void UpdateStatusBar();
-
     // Owned by the main-window interface of the window; least forms until
     // it comes.
     void onProtocolSetting();
@@ -219,6 +216,42 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+    // ---- report models, table refresh and status bar (PASubWindowModel.cpp) ----
+public:
+    // What the wait-for-stop dialog asks while a capture ends; filled from
+    // the capture state above.
+    PAStopProbe stopProbe;
+
+    // Points both tables' models at the protocol instance (model 1 borrows
+    // model 0's list and mutex); the constructor runs it with none.
+    void createReportModels(PAProtocolInstance* instance);
+    void setReportViews(QTableView* table0, QTableView* table1);
+    void SetModel();
+    void SetModelConnect();
+    void startReportRefresh();
+    void stopReportRefresh();
+    void refreshTables();
+    void refreshPcapExportState();
+    qint64 packetCount() const;
+    // The search label by the search worker's state (0 hidden, 1 green,
+    // 2 orange) and the hide-items bar by the rows a hide worker has
+    // examined; the workers report through these.
+    void showSearchState(int state, const QString& text);
+    void showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets);
+
+    static QString formatHms(quint64 ms);
+    static qint64 packetCountOf(quint64 records, int dataLost, bool running);
+    static QString packetText(qint64 packets, int dataLost);
+    // Elapsed and remaining time while a capture runs; usage is the share of
+    // the memory budget in use, in percent of the memory setting.
+    static QString runningTimeText(quint64 elapsedMs, double usage);
+    static QString idleTimeText() { return formatHms(0) + QStringLiteral(" / --:--:--"); }
+
+public slots:
+    void UpdateDataModelUI();
+    void UpdateStatusBar();
+    // ---- end of report models block ----
 
 private:
     void buildStatusBar();
@@ -292,5 +325,11 @@ private:
     int m_iRecordLimit = kNoRecordLimit;
     int m_iDataLostCount = 0;
     bool m_fForceStop = false;
+    // Snapshots the stop dialog's thread reads: until when a stop waits for
+    // the worker, and whether a waveform decode is to be waited for.
+    std::atomic<qint64> m_stopDeadlineMs{0};
+    std::atomic<bool> m_fDecodeWanted{false};
+    bool m_fLoadingFile = false; // a capture file is being loaded
+    QString m_timeText;          // the time label's last running text
     KVA_FW_TRIG_INFO m_forceStopInfo;
 };

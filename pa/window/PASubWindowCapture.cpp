@@ -172,7 +172,7 @@ bool PASubWindow::startCapture() {
         }
     }
     // 2. and 4.
-    m_pUIRefreshTimer->start(500);
+    startReportRefresh();
     m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
 
@@ -260,7 +260,7 @@ void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 gene
     // Queued: it may arrive after the next run of a series has started.
     connect(thread, &QThread::finished, this, [this, generation] {
         if (generation == m_captureGeneration.load())
-            m_pUIRefreshTimer->stop();
+            stopReportRefresh();
     });
 
     // Direct: the running state changes on the worker's thread before any of
@@ -375,9 +375,9 @@ void PASubWindow::onSetCaptureForceStop(KVA_FW_TRIG_INFO info) {
 
 void PASubWindow::onCapturePause() {
     if (m_pUIRefreshTimer->isActive())
-        m_pUIRefreshTimer->stop();
+        stopReportRefresh();
     else
-        m_pUIRefreshTimer->start(500);
+        startReportRefresh();
 }
 
 // Rows reach the lists straight from the decoder; a worker that sends them
@@ -394,7 +394,6 @@ void PASubWindow::AddRowWfm(QList<QVariant>*, QList<QVariant>*) {
 }
 
 void PASubWindow::BeginAddRow() {}
-void PASubWindow::EndAddRow() {}
 void PASubWindow::GenPrepareCmd() {}
 void PASubWindow::ApplyCurrFilter() {}
 void PASubWindow::onTunningClicked() {}
@@ -416,17 +415,12 @@ bool PASubWindow::waitForCaptureThread(int ms, bool withDialog) {
     clock.start();
     auto ended = [this] { return m_fThreadStopped.load() || !isCaptureThreadAlive(); };
     if (withDialog && !ended()) {
-        // The dialog's worker only watches the flags; the end itself arrives
-        // through this thread's events, which the dialog's loop runs.
-        PAWaitStopDlg dlg(mainWindow);
-        dlg.setLabelText(tr("Waiting for the capture to stop..."));
-        std::atomic<bool>* stopped = &m_fThreadStopped;
-        dlg.setJob(PAWaitStopDlg::JobNone, [stopped, ms] {
-            QElapsedTimer t;
-            t.start();
-            while (!stopped->load() && t.elapsed() < ms)
-                QThread::msleep(10);
-        });
+        // The dialog's thread watches the running flag through stopProbe; the
+        // deadline bounds that wait should the worker never report its end.
+        // The end itself arrives through this thread's events, which the
+        // dialog's loop runs.
+        m_stopDeadlineMs = QDateTime::currentMSecsSinceEpoch() + ms;
+        PAWaitStopDlg dlg(this, this);
         dlg.exec();
     }
     const int left = int(qMax<qint64>(0, ms - clock.elapsed()));
@@ -442,7 +436,7 @@ void PASubWindow::giveUpWorker() {
     }
     m_fCaptureRunning = false;
     m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
-    m_pUIRefreshTimer->stop();
+    stopReportRefresh();
     vQMessageBox::warning(this, tr("Strandix"),
                           tr("The capture did not stop: the instrument does not answer. The window "
                              "stays usable; reconnect the instrument before the next capture."));
@@ -495,6 +489,7 @@ void PASubWindow::onCaptureStopCheck(bool) {
     }
     m_pTableView[0]->setEnabled(true);
     m_pTableView[1]->setEnabled(true);
+    refreshPcapExportState();
     m_fInStopSequence = false;
     emit sig_CaptureEnable(false);
 }
@@ -561,3 +556,9 @@ void PASubWindow::checkStopConditions() {
     }
     vqsys::trimWorkingSet();
 }
+
+// The protocol, memory and connect dialogs come with the main-window part of
+// the window.
+void PASubWindow::onProtocolSetting() {}
+void PASubWindow::onMemorySetting() {}
+void PASubWindow::onConnectDevice() {}

@@ -1,135 +1,488 @@
 #include "pa/window/PAWaitStopDlg.h"
 
-#include "foundation/Formatting.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/VqBusyWidget.h"
+#include "foundation/vQDataStream.h"
 #include "foundation/vQMessageBox.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/CaptureFileHeader.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/VirtualSubWindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+QFont formFont(int weight) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(10);
+    f.setWeight(weight);
+    return f;
+}
+} // namespace
+
+// ---- worker -----------------------------------------------------------------
+
 void PAWaitStopThread::process() {
-    if (m_job)
-        m_job();
+    PAWaitStopDlg* d = m_dlg;
+    PASubWindow* pa = d->m_pa;
+    emit sig_EnableCancel(false);
+    const bool decodeWanted = PAStopProbe::ask(pa->stopProbe.decodeWanted);
+    while (PAStopProbe::ask(pa->stopProbe.isRunning) && !d->m_cancel.load()) {
+        emit pa->sig_UpdateStatusBar();
+        QThread::msleep(300);
+    }
+    if (decodeWanted && !d->m_decodeDone.load()) {
+        emit sig_EnableCancel(true);
+        while (!d->m_decodeDone.load() && !d->m_cancel.load())
+            QThread::msleep(10);
+    }
+    emit sig_EnableCancel(false);
+    emit pa->sig_UpdateStatusBar();
+    QThread::msleep(300);
     emit finished();
 }
 
-PAWaitStopDlg::PAWaitStopDlg(SXAMainWindow* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
-    setWindowTitle(tr("Processing"));
-    m_label = new QLabel(tr("Waiting..."), this);
-    m_bar = new QProgressBar(this);
-    m_bar->setRange(0, 10000);
-    m_bar->setValue(0);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_bar);
-    layout->addWidget(m_cancel, 0, Qt::AlignRight);
-    connect(m_cancel, &QPushButton::clicked, this, &PAWaitStopDlg::onCancel);
-    m_poll = new QTimer(this);
-    m_poll->setInterval(100);
-    connect(m_poll, &QTimer::timeout, this, &PAWaitStopDlg::pollProgress);
-    if (m_main) {
-        connect(m_main, &SXAMainWindow::sig_ForceStop, this, &QDialog::accept);
-        connect(m_main, &SXAMainWindow::sig_OnFileProcStart, this, &PAWaitStopDlg::onFileProcStart);
-    }
+void PAWaitStopThread::processBusy() {
+    PAWaitStopDlg* d = m_dlg;
+    d->m_busy.store(true);
+    if (d->m_mode == PAWaitStopDlg::ModeSaveAs || d->m_mode == PAWaitStopDlg::ModeReportExport)
+        emit sig_EnableCancel(true);
+    d->runTask();
+    // The main window ends a task with sig_ForceStop; a task that returns
+    // without it is over all the same, so the wait never outlives the task.
+    QCoreApplication::processEvents();
+    d->m_busy.store(false);
+    emit finished();
+}
+
+// ---- dialog -----------------------------------------------------------------
+
+PAWaitStopDlg::PAWaitStopDlg(QWidget* parent) : QDialog(parent) {
+    buildForm();
+}
+
+PAWaitStopDlg::PAWaitStopDlg(SXAMainWindow* mainWindow) : PAWaitStopDlg(static_cast<QWidget*>(mainWindow)) {
+    m_main = mainWindow;
+}
+
+PAWaitStopDlg::PAWaitStopDlg(PASubWindow* paWindow, QWidget* parent) : QDialog(parent), m_pa(paWindow) {
+    buildForm();
+    setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    m_mode = ModeSubWindowTask;
+    // Stays until the worker's first sig_EnableCancel.
+    m_bnCancel->show();
+    m_progressTimer->disconnect(this);
 }
 
 PAWaitStopDlg::~PAWaitStopDlg() = default;
 
-void PAWaitStopDlg::setJob(int kind, std::function<void()> job, QList<VirtualSubWindow*> windows) {
-    m_kind = kind;
+void PAWaitStopDlg::buildForm() {
+    setObjectName(QStringLiteral("PAWaitStopDlg"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    resize(442, 173);
+    setFont(formFont(75));
+    setWindowTitle(tr("Processing"));
+
+    m_strMsg = new QLabel(tr("Waiting..."), this);
+    m_strMsg->setObjectName(QStringLiteral("m_strMsg"));
+    m_strMsg->setFont(formFont(50));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("m_progressBar"));
+    QFont barFont(QStringLiteral("Arial"));
+    barFont.setPointSize(10);
+    m_progressBar->setFont(barFont);
+    m_strMsg2 = new QLabel(this);
+    m_strMsg2->setObjectName(QStringLiteral("m_strMsg2"));
+    m_strMsg2->setFont(formFont(50));
+    m_bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")), tr("Cancel"), this);
+    m_bnCancel->setObjectName(QStringLiteral("m_bnCancel"));
+    m_bnCancel->setFont(formFont(50));
+    m_bnCancel->setMinimumWidth(80);
+    m_bnCancel->setCursor(Qt::PointingHandCursor);
+    m_bnCancel->hide();
+
+    auto* v = new QVBoxLayout(this);
+    v->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    v->addWidget(m_strMsg);
+    v->addWidget(m_progressBar);
+    v->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    v->addWidget(m_strMsg2);
+    auto* h = new QHBoxLayout;
+    h->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    h->addWidget(m_bnCancel);
+    h->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    v->addLayout(h);
+    v->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    connect(m_bnCancel, &QPushButton::clicked, this, &PAWaitStopDlg::on_m_bnCancel_clicked);
+
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &PAWaitStopDlg::OnProgressUpdateTimer);
+}
+
+void PAWaitStopDlg::beginSaveSubWindow(SXAMainWindow* main, VirtualSubWindow* owner, const QString& fileName,
+                                       QMdiSubWindow* mdi) {
+    m_mode = ModeSaveSubWindow;
+    m_main = main;
+    m_owner = owner;
+    m_fileName = fileName;
+    m_mdi = mdi;
+    m_strMsg->setText(tr("Waiting..."));
+}
+
+void PAWaitStopDlg::beginOpenFile(SXAMainWindow* main, const QString& fileName, int value) {
+    m_mode = ModeOpenFile;
+    m_main = main;
+    m_fileName = fileName;
+    m_taskValue = value;
+    m_strMsg->setText(tr("Waiting..."));
+    m_bnCancel->show();
+}
+
+void PAWaitStopDlg::beginSubWindowTask(SXAMainWindow* main, QMdiSubWindow* mdi) {
+    m_mode = ModeSubWindowTask;
+    m_main = main;
+    m_mdi = mdi;
+    m_strMsg->setText(tr("Waiting..."));
+}
+
+void PAWaitStopDlg::beginSaveAs(SXAMainWindow* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
+                                const SAVE_AS_OPTION& option) {
+    m_mode = ModeSaveAs;
+    m_main = main;
+    m_owner = owner;
+    m_mdi = mdi;
+    m_saveAs = option;
+    m_strMsg->setText(tr("Waiting..."));
+    m_bnCancel->setVisible(option.fileType != 0);
+}
+
+void PAWaitStopDlg::beginReportExport(SXAMainWindow* main, VirtualSubWindow* owner,
+                                      const cPASaveCSVDat& settings,
+                                      std::function<void(const cPASaveCSVDat&)> exporter) {
+    m_mode = ModeReportExport;
+    m_main = main;
+    m_owner = owner;
+    m_report = settings;
+    m_exporter = std::move(exporter);
+    m_strMsg->setText(tr("Waiting..."));
+    m_progressTimer->start();
+    m_bnCancel->show();
+}
+
+void PAWaitStopDlg::beginConvertToLA(SXAMainWindow* main, PAConvertJob* job) {
+    m_mode = ModeConvertToLA;
+    m_main = main;
+    m_convert = job;
+    m_strMsg->setText(tr("Converting Protocol Analyzer to Logic Analyzer..."));
+    m_progressBar->show();
+    m_progressBar->setRange(0, 10000);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QString());
+    m_progressTimer->start();
+}
+
+void PAWaitStopDlg::beginResumeReconnect(SXAMainWindow* main) {
+    m_mode = ModeResumeReconnect;
+    m_main = main;
+    m_owner = nullptr;
+    m_mdi = nullptr;
+    m_strMsg->setText(tr("System Resumed from suspend, reconnecting USB device") + QStringLiteral("..."));
+    m_progressTimer->start();
+}
+
+void PAWaitStopDlg::setJob(int mode, std::function<void()> job, QList<VirtualSubWindow*> windows) {
+    m_mode = mode;
     m_job = std::move(job);
     m_windows = std::move(windows);
-    m_cancel->setVisible(kind == JobLoad || kind == JobSaveAs);
+    m_bnCancel->setVisible(mode == ModeOpenFile || mode == ModeSaveAs || mode == ModeReportExport);
+}
+
+void PAWaitStopDlg::setTitleSuffix(const QString& text) {
+    m_titleSuffix = text;
+    setWindowTitle(tr("Processing") + text);
+}
+
+void PAWaitStopDlg::setTitle(const QString& text) {
+    m_titleSuffix = text;
+    setWindowTitle(text);
 }
 
 void PAWaitStopDlg::setCancelVisible(bool visible) {
-    m_cancel->setVisible(visible);
+    m_bnCancel->setVisible(visible);
 }
 
 bool PAWaitStopDlg::isCancelVisible() const {
-    return !m_cancel->isHidden();
+    return !m_bnCancel->isHidden();
 }
 
-void PAWaitStopDlg::showConvertStage(SXAMainWindow*, int kind) {
-    m_label->setText(kind == 0 ? tr("Preparing the Logic Analyzer...")
-                               : tr("Preparing the Protocol Analyzer..."));
-    m_bar->setRange(0, 10);
-    m_bar->setValue(0);
+void PAWaitStopDlg::showConvertStage(SXAMainWindow* mainWindow, int stage) {
+    if (mainWindow)
+        m_main = mainWindow;
+    static const char* const texts[] = {QT_TR_NOOP("Preparing the Logic Analyzer..."),
+                                        QT_TR_NOOP("Preparing the Protocol Analyzer..."),
+                                        QT_TR_NOOP("Converting Protocol Analyzer to Logic Analyzer...")};
+    m_strMsg->setText(tr(texts[qBound(0, stage, 2)]));
+    m_progressBar->hide();
+    m_progressBar->setRange(0, 10);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QString());
+    m_progressBar->show();
 }
 
-void PAWaitStopDlg::setProgressNow(int n) {
-    m_bar->setValue(n);
+void PAWaitStopDlg::setProgressNow(int value) {
+    m_progressBar->setValue(value);
     QCoreApplication::processEvents();
 }
 
 void PAWaitStopDlg::setLabelText(const QString& text) {
-    m_label->setText(text);
+    m_strMsg->setText(text);
 }
 
 QString PAWaitStopDlg::labelText() const {
-    return m_label->text();
+    return m_strMsg->text();
+}
+
+QString PAWaitStopDlg::msg2Text() const {
+    return m_strMsg2->text();
 }
 
 int PAWaitStopDlg::progressValue() const {
-    return m_bar->value();
+    return m_progressBar->value();
 }
 
 int PAWaitStopDlg::progressMaximum() const {
-    return m_bar->maximum();
+    return m_progressBar->maximum();
 }
 
-void PAWaitStopDlg::onFileProcStart(bool fLoading, QString strFileName) {
-    m_label->setText((fLoading ? tr("Loading: ") : tr("Saving: ")) + elideText(strFileName, 32));
-    m_label->setToolTip(strFileName);
-    m_bar->setRange(0, 10000);
-    m_bar->setValue(0);
-    m_poll->start();
+bool PAWaitStopDlg::isProgressShown() const {
+    return !m_progressBar->isHidden();
 }
 
-void PAWaitStopDlg::pollProgress() {
-    if (m_main)
-        m_bar->setValue(qBound(0, m_main->fileProgress, m_bar->maximum()));
+void PAWaitStopDlg::DecodeProcess(double dbProgress, int iCaptureFlag) {
+    if (iCaptureFlag == 6) {
+        m_decodeDone.store(true);
+        m_progressBar->setValue(100);
+    } else {
+        m_progressBar->setValue(int(dbProgress * 100));
+    }
 }
 
-void PAWaitStopDlg::onCancel() {
-    if (m_kind == JobSaveAs) {
+void PAWaitStopDlg::OnEnableCancel(bool fEnCancel) {
+    m_bnCancel->setVisible(fEnCancel);
+}
+
+void PAWaitStopDlg::OnForceStop() {
+    m_busy.store(false);
+    setCursor(Qt::ArrowCursor);
+}
+
+void PAWaitStopDlg::OnMainWndStartFileProc(bool fLoad, QString strFileName) {
+    m_progressBar->show();
+    m_progressBar->setRange(0, 10000);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QString());
+    m_strMsg->setText((fLoad ? tr("Loading: ") : tr("Saving: ")) + elidePath(strFileName, 32));
+    m_strMsg->show();
+    if (m_busyWidget)
+        m_busyWidget->hide();
+    m_progressTimer->start();
+}
+
+void PAWaitStopDlg::OnFileNameChange(bool fLoad, QString strFileName) {
+    m_strMsg->setText((fLoad ? tr("Loading: ") : tr("Saving: ")) + elidePath(strFileName, 32));
+    m_strMsg->setToolTip(strFileName);
+}
+
+void PAWaitStopDlg::OnSetMsg2(QString strMsg) {
+    m_strMsg2->setText(strMsg);
+}
+
+void PAWaitStopDlg::OnProgressUpdateTimer() {
+    if (!m_main)
+        return;
+    const int v = qBound(0, m_main->fileProgress, 10000);
+    m_progressBar->setValue(qMin(v, m_progressBar->maximum()));
+    if (v == m_progressBar->maximum())
+        m_progressTimer->stop();
+}
+
+void PAWaitStopDlg::on_m_bnCancel_clicked() {
+    m_cancel.store(true);
+    QList<VirtualSubWindow*> owners = m_windows;
+    if (m_owner && !owners.contains(m_owner))
+        owners << m_owner;
+    switch (m_mode) {
+    case ModeOpenFile:
+        // The load stops at the abort marks of the windows it fills.
+        for (VirtualSubWindow* w : owners)
+            w->fileAbort = true;
+        break;
+    case ModeSaveAs: {
         QMessageBox box(QMessageBox::Question, tr("File Save"),
                         tr("Do you want to keep the unfinished file?"), QMessageBox::Yes | QMessageBox::No,
                         this);
         const bool keep = vQMessageBox::run(box) == QMessageBox::Yes;
-        for (VirtualSubWindow* w : m_windows)
+        for (VirtualSubWindow* w : owners) {
             w->keepUnfinishedFile = keep;
+            w->fileAbort = true;
+        }
+        break;
     }
-    for (VirtualSubWindow* w : m_windows)
-        w->fileAbort = true;
+    case ModeReportExport:
+        for (VirtualSubWindow* w : owners)
+            w->fileAbort = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void PAWaitStopDlg::runTask() {
+    if (m_job) {
+        m_job();
+        return;
+    }
+    switch (m_mode) {
+    case ModeSaveSubWindow:
+        if (m_main)
+            m_main->OnFileProcFinish(m_owner, m_fileName, m_mdi);
+        break;
+    case ModeOpenFile:
+        if (m_main)
+            m_main->OnFileProcFinish(m_fileName, m_taskValue);
+        break;
+    case ModeSubWindowTask:
+        if (m_main)
+            m_main->OnFileProcFinish(m_mdi);
+        break;
+    case ModeSaveAs:
+        if (m_main)
+            m_main->OnFileProcFinishSaveAs(m_owner, m_mdi, SAVE_AS_OPTION(m_saveAs));
+        break;
+    case ModeReportExport:
+        if (m_exporter)
+            m_exporter(cPASaveCSVDat(m_report));
+        break;
+    case ModeConvertToLA:
+        runConversion();
+        break;
+    case ModeResumeReconnect:
+        if (m_main)
+            m_resumeResult = m_main->reconnectAllDevices() ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void PAWaitStopDlg::runConversion() {
+    PAConvertJob* job = m_convert;
+    if (!job)
+        return;
+    QFile file(job->tempFileName);
+    if (!file.open(QIODevice::ReadWrite)) {
+        job->opened = false;
+        if (m_main)
+            emit m_main->sig_ForceStop();
+        return;
+    }
+    job->opened = true;
+    {
+        vQDataStream stream(&file);
+        if (m_main)
+            writeCaptureFileHeader(m_main, stream, job->subWindow, 1, true);
+        int dummy = 0;
+        job->written = job->writeBody && job->writeBody(stream, m_main ? &m_main->fileProgress : &dummy);
+    }
+    patchCaptureFileSize(file);
+    file.close();
+    if (m_main)
+        emit m_main->sig_ForceStop();
 }
 
 int PAWaitStopDlg::exec() {
-    if (!m_job)
-        return QDialog::Rejected;
-    auto* worker = new PAWaitStopThread(m_job);
-    QThread thread;
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::started, worker, &PAWaitStopThread::process);
-    // A job that returns without the main window's signal still ends the wait.
+    m_cancel.store(false);
+    auto* thread = new QThread;
+    auto* worker = new PAWaitStopThread(this);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(worker, &PAWaitStopThread::finished, thread, &QThread::quit);
+    connect(worker, &PAWaitStopThread::finished, worker, &QObject::deleteLater);
     connect(worker, &PAWaitStopThread::finished, this, &QDialog::accept);
-    connect(worker, &PAWaitStopThread::finished, &thread, &QThread::quit);
-    thread.start();
+
+    if (m_pa) {
+        if (!PAStopProbe::ask(m_pa->stopProbe.hasWorker)) {
+            delete worker;
+            delete thread;
+            return 0;
+        }
+        if (!PAStopProbe::ask(m_pa->stopProbe.awaitsWaveform)) {
+            m_progressBar->hide();
+            m_decodeDone.store(true);
+        } else {
+            m_progressBar->show();
+            m_progressBar->setRange(0, 100);
+            m_progressBar->setValue(0);
+            m_decodeDone.store(false);
+        }
+        connect(thread, &QThread::started, worker, &PAWaitStopThread::process);
+        connect(worker, &PAWaitStopThread::sig_EnableCancel, this, &PAWaitStopDlg::OnEnableCancel);
+        connect(m_pa, &PASubWindow::sig_UpdateStatusBar, m_pa, &PASubWindow::UpdateStatusBar,
+                Qt::UniqueConnection);
+    } else {
+        if (m_mode == ModeNone || (!m_job && !m_main && !m_exporter && !m_convert)) {
+            delete worker;
+            delete thread;
+            return QDialog::Rejected;
+        }
+        if (!m_convert) {
+            m_progressBar->hide();
+            m_strMsg->hide();
+            m_busyWidget = new VqBusyWidget(this);
+            m_busyWidget->show();
+        }
+        connect(thread, &QThread::started, worker, &PAWaitStopThread::processBusy);
+        connect(worker, &PAWaitStopThread::sig_EnableCancel, this, &PAWaitStopDlg::OnEnableCancel);
+        if (m_main) {
+            connect(m_main, &SXAMainWindow::sig_ForceStop, this, &PAWaitStopDlg::OnForceStop);
+            connect(m_main, &SXAMainWindow::sig_OnFileProcStart, this,
+                    &PAWaitStopDlg::OnMainWndStartFileProc);
+            connect(m_main, &SXAMainWindow::sig_OnFileNameChange, this, &PAWaitStopDlg::OnFileNameChange);
+            connect(m_main, &SXAMainWindow::sig_OnSetMsg2, this, &PAWaitStopDlg::OnSetMsg2);
+        }
+        setCursor(Qt::WaitCursor);
+    }
+
+    m_strMsg2->clear();
+    // Kept until the worker is gone: its finished() may still be on its way.
+    QPointer<QThread> guard(thread);
+    thread->start(QThread::InheritPriority);
+    QThread::yieldCurrentThread();
     const int result = QDialog::exec();
-    thread.quit();
-    thread.wait();
-    delete worker;
-    m_poll->stop();
+    if (guard)
+        guard->wait();
+    // The worker's queued signals must not reach the next exec.
+    QCoreApplication::sendPostedEvents(this);
+    delete m_busyWidget;
+    m_busyWidget = nullptr;
+    if (m_main) {
+        disconnect(m_main, nullptr, this, nullptr);
+    }
+    m_progressTimer->stop();
+    unsetCursor();
     return result;
 }

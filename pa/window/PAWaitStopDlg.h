@@ -1,84 +1,162 @@
 #pragma once
-// The wait dialog of the file work: a worker thread runs one job (a save, a
-// load, the window switch, a conversion...) while the GUI thread sits in this
-// dialog's modal loop, which shows the main window's file progress and ends
-// when the main window says the job is over (sig_ForceStop) or the job returns.
+// The one modal wait dialog. A worker on its own thread either watches a PA
+// window until its capture has really stopped (and its waveform decoding has
+// finished), or runs one file task of the main window, while the GUI thread
+// sits in the dialog's modal loop with texts, progress and an optional Cancel.
+#include "pa/window/cPASaveCSVDat.h"
+#include "shell/SaveAsOption.h"
+
 #include <QDialog>
 #include <QList>
+#include <atomic>
 #include <functional>
 
 class QLabel;
+class QMdiSubWindow;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class PASubWindow;
+class PAWaitStopDlg;
 class SXAMainWindow;
 class VirtualSubWindow;
+class VqBusyWidget;
+class vQDataStream;
 
-// Runs the dialog's job on its own thread.
+// A PA capture turned into an LA capture file (mode 5).
+struct PAConvertJob {
+    QString tempFileName;
+    VirtualSubWindow* subWindow = nullptr; // gives the header its window data
+    bool opened = false;
+    bool written = false;
+    // Writes the LA body; progress is the main window's file-progress field.
+    std::function<bool(vQDataStream& stream, int* progress)> writeBody;
+};
+
 class PAWaitStopThread : public QObject {
     Q_OBJECT
 public:
-    explicit PAWaitStopThread(std::function<void()> job) : m_job(std::move(job)) {}
+    explicit PAWaitStopThread(PAWaitStopDlg* dlg) : m_dlg(dlg) {}
 public slots:
     void process();
+    void processBusy();
 signals:
     void finished();
+    void sig_EnableCancel(bool fEnCancel);
 
 private:
-    std::function<void()> m_job;
+    PAWaitStopDlg* m_dlg;
 };
 
 class PAWaitStopDlg : public QDialog {
     Q_OBJECT
+    friend class PAWaitStopThread;
+
 public:
-    enum JobKind {
-        JobNone = 0,
-        JobSave = 1,
-        JobLoad = 2,
-        JobHandOver = 3,
-        JobSaveAs = 4,
-        JobConvert = 5,
-        JobResume = 6
+    enum Mode {
+        ModeNone = -1,
+        ModeSaveSubWindow = 0,
+        ModeOpenFile = 1,
+        ModeSubWindowTask = 2,
+        ModeSaveAs = 3,
+        ModeReportExport = 4,
+        ModeConvertToLA = 5,
+        ModeResumeReconnect = 6,
+        // The names the main window's jobs use.
+        JobNone = ModeNone,
+        JobSave = ModeSaveSubWindow,
+        JobLoad = ModeOpenFile,
+        JobHandOver = ModeSubWindowTask,
+        JobSaveAs = ModeSaveAs,
+        JobExport = ModeReportExport,
+        JobConvert = ModeConvertToLA,
+        JobResume = ModeResumeReconnect
     };
 
+    // File tasks.
+    explicit PAWaitStopDlg(QWidget* parent);
     explicit PAWaitStopDlg(SXAMainWindow* mainWindow);
+    // Capture stop of a PA window (mode 2).
+    PAWaitStopDlg(PASubWindow* paWindow, QWidget* parent);
     ~PAWaitStopDlg() override;
 
-    // The job and the windows it fills or writes (their abort marks are set
-    // by Cancel). A load or save-as job shows Cancel.
-    void setJob(int kind, std::function<void()> job, QList<VirtualSubWindow*> windows = {});
-    int jobKind() const { return m_kind; }
-    // A save-as of the capture file itself runs without Cancel.
+    void beginSaveSubWindow(SXAMainWindow* main, VirtualSubWindow* owner, const QString& fileName,
+                            QMdiSubWindow* mdi);
+    void beginOpenFile(SXAMainWindow* main, const QString& fileName, int value);
+    void beginSubWindowTask(SXAMainWindow* main, QMdiSubWindow* mdi);
+    void beginSaveAs(SXAMainWindow* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
+                     const SAVE_AS_OPTION& option);
+    // The owner's report export runs with a copy of the settings.
+    void beginReportExport(SXAMainWindow* main, VirtualSubWindow* owner, const cPASaveCSVDat& settings,
+                           std::function<void(const cPASaveCSVDat&)> exporter);
+    void beginConvertToLA(SXAMainWindow* main, PAConvertJob* job);
+    void beginResumeReconnect(SXAMainWindow* main);
+    // A task of the main window's own; the windows get Cancel's abort marks.
+    void setJob(int mode, std::function<void()> job, QList<VirtualSubWindow*> windows = {});
+
+    int mode() const { return m_mode; }
+    int jobKind() const { return m_mode; }
+    quint8 resumeResult() const { return m_resumeResult; }
+    void setTitleSuffix(const QString& text);
+    void setTitle(const QString& text);
     void setCancelVisible(bool visible);
     bool isCancelVisible() const;
+    bool cancelRequested() const { return m_cancel.load(); }
 
-    // "Preparing the Logic Analyzer..." (kind 0) or "...Protocol Analyzer..."
-    // (1) with a 0..10 bar.
-    void showConvertStage(SXAMainWindow* mainWindow, int kind);
-    void setProgressNow(int n);
+    // Plain progress window while the main window creates a window.
+    void showConvertStage(SXAMainWindow* mainWindow, int stage);
+    void setProgressNow(int value);
+
     void setLabelText(const QString& text);
     QString labelText() const;
+    QString msg2Text() const;
     int progressValue() const;
     int progressMaximum() const;
+    bool isProgressShown() const;
 
-    // Runs the job on the worker and the modal loop until it is over. Without
-    // a job it returns at once.
     int exec() override;
 
 public slots:
-    // A job starts its file work: "Loading: " or "Saving: " and the name.
-    void onFileProcStart(bool fLoading, QString strFileName);
-    void onCancel();
+    void DecodeProcess(double dbProgress, int iCaptureFlag);
+    void OnEnableCancel(bool fEnCancel);
+    void OnForceStop();
+    void OnMainWndStartFileProc(bool fLoad, QString strFileName);
+    void OnFileNameChange(bool fLoad, QString strFileName);
+    void OnSetMsg2(QString strMsg);
+    void OnProgressUpdateTimer();
+    void on_m_bnCancel_clicked();
+    // Earlier names of the same slots.
+    void onFileProcStart(bool fLoad, QString strFileName) { OnMainWndStartFileProc(fLoad, strFileName); }
+    void onCancel() { on_m_bnCancel_clicked(); }
 
 private:
-    void pollProgress();
+    void buildForm();
+    void runTask();
+    void runConversion();
 
-    SXAMainWindow* m_main;
-    QLabel* m_label;
-    QProgressBar* m_bar;
-    QPushButton* m_cancel;
-    QTimer* m_poll;
-    int m_kind = JobNone;
+    int m_mode = ModeNone;
+    SXAMainWindow* m_main = nullptr;
+    VirtualSubWindow* m_owner = nullptr;
+    QString m_fileName;
+    QMdiSubWindow* m_mdi = nullptr;
+    int m_taskValue = 0;
+    SAVE_AS_OPTION m_saveAs;
+    cPASaveCSVDat m_report;
+    PAConvertJob* m_convert = nullptr;
+    PASubWindow* m_pa = nullptr;
+    VqBusyWidget* m_busyWidget = nullptr;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_decodeDone{false};
+    std::atomic<bool> m_busy{false};
+    quint8 m_resumeResult = 0;
+    QString m_titleSuffix;
     std::function<void()> m_job;
+    std::function<void(const cPASaveCSVDat&)> m_exporter;
     QList<VirtualSubWindow*> m_windows;
+
+    QLabel* m_strMsg;
+    QProgressBar* m_progressBar;
+    QLabel* m_strMsg2;
+    QPushButton* m_bnCancel;
+    QTimer* m_progressTimer;
 };

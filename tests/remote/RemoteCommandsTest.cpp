@@ -11,6 +11,9 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
 #include "remote/RemoteCommandTable.h"
 #include "remote/RemoteWindowAccess.h"
 #include "remote/VqVISA.h"
@@ -407,16 +410,7 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     ASSERT_EQ(main->subWindowCount(), 1) << qPrintable(boxes.join('|'));
     EXPECT_EQ(run("*LA:CAPTURE:STATUS?"), S("2/1005"));
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 1M"), S("2/1005"));
-    // Start and stop as the tool bar's buttons; a second stop finds nothing
-    // running.
-    EXPECT_EQ(run("*PA:CAPTURE:START"), S("0/0"));
-    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("0/0"));
-    QElapsedTimer stopping;
-    stopping.start();
-    while (remotewin::captureRunning(main->subWindowAt(0)) && stopping.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("2/1012"));
-    // Without a record list the report is empty.
+    // Before a capture the report is empty.
     struct {
         const char* command;
         const char* answer;
@@ -428,4 +422,24 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.command), S(c.answer)) << c.command;
+
+    // An I2C capture; start and stop as the tool bar's buttons; a second
+    // stop finds nothing running.
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa);
+    ASSERT_EQ(1, pa->protocolInstance()->selectProtocol(100));
+    EXPECT_EQ(run("*PA:CAPTURE:START"), S("0/0"));
+    QElapsedTimer clock;
+    clock.start();
+    // The simulated bus's 12 transfers after the start row and the legend.
+    while (pa->reportModel(0)->recordCount() < 14 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("0/0"));
+    while (remotewin::captureRunning(main->subWindowAt(0)) && clock.elapsed() < 40000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("2/1012"));
+    // The report reads the window's report model.
+    const int rows = pa->reportModel(0)->rowCount();
+    EXPECT_GE(rows, 15); // and the stop row
+    EXPECT_EQ(run("*PA:REPORT:ROWCOUNT?"), S("1/0:%1").arg(rows));
 }

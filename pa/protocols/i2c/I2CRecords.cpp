@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Shared texts, built once: every record of a capture refers to them
@@ -71,30 +72,50 @@ void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out) {
     out.timestamp = f.time;
     out.kind = f.kind;
     out.report = 0;
+    // Cells in increasing index order: each is appended in place.
+    PARecordCells& c = out.cells;
     if (f.status >= 0)
-        out.cells[kI2CCellStatus] = f.status;
+        c.setInt(kI2CCellStatus, f.status);
     if (f.address >= 0)
-        out.cells[kI2CCellAddress] = i2cAddressText(f);
+        c.setText(kI2CCellAddress, i2cAddressText(f));
     if (f.rw >= 0)
-        out.cells[kI2CCellRW] = f.rw;
+        c.setInt(kI2CCellRW, f.rw);
     if (f.dataCount > 0) {
-        out.cells[kI2CCellData] = packRawBytesPair(f.data, f.nacks, f.dataCount);
-        out.cells[kI2CCellAscii] = QString::fromLatin1(f.ascii, f.asciiLength);
+        // The raw-data pair: tag 2, the data bytes, then their NACK marks;
+        // short transfers are packed on the stack.
+        constexpr int kStackBytes = 64;
+        const int n = f.data && f.nacks ? f.dataCount : 0;
+        if (n <= kStackBytes) {
+            uchar packed[1 + 2 * kStackBytes];
+            packed[0] = 2;
+            if (n > 0) {
+                std::memcpy(packed + 1, f.data, size_t(n));
+                std::memcpy(packed + 1 + n, f.nacks, size_t(n));
+            }
+            c.setBytes(kI2CCellData, packed, 1 + 2 * n);
+        } else {
+            c.setBytes(kI2CCellData, packRawBytesPair(f.data, f.nacks, n));
+        }
+        c.setText(kI2CCellAscii, QString::fromLatin1(f.ascii, f.asciiLength));
     }
     if (f.error)
-        out.cells[kI2CCellError] = cache().text(f.error);
+        c.setText(kI2CCellError, cache().text(f.error));
     if (f.info)
-        out.cells[kI2CCellInfo] = cache().text(f.info);
+        c.setText(kI2CCellInfo, cache().text(f.info));
 }
 
 QString i2cRecordAddressText(const PAReportRecord& r) {
-    return r.cells[kI2CCellAddress].toString();
+    return r.cells.value(kI2CCellAddress).toString();
 }
 
 int i2cRecordRW(const PAReportRecord& r) {
-    return r.cells[kI2CCellRW].toInt();
+    return r.cells.toInt(kI2CCellRW);
 }
 
 QByteArray i2cRecordPackedData(const PAReportRecord& r) {
-    return r.cells[kI2CCellData].toByteArray();
+    const uchar* p = nullptr;
+    int n = 0;
+    if (r.cells.bytesView(kI2CCellData, &p, &n))
+        return QByteArray(reinterpret_cast<const char*>(p), n);
+    return r.cells.value(kI2CCellData).toByteArray();
 }

@@ -332,6 +332,8 @@ TEST_F(PACaptureTest, StoreIsAttachedAndOverviewCountsBlocks) {
 
 TEST_F(PACaptureTest, SecondaryListOnlyWithAMainModel) {
     PADataModel secondModel;
+    // A model starts at its construction time; clear it to see no stamp.
+    secondModel.setStartDateTime(QDateTime());
     cSampleStore store;
     PACapture w(slot, &instance);
     w.setOutputs(nullptr, &secondModel, &store, nullptr);

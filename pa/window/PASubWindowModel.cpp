@@ -1,0 +1,274 @@
+// The PA window's report models: creation, wiring to the views and the
+// protocol's decoder, the 500 ms table refresh and the status bar's packet,
+// time, search and hide-items texts.
+#include "foundation/EnvSettings.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PACapture.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/MemManager.h"
+#include "shell/SXAMainWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+const char kGreen[] = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204)";
+const char kOrange[] = "border:1px solid grey; border-radius: 5px;background:rgb(255, 204, 153);";
+const char kPlain[] = "border:1px solid grey; border-radius: 5px";
+const char kBlue[] = "border:1px solid grey; border-radius: 5px;background:rgb(153, 204, 255);";
+
+// The names and format codes of a layout for a model's column information.
+void columnInfoOf(const PAReportColumns* cols, QStringList* names, QList<int>* formats) {
+    for (int i = 0; cols && i < cols->count(); ++i) {
+        char name[33] = {};
+        cols->entryName(i, name);
+        *names << QString::fromUtf8(name);
+        *formats << cols->entryFormat(i);
+    }
+}
+} // namespace
+
+void PASubWindow::createReportModels(PAProtocolInstance* instance) {
+    // No Qt parent: a worker that outlives the window keeps writing into them.
+    if (!m_pModel[0]) {
+        m_pModel[0] = new PADataModel(instance, nullptr, nullptr, 0);
+        m_pModel[1] = new PADataModel(instance, nullptr, m_pModel[0]->recordList(), 1);
+        m_pModel[1]->setListMutex(m_pModel[0]->mutex());
+    } else {
+        m_pModel[0]->setProtocolInstance(instance);
+        m_pModel[1]->setProtocolInstance(instance);
+    }
+}
+
+void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
+    m_pTableView[0] = table0;
+    m_pTableView[1] = table1;
+}
+
+void PASubWindow::SetModel() {
+    createReportModels(m_pInstance);
+    m_pModel[0]->resetRows();
+    m_pModel[1]->resetRows();
+    if (m_fSingleList)
+        m_pModel[1]->setRecordList(m_pModel[0]->recordList());
+    if (!(m_iDisplayMode == 1)) {
+        if (m_pInstance) {
+            QStringList names;
+            QList<int> formats;
+            columnInfoOf(m_pInstance->mainColumns, &names, &formats);
+            m_pModel[0]->setColumnInfo(names, formats);
+            names.clear();
+            formats.clear();
+            columnInfoOf(m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
+                                                       : m_pInstance->mainColumns,
+                         &names, &formats);
+            m_pModel[1]->setColumnInfo(names, formats);
+            m_pModel[0]->columnInfo();
+            m_pModel[1]->columnInfo();
+        }
+        for (int t = 0; t < 2; ++t)
+            if (m_pTableView[t] && !m_fLoadingFile && m_pTableView[t]->model() != m_pModel[t])
+                m_pTableView[t]->setModel(m_pModel[t]);
+        SetModelConnect();
+    }
+    refreshPcapExportState();
+}
+
+void PASubWindow::SetModelConnect() {
+    PADataModel* m0 = m_pModel[0];
+    if (!m0)
+        return;
+    const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
+    for (int t = 0; t < 2; ++t) {
+        QTableView* v = m_pTableView[t];
+        if (!v || !cols)
+            continue;
+        for (int j = 0; j < cols->count(); ++j)
+            v->setColumnWidth(j, cols->entryWidth(j));
+    }
+    {
+        QMutexLocker lock(&m_captureLock);
+        if (m_pCapture)
+            m_pCapture->setOutputs(m_pModel[0], m_pModel[1],
+                                   m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
+                                   m_pWaveform ? m_pWaveform->activityStore() : nullptr);
+    }
+    // Both reports append to model 0's list under model 0's mutex.
+    if (m_pInstance && m_pInstance->decoder)
+        m_pInstance->decoder->setRecordLists(m0->mutex(), m0->mutex(), m0->recordList(),
+                                             m_pModel[1]->recordList());
+    const int bytes = getEnvSetting(20).toInt() * 8 + 8;
+    for (int t = 0; t < 2; ++t) {
+        m_pModel[t]->setRawByteLimit(bytes);
+        m_pModel[t]->resetModel();
+        emit m_pModel[t]->UpdateUI();
+        if (m_pTableView[t])
+            m_pTableView[t]->setMouseTracking(true);
+    }
+    for (int t = 0; t < 2; ++t)
+        if (m_pTableView[t])
+            m_pTableView[t]->horizontalHeader()->setStyleSheet(
+                t == m_iCurrTable ? QStringLiteral("QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}")
+                                  : QString());
+    refreshPcapExportState();
+}
+
+void PASubWindow::startReportRefresh() {
+    if (m_pUIRefreshTimer)
+        m_pUIRefreshTimer->start();
+}
+
+void PASubWindow::stopReportRefresh() {
+    if (m_pUIRefreshTimer)
+        m_pUIRefreshTimer->stop();
+}
+
+void PASubWindow::UpdateDataModelUI() {
+    if (dataDirty && m_pModel[0])
+        refreshTables();
+}
+
+void PASubWindow::EndAddRow() {
+    refreshPcapExportState();
+}
+
+void PASubWindow::refreshTables() {
+    for (int t = 0; t < 2; ++t) {
+        PADataModel* m = m_pModel[t];
+        if (!m)
+            continue;
+        emit m->UpdateUI();
+        QTableView* v = m_pTableView[t];
+        if (!v)
+            continue;
+        if (m_fFollowLatest[t])
+            v->scrollToBottom();
+        const int rowHeight = v->verticalHeader()->defaultSectionSize();
+        if (rowHeight > 0)
+            emit m->UpdateDisplayUI(v->verticalScrollBar()->value(), v->viewport()->height() / rowHeight);
+    }
+    emit sig_UpdateStatistics();
+    refreshPcapExportState();
+}
+
+void PASubWindow::refreshPcapExportState() {
+    if (!toolBar)
+        return;
+    const int t = protocolCode == 0x210041A ? 1 : m_iCurrTable;
+    bool records = false;
+    if (t >= 0 && t < 2 && m_pModel[t]) {
+        PADataModel* owner = m_pModel[t]->ownsRecordList() ? m_pModel[t] : m_pModel[0];
+        records = owner->lockedRecordCount() > 0 || m_pModel[t]->rowCount() > 0;
+    }
+    toolBar->setPcapSupported(m_pInstance && m_pInstance->supportsPcapExport() && records);
+}
+
+qint64 PASubWindow::packetCountOf(quint64 records, int dataLost, bool running) {
+    if (records == 0)
+        return 0;
+    return qint64(records) - dataLost - (running ? 1 : 2);
+}
+
+qint64 PASubWindow::packetCount() const {
+    const int t = m_iCurrTable;
+    if ((m_iDisplayMode == 1) || t < 0 || t > 1 || !m_pModel[t])
+        return 0;
+    // The list is guarded by the mutex of the model that owns it.
+    PADataModel* owner = m_pModel[t]->ownsRecordList() ? m_pModel[t] : m_pModel[0];
+    return packetCountOf(owner->lockedRecordCount(), m_iDataLostCount, m_fCaptureRunning.load());
+}
+
+QString PASubWindow::packetText(qint64 packets, int dataLost) {
+    if (packets <= 0)
+        return QStringLiteral("Packet:---");
+    return QStringLiteral("Packet: %1").arg(packets) + QStringLiteral(" (E:%1)").arg(dataLost);
+}
+
+QString PASubWindow::formatHms(quint64 ms) {
+    const quint64 s = ms / 1000;
+    auto two = [](quint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QStringLiteral("%1:%2:%3").arg(two(s / 3600), two((s / 60) % 60), two(s % 60));
+}
+
+QString PASubWindow::runningTimeText(quint64 elapsedMs, double usage) {
+    const double left = 100.0 - usage;
+    quint64 remaining = 0;
+    if (left > 0)
+        remaining = quint64((usage != 0 ? double(elapsedMs) / usage : double(elapsedMs)) * left);
+    return formatHms(elapsedMs) + QStringLiteral(" / ") + formatHms(remaining);
+}
+
+void PASubWindow::UpdateStatusBar() {
+    if (!m_pPacketLabel)
+        return;
+    if (mainWindow && mainWindow->fileBusy)
+        return;
+    if (deviceSlot[0] >= kNoDevice) {
+        updateConnectionStatus(false, false, 0);
+        m_pPacketLabel->setText(QStringLiteral("Packet:---"));
+        m_pPacketLabel->setStyleSheet(QLatin1String(kOrange));
+        m_pTimeLabel->setText(QStringLiteral("--- / ---"));
+        m_pMemoryBar->reset();
+        m_pMemoryBar->setEnabled(false);
+    } else {
+        m_pPacketLabel->setText(packetText(packetCount(), m_iDataLostCount));
+        m_pPacketLabel->setStyleSheet(QLatin1String(kGreen));
+        updateConnectionStatus(true, false, 0);
+        updateMemoryGauge();
+        if (hasCaptureWorker() && !m_fStopRequested.load()) {
+            const QDateTime start = captureStartTime();
+            const qint64 elapsed =
+                start.isValid() ? qMax<qint64>(0, start.msecsTo(QDateTime::currentDateTime())) : 0;
+            double usage = 0;
+            if (cMemManager* mem = mainWindow ? mainWindow->memoryManager() : nullptr)
+                if (mem->memoryPercent() > 0)
+                    usage = mem->usagePercent() / mem->memoryPercent() * 100.0;
+            m_timeText = runningTimeText(quint64(elapsed), usage);
+        } else if (m_timeText.isEmpty()) {
+            m_timeText = idleTimeText();
+        }
+        m_pTimeLabel->setText(m_timeText);
+    }
+    if (!holdsDevices)
+        BreakBackgroundThread();
+    // No search or hide worker reports here yet: label and bar stay hidden.
+    showSearchState(0, QString());
+    showHideProgress(false, 0, 0);
+    emit sig_OnUpdateResultWinData();
+}
+
+void PASubWindow::showSearchState(int state, const QString& text) {
+    if (!m_pSearchLabel)
+        return;
+    if (state == 0) {
+        m_pSearchLabel->hide();
+        return;
+    }
+    m_pSearchLabel->setStyleSheet(QLatin1String(
+        state == 2 ? "border:1px solid grey; border-radius: 5px;background:rgb(255, 153, 104)" : kGreen));
+    m_pSearchLabel->setText(text);
+    m_pSearchLabel->show();
+}
+
+void PASubWindow::showHideProgress(bool hasHideWorker, qint64 examined, qint64 packets) {
+    if (!m_pHideItemsBar)
+        return;
+    if (hasHideWorker && packets > 0 && examined < packets) {
+        m_pHideItemsBar->setValue(int(examined * 100 / packets));
+        m_pHideItemsBar->setFormat(QStringLiteral("Hide Items: %1").arg(examined));
+        m_pHideItemsBar->show();
+    } else {
+        m_pHideItemsBar->hide();
+    }
+}

@@ -1,0 +1,120 @@
+// An I2C capture in a real PA window on the simulated instrument: the report
+// model shows exactly the simulated bus's transfers with their times,
+// between the window's start and stop rows.
+#include "../protocols/i2c/I2CWordsSupport.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+
+namespace {
+
+class PAI2CWindowCapture : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        if (window) {
+            if (window->deviceSlot[0] < 32)
+                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
+            delete window;
+        }
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+
+    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            w->UpdateStatusBar();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* window = nullptr;
+};
+
+std::vector<std::string> fixtureLines() {
+    std::vector<std::string> lines;
+    for (const QByteArray& l : sxatest::readFixture("pa/i2c/sim_bus_records.txt").split('\n'))
+        if (!l.isEmpty())
+            lines.push_back(l.toStdString());
+    return lines;
+}
+
+TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
+    window = new PASubWindow(main.get());
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    window->deviceSlot[0] = quint32(slot);
+    window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+    PAProtocolInstance* instance = window->protocolInstance();
+    ASSERT_EQ(1, instance->selectProtocol(100));
+    I2CSettingsBlob& settings = static_cast<cI2CParam*>(instance->param)->blob();
+    settings.stretchDetect = 1;
+    settings.timeoutCheck = 1;
+    settings.timeoutNs = 1000000;
+
+    const std::vector<std::string> expected = fixtureLines();
+    ASSERT_EQ(12u, expected.size());
+    PADataModel* model = window->reportModel(0);
+    // Start row, legend, the transfers.
+    const quint64 whileRunning = 2 + expected.size();
+
+    window->onCaptureStart();
+    ASSERT_TRUE(
+        pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= whileRunning; }));
+    EXPECT_TRUE(window->refreshTimer()->isActive());
+    window->UpdateStatusBar();
+    EXPECT_TRUE(window->packetLabel()->text().startsWith("Packet: "))
+        << window->packetLabel()->text().toStdString();
+    EXPECT_NE(window->timeLabel()->text(), PASubWindow::idleTimeText());
+
+    window->onCaptureStopCheck();
+    ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
+    window->refreshTables();
+    window->UpdateStatusBar();
+
+    // Start row, legend, the transfers, stop row: nothing more, nothing lost.
+    ASSERT_EQ(quint64(model->rowCount()), whileRunning + 1);
+    EXPECT_EQ(model->recordCount(), whileRunning + 1);
+    EXPECT_EQ(window->dataLostCount(), 0);
+    const PARecordList* list = model->recordList();
+    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
+    EXPECT_NE(list->at(1)->kind, PAReportRecord::kKindInfo); // the legend
+    EXPECT_EQ(list->at(whileRunning)->kind, PAReportRecord::kKindInfo);
+    std::vector<std::string> got;
+    for (quint64 i = 2; i < whileRunning; ++i)
+        got.push_back(i2ctest::describeRecord(*list->at(i)));
+    EXPECT_EQ(expected, got);
+    // Both tables read the one list.
+    EXPECT_EQ(window->reportModel(1)->rowCount(), model->rowCount());
+    // The packet count leaves out the start and stop rows.
+    EXPECT_EQ(window->packetLabel()->text(), PASubWindow::packetText(model->rowCount() - 2, 0));
+}
+
+} // namespace

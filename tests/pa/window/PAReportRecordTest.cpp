@@ -1,0 +1,213 @@
+// Report records: packed cells of every kind, copies, search matching of
+// cells and byte-array tags, and the list's find operations.
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PAReportRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+
+namespace {
+
+PAColumnInfo col(int format, int valueType, const char* name) {
+    PAColumnInfo c{};
+    c.format = format;
+    c.valueType = valueType;
+    qstrncpy(c.name, name, sizeof(c.name));
+    c.width = 80;
+    return c;
+}
+
+// Time, text, number (format 8), number with flags (format 6), raw bytes,
+// 16-bit number with flags (format 7).
+const PAColumnInfo kMain[] = {col(1, 2, "Time"), col(2, 1, "Type"), col(8, 2, "Addr"), col(6, 3, "Cmd"),
+                              col(3, 4, "Data"), col(7, 5, "Word"), col(0, 0, "")};
+// The secondary report shows cell 0 as a hex number.
+const PAColumnInfo kSecond[] = {col(1, 2, "Time"), col(6, 2, "Id"), col(0, 0, "")};
+
+class PAReportRecordMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const PAReportColumns main(kMain), second(kSecond);
+        setReportColumns(&main, 0);
+        setReportColumns(&second, 1);
+    }
+};
+
+QByteArray bytes(std::initializer_list<int> b) {
+    QByteArray a;
+    for (int v : b)
+        a.append(char(v));
+    return a;
+}
+
+TEST(PAReportRecord, IsOneCacheLineAndStartsEmpty) {
+    EXPECT_EQ(sizeof(PAReportRecord), 64u);
+    PAReportRecord r;
+    EXPECT_EQ(r.timestamp, 0u);
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_EQ(r.report, 0);
+    for (int i = 0; i < PAReportRecord::kCellCount; ++i)
+        EXPECT_FALSE(r.cells[i].isValid()) << i;
+}
+
+TEST(PAReportRecord, CellsKeepEveryValueType) {
+    const QByteArray longBytes(60, '\x5a');
+    const QVariant cases[] = {
+        QVariant(int(-7)),
+        QVariant(uint(0xF1020304u)),
+        QVariant(bytes({1, 0x0A, 0x1B})),
+        QVariant(QByteArray()),
+        QVariant(QString("*** Data Lost")),
+        QVariant(QString()),
+        QVariant(longBytes), // too long for the record: spilled
+        QVariant(QString::fromUtf8("Temp 25 \xC2\xB0"
+                                   "C")), // not ASCII: spilled
+        QVariant(2.5),                    // other types: spilled
+    };
+    for (const QVariant& v : cases) {
+        for (int cell : {0, 7, 19}) {
+            PAReportRecord r;
+            r.cells[3] = 42; // a neighbour that must survive
+            r.cells[cell] = v;
+            EXPECT_EQ(r.cells.value(cell), v) << v.typeName() << " cell " << cell;
+            EXPECT_EQ(r.cells.value(cell).userType(), v.userType()) << v.typeName();
+            if (cell != 3) {
+                EXPECT_EQ(r.cells.toInt(3), 42) << v.typeName();
+            }
+            const PAReportRecord copy = r;
+            EXPECT_EQ(copy, r);
+        }
+    }
+    PAReportRecord r;
+    r.cells[2] = QVariant();
+    EXPECT_TRUE(r.cells.isNull(2));
+}
+
+TEST(PAReportRecord, RewritingCellsInAnyOrderKeepsTheOthers) {
+    PAReportRecord r;
+    r.cells.setBytes(5, bytes({1, 2, 3}));
+    r.cells.setInt(2, 9);
+    r.cells.setText(0, "Read");
+    r.cells.setBytes(5, bytes({1, 2, 3, 4, 5, 6, 7}));
+    r.cells.setInt(2, 10);
+    r.cells.setNull(0);
+    EXPECT_FALSE(r.cells[0].isValid());
+    EXPECT_EQ(r.cells[2].toInt(), 10);
+    EXPECT_EQ(r.cells[5].toByteArray(), bytes({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(r.cells.isSpilled());
+
+    // Twenty numbers do not fit inside: they move out, none is lost.
+    for (int i = 0; i < PAReportRecord::kCellCount; ++i)
+        r.cells.setInt(i, i * 3);
+    EXPECT_TRUE(r.cells.isSpilled());
+    for (int i = 0; i < PAReportRecord::kCellCount; ++i)
+        EXPECT_EQ(r.cells.toInt(i), i * 3);
+    r.clearCells();
+    EXPECT_FALSE(r.cells.isSpilled());
+    EXPECT_TRUE(r.cells.isNull(4));
+}
+
+TEST(PAReportRecord, CopiesShareSpilledCellsUntilOneIsWritten) {
+    PAReportRecord a;
+    a.cells[0] = QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD");
+    a.cells[1] = 1;
+    PAReportRecord b = a;
+    b.cells[1] = 2;
+    EXPECT_EQ(a.cells[1].toInt(), 1);
+    EXPECT_EQ(b.cells[1].toInt(), 2);
+    EXPECT_EQ(a.cells.value(0), b.cells.value(0));
+    a = PAReportRecord();
+    EXPECT_EQ(b.cells[0].toString(), QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"));
+}
+
+TEST(PAReportRecord, HexPatterns) {
+    struct Case {
+        const char* text;
+        bool hex;
+    } const cases[] = {{"0A", true}, {"0A 1B", true}, {"0A1B", false}, {"0a", false},
+                       {"", true},   {"F", true},     {"G", false},    {"ABC", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isHexPattern(c.text), c.hex) << c.text;
+}
+
+TEST_F(PAReportRecordMatch, CellsAndTags) {
+    PAReportRecord r;
+    r.cells[0] = QString("Write Data");
+    r.cells[1] = 0x1A;
+    r.cells[2] = 0x0712; // value 0x12, flags 7
+    r.cells[3] = bytes({1, 0x0A, 0x1B, 0xFF});
+    r.cells[4] = int((1u << 24) | 0x0203);
+
+    PAReportRecord flagged;
+    flagged.cells[3] = bytes({2, 0x0A, 0x1B, 0x00, 0x06});
+    PAReportRecord run;
+    run.cells[3] = bytes({5, 0x0A, 0x1B});
+
+    PAReportRecord second;
+    second.report = 1;
+    second.cells[0] = 0x41;
+
+    struct Case {
+        const char* name;
+        const PAReportRecord* record;
+        const char* text;
+        int column; // 0 = all columns
+        bool match;
+    } const cases[] = {
+        {"empty text matches nothing", &r, "", 0, false},
+        {"text in any column, any case", &r, "write", 0, true},
+        {"text in another column", &r, "write", 2, false},
+        {"format 8 searched as 8 digits", &r, "0000001a", 2, true},
+        {"flag decoration", &r, "[12*]", 3, true},
+        {"16-bit word with flag", &r, "0203*", 5, true},
+        {"hex pair", &r, "0A", 4, true},
+        {"hex pairs with blank", &r, "0A 1B", 4, true},
+        {"hex without blank", &r, "0A1B", 4, false},
+        {"lower-case hex", &r, "0a", 4, false},
+        {"bytes from all columns", &r, "1B FF", 0, true},
+        {"flag bytes skip the hex check", &flagged, "[1B]", 4, true},
+        {"tag 5 is one hex run", &run, "0A1B", 4, false},
+        {"tag 5 hex pair", &run, "A1", 4, true},
+        {"secondary layout for report 1", &second, "41", 1, true},
+        {"column past the cells", &r, "x", 21, false},
+    };
+    for (const Case& c : cases) {
+        PAReportRecord pattern;
+        pattern.kind = quint8(c.column);
+        pattern.cells[c.column ? qMin(c.column, 20) - 1 : 0] = QString(c.text);
+        EXPECT_EQ(c.record->matches(pattern), c.match) << c.name;
+    }
+}
+
+TEST_F(PAReportRecordMatch, ListFindsByMatching) {
+    PARecordList list;
+    PAReportRecord pattern;
+    pattern.kind = 1;
+    pattern.cells[0] = QString("ack");
+    EXPECT_EQ(list.indexOf(&pattern, 0), -1);
+    EXPECT_EQ(list.lastIndexOf(&pattern, -1), -1);
+
+    for (int i = 0; i < 10; ++i) {
+        PAReportRecord r;
+        r.timestamp = quint64(i);
+        r.cells[0] = QString(i % 3 == 0 ? "ACK" : "NAK");
+        list.append(&r);
+    }
+    EXPECT_EQ(list.indexOf(&pattern, 0), 0);
+    EXPECT_EQ(list.indexOf(&pattern, 1), 3);
+    EXPECT_EQ(list.indexOf(&pattern, 10), -1);
+    EXPECT_EQ(list.lastIndexOf(&pattern, -1), 9);
+    EXPECT_EQ(list.lastIndexOf(&pattern, 8), 6);
+
+    list.setSearchLimit(5);
+    EXPECT_EQ(list.indexOf(&pattern, 4), -1);
+    list.setSearchLimit(1000); // the count still ends the search
+    EXPECT_EQ(list.indexOf(&pattern, 7), 9);
+    const volatile char abort = 1;
+    list.setAbortFlag(&abort);
+    EXPECT_EQ(list.indexOf(&pattern, 0), -1);
+    EXPECT_EQ(list.lastIndexOf(&pattern, -1), 9); // find last ignores the flag
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The PA window's status-bar texts: packet count with lost data, elapsed and
+// remaining time, the states without device, idle and running.
+#include "foundation/DeviceRuntime.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+TEST(PAStatusTexts, PacketCount) {
+    struct Case {
+        const char* name;
+        quint64 records;
+        int lost;
+        bool running;
+        const char* text;
+    } const cases[] = {
+        {"running: start row not counted", 1000, 3, true, "Packet: 996 (E:3)"},
+        {"no data lost still shows E:0", 1000, 0, true, "Packet: 999 (E:0)"},
+        {"stopped: start and stop rows", 1000, 3, false, "Packet: 995 (E:3)"},
+        {"empty list", 0, 0, true, "Packet:---"},
+        {"only the start row", 1, 0, true, "Packet:---"},
+        {"more lost rows than rows", 3, 5, false, "Packet:---"},
+    };
+    for (const Case& c : cases) {
+        const qint64 n = PASubWindow::packetCountOf(c.records, c.lost, c.running);
+        EXPECT_EQ(PASubWindow::packetText(n, c.lost), QString(c.text)) << c.name;
+    }
+}
+
+TEST(PAStatusTexts, Times) {
+    EXPECT_EQ(PASubWindow::formatHms(3725000), "01:02:05");
+    EXPECT_EQ(PASubWindow::formatHms(0), "00:00:00");
+    EXPECT_EQ(PASubWindow::formatHms(100ULL * 3600 * 1000), "100:00:00"); // hours do not wrap
+    EXPECT_EQ(PASubWindow::idleTimeText(), "00:00:00 / --:--:--");
+    // Usage 0: the remaining time is 100 times the elapsed time.
+    EXPECT_EQ(PASubWindow::runningTimeText(1000, 0), "00:00:01 / 00:01:40");
+    EXPECT_EQ(PASubWindow::runningTimeText(10000, 25), "00:00:10 / 00:00:30");
+    EXPECT_EQ(PASubWindow::runningTimeText(10000, 120), "00:00:10 / 00:00:00");
+}
+
+class PAStatusBarTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+};
+
+TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
+    auto* w = new PASubWindow(main.get());
+    ASSERT_TRUE(w->packetLabel() && w->reportModel(0) && w->reportModel(1));
+    EXPECT_EQ(w->reportModel(1)->recordList(), w->reportModel(0)->recordList());
+    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
+    EXPECT_EQ(w->timeLabel()->text(), "---/---");
+
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
+    EXPECT_TRUE(w->packetLabel()->styleSheet().contains("rgb(255, 204, 153)"));
+    EXPECT_EQ(w->timeLabel()->text(), "--- / ---");
+
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->packetLabel()->text(), "Packet:---");
+    EXPECT_TRUE(w->packetLabel()->styleSheet().contains("rgb(204, 255, 204)"));
+    EXPECT_EQ(w->timeLabel()->text(), "00:00:00 / --:--:--"); // before the first capture
+
+    PAReportRecord r;
+    for (int i = 0; i < 1000; ++i)
+        w->reportModel(0)->recordList()->append(&r);
+    // The running flag is the one the worker's SetRunning/ClearRunning set;
+    // the running time text needs a worker and is checked by the capture test.
+    w->OnDataLost(3);
+    w->SetCaptureRunning();
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->packetLabel()->text(), "Packet: 996 (E:3)");
+    w->ClearCaptureRunning();
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->timeLabel()->text(), "00:00:00 / --:--:--"); // no worker: the stored text stays
+    EXPECT_EQ(w->packetLabel()->text(), "Packet: 995 (E:3)");
+
+    w->showSearchState(2, "Not found");
+    EXPECT_FALSE(w->searchLabel()->isHidden());
+    EXPECT_TRUE(w->searchLabel()->styleSheet().contains("rgb(255, 153, 104)"));
+    w->showSearchState(0, QString());
+    EXPECT_TRUE(w->searchLabel()->isHidden());
+    w->showHideProgress(true, 250, 1000);
+    EXPECT_FALSE(w->hideItemsBar()->isHidden());
+    EXPECT_EQ(w->hideItemsBar()->value(), 25);
+    EXPECT_EQ(w->hideItemsBar()->format(), "Hide Items: 250");
+    w->showHideProgress(true, 1000, 1000); // all examined
+    EXPECT_TRUE(w->hideItemsBar()->isHidden());
+    delete w;
+}
+
+TEST_F(PAStatusBarTest, RefreshAnnouncesNewRowsToBothModels) {
+    auto* w = new PASubWindow(main.get());
+    w->SetModel();
+    PAReportRecord r;
+    for (int i = 0; i < 10; ++i)
+        w->reportModel(0)->recordList()->append(&r);
+    w->dataDirty = false;
+    w->UpdateDataModelUI();
+    EXPECT_EQ(w->reportModel(0)->rowCount(), 0); // nothing changed, nothing refreshed
+    int stats = 0;
+    QObject::connect(w, &PASubWindow::sig_UpdateStatistics, [&] { ++stats; });
+    w->dataDirty = true;
+    w->UpdateDataModelUI();
+    EXPECT_EQ(w->reportModel(0)->rowCount(), 10);
+    EXPECT_EQ(w->reportModel(1)->rowCount(), 10);
+    EXPECT_EQ(stats, 1);
+    w->SetModel(); // a new capture starts empty
+    EXPECT_EQ(w->reportModel(0)->lockedRecordCount(), 0u);
+    EXPECT_EQ(w->reportModel(1)->rowCount(), 0);
+    delete w;
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The wait dialog: the capture-stop watch of a PA window (no worker, hidden
+// waveform, decode wait with Cancel), the file-task modes and their Cancel,
+// the conversion body, the resume reconnection raised by the notifier.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQDataStream.h"
+#include "pa/window/PASubWindow.h"
+#include "pa/window/PAWaitStopDlg.h"
+#include "platform/sys/SysNotifier.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtEndian>
+
+#include <atomic>
+
+namespace {
+
+class PAWaitStopDlgTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+        pa = new PASubWindow(main.get());
+    }
+    void TearDown() override {
+        delete pa;
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* pa = nullptr;
+};
+
+TEST_F(PAWaitStopDlgTest, StopWithoutWorkerReturnsAtOnce) {
+    PAWaitStopDlg dlg(pa, main.get());
+    EXPECT_EQ(dlg.mode(), PAWaitStopDlg::ModeSubWindowTask);
+    bool shown = false;
+    QTimer::singleShot(0, [&] { shown = dlg.isVisible(); });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(dlg.exec(), 0);
+    EXPECT_LT(t.elapsed(), 200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
+    std::atomic<bool> running{true};
+    pa->stopProbe.hasWorker = [] { return true; };
+    pa->stopProbe.isRunning = [&] { return running.load(); };
+    std::atomic<int> refreshes{0}; // counted on the worker thread
+    QObject::connect(pa, &PASubWindow::sig_UpdateStatusBar, [&] { ++refreshes; });
+    PAWaitStopDlg dlg(pa, main.get());
+    EXPECT_TRUE(dlg.isCancelVisible()); // until the worker's first word
+    QElapsedTimer t;
+    qint64 clearedAt = 0;
+    QTimer::singleShot(400, [&] {
+        clearedAt = t.elapsed();
+        running = false;
+    });
+    t.start();
+    dlg.exec();
+    const qint64 after = t.elapsed() - clearedAt;
+    EXPECT_GE(clearedAt, 350);
+    EXPECT_LE(after, 1500); // one 300 ms poll and the final 300 ms, with slack for a loaded machine
+    EXPECT_FALSE(dlg.isProgressShown()); // no waveform: no bar
+    EXPECT_FALSE(dlg.isCancelVisible());
+    EXPECT_GE(refreshes.load(), 2);
+}
+
+TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
+    pa->stopProbe.hasWorker = [] { return true; };
+    pa->stopProbe.awaitsWaveform = [] { return true; };
+    pa->stopProbe.decodeWanted = [] { return true; };
+    {
+        PAWaitStopDlg dlg(pa, main.get());
+        QTimer::singleShot(100, [&] { dlg.DecodeProcess(0.5, 0); });
+        int shownAt = -1;
+        QTimer::singleShot(150, [&] { shownAt = dlg.progressValue(); });
+        QTimer::singleShot(200, [&] { dlg.DecodeProcess(1.0, 6); });
+        dlg.exec();
+        EXPECT_EQ(shownAt, 50);
+        EXPECT_EQ(dlg.progressValue(), 100);
+        EXPECT_FALSE(dlg.cancelRequested());
+    }
+    {
+        PAWaitStopDlg dlg(pa, main.get());
+        bool cancelShown = false;
+        QTimer::singleShot(200, [&] {
+            auto* cancel = dlg.findChild<QPushButton*>("m_bnCancel");
+            cancelShown = cancel && cancel->isVisible();
+            if (cancel)
+                cancel->click();
+        });
+        QElapsedTimer t;
+        t.start();
+        dlg.exec();
+        EXPECT_TRUE(cancelShown);
+        EXPECT_TRUE(dlg.cancelRequested());
+        EXPECT_LT(t.elapsed(), 1500); // no decode-done needed
+    }
+}
+
+TEST_F(PAWaitStopDlgTest, CancelByMode) {
+    auto* owner = new PASubWindow(main.get());
+    SAVE_AS_OPTION withCancel, without;
+    withCancel.fileType = 2;
+    struct Case {
+        const char* name;
+        std::function<void(PAWaitStopDlg&)> begin;
+        int mode;
+        bool cancelShown;
+        int answer;
+        bool asked, abort, keep;
+    } const cases[] = {
+        {"save", [&](PAWaitStopDlg& d) { d.beginSaveSubWindow(main.get(), owner, "a.SXW", nullptr); }, 0,
+         false, 0, false, false, false},
+        {"open", [&](PAWaitStopDlg& d) { d.setJob(PAWaitStopDlg::JobLoad, [] {}, {owner}); }, 1, true, 0,
+         false, true, false},
+        {"window task", [&](PAWaitStopDlg& d) { d.beginSubWindowTask(main.get(), nullptr); }, 2, false, 0,
+         false, false, false},
+        {"save as, keep", [&](PAWaitStopDlg& d) { d.beginSaveAs(main.get(), owner, nullptr, withCancel); }, 3,
+         true, QMessageBox::Yes, true, true, true},
+        {"save as, drop", [&](PAWaitStopDlg& d) { d.beginSaveAs(main.get(), owner, nullptr, withCancel); }, 3,
+         true, QMessageBox::No, true, true, false},
+        {"save as settings only",
+         [&](PAWaitStopDlg& d) { d.beginSaveAs(main.get(), owner, nullptr, without); }, 3, false,
+         QMessageBox::No, true, true, false},
+        {"report export",
+         [&](PAWaitStopDlg& d) { d.beginReportExport(main.get(), owner, cPASaveCSVDat(), nullptr); }, 4, true,
+         0, false, true, false},
+        {"resume", [&](PAWaitStopDlg& d) { d.beginResumeReconnect(main.get()); }, 6, false, 0, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        PAWaitStopDlg dlg(main.get());
+        c.begin(dlg);
+        EXPECT_EQ(dlg.mode(), c.mode) << c.name;
+        EXPECT_EQ(dlg.isCancelVisible(), c.cancelShown) << c.name;
+        owner->fileAbort = owner->keepUnfinishedFile = false;
+        boxes.clear();
+        boxAnswer = [&](QMessageBox& box) { return vQMessageBox::answer(box, c.answer); };
+        dlg.on_m_bnCancel_clicked();
+        EXPECT_TRUE(dlg.cancelRequested()) << c.name;
+        EXPECT_EQ(boxes.size(), c.asked ? 1 : 0) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(boxes.value(0), "Do you want to keep the unfinished file?");
+        }
+        EXPECT_EQ(owner->fileAbort, c.abort) << c.name;
+        EXPECT_EQ(owner->keepUnfinishedFile, c.keep) << c.name;
+    }
+    delete owner;
+}
+
+TEST_F(PAWaitStopDlgTest, CancelStopsARunningExport) {
+    auto* owner = new PASubWindow(main.get());
+    owner->fileAbort = false;
+    PAWaitStopDlg dlg(main.get());
+    cPASaveCSVDat settings;
+    bool sawAbort = false;
+    dlg.beginReportExport(main.get(), owner, settings, [&](const cPASaveCSVDat&) {
+        for (int i = 0; i < 500 && !owner->fileAbort; ++i)
+            QThread::msleep(10);
+        sawAbort = owner->fileAbort;
+    });
+    dlg.setTitleSuffix(" - Save CSV file");
+    EXPECT_EQ(dlg.windowTitle(), "Processing - Save CSV file");
+    QTimer::singleShot(150, [&] { dlg.findChild<QPushButton*>("m_bnCancel")->click(); });
+    QElapsedTimer t;
+    t.start();
+    dlg.exec();
+    EXPECT_TRUE(sawAbort);
+    EXPECT_LT(t.elapsed(), 3000);
+    delete owner;
+}
+
+TEST_F(PAWaitStopDlgTest, ProgressTextsAndTimer) {
+    PAWaitStopDlg dlg(main.get());
+    dlg.beginReportExport(main.get(), pa, cPASaveCSVDat(), nullptr);
+    auto* timer = dlg.findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    dlg.OnMainWndStartFileProc(true, "/captures/a-rather-long-folder-name/and-a-file-name.SXW");
+    main->fileProgress = 4000;
+    dlg.OnProgressUpdateTimer();
+    EXPECT_EQ(dlg.progressValue(), 4000);
+    EXPECT_TRUE(timer->isActive());
+    main->fileProgress = 10000;
+    dlg.OnProgressUpdateTimer();
+    EXPECT_FALSE(timer->isActive()); // stops by itself at the end
+
+    const QString name = "/captures/a-rather-long-folder-name/and-a-file-name.SXW";
+    dlg.OnFileNameChange(false, name);
+    auto* label = dlg.findChild<QLabel*>("m_strMsg");
+    EXPECT_TRUE(label->text().startsWith("Saving: "));
+    EXPECT_LE(label->text().size(), int(QString("Saving: ").size()) + 32);
+    EXPECT_EQ(label->toolTip(), name);
+    dlg.OnSetMsg2("second line");
+    EXPECT_EQ(dlg.msg2Text(), "second line");
+
+    dlg.showConvertStage(main.get(), 1);
+    EXPECT_EQ(dlg.labelText(), "Preparing the Protocol Analyzer...");
+    EXPECT_EQ(dlg.progressMaximum(), 10);
+}
+
+TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
+    const QString file = tmp.path() + "/convert.tmp";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    PAConvertJob job;
+    job.tempFileName = file;
+    job.subWindow = pa;
+    job.writeBody = [](vQDataStream& s, int* progress) {
+        s.writeInt32(0x12345678);
+        *progress = 10000;
+        return true;
+    };
+    int forceStops = 0;
+    QObject::connect(main.get(), &SXAMainWindow::sig_ForceStop, [&] { ++forceStops; });
+    {
+        PAWaitStopDlg dlg(main.get());
+        dlg.beginConvertToLA(main.get(), &job);
+        EXPECT_EQ(dlg.labelText(), "Converting Protocol Analyzer to Logic Analyzer...");
+        dlg.exec();
+    }
+    EXPECT_TRUE(job.opened);
+    EXPECT_TRUE(job.written);
+    EXPECT_EQ(forceStops, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GE(bytes.size(), 16);
+    EXPECT_EQ(qFromLittleEndian<qint64>(bytes.constData() + 8), qint64(bytes.size()));
+
+    PAConvertJob bad;
+    bad.tempFileName = tmp.path() + "/missing/dir/convert.tmp";
+    {
+        PAWaitStopDlg dlg(main.get());
+        dlg.beginConvertToLA(main.get(), &bad);
+        dlg.exec();
+    }
+    EXPECT_FALSE(bad.opened);
+    EXPECT_EQ(forceStops, 2);
+}
+
+TEST_F(PAWaitStopDlgTest, ResumeRaisedByTheNotifierRunsTheReconnection) {
+    // Catches the dialog when it shows, however briefly it stays.
+    struct ShowSpy : QObject {
+        int mode = -1;
+        QString text;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                if (auto* d = qobject_cast<PAWaitStopDlg*>(o)) {
+                    mode = d->mode();
+                    text = d->labelText();
+                }
+            return false;
+        }
+    } spy;
+    qApp->installEventFilter(&spy);
+    vqsys::SysNotifier::instance()->raisePowerEvent(vqsys::PBT_APMSUSPEND);
+    vqsys::SysNotifier::instance()->raisePowerEvent(vqsys::PBT_APMRESUMESUSPEND);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&spy);
+    const int seenMode = spy.mode;
+    const QString seenText = spy.text;
+    EXPECT_EQ(seenMode, PAWaitStopDlg::ModeResumeReconnect);
+    EXPECT_TRUE(seenText.contains("reconnecting USB device")) << seenText.toStdString();
+
+    PAWaitStopDlg dlg(main.get());
+    dlg.beginResumeReconnect(main.get());
+    EXPECT_EQ(dlg.labelText(), "System Resumed from suspend, reconnecting USB device...");
+    dlg.exec();
+    EXPECT_LE(dlg.resumeResult(), 1);
+}
+
+} // namespace
