@@ -5,6 +5,7 @@
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
 #include "pa/window/PASubWindow.h"
 
 #include <QPushButton>
@@ -109,8 +110,8 @@ bool laShowMeasurementReport(LaSubWindow*) {
     return false;
 }
 
-QList<qint64> laSampleRates(LaSubWindow*) {
-    return {}; // the tool bar's sample-rate menu is not filled yet
+QList<qint64> laSampleRates(LaSubWindow* w) {
+    return w && w->toolBar ? w->toolBar->sampleRateList(true) : QList<qint64>();
 }
 
 // The PA window does not run captures yet: its tool bar's start would only
