@@ -18,6 +18,9 @@ constexpr qint64 kStackedRateLimit = 200000000;
 // the default protocol label and one channel label per decoder role on the
 // role's default channel; four channel labels for the default row.
 bool applyQuickSetLabels(WaveformArea* view, const QString& name, bool fClear) {
+    // Without the protocol's decoder nothing would replace the rows.
+    if (!name.isEmpty() && !decoderPluginLists().displayNames.contains(name))
+        return false;
     if (fClear)
         view->onDelLabelOptionClicked(2); // every row
     if (name.isEmpty()) {

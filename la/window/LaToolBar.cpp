@@ -643,6 +643,12 @@ void LaToolBar::on_QuickSetSelected(QAction* pAction) {
     if (!pAction)
         return;
     const int v = pAction->data().toInt();
+    // Decoder entries (512 + i) name a decoder, not a row of the protocol
+    // table: their low byte would pick an unrelated protocol.
+    if (v & 0x200) {
+        emit sig_QuickEnvSelectLA(pAction->text());
+        return;
+    }
     emit sig_QuickEnvSelect(v & 0xFF, (v >> 8) & 1);
 }
 void LaToolBar::on_LaCaptureInfoPicUpdate(QPixmap pixmap) {

@@ -214,6 +214,13 @@ void LaToolBar::rebuildTriggerMenu() {
 
     m_pTrigMenu->clear();
     const bool multi = owner->deviceCount > 1;
+    // Protocol triggers stay off while a synchronous clock mode is checked.
+    bool sync = false;
+    if (m_pClkModeMenu) {
+        const QList<QAction*> modes = m_pClkModeMenu->actions();
+        for (int i = 0; i < modes.size(); ++i)
+            sync = sync || (isSyncClockMode(i) && modes[i]->isChecked());
+    }
     bool protocolCaption = false;
     for (int type : qAsConst(order)) {
         if (multi && type != 0 && type != 2 && type != 7 && type != 41)
@@ -240,7 +247,7 @@ void LaToolBar::rebuildTriggerMenu() {
             a->setChecked(true);
             remembered = a->text();
         }
-        a->setEnabled(enabled);
+        a->setEnabled(enabled && !(sync && type >= 8));
     }
     setTriggerCaption(remembered);
 }
@@ -314,6 +321,9 @@ void LaToolBar::on_ClkModeSelected(QAction* pAction) {
         for (int i = 0; i < modes.size(); ++i)
             modes[i]->setChecked(i == mode);
 
+    // The controller takes the mode before any trigger change below, so that
+    // its report of the new trigger carries the new mode.
+    emit sig_UpdateClkMode(mode);
     bool switched = false;
     if (sync && first && pAction) {
         QAction* checked = nullptr;
@@ -328,7 +338,6 @@ void LaToolBar::on_ClkModeSelected(QAction* pAction) {
                                           QLatin1Char('!'));
         }
     }
-    emit sig_UpdateClkMode(mode);
     // Already on "Free Run" when the hint above switched it.
     if (protocolChecked && first && !switched)
         on_TrigMenuClicked(first);
