@@ -460,9 +460,13 @@ void LaToolBar::refreshForDevice(int iUsbSpeed, bool fForce) {
         return;
     updateQuickSetEnabling();
     rebuildTriggerMenu();
+    auto slowBus = [](int speed) { return speed == 1 || speed == 2; };
+    const bool limitChanged = slowBus(iUsbSpeed) != slowBus(m_iUsbSpeed);
     m_iUsbSpeed = iUsbSpeed;
+    // A move across the USB 2.0 rate limit changes the rates the device can
+    // take, so the menu follows it as well.
     auto* owner = qobject_cast<VirtualSubWindow*>(m_pOwner);
-    if (!owner || owner->getDeviceMemoryBytes(0) == 0)
+    if (!owner || owner->getDeviceMemoryBytes(0) == 0 || limitChanged)
         rebuildSampleRateMenu();
 }
 

@@ -216,7 +216,7 @@ TEST_F(ToolBarDeviceTest, CaptionsNameTheChannelsTheCaptureKeeps) {
     delete w;
 }
 
-TEST_F(ToolBarDeviceTest, SampleRateMenuWithoutADevice) {
+TEST_F(ToolBarDeviceTest, SampleRateMenuFollowsTheBusSpeed) {
     // A window without a device: the 200 MHz default bounds the menu.
     auto* w = new LaSubWindow(main.get());
     EXPECT_EQ(w->toolBar->sampleRateList(true),
@@ -225,6 +225,19 @@ TEST_F(ToolBarDeviceTest, SampleRateMenuWithoutADevice) {
     w->toolBar->refreshForDevice(2, true);
     EXPECT_EQ(w->toolBar->sampleRateList(false).first(), 50000000);
     EXPECT_EQ(text(w->toolBar, "bnSampleRate"), "16CH@50MHz (20ns)");
+    delete w;
+
+    // A device with memory: the same speed keeps the menu, a move across
+    // the USB 2.0 limit follows it.
+    w = new LaSubWindow(main.get());
+    attach(w, 402, 3, "VQSIM0001");
+    w->toolBar->sampleRateMenu()->actions().first()->trigger(); // 800 MHz
+    w->toolBar->refreshForDevice(3, false);
+    w->toolBar->refreshForDevice(3, true);
+    EXPECT_EQ(w->capture()->sampleRate(false), 800000000);
+    w->toolBar->refreshForDevice(2, false);
+    EXPECT_EQ(w->toolBar->sampleRateList(false).first(), 50000000);
+    EXPECT_EQ(w->capture()->sampleRate(false), 50000000);
     delete w;
 }
 
