@@ -134,6 +134,9 @@ TEST_F(ToolBarDeviceTest, RatesCaptionsAndRulesPerModelFamilyAndBusSpeed) {
         // The choice reached the capture controller.
         EXPECT_EQ(w->capture()->sampleRate(false), c.usb == 1 || c.usb == 2 ? 50000000 : 200000000);
         EXPECT_EQ(qint64(w->getDeviceMemoryBytes(0) >> 20), c.memoryMiB);
+        // The controller takes the device and reports its memory depth.
+        w->applyDeviceCapabilities();
+        EXPECT_EQ(text(bar, "bnLaMemory"), "Memory\n250MB");
         auto* top = qobject_cast<MyWidgetAction*>(bar->sampleRateMenu()->actions().value(0));
         ASSERT_TRUE(top);
         EXPECT_EQ(top->mainText(), c.usb == 1 || c.usb == 2 ? "16CH@50MHz" : "8CH@800MHz");
