@@ -99,8 +99,8 @@ bool laShowMeasurementReport(LaSubWindow*) {
     return false;
 }
 
-QList<qint64> laSampleRates(LaSubWindow*) {
-    return {}; // the tool bar's sample-rate menu is not filled yet
+QList<qint64> laSampleRates(LaSubWindow* w) {
+    return w && w->toolBar ? w->toolBar->sampleRateList(true) : QList<qint64>();
 }
 
 // As the user does it: the tool bar's buttons reach the window and the main

@@ -327,7 +327,7 @@ bool VirtualSubWindow::isKnownModelCode(int code) {
 void VirtualSubWindow::updateModelCode(bool canAdd) {
     queryModelCode(0);
     if (toolBar)
-        toolBar->updateDeviceModel(canAdd, modelCode, deviceSerial[0].isEmpty());
+        toolBar->applyModelCode(canAdd, modelCode, deviceSerial[0].isEmpty());
 }
 
 // ---- file name and change marks ----

@@ -5,6 +5,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/TriggerTypes.h"
 #include "foundation/vQMessageBox.h"
+#include "la/capture/BasicTriggerPrograms.h"
 #include "la/capture/GlitchFilterDlg.h"
 #include "la/capture/LaCapture.h"
 #include "triggers/TriggerEditors.h"
@@ -466,7 +467,7 @@ bool LaCapture::applyQuickSetTrigger(int type, bool fMapping, int threshold_mV) 
             callPaEnableExtPin(dev, 0);
         }
         LA_TRIG_SETTING edge;
-        initEdgeTriggerProgram(&edge, c, true);
+        initChannelTriggerProgram(&edge, c, true);
         setTriggerProgram(&edge, int(sizeof edge));
         begin = c;
         mapFlag = c == 15;

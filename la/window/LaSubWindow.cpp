@@ -369,6 +369,7 @@ void LaSubWindow::connectParts() {
     connect(waveform, &WaveformArea::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
     connect(waveform, &WaveformArea::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
     connect(this, &LaSubWindow::UpdateDisplayTS, waveform, &WaveformArea::onSetCenterTimeStamp);
+    connectToolBarSettings();
     toolBar->setCurrentTab(1);
 }
 
@@ -739,7 +740,7 @@ void LaSubWindow::watchDevices() {
 void LaSubWindow::updateDeviceStatus() {
     const bool on = deviceSlot[0] < kNoDevice && usbConnection != 0;
     updateConnectionStatus(on, false, 0);
-    toolBar->setConnectionCode(on ? usbConnection : 0);
+    toolBar->refreshForDevice(on ? usbConnection : 0, false);
 }
 
 void LaSubWindow::onRequestResetDevice() {
@@ -760,6 +761,8 @@ void LaSubWindow::onConnectDevice() {
     podCount = pods;
     lastConnectionState = -1;
     updateDeviceStatus();
+    updateModelCode(deviceSlot[0] != kNoDevice);
+    toolBar->refreshForDevice(usbConnection, true);
 }
 
 bool LaSubWindow::applyDeviceCapabilities() {

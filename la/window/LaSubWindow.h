@@ -32,6 +32,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class WaveformArea;
+struct QuickSetParam;
 struct TRIG;
 
 // Passes the mouse and wheel events of the widget it filters to one signal
@@ -174,6 +175,24 @@ public slots:
     // Nothing in the LA window.
     void on_BatchConvert();
     void on_TimingMeasSetupClicked();
+
+    // ---- quick environment selection (LaSubWindowQuickEnv.cpp) ----
+public slots:
+    // A protocol of the tool bar's quick-set menu: proposes its capture
+    // settings, lets the user confirm them and applies them.
+    void on_QuickEnvSel(int iQuickEnvIndex, bool fExtPort);
+
+public:
+    // The confirmation step: 0 when cancelled, else the code of the choice
+    // (bit 1: the labels are replaced). *pRecommended becomes the settings
+    // to apply.
+    int confirmQuickSet(const QString& strName, QuickSetParam* pRecommended);
+
+private:
+    // The tool bar's capture-setting, filter and scope controls and the
+    // capture controller's reports back to them.
+    void connectToolBarSettings();
+    // ---- end of quick environment selection ----
 
 protected:
     bool event(QEvent* event) override;

@@ -76,6 +76,7 @@ LaToolBar::LaToolBar(QWidget* pOwner) : QWidget(pOwner), ui(new Ui::LaToolBar), 
     connect(m_pOpenFileMenu, &QMenu::triggered, this, &LaToolBar::on_OpenFileMenuClicked);
 
     m_pTrigMenu = new QMenu(this);
+    connect(m_pTrigMenu, &QMenu::triggered, this, &LaToolBar::on_TrigMenuClicked);
     rebuildTriggerMenu();
 
     m_pMoveToMenu = new QMenu(this);
@@ -206,13 +207,16 @@ void LaToolBar::setWindowKind(bool fPA) {
             m_pPhaseDelayMenu = new QMenu(this);
             m_pPhaseDelayMenu->addAction(tr("Reset Phase"));
             ui->pbPhaseDelay->setMenu(m_pPhaseDelayMenu);
+            connect(m_pPhaseDelayMenu, &QMenu::triggered, this, &LaToolBar::on_PhaseDelayMenuClicked);
         }
         if (!m_pClkModeMenu) {
             fillClockModeTexts();
             m_pClkModeMenu = new QMenu(this);
             for (const QString& text : qAsConst(s_lstClkModeMenuText))
                 m_pClkModeMenu->addAction(text)->setCheckable(true);
+            m_pClkModeMenu->actions().first()->setChecked(true);
             ui->pbExtClkMode->setMenu(m_pClkModeMenu);
+            connect(m_pClkModeMenu, &QMenu::triggered, this, &LaToolBar::on_ClkModeSelected);
             ui->pbExtClkMode->setText(s_lstClkModeButtonText.value(0));
         }
         if (!m_pZoomWndMenu) {
@@ -509,14 +513,6 @@ void LaToolBar::handleEnterKey() {
         emit sig_bnStartCapture_clicked();
 }
 
-void LaToolBar::updateDeviceModel(bool fAttached, int iModelCode, bool fNoSerial) {
-    ui->bnNewPA->setEnabled(fAttached);
-    ui->bnNewLA->setEnabled(fAttached);
-    ui->bnOpenFile->setEnabled(fAttached);
-    m_iModelCode = iModelCode;
-    m_fNoSerial = fNoSerial;
-}
-
 // ---- forwarding slots ----
 
 void LaToolBar::on_bnNewLA_clicked() {
@@ -647,6 +643,12 @@ void LaToolBar::on_QuickSetSelected(QAction* pAction) {
     if (!pAction)
         return;
     const int v = pAction->data().toInt();
+    // Decoder entries (512 + i) name a decoder, not a row of the protocol
+    // table: their low byte would pick an unrelated protocol.
+    if (v & 0x200) {
+        emit sig_QuickEnvSelectLA(pAction->text());
+        return;
+    }
     emit sig_QuickEnvSelect(v & 0xFF, (v >> 8) & 1);
 }
 void LaToolBar::on_LaCaptureInfoPicUpdate(QPixmap pixmap) {

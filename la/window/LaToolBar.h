@@ -17,6 +17,8 @@ class LaPopupScrollBar;
 class LaCursorMove;
 struct CHINFO;
 typedef CHINFO* LPCHINFO;
+struct TRIG;
+typedef TRIG* LPTRIG;
 
 namespace Ui {
 class LaToolBar;
@@ -48,11 +50,22 @@ public:
     LaCursorMove* cursorMove() const { return m_pCursorMove; }
     void handleEnterKey();
 
+    // ---- device state ----
     // A device is attached (new pages and the open menu may be used), the
-    // model code of the window's device and whether it lacks a serial number.
-    void updateDeviceModel(bool fAttached, int iModelCode, bool fNoSerial);
-    // USB connection speed code of the window's device (0..3).
-    void setConnectionCode(int iUsbSpeed) { m_iUsbSpeed = iUsbSpeed; }
+    // model code of the window's device and whether it lacks a serial number;
+    // enables the model's buttons and rebuilds the device menus.
+    void applyModelCode(bool fAttached, int iModelCode, bool fNoSerial);
+    // USB connection speed code of the window's device (0..3); nothing
+    // happens for an unchanged code unless forced.
+    void refreshForDevice(int iUsbSpeed, bool fForce);
+    void rebuildQuickSetMenu();
+    void updateQuickSetEnabling();
+
+    // ---- capture settings ----
+    void rebuildSampleRateMenu();
+    void rebuildTriggerMenu();
+    // The rates the sample-rate menu offers, in menu order (hertz).
+    QList<qint64> sampleRateList(bool fRebuild);
 
     // ---- read back by owners and tests ----
     bool isCaptureRunning() const { return m_fCaptureRunning; }
@@ -67,6 +80,14 @@ public:
     QMenu* openFileMenu() const { return m_pOpenFileMenu; }
     QMenu* languageMenu() const { return m_pLanguageMenu; }
     QMenu* clockModeMenu() const { return m_pClkModeMenu; }
+    QMenu* sampleRateMenu() const { return m_pSampleRateMenu; }
+    QMenu* triggerMenu() const { return m_pTrigMenu; }
+    QMenu* quickSetMenu() const { return m_pQuickSetMenu; }
+    int sampleRateIndex() const { return m_iSampleRateIdx; }
+    int triggerSelection() const { return m_iTrigSel; }
+    bool dsoStackAllowed() const { return m_fDsoStackAllowed; }
+    // The rates the sample-rate menu takes from, highest first.
+    static QList<qint64> sampleRateTable();
     QMenu* zoomWindowMenu() const { return m_pZoomWndMenu; }
     QMenu* phaseDelayMenu() const { return m_pPhaseDelayMenu; }
     QMenu* windowMenu() const { return m_pWindowMenu; }
@@ -195,6 +216,22 @@ public slots:
     void on_ExtClkUpdated(double dbValue, int iUnit);
     void on_bnLaMemory_clicked();
 
+    // Capture settings: sample rate, trigger, clock mode, memory.
+    void onbnSampleRateMenu_clicked(QAction* pAction);
+    void on_bnTrigger_clicked();
+    void on_TrigMenuClicked(QAction* pAction);
+    void on_ClkModeSelected(QAction* pAction);
+    void on_LaCaptureInfoUpdate(LPTRIG lpTrig, uint iUniqueID, qint32* piThreshold, int i32ClkMode,
+                                int iChMode, bool fSchimitt, bool fThresByTip);
+    void on_LaRecLengthUpdate(QString strMemory, QString strCh, QString strIcon);
+
+    // Filter and scope captions.
+    void on_UpdateGlitchFilter(QString strText, bool fDisabled);
+    void onSWFilterDisplayUpdate(QString strText);
+    void on_DsoDataUpdate(QString strSN, int iChNum);
+    void on_DsoStackInfoUpdate(qlonglong i64StackDelay);
+    void on_PhaseDelayMenuClicked(QAction* pAction);
+
     // Threshold pop-up and device type.
     void on_bnLaThreshold_clicked();
     void on_LAThresSliderCtrlMoved();
@@ -213,12 +250,11 @@ private:
     void updateLanguageIcon();
     void setThresholdCaption();
     static void fillClockModeTexts();
-    // Menus whose entries come with the capture-settings, cursor, window and
-    // device behaviours; until then they stay as created.
-    void rebuildTriggerMenu() {}
-    void rebuildSampleRateMenu() {}
+    void setClockModeIcon(bool fSync);
+    void setTriggerCaption(const QString& strName);
+    // Menus whose entries come with the cursor and window behaviours; until
+    // then they stay as created.
     void rebuildMoveToMenu() {}
-    void rebuildQuickSetMenu() {}
     void rebuildWaveformMenu() {}
     void fillWindowMenu() {}
 
@@ -261,7 +297,7 @@ private:
     qint32 m_iLastWaveformSel = 0;
     QStringList m_lstWindowNames;
     QVariantList m_lstWindowIds;
-    QVariantList m_lstSampleRates;
+    QList<qint64> m_lstSampleRates;
     qint32 m_iWaveformSupport = 0;
     bool m_fWaveformSelPending = false;
     qint32 m_iTotalPackets = 0;

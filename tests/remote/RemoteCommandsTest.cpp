@@ -292,7 +292,9 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 2.5G"), S("0/0"));
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE?"), S("1/0:2.5GHz"));
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 200M"), S("0/0"));
-    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATELIST?"), S("1/0:")); // the tool bar offers none yet
+    // The tool bar's menu for the simulated instrument (1 GHz, USB 3.0).
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATELIST?"),
+              S("1/0:800000000,400000000,200000000,100000000,50000000,20000000,10000000"));
 
     // Trigger types by name: the controller takes them without a dialog.
     struct {

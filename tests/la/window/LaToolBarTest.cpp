@@ -267,11 +267,11 @@ TEST(LaToolBar, OwnerSettersFollowTheRunningState) {
     EXPECT_FALSE(child(&bar, "bnStackDSO")->isEnabled());
 
     // The device: new pages and the open menu only with a device attached.
-    bar.updateDeviceModel(false, 203, false);
+    bar.applyModelCode(false, 203, false);
     for (const char* n : {"bnNewLA", "bnNewPA", "bnOpenFile"})
         EXPECT_FALSE(child(&bar, n)->isEnabled()) << n;
     EXPECT_EQ(bar.deviceModelCode(), 203);
-    bar.updateDeviceModel(true, 203, false);
+    bar.applyModelCode(true, 203, false);
     EXPECT_TRUE(child(&bar, "bnNewLA")->isEnabled());
 }
 
