@@ -184,7 +184,13 @@ void PASubWindow::OnFilterApply() {
 }
 
 void PASubWindow::OnFilterClear() {
-    if (anyFilterEnabled()) {
+    // Editor 0 has already cleared its filter when this runs (its Clear is
+    // connected first), so the filter stored at Apply counts as well:
+    // otherwise clearing the first list's filter would leave its rows hidden.
+    bool applied = anyFilterEnabled();
+    for (int i = 0; i < m_iTableCount && i < 2; ++i)
+        applied = applied || pafilter::isFilterOn(this, i);
+    if (applied) {
         pafilter::resetResultLists(this, -2);
         storeFilterBlob();
         storeDisabledFilter();

@@ -439,7 +439,8 @@ void PASubWindow::copyCurrentRow() {
         return;
     const int row = v->currentIndex().row();
     const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
-    const int columns = cols ? cols->count() : m->columnCount();
+    // The layout's columns as far as the table shows them.
+    const int columns = cols ? qMin(cols->count(), m->columnCount()) : m->columnCount();
     QString text;
     for (int c = 0; c < columns; ++c)
         text += m->data(m->index(row, c), Qt::DisplayRole).toString() + QStringLiteral(", ");
