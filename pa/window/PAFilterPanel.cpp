@@ -97,7 +97,7 @@ void PASubWindow::ResetFilterSettings() {
         disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
         disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
         disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
-        m_ui->saFilterWidget->takeWidget();
+        showFilterEditor(nullptr);
         for (QWidget*& w : m_filterWidgets) {
             delete w;
             w = nullptr;
@@ -110,10 +110,8 @@ void PASubWindow::ResetFilterSettings() {
     if (m_iTableCount == 2)
         m_filterWidgets[1] = m_pInstance->createFilterWidget(0, 1);
     // 3. The dock shows the editor of the filter index.
-    m_ui->saFilterWidget->takeWidget();
     m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
-    if (QWidget* shown = m_filterWidgets[filterIndex()] ? m_filterWidgets[filterIndex()] : m_filterWidgets[0])
-        m_ui->saFilterWidget->setWidget(shown);
+    showFilterEditor(m_filterWidgets[filterIndex()] ? m_filterWidgets[filterIndex()] : m_filterWidgets[0]);
     // 4. Editor 0 writes its fields before the window applies; editor 1 after.
     auto* e0 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[0]);
     auto* e1 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[1]);
@@ -148,6 +146,20 @@ void PASubWindow::ResetFilterSettings() {
     }
     // 5. No protocol offers a runtime widget; there is nothing to rebuild.
     updateFilterApplyButton();
+}
+
+void PASubWindow::showFilterEditor(QWidget* editor) {
+    QScrollArea* area = m_ui->saFilterWidget;
+    if (area->widget() == editor)
+        return;
+    if (QWidget* old = area->takeWidget()) {
+        old->setParent(this); // deleted with the window if not before
+        old->hide();
+    }
+    if (editor) {
+        area->setWidget(editor);
+        editor->show();
+    }
 }
 
 void PASubWindow::on_m_FilterApply_clicked() {

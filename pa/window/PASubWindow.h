@@ -272,6 +272,8 @@ public:
     // The hint text a hovered row gets; empty when it gets none.
     QString hintText(int list) const;
     QString lastHintText() const { return m_hintShown; }
+    // A detail text as a hint: cut before its 21st line feed, then "\n...".
+    static QString hintCut(const QString& text);
     bool noHint = false;
     // Connects the current-record signals of the tables' current models.
     void connectViewSignals();
@@ -289,6 +291,9 @@ public:
     void bindBookmarkLists(bool clearFiltered);
     void useFilteredBookmarks(int table);
     void setGraphMode(bool graph);
+    // Puts an editor into the filter dock; the one it replaces stays with
+    // the window, hidden.
+    void showFilterEditor(QWidget* editor);
     // The Apply button follows the editors' unapplied changes and valid input.
     void updateFilterApplyButton();
     bool repaintNeeded = false;

@@ -193,10 +193,7 @@ void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
         v->selectRow(index.row());
     // The filter dock shows the editor of the filter index.
     if (QWidget* editor = m_filterWidgets[filterIndex()]) {
-        if (m_ui->saFilterWidget->widget() != editor) {
-            m_ui->saFilterWidget->takeWidget();
-            m_ui->saFilterWidget->setWidget(editor);
-        }
+        showFilterEditor(editor);
         if (m_pInstance)
             m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
     }
@@ -260,17 +257,19 @@ QString PASubWindow::hintText(int list) const {
         return QString();
     const PAReportColumns* cols = layoutOf(m_pInstance, list & 1, m_fSingleList);
     const int stretch = cols ? cols->firstStretch() : 0;
-    QString text =
-        reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString();
+    return hintCut(
+        reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
+}
+
+QString PASubWindow::hintCut(const QString& text) {
     int at = -1;
     for (int n = 0; n <= kHintLines; ++n) {
         at = text.indexOf(QLatin1Char('\n'), at + 1);
         if (at < 0)
-            break;
+            return text;
     }
-    if (at >= 0) // more than 20 line feeds: cut before the 21st
-        text = text.left(at) + QStringLiteral("\n...");
-    return text;
+    // More than 20 line feeds: cut before the 21st.
+    return text.left(at) + QStringLiteral("\n...");
 }
 
 void PASubWindow::onHintTimer(int list) {

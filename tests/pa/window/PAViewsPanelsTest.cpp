@@ -229,6 +229,20 @@ TEST_F(PAViewsPanels, CopiesTheSelectedRowAndShowsItsDetail) {
     EXPECT_TRUE(expected.contains("48")) << expected.toStdString();
     // The detail pane shows the record's full data.
     EXPECT_FALSE(child<QTextBrowser>("detialEdit")->toPlainText().isEmpty());
+    // Hints: only on the "Data" column and never on row 0.
+    window->show();
+    QApplication::setActiveWindow(window);
+    int dataColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "Data")
+            dataColumn = c;
+    ASSERT_GE(dataColumn, 0);
+    window->on_tableView_entered(m->index(4, dataColumn));
+    EXPECT_FALSE(window->hintText(0).isEmpty());
+    window->on_tableView_entered(m->index(0, dataColumn));
+    EXPECT_TRUE(window->hintText(0).isEmpty());
+    window->on_tableView_entered(m->index(4, dataColumn == 0 ? 1 : 0));
+    EXPECT_TRUE(window->hintText(0).isEmpty());
     // The current table's header is marked.
     EXPECT_TRUE(view->horizontalHeader()->styleSheet().contains("font-weight:bold"));
 }
@@ -342,6 +356,23 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
     if (first.bytes != -1)
         firstRow << QString::number(first.bytes);
     EXPECT_EQ(rows.first(), firstRow);
+}
+
+TEST(PAViewsHint, LongDetailTextsAreCutAfterTwentyOneLines) {
+    auto lines = [](int n) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i)
+            l << QString::number(i);
+        return l.join('\n');
+    };
+    struct Case {
+        int lines;
+        QString expected;
+    } cases[] = {{1, "1"}, {21, lines(21)}, {22, lines(21) + "\n..."}, {30, lines(21) + "\n..."}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PASubWindow::hintCut(lines(c.lines)), c.expected) << c.lines;
+    // A 21st line feed at the very end is cut as well.
+    EXPECT_EQ(PASubWindow::hintCut(lines(21) + "\n"), lines(21) + "\n...");
 }
 
 TEST(PAStatPanel, RangeKeepsOnlyTheRecordsInsideAndCountsThem) {
