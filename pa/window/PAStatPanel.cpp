@@ -272,6 +272,14 @@ QList<PTC_STAT>* PASubWindow::UpdateStatisticsByRange() {
     return list;
 }
 
+void PASubWindow::refreshStatistics() {
+    // The refresh would otherwise put the whole counts over the range's.
+    if (m_ui->enableRangeCheckBox->isChecked())
+        pastat::freeStatList(UpdateStatisticsByRange());
+    else
+        UpdateStatistics();
+}
+
 void PASubWindow::ClearStatistics(int iIdx) {
     if (iIdx != -1 && m_pProtocolSettings)
         m_pProtocolSettings->clearStatLists(iIdx);
@@ -358,7 +366,7 @@ void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
                 m_statSelection = copy;
                 m_statSelectionValid = true;
                 pafilter::invalidateStatCache(this);
-                UpdateStatistics();
+                refreshStatistics();
                 // joined at merge: resetResultLists(2) and the selected statistics item.
                 pafilter::resetResultLists(this, 2);
             }
@@ -370,7 +378,7 @@ void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
 void PASubWindow::onNavTreeWidget_Changed() {
     pafilter::invalidateStatCache(this);
     m_ui->statTreeWidget->clear();
-    UpdateStatistics();
+    refreshStatistics();
     const QList<QTreeWidgetItem*> sel = m_ui->navTreeWidget->selectedItems();
     if (!sel.isEmpty())
         on_statTreeWidget_itemClicked(sel.first(), 0);

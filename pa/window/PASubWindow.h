@@ -300,6 +300,9 @@ public:
 
     // Statistics panel.
     int statIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
+    // The trees by the range while it is on, else whole; the refresh,
+    // clicks and list switches go through it.
+    void refreshStatistics();
     void saveStatTreeState(int list);
     void restoreStatTreeState(int list);
     // Writes the list as the statistics CSV, atomically; false when it fails.

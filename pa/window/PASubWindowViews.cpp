@@ -64,7 +64,7 @@ void PASubWindow::setupPanels() {
                 refreshDetail();
         });
     connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
-    connect(this, &PASubWindow::sig_UpdateStatistics, this, &PASubWindow::UpdateStatistics);
+    connect(this, &PASubWindow::sig_UpdateStatistics, this, &PASubWindow::refreshStatistics);
     connect(this, &PASubWindow::sig_UpdateDockWidgetGeo, this, &PASubWindow::on_UpdateDockWidgetGeo);
     // The export emits from its own thread: the texts are copied and shown on the GUI thread.
     connect(
@@ -172,7 +172,7 @@ void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     followCurrentRecord(current, switched);
     if (switched) {
         pafilter::pauseHiding(this, previous);
-        UpdateStatistics();
+        refreshStatistics();
         restoreStatTreeState(list);
     }
     if (m_fLoadingFile)

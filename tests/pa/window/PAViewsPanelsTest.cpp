@@ -318,7 +318,7 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
     EXPECT_TRUE(window->navSaveButton()->isEnabled());
 
     // The range: on shows 2 .. the packet count; a bad end is refused.
-    window->onEnableRangeToggled(true);
+    child<QCheckBox>("enableRangeCheckBox")->setChecked(true);
     EXPECT_EQ(child<QLineEdit>("rangeStartEdit")->text(), "2");
     EXPECT_EQ(window->statRangeStart, 2);
     EXPECT_EQ(window->statRangeEnd, window->packetCount());
@@ -334,10 +334,18 @@ TEST_F(PAViewsPanels, StatisticsOfTheCaptureInRangeAndSavedAsCsv) {
         for (int p : s.records)
             EXPECT_TRUE(p + 1 >= 2 && p + 1 <= 3);
     pastat::freeStatList(ranged);
+    // The periodic refresh keeps the range's counts.
+    window->refreshTables();
+    QList<PTC_STAT>* expected = pastat::statListInRange(list, 2, 3);
+    int i = 0;
+    for (QTreeWidgetItemIterator it(nav); *it && i < expected->size(); ++it, ++i)
+        EXPECT_EQ((*it)->text(1), QString::number(expected->at(i).count)) << i;
+    EXPECT_EQ(i, expected->size());
+    pastat::freeStatList(expected);
     window->statRangeEnd = 1;
     EXPECT_EQ(window->UpdateStatisticsByRange(), nullptr);
     EXPECT_EQ(nav->topLevelItemCount(), 0);
-    window->onEnableRangeToggled(false);
+    child<QCheckBox>("enableRangeCheckBox")->setChecked(false);
     EXPECT_GT(nav->topLevelItemCount(), 0);
 
     const QString file = tmp.path() + "/stat.CSV";
