@@ -257,10 +257,10 @@ public slots:
     void UpdateStatusBar();
     // ---- end of report models block ----
 
-    // ---- table views, filter panel and statistics panel (PASubWindowViews.cpp, PAFilterPanel.cpp,
-    // PAStatPanel.cpp) ----
+    // ---- table views and panels (PASubWindowViews.cpp) ----
 public:
-    // Table views and detail panes.
+    // Table views and detail panes (PASubWindowViews.cpp), filter dock
+    // (PAFilterPanel.cpp), statistics dock (PAStatPanel.cpp).
     bool setWindowProtocol(PAProtocolInstance* instance, int code);
     void followCurrentRecord(const QModelIndex& index, bool switched);
     void markCurrentTable();
@@ -378,7 +378,7 @@ private:
         int selected = -1;
     };
     StatTreeState m_statTreeState[2][2];
-    // ---- end of table views, filter panel and statistics panel ----
+    // ---- end of table views and panels ----
 
 private:
     void buildStatusBar();
