@@ -121,6 +121,9 @@ bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
         instance->windowMenuTexts(count, &menu);
     emit sig_ChangeWindowMenu(menu);
     bindBookmarkLists(false);
+    // The old editors edited the filters the selection has just freed.
+    if (instance == m_pInstance)
+        ResetFilterSettings();
     return true;
 }
 
