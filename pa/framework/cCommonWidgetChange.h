@@ -51,6 +51,9 @@ public:
     virtual void doFilterApply() = 0;
     virtual void doFilterClear() = 0;
     virtual void doFilterUpdate2UI() = 0;
+    // False while an entry holds text the panel refuses (the window then
+    // does not apply).
+    virtual bool inputValid() const { return true; }
 
     // Resets the form's descendants of exactly these classes: line edits
     // cleared, combo boxes to item 0, check boxes and group boxes unchecked.

@@ -136,6 +136,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     m_ui->enableRangeCheckBox->setText(tr("Display range"));
     m_ui->rangeStartEdit->setPlaceholderText(tr("start of line"));
     m_ui->rangeEndEdit->setPlaceholderText(tr("end of line"));
+    setupPanels();
 }
 
 PASubWindow::~PASubWindow() {

@@ -2,12 +2,14 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
+#include "pa/framework/cProtocolStat.h"
 #include "pa/window/PAStopProbe.h"
 #include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QModelIndex>
 #include <QMutex>
 #include <QPointer>
 #include <atomic>
@@ -23,6 +25,8 @@ class QProgressBar;
 class QTableView;
 class QThread;
 class QTimer;
+class QTextStream;
+class QTreeWidgetItem;
 class QToolButton;
 class WaveformArea;
 class cMemManager;
@@ -252,6 +256,129 @@ public slots:
     void UpdateDataModelUI();
     void UpdateStatusBar();
     // ---- end of report models block ----
+
+    // ---- table views and panels (PASubWindowViews.cpp) ----
+public:
+    // Table views and detail panes (PASubWindowViews.cpp), filter dock
+    // (PAFilterPanel.cpp), statistics dock (PAStatPanel.cpp).
+    bool setWindowProtocol(PAProtocolInstance* instance, int code);
+    void followCurrentRecord(const QModelIndex& index, bool switched);
+    void markCurrentTable();
+    QVariant reportCellData(const QModelIndex& index, int list, int role) const;
+    void setDetailText(const QString& text);
+    void refreshDetail();
+    void copyCurrentRow();
+    void TableViewDBClicked_Proc(const QModelIndex& index, int list);
+    // The hint text a hovered row gets; empty when it gets none.
+    QString hintText(int list) const;
+    QString lastHintText() const { return m_hintShown; }
+    // A detail text as a hint: cut before its 21st line feed, then "\n...".
+    static QString hintCut(const QString& text);
+    bool noHint = false;
+    // Connects the current-record signals of the tables' current models.
+    void connectViewSignals();
+    // Wires the panels' controls; the constructor runs it once.
+    void setupPanels();
+
+    // Filter panel.
+    QWidget* filterWidget(int i) const { return i == 0 || i == 1 ? m_filterWidgets[i] : nullptr; }
+    int filterIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
+    void restoreProtocolFilter();
+    void storeFilterBlob();
+    void storeDisabledFilter();
+    void loadFilterBlob();
+    bool anyFilterEnabled();
+    void bindBookmarkLists(bool clearFiltered);
+    void useFilteredBookmarks(int table);
+    void setGraphMode(bool graph);
+    // Puts an editor into the filter dock; the one it replaces stays with
+    // the window, hidden.
+    void showFilterEditor(QWidget* editor);
+    // The Apply button follows the editors' unapplied changes and valid input.
+    void updateFilterApplyButton();
+    bool repaintNeeded = false;
+
+    // Statistics panel.
+    int statIndex() const { return m_fSingleList ? 0 : m_iCurrTable; }
+    // The trees by the range while it is on, else whole; the refresh,
+    // clicks and list switches go through it.
+    void refreshStatistics();
+    void saveStatTreeState(int list);
+    void restoreStatTreeState(int list);
+    // Writes the list as the statistics CSV, atomically; false when it fails.
+    bool saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error = nullptr);
+    qint64 statRangeStart = 0;
+    qint64 statRangeEnd = 0;
+    QString statSavePath;
+    PTC_STAT* selectedStat() { return m_statSelectionValid ? &m_statSelection : nullptr; }
+    // The name the save dialog would ask for; tests set it.
+    std::function<QString()> statSaveNameRequest;
+
+public slots:
+    void on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void on_TableView2currentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void on_tableView_clicked(const QModelIndex& index);
+    void on_tableView_2_clicked(const QModelIndex& index);
+    void on_tableView_entered(const QModelIndex& index);
+    void on_tableView_2_entered(const QModelIndex& index);
+    void on_TableViewHintTimer();
+    void on_TableView2HintTimer();
+    void TableViewDBClicked(const QModelIndex& index);
+    void TableView2DBClicked(const QModelIndex& index);
+    void onTableView_Show(int mode);
+    void on_ShowLatest();
+    void ToBottom(bool fBottom);
+    void OnScrollBarPress();
+    void OnScrollBarRelease();
+    void OnScrollBarTriggered(int iAction);
+    void SetCurrProtocolFieldInfo();
+    void on_SetTabViewIndex(QModelIndex& index);
+    void doCopyAction();
+    void on_UpdateDockWidgetGeo();
+    void on_ShowWarning(QString& title, QString& text);
+    void onRuntimeWidgetSettingChanged();
+    void on_ShowExtraRuntimeWnd(int id);
+
+    void ResetFilterSettings();
+    void on_m_FilterApply_clicked();
+    void on_m_FilterClear_clicked();
+    void OnFilterApply();
+    void OnFilterClear();
+    void OnNeedRepiant();
+
+    QList<PTC_STAT>* UpdateStatistics();
+    QList<PTC_STAT>* UpdateStatisticsByRange();
+    void ClearStatistics(int iIdx);
+    void onEnableRangeToggled(bool checked);
+    void onRangeStartChanged();
+    void onRangeEndChanged();
+    void on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int column);
+    void onNavTreeWidget_Changed();
+    void on_NavSaveBtnClicked();
+    void NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
+                        QList<PTC_STAT>* pList);
+
+private:
+    void onTableCurrentChanged(int list, const QModelIndex& current);
+    void onTableEntered(int list, const QModelIndex& index);
+    void onHintTimer(int list);
+    void showRow(int list, int row);
+    void onRangeChanged(bool startEdit);
+    // The Statistics result list's report list (joined at merge with the result lists).
+    int m_statListReport = -1;
+    QWidget* m_filterWidgets[2] = {nullptr, nullptr};
+    QModelIndex m_hoverIndex[2];
+    QString m_hintShown;
+    bool m_fSuppressHandler = false;
+    int m_dockGeoCountdown = 0;
+    PTC_STAT m_statSelection;
+    bool m_statSelectionValid = false;
+    struct StatTreeState {
+        QList<bool> expanded;
+        int selected = -1;
+    };
+    StatTreeState m_statTreeState[2][2];
+    // ---- end of table views and panels ----
 
 private:
     void buildStatusBar();

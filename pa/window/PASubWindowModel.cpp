@@ -82,6 +82,7 @@ void PASubWindow::SetModel() {
                 m_pTableView[t]->setModel(m_pModel[t]);
         SetModelConnect();
     }
+    connectViewSignals();
     refreshPcapExportState();
 }
 
@@ -245,6 +246,7 @@ void PASubWindow::UpdateStatusBar() {
     // No search or hide worker reports here yet: label and bar stay hidden.
     showSearchState(0, QString());
     showHideProgress(false, 0, 0);
+    updateFilterApplyButton();
     emit sig_OnUpdateResultWinData();
 }
 

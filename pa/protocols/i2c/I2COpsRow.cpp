@@ -6,6 +6,8 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
+#include "pa/protocols/i2c/I2CFilterWidget.h"
+#include "pa/protocols/i2c/cI2CSetDlg.h"
 #include "pa/protocols/i2c/cI2CStat.h"
 #include "pa/protocols/i2c/cPAI2C_FWData.h"
 
@@ -95,12 +97,14 @@ int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kI2CDeviceConfigSize;
 }
 
-QWidget* i2cCreateSettingDlg(PAProtocolInstance*) {
-    return nullptr;
+QWidget* i2cCreateSettingDlg(PAProtocolInstance* instance) {
+    cI2CParam* p = paramOf(instance);
+    return p ? new cI2CSetDlg(p) : nullptr;
 }
 
-QWidget* i2cCreateFilterWidget(PAProtocolInstance*, int) {
-    return nullptr;
+QWidget* i2cCreateFilterWidget(PAProtocolInstance* instance, int) {
+    cI2CFilter* f = filterOf(instance);
+    return f ? new I2CFilterWidget(f) : nullptr;
 }
 
 int i2cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {

@@ -24,8 +24,6 @@ int i2cGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len
 cPAFWData* i2cGetFWData(PAProtocolInstance* instance);
 void i2cResetInstance(PAProtocolInstance* instance);
 
-// The settings page and filter panel belong to another part of the module;
-// until they are built the two slots stay null.
 constexpr PAProtocolOps i2cOpsRow() {
     PAProtocolOps r{};
     r.ProtocolCode = 100;
@@ -33,6 +31,8 @@ constexpr PAProtocolOps i2cOpsRow() {
     r.ReleaseInstance = i2cReleaseInstance;
     r.ProcessData = i2cProcessData;
     r.BuildDeviceConfig = i2cBuildDeviceConfig;
+    r.CreateSettingDlg = i2cCreateSettingDlg;
+    r.CreateFilterWidget = i2cCreateFilterWidget;
     r.GetParamBlob = i2cGetParamBlob;
     r.SetParamBlob = i2cSetParamBlob;
     r.GetParamData = i2cGetParamData;

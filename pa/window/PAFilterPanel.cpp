@@ -1,0 +1,314 @@
+// The filter dock of the PA window: the protocol's filter editors in the
+// dock, Apply and Clear, and one stored filter per report list.
+#include "pa/window/PAFilterPanel.h"
+
+#include "foundation/SampleStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/cCommonWidgetChange.h"
+#include "pa/framework/cProtocolFilter.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <cstring>
+
+namespace {
+const char kApplyHighlight[] = "background:rgb(204, 255, 204)";
+
+bool blobEnabled(const char* blob, int size) {
+    return blob && size >= int(sizeof(PAFilterHeader)) && blob[4] != 0;
+}
+} // namespace
+
+namespace pafilter {
+
+void startHiding(PASubWindow* w, int list) {
+    QTableView* view = w->tableView(list);
+    PADataModel* model = w->reportModel(list);
+    PAProtocolInstance* inst = w->protocolInstance();
+    if (!view || !model || !inst)
+        return;
+    const int rows = model->rowCount();
+    for (int r = 0; r < rows; ++r)
+        view->setRowHidden(r, !inst->matchRecord(r, list));
+}
+
+void stopHiding(PASubWindow* w, int list) {
+    QTableView* view = w->tableView(list);
+    PADataModel* model = w->reportModel(list);
+    if (!view || !model)
+        return;
+    const int rows = model->rowCount();
+    for (int r = 0; r < rows; ++r)
+        if (view->isRowHidden(r))
+            view->setRowHidden(r, false);
+}
+
+void pauseHiding(PASubWindow*, int) {}
+
+bool recordSizeUpToDate(PASubWindow*, int) {
+    return false;
+}
+
+qint64 viewRowToRecord(const PASubWindow* w, int list, int row) {
+    const PADataModel* model = w->reportModel(list);
+    if (!model || row < 0 || row >= model->rowCount())
+        return -1;
+    return row;
+}
+
+int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
+    const PADataModel* model = w->reportModel(list);
+    if (!model || record < 0 || record >= model->rowCount())
+        return -1;
+    return int(record);
+}
+
+bool isFilterOn(const PASubWindow* w, int table) {
+    PAProtocolSettings* store = w->protocolSettings();
+    const int which = w->isSingleList() ? 0 : table;
+    if (!store)
+        return false;
+    return blobEnabled(static_cast<const char*>(store->filterBlob(w->protocolCode, which)),
+                       store->filterSize(w->protocolCode, which));
+}
+
+const QList<int>* bookmarkList(PASubWindow*, int, bool) {
+    return nullptr;
+}
+void clearFilteredBookmarks(PASubWindow*, int) {}
+void resetResultLists(PASubWindow*, int) {}
+void invalidateStatCache(PASubWindow*) {}
+void resetSearch(PASubWindow*) {}
+
+} // namespace pafilter
+
+void PASubWindow::ResetFilterSettings() {
+    // 1. The old editors and every receiver of the filter signals go.
+    if (m_filterWidgets[0] || m_filterWidgets[1]) {
+        disconnect(this, &PASubWindow::sig_FilterApplyClick, nullptr, nullptr);
+        disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
+        disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
+        disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
+        showFilterEditor(nullptr);
+        for (QWidget*& w : m_filterWidgets) {
+            delete w;
+            w = nullptr;
+        }
+    }
+    if (!m_pInstance)
+        return;
+    // 2. One editor per report list.
+    m_filterWidgets[0] = m_pInstance->createFilterWidget(0, 0);
+    if (m_iTableCount == 2)
+        m_filterWidgets[1] = m_pInstance->createFilterWidget(0, 1);
+    // 3. The dock shows the editor of the filter index.
+    m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
+    showFilterEditor(m_filterWidgets[filterIndex()] ? m_filterWidgets[filterIndex()] : m_filterWidgets[0]);
+    // 4. Editor 0 writes its fields before the window applies; editor 1 after.
+    auto* e0 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[0]);
+    auto* e1 = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[1]);
+    if (e0)
+        connect(this, &PASubWindow::sig_FilterApplyClick, e0, &cCommonFilterDlg::FilterApply,
+                Qt::DirectConnection);
+    connect(this, &PASubWindow::sig_FilterApplyClick, this, &PASubWindow::OnFilterApply,
+            Qt::DirectConnection);
+    if (e0)
+        connect(this, &PASubWindow::sig_FilterClearClick, e0, &cCommonFilterDlg::FilterClear,
+                Qt::DirectConnection);
+    connect(this, &PASubWindow::sig_FilterClearClick, this, &PASubWindow::OnFilterClear,
+            Qt::DirectConnection);
+    connect(this, &PASubWindow::sig_FilterClearClick, this, &PASubWindow::OnNeedRepiant,
+            Qt::QueuedConnection);
+    connect(this, &PASubWindow::sig_FilterClearClick, this, &VirtualSubWindow::On_DataChange);
+    if (e0) {
+        connect(this, &PASubWindow::sig_FilterApplyOnly, e0, &cCommonFilterDlg::FilterApply,
+                Qt::DirectConnection);
+        connect(this, &PASubWindow::sig_FilterUpdate2UI, e0, &cCommonFilterDlg::FilterUpdate2UI,
+                Qt::DirectConnection);
+    }
+    if (e1) {
+        connect(this, &PASubWindow::sig_FilterApplyClick, e1, &cCommonFilterDlg::FilterApply,
+                Qt::DirectConnection);
+        connect(this, &PASubWindow::sig_FilterClearClick, e1, &cCommonFilterDlg::FilterClear,
+                Qt::DirectConnection);
+        connect(this, &PASubWindow::sig_FilterApplyOnly, e1, &cCommonFilterDlg::FilterApply,
+                Qt::DirectConnection);
+        connect(this, &PASubWindow::sig_FilterUpdate2UI, e1, &cCommonFilterDlg::FilterUpdate2UI,
+                Qt::DirectConnection);
+    }
+    // 5. No protocol offers a runtime widget; there is nothing to rebuild.
+    updateFilterApplyButton();
+}
+
+void PASubWindow::showFilterEditor(QWidget* editor) {
+    QScrollArea* area = m_ui->saFilterWidget;
+    if (area->widget() == editor)
+        return;
+    if (QWidget* old = area->takeWidget()) {
+        old->setParent(this); // deleted with the window if not before
+        old->hide();
+    }
+    if (editor) {
+        area->setWidget(editor);
+        editor->show();
+    }
+}
+
+void PASubWindow::on_m_FilterApply_clicked() {
+    // Text an editor refuses stays marked there and nothing is applied.
+    for (QWidget* w : m_filterWidgets)
+        if (auto* e = qobject_cast<cCommonFilterDlg*>(w))
+            if (!e->inputValid())
+                return;
+    m_ui->m_FilterApply->setEnabled(false);
+    QCoreApplication::processEvents();
+    emit sig_FilterApplyClick();
+}
+
+void PASubWindow::on_m_FilterClear_clicked() {
+    emit sig_FilterClearClick();
+}
+
+void PASubWindow::OnNeedRepiant() {
+    repaintNeeded = true;
+}
+
+void PASubWindow::OnFilterApply() {
+    pafilter::invalidateStatCache(this);
+    storeFilterBlob();
+    useFilteredBookmarks(0);
+    pafilter::resetResultLists(this, -2);
+    if (m_pInstance)
+        m_pInstance->prepareFilter(m_iCurrTable);
+    for (int i = 0; i < m_iTableCount && i < 2; ++i)
+        if (m_pModel[i])
+            pafilter::startHiding(this, i);
+    refreshPcapExportState();
+    updateFilterApplyButton();
+}
+
+void PASubWindow::OnFilterClear() {
+    // Editor 0 has already cleared its filter when this runs (its Clear is
+    // connected first), so the filter stored at Apply counts as well:
+    // otherwise clearing the first list's filter would leave its rows hidden.
+    bool applied = anyFilterEnabled();
+    for (int i = 0; i < m_iTableCount && i < 2; ++i)
+        applied = applied || pafilter::isFilterOn(this, i);
+    if (applied) {
+        pafilter::resetResultLists(this, -2);
+        storeFilterBlob();
+        storeDisabledFilter();
+        for (int i = 0; i < 2; ++i)
+            if (m_pModel[i])
+                pafilter::stopHiding(this, i);
+        pafilter::resetSearch(this);
+        emit sig_DataChange();
+    }
+    refreshPcapExportState();
+    updateFilterApplyButton();
+}
+
+void PASubWindow::restoreProtocolFilter() {
+    if (m_pModel[0] && m_pInstance)
+        m_pInstance->attachOutputs(m_pModel[0]->recordList(),
+                                   m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
+                                   m_pModel[1] ? m_pModel[1]->recordList() : nullptr);
+    PAProtocolSettings* store = m_pProtocolSettings;
+    if (store && m_pInstance) {
+        if (void* blob = store->filterBlob(protocolCode, m_iCurrTable))
+            m_pInstance->setFilterBlob(blob, m_iCurrTable);
+    }
+    emit sig_FilterUpdate2UI();
+    if (!store)
+        return;
+    const int fi = filterIndex();
+    const char* blob = static_cast<const char*>(store->filterBlob(protocolCode, fi));
+    if (blobEnabled(blob, store->filterSize(protocolCode, fi)) && !pafilter::recordSizeUpToDate(this, 0))
+        OnFilterApply();
+}
+
+void PASubWindow::storeFilterBlob() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    QByteArray buf(kPAMaxFilterBlobSize, '\0');
+    const int fi = filterIndex();
+    const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), fi);
+    if (n > 0)
+        m_pProtocolSettings->setFilterBlob(protocolCode, buf.constData(), n, fi);
+}
+
+void PASubWindow::storeDisabledFilter() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    QByteArray buf(kPAMaxFilterBlobSize, '\0');
+    const int fi = filterIndex();
+    const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), fi);
+    if (n < int(sizeof(PAFilterHeader)))
+        return;
+    const qint32 off = 0;
+    std::memcpy(buf.data() + 4, &off, sizeof off);
+    m_pProtocolSettings->setFilterBlob(protocolCode, buf.constData(), n, fi);
+    m_pInstance->setFilterBlob(buf.constData(), fi);
+}
+
+void PASubWindow::loadFilterBlob() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    const int fi = filterIndex();
+    if (void* blob = m_pProtocolSettings->filterBlob(protocolCode, fi))
+        m_pInstance->setFilterBlob(blob, fi);
+}
+
+bool PASubWindow::anyFilterEnabled() {
+    if (!m_pInstance)
+        return false;
+    QByteArray buf(kPAMaxFilterBlobSize, '\0');
+    for (int i = 0; i < m_iTableCount && i < 2; ++i) {
+        const int n = m_pInstance->getFilterBlob(buf.data(), buf.size(), i);
+        if (blobEnabled(buf.constData(), n))
+            return true;
+    }
+    return false;
+}
+
+void PASubWindow::bindBookmarkLists(bool clearFiltered) {
+    const bool filtered = pafilter::isFilterOn(this, m_iCurrTable);
+    if (filtered && clearFiltered)
+        for (int t = 0; t < 2; ++t)
+            pafilter::clearFilteredBookmarks(this, t);
+    const QList<int>* inUse0 = pafilter::bookmarkList(this, 0, filtered);
+    const QList<int>* inUse1 = m_fSingleList ? inUse0 : pafilter::bookmarkList(this, 1, filtered);
+    if (m_pModel[0])
+        m_pModel[0]->setBookmarkList(inUse0);
+    if (m_pModel[1])
+        m_pModel[1]->setBookmarkList(inUse1);
+}
+
+void PASubWindow::useFilteredBookmarks(int table) {
+    if (table < 0 || table > 1)
+        return;
+    pafilter::clearFilteredBookmarks(this, table);
+    if (m_pModel[table])
+        m_pModel[table]->setBookmarkList(pafilter::bookmarkList(this, table, true));
+}
+
+void PASubWindow::setGraphMode(bool graph) {
+    m_iDisplayMode = graph ? 1 : 0;
+}
+
+void PASubWindow::updateFilterApplyButton() {
+    if (!m_ui)
+        return;
+    auto* e = qobject_cast<cCommonFilterDlg*>(m_filterWidgets[filterIndex()]);
+    const bool pending = e && e->m_changed && e->inputValid();
+    m_ui->m_FilterApply->setEnabled(pending);
+    m_ui->m_FilterApply->setStyleSheet(pending ? QLatin1String(kApplyHighlight) : QString());
+}

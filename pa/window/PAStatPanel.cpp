@@ -1,0 +1,464 @@
+// The statistics dock of the PA window: the item tree and the sub-list of
+// the chosen item, statistics over a range of records, and the CSV save.
+#include "pa/window/PAStatPanel.h"
+
+#include "foundation/vQMessageBox.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterPanel.h"
+#include "pa/window/PASubWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstring>
+
+namespace pastat {
+
+namespace {
+QList<PTC_STAT>* rangeCopy(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
+    auto* out = new QList<PTC_STAT>;
+    out->reserve(list->size());
+    for (const PTC_STAT& src : *list) {
+        PTC_STAT item = src;
+        item.children = nullptr;
+        item.records.clear();
+        for (int p : src.records)
+            if (first <= qint64(p) + 1 && qint64(p) + 1 <= last)
+                item.records.append(p);
+        item.count = item.records.size();
+        item.bytes = -1;
+        if (src.children && !src.children->isEmpty())
+            item.children = rangeCopy(src.children, first, last);
+        out->append(item);
+    }
+    return out;
+}
+
+QString captionOf(const PTC_STAT& s) {
+    return QString::fromUtf8(s.caption, int(qstrnlen(s.caption, sizeof s.caption)));
+}
+
+int writeLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
+    int pos = first;
+    for (int k = 0; k < n && pos >= 0 && pos < list->size(); ++k) {
+        const PTC_STAT& s = list->at(pos);
+        out << prefix << csvCell(captionOf(s));
+        if (s.count != -1)
+            out << ',' << s.count;
+        if (s.bytes != -1)
+            out << ',' << s.bytes;
+        out << "\r\n";
+        const QString deeper = prefix + QStringLiteral(" ,");
+        if (s.subCount > 0) {
+            // Past every sub-item, however deep.
+            pos = writeLines(out, deeper, pos + 1, s.subCount, list);
+            continue;
+        }
+        if (s.children)
+            writeLines(out, deeper, 0, s.children->size(), s.children);
+        ++pos;
+    }
+    return pos;
+}
+} // namespace
+
+QList<PTC_STAT>* statListInRange(const QList<PTC_STAT>* list, qint64 first, qint64 last) {
+    return list ? rangeCopy(list, first, last) : nullptr;
+}
+
+void freeStatList(QList<PTC_STAT>* list) {
+    if (!list)
+        return;
+    freeStatItemList(list);
+    delete list;
+}
+
+QString csvCell(const QString& text) {
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quote)
+        return text;
+    QString q = text;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void writeStatLines(QTextStream& out, const QString& prefix, int first, int n, const QList<PTC_STAT>* list) {
+    if (list)
+        writeLines(out, prefix, first, n, list);
+}
+
+bool parseRecordNumber(const QString& text, qint64* value) {
+    if (text.isEmpty() || text.size() > 10)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const qint64 v = text.toLongLong();
+    if (v > 2147483647)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace pastat
+
+namespace {
+const char kBadEntry[] = "color:rgb(255, 0, 0)";
+
+QString numberText(int v) {
+    return v < 0 ? QString() : QString::number(v);
+}
+
+int buildStatTreeItems(QTreeWidget* tree, QTreeWidgetItem* parent, const QList<PTC_STAT>* list, int first,
+                       int count, int tag) {
+    int pos = first;
+    while (count > 0 && pos < list->size()) {
+        const PTC_STAT& s = list->at(pos);
+        auto* item =
+            new QTreeWidgetItem(QStringList{QString::fromUtf8(s.caption, int(qstrnlen(s.caption, 64))),
+                                            numberText(s.count), numberText(s.bytes)});
+        item->setData(0, Qt::UserRole, qint32((quint32(pos) << 16) | (quint32(tag) & 0xFFFF)));
+        if (s.subCount > 0)
+            pos = buildStatTreeItems(nullptr, item, list, pos + 1, s.subCount, tag);
+        else
+            ++pos;
+        if (parent)
+            parent->addChild(item);
+        else
+            tree->addTopLevelItem(item);
+        --count;
+    }
+    return pos;
+}
+
+int treeItemTotal(QTreeWidget* tree) {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++n;
+    return n;
+}
+
+QTreeWidgetItem* nthTreeItem(QTreeWidget* tree, int n) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (n-- == 0)
+            return *it;
+    return nullptr;
+}
+
+void syncTreeItem(QTreeWidgetItem* target, QTreeWidgetItem* source) {
+    for (int j = target->childCount(); j < source->childCount(); ++j)
+        target->addChild(source->child(j)->clone());
+    for (int j = 0; j < source->childCount(); ++j)
+        syncTreeItem(target->child(j), source->child(j));
+    target->setData(0, Qt::UserRole, source->data(0, Qt::UserRole));
+}
+
+void mergeStatTree(QTreeWidget* tree, const QList<PTC_STAT>* list, int first, int count, int tag) {
+    QTreeWidget temp;
+    buildStatTreeItems(&temp, nullptr, list, first, count, tag);
+    for (int i = tree->topLevelItemCount(); i < temp.topLevelItemCount(); ++i)
+        tree->addTopLevelItem(temp.topLevelItem(i)->clone());
+    const int n = qMin(tree->topLevelItemCount(), temp.topLevelItemCount());
+    for (int i = 0; i < n; ++i)
+        syncTreeItem(tree->topLevelItem(i), temp.topLevelItem(i));
+}
+
+void updateStatTree(QTreeWidget* tree, const QList<PTC_STAT>* list, int tag) {
+    if (!list) {
+        tree->clear();
+        return;
+    }
+    if (list->isEmpty())
+        tree->clear();
+    if (tree->topLevelItemCount() > 0) {
+        if (list->size() != treeItemTotal(tree)) {
+            tree->setUpdatesEnabled(false);
+            mergeStatTree(tree, list, 0, list->size(), tag);
+            tree->setUpdatesEnabled(true);
+        }
+    } else {
+        buildStatTreeItems(tree, nullptr, list, 0, list->size(), tag);
+    }
+    int i = 0;
+    for (QTreeWidgetItemIterator it(tree); *it && i < list->size(); ++it, ++i) {
+        (*it)->setText(1, numberText(list->at(i).count));
+        (*it)->setText(2, numberText(list->at(i).bytes));
+    }
+}
+
+bool isLtpi(int code) {
+    return code == 0x110060E || code == 0x210060E || code == 0x310060E || code == 0x410060E;
+}
+} // namespace
+
+// The left tree's chosen item, then its sub-list in the right tree.
+static void showSelectedChildren(QTreeWidget* nav, QTreeWidget* stat, const QList<PTC_STAT>* list) {
+    const QList<QTreeWidgetItem*> sel = nav->selectedItems();
+    if (sel.isEmpty())
+        return;
+    const qint32 tag = sel.first()->data(0, Qt::UserRole).toInt();
+    const int pos = int(quint32(tag) >> 16);
+    if ((tag & 0xFFFF) == 0xFFFF && pos < list->size())
+        updateStatTree(stat, list->at(pos).children, pos);
+}
+
+QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
+    m_pNavSaveBtn->setEnabled(false);
+    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+        return nullptr;
+    QString h1 = tr("Txns"), h2 = tr("Bytes");
+    if (isLtpi(protocolCode) && m_fSingleList) {
+        h1 = tr("Frame");
+        h2 = tr("Error");
+    } else if (m_iCurrTable == 1) {
+        h1 = tr("SubFrame");
+        h2 = isLtpi(protocolCode) ? tr("Error") : tr("Bytes");
+    } else if (isLtpi(protocolCode)) {
+        h1 = tr("Frame");
+        h2 = tr("Error");
+    }
+    for (QTreeWidget* t : {m_ui->navTreeWidget, m_ui->statTreeWidget}) {
+        t->headerItem()->setText(1, h1);
+        t->headerItem()->setText(2, h2);
+    }
+    if (!m_fSingleList && m_statListReport != m_iCurrTable) {
+        // joined at merge: the Statistics List takes the current layout's columns.
+        m_statListReport = m_iCurrTable;
+        m_ui->navTreeWidget->clear();
+    }
+    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    if (!list || list->isEmpty())
+        return nullptr;
+    m_pNavSaveBtn->setEnabled(list->size() > 1);
+    updateStatTree(m_ui->navTreeWidget, list, -1);
+    showSelectedChildren(m_ui->navTreeWidget, m_ui->statTreeWidget, list);
+    return list;
+}
+
+QList<PTC_STAT>* PASubWindow::UpdateStatisticsByRange() {
+    m_pNavSaveBtn->setEnabled(false);
+    if (statRangeStart < 0 || statRangeEnd < 0 || statRangeEnd < statRangeStart) {
+        m_ui->navTreeWidget->clear();
+        return nullptr;
+    }
+    if (!m_pModel[0] || m_pModel[0]->lockedRecordCount() == 0)
+        return nullptr;
+    if (!m_fSingleList && m_statListReport != m_iCurrTable) {
+        m_statListReport = m_iCurrTable;
+        m_ui->navTreeWidget->clear();
+    }
+    QList<PTC_STAT>* full = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    if (!full || full->isEmpty())
+        return nullptr;
+    QList<PTC_STAT>* list = pastat::statListInRange(full, statRangeStart, statRangeEnd);
+    if (list->isEmpty()) {
+        pastat::freeStatList(list);
+        return nullptr;
+    }
+    m_pNavSaveBtn->setEnabled(list->size() > 1);
+    updateStatTree(m_ui->navTreeWidget, list, -1);
+    showSelectedChildren(m_ui->navTreeWidget, m_ui->statTreeWidget, list);
+    return list;
+}
+
+void PASubWindow::refreshStatistics() {
+    // The refresh would otherwise put the whole counts over the range's.
+    if (m_ui->enableRangeCheckBox->isChecked())
+        pastat::freeStatList(UpdateStatisticsByRange());
+    else
+        UpdateStatistics();
+}
+
+void PASubWindow::ClearStatistics(int iIdx) {
+    if (iIdx != -1 && m_pProtocolSettings)
+        m_pProtocolSettings->clearStatLists(iIdx);
+    pafilter::resetResultLists(this, -1); // joined at merge: clearResultLists
+    m_ui->navTreeWidget->clear();
+    m_ui->statTreeWidget->clear();
+}
+
+void PASubWindow::onEnableRangeToggled(bool checked) {
+    QLineEdit* edits[2] = {m_ui->rangeStartEdit, m_ui->rangeEndEdit};
+    for (QLineEdit* e : edits) {
+        e->setEnabled(checked);
+        e->setStyleSheet(QString());
+    }
+    if (checked) {
+        const qint64 count = packetCount();
+        for (QLineEdit* e : edits)
+            e->blockSignals(true);
+        edits[0]->setText(QStringLiteral("2"));
+        edits[1]->setText(QString::number(count));
+        for (QLineEdit* e : edits)
+            e->blockSignals(false);
+        statRangeStart = 2;
+        statRangeEnd = count;
+        pastat::freeStatList(UpdateStatisticsByRange());
+    } else {
+        for (QLineEdit* e : edits) {
+            e->blockSignals(true);
+            e->clear();
+            e->blockSignals(false);
+        }
+        statRangeStart = statRangeEnd = 0;
+        UpdateStatistics();
+    }
+}
+
+void PASubWindow::onRangeStartChanged() {
+    onRangeChanged(true);
+}
+
+void PASubWindow::onRangeEndChanged() {
+    onRangeChanged(false);
+}
+
+void PASubWindow::onRangeChanged(bool startEdit) {
+    QLineEdit* edit = startEdit ? m_ui->rangeStartEdit : m_ui->rangeEndEdit;
+    QLineEdit* other = startEdit ? m_ui->rangeEndEdit : m_ui->rangeStartEdit;
+    if (!edit->isEnabled())
+        return;
+    qint64 v = 0, w = 0;
+    // Text that is no record number is marked and changes nothing.
+    if (!pastat::parseRecordNumber(edit->text(), &v)) {
+        edit->setStyleSheet(QLatin1String(kBadEntry));
+        return;
+    }
+    edit->setStyleSheet(QString());
+    (startEdit ? statRangeStart : statRangeEnd) = v;
+    if (!pastat::parseRecordNumber(other->text(), &w))
+        return;
+    const qint64 start = startEdit ? v : w, end = startEdit ? w : v;
+    if (end < start) {
+        edit->setStyleSheet(QLatin1String(kBadEntry));
+        return;
+    }
+    other->setStyleSheet(QString());
+    (startEdit ? statRangeEnd : statRangeStart) = w;
+    pastat::freeStatList(UpdateStatisticsByRange());
+}
+
+void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
+    if (item) {
+        const qint32 tag = item->data(0, Qt::UserRole).toInt();
+        const int pos = int(quint32(tag) >> 16), parent = tag & 0xFFFF;
+        const QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+        if (list && parent != 0xFFFF && parent < list->size())
+            list = list->at(parent).children;
+        if (list && pos < list->size()) {
+            PTC_STAT copy = list->at(pos);
+            copy.children = nullptr; // the copy never owns the module's lists
+            const bool same = m_statSelectionValid && copy.id == m_statSelection.id &&
+                              std::strncmp(copy.caption, m_statSelection.caption, 64) == 0 &&
+                              copy.key == m_statSelection.key;
+            if (!same) {
+                m_statSelection = copy;
+                m_statSelectionValid = true;
+                pafilter::invalidateStatCache(this);
+                refreshStatistics();
+                // joined at merge: resetResultLists(2) and the selected statistics item.
+                pafilter::resetResultLists(this, 2);
+            }
+        }
+    }
+    emit sig_OnUpdateResultWinData();
+}
+
+void PASubWindow::onNavTreeWidget_Changed() {
+    pafilter::invalidateStatCache(this);
+    m_ui->statTreeWidget->clear();
+    refreshStatistics();
+    const QList<QTreeWidgetItem*> sel = m_ui->navTreeWidget->selectedItems();
+    if (!sel.isEmpty())
+        on_statTreeWidget_itemClicked(sel.first(), 0);
+}
+
+void PASubWindow::saveStatTreeState(int list) {
+    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+    for (int t = 0; t < 2; ++t) {
+        StatTreeState& st = m_statTreeState[list & 1][t];
+        st.expanded.clear();
+        st.selected = -1;
+        int i = 0;
+        for (QTreeWidgetItemIterator it(trees[t]); *it; ++it, ++i) {
+            st.expanded.append((*it)->isExpanded());
+            if (st.selected < 0 && (*it)->isSelected())
+                st.selected = i;
+        }
+    }
+}
+
+void PASubWindow::restoreStatTreeState(int list) {
+    QTreeWidget* trees[2] = {m_ui->navTreeWidget, m_ui->statTreeWidget};
+    for (int t = 0; t < 2; ++t) {
+        const StatTreeState& st = m_statTreeState[list & 1][t];
+        int i = 0;
+        for (QTreeWidgetItemIterator it(trees[t]); *it && i < st.expanded.size(); ++it, ++i)
+            (*it)->setExpanded(st.expanded.at(i));
+        const QSignalBlocker block(trees[t]);
+        trees[t]->clearSelection();
+        if (QTreeWidgetItem* sel = st.selected >= 0 ? nthTreeItem(trees[t], st.selected) : nullptr)
+            sel->setSelected(true);
+    }
+}
+
+void PASubWindow::NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int iIdx, int iCnt,
+                                 QList<PTC_STAT>* pList) {
+    pastat::writeStatLines(dataOut, strPrefixTxt, iIdx, iCnt, pList);
+}
+
+bool PASubWindow::saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    NavSaveTxtProc(out, QString(), 0, list->size(), const_cast<QList<PTC_STAT>*>(list));
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        file.cancelWriting();
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void PASubWindow::on_NavSaveBtnClicked() {
+    const QString name =
+        statSaveNameRequest
+            ? statSaveNameRequest()
+            : QFileDialog::getSaveFileName(this, tr("Save CSV file"), statSavePath, tr("CSV files (*.CSV)"));
+    if (name.isEmpty())
+        return;
+    pafilter::invalidateStatCache(this);
+    statSavePath = name;
+    QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
+    if (!list || list->size() <= 1)
+        return;
+    QString error;
+    // A failed save is told and leaves the previous file as it was.
+    if (!saveStatistics(name, list, &error))
+        vQMessageBox::warning(
+            this, tr("Save CSV file"),
+            tr("The statistics could not be saved to %1: %2").arg(QDir::toNativeSeparators(name), error));
+}

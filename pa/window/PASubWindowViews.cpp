@@ -1,0 +1,481 @@
+// The report tables of the PA window: which list is current, the detail
+// text and hint of a record, following the newest record, top and bottom,
+// double-click between the lists and copying a row.
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterPanel.h"
+#include "pa/window/PASubWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <cstring>
+
+#include "foundation/vQMessageBox.h"
+
+namespace {
+const char kCurrentHeaderStyle[] = "QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}";
+constexpr int kHintLines = 20;
+
+const PAReportColumns* layoutOf(const PAProtocolInstance* inst, int list, bool single) {
+    if (!inst)
+        return nullptr;
+    if (list == 1 && !single && inst->secondaryColumns)
+        return inst->secondaryColumns;
+    return inst->mainColumns;
+}
+} // namespace
+
+void PASubWindow::setupPanels() {
+    for (int t = 0; t < 2; ++t) {
+        QTableView* v = m_pTableView[t];
+        connect(v, &QTableView::doubleClicked, this,
+                t == 0 ? &PASubWindow::TableViewDBClicked : &PASubWindow::TableView2DBClicked);
+        QScrollBar* bar = v->verticalScrollBar();
+        connect(bar, &QScrollBar::sliderPressed, this, &PASubWindow::OnScrollBarPress);
+        connect(bar, &QScrollBar::sliderReleased, this, &PASubWindow::OnScrollBarRelease);
+        connect(bar, &QScrollBar::actionTriggered, this, &PASubWindow::OnScrollBarTriggered);
+        m_pHintTimer[t]->setSingleShot(true);
+        m_pHintTimer[t]->setInterval(500);
+        connect(m_pHintTimer[t], &QTimer::timeout, this,
+                t == 0 ? &PASubWindow::on_TableViewHintTimer : &PASubWindow::on_TableView2HintTimer);
+    }
+    for (QTextBrowser* b : {m_ui->detialEdit, m_ui->detailEdit2})
+        connect(b, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+            if (m_pInstance && m_pInstance->handleDetailLink(0, url.toString()))
+                refreshDetail();
+        });
+    connect(this, &PASubWindow::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
+    connect(this, &PASubWindow::sig_UpdateStatistics, this, &PASubWindow::refreshStatistics);
+    connect(this, &PASubWindow::sig_UpdateDockWidgetGeo, this, &PASubWindow::on_UpdateDockWidgetGeo);
+    // The export emits from its own thread: the texts are copied and shown on the GUI thread.
+    connect(
+        this, &PASubWindow::sig_ShowWarning, this,
+        [this](QString& title, QString& text) {
+            const QString t = title, x = text;
+            QMetaObject::invokeMethod(
+                this,
+                [this, t, x] {
+                    QString a = t, b = x;
+                    on_ShowWarning(a, b);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    connect(m_ui->enableRangeCheckBox, &QCheckBox::toggled, this, &PASubWindow::onEnableRangeToggled);
+    connect(m_ui->rangeStartEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeStartChanged);
+    connect(m_ui->rangeEndEdit, &QLineEdit::textChanged, this, &PASubWindow::onRangeEndChanged);
+    connect(m_ui->navTreeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &PASubWindow::onNavTreeWidget_Changed);
+    connect(m_pNavSaveBtn, &QToolButton::clicked, this, &PASubWindow::on_NavSaveBtnClicked);
+    m_pNavSaveBtn->setEnabled(false);
+    connectViewSignals();
+}
+
+void PASubWindow::connectViewSignals() {
+    for (int t = 0; t < 2; ++t) {
+        QItemSelectionModel* sel = m_pTableView[t] ? m_pTableView[t]->selectionModel() : nullptr;
+        if (!sel)
+            continue;
+        connect(sel, &QItemSelectionModel::currentChanged, this,
+                t == 0 ? &PASubWindow::on_TableViewcurrentChanged : &PASubWindow::on_TableView2currentChanged,
+                Qt::UniqueConnection);
+    }
+}
+
+bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return false;
+    const int count = instance->selectProtocol(code);
+    if (count <= 0)
+        return false;
+    if (count == 1) {
+        m_fSingleList = true;
+        m_iTableCount = 1;
+        emit sig_TableView_Show(1);
+    } else {
+        m_fSingleList = false;
+        m_iTableCount = 2;
+        emit sig_TableView_Show(0);
+    }
+    QStringList menu;
+    if (count == 2)
+        instance->windowMenuTexts(count, &menu);
+    emit sig_ChangeWindowMenu(menu);
+    bindBookmarkLists(false);
+    // The old editors edited the filters the selection has just freed.
+    if (instance == m_pInstance)
+        ResetFilterSettings();
+    return true;
+}
+
+void PASubWindow::SetCurrProtocolFieldInfo() {
+    for (int i = 0; i < 2; ++i) {
+        const PAReportColumns* cols = layoutOf(m_pInstance, m_fSingleList ? 0 : i, m_fSingleList);
+        if (!cols || !m_pModel[i])
+            continue;
+        QStringList names;
+        QList<int> formats;
+        for (int c = 0; c < cols->count(); ++c) {
+            char name[33] = {};
+            cols->entryName(c, name);
+            names << QString::fromUtf8(name);
+            formats << cols->entryFormat(c);
+        }
+        m_pModel[i]->setColumnInfo(names, formats);
+        m_pModel[i]->resetModel();
+    }
+}
+
+QVariant PASubWindow::reportCellData(const QModelIndex& index, int list, int role) const {
+    if (list < 0 || list > 1 || !index.isValid() || !m_pModel[list])
+        return QVariant();
+    const qint64 record = pafilter::viewRowToRecord(this, list, index.row());
+    if (record < 0 || record > INT_MAX)
+        return QVariant();
+    PADataModel* m = m_pModel[list];
+    return m->data(m->index(int(record), index.column()), role);
+}
+
+void PASubWindow::on_TableViewcurrentChanged(const QModelIndex& current, const QModelIndex&) {
+    onTableCurrentChanged(0, current);
+}
+
+void PASubWindow::on_TableView2currentChanged(const QModelIndex& current, const QModelIndex&) {
+    onTableCurrentChanged(1, current);
+}
+
+void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
+    if (m_fSuppressHandler || !m_pModel[list] || m_pModel[list]->rowCount() == 0)
+        return;
+    const int previous = m_iCurrTable;
+    const bool switched = previous != list;
+    if (switched) {
+        saveStatTreeState(previous);
+    }
+    m_iCurrTable = list;
+    followCurrentRecord(current, switched);
+    if (switched) {
+        pafilter::pauseHiding(this, previous);
+        refreshStatistics();
+        restoreStatTreeState(list);
+    }
+    if (m_fLoadingFile)
+        m_iCurrTable = previous;
+}
+
+void PASubWindow::followCurrentRecord(const QModelIndex& index, bool) {
+    const int list = m_iCurrTable & 1;
+    m_fFollowLatest[list] = false;
+    markCurrentTable();
+    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const int stretch = cols ? cols->firstStretch() : 0;
+    if (index.isValid())
+        setDetailText(
+            reportCellData(index.sibling(index.row(), stretch), list, PADataModel::DetailRole).toString());
+    QTableView* v = m_pTableView[list];
+    if (v && index.isValid() && v->currentIndex().row() != index.row())
+        v->selectRow(index.row());
+    // The filter dock shows the editor of the filter index.
+    if (QWidget* editor = m_filterWidgets[filterIndex()]) {
+        showFilterEditor(editor);
+        if (m_pInstance)
+            m_ui->saFilterWidget->setWidgetResizable(m_pInstance->isFilterResizable(0));
+    }
+}
+
+void PASubWindow::markCurrentTable() {
+    const int list = m_iCurrTable & 1;
+    if (QTableView* v = m_pTableView[list])
+        v->horizontalHeader()->setStyleSheet(QLatin1String(kCurrentHeaderStyle));
+    if (m_iTableCount == 2)
+        if (QTableView* o = m_pTableView[list ^ 1])
+            o->horizontalHeader()->setStyleSheet(QString());
+    m_fFollowLatest[list] = false;
+    refreshPcapExportState();
+}
+
+void PASubWindow::on_tableView_clicked(const QModelIndex& index) {
+    on_TableViewcurrentChanged(index, QModelIndex());
+}
+
+void PASubWindow::on_tableView_2_clicked(const QModelIndex& index) {
+    on_TableView2currentChanged(index, QModelIndex());
+}
+
+void PASubWindow::on_tableView_entered(const QModelIndex& index) {
+    onTableEntered(0, index);
+}
+
+void PASubWindow::on_tableView_2_entered(const QModelIndex& index) {
+    onTableEntered(1, index);
+}
+
+void PASubWindow::onTableEntered(int list, const QModelIndex& index) {
+    if (!isActiveWindow() || noHint)
+        return;
+    if (index.row() != m_hoverIndex[list].row()) {
+        m_pHintTimer[list]->start(500);
+        QToolTip::hideText();
+    }
+    m_hoverIndex[list] = index;
+}
+
+void PASubWindow::on_TableViewHintTimer() {
+    onHintTimer(0);
+}
+
+void PASubWindow::on_TableView2HintTimer() {
+    onHintTimer(1);
+}
+
+QString PASubWindow::hintText(int list) const {
+    const QModelIndex& idx = m_hoverIndex[list & 1];
+    QTableView* v = m_pTableView[list & 1];
+    const QAbstractItemModel* model = v ? v->model() : nullptr;
+    if (!idx.isValid() || idx.row() == 0 || !model || model->rowCount() == 0 || idx.model() != model)
+        return QString();
+    const QString header = model->headerData(idx.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    if (header != QLatin1String("Data") && header != QLatin1String("Data(h)"))
+        return QString();
+    if (idx.row() >= model->rowCount())
+        return QString();
+    const PAReportColumns* cols = layoutOf(m_pInstance, list & 1, m_fSingleList);
+    const int stretch = cols ? cols->firstStretch() : 0;
+    return hintCut(
+        reportCellData(idx.sibling(idx.row(), stretch), list & 1, PADataModel::DetailRole).toString());
+}
+
+QString PASubWindow::hintCut(const QString& text) {
+    int at = -1;
+    for (int n = 0; n <= kHintLines; ++n) {
+        at = text.indexOf(QLatin1Char('\n'), at + 1);
+        if (at < 0)
+            return text;
+    }
+    // More than 20 line feeds: cut before the 21st.
+    return text.left(at) + QStringLiteral("\n...");
+}
+
+void PASubWindow::onHintTimer(int list) {
+    m_pHintTimer[list]->stop();
+    if (noHint || !isActiveWindow())
+        return;
+    const QString text = hintText(list);
+    if (text.isEmpty())
+        return;
+    m_hintShown = text;
+    QToolTip::setFont(QFont(QStringLiteral("Courier"), 10));
+    QToolTip::showText(QCursor::pos(), text, m_pTableView[list]);
+}
+
+void PASubWindow::setDetailText(const QString& text) {
+    bool second = false;
+    if (m_pProtocolSettings && m_pProtocolSettings->paramSize(protocolCode) >= 120) {
+        qint32 v = 0;
+        std::memcpy(&v, static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)) + 116,
+                    sizeof v);
+        second = v != 0;
+    }
+    QTextBrowser* pane = second ? m_ui->detailEdit2 : m_ui->detialEdit;
+    if (text.isEmpty())
+        pane->clear();
+    else if (Qt::mightBeRichText(text))
+        pane->setHtml(text);
+    else
+        pane->setPlainText(text);
+}
+
+void PASubWindow::refreshDetail() {
+    const int list = m_iCurrTable & 1;
+    QTableView* v = m_pTableView[list];
+    if (!v || !v->currentIndex().isValid())
+        return;
+    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    const QModelIndex cur = v->currentIndex();
+    setDetailText(
+        reportCellData(cur.sibling(cur.row(), cols ? cols->firstStretch() : 0), list, PADataModel::DetailRole)
+            .toString());
+}
+
+void PASubWindow::TableViewDBClicked(const QModelIndex& index) {
+    TableViewDBClicked_Proc(index, 0);
+}
+
+void PASubWindow::TableView2DBClicked(const QModelIndex& index) {
+    TableViewDBClicked_Proc(index, 1);
+}
+
+void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
+    list &= 1;
+    if (!index.isValid())
+        return;
+    const QVariant t = reportCellData(index.sibling(index.row(), 0), list, PADataModel::RawRole);
+    if (m_pWaveform && t.isValid())
+        m_pWaveform->onSetCenterTimeStamp(t.toULongLong());
+    m_fFollowLatest[m_iCurrTable & 1] = false;
+    if (m_iTableCount != 2)
+        return;
+    const qint64 record = pafilter::viewRowToRecord(this, list, index.row());
+    const int other = list ^ 1;
+    if (record < 0 || !m_pModel[list] || !m_pModel[other])
+        return;
+    const quint64 time = m_pModel[list]->recordTime(int(record));
+    const int pos = m_pModel[other]->findRowByTime(time);
+    const int row = pafilter::recordToViewRow(this, other, pos);
+    if (row < 0)
+        return;
+    const int previous = m_iCurrTable;
+    m_fSuppressHandler = true;
+    m_iCurrTable = other;
+    // joined at merge: onGotoRec (result lists); until then the row is shown here.
+    showRow(other, row);
+    m_iCurrTable = previous;
+    m_fSuppressHandler = false;
+}
+
+void PASubWindow::showRow(int list, int row) {
+    QTableView* v = m_pTableView[list & 1];
+    if (!v || !v->model() || row < 0 || row >= v->model()->rowCount())
+        return;
+    const QModelIndex idx = v->model()->index(row, qMax(0, v->model()->columnCount() - 1));
+    v->setCurrentIndex(idx);
+    v->selectRow(row);
+    v->scrollTo(idx);
+}
+
+void PASubWindow::onTableView_Show(int mode) {
+    m_pTableView[0]->setVisible(mode != 2);
+    m_pTableView[1]->setVisible(mode != 1);
+    if (mode == 1)
+        on_TableViewcurrentChanged(QModelIndex(), QModelIndex());
+    else if (mode == 2)
+        on_TableView2currentChanged(QModelIndex(), QModelIndex());
+}
+
+void PASubWindow::on_ShowLatest() {
+    const int list = m_iCurrTable & 1;
+    if (isCaptureRunning()) {
+        // The refresh keeps the newest record in view.
+        m_fFollowLatest[list] = true;
+        return;
+    }
+    ToBottom(true);
+}
+
+void PASubWindow::ToBottom(bool fBottom) {
+    const int list = m_iCurrTable & 1;
+    QTableView* v = m_pTableView[list];
+    QAbstractItemModel* m = v ? v->model() : nullptr;
+    if (!m || m->rowCount() == 0)
+        return;
+    const int row = fBottom ? m->rowCount() - 1 : 0;
+    const QModelIndex idx = m->index(row, qMax(0, m->columnCount() - 1));
+    onTableCurrentChanged(list, idx);
+    v->setCurrentIndex(idx);
+    v->selectRow(row);
+    v->scrollTo(idx);
+    QScrollBar* bar = v->verticalScrollBar();
+    bar->setValue(fBottom ? bar->maximum() : 0);
+}
+
+void PASubWindow::OnScrollBarPress() {
+    const int list = m_iCurrTable & 1;
+    m_fFollowLatest[list] = false;
+    if (m_pModel[list])
+        m_pModel[list]->setUpdateEnabled(false);
+}
+
+void PASubWindow::OnScrollBarRelease() {
+    const int list = m_iCurrTable & 1;
+    if (m_pModel[list])
+        m_pModel[list]->setUpdateEnabled(true);
+    QScrollBar* bar = m_pTableView[list]->verticalScrollBar();
+    if (bar->value() >= bar->maximum())
+        m_fFollowLatest[list] = true;
+}
+
+void PASubWindow::OnScrollBarTriggered(int iAction) {
+    if (iAction != QAbstractSlider::SliderNoAction)
+        m_fFollowLatest[m_iCurrTable & 1] = false;
+}
+
+void PASubWindow::on_SetTabViewIndex(QModelIndex& index) {
+    m_fFollowLatest[0] = false;
+    QTableView* v = m_pTableView[0];
+    if (!index.isValid())
+        return;
+    v->selectRow(index.row());
+    v->scrollTo(index);
+    if (m_pModel[0])
+        emit m_pModel[0]->layoutChanged();
+}
+
+void PASubWindow::doCopyAction() {
+    copyCurrentRow();
+}
+
+void PASubWindow::copyCurrentRow() {
+    const int list = m_iCurrTable & 1;
+    QTableView* v = m_pTableView[list];
+    QAbstractItemModel* m = v ? v->model() : nullptr;
+    if (!m || !m_pModel[list] || m_pModel[list]->rowCount() == 0 || !v->currentIndex().isValid())
+        return;
+    const int row = v->currentIndex().row();
+    const PAReportColumns* cols = layoutOf(m_pInstance, list, m_fSingleList);
+    // The layout's columns as far as the table shows them.
+    const int columns = cols ? qMin(cols->count(), m->columnCount()) : m->columnCount();
+    QString text;
+    for (int c = 0; c < columns; ++c)
+        text += m->data(m->index(row, c), Qt::DisplayRole).toString() + QStringLiteral(", ");
+    QApplication::clipboard()->setText(text);
+}
+
+void PASubWindow::on_UpdateDockWidgetGeo() {
+    if (m_dockGeoCountdown == 0)
+        for (QDockWidget* d : findChildren<QDockWidget*>()) {
+            d->setMinimumSize(0, 0);
+            d->setMaximumSize(16777215, 16777215);
+        }
+    if (m_dockGeoCountdown >= 0)
+        --m_dockGeoCountdown;
+}
+
+void PASubWindow::on_ShowWarning(QString& title, QString& text) {
+    vQMessageBox::warning(nullptr, title, text);
+}
+
+void PASubWindow::onRuntimeWidgetSettingChanged() {
+    if (!m_pInstance)
+        return;
+    m_pInstance->createRuntimeWidget(0, nullptr, 2);
+    if (!m_pProtocolSettings)
+        return;
+    QByteArray blob(40960, '\0');
+    const int n = m_pInstance->getParamBlob(blob.data(), blob.size());
+    if (n > 0)
+        m_pProtocolSettings->setParamBlob(protocolCode, blob.data(), n);
+}
+
+void PASubWindow::on_ShowExtraRuntimeWnd(int id) {
+    if (id == 256 && m_pInstance && m_pInstance->runtimeWidget)
+        m_pInstance->runtimeWidget->setVisible(!m_pInstance->runtimeWidget->isVisible());
+}

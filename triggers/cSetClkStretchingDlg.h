@@ -1,0 +1,52 @@
+#pragma once
+// The clock-stretching settings of the I2C-family triggers and settings
+// pages: stretch detection, a bus time-out and violation checks.
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The four values every I2C-family clause model exposes; the dialog reads
+// and writes a model through them.
+struct ClkStretchSettings {
+    bool fClkStretchTrig = false;
+    bool fTimeoutCheck = false;
+    bool fViolationCheck = false;
+    quint32 uiTimeoutNs = 0;
+};
+
+class cSetClkStretchingDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr quint32 kMaxTimeoutNs = 67108860;
+
+    // mode 3: no model; every other mode: the I2C (0), SMBus (1) or PMBus (2)
+    // clause's ClkStretchSettings. The caller sets the title and deletes it.
+    cSetClkStretchingDlg(void* model, int mode, QWidget* parent = nullptr);
+
+    QGroupBox* groupBox;
+    QCheckBox* ckTrigClkStretching;
+    QCheckBox* ckTrigTimeout;
+    QLineEdit* leTimeout;
+    QLabel* lbUnit;
+    QCheckBox* ckViolation;
+    QPushButton* bnDefault;
+    QPushButton* bnOK;
+    QPushButton* bnCancel;
+
+public slots:
+    void on_bnDefault_clicked();
+    void on_bnOK_clicked();
+    void on_bnCancel_clicked();
+    void on_ckTrigTimeout_clicked(bool checked);
+
+private:
+    void clearForm();
+    // A time-out the edit refuses is marked and keeps OK disabled.
+    void checkTimeout();
+
+    ClkStretchSettings* m_model;
+};
