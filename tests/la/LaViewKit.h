@@ -1,6 +1,6 @@
 #pragma once
 // Aids of the tests that drive the LA view and the LA pages of the real main
-// window: a new page, a test store, protocol rows, one capture.
+// window: a new page, test stores, protocol rows, one capture.
 #include "foundation/SampleStore.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/ChInfo.h"
@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace latk {
@@ -37,6 +38,23 @@ inline void useTestDecoderOnly() {
     lists.decoderNames = QStringList{"TEST"};
     lists.fileNames = QStringList{sxatest::binDir() + "/plugin/x64/VqTestBrokenDecoder64.so"};
     setDecoderPluginLists(lists);
+}
+
+// Samples of 2-byte records: time in ps, channel bits.
+using Samples = std::vector<std::pair<quint64, quint16>>;
+
+// Clears the view's capture and stores the samples as its new one.
+inline void storeSamples(WaveformArea& v, const Samples& samples) {
+    cSampleStore& s = *v.sampleStore();
+    v.onClearWaveform();
+    for (const auto& [t, bits] : samples) {
+        const unsigned long long ts = t;
+        const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
+        s.timestamps->append(&ts);
+        s.values->append(&rec[0]);
+        s.values->append(&rec[1]);
+    }
+    s.finishAndMap();
 }
 
 // Twenty 2-byte records 10 ns apart whose first byte counts 0..19.

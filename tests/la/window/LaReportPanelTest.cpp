@@ -37,22 +37,13 @@
 
 namespace {
 
-using Samples = std::vector<std::pair<quint64, quint16>>;
+using latk::Samples;
 
 using sxatest::waitFor;
 
 void loadStore(WaveformArea* v, const Samples& samples) {
-    cSampleStore& s = *v->sampleStore();
-    v->onClearWaveform();
-    for (const auto& [t, bits] : samples) {
-        const unsigned long long ts = t;
-        const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
-        s.timestamps->append(&ts);
-        s.values->append(&rec[0]);
-        s.values->append(&rec[1]);
-    }
-    s.finishAndMap();
-    v->activityStore()->rebuild(s);
+    latk::storeSamples(*v, samples);
+    v->activityStore()->rebuild(*v->sampleStore());
     v->fViewChanged = true;
     v->onDataUpdate();
 }
