@@ -4,6 +4,7 @@
 // sample scan), and a plain scan of the same records as the baseline. Reported
 // in stored samples per second; x_plain is the speed over the plain scan's.
 // Goal: at least 2 G stored samples/s through the overview blocks.
+#include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQListRAM.h"
 #include "la/waveform/CursorSearch.h"
@@ -22,17 +23,8 @@ struct Capture {
     cSampleStore store;
     cSampleOverview overview;
     Capture() {
-        auto* ts = static_cast<vQListRAM<unsigned long long>*>(store.timestamps);
+        benchkit::appendTimestamps(store, kSamples, [](quint64 i) { return i * 5000; });
         auto* vs = static_cast<vQListRAM<unsigned char>*>(store.values);
-        for (qint64 i = 0; i < kSamples;) {
-            quint64 room = 0;
-            unsigned long long* p = ts->appendSpace(&room);
-            const quint64 k = qMin<quint64>(room, quint64(kSamples - i));
-            for (quint64 j = 0; j < k; ++j)
-                p[j] = (quint64(i) + j) * 5000;
-            ts->commitAppend(k);
-            i += qint64(k);
-        }
         for (qint64 i = 0; i < kSamples * 2;) {
             quint64 room = 0;
             unsigned char* p = vs->appendSpace(&room);

@@ -5,6 +5,7 @@
 // count; the baseline walks every index byte and position once, the least a
 // paint that visits all items would cost. Prints both paint times and their
 // ratio at the end. Needs the test decoder plug-in of the test build.
+#include "bench/BenchKit.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SampleStore.h"
 #include "foundation/SettingsStore.h"
@@ -150,12 +151,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // A working directory of its own for the catalogue and the result copies.
     QTemporaryDir tmp;
-    setEnvConfigFolder(tmp.path());
-    QFile cfg(tmp.path() + "/EnvConfig.vqr");
-    if (cfg.open(QIODevice::WriteOnly))
-        cfg.write("[DocumentFolder]\r\n" + (tmp.path() + "/docs").toUtf8() + ";\r\n");
-    cfg.close();
-    reloadEnvSettings();
+    benchkit::useDocumentFolderIn(tmp.path());
     DecoderPluginLists lists;
     lists.displayNames = QStringList{"Test decoder"};
     lists.decoderNames = QStringList{"TEST"};

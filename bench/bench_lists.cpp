@@ -1,6 +1,7 @@
 // Appending to and reading the chunked lists, in RAM and in mapped temporary
 // files, against a plain memcpy of the same bytes measured in the same run.
 // Each list benchmark reports x_memcpy: its time over memcpy's for the bytes.
+#include "bench/BenchKit.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/vQListMapFile.h"
@@ -52,14 +53,7 @@ template <typename T, typename Body> void measure(benchmark::State& state, size_
 
 // Map-file lists need a working directory for their temporary files.
 struct WorkDir {
-    WorkDir() {
-        setEnvConfigFolder(tmp.path());
-        QFile cfg(tmp.path() + "/EnvConfig.vqr");
-        if (cfg.open(QIODevice::WriteOnly))
-            cfg.write("[DocumentFolder]\r\n" + tmp.path().toUtf8() + "/docs;\r\n");
-        cfg.close();
-        reloadEnvSettings();
-    }
+    WorkDir() { benchkit::useDocumentFolderIn(tmp.path()); }
     QTemporaryDir tmp;
 };
 void needWorkDir() {

@@ -2,6 +2,7 @@
 // to a record list (beside a plain fill of the same number of 64-byte rows),
 // and the table model's texts of random visible rows over them. Prints the
 // resident memory per record.
+#include "bench/BenchKit.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
 #include "pa/framework/PAReportColumns.h"
@@ -139,12 +140,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    setEnvConfigFolder(tmp.path());
-    QFile cfg(tmp.path() + "/EnvConfig.vqr");
-    if (cfg.open(QIODevice::WriteOnly))
-        cfg.write("[DocumentFolder]\r\n" + (tmp.path() + "/docs").toUtf8() + ";\r\n");
-    cfg.close();
-    reloadEnvSettings();
+    benchkit::useDocumentFolderIn(tmp.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("record size %zu bytes\n", sizeof(PAReportRecord));

@@ -5,6 +5,7 @@
 // with the capture; a plain scan of every timestamp of the same capture is
 // the baseline (what a walk over the samples per paint would cost). Prints
 // the 10^8 / 10^6 paint-time ratio at the end.
+#include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
@@ -34,21 +35,9 @@ std::map<int, double> g_paintMs;
 // n samples, channel 0 toggling on every one (n transitions), channel 1
 // every 7th, channel 2 every 1000th, channel 3 steady; 2..3 ns apart.
 void fillStore(cSampleStore& s, qint64 n) {
-    constexpr int kChunk = 1 << 20;
-    std::vector<unsigned long long> ts(kChunk);
-    std::vector<unsigned char> vals(size_t(kChunk) * 2);
-    for (qint64 base = 0; base < n; base += kChunk) {
-        const int m = int(qMin<qint64>(kChunk, n - base));
-        for (int k = 0; k < m; ++k) {
-            const quint64 i = quint64(base + k);
-            ts[size_t(k)] = i * 2500 + (i * 2654435761u) % 500;
-            vals[size_t(k) * 2] = quint8((i & 1) | ((i / 7) & 1) << 1 | ((i / 1000) & 1) << 2);
-            vals[size_t(k) * 2 + 1] = 0;
-        }
-        s.timestamps->appendMany(ts.data(), m);
-        s.values->appendMany(vals.data(), m * 2);
-    }
-    s.finishAndMap();
+    benchkit::fillStore(
+        s, n, [](quint64 i) { return i * 2500 + (i * 2654435761u) % 500; },
+        [](quint64 i) { return quint8((i & 1) | ((i / 7) & 1) << 1 | ((i / 1000) & 1) << 2); });
 }
 
 Scene& scene(int log10n) {
@@ -61,23 +50,14 @@ Scene& scene(int log10n) {
     sc.window->show();
     QCoreApplication::processEvents();
     WaveformArea& v = *sc.view;
-    for (int ch = 0; ch < 4; ++ch) {
-        CHINFO r;
-        zeroChInfo(r);
-        initChannelLabel(r, ch, 30);
-        v.addPendingRow(r, QRect(0, 0, 100, 30));
-        freeChInfo(r);
-    }
+    benchkit::addChannelRows(v, 4);
     CHINFO bus;
     zeroChInfo(bus);
     initBusLabel(bus, 0, 4, 30);
     v.addPendingRow(bus, QRect(0, 0, 100, 30));
     freeChInfo(bus);
     v.rebuildLabelWidgets(false);
-    qint64 n = 1;
-    for (int k = 0; k < log10n; ++k)
-        n *= 10;
-    fillStore(*v.sampleStore(), n);
+    fillStore(*v.sampleStore(), benchkit::powerOfTen(log10n));
     v.activityStore()->rebuild(*v.sampleStore());
     v.on_setFwDataWidth(~0ull, ~0ull);
     return sc;

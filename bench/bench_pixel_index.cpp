@@ -6,6 +6,7 @@
 // real. A real 2^26-sample store in RAM lists runs the same build, and gives
 // the scan baseline, reported in samples per second and as x_scan: the time a
 // scan of 10^9 samples would take over the indexed build's time.
+#include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQListRAM.h"
 #include "la/waveform/PixelIndex.h"
@@ -87,17 +88,8 @@ struct RealCapture {
     cSampleStore store;
     cSampleOverview activity;
     RealCapture() {
-        auto* ts = static_cast<vQListRAM<unsigned long long>*>(store.timestamps);
+        benchkit::appendTimestamps(store, kReal, genTime);
         auto* vs = static_cast<vQListRAM<unsigned char>*>(store.values);
-        for (qint64 i = 0; i < kReal;) {
-            quint64 room = 0;
-            unsigned long long* p = ts->appendSpace(&room);
-            const quint64 k = qMin<quint64>(room, quint64(kReal - i));
-            for (quint64 j = 0; j < k; ++j)
-                p[j] = genTime(quint64(i) + j);
-            ts->commitAppend(k);
-            i += qint64(k);
-        }
         std::vector<unsigned char> v(size_t(kReal) * 2, 0x5a);
         for (qint64 i = 0; i < kReal * 2; i += 1 << 20)
             vs->appendMany(v.data() + i, int(qMin<qint64>(1 << 20, kReal * 2 - i)));

@@ -5,6 +5,7 @@
 // must run near the speed of a plain pass over the value bytes, which is the
 // baseline (compare their bytes per second). Prints the 10^7 / 10^6
 // overview-time ratio at the end.
+#include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
@@ -33,22 +34,11 @@ std::map<int, double> g_overviewMs;
 // Channel 0 toggles on every sample, channel 1 every 7th, channel 2 every
 // 1000th, channel 3 holds for 100000 samples at a time.
 void fillStore(cSampleStore& s, qint64 n) {
-    constexpr int kChunk = 1 << 20;
-    std::vector<unsigned long long> ts(kChunk);
-    std::vector<unsigned char> vals(size_t(kChunk) * 2);
-    for (qint64 base = 0; base < n; base += kChunk) {
-        const int m = int(qMin<qint64>(kChunk, n - base));
-        for (int k = 0; k < m; ++k) {
-            const quint64 i = quint64(base + k);
-            ts[size_t(k)] = i * 2500;
-            vals[size_t(k) * 2] =
-                quint8((i & 1) | ((i / 7) & 1) << 1 | ((i / 1000) & 1) << 2 | ((i / 100000) & 1) << 3);
-            vals[size_t(k) * 2 + 1] = 0;
-        }
-        s.timestamps->appendMany(ts.data(), m);
-        s.values->appendMany(vals.data(), m * 2);
-    }
-    s.finishAndMap();
+    benchkit::fillStore(
+        s, n, [](quint64 i) { return i * 2500; },
+        [](quint64 i) {
+            return quint8((i & 1) | ((i / 7) & 1) << 1 | ((i / 1000) & 1) << 2 | ((i / 100000) & 1) << 3);
+        });
 }
 
 Scene& scene(int log10n) {
@@ -58,18 +48,9 @@ Scene& scene(int log10n) {
     sc.window = std::make_unique<LaSubWindow>(nullptr);
     sc.view = sc.window->waveform;
     WaveformArea& v = *sc.view;
-    for (int ch = 0; ch < 4; ++ch) {
-        CHINFO r;
-        zeroChInfo(r);
-        initChannelLabel(r, ch, 30);
-        v.addPendingRow(r, QRect(0, 0, 100, 30));
-        freeChInfo(r);
-    }
+    benchkit::addChannelRows(v, 4);
     v.rebuildLabelWidgets(false);
-    qint64 n = 1;
-    for (int k = 0; k < log10n; ++k)
-        n *= 10;
-    fillStore(*v.sampleStore(), n);
+    fillStore(*v.sampleStore(), benchkit::powerOfTen(log10n));
     v.activityStore()->rebuild(*v.sampleStore());
     v.on_setFwDataWidth(~0ull, ~0ull);
     return sc;

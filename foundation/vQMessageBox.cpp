@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 namespace {
@@ -43,4 +44,14 @@ int vQMessageBox::answer(QMessageBox& box, int standardButton) {
         return -1;
     b->click();
     return standardButton;
+}
+
+int vQMessageBox::answerDefault(QMessageBox& box) {
+    QAbstractButton* button = box.defaultButton();
+    if (!button && !box.buttons().isEmpty())
+        button = box.buttons().first();
+    if (!button)
+        return int(QMessageBox::Ok);
+    button->click();
+    return int(box.standardButton(button));
 }

@@ -28,4 +28,7 @@ public:
     // For hooks: clicks the box's button with that standard code and returns the
     // code, or returns -1 when the box has no such button.
     static int answer(QMessageBox& box, int standardButton);
+    // For hooks: clicks the box's default button (else its first) and returns
+    // its code; Ok for a box without buttons.
+    static int answerDefault(QMessageBox& box);
 };

@@ -145,13 +145,7 @@ BoxAnswerScope::BoxAnswerScope() {
         m_answered << box.windowTitle() + QLatin1Char('|') + box.text();
         qWarning("Remote command answered the box \"%s\": %s", qUtf8Printable(box.windowTitle()),
                  qUtf8Printable(box.text()));
-        QAbstractButton* button = box.defaultButton();
-        if (!button && !box.buttons().isEmpty())
-            button = box.buttons().first();
-        if (!button)
-            return int(QMessageBox::Ok);
-        button->click();
-        return int(box.standardButton(button));
+        return vQMessageBox::answerDefault(box);
     });
 }
 

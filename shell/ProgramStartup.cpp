@@ -53,13 +53,7 @@ void answerBoxesFromEnvironment() {
     vQMessageBox::setTestHook([](QMessageBox& box) {
         std::fprintf(stderr, "box: %s|%s\n", qUtf8Printable(box.windowTitle()), qUtf8Printable(box.text()));
         std::fflush(stderr);
-        QAbstractButton* button = box.defaultButton();
-        if (!button && !box.buttons().isEmpty())
-            button = box.buttons().first();
-        if (!button)
-            return int(QMessageBox::Ok);
-        button->click();
-        return int(box.standardButton(button));
+        return vQMessageBox::answerDefault(box);
     });
 }
 

@@ -64,6 +64,23 @@ QString decoderDisplayName(const CHINFO& r) {
     return latin1Field(r.szDecoderDisplayName, sizeof r.szDecoderDisplayName);
 }
 
+QString rowValueText(quint64 value, int valueDisplayType, int bits) {
+    switch (valueDisplayType) {
+    case VALUE_HEX:
+    case VALUE_DEC:
+    case VALUE_OCT:
+    case VALUE_BIN:
+    case VALUE_ASCII:
+        return formatValue(false, value, valueDisplayType, bits);
+    case VALUE_2COMP:
+        if (bits > 0 && bits < 64 && (value >> (bits - 1)) & 1)
+            return QString::number(qint64(value) - (qint64(1) << bits));
+        return QString::number(value);
+    default:
+        return formatValue(false, value, VALUE_HEX, bits);
+    }
+}
+
 void setDecoderNames(CHINFO& r, const QString& name, const QString& displayName) {
     setLatin1Field(r.szDecoderName, sizeof r.szDecoderName, name);
     setLatin1Field(r.szDecoderDisplayName, sizeof r.szDecoderDisplayName, displayName);

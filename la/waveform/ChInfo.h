@@ -101,6 +101,9 @@ void setLabelName(CHINFO& r, const QString& name); // cut on a character boundar
 QString decoderName(const CHINFO& r);
 QString decoderDisplayName(const CHINFO& r);
 void setDecoderNames(CHINFO& r, const QString& name, const QString& displayName);
+// The value of a channel or bus row (bit k from its k-th channel) in the
+// row's VALUE_* display type; other types show hex.
+QString rowValueText(quint64 value, int valueDisplayType, int bits);
 
 // The 160 bytes as stored, with the channel-array pointer zeroed.
 QByteArray storedChInfoBytes(const CHINFO& r);

@@ -537,37 +537,28 @@ CursorSearchResult cCursorSearch::pulses(quint64 t0, bool fRight, const QByteArr
 }
 
 CursorSearchResult cCursorSearch::firstTransition(const QByteArray& mask) {
-    CursorSearchResult r;
-    if (m_count == 0)
-        return r;
-    setMask(mask);
-    beginScan(0, true);
-    const qint64 c = nextChange(0, m_count - 1);
-    if (c == -2)
-        r.status = CursorSearchResult::Cancelled;
-    else if (c < 0)
-        r.status = CursorSearchResult::AtEnd;
-    else {
-        r.status = CursorSearchResult::Found;
-        r.hits.append(timeAt(c));
-    }
-    return r;
+    return outerTransition(mask, true);
 }
 
 CursorSearchResult cCursorSearch::lastTransition(const QByteArray& mask) {
+    return outerTransition(mask, false);
+}
+
+CursorSearchResult cCursorSearch::outerTransition(const QByteArray& mask, bool fFirst) {
     CursorSearchResult r;
     if (m_count == 0)
         return r;
     setMask(mask);
-    beginScan(m_count - 1, false);
-    const qint64 c = prevChange(m_count - 1, 1);
+    beginScan(fFirst ? 0 : m_count - 1, fFirst);
+    const qint64 c = fFirst ? nextChange(0, m_count - 1) : prevChange(m_count - 1, 1);
     if (c == -2)
         r.status = CursorSearchResult::Cancelled;
     else if (c < 0)
-        r.status = CursorSearchResult::AtBeginning;
+        r.status = fFirst ? CursorSearchResult::AtEnd : CursorSearchResult::AtBeginning;
     else {
         r.status = CursorSearchResult::Found;
-        r.hits.append(timeAt(c - 1));
+        // Leftward the change lies between c - 1 and c: its last sample is the target.
+        r.hits.append(timeAt(fFirst ? c : c - 1));
     }
     return r;
 }

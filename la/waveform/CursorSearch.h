@@ -93,6 +93,7 @@ private:
         bool isZero() const { return (lo | hi) == 0; }
     };
     Key keyOf(const QByteArray& bytes) const;
+    CursorSearchResult outerTransition(const QByteArray& mask, bool fFirst);
     Key masked(qint64 i) const;
     bool blockConstant(qint64 b) const;
     qint64 scanRight(qint64 a, qint64 b) const;

@@ -22,23 +22,6 @@ const QFont& columnFont() {
     return f;
 }
 
-QString formatByDisplayType(quint64 value, int type, int bits) {
-    switch (type) {
-    case VALUE_HEX:
-    case VALUE_DEC:
-    case VALUE_OCT:
-    case VALUE_BIN:
-    case VALUE_ASCII:
-        return formatValue(false, value, type, bits);
-    case VALUE_2COMP:
-        if (bits > 0 && bits < 64 && (value >> (bits - 1)) & 1)
-            return QString::number(qint64(value) - (qint64(1) << bits));
-        return QString::number(value);
-    default:
-        return formatValue(false, value, VALUE_HEX, bits);
-    }
-}
-
 quint16 trigWord(const TRIG* t, int offset) {
     quint16 w;
     std::memcpy(&w, reinterpret_cast<const char*>(t) + offset, 2);
@@ -123,7 +106,7 @@ QString WaveformArea::valueColumnText(int iRow) const {
     for (int k = 0; k < n && k < 64; ++k)
         if (sampleBit(i, ch[k]))
             v |= quint64(1) << k;
-    return formatByDisplayType(v, r.iValueDisplayType, qMin(n, 64));
+    return rowValueText(v, r.iValueDisplayType, qMin(n, 64));
 }
 
 int WaveformArea::triggerConditionCode(int n) const {
@@ -163,7 +146,7 @@ QString WaveformArea::triggerColumnText(int iRow) const {
         return QString(); // icons
     if (dontCare)
         return n > 1 ? bits + QLatin1Char('b') : bits;
-    return formatByDisplayType(v, r.iValueDisplayType, qMin(n, 64));
+    return rowValueText(v, r.iValueDisplayType, qMin(n, 64));
 }
 
 QString WaveformArea::activityText(int ch, int iWidth, const QFontMetrics& fm, bool* pIcon) {

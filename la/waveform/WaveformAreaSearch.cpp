@@ -17,6 +17,31 @@ int cursorsWanted(int iCursor, int iCount) {
     return qBound(0, iCount, kCursorCount - iCursor);
 }
 
+// Starts a cursor move; false, with the hint and the cursor left where it is,
+// when the waveform is empty.
+bool beginCursorMove(WaveformArea& v, int iCursor) {
+    v.fCursorMoveResult = false;
+    if (v.sampleCount() != 0)
+        return true;
+    v.showHintMessage(WaveformArea::tr("Waveform is empty!"));
+    emit v.sig_CursorMoved_WithIdx(iCursor);
+    return false;
+}
+
+// One search over the capture behind the progress dialog; Found without hits
+// when no cursor is wanted.
+template <typename F> CursorSearchResult runCursorSearch(WaveformArea& v, int want, F&& search) {
+    CursorSearchResult r;
+    r.status = CursorSearchResult::Found;
+    if (want > 0) {
+        cCursorSearch s(*v.sampleStore(), v.activityStore());
+        SearchProgressGui progress(&v);
+        s.setProgress(&progress);
+        r = search(s);
+    }
+    return r;
+}
+
 } // namespace
 
 quint64 WaveformArea::refCursorTime(int iRefCursor) const {
@@ -66,32 +91,19 @@ void WaveformArea::finishCursorSearch(int iCursor, bool fMoveRight, const Cursor
 
 void WaveformArea::onCursorMoveByEdge(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                       int iChannel, int iEdgeCount, int iEdgeType) {
-    fCursorMoveResult = false;
-    if (sampleCount() == 0) {
-        showHintMessage(tr("Waveform is empty!"));
-        emit sig_CursorMoved_WithIdx(iCursor);
+    if (!beginCursorMove(*this, iCursor))
         return;
-    }
     const int want = cursorsWanted(iCursor, iCursorCount);
-    CursorSearchResult r;
-    r.status = CursorSearchResult::Found;
-    if (want > 0) {
-        cCursorSearch search(*pSampleStore, pActivity);
-        SearchProgressGui progress(this);
-        search.setProgress(&progress);
-        r = search.edges(refCursorTime(iRefCursor), fMoveRight, iChannel, iEdgeCount, iEdgeType, want);
-    }
+    const CursorSearchResult r = runCursorSearch(*this, want, [&](cCursorSearch& search) {
+        return search.edges(refCursorTime(iRefCursor), fMoveRight, iChannel, iEdgeCount, iEdgeType, want);
+    });
     finishCursorSearch(iCursor, fMoveRight, r, false);
 }
 
 void WaveformArea::onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                             int iLabel, qulonglong i64Value, qulonglong i64Mask) {
-    fCursorMoveResult = false;
-    if (sampleCount() == 0) {
-        showHintMessage(tr("Waveform is empty!"));
-        emit sig_CursorMoved_WithIdx(iCursor);
+    if (!beginCursorMove(*this, iCursor))
         return;
-    }
     if (!m_labels.isValidRow(iLabel)) {
         emit sig_CursorMoved_WithIdx(iCursor);
         return;
@@ -110,25 +122,16 @@ void WaveformArea::onCursorMoveByValueMatch(int iRefCursor, int iCursor, int iCu
             value[ch / 8] = char(value[ch / 8] | bit);
     }
     const int want = cursorsWanted(iCursor, iCursorCount);
-    CursorSearchResult r;
-    r.status = CursorSearchResult::Found;
-    if (want > 0) {
-        cCursorSearch search(*pSampleStore, pActivity);
-        SearchProgressGui progress(this);
-        search.setProgress(&progress);
-        r = search.valueMatch(refCursorTime(iRefCursor), fMoveRight, mask, value, want);
-    }
+    const CursorSearchResult r = runCursorSearch(*this, want, [&](cCursorSearch& search) {
+        return search.valueMatch(refCursorTime(iRefCursor), fMoveRight, mask, value, want);
+    });
     finishCursorSearch(iCursor, fMoveRight, r, false);
 }
 
 void WaveformArea::onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                            int iLabel, QString strText) {
-    fCursorMoveResult = false;
-    if (sampleCount() == 0) {
-        showHintMessage(tr("Waveform is empty!"));
-        emit sig_CursorMoved_WithIdx(iCursor);
+    if (!beginCursorMove(*this, iCursor))
         return;
-    }
     LaDecodeHandler* host = m_labels.isValidRow(iLabel) ? m_labels.decoder(iLabel) : nullptr;
     if (!host) {
         showHintMessage(tr("Decoder is not available!"));
@@ -169,27 +172,18 @@ void WaveformArea::onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCu
 void WaveformArea::onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
                                                int iLabel, int iPulseType, int iCondition, qlonglong iT1_ps,
                                                qlonglong iT2_ps) {
-    fCursorMoveResult = false;
-    if (sampleCount() == 0) {
-        showHintMessage(tr("Waveform is empty!"));
-        emit sig_CursorMoved_WithIdx(iCursor);
+    if (!beginCursorMove(*this, iCursor))
         return;
-    }
     if (!m_labels.isValidRow(iLabel)) {
         emit sig_CursorMoved_WithIdx(iCursor);
         return;
     }
     const bool fChannelRow = m_labels.row(iLabel).iLabelType == LABEL_CHANNEL;
     const int want = cursorsWanted(iCursor, iCursorCount);
-    CursorSearchResult r;
-    r.status = CursorSearchResult::Found;
-    if (want > 0) {
-        cCursorSearch search(*pSampleStore, pActivity);
-        SearchProgressGui progress(this);
-        search.setProgress(&progress);
-        r = search.pulses(refCursorTime(iRefCursor), fMoveRight, rowMask(iLabel, true), fChannelRow,
-                          iPulseType, iCondition, iT1_ps, iT2_ps, want);
-    }
+    const CursorSearchResult r = runCursorSearch(*this, want, [&](cCursorSearch& search) {
+        return search.pulses(refCursorTime(iRefCursor), fMoveRight, rowMask(iLabel, true), fChannelRow,
+                             iPulseType, iCondition, iT1_ps, iT2_ps, want);
+    });
     finishCursorSearch(iCursor, fMoveRight, r, false);
 }
 

@@ -21,23 +21,6 @@ namespace {
 
 constexpr int kEnvReportTimestamp = 16;
 
-QString formatLabelValue(quint64 value, int type, int bits) {
-    switch (type) {
-    case VALUE_HEX:
-    case VALUE_DEC:
-    case VALUE_OCT:
-    case VALUE_BIN:
-    case VALUE_ASCII:
-        return formatValue(false, value, type, bits);
-    case VALUE_2COMP:
-        if (bits > 0 && bits < 64 && (value >> (bits - 1)) & 1)
-            return QString::number(qint64(value) - (qint64(1) << bits));
-        return QString::number(value);
-    default:
-        return formatValue(false, value, VALUE_HEX, bits);
-    }
-}
-
 // Picoseconds as a time text with up to 9 decimals, trailing zeros dropped.
 QString relativeTimeText(qint64 ps) {
     return formatTime(double(ps), 9, true);
@@ -284,7 +267,7 @@ QString LaTransitionReport::labelValue(int labelRow, quint64 sample) const {
         if (ch >= 0 && ch < width * 8 && (quint8(rec[ch / 8]) >> (ch % 8)) & 1)
             v |= quint64(1) << c;
     }
-    return formatLabelValue(v, r.iValueDisplayType, qMin(r.iChCount, 64));
+    return rowValueText(v, r.iValueDisplayType, qMin(r.iChCount, 64));
 }
 
 QString LaTransitionReport::timeText(quint64 sample) const {

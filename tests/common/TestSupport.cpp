@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace sxatest {
@@ -33,6 +35,14 @@ QByteArray hexBytes(const char* text) {
         if (!QChar(QLatin1Char(*p)).isSpace())
             compact.append(*p);
     return QByteArray::fromHex(compact);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 } // namespace sxatest

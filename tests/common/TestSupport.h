@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace sxatest {
 
 // Absolute path of a file under tests/fixtures.
@@ -16,5 +18,8 @@ QString binDir();
 
 // Bytes from a hex text such as "01 a0 ff"; white space is ignored.
 QByteArray hexBytes(const char* text);
+
+// Runs the event loop until done() holds or ms have passed; done() at the end.
+bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 } // namespace sxatest

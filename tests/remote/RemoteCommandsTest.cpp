@@ -23,6 +23,7 @@
 #include "shell/SysEnv.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 #include "tests/remote/RemoteTestClient.h"
 
 #include <QMdiArea>
@@ -99,26 +100,6 @@ protected:
 
     LaSubWindow* laPage(int i) { return qobject_cast<LaSubWindow*>(main->subWindowAt(i)); }
 
-    // The scene's I2C bus (SCL channel 0, SDA channel 1) as a decode row.
-    int addI2cRow(LaSubWindow* w) {
-        WaveformArea* v = w->waveform;
-        const int idx = findDecoderIndex("I2C");
-        EXPECT_GE(idx, 0);
-        CHINFO row;
-        zeroChInfo(row);
-        row.iLabelType = LABEL_PROTOCOL;
-        const qint32 chans[] = {0, 1};
-        setChannels(row, chans, 2);
-        row.iDecoderIdx = idx;
-        row.iHeight = 30;
-        std::strcpy(row.szLabelName, "I2C");
-        const int at = v->labelTable().count();
-        EXPECT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
-        freeChInfo(row);
-        v->rebuildLabelWidgets(false);
-        return at;
-    }
-
     std::unique_ptr<SXAMainWindow> main;
     VqVISA visa;
     QString socketPath;
@@ -131,7 +112,7 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     serve([](RemoteTestClient& c) { EXPECT_EQ(c.ask("*FILE:ADDPAGE LA").describe(), "0/0"); });
     LaSubWindow* w = laPage(0);
     ASSERT_TRUE(w);
-    addI2cRow(w);
+    latk::addI2cRow(*w->waveform);
 
     QStringList states;
     QString name, rows, columns, count;

@@ -1,57 +1,28 @@
 // The whole road of a protocol row: an LA window captures the simulated
 // instrument's scene, the I2C row bound to the I2C plug-in decodes it after
 // the capture, and the report lists the scene's transfers.
-#include "foundation/DeviceRuntime.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeReport.h"
-#include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
-#include "shell/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
+#include "tests/shell/MainWindowTestKit.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QToolButton>
-
-#include <cstring>
-#include <functional>
-#include <memory>
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using sxatest::waitFor;
 
-class DecodeRoad : public EnvFixture {
+class DecodeRoad : public MainWindowFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
         setDecoderPluginLists(DecoderPluginLists()); // the program's own catalogue
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
+        MainWindowFixture::SetUp();
     }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
-    }
-    std::unique_ptr<SXAMainWindow> main;
 };
 
 QString cell(QAbstractItemModel* m, int row, int column) {
@@ -62,26 +33,12 @@ QString cell(QAbstractItemModel* m, int row, int column) {
 
 TEST_F(DecodeRoad, CaptureDecodesTheSceneI2cIntoRowAndReport) {
     main->show();
-    main->onAddLA_triggered();
-    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(main->subWindowCount() - 1));
+    LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
-    w->on_ChechVMConnect();
     WaveformArea* v = w->waveform;
-
+    const int protocolRow = latk::addI2cRow(*v);
+    ASSERT_GE(protocolRow, 0);
     const int idx = findDecoderIndex("I2C");
-    ASSERT_GE(idx, 0);
-    CHINFO row;
-    zeroChInfo(row);
-    row.iLabelType = LABEL_PROTOCOL;
-    const qint32 chans[] = {0, 1};
-    setChannels(row, chans, 2);
-    row.iDecoderIdx = idx;
-    row.iHeight = 30;
-    std::strcpy(row.szLabelName, "I2C");
-    const int protocolRow = v->labelTable().count();
-    ASSERT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
-    freeChInfo(row);
-    v->rebuildLabelWidgets(false);
 
     QStringList reports;
     QObject::connect(v, &WaveformArea::sig_UpdateDecodeReport,
@@ -89,10 +46,7 @@ TEST_F(DecodeRoad, CaptureDecodesTheSceneI2cIntoRowAndReport) {
     QList<bool> toolbar;
     QObject::connect(v, &WaveformArea::sig_SetToolbarDisable, [&](bool f) { toolbar << f; });
 
-    auto* start = w->findChild<QToolButton*>("bnLaStart");
-    ASSERT_TRUE(start && start->isEnabled());
-    start->click();
-    ASSERT_TRUE(waitFor([w] { return !w->isCapturing(); }));
+    ASSERT_TRUE(latk::captureOnce(w));
     LaDecodeHandler* host = v->labelTable().decoder(protocolRow);
     ASSERT_TRUE(host) << "the capture's end decodes the protocol row";
     ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));

@@ -9,6 +9,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -28,11 +29,7 @@ class DecodeRows : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        DecoderPluginLists lists;
-        lists.displayNames = QStringList{"Test decoder"};
-        lists.decoderNames = QStringList{"TEST"};
-        lists.fileNames = QStringList{sxatest::binDir() + "/plugin/x64/VqTestBrokenDecoder64.so"};
-        setDecoderPluginLists(lists);
+        latk::useTestDecoderOnly();
     }
     void TearDown() override {
         setDecoderPluginLists(DecoderPluginLists());
@@ -43,16 +40,7 @@ protected:
         v->resize(900, 400);
         v->relayout(true);
         v->setDecodeParameters(kRate, 0);
-        cSampleStore* s = v->sampleStore();
-        s->allocateRamLists();
-        s->recordWidth = 2;
-        for (unsigned long long t = 0; t < 200000; t += 10000) {
-            s->timestamps->append(&t);
-            const unsigned char val[2] = {quint8(t / 10000), 0};
-            s->values->appendMany(val, 2);
-            s->lastTimestamp = t;
-        }
-        s->finishAndMap();
+        latk::fillCountingStore(*v->sampleStore());
         QObject::connect(v.get(), &WaveformArea::sig_SetToolbarDisable, [this](bool f) { toolbar << f; });
         QObject::connect(v.get(), &WaveformArea::sig_UpdateDecodeProgress,
                          [this](double p, int flag) { progress << qMakePair(p, flag); });
@@ -61,18 +49,8 @@ protected:
         return v;
     }
     void addProtocolRow(WaveformArea& v, const char* name, quint32 flags = 0) {
-        CHINFO row;
-        zeroChInfo(row);
-        row.iLabelType = LABEL_PROTOCOL;
-        const qint32 chans[] = {0};
-        setChannels(row, chans, 1);
-        row.iDecoderIdx = 0;
-        row.iHeight = 30;
-        row.dwFlags = flags;
-        std::strcpy(row.szLabelName, name);
-        ASSERT_TRUE(v.addPendingRow(row, QRect(0, 30 * v.labelTable().count(), 100, 30)));
-        freeChInfo(row);
-        v.rebuildLabelWidgets(false);
+        ASSERT_TRUE(
+            latk::addProtocolRow(v, {0}, 0, name, QRect(0, 30 * v.labelTable().count(), 100, 30), flags));
     }
     static bool waitIdle(WaveformArea& v) {
         QElapsedTimer t;

@@ -6,6 +6,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,37 +20,13 @@ class TextSearch : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        DecoderPluginLists lists;
-        lists.displayNames = QStringList{"Test decoder"};
-        lists.decoderNames = QStringList{"TEST"};
-        lists.fileNames = QStringList{sxatest::binDir() + "/plugin/x64/VqTestBrokenDecoder64.so"};
-        setDecoderPluginLists(lists);
+        latk::useTestDecoderOnly();
         v = std::make_unique<WaveformArea>(false, 16, 1, nullptr);
         v->resize(900, 400);
         v->relayout(true);
         v->setDecodeParameters(200000000, 0);
-        cSampleStore* s = v->sampleStore();
-        s->allocateRamLists();
-        s->recordWidth = 2;
-        // Channel byte 0..19, one change every 10 ns.
-        for (unsigned long long t = 0; t < 200000; t += 10000) {
-            s->timestamps->append(&t);
-            const unsigned char val[2] = {quint8(t / 10000), 0};
-            s->values->appendMany(val, 2);
-            s->lastTimestamp = t;
-        }
-        s->finishAndMap();
-        CHINFO row;
-        zeroChInfo(row);
-        row.iLabelType = LABEL_PROTOCOL;
-        const qint32 chans[] = {0};
-        setChannels(row, chans, 1);
-        row.iDecoderIdx = 0;
-        row.iHeight = 30;
-        std::strcpy(row.szLabelName, "P1");
-        ASSERT_TRUE(v->addPendingRow(row, QRect(0, 0, 100, 30)));
-        freeChInfo(row);
-        v->rebuildLabelWidgets(false);
+        latk::fillCountingStore(*v->sampleStore());
+        ASSERT_TRUE(latk::addProtocolRow(*v, {0}, 0, "P1", QRect(0, 0, 100, 30)));
         v->onStopCaptureEx(true);
         QElapsedTimer t;
         t.start();

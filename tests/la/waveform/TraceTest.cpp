@@ -5,6 +5,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QPainter>
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr quint64 kColumn = 10000; // ps per pixel column in these views
 
-using Samples = std::vector<std::pair<quint64, quint16>>; // time, channel bits
+using latk::Samples;
 
 class TraceTest : public EnvFixture {
 protected:
@@ -29,16 +30,8 @@ protected:
     }
 
     void load(WaveformArea& view, const Samples& samples, bool blocks, quint64 columnPs = kColumn) {
+        latk::storeSamples(view, samples);
         cSampleStore& s = *view.sampleStore();
-        view.onClearWaveform();
-        for (const auto& [t, bits] : samples) {
-            const unsigned long long ts = t;
-            const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
-            s.timestamps->append(&ts);
-            s.values->append(&rec[0]);
-            s.values->append(&rec[1]);
-        }
-        s.finishAndMap();
         if (blocks)
             view.activityStore()->rebuild(s);
         view.i64ViewLeft = 0;

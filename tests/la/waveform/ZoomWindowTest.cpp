@@ -7,6 +7,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,7 +21,7 @@
 
 namespace {
 
-using Samples = std::vector<std::pair<quint64, quint16>>; // time, channel bits
+using latk::Samples;
 
 constexpr quint64 kLast = 1000000000; // 1 ms capture
 
@@ -39,16 +40,8 @@ protected:
     }
 
     void load(const Samples& samples) {
+        latk::storeSamples(*v, samples);
         cSampleStore& s = *v->sampleStore();
-        v->onClearWaveform();
-        for (const auto& [t, bits] : samples) {
-            const unsigned long long ts = t;
-            const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
-            s.timestamps->append(&ts);
-            s.values->append(&rec[0]);
-            s.values->append(&rec[1]);
-        }
-        s.finishAndMap();
         v->activityStore()->rebuild(s);
         v->i64ViewLeft = 0;
         v->i64ViewSpan = kLast / 10;

@@ -15,6 +15,7 @@
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -44,16 +45,7 @@ bool clickTool(LaSubWindow* w, const char* name) {
     return true;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using sxatest::waitFor;
 
 // Bits of channel ch over the store: {seen low, seen high}.
 std::pair<bool, bool> levelsSeen(const cSampleStore& store, int ch) {
@@ -89,19 +81,7 @@ protected:
         qputenv("VQ_SIM_FAST", "1");
         EnvFixture::TearDown();
     }
-    // A window added the way the tool bar's "Add LA" adds it, after its
-    // first device-watch tick.
-    LaSubWindow* addWindow() {
-        main->onAddLA_triggered();
-        auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(main->subWindowCount() - 1));
-        if (w)
-            w->on_ChechVMConnect();
-        return w;
-    }
-    bool captureOnce(LaSubWindow* w) {
-        EXPECT_TRUE(clickTool(w, "bnLaStart"));
-        return waitFor([w] { return !w->isCapturing(); });
-    }
+    LaSubWindow* addWindow() { return latk::addLaPage(*main); }
     void (*simSetSlotLost())(int, int) {
         sim.setFileName(deviceRuntimeFileName());
         return reinterpret_cast<decltype(&::simTestSetSlotLost)>(sim.resolve("simTestSetSlotLost"));
@@ -327,7 +307,7 @@ TEST_F(LaCaptureCycle, DeviceLostMidCaptureEndsTheCaptureAndTheWindowStaysUsable
     EXPECT_EQ(w->statusLabel->text(), "Connected");
 
     qputenv("VQ_SIM_FAST", "1");
-    ASSERT_TRUE(captureOnce(w));
+    ASSERT_TRUE(latk::captureOnce(w));
     EXPECT_GT(w->waveform->sampleStore()->sampleCount(), 100u);
     EXPECT_EQ(w->capture()->deviceIndex(), w->deviceSlot[0]);
 }

@@ -14,6 +14,8 @@
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
+#include "tests/shell/MainWindowTestKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,31 +37,13 @@
 
 namespace {
 
-using Samples = std::vector<std::pair<quint64, quint16>>;
+using latk::Samples;
 
-bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using sxatest::waitFor;
 
 void loadStore(WaveformArea* v, const Samples& samples) {
-    cSampleStore& s = *v->sampleStore();
-    v->onClearWaveform();
-    for (const auto& [t, bits] : samples) {
-        const unsigned long long ts = t;
-        const unsigned char rec[2] = {quint8(bits), quint8(bits >> 8)};
-        s.timestamps->append(&ts);
-        s.values->append(&rec[0]);
-        s.values->append(&rec[1]);
-    }
-    s.finishAndMap();
-    v->activityStore()->rebuild(s);
+    latk::storeSamples(*v, samples);
+    v->activityStore()->rebuild(*v->sampleStore());
     v->fViewChanged = true;
     v->onDataUpdate();
 }
@@ -354,50 +338,24 @@ TEST_F(LaReportPanelTest, DecodeLabelRenamesOnlyAMatchingMenu) {
 
 // The whole road: a capture of the simulated instrument's scene, the I2C
 // row decoded by the I2C plug-in, and the report panel showing its report.
-class LaReportPanelRoad : public EnvFixture {
+class LaReportPanelRoad : public MainWindowFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
         setDecoderPluginLists(DecoderPluginLists());
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
+        MainWindowFixture::SetUp();
     }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
-    }
-    std::unique_ptr<SXAMainWindow> main;
 };
 
 TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     main->show();
-    main->onAddLA_triggered();
-    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(main->subWindowCount() - 1));
+    LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
-    w->on_ChechVMConnect();
     WaveformArea* v = w->waveform;
+    const int protocolRow = latk::addI2cRow(*v);
+    ASSERT_GE(protocolRow, 0);
     const int idx = findDecoderIndex("I2C");
-    ASSERT_GE(idx, 0);
-    CHINFO row;
-    zeroChInfo(row);
-    row.iLabelType = LABEL_PROTOCOL;
-    const qint32 chans[] = {0, 1};
-    setChannels(row, chans, 2);
-    row.iDecoderIdx = idx;
-    row.iHeight = 30;
-    std::strcpy(row.szLabelName, "I2C");
-    const int protocolRow = v->labelTable().count();
-    ASSERT_TRUE(v->addPendingRow(row, QRect(0, 200, 100, 30)));
-    freeChInfo(row);
-    v->rebuildLabelWidgets(false);
 
-    auto* start = w->findChild<QToolButton*>("bnLaStart");
-    ASSERT_TRUE(start && start->isEnabled());
-    start->click();
-    ASSERT_TRUE(waitFor([w] { return !w->isCapturing(); }));
+    ASSERT_TRUE(latk::captureOnce(w));
     LaDecodeHandler* host = v->labelTable().decoder(protocolRow);
     ASSERT_TRUE(host);
     ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));

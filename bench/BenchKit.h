@@ -1,0 +1,84 @@
+#pragma once
+// Aids shared by the benchmark programs: a document folder of their own and
+// generated captures in LA views and sample stores.
+#include "foundation/EnvSettings.h"
+#include "foundation/SampleStore.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/vQListRAM.h"
+#include "la/waveform/ChInfo.h"
+#include "la/waveform/WaveformArea.h"
+
+#include <QFile>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace benchkit {
+
+// "EnvConfig.vqr" in dir names <dir>/docs: the environment settings, the
+// working directory and the temporary files all live below dir.
+inline void useDocumentFolderIn(const QString& dir) {
+    setEnvConfigFolder(dir);
+    QFile cfg(dir + "/EnvConfig.vqr");
+    if (cfg.open(QIODevice::WriteOnly))
+        cfg.write("[DocumentFolder]\r\n" + (dir + "/docs").toUtf8() + ";\r\n");
+    cfg.close();
+    reloadEnvSettings();
+}
+
+inline qint64 powerOfTen(int k) {
+    qint64 n = 1;
+    while (k-- > 0)
+        n *= 10;
+    return n;
+}
+
+// n 2-byte records appended a chunk at a time (record i at time(i), its first
+// byte bits(i), its second 0), then the store finished and mapped.
+template <typename Time, typename Bits> void fillStore(cSampleStore& s, qint64 n, Time time, Bits bits) {
+    constexpr int kChunk = 1 << 20;
+    std::vector<unsigned long long> ts(kChunk);
+    std::vector<unsigned char> vals(size_t(kChunk) * 2);
+    for (qint64 base = 0; base < n; base += kChunk) {
+        const int m = int(qMin<qint64>(kChunk, n - base));
+        for (int k = 0; k < m; ++k) {
+            const quint64 i = quint64(base + k);
+            ts[size_t(k)] = time(i);
+            vals[size_t(k) * 2] = bits(i);
+            vals[size_t(k) * 2 + 1] = 0;
+        }
+        s.timestamps->appendMany(ts.data(), m);
+        s.values->appendMany(vals.data(), m * 2);
+    }
+    s.finishAndMap();
+}
+
+// n timestamps time(i) written straight into the chunks of the store's RAM
+// list.
+template <typename Time> void appendTimestamps(cSampleStore& s, qint64 n, Time time) {
+    auto* ts = static_cast<vQListRAM<unsigned long long>*>(s.timestamps);
+    for (qint64 i = 0; i < n;) {
+        quint64 room = 0;
+        unsigned long long* p = ts->appendSpace(&room);
+        const quint64 k = qMin<quint64>(room, quint64(n - i));
+        for (quint64 j = 0; j < k; ++j)
+            p[j] = time(quint64(i) + j);
+        ts->commitAppend(k);
+        i += qint64(k);
+    }
+}
+
+// Rows "CH-00" .. for channels 0 .. count - 1, 30 pixels high; the caller
+// rebuilds the label widgets once all its rows are in.
+inline void addChannelRows(WaveformArea& v, int count) {
+    for (int ch = 0; ch < count; ++ch) {
+        CHINFO r;
+        zeroChInfo(r);
+        initChannelLabel(r, ch, 30);
+        v.addPendingRow(r, QRect(0, 0, 100, 30));
+        freeChInfo(r);
+    }
+}
+
+} // namespace benchkit
