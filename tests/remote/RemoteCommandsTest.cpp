@@ -248,8 +248,9 @@ TEST_F(RemoteCommandsTest, WindowSizeIsCentredAndPagesSwitch) {
     const QList<int> old = s->sizes();
     EXPECT_EQ(run("*LA:WINDOWSIZE:WAVEFORMSIZE 300"), S("0/0"));
     const int total = old.at(0) + old.at(1);
-    if (total >= 300 + s->widget(1)->minimumSizeHint().height())
+    if (total >= 300 + s->widget(1)->minimumSizeHint().height()) {
         EXPECT_EQ(s->sizes().at(0), 300) << s->sizes().at(1);
+    }
     EXPECT_EQ(s->sizes().at(0) + s->sizes().at(1), total);
 
     // A modified page closes without a question.
