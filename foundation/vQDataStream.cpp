@@ -2,7 +2,10 @@
 
 #include <QDataStream>
 #include <QRect>
+#include <QThread>
 #include <QtEndian>
+
+#include <system_error>
 #include <zlib.h>
 
 namespace {
@@ -36,6 +39,7 @@ vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode)
 vQDataStream::~vQDataStream() {
     if (m_lastWasWrite && m_compressed && !m_buffer.isEmpty())
         writeBlock();
+    writeDone(0);
     delete m_bufferStream;
     delete m_fileStream;
 }
@@ -50,6 +54,7 @@ void vQDataStream::setCompressed(bool on) {
         // Bytes written but not yet compressed would otherwise be lost.
         if (m_lastWasWrite && !m_buffer.isEmpty())
             writeBlock();
+        writeDone(0);
         delete m_bufferStream;
         m_bufferStream = nullptr;
         m_current = m_fileStream;
@@ -73,22 +78,56 @@ void vQDataStream::resetBufferStream() {
     m_current = m_bufferStream;
 }
 
+int vQDataStream::maxBlocksInFlight() {
+    return qBound(1, QThread::idealThreadCount(), 4);
+}
+
 void vQDataStream::writeBlock() {
-    const QByteArray packed = qCompress(m_buffer);
-    if (packed.isEmpty())
-        setError(QStringLiteral("Compressing a block of %1 bytes failed").arg(m_buffer.size()));
-    else
-        *m_fileStream << packed;
-    if (m_fileStream->status() == QDataStream::WriteFailed)
-        setError(QStringLiteral("Writing a compressed block failed"));
-    resetBufferStream();
+    // The stream over the buffer goes before the buffer's bytes move out.
+    delete m_bufferStream;
+    m_bufferStream = nullptr;
+    QByteArray block = std::move(m_buffer);
+    m_buffer = QByteArray();
+    m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
+    m_current = m_bufferStream;
+    std::future<QByteArray> packed;
+    if (maxBlocksInFlight() > 1) {
+        try {
+            packed = std::async(std::launch::async, [block] { return qCompress(block); });
+        } catch (const std::system_error&) {
+            // No thread to be had: compressed here instead.
+        }
+    }
+    if (!packed.valid()) {
+        std::promise<QByteArray> done;
+        done.set_value(qCompress(block));
+        packed = done.get_future();
+    }
+    m_pending.push_back(std::move(packed));
+    writeDone(size_t(maxBlocksInFlight() - 1));
+}
+
+void vQDataStream::writeDone(size_t keep) {
+    while (m_pending.size() > keep) {
+        const QByteArray packed = m_pending.front().get();
+        m_pending.pop_front();
+        if (packed.isEmpty())
+            setError(QStringLiteral("Compressing a block failed"));
+        else
+            *m_fileStream << packed;
+        if (m_fileStream->status() == QDataStream::WriteFailed)
+            setError(QStringLiteral("Writing a compressed block failed"));
+    }
 }
 
 void vQDataStream::spill() {
     if (!m_compressed)
         return;
-    if (m_buffer.size() > kBlockLimit)
+    if (m_buffer.size() > kBlockLimit) {
         writeBlock();
+        // A writer that filled one block fills more: no regrowth per block.
+        m_buffer.reserve(kBlockLimit + (1 << 20));
+    }
     m_lastWasWrite = true;
 }
 
@@ -140,6 +179,7 @@ bool vQDataStream::readBlock() {
 void vQDataStream::refill() {
     if (!m_compressed)
         return;
+    writeDone(0);
     m_lastWasWrite = false;
     if (!m_bufferStream->atEnd())
         return;

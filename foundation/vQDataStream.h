@@ -6,6 +6,9 @@
 #include <QIODevice>
 #include <QString>
 
+#include <deque>
+#include <future>
+
 class QDataStream;
 class QRect;
 
@@ -13,6 +16,10 @@ class vQDataStream {
 public:
     // A block is written by the first write after which more than this is buffered.
     static constexpr int kBlockLimit = 0xA00000;
+    // Blocks compressed at the same time on worker threads while the writer
+    // fills the next; they reach the file in order, so the bytes are those
+    // of compressing one block after the other.
+    static int maxBlocksInFlight();
 
     explicit vQDataStream(QIODevice* device);
     vQDataStream(QByteArray* array, QIODevice::OpenMode mode);
@@ -67,6 +74,8 @@ private:
     template <typename T> vQDataStream& writeValue(T v);
     bool readBlock();
     void writeBlock();
+    // Waits for the oldest compressed block(s) and writes them to the file.
+    void writeDone(size_t keep);
     void resetBufferStream();
     void setError(const QString& why);
 
@@ -77,6 +86,7 @@ private:
     bool m_lastWasWrite = false;
     QDataStream* m_bufferStream = nullptr;
     bool m_blockFailed = false;
+    std::deque<std::future<QByteArray>> m_pending; // oldest first
     QString m_error;
 };
 
