@@ -63,7 +63,7 @@ void vQDataStream::setCompressed(bool on) {
 }
 
 bool vQDataStream::atEnd() const {
-    return m_current->atEnd() && m_fileStream->atEnd();
+    return m_current->atEnd() && !moreBlocks();
 }
 
 void vQDataStream::setError(const QString& why) {
@@ -78,6 +78,23 @@ void vQDataStream::resetBufferStream() {
     m_current = m_bufferStream;
 }
 
+template <typename F> auto vQDataStream::inLine(F f) -> std::future<decltype(f())> {
+    std::promise<decltype(f())> done;
+    done.set_value(f());
+    return done.get_future();
+}
+
+template <typename F> auto vQDataStream::onWorker(F f) -> std::future<decltype(f())> {
+    if (maxBlocksInFlight() > 1) {
+        try {
+            return std::async(std::launch::async, std::move(f));
+        } catch (const std::system_error&) {
+            // No thread to be had: done here instead.
+        }
+    }
+    return inLine(std::move(f));
+}
+
 int vQDataStream::maxBlocksInFlight() {
     return qBound(1, QThread::idealThreadCount(), 4);
 }
@@ -90,19 +107,7 @@ void vQDataStream::writeBlock() {
     m_buffer = QByteArray();
     m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
     m_current = m_bufferStream;
-    std::future<QByteArray> packed;
-    if (maxBlocksInFlight() > 1) {
-        try {
-            packed = std::async(std::launch::async, [block] { return qCompress(block); });
-        } catch (const std::system_error&) {
-            // No thread to be had: compressed here instead.
-        }
-    }
-    if (!packed.valid()) {
-        std::promise<QByteArray> done;
-        done.set_value(qCompress(block));
-        packed = done.get_future();
-    }
+    auto packed = onWorker([block] { return qCompress(block); });
     m_pending.push_back(std::move(packed));
     writeDone(size_t(maxBlocksInFlight() - 1));
 }
@@ -131,13 +136,14 @@ void vQDataStream::spill() {
     m_lastWasWrite = true;
 }
 
-bool vQDataStream::readBlock() {
+void vQDataStream::fetchBlock() {
     QIODevice* dev = m_fileStream->device();
     const qint64 at = dev ? dev->pos() : -1;
+    const QString where = QStringLiteral("Compressed block at byte %1: ").arg(at);
+    // A block that cannot be read is an error where the reader reaches it.
     const auto fail = [&](const QString& why) {
-        setError(QStringLiteral("Compressed block at byte %1: %2").arg(at).arg(why));
-        m_blockFailed = true;
-        return false;
+        m_readStopped = true;
+        m_ahead.push_back(inLine([e = where + why] { return Inflated{QByteArray(), e}; }));
     };
     uchar head[4];
     const int got = m_fileStream->readRawData(reinterpret_cast<char*>(head), 4);
@@ -165,15 +171,29 @@ bool vQDataStream::readBlock() {
     const quint64 expected = qFromBigEndian<quint32>(packed.constData());
     if (expected > (quint64(n) - 4) * kMaxInflateRatio + 64 || expected > kMaxBlockBytes)
         return fail(QStringLiteral("bad uncompressed length %1").arg(expected));
-    m_buffer.resize(int(expected));
-    uLongf outLen = uLongf(expected);
-    const int rc = uncompress(reinterpret_cast<Bytef*>(m_buffer.data()), &outLen,
-                              reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(n - 4));
-    if (rc != Z_OK || outLen != expected) {
-        m_buffer.clear();
-        return fail(QStringLiteral("the compressed data is corrupt"));
-    }
-    return true;
+    m_ahead.push_back(onWorker([packed, expected, where] {
+        Inflated r;
+        r.plain.resize(int(expected));
+        uLongf outLen = uLongf(expected);
+        const int rc =
+            uncompress(reinterpret_cast<Bytef*>(r.plain.data()), &outLen,
+                       reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(packed.size() - 4));
+        if (rc != Z_OK || outLen != expected) {
+            r.plain.clear();
+            r.error = where + QStringLiteral("the compressed data is corrupt");
+        }
+        return r;
+    }));
+}
+
+void vQDataStream::fetchAhead() {
+    while (!m_blockFailed && !m_readStopped && m_ahead.size() < size_t(maxBlocksInFlight()) &&
+           !m_fileStream->atEnd())
+        fetchBlock();
+}
+
+bool vQDataStream::moreBlocks() const {
+    return !m_ahead.empty() || !m_fileStream->atEnd();
 }
 
 void vQDataStream::refill() {
@@ -185,14 +205,29 @@ void vQDataStream::refill() {
         return;
     for (;;) {
         resetBufferStream();
-        if (m_blockFailed || m_fileStream->atEnd() || !readBlock())
+        if (m_blockFailed)
             return;
-        if (!m_buffer.isEmpty())
+        fetchAhead();
+        if (m_ahead.empty())
+            return;
+        Inflated r = m_ahead.front().get();
+        m_ahead.pop_front();
+        if (!r.error.isEmpty()) {
+            setError(r.error);
+            m_blockFailed = true;
+            m_ahead.clear();
+            return;
+        }
+        if (!r.plain.isEmpty()) {
+            m_buffer = std::move(r.plain);
             break;
+        }
     }
     delete m_bufferStream;
     m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
     m_current = m_bufferStream;
+    // The next blocks inflate while this one is read.
+    fetchAhead();
 }
 
 void vQDataStream::checkRead() {
@@ -202,7 +237,7 @@ void vQDataStream::checkRead() {
     m_current->resetStatus();
     if (st == QDataStream::ReadCorruptData)
         setError(QStringLiteral("A value in the data is corrupt"));
-    else if (m_compressed && !m_fileStream->atEnd())
+    else if (m_compressed && moreBlocks())
         setError(QStringLiteral("A value runs past the end of its compressed block"));
     else
         setError(QStringLiteral("Read past the end of the data"));
@@ -276,7 +311,7 @@ int vQDataStream::readRawData(char* s, int n) {
     int got = m_current->readRawData(s, n);
     if (got < 0)
         got = 0;
-    if (got < n && (!m_compressed || m_fileStream->atEnd() || m_blockFailed))
+    if (got < n && (!m_compressed || !moreBlocks() || m_blockFailed))
         setError(QStringLiteral("Read past the end of the data"));
     return got;
 }

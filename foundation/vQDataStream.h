@@ -72,7 +72,16 @@ private:
     // A plain value through QDataStream, with the block handling around it.
     template <typename T> vQDataStream& readValue(T& v);
     template <typename T> vQDataStream& writeValue(T v);
-    bool readBlock();
+    // Reads the next block from the file and inflates it on a worker.
+    void fetchBlock();
+    void fetchAhead();
+    bool moreBlocks() const;
+    struct Inflated {
+        QByteArray plain;
+        QString error; // set: the block is unreadable
+    };
+    template <typename F> static auto inLine(F f) -> std::future<decltype(f())>;
+    template <typename F> static auto onWorker(F f) -> std::future<decltype(f())>;
     void writeBlock();
     // Waits for the oldest compressed block(s) and writes them to the file.
     void writeDone(size_t keep);
@@ -87,6 +96,8 @@ private:
     QDataStream* m_bufferStream = nullptr;
     bool m_blockFailed = false;
     std::deque<std::future<QByteArray>> m_pending; // oldest first
+    std::deque<std::future<Inflated>> m_ahead;     // read, inflating; oldest first
+    bool m_readStopped = false;                    // a block could not be read
     QString m_error;
 };
 
