@@ -5,6 +5,9 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <deque>
+#include <future>
+
 #include <system_error>
 #include <zlib.h>
 
@@ -27,12 +30,42 @@ QDataStream* newStream(QByteArray* array, QIODevice::OpenMode mode) {
 }
 } // namespace
 
-vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)) {
+namespace {
+struct Inflated {
+    QByteArray plain;
+    QString error; // set: the block is unreadable
+};
+
+template <typename F> auto inLine(F f) -> std::future<decltype(f())> {
+    std::promise<decltype(f())> done;
+    done.set_value(f());
+    return done.get_future();
+}
+
+template <typename F> auto onWorker(F f) -> std::future<decltype(f())> {
+    if (vQDataStream::maxBlocksInFlight() > 1) {
+        try {
+            return std::async(std::launch::async, std::move(f));
+        } catch (const std::system_error&) {
+            // No thread to be had: done here instead.
+        }
+    }
+    return inLine(std::move(f));
+}
+
+} // namespace
+
+struct vQDataStream::Jobs {
+    std::deque<std::future<QByteArray>> pending; // deflating, oldest first
+    std::deque<std::future<Inflated>> ahead;     // read and inflating, oldest first
+};
+
+vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)), m_jobs(new Jobs) {
     m_current = m_fileStream;
 }
 
 vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode)
-    : m_fileStream(newStream(array, mode)) {
+    : m_fileStream(newStream(array, mode)), m_jobs(new Jobs) {
     m_current = m_fileStream;
 }
 
@@ -40,6 +73,7 @@ vQDataStream::~vQDataStream() {
     if (m_lastWasWrite && m_compressed && !m_buffer.isEmpty())
         writeBlock();
     writeDone(0);
+    delete m_jobs; // waits for blocks still inflating
     delete m_bufferStream;
     delete m_fileStream;
 }
@@ -78,23 +112,6 @@ void vQDataStream::resetBufferStream() {
     m_current = m_bufferStream;
 }
 
-template <typename F> auto vQDataStream::inLine(F f) -> std::future<decltype(f())> {
-    std::promise<decltype(f())> done;
-    done.set_value(f());
-    return done.get_future();
-}
-
-template <typename F> auto vQDataStream::onWorker(F f) -> std::future<decltype(f())> {
-    if (maxBlocksInFlight() > 1) {
-        try {
-            return std::async(std::launch::async, std::move(f));
-        } catch (const std::system_error&) {
-            // No thread to be had: done here instead.
-        }
-    }
-    return inLine(std::move(f));
-}
-
 int vQDataStream::maxBlocksInFlight() {
     return qBound(1, QThread::idealThreadCount(), 4);
 }
@@ -108,14 +125,14 @@ void vQDataStream::writeBlock() {
     m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
     m_current = m_bufferStream;
     auto packed = onWorker([block] { return qCompress(block); });
-    m_pending.push_back(std::move(packed));
+    m_jobs->pending.push_back(std::move(packed));
     writeDone(size_t(maxBlocksInFlight() - 1));
 }
 
 void vQDataStream::writeDone(size_t keep) {
-    while (m_pending.size() > keep) {
-        const QByteArray packed = m_pending.front().get();
-        m_pending.pop_front();
+    while (m_jobs->pending.size() > keep) {
+        const QByteArray packed = m_jobs->pending.front().get();
+        m_jobs->pending.pop_front();
         if (packed.isEmpty())
             setError(QStringLiteral("Compressing a block failed"));
         else
@@ -143,7 +160,7 @@ void vQDataStream::fetchBlock() {
     // A block that cannot be read is an error where the reader reaches it.
     const auto fail = [&](const QString& why) {
         m_readStopped = true;
-        m_ahead.push_back(inLine([e = where + why] { return Inflated{QByteArray(), e}; }));
+        m_jobs->ahead.push_back(inLine([e = where + why] { return Inflated{QByteArray(), e}; }));
     };
     uchar head[4];
     const int got = m_fileStream->readRawData(reinterpret_cast<char*>(head), 4);
@@ -171,7 +188,7 @@ void vQDataStream::fetchBlock() {
     const quint64 expected = qFromBigEndian<quint32>(packed.constData());
     if (expected > (quint64(n) - 4) * kMaxInflateRatio + 64 || expected > kMaxBlockBytes)
         return fail(QStringLiteral("bad uncompressed length %1").arg(expected));
-    m_ahead.push_back(onWorker([packed, expected, where] {
+    m_jobs->ahead.push_back(onWorker([packed, expected, where] {
         Inflated r;
         r.plain.resize(int(expected));
         uLongf outLen = uLongf(expected);
@@ -187,13 +204,13 @@ void vQDataStream::fetchBlock() {
 }
 
 void vQDataStream::fetchAhead() {
-    while (!m_blockFailed && !m_readStopped && m_ahead.size() < size_t(maxBlocksInFlight()) &&
+    while (!m_blockFailed && !m_readStopped && m_jobs->ahead.size() < size_t(maxBlocksInFlight()) &&
            !m_fileStream->atEnd())
         fetchBlock();
 }
 
 bool vQDataStream::moreBlocks() const {
-    return !m_ahead.empty() || !m_fileStream->atEnd();
+    return !m_jobs->ahead.empty() || !m_fileStream->atEnd();
 }
 
 void vQDataStream::refill() {
@@ -208,14 +225,14 @@ void vQDataStream::refill() {
         if (m_blockFailed)
             return;
         fetchAhead();
-        if (m_ahead.empty())
+        if (m_jobs->ahead.empty())
             return;
-        Inflated r = m_ahead.front().get();
-        m_ahead.pop_front();
+        Inflated r = m_jobs->ahead.front().get();
+        m_jobs->ahead.pop_front();
         if (!r.error.isEmpty()) {
             setError(r.error);
             m_blockFailed = true;
-            m_ahead.clear();
+            m_jobs->ahead.clear();
             return;
         }
         if (!r.plain.isEmpty()) {

@@ -6,9 +6,6 @@
 #include <QIODevice>
 #include <QString>
 
-#include <deque>
-#include <future>
-
 class QDataStream;
 class QRect;
 
@@ -76,12 +73,7 @@ private:
     void fetchBlock();
     void fetchAhead();
     bool moreBlocks() const;
-    struct Inflated {
-        QByteArray plain;
-        QString error; // set: the block is unreadable
-    };
-    template <typename F> static auto inLine(F f) -> std::future<decltype(f())>;
-    template <typename F> static auto onWorker(F f) -> std::future<decltype(f())>;
+    struct Jobs; // blocks being deflated or inflated on workers
     void writeBlock();
     // Waits for the oldest compressed block(s) and writes them to the file.
     void writeDone(size_t keep);
@@ -95,9 +87,8 @@ private:
     bool m_lastWasWrite = false;
     QDataStream* m_bufferStream = nullptr;
     bool m_blockFailed = false;
-    std::deque<std::future<QByteArray>> m_pending; // oldest first
-    std::deque<std::future<Inflated>> m_ahead;     // read, inflating; oldest first
-    bool m_readStopped = false;                    // a block could not be read
+    Jobs* m_jobs = nullptr;     // owned
+    bool m_readStopped = false; // a block could not be read
     QString m_error;
 };
 
