@@ -2,7 +2,13 @@
 
 #include <QDataStream>
 #include <QRect>
+#include <QThread>
 #include <QtEndian>
+
+#include <deque>
+#include <future>
+
+#include <system_error>
 #include <zlib.h>
 
 namespace {
@@ -24,18 +30,50 @@ QDataStream* newStream(QByteArray* array, QIODevice::OpenMode mode) {
 }
 } // namespace
 
-vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)) {
+namespace {
+struct Inflated {
+    QByteArray plain;
+    QString error; // set: the block is unreadable
+};
+
+template <typename F> auto inLine(F f) -> std::future<decltype(f())> {
+    std::promise<decltype(f())> done;
+    done.set_value(f());
+    return done.get_future();
+}
+
+template <typename F> auto onWorker(F f) -> std::future<decltype(f())> {
+    if (vQDataStream::maxBlocksInFlight() > 1) {
+        try {
+            return std::async(std::launch::async, std::move(f));
+        } catch (const std::system_error&) {
+            // No thread to be had: done here instead.
+        }
+    }
+    return inLine(std::move(f));
+}
+
+} // namespace
+
+struct vQDataStream::Jobs {
+    std::deque<std::future<QByteArray>> pending; // deflating, oldest first
+    std::deque<std::future<Inflated>> ahead;     // read and inflating, oldest first
+};
+
+vQDataStream::vQDataStream(QIODevice* device) : m_fileStream(newStream(device)), m_jobs(new Jobs) {
     m_current = m_fileStream;
 }
 
 vQDataStream::vQDataStream(QByteArray* array, QIODevice::OpenMode mode)
-    : m_fileStream(newStream(array, mode)) {
+    : m_fileStream(newStream(array, mode)), m_jobs(new Jobs) {
     m_current = m_fileStream;
 }
 
 vQDataStream::~vQDataStream() {
     if (m_lastWasWrite && m_compressed && !m_buffer.isEmpty())
         writeBlock();
+    writeDone(0);
+    delete m_jobs; // waits for blocks still inflating
     delete m_bufferStream;
     delete m_fileStream;
 }
@@ -50,6 +88,7 @@ void vQDataStream::setCompressed(bool on) {
         // Bytes written but not yet compressed would otherwise be lost.
         if (m_lastWasWrite && !m_buffer.isEmpty())
             writeBlock();
+        writeDone(0);
         delete m_bufferStream;
         m_bufferStream = nullptr;
         m_current = m_fileStream;
@@ -58,7 +97,7 @@ void vQDataStream::setCompressed(bool on) {
 }
 
 bool vQDataStream::atEnd() const {
-    return m_current->atEnd() && m_fileStream->atEnd();
+    return m_current->atEnd() && !moreBlocks();
 }
 
 void vQDataStream::setError(const QString& why) {
@@ -73,32 +112,55 @@ void vQDataStream::resetBufferStream() {
     m_current = m_bufferStream;
 }
 
+int vQDataStream::maxBlocksInFlight() {
+    return qBound(1, QThread::idealThreadCount(), 4);
+}
+
 void vQDataStream::writeBlock() {
-    const QByteArray packed = qCompress(m_buffer);
-    if (packed.isEmpty())
-        setError(QStringLiteral("Compressing a block of %1 bytes failed").arg(m_buffer.size()));
-    else
-        *m_fileStream << packed;
-    if (m_fileStream->status() == QDataStream::WriteFailed)
-        setError(QStringLiteral("Writing a compressed block failed"));
-    resetBufferStream();
+    // The stream over the buffer goes before the buffer's bytes move out.
+    delete m_bufferStream;
+    m_bufferStream = nullptr;
+    QByteArray block = std::move(m_buffer);
+    m_buffer = QByteArray();
+    m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
+    m_current = m_bufferStream;
+    auto packed = onWorker([block] { return qCompress(block); });
+    m_jobs->pending.push_back(std::move(packed));
+    writeDone(size_t(maxBlocksInFlight() - 1));
+}
+
+void vQDataStream::writeDone(size_t keep) {
+    while (m_jobs->pending.size() > keep) {
+        const QByteArray packed = m_jobs->pending.front().get();
+        m_jobs->pending.pop_front();
+        if (packed.isEmpty())
+            setError(QStringLiteral("Compressing a block failed"));
+        else
+            *m_fileStream << packed;
+        if (m_fileStream->status() == QDataStream::WriteFailed)
+            setError(QStringLiteral("Writing a compressed block failed"));
+    }
 }
 
 void vQDataStream::spill() {
     if (!m_compressed)
         return;
-    if (m_buffer.size() > kBlockLimit)
+    if (m_buffer.size() > kBlockLimit) {
         writeBlock();
+        // A writer that filled one block fills more: no regrowth per block.
+        m_buffer.reserve(kBlockLimit + (1 << 20));
+    }
     m_lastWasWrite = true;
 }
 
-bool vQDataStream::readBlock() {
+void vQDataStream::fetchBlock() {
     QIODevice* dev = m_fileStream->device();
     const qint64 at = dev ? dev->pos() : -1;
+    const QString where = QStringLiteral("Compressed block at byte %1: ").arg(at);
+    // A block that cannot be read is an error where the reader reaches it.
     const auto fail = [&](const QString& why) {
-        setError(QStringLiteral("Compressed block at byte %1: %2").arg(at).arg(why));
-        m_blockFailed = true;
-        return false;
+        m_readStopped = true;
+        m_jobs->ahead.push_back(inLine([e = where + why] { return Inflated{QByteArray(), e}; }));
     };
     uchar head[4];
     const int got = m_fileStream->readRawData(reinterpret_cast<char*>(head), 4);
@@ -126,33 +188,63 @@ bool vQDataStream::readBlock() {
     const quint64 expected = qFromBigEndian<quint32>(packed.constData());
     if (expected > (quint64(n) - 4) * kMaxInflateRatio + 64 || expected > kMaxBlockBytes)
         return fail(QStringLiteral("bad uncompressed length %1").arg(expected));
-    m_buffer.resize(int(expected));
-    uLongf outLen = uLongf(expected);
-    const int rc = uncompress(reinterpret_cast<Bytef*>(m_buffer.data()), &outLen,
-                              reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(n - 4));
-    if (rc != Z_OK || outLen != expected) {
-        m_buffer.clear();
-        return fail(QStringLiteral("the compressed data is corrupt"));
-    }
-    return true;
+    m_jobs->ahead.push_back(onWorker([packed, expected, where] {
+        Inflated r;
+        r.plain.resize(int(expected));
+        uLongf outLen = uLongf(expected);
+        const int rc =
+            uncompress(reinterpret_cast<Bytef*>(r.plain.data()), &outLen,
+                       reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(packed.size() - 4));
+        if (rc != Z_OK || outLen != expected) {
+            r.plain.clear();
+            r.error = where + QStringLiteral("the compressed data is corrupt");
+        }
+        return r;
+    }));
+}
+
+void vQDataStream::fetchAhead() {
+    while (!m_blockFailed && !m_readStopped && m_jobs->ahead.size() < size_t(maxBlocksInFlight()) &&
+           !m_fileStream->atEnd())
+        fetchBlock();
+}
+
+bool vQDataStream::moreBlocks() const {
+    return !m_jobs->ahead.empty() || !m_fileStream->atEnd();
 }
 
 void vQDataStream::refill() {
     if (!m_compressed)
         return;
+    writeDone(0);
     m_lastWasWrite = false;
     if (!m_bufferStream->atEnd())
         return;
     for (;;) {
         resetBufferStream();
-        if (m_blockFailed || m_fileStream->atEnd() || !readBlock())
+        if (m_blockFailed)
             return;
-        if (!m_buffer.isEmpty())
+        fetchAhead();
+        if (m_jobs->ahead.empty())
+            return;
+        Inflated r = m_jobs->ahead.front().get();
+        m_jobs->ahead.pop_front();
+        if (!r.error.isEmpty()) {
+            setError(r.error);
+            m_blockFailed = true;
+            m_jobs->ahead.clear();
+            return;
+        }
+        if (!r.plain.isEmpty()) {
+            m_buffer = std::move(r.plain);
             break;
+        }
     }
     delete m_bufferStream;
     m_bufferStream = newStream(&m_buffer, QIODevice::ReadWrite);
     m_current = m_bufferStream;
+    // The next blocks inflate while this one is read.
+    fetchAhead();
 }
 
 void vQDataStream::checkRead() {
@@ -162,7 +254,7 @@ void vQDataStream::checkRead() {
     m_current->resetStatus();
     if (st == QDataStream::ReadCorruptData)
         setError(QStringLiteral("A value in the data is corrupt"));
-    else if (m_compressed && !m_fileStream->atEnd())
+    else if (m_compressed && moreBlocks())
         setError(QStringLiteral("A value runs past the end of its compressed block"));
     else
         setError(QStringLiteral("Read past the end of the data"));
@@ -236,7 +328,7 @@ int vQDataStream::readRawData(char* s, int n) {
     int got = m_current->readRawData(s, n);
     if (got < 0)
         got = 0;
-    if (got < n && (!m_compressed || m_fileStream->atEnd() || m_blockFailed))
+    if (got < n && (!m_compressed || !moreBlocks() || m_blockFailed))
         setError(QStringLiteral("Read past the end of the data"));
     return got;
 }

@@ -13,6 +13,10 @@ class vQDataStream {
 public:
     // A block is written by the first write after which more than this is buffered.
     static constexpr int kBlockLimit = 0xA00000;
+    // Blocks compressed at the same time on worker threads while the writer
+    // fills the next; they reach the file in order, so the bytes are those
+    // of compressing one block after the other.
+    static int maxBlocksInFlight();
 
     explicit vQDataStream(QIODevice* device);
     vQDataStream(QByteArray* array, QIODevice::OpenMode mode);
@@ -65,8 +69,14 @@ private:
     // A plain value through QDataStream, with the block handling around it.
     template <typename T> vQDataStream& readValue(T& v);
     template <typename T> vQDataStream& writeValue(T v);
-    bool readBlock();
+    // Reads the next block from the file and inflates it on a worker.
+    void fetchBlock();
+    void fetchAhead();
+    bool moreBlocks() const;
+    struct Jobs; // blocks being deflated or inflated on workers
     void writeBlock();
+    // Waits for the oldest compressed block(s) and writes them to the file.
+    void writeDone(size_t keep);
     void resetBufferStream();
     void setError(const QString& why);
 
@@ -77,6 +87,8 @@ private:
     bool m_lastWasWrite = false;
     QDataStream* m_bufferStream = nullptr;
     bool m_blockFailed = false;
+    Jobs* m_jobs = nullptr;     // owned
+    bool m_readStopped = false; // a block could not be read
     QString m_error;
 };
 

@@ -153,8 +153,9 @@ bool VirtualSubWindow::writeSwap(bool reserved) {
     bool ok = file->open(QIODevice::ReadWrite) && swapFile->resize(0);
     if (ok) {
         {
+            // Stored plain: the file lives for this run only, and deflating a
+            // large capture would stall every page switch for seconds.
             vQDataStream stream(swapFile);
-            stream.setCompressed(true);
             ok = saveBody(stream, 1, reserved, -1, -1, nullptr);
         } // the stream writes its last block here
         ok = ok && swapFile->flush() && swapFile->error() == QFileDevice::NoError;
@@ -184,7 +185,6 @@ void VirtualSubWindow::reloadSwap() {
     QString why;
     {
         vQDataStream stream(swapFile);
-        stream.setCompressed(true);
         ok = loadBody(stream, 1) && !stream.hasError();
         why = stream.errorString();
     }

@@ -149,6 +149,7 @@ private:
     QByteArray m_baPendingLayout;
     QString m_bodyError;
     bool m_fFullLoadPending = false;
+    bool m_fWaveOnlyReloadPending = false;
     bool m_fLoadCut = false;
     // ---- end of the capture-file body ----
 
@@ -206,6 +207,9 @@ public:
     QLabel* zoomLabel() const { return m_pZoomWfm; }
     const QPixmap& zoomOverview() const { return m_pmZoom; }
     qint64 zoomSelection() const { return m_i64ZoomSel; }
+    // The zoom-window selections the tool bar offers: -2 (overlapped), -1
+    // (off), 0 (selected rows) and 1 to 4 rows.
+    static bool isZoomSelection(qint64 sel) { return sel >= -2 && sel <= 4; }
     QTableView* reportView() const { return m_pDecodeView; }
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
@@ -248,6 +252,10 @@ private:
     void ensureReportRowVisible(int iRow);
     bool currentReportHasRows() const;
     void deleteTransitionReport();
+    // The zoom window for the held selection, the tool bar's menu told.
+    void rebuildZoomWindow();
+    // The report shown after a reload; decodeAgain: decode rows run again.
+    void showReportAfterReload(bool decodeAgain);
     QPixmap m_pmZoom;
     QTableView* m_pDecodeView = nullptr;
     LaTransitionReport* m_pTransReport = nullptr;

@@ -239,6 +239,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         m_pCapture->rebuildActivitySummary();
         if (progress)
             *progress = 9500;
+        m_fWaveOnlyReloadPending = true;
         bodyLoaded = true;
         return true;
     }
@@ -281,7 +282,9 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         if (!readExtensionBlocks(s))
             return false;
     }
-    m_i64ZoomSel = zoom;
+    // The selection indexes the tool bar's menu and sizes the zoom window: a
+    // value it does not offer falls back to the default.
+    m_i64ZoomSel = isZoomSelection(zoom) ? zoom : 4;
     m_iReportKind = kind;
     m_pCapture->setSampleStore(waveform->sampleStore());
     m_pCapture->setActivitySummary(waveform->activityStore());
@@ -298,12 +301,24 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
 
 bool LaSubWindow::finishReload() {
     m_baSettingsSnapshot = QByteArray(); // the loaded settings are the new baseline
+    if (m_fWaveOnlyReloadPending && bodyLoaded) {
+        m_fWaveOnlyReloadPending = false;
+        waveform->onForceStopDecode();
+        on_ReloadZoomWndAndReport();
+    }
     if (m_fFullLoadPending && bodyLoaded) {
         m_fFullLoadPending = false;
         waveform->rebuildLabelWidgets(false);
         qint64 stop = 0, trigger = 0;
         m_pCapture->stopAndTriggerTime(&stop, &trigger);
+        m_pCapture->sendTriggerSetting();
+        updateModelCode(deviceSlot[0] != kNoDevice);
+        // As after a capture: the overview from the loaded samples, the
+        // zoom window and the report.
+        rebuildZoomWindow();
         waveform->setTimeBase(quint64(stop), quint64(trigger));
+        updateReportButtons(false);
+        showReportAfterReload(false);
         waveform->update();
         onCaptureProgress(0.0, 13);
         if (m_fLoadCut) {

@@ -138,17 +138,16 @@ void LaSubWindow::on_tbMeasReport_clicked(QModelIndex index) {
     m_pMeasReportView->edit(index);
 }
 
-void LaSubWindow::on_ReloadZoomWndAndReport() {
-    m_pCapture->sendTriggerSetting();
-    updateModelCode(deviceSlot[0] != kNoDevice);
+void LaSubWindow::rebuildZoomWindow() {
     onUpdateZoomWindow(int(m_i64ZoomSel));
     // The tool bar's zoom menu shows the selection held.
     if (QMenu* menu = toolBar->zoomWindowMenu())
         for (QAction* a : menu->actions())
             if (a->isCheckable())
                 a->setChecked(a->data().toLongLong() == m_i64ZoomSel);
-    updateReportButtons(false);
+}
 
+void LaSubWindow::showReportAfterReload(bool decodeAgain) {
     const QList<QAction*> trans = m_pTransRptMenu->actions();
     if (!m_pDecodeView->model() && !waveform->hasDecoders() && !m_pMeasReportView->model() &&
         !m_pTimingReport->model()) {
@@ -157,7 +156,15 @@ void LaSubWindow::on_ReloadZoomWndAndReport() {
     } else if (m_iReportKind == 1) {
         if (trans.size() >= 2)
             onTransRptMenuSel(trans[0]->isChecked() ? trans[0] : trans[1]);
-    } else if (waveform->hasDecoders()) {
+    } else if (decodeAgain && waveform->hasDecoders()) {
         waveform->onRefreshDecode();
     }
+}
+
+void LaSubWindow::on_ReloadZoomWndAndReport() {
+    m_pCapture->sendTriggerSetting();
+    updateModelCode(deviceSlot[0] != kNoDevice);
+    rebuildZoomWindow();
+    updateReportButtons(false);
+    showReportAfterReload(true);
 }

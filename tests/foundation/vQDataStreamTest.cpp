@@ -241,7 +241,10 @@ TEST(DataStreamTest, BlocksCutAfterTenMebibytes) {
         s.writeRawData(big.constData(), limit);
         EXPECT_EQ(dev.size(), 4);
         s.writeInt8(big[limit]);
-        EXPECT_GT(dev.size(), 4);
+        // Compressed on a worker when there are cores to spare; written at
+        // once otherwise.
+        if (vQDataStream::maxBlocksInFlight() == 1)
+            EXPECT_GT(dev.size(), 4);
     });
     auto blocks = blocksOf(cut);
     ASSERT_EQ(blocks.size(), 1u);
@@ -269,6 +272,25 @@ TEST(DataStreamTest, BlocksCutAfterTenMebibytes) {
     EXPECT_GT(blocks[0].plain, quint32(limit));
     EXPECT_GT(blocks[1].plain, quint32(limit));
     EXPECT_LE(blocks[2].plain, quint32(limit));
+    // The blocks compressed side by side reach the file in order, each the
+    // default-level zlib stream of its own bytes.
+    {
+        QByteArray plain;
+        for (int k = 0; k < runs; ++k) {
+            QDataStream d(&plain, QIODevice::Append);
+            d.setVersion(QDataStream::Qt_5_4);
+            d << qint64(k);
+            d.writeRawData(big.constData() + k, run);
+            d << QString::number(k);
+        }
+        int from = 0;
+        for (const BlockInfo& b : blocks) {
+            const QByteArray want = qCompress(plain.mid(from, int(b.plain)));
+            EXPECT_EQ(mixed.mid(int(b.offset) + 4, int(b.packed)), want) << "block at " << b.offset;
+            from += int(b.plain);
+        }
+        EXPECT_EQ(from, plain.size());
+    }
 
     Reader r(mixed);
     QByteArray got(run, '\0');

@@ -142,7 +142,7 @@ TEST_F(SubWindowTest, SwapsOutAndBackInWithTheBodyIntact) {
     EXPECT_TRUE(QFileInfo(w->swapFile->fileName()).fileName().startsWith("Vq"));
     EXPECT_EQ(QFileInfo(w->swapFile->fileName()).absolutePath(),
               QFileInfo(workDir + "Temp").absoluteFilePath());
-    EXPECT_LT(QFileInfo(w->swapFile->fileName()).size(), body.size()); // compressed
+    EXPECT_GE(QFileInfo(w->swapFile->fileName()).size(), body.size()); // stored plain
 
     w->data = "something else";
     EXPECT_TRUE(w->setActive(true, false, false));

@@ -7,6 +7,7 @@
 #include "foundation/vQDataStream.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/files/LawFile.h"
+#include "la/waveform/CursorSearch.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QToolButton>
@@ -246,6 +248,56 @@ TEST_F(LaWindowFiles, SaveCloseAndOpenRestoresEveryField) {
     EXPECT_EQ(back->waveform->rowWidget(0)->m_strLabel, before.rows[0].name);
     EXPECT_EQ(back->titleText(), "Logic Analyzer-run1.SXW ");
     EXPECT_FALSE(back->isModified());
+
+    // The loaded window is in the state a capture leaves: the activity
+    // overview built from the samples, so searches skip quiet blocks and
+    // find what a plain scan finds, and the zoom window shown for the
+    // selection read.
+    const cSampleStore* store = back->waveform->sampleStore();
+    const cSampleOverview* act = back->waveform->activityStore();
+    const quint64 blocks =
+        (store->sampleCount() + cSampleOverview::kBlockSamples - 1) / cSampleOverview::kBlockSamples;
+    ASSERT_EQ(act->timestamps->count(), blocks);
+    EXPECT_EQ(*act->timestamps->constAt(blocks - 1),
+              *store->timestamps->constAt((blocks - 1) * cSampleOverview::kBlockSamples));
+    cCursorSearch withBlocks(*store, act), plain(*store, nullptr);
+    EXPECT_TRUE(withBlocks.usesBlocks());
+    for (int ch : {0, 1}) {
+        const CursorSearchResult a = withBlocks.edges(*store->timestamps->constAt(0), true, ch, 1, 0, 5);
+        const CursorSearchResult b = plain.edges(*store->timestamps->constAt(0), true, ch, 1, 0, 5);
+        EXPECT_EQ(a.status, CursorSearchResult::Found) << "channel " << ch;
+        EXPECT_EQ(a.hits, b.hits) << "channel " << ch;
+    }
+    EXPECT_EQ(back->zoomSelection(), 4);
+    EXPECT_FALSE(back->zoomLabel()->isHidden());
+    EXPECT_EQ(back->zoomLabel()->maximumHeight(), back->waveform->zoomWindowHeight(4));
+    const QPixmap zoom = back->waveform->renderZoomWindow(4, 400, back->waveform->zoomWindowHeight(4));
+    EXPECT_FALSE(zoom.isNull());
+}
+
+TEST_F(LaWindowFiles, ZoomSelectionOutsideTheMenuIsReadAsTheDefault) {
+    LaSubWindow* w = preparedWindow(false);
+    ASSERT_TRUE(w);
+    const struct { int saved, loaded; } cases[] = {{-1, -1}, {-2, -2}, {0, 0}, {2, 2}, {77, 4}, {-9, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        w->onUpdateZoomWindow(c.saved);
+        ASSERT_EQ(w->zoomSelection(), c.saved);
+        QByteArray body;
+        {
+            vQDataStream s(&body, QIODevice::WriteOnly);
+            ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+        }
+        auto* fresh = new LaSubWindow(main.get());
+        vQDataStream s(&body, QIODevice::ReadOnly);
+        EXPECT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+        fresh->finishReload();
+        EXPECT_EQ(fresh->zoomSelection(), c.loaded);
+        EXPECT_EQ(fresh->zoomLabel()->isHidden(), c.loaded == -1);
+        if (c.loaded != -1)
+            EXPECT_EQ(fresh->zoomLabel()->maximumHeight(), fresh->waveform->zoomWindowHeight(c.loaded));
+        delete fresh;
+    }
 }
 
 TEST_F(LaWindowFiles, FailedAndCancelledSavesReportFailureAndKeepThePreviousFile) {
@@ -444,8 +496,9 @@ TEST_F(LaWindowFiles, OldDateVersionsReadTheirZoomSelection) {
         return b + zoom;
     };
     QByteArray z32(4, '\0'), z64(8, '\0');
-    qToBigEndian<qint32>(7, z32.data());
-    qToBigEndian<qint64>(9, z64.data());
+    // Selections the tool bar offers (others read as the default, 4).
+    qToBigEndian<qint32>(3, z32.data());
+    qToBigEndian<qint64>(-2, z64.data());
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -453,8 +506,8 @@ TEST_F(LaWindowFiles, OldDateVersionsReadTheirZoomSelection) {
     } cases[] = {
         {"20150918 has none", head(20150918, {}) + body.mid(16), 4},
         {"20150922 has none", head(20150922, {}) + body.mid(16), 4},
-        {"20150923 has 32 bits", head(20150923, z32) + body.mid(16), 7},
-        {"20181225 has 64 bits", head(20181225, z64) + body.mid(16), 9},
+        {"20150923 has 32 bits", head(20150923, z32) + body.mid(16), 3},
+        {"20181225 has 64 bits", head(20181225, z64) + body.mid(16), -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
