@@ -82,6 +82,45 @@ void stopTableSearch(PASubWindow*, int) {}
 // joined at merge: the record-list docks' model reset (record list dock)
 void resetRecordListModels(PASubWindow*) {}
 
+// The hide workers call the protocol's filter, which a protocol selection
+// rebuilds: they stop first, and the hiding runs again afterwards.
+struct HideHold {
+    explicit HideHold(PASubWindow* w) : m_w(w) {
+        for (int t = 0; t < 2; ++t) {
+            PAFilterModel* f = w->filterModel(t);
+            m_hiding[t] = f && f->hasHideWorker();
+            if (m_hiding[t])
+                f->stopHideWorker();
+        }
+    }
+    ~HideHold() {
+        for (int t = 0; t < 2; ++t)
+            if (m_hiding[t])
+                if (PAFilterModel* f = m_w->filterModel(t))
+                    f->applyFilter();
+    }
+    PASubWindow* m_w;
+    bool m_hiding[2];
+};
+
+// Selects a protocol in the instance; the same one again keeps its filter settings.
+int reselectProtocol(PASubWindow* w, int code) {
+    PAProtocolInstance* instance = w->protocolInstance();
+    const bool same = instance->row() && instance->row()->ProtocolCode == code;
+    HideHold hold(w);
+    QByteArray filters[2];
+    for (int which = 0; which < 2; ++which) {
+        filters[which] = QByteArray(kBlobBuffer, '\0');
+        filters[which].resize(qMax(0, instance->getFilterBlob(filters[which].data(), kBlobBuffer, which)));
+    }
+    const int result = instance->selectProtocol(code);
+    if (result > 0 && same)
+        for (int which = 0; which < 2; ++which)
+            if (!filters[which].isEmpty())
+                instance->setFilterBlob(filters[which].constData(), which);
+    return result;
+}
+
 // What the protocol dialog needs of the window.
 class WindowDlgHost : public PAProtocolDlgHost {
 public:
@@ -228,7 +267,7 @@ void PASubWindow::checkDeviceConnection() {
             deviceSlot[0] = slot;
             deviceSerial[0] = serial;
             if (selectDeviceProtocol(int(slot), quint32(protocolCode))) {
-                m_pInstance->selectProtocol(protocolCode);
+                reselectProtocol(this, protocolCode);
                 m_statusTimer->start(1000);
                 applyDeviceCapabilities();
                 SetModelConnect();
@@ -371,13 +410,14 @@ bool PASubWindow::setupProtocolList() {
     // 5.
     settings->setDeviceValue(modelCode);
     m_pProtocolSettings = settings;
-    // 6.
-    bool found = settings->indexOf(protocolCode) >= 0;
-    if (!found) {
+    // 6. A protocol no longer offered gives way to the first one; only a
+    // device with nothing to offer, or a first protocol that cannot be
+    // selected, fails (a loaded file then opens with that protocol).
+    if (settings->indexOf(protocolCode) < 0) {
         if (count == 0)
             return false;
         protocolCode = settings->code(0);
-        if (m_pInstance->selectProtocol(protocolCode) <= 0)
+        if (reselectProtocol(this, protocolCode) <= 0)
             return false;
     }
     // 7.
@@ -411,7 +451,7 @@ bool PASubWindow::setupProtocolList() {
                                       Q_ARG(QString, name));
     }
     // 9.
-    return found;
+    return true;
 }
 
 bool PASubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
@@ -531,12 +571,12 @@ void PASubWindow::onConnectDevice() {
 void PASubWindow::onMemorySetting() {}
 
 void PASubWindow::onProtocolSetting() {
-    // 1.
-    for (int t = 0; t < 2; ++t) {
+    // 1. The hide workers are stopped rather than paused: a pause takes
+    // effect only between two rows, and the dialog may rebuild the protocol
+    // filter they call. The hiding runs again once the dialog has closed.
+    for (int t = 0; t < 2; ++t)
         stopTableSearch(this, t);
-        if (m_pFilterModel[t])
-            m_pFilterModel[t]->pauseHideWorker();
-    }
+    HideHold hold(this);
     stopDecoding();
     m_fProtocolDlgOpen = true;
     for (QTimer* timer : m_pHintTimer)
@@ -605,5 +645,4 @@ void PASubWindow::onProtocolSetting() {
     for (QList<PTC_STAT>& copy : stats)
         freeStatItemList(&copy);
     m_fProtocolDlgOpen = false;
-    updateHideRecordSize();
 }
