@@ -345,8 +345,14 @@ void PASubWindow::releaseData() {
     if (!m_pModel[0])
         return;
     resetRecordListModels(this);
-    if (m_pInstance && m_pInstance->runtimeWidget)
-        m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 3);
+    if (m_pInstance && m_pInstance->runtimeWidget) {
+        // Widgets are made on the GUI thread; a swap job runs this on its own.
+        auto recreate = [this] { m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 3); };
+        if (onGuiThread(this))
+            recreate();
+        else
+            QMetaObject::invokeMethod(this, recreate, Qt::QueuedConnection);
+    }
     {
         QMutexLocker lock(m_pModel[0]->mutex());
         m_pModel[0]->recordList()->clear();
