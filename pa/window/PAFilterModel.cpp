@@ -9,7 +9,10 @@
 
 #include <algorithm>
 
-PAFilterModel::PAFilterModel(QObject* parent) : QSortFilterProxyModel(parent), m_copies(new PARecordList) {}
+PAFilterModel::PAFilterModel(QObject* parent) : QSortFilterProxyModel(parent), m_copies(new PARecordList) {
+    // Rows are tested again on data changes only while hiding.
+    setDynamicSortFilter(false);
+}
 
 PAFilterModel::~PAFilterModel() {
     stopHideWorker();

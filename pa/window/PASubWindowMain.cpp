@@ -81,6 +81,11 @@ void resetReportSaveSettings(PASubWindow*) {}
 void stopTableSearch(PASubWindow*, int) {}
 // joined at merge: the record-list docks' model reset (record list dock)
 void resetRecordListModels(PASubWindow*) {}
+// joined at merge: PAConfigDlg (settings blob, memory budget in KiB, window)
+// run modally, true when accepted; until then the options stay as they are.
+bool runConfigDialog(void*, int, QWidget*) {
+    return false;
+}
 
 // The hide workers call the protocol's filter, which a protocol selection
 // rebuilds: they stop first, and the hiding runs again afterwards.
@@ -150,6 +155,21 @@ private:
 
 // ---- filter models ----
 
+namespace {
+// The tables' headers come from the filter models: they take the column
+// names of their report models.
+void syncFilterColumnNames(PASubWindow* w) {
+    for (int t = 0; t < 2; ++t) {
+        PAFilterModel* f = w->filterModel(t);
+        if (!f || !w->reportModel(t))
+            continue;
+        QStringList names;
+        w->reportModel(t)->columnInfo(&names);
+        f->setColumnNames(names);
+    }
+}
+} // namespace
+
 QAbstractItemModel* PASubWindow::tableModel(int table) const {
     if (table != 0 && table != 1)
         return nullptr;
@@ -176,15 +196,10 @@ void PASubWindow::deleteFilterModels() {
 }
 
 void PASubWindow::ResetFilterModel() {
-    for (int t = 0; t < 2; ++t) {
-        PAFilterModel* f = m_pFilterModel[t];
-        if (!f || !m_pModel[t])
-            continue;
-        f->resetFilterModel(m_pModel[t]->recordList());
-        QStringList names;
-        m_pModel[t]->columnInfo(&names);
-        f->setColumnNames(names);
-    }
+    for (int t = 0; t < 2; ++t)
+        if (m_pFilterModel[t] && m_pModel[t])
+            m_pFilterModel[t]->resetFilterModel(m_pModel[t]->recordList());
+    syncFilterColumnNames(this);
 }
 
 void PASubWindow::updateHideRecordSize() {
@@ -503,6 +518,7 @@ bool PASubWindow::finishReload() {
     if (m_pWaveform)
         m_pWaveform->rebuildLabelWidgets(false);
     // 3. The graph mode belongs to the chart part.
+    syncFilterColumnNames(this);
     attachTables();
     // 4.
     rebuildResultWindows(this);
@@ -572,9 +588,22 @@ void PASubWindow::onConnectDevice() {
     toolBar->updateDeviceModel(deviceSlot[0] < kNoDevice, modelCode, deviceSerial[0].isEmpty());
 }
 
-// The memory dialog of the protocol framework is not built yet: until it
-// comes the memory options are those of the protocol settings page.
-void PASubWindow::onMemorySetting() {}
+void PASubWindow::onMemorySetting() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode));
+    if (!blob || m_pProtocolSettings->paramSize(protocolCode) < 92)
+        return;
+    cMemManager* mm = memoryManager();
+    const int budgetKiB = mm ? mm->refresh() : 0;
+    if (!runConfigDialog(blob, budgetKiB, this))
+        return;
+    qint32 percent = 0;
+    std::memcpy(&percent, blob + 88, sizeof percent);
+    if (mm)
+        mm->setMemoryPercent(unsigned(percent));
+    m_pInstance->setParamBlob(blob);
+}
 
 void PASubWindow::onProtocolSetting() {
     // 1. The hide workers are stopped rather than paused: a pause takes
