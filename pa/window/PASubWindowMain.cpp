@@ -492,7 +492,8 @@ void PASubWindow::refreshOnActivation() {
     for (QTableView* v : m_pTableView)
         if (v)
             v->setModel(nullptr);
-    QCoreApplication::processEvents();
+    // Not the sockets: a remote command must not run inside a page switch.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
 bool PASubWindow::finishReload() {

@@ -286,3 +286,62 @@ TEST_F(PASubWindowMainTest, ALostInstrumentIsFoundAgainAndTheRecordsStay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PASubWindowMainTest, ViewsDetachedForALoadComeBack) {
+    makeI2CWindow();
+    window->SetModel();
+    QTableView* table = window->tableView(0);
+    ASSERT_EQ(table->model(), window->filterModel(0));
+
+    // No load followed: the window's activation gives the models back.
+    window->refreshOnActivation();
+    EXPECT_EQ(table->model(), nullptr);
+    window->setActive(true, true, false);
+    EXPECT_EQ(table->model(), window->filterModel(0));
+
+    // A finished load with nothing loaded says so and shows the tables again.
+    window->refreshOnActivation();
+    EXPECT_FALSE(window->finishReload());
+    EXPECT_EQ(table->model(), window->filterModel(0));
+
+    // A loaded body is finished once.
+    window->refreshOnActivation();
+    window->setFileName(QStringLiteral("x/y.SXW"), 0);
+    window->bodyLoaded = true;
+    EXPECT_TRUE(window->finishReload());
+    EXPECT_FALSE(window->bodyLoaded);
+    EXPECT_EQ(table->model(), window->filterModel(0));
+    EXPECT_EQ(window->tableView(1)->model(), window->filterModel(1));
+    EXPECT_EQ(window->filterModel(0)->headerData(1, Qt::Horizontal).toString(),
+              window->reportModel(0)->headerData(1, Qt::Horizontal).toString());
+    EXPECT_FALSE(window->finishReload());
+}
+
+TEST_F(PASubWindowMainTest, ProtocolDialogRunsOnlyWithADeviceAndHidingGoesOn) {
+    makeI2CWindow();
+    ASSERT_TRUE(window->applyDeviceCapabilities());
+    window->SetModel();
+    int shown = 0;
+    window->protocolDialogHook = [&](QDialog*) {
+        ++shown;
+        EXPECT_TRUE(window->isProtocolDialogOpen());
+        EXPECT_FALSE(window->filterModel(0)->hasHideWorker()); // off the protocol while it may change
+        return int(QDialog::Rejected);
+    };
+    window->filterModel(0)->applyFilter();
+    window->onProtocolSetting();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(window->isProtocolDialogOpen());
+    EXPECT_TRUE(window->filterModel(0)->hasHideWorker()); // hiding again
+    EXPECT_EQ(window->protocolCode, 100);
+
+    const quint32 slot = window->deviceSlot[0];
+    window->deviceSlot[0] = 32;
+    window->onProtocolSetting();
+    EXPECT_EQ(shown, 1);
+    window->deviceSlot[0] = slot;
+}
+
+} // namespace
