@@ -272,8 +272,9 @@ void PASubWindow::checkDeviceConnection() {
             deviceSlot[0] = kNoDevice;
             reconnectDelay = 2;
         }
+        // The data-changed flag stays as it is: it also marks the body for
+        // the swap file, which a tick must not force at every page switch.
         UpdateStatusBar();
-        dataDirty = true;
     } else if (!reconnectSerial[0].isEmpty() && autoReconnectDue()) {
         // 5.
         quint32 slot = kNoDevice;
@@ -492,8 +493,11 @@ void PASubWindow::refreshOnActivation() {
     for (QTableView* v : m_pTableView)
         if (v)
             v->setModel(nullptr);
-    // Not the sockets: a remote command must not run inside a page switch.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    // Only the views' own pending events: timers or a remote command must
+    // not run inside a page switch.
+    for (QTableView* v : m_pTableView)
+        if (v)
+            QCoreApplication::sendPostedEvents(v);
 }
 
 bool PASubWindow::finishReload() {
