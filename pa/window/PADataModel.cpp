@@ -4,6 +4,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PARecordText.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/window/PAFilterModel.h"
 
 #include <QColor>
 #include <QMutexLocker>
@@ -299,7 +300,7 @@ void PADataModel::GetWfmDecodeCnt(quint64* i64WfmCnt, quint64* i64DecodeCnt) {
         *i64DecodeCnt = m_decodeCount;
 }
 
-void PADataModel::setSearchContext(QList<bool>* hits, PARowFilterView* filter, QMutex* hitsMutex) {
+void PADataModel::setSearchContext(QList<bool>* hits, PAFilterModel* filter, QMutex* hitsMutex) {
     m_hits = hits;
     m_filter = filter;
     m_hitsMutex = hitsMutex;
@@ -399,11 +400,11 @@ int PADataModel::columnFormat(int column) const {
 
 // The record a row shows: the filter's copy while it hides rows, else the
 // list's own. pos is the row's place among the kept rows (-1 when none).
-const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos) const {
+const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos, PAReportRecord* buffer) const {
     *pos = -1;
     if (m_filter && m_filter->isHidingRows()) {
         *pos = m_filter->acceptedPosition(row);
-        return *pos < 0 ? nullptr : m_filter->acceptedRecord(*pos);
+        return *pos >= 0 && m_filter->acceptedRecord(*pos, buffer) ? buffer : nullptr;
     }
     {
         QMutexLocker lock(m_listLock);
@@ -442,7 +443,8 @@ QVariant PADataModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole && column != 0)
         return QPixmap();
     qint64 pos;
-    const PAReportRecord* rec = rowRecord(row, &pos);
+    PAReportRecord buffer;
+    const PAReportRecord* rec = rowRecord(row, &pos, &buffer);
     if (role == Qt::DecorationRole) {
         // A hidden row has no place among the kept rows and so no marks.
         const bool hidden = !rec && m_filter && m_filter->isHidingRows();
@@ -486,8 +488,9 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
     bool hasPrev = false;
     if (row >= 1) {
         const PAReportRecord* p = nullptr;
+        PAReportRecord before;
         if (pos >= 0)
-            p = pos > 0 ? m_filter->acceptedRecord(pos - 1) : nullptr;
+            p = pos > 0 && m_filter->acceptedRecord(pos - 1, &before) ? &before : nullptr;
         else
             p = m_list->at(quint64(row - 1));
         if (p) {

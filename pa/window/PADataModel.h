@@ -11,19 +11,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+class PAFilterModel;
 class PAProtocolInstance;
-
-// What a table's hide filter offers the model while it hides rows: the
-// position of a source row among the kept rows and the kept records.
-class PARowFilterView {
-public:
-    virtual ~PARowFilterView() = default;
-    virtual bool isHidingRows() const = 0;
-    // Position of the source row among the kept rows; -1 when it is hidden.
-    virtual qint64 acceptedPosition(int row) const = 0;
-    // The filter's own copy of the kept record at that position.
-    virtual const PAReportRecord* acceptedRecord(qint64 pos) const = 0;
-};
 
 // Time texts of the report (picoseconds); exposed for the exports and tests.
 namespace patime {
@@ -56,12 +45,15 @@ public:
     // A model reading another model's list reads its count under that
     // model's mutex, which guards the appends.
     void setListMutex(QMutex* m) { m_listLock = m ? m : &m_mutex; }
+    // The mutex that guards the appends to the list this model reads.
+    QMutex* listMutex() const { return m_listLock; }
     void setRecordList(PARecordList* list);
     bool ownsRecordList() const { return m_ownsList; }
     quint64 lockedRecordCount() const;
     quint64 recordCount() const { return lockedRecordCount(); }
     int report() const { return m_report; }
     void setProtocolInstance(PAProtocolInstance* instance) { m_instance = instance; }
+    PAProtocolInstance* protocolInstance() const { return m_instance; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -79,7 +71,7 @@ public:
     quint64 recordTime(int row) const;
     int findRowByTime(quint64 time) const;
 
-    void setSearchContext(QList<bool>* hits, PARowFilterView* filter, QMutex* hitsMutex);
+    void setSearchContext(QList<bool>* hits, PAFilterModel* filter, QMutex* hitsMutex);
     // Source rows of the window's bookmarks of this report.
     void setBookmarkList(const QList<int>* rows) { m_bookmarks = rows; }
 
@@ -117,7 +109,9 @@ public slots:
     void GetWfmDecodeCnt(quint64* i64WfmCnt, quint64* i64DecodeCnt);
 
 private:
-    const PAReportRecord* rowRecord(int row, qint64* pos) const;
+    // While rows are hidden the record is copied into buffer under the
+    // filter's lock, and buffer is returned.
+    const PAReportRecord* rowRecord(int row, qint64* pos, PAReportRecord* buffer) const;
     const PAReportColumns* layout() const;
     QVariant timeText(int row, const PAReportRecord& rec, qint64 pos, int role) const;
     QVariant cellText(const QModelIndex& index, const PAReportRecord& rec, int role) const;
@@ -151,7 +145,7 @@ private:
     bool m_intRawData = false;
     QList<bool>* m_hits = nullptr;
     QMutex* m_hitsMutex = nullptr;
-    PARowFilterView* m_filter = nullptr;
+    PAFilterModel* m_filter = nullptr;
     const QList<int>* m_bookmarks = nullptr;
     QPixmap m_icons[4];
     quint64 m_wfmCount = 0;

@@ -73,6 +73,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
 
     // 6. Models, buffers, tool bar and timers.
     createReportModels(nullptr);
+    createFilterModels();
     m_portSelection = QByteArray(1024, '\0');
     m_decoderSettings = QByteArray(16384, '\0');
     toolBar = new LaToolBar(this);
@@ -145,6 +146,7 @@ PASubWindow::~PASubWindow() {
         delete m_pWaveform;
         m_pWaveform = nullptr;
     }
+    deleteFilterModels();
     // A worker still running must not call into a window that is gone; one
     // that does not end in time keeps the instance and lists it writes to.
     bool workerEnded = true;
@@ -340,53 +342,6 @@ void PASubWindow::stopStatusTimer() {
     m_statusTimer->stop();
 }
 
-void PASubWindow::onStatusTimer() {
-    if (systemSuspended)
-        return;
-    m_statusTimer->stop();
-    if (mainWindow && mainWindow->fileBusy) {
-        if (deviceSlot[0] < kNoDevice)
-            callPaSetWatchDog(int(deviceSlot[0]), 0);
-        m_statusTimer->start(1000);
-        return;
-    }
-    if (deviceSlot[0] < kNoDevice && callPaIsConnectDev(int(deviceSlot[0])) <= 0) {
-        // Lost: remember whom to look for, and give the slot back.
-        setReconnectSerial(0, deviceSerial[0]);
-        disconnectDeviceSlot(int(deviceSlot[0]), 1);
-        deviceSlot[0] = kNoDevice;
-        reconnectDelay = 2;
-    } else if (deviceSlot[0] >= kNoDevice && !reconnectSerial[0].isEmpty() && autoReconnectDue()) {
-        quint32 slot = kNoDevice;
-        QString serial;
-        if (reconnectDevice(0, &slot, &serial, false, false)) {
-            deviceSlot[0] = slot;
-            deviceSerial[0] = serial;
-            selectDeviceProtocol(int(slot), quint32(protocolCode));
-            applyDeviceCapabilities();
-        }
-    }
-    updateDeviceStatus();
-    UpdateStatusBar();
-    m_statusTimer->start(1000);
-}
-
-void PASubWindow::updateDeviceStatus() {
-    const bool present = deviceSlot[0] < kNoDevice && callPaIsConnectDev(int(deviceSlot[0])) > 0;
-    updateConnectionStatus(present && usbConnection != 0, false, 0);
-}
-
-qint64 PASubWindow::sampleRate() {
-    return 0; // no protocol instance yet
-}
-
-void PASubWindow::applyEnvSettings(QList<int> changed) {}
-void PASubWindow::selectSampleStorage(int samples) {}
-void PASubWindow::unstackScope() {}
-void PASubWindow::clearData() {}
-void PASubWindow::stopDecoding() {}
-void PASubWindow::releaseData() {}
-
 QString PASubWindow::titleText() {
     QString name = fileName();
     name.replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -429,26 +384,6 @@ void PASubWindow::setFileProgress(int value) {
 
 QString PASubWindow::iconPath() {
     return QStringLiteral(":/icon/res/VAV_PARpt.png");
-}
-
-bool PASubWindow::applyDeviceCapabilities() {
-    return true; // the protocol choice comes with the protocol framework
-}
-
-void PASubWindow::refreshOnActivation() {}
-
-bool PASubWindow::finishReload() {
-    return bodyLoaded;
-}
-
-bool PASubWindow::isBusy() {
-    return busy || (m_pWaveform && m_pWaveform->isDecoding());
-}
-
-bool PASubWindow::isLAPodConnected() {
-    qint32 n = 0;
-    return deviceSlot[0] < kNoDevice && getDeviceInfo(int(deviceSlot[0]), VQLA_INFO_PROTOCOL_COUNT, &n) &&
-           n > 0;
 }
 
 int PASubWindow::settingsBlock(char*, int) {

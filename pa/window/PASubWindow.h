@@ -11,12 +11,16 @@
 #include <QDateTime>
 #include <QModelIndex>
 #include <QMutex>
+#include <QPair>
 #include <QPointer>
 #include <atomic>
 #include <functional>
 
 class PACapture;
 class PADataModel;
+class PAFilterModel;
+class QAbstractItemModel;
+class QDialog;
 class PAProtocolInstance;
 class PAProtocolSettings;
 class QModelIndex;
@@ -459,4 +463,41 @@ private:
     bool m_fLoadingFile = false; // a capture file is being loaded
     QString m_timeText;          // the time label's last running text
     KVA_FW_TRIG_INFO m_forceStopInfo;
+
+    // ---- filter models and main-window interface (PASubWindowMain.cpp) ----
+public:
+    PAFilterModel* filterModel(int table) const {
+        return table == 0 || table == 1 ? m_pFilterModel[table] : nullptr;
+    }
+    // What a table shows: its filter model (the report model before there is one).
+    QAbstractItemModel* tableModel(int table) const;
+    void createFilterModels();
+    void deleteFilterModels();
+    // Points each filter model at its report list; a hide worker starts over.
+    void ResetFilterModel();
+    // Run by every table refresh: new rows for the hide workers.
+    void updateHideRecordSize();
+    // Run by every status-bar refresh: rows the hide workers examined are
+    // re-tested by the tables, and the "Hide Items" bar shows the progress.
+    void pollHideProgress();
+    // The protocol list a device's entries (code, name, in device order) give:
+    // fixed names, the never-listed code left out, the MCTP extras appended.
+    static QList<QPair<int, QString>> protocolListOf(const QList<QPair<int, QString>>& deviceEntries);
+    // Statistics lists 0 and 1 of the instance to and from the protocol settings.
+    void storeStatistics();
+    void restoreStatistics();
+    bool isProtocolDialogOpen() const { return m_fProtocolDlgOpen; }
+    // Gives detached tables their models back when no load follows.
+    bool setActive(bool active, bool reserved, bool suspendSwap) override;
+    // What the protocol dialog does instead of running modally (tests): the
+    // dialog's result code.
+    std::function<int(QDialog*)> protocolDialogHook;
+
+private:
+    bool setupProtocolList();
+    void checkDeviceConnection();
+
+    PAFilterModel* m_pFilterModel[2] = {nullptr, nullptr};
+    bool m_fProtocolDlgOpen = false;
+    // ---- end of filter models and main-window interface ----
 };

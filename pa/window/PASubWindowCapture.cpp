@@ -556,9 +556,3 @@ void PASubWindow::checkStopConditions() {
     }
     vqsys::trimWorkingSet();
 }
-
-// The protocol, memory and connect dialogs come with the main-window part of
-// the window.
-void PASubWindow::onProtocolSetting() {}
-void PASubWindow::onMemorySetting() {}
-void PASubWindow::onConnectDevice() {}

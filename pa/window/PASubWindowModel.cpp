@@ -77,9 +77,10 @@ void PASubWindow::SetModel() {
             m_pModel[0]->columnInfo();
             m_pModel[1]->columnInfo();
         }
+        ResetFilterModel();
         for (int t = 0; t < 2; ++t)
-            if (m_pTableView[t] && !m_fLoadingFile && m_pTableView[t]->model() != m_pModel[t])
-                m_pTableView[t]->setModel(m_pModel[t]);
+            if (m_pTableView[t] && !m_fLoadingFile && m_pTableView[t]->model() != tableModel(t))
+                m_pTableView[t]->setModel(tableModel(t));
         SetModelConnect();
     }
     connectViewSignals();
@@ -159,6 +160,7 @@ void PASubWindow::refreshTables() {
         if (rowHeight > 0)
             emit m->UpdateDisplayUI(v->verticalScrollBar()->value(), v->viewport()->height() / rowHeight);
     }
+    updateHideRecordSize();
     emit sig_UpdateStatistics();
     refreshPcapExportState();
 }
@@ -243,9 +245,9 @@ void PASubWindow::UpdateStatusBar() {
     }
     if (!holdsDevices)
         BreakBackgroundThread();
-    // No search or hide worker reports here yet: label and bar stay hidden.
+    // No search worker reports here yet: its label stays hidden.
     showSearchState(0, QString());
-    showHideProgress(false, 0, 0);
+    pollHideProgress();
     updateFilterApplyButton();
     emit sig_OnUpdateResultWinData();
 }

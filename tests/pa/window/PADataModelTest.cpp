@@ -4,10 +4,13 @@
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPixmap>
 
@@ -239,23 +242,21 @@ TEST_F(PADataModelTest, ColoursAndMarks) {
     EXPECT_TRUE(at(4, 1, Qt::DecorationRole).value<QPixmap>().isNull());
 }
 
-// Keeps every second source row.
-class EvenRows : public PARowFilterView {
-public:
-    explicit EvenRows(const PARecordList* list) : m_list(list) {}
-    bool isHidingRows() const override { return true; }
-    qint64 acceptedPosition(int row) const override { return row % 2 ? -1 : row / 2; }
-    const PAReportRecord* acceptedRecord(qint64 pos) const override { return m_list->at(quint64(pos * 2)); }
-
-private:
-    const PARecordList* m_list;
-};
-
 TEST_F(PADataModelTest, HiddenRowsMarksAndBookmarks) {
     model.setColumnInfo({"Time", "A"}, {1, 1});
     model.setTimeDisplayMode(PADataModel::TimeElapsed);
     fill({1000000, 2000000, 4000000, 8000000});
-    EvenRows filter(model.recordList());
+    // Keeps every second source row.
+    PAFilterModel filter;
+    filter.setSourceModel(&model);
+    filter.setRecordMatcher([](int row) { return row % 2 == 0; });
+    filter.resetFilterModel(model.recordList());
+    filter.applyFilter();
+    QElapsedTimer clock;
+    clock.start();
+    while (filter.hideRowsExamined() < 4 && clock.elapsed() < 10000)
+        QThread::msleep(2);
+    ASSERT_EQ(filter.hideRowsExamined(), 4);
     QList<bool> hits{false, true}; // by kept position: source row 2 is a hit
     QMutex hitsMutex;
     model.setSearchContext(&hits, &filter, &hitsMutex);

@@ -61,6 +61,7 @@ TEST_F(PASubWindowTest, LostDeviceIsGivenUpAndReconnectedAfterTwoTicks) {
     w->deviceSerial[0] = "VQSIM0001";
     w->usbConnection = 3;
     w->protocolCode = 0x110041A;
+    w->startStatusTimer(); // a tick of a stopped timer is a stale one and does nothing
 
     QLibrary sim(deviceRuntimeFileName());
     auto setLost = reinterpret_cast<decltype(&::simTestSetSlotLost)>(sim.resolve("simTestSetSlotLost"));

@@ -1,0 +1,134 @@
+// Hiding items: the filter model's worker over 10 M I2C records with the I2C
+// address filter on (the filter hides address 0x50), in records per second.
+// Baselines in the same run: the protocol's record test called in a plain
+// loop on one thread (what the worker adds is the difference), and a plain
+// scan of the same records' address cells.
+#include "foundation/EnvSettings.h"
+#include "foundation/SettingsStore.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/protocols/i2c/I2CRecords.h"
+#include "pa/protocols/i2c/cI2CFilter.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+constexpr int kRecords = 10000000;
+
+struct Setup {
+    PAProtocolInstance instance;
+    PADataModel* model = nullptr;
+    cI2CFilter* filter = nullptr;
+
+    Setup() {
+        instance.selectProtocol(100);
+        model = new PADataModel(&instance);
+        PARecordList* list = model->recordList();
+        const quint8 data[2] = {0x10, 0x48};
+        const quint8 nacks[2] = {0, 1};
+        for (int i = 0; i < kRecords; ++i) {
+            I2CRecordFields f;
+            f.time = quint64(i) * 2500000;
+            f.kind = i & 1 ? 2 : 3;
+            f.status = 0;
+            f.address = 0x48 + (i & 15);
+            f.rw = i & 1 ? 2 : 3;
+            f.data = data;
+            f.nacks = nacks;
+            f.dataCount = 2;
+            f.ascii = ".H";
+            f.asciiLength = 2;
+            PAReportRecord r;
+            buildI2CRecord(f, r);
+            list->append(&r);
+        }
+        instance.decoder->setRecordLists(model->mutex(), model->mutex(), list, list);
+        filter = static_cast<cI2CFilter*>(instance.filter);
+        I2CFilterBlob& b = filter->blob();
+        b.header.enable = 1;
+        b.address7On = 1;
+        b.address7 = 0x50;
+    }
+    ~Setup() { delete model; }
+};
+
+Setup* g_setup = nullptr;
+Setup& setup() {
+    if (!g_setup)
+        g_setup = new Setup;
+    return *g_setup;
+}
+
+void BM_HideItemsWorker(benchmark::State& state) {
+    Setup& s = setup();
+    int accepted = 0;
+    for (auto _ : state) {
+        PAFilterModel filter;
+        filter.setSourceModel(s.model);
+        filter.resetFilterModel(s.model->recordList());
+        filter.applyFilter();
+        while (filter.hideRowsExamined() < kRecords)
+            QThread::usleep(200);
+        accepted = filter.acceptedCount();
+        state.PauseTiming();
+        filter.clearFilter();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK(BM_HideItemsWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Baseline: the protocol's record test over the list in a plain loop.
+void BM_MatchRecordLoop(benchmark::State& state) {
+    Setup& s = setup();
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 1;
+        for (int r = 1; r < kRecords; ++r)
+            accepted += s.instance.matchRecord(r, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK(BM_MatchRecordLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Baseline: a plain scan reading each record's address cell.
+void BM_PlainAddressScan(benchmark::State& state) {
+    Setup& s = setup();
+    const PARecordList* list = s.model->recordList();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (quint64 r = 0; r < quint64(kRecords); ++r)
+            sum += list->at(r)->cells.type(kI2CCellAddress);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_PlainAddressScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    setEnvConfigFolder(tmp.path());
+    QFile cfg(tmp.path() + "/EnvConfig.vqr");
+    if (cfg.open(QIODevice::WriteOnly))
+        cfg.write("[DocumentFolder]\r\n" + (tmp.path() + "/docs").toUtf8() + ";\r\n");
+    cfg.close();
+    reloadEnvSettings();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_setup;
+    return 0;
+}

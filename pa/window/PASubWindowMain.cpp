@@ -1,0 +1,685 @@
+// What the main window and the remote commands ask of a PA window: its
+// virtual operations, the protocol list its instrument offers, the protocol,
+// memory and device dialogs, the connection check with the reconnection of a
+// lost instrument, and the end of a capture-file load. Also the filter models
+// between the report models and the tables.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/EnvSettings.h"
+#include "foundation/SampleStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PADeviceDlg.h"
+#include "pa/framework/PAProtocolDlg.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/cProtocolStat.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+#include "pa/window/PASubWindow.h"
+#include "platform/devrt/VqLARun.h"
+#include "shell/MemManager.h"
+#include "shell/SXAMainWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int kBlobBuffer = 40960;
+constexpr int kCodeMctpSmbus = 0x1100578;
+constexpr int kCodeMctpI3c = 0x11005AA;
+constexpr int kCodeLtpi = 0x210060E;
+constexpr int kCodeNeverListed = 0x11005DC;
+
+struct ExtraEntry {
+    int base;
+    int code;
+    const char* name;
+};
+const ExtraEntry kExtras[] = {{100, kCodeMctpSmbus, "MCTP over SMBus/I2C"},
+                              {125, kCodeMctpI3c, "MCTP over I3C"}};
+
+QString displayName(int code, const QString& deviceName) {
+    if (code == kCodeLtpi)
+        return QStringLiteral("LTPI");
+    if (code == kCodeMctpSmbus)
+        return QStringLiteral("MCTP over SMBus/I2C");
+    return deviceName;
+}
+
+bool onGuiThread(const QObject* o) {
+    return QThread::currentThread() == o->thread();
+}
+
+// ---- calls into parts other issues build ----
+// joined at merge: PASubWindow::rebuildResultWindows (result windows)
+void rebuildResultWindows(PASubWindow*) {}
+// joined at merge: PASubWindow::resetResultLists (result windows)
+void resetResultLists(PASubWindow*) {}
+// joined at merge: PASubWindow::clearResultLists (result windows)
+void clearResultLists(PASubWindow*) {}
+// joined at merge: the filter panel's reset of its settings
+void resetFilterSettings(PASubWindow*) {}
+// joined at merge: PASubWindow::restoreWaveformMode and
+// PASubWindow::applyWaveformDisplayMode (included waveform)
+void restoreWaveformMode(PASubWindow*) {}
+void applyWaveformDisplayMode(PASubWindow*) {}
+// joined at merge: cPASaveCSVDat reset of the window's report-save settings
+void resetReportSaveSettings(PASubWindow*) {}
+// joined at merge: the search workers' stop (report search)
+void stopTableSearch(PASubWindow*, int) {}
+// joined at merge: the record-list docks' model reset (record list dock)
+void resetRecordListModels(PASubWindow*) {}
+// joined at merge: PAConfigDlg (settings blob, memory budget in KiB, window)
+// run modally, true when accepted; until then the options stay as they are.
+bool runConfigDialog(void*, int, QWidget*) {
+    return false;
+}
+
+// The hide workers call the protocol's filter, which a protocol selection
+// rebuilds: they stop first, and the hiding runs again afterwards.
+struct HideHold {
+    explicit HideHold(PASubWindow* w) : m_w(w) {
+        for (int t = 0; t < 2; ++t) {
+            PAFilterModel* f = w->filterModel(t);
+            m_hiding[t] = f && f->hasHideWorker();
+            if (m_hiding[t])
+                f->stopHideWorker();
+        }
+    }
+    ~HideHold() {
+        for (int t = 0; t < 2; ++t)
+            if (m_hiding[t])
+                if (PAFilterModel* f = m_w->filterModel(t))
+                    f->applyFilter();
+    }
+    PASubWindow* m_w;
+    bool m_hiding[2];
+};
+
+// Selects a protocol in the instance; the same one again keeps its filter settings.
+int reselectProtocol(PASubWindow* w, int code) {
+    PAProtocolInstance* instance = w->protocolInstance();
+    const bool same = instance->row() && instance->row()->ProtocolCode == code;
+    HideHold hold(w);
+    QByteArray filters[2];
+    for (int which = 0; which < 2; ++which) {
+        filters[which] = QByteArray(kBlobBuffer, '\0');
+        filters[which].resize(qMax(0, instance->getFilterBlob(filters[which].data(), kBlobBuffer, which)));
+    }
+    const int result = instance->selectProtocol(code);
+    if (result > 0 && same)
+        for (int which = 0; which < 2; ++which)
+            if (!filters[which].isEmpty())
+                instance->setFilterBlob(filters[which].constData(), which);
+    return result;
+}
+
+// What the protocol dialog needs of the window.
+class WindowDlgHost : public PAProtocolDlgHost {
+public:
+    explicit WindowDlgHost(PASubWindow* w) : m_w(w) {}
+    QWidget* hostWidget() override { return m_w; }
+    int protocolCode() override { return m_w->protocolCode; }
+    int deviceSlot() override { return int(m_w->deviceSlot[0]); }
+    PAProtocolSettings* protocolSettings() override { return m_w->protocolSettings(); }
+    PAProtocolInstance* protocolInstance() override { return m_w->protocolInstance(); }
+    bool isModified() override { return m_w->isModified(); }
+    int mainRecordCount() override { return m_w->reportRowCount(0); }
+    void requestSave() override {
+        if (m_w->toolBar)
+            emit m_w->toolBar->sig_bnSaveFile_clicked();
+    }
+    // The chart belongs to the chart part; the table mode stays.
+    void setChartMode(bool) override {}
+    void SetFWID(int code, bool) override { m_w->protocolCode = code; }
+    void ClearGraphicItem() override {}
+    void SetModel() override { m_w->SetModel(); }
+    void RestoreGraphicItem() override {}
+
+private:
+    PASubWindow* m_w;
+};
+} // namespace
+
+// ---- filter models ----
+
+namespace {
+// The tables' headers come from the filter models: they take the column
+// names of their report models.
+void syncFilterColumnNames(PASubWindow* w) {
+    for (int t = 0; t < 2; ++t) {
+        PAFilterModel* f = w->filterModel(t);
+        if (!f || !w->reportModel(t))
+            continue;
+        QStringList names;
+        w->reportModel(t)->columnInfo(&names);
+        f->setColumnNames(names);
+    }
+}
+} // namespace
+
+QAbstractItemModel* PASubWindow::tableModel(int table) const {
+    if (table != 0 && table != 1)
+        return nullptr;
+    if (m_pFilterModel[table])
+        return m_pFilterModel[table];
+    return m_pModel[table];
+}
+
+void PASubWindow::createFilterModels() {
+    for (int t = 0; t < 2; ++t) {
+        if (m_pFilterModel[t] || !m_pModel[t])
+            continue;
+        // No Qt parent: they go before the report models they read.
+        m_pFilterModel[t] = new PAFilterModel;
+        m_pFilterModel[t]->setSourceModel(m_pModel[t]);
+    }
+}
+
+void PASubWindow::deleteFilterModels() {
+    for (PAFilterModel*& f : m_pFilterModel) {
+        delete f; // stops its hide worker first
+        f = nullptr;
+    }
+}
+
+void PASubWindow::ResetFilterModel() {
+    for (int t = 0; t < 2; ++t)
+        if (m_pFilterModel[t] && m_pModel[t])
+            m_pFilterModel[t]->resetFilterModel(m_pModel[t]->recordList());
+    syncFilterColumnNames(this);
+}
+
+void PASubWindow::updateHideRecordSize() {
+    for (PAFilterModel* f : m_pFilterModel)
+        if (f)
+            f->UpdateRecordSize();
+}
+
+void PASubWindow::pollHideProgress() {
+    for (int t = 0; t < 2; ++t) {
+        PAFilterModel* f = m_pFilterModel[t];
+        if (!f || !m_pModel[t])
+            continue;
+        int previous = 0, current = 0;
+        // The rows examined since the last poll are tested again by the
+        // table (its filter is dynamic while hiding).
+        if (f->takeHideProgress(&previous, &current) == 1 && f->hasHideWorker() && current > previous)
+            emit m_pModel[t]->UpdateDisplayUI(previous, current - previous);
+    }
+    PAFilterModel* f = m_pFilterModel[m_iCurrTable & 1];
+    PADataModel* m = m_pModel[m_iCurrTable & 1];
+    showHideProgress(f && f->hasHideWorker(), f ? f->hideRowsExamined() : 0,
+                     m ? qint64(m->recordCount()) : 0);
+}
+
+// ---- statistics ----
+
+void PASubWindow::storeStatistics() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    for (int which = 0; which < 2; ++which)
+        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
+            m_pProtocolSettings->setStatList(protocolCode, list, which);
+}
+
+void PASubWindow::restoreStatistics() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    for (int which = 0; which < 2; ++which)
+        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
+            m_pProtocolSettings->statListInto(protocolCode, list, which);
+}
+
+// ---- virtual operations ----
+
+void PASubWindow::onStatusTimer() {
+    checkDeviceConnection();
+}
+
+void PASubWindow::checkDeviceConnection() {
+    // 1.
+    if (systemSuspended || !m_statusTimer->isActive())
+        return;
+    // 2. The dock placement belongs to the table views.
+    m_statusTimer->stop();
+    // 3.
+    if (mainWindow && mainWindow->fileBusy) {
+        if (deviceSlot[0] < kNoDevice)
+            callPaSetWatchDog(int(deviceSlot[0]), 0);
+        m_statusTimer->start(1000);
+        return;
+    }
+    if (deviceSlot[0] < kNoDevice) {
+        // 4. Lost: the capture ends, its records stay; remember whom to
+        // look for and give the slot back.
+        if (callPaIsConnectDev(int(deviceSlot[0])) < 0) {
+            onCaptureStopCheck(false);
+            setReconnectSerial(0, deviceSerial[0]);
+            disconnectDeviceSlot(int(deviceSlot[0]), 1);
+            deviceSlot[0] = kNoDevice;
+            reconnectDelay = 2;
+        }
+        // The data-changed flag stays as it is: it also marks the body for
+        // the swap file, which a tick must not force at every page switch.
+        UpdateStatusBar();
+    } else if (!reconnectSerial[0].isEmpty() && autoReconnectDue()) {
+        // 5.
+        quint32 slot = kNoDevice;
+        QString serial = reconnectSerial[0];
+        if (reconnectDevice(0, &slot, &serial, false, false)) {
+            deviceSlot[0] = slot;
+            deviceSerial[0] = serial;
+            if (selectDeviceProtocol(int(slot), quint32(protocolCode))) {
+                reselectProtocol(this, protocolCode);
+                m_statusTimer->start(1000);
+                applyDeviceCapabilities();
+                SetModelConnect();
+                UpdateStatusBar();
+            } else {
+                unbindDeviceRuntime();
+                bindDeviceRuntime();
+            }
+        }
+    }
+    // 6.
+    m_statusTimer->start(1000);
+}
+
+void PASubWindow::updateDeviceStatus() {
+    UpdateStatusBar();
+}
+
+qint64 PASubWindow::sampleRate() {
+    if (!m_pInstance)
+        return 0;
+    std::vector<char> blob(kBlobBuffer, 0);
+    const int n = m_pInstance->getParamBlob(blob.data(), kBlobBuffer);
+    if (n < 24)
+        return 0;
+    quint64 rate;
+    std::memcpy(&rate, blob.data() + 16, sizeof rate);
+    return qint64(rate);
+}
+
+void PASubWindow::applyEnvSettings(QList<int> changed) {
+    for (int n : changed) {
+        if (n == 0) {
+            // The included waveform takes the default row height at its
+            // next label rebuild.
+        } else if (n == 16) {
+            for (PADataModel* m : m_pModel)
+                if (m)
+                    m->refreshTimeFormat();
+        } else if (n == 20) {
+            const int bytes = getEnvSetting(20).toInt() * 8 + 8;
+            for (PADataModel* m : m_pModel)
+                if (m)
+                    m->setRawByteLimit(bytes);
+        }
+    }
+}
+
+void PASubWindow::selectSampleStorage(int samples) {
+    if (!m_pWaveform)
+        return;
+    cMemManager* mm = memoryManager();
+    const qint64 budgetMiB = mm ? mm->refresh() / 1024 : 0;
+    const quint64 width = m_pWaveform->sampleStore() ? m_pWaveform->sampleStore()->recordWidth : 2;
+    const quint64 needMiB = (width + 8) * quint64(qMax(0, samples)) / (quint64(1) << 20);
+    m_pWaveform->setFileBackedStorage(quint64(qMax<qint64>(0, budgetMiB)) < needMiB);
+}
+
+void PASubWindow::unstackScope() {}
+
+void PASubWindow::clearData() {
+    if (!m_pWaveform)
+        return;
+    m_pWaveform->suspendUpdates();
+    m_pWaveform->onClearWaveformEx();
+    m_pWaveform->resumeUpdates();
+}
+
+void PASubWindow::stopDecoding() {
+    if (m_pWaveform)
+        m_pWaveform->onForceStopDecode();
+}
+
+void PASubWindow::releaseData() {
+    if (!m_pModel[0])
+        return;
+    resetRecordListModels(this);
+    if (m_pInstance && m_pInstance->runtimeWidget) {
+        // Widgets are made on the GUI thread; a swap job runs this on its own.
+        auto recreate = [this] { m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 3); };
+        if (onGuiThread(this))
+            recreate();
+        else
+            QMetaObject::invokeMethod(this, recreate, Qt::QueuedConnection);
+    }
+    {
+        QMutexLocker lock(m_pModel[0]->mutex());
+        m_pModel[0]->recordList()->clear();
+        m_pModel[0]->clearRowCount();
+    }
+    // The hiding starts over on the emptied list (this may run off the GUI
+    // thread: no signals here).
+    for (int t = 0; t < 2; ++t)
+        if (m_pFilterModel[t] && m_pModel[t])
+            m_pFilterModel[t]->resetFilterModel(m_pModel[t]->recordList());
+}
+
+QList<QPair<int, QString>> PASubWindow::protocolListOf(const QList<QPair<int, QString>>& deviceEntries) {
+    QList<QPair<int, QString>> list;
+    auto offers = [&](int code) {
+        for (const auto& e : deviceEntries)
+            if (e.first == code)
+                return true;
+        return false;
+    };
+    for (const auto& e : deviceEntries)
+        if (e.first != kCodeNeverListed)
+            list.append({e.first, displayName(e.first, e.second)});
+    for (const ExtraEntry& x : kExtras)
+        if (offers(x.base) && !offers(x.code))
+            list.append({x.code, QString::fromUtf8(x.name)});
+    return list;
+}
+
+bool PASubWindow::applyDeviceCapabilities() {
+    return setupProtocolList();
+}
+
+bool PASubWindow::setupProtocolList() {
+    // 1.
+    delete m_pProtocolSettings;
+    m_pProtocolSettings = nullptr;
+    // 2.
+    const int slot = int(deviceSlot[0]);
+    qint32 n = 0;
+    if (!getDeviceInfo(slot, VQLA_INFO_PROTOCOL_COUNT, &n) || n < 0)
+        n = 0;
+    QList<QPair<int, QString>> entries;
+    for (qint32 i = 0; i < n; ++i) {
+        DEVICE_PROTOCOL_ENTRY e;
+        std::memset(&e, 0, sizeof e);
+        e.index = i;
+        if (!getDeviceInfo(slot, VQLA_INFO_PROTOCOL_ENTRY, &e))
+            continue;
+        e.name[sizeof e.name - 1] = '\0';
+        entries.append({e.code, QString::fromUtf8(e.name)});
+    }
+    // 3. and 4.
+    const QList<QPair<int, QString>> offered = protocolListOf(entries);
+    const int count = qMin(offered.size(), PAProtocolSettings::kMaxEntries);
+    auto* settings = new PAProtocolSettings(m_pInstance, count);
+    for (int i = 0; i < count; ++i) {
+        settings->setCode(i, offered.at(i).first);
+        settings->setProtocolName(i, offered.at(i).second);
+    }
+    // 5.
+    settings->setDeviceValue(modelCode);
+    m_pProtocolSettings = settings;
+    // 6. A protocol no longer offered gives way to the first one; only a
+    // device with nothing to offer, or a first protocol that cannot be
+    // selected, fails (a loaded file then opens with that protocol).
+    if (settings->indexOf(protocolCode) < 0) {
+        if (count == 0)
+            return false;
+        protocolCode = settings->code(0);
+        if (reselectProtocol(this, protocolCode) <= 0)
+            return false;
+    }
+    // 7.
+    std::vector<char> blob(kBlobBuffer, 0);
+    const int size = m_pInstance->getParamBlob(blob.data(), kBlobBuffer);
+    if (size >= 92) {
+        blob[84] = 1;
+        const qint32 percent = 50;
+        std::memcpy(blob.data() + 88, &percent, sizeof percent);
+        blob[28] = 0;
+        settings->setParamBlob(protocolCode, blob.data(), size);
+    }
+    if (cMemManager* mm = memoryManager())
+        mm->setMemoryPercent(50);
+    // 8.
+    for (int which = 0; which < 2; ++which) {
+        std::vector<char> filter(kBlobBuffer, 0);
+        const int fs = m_pInstance->getFilterBlob(filter.data(), kBlobBuffer, which);
+        if (fs > 0)
+            settings->setFilterBlob(protocolCode, filter.data(), fs, which);
+    }
+    storeStatistics();
+    resetReportSaveSettings(this);
+    const int entry = settings->indexOf(protocolCode);
+    const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
+    if (m_pProtocolLabel) {
+        if (onGuiThread(m_pProtocolLabel))
+            m_pProtocolLabel->setText(name);
+        else
+            QMetaObject::invokeMethod(m_pProtocolLabel, "setText", Qt::QueuedConnection,
+                                      Q_ARG(QString, name));
+    }
+    // 9.
+    return true;
+}
+
+bool PASubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
+    const bool moved = VirtualSubWindow::setActive(active, reserved, suspendSwap);
+    // Views detached for a load that never came get their models back.
+    if (active && onGuiThread(this) && !bodyLoaded && m_iDisplayMode == 0)
+        for (int t = 0; t < 2; ++t)
+            if (m_pTableView[t] && !m_pTableView[t]->model())
+                m_pTableView[t]->setModel(tableModel(t));
+    return moved;
+}
+
+void PASubWindow::refreshOnActivation() {
+    // Detach the views before a load.
+    if (m_iDisplayMode != 0)
+        return;
+    for (QTableView* v : m_pTableView)
+        if (v)
+            v->setModel(nullptr);
+    // Only the views' own pending events: timers or a remote command must
+    // not run inside a page switch.
+    for (QTableView* v : m_pTableView)
+        if (v)
+            QCoreApplication::sendPostedEvents(v);
+}
+
+bool PASubWindow::finishReload() {
+    auto attachTables = [this] {
+        for (int t = 0; t < 2; ++t)
+            if (m_pTableView[t] && m_pTableView[t]->model() != tableModel(t))
+                m_pTableView[t]->setModel(tableModel(t));
+    };
+    if (!bodyLoaded) {
+        if (m_iDisplayMode == 0)
+            attachTables();
+        return false;
+    }
+    // 1.
+    stopDecoding();
+    if (fileName().isEmpty()) {
+        bodyLoaded = false;
+        refreshPcapExportState();
+        attachTables();
+        return false;
+    }
+    // 2.
+    if (m_pWaveform)
+        m_pWaveform->rebuildLabelWidgets(false);
+    // 3. The graph mode belongs to the chart part.
+    syncFilterColumnNames(this);
+    attachTables();
+    // 4.
+    rebuildResultWindows(this);
+    SetModelConnect();
+    dataDirty = true;
+    if (m_pModel[0])
+        refreshTables();
+    restoreWaveformMode(this);
+    restoreProtocolFilter();
+    emit sig_FinishLoad();
+    storeStatistics();
+    resetResultLists(this);
+    // 5. The stored current record comes with the file body; the first row meanwhile.
+    for (int t = 0; t < 2; ++t)
+        if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0)
+            m_pTableView[t]->setCurrentIndex(tableModel(t)->index(0, 0));
+    // 6.
+    if (!m_stateBytes.isEmpty()) {
+        if (!m_geometryBytes.isEmpty())
+            restoreGeometry(m_geometryBytes);
+        restoreState(m_stateBytes, 0);
+        for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+            for (int i = 0; i < 16; ++i) {
+                if (m_dockName[i].isEmpty() || dock->objectName() != m_dockName[i])
+                    continue;
+                if (m_dockWidth[i] >= 0 && dock->width() < m_dockWidth[i])
+                    dock->setFixedWidth(m_dockWidth[i]);
+                if (m_dockHeight[i] >= 0 && dock->height() < m_dockHeight[i])
+                    dock->setFixedHeight(m_dockHeight[i]);
+            }
+        }
+    }
+    // 7.
+    for (int c = 0; c < m_navColumnWidths.size(); ++c)
+        m_ui->navTreeWidget->setColumnWidth(c, m_navColumnWidths.at(c));
+    for (int c = 0; c < m_statColumnWidths.size(); ++c)
+        m_ui->statTreeWidget->setColumnWidth(c, m_statColumnWidths.at(c));
+    // 8.
+    bodyLoaded = false;
+    if (toolBar)
+        toolBar->setConvertToLaEnabled(m_pWaveform && m_pWaveform->sampleCount() > 0);
+    refreshPcapExportState();
+    return true;
+}
+
+// A running capture is not counted: the close request refuses a busy window,
+// and a window that captures is closed by stopping its capture first.
+bool PASubWindow::isBusy() {
+    return busy || (m_pWaveform && m_pWaveform->isDecoding());
+}
+
+bool PASubWindow::isLAPodConnected() {
+    qint32 n = 0;
+    return deviceSlot[0] < kNoDevice && getDeviceInfo(int(deviceSlot[0]), VQLA_INFO_PROTOCOL_COUNT, &n) &&
+           n > 0;
+}
+
+// ---- tool-bar dialogs ----
+
+void PASubWindow::onConnectDevice() {
+    // The dialog finds the window it serves through its parent.
+    PADeviceDlg dlg(0, this, 1);
+    dlg.exec();
+    updateModelCode(deviceSlot[0] < kNoDevice);
+    const int ports = getDevicePortCount(0);
+    toolBar->on_DeviceTypeChanged(ports * getChannelsPerPort(0), ports);
+    toolBar->applyModelCode(deviceSlot[0] < kNoDevice, modelCode, deviceSerial[0].isEmpty());
+}
+
+void PASubWindow::onMemorySetting() {
+    if (!m_pProtocolSettings || !m_pInstance)
+        return;
+    auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode));
+    if (!blob || m_pProtocolSettings->paramSize(protocolCode) < 92)
+        return;
+    cMemManager* mm = memoryManager();
+    const int budgetKiB = mm ? mm->refresh() : 0;
+    if (!runConfigDialog(blob, budgetKiB, this))
+        return;
+    qint32 percent = 0;
+    std::memcpy(&percent, blob + 88, sizeof percent);
+    if (mm)
+        mm->setMemoryPercent(unsigned(percent));
+    m_pInstance->setParamBlob(blob);
+}
+
+void PASubWindow::onProtocolSetting() {
+    // 1. The hide workers are stopped rather than paused: a pause takes
+    // effect only between two rows, and the dialog may rebuild the protocol
+    // filter they call. The hiding runs again once the dialog has closed.
+    for (int t = 0; t < 2; ++t)
+        stopTableSearch(this, t);
+    HideHold hold(this);
+    stopDecoding();
+    m_fProtocolDlgOpen = true;
+    for (QTimer* timer : m_pHintTimer)
+        timer->stop();
+    // 2.
+    QList<PTC_STAT> stats[2];
+    for (int which = 0; which < 2; ++which)
+        if (QList<PTC_STAT>* list = m_pInstance->statList(which))
+            copyStatItemList(&stats[which], list);
+    QByteArray options;
+    if (m_pProtocolSettings)
+        if (auto* blob = static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)))
+            if (m_pProtocolSettings->paramSize(protocolCode) >= 68 + 48)
+                options = QByteArray(blob + 68, 48);
+    std::vector<char> decoderState(kBlobBuffer, 0);
+    const int decoderStateSize = m_pInstance->getParamBlob(decoderState.data(), kBlobBuffer);
+    // 3.
+    WindowDlgHost host(this);
+    bool accepted = false;
+    if (deviceSlot[0] < kNoDevice) {
+        PAProtocolDlg dlg(&host);
+        const int code = protocolDialogHook ? protocolDialogHook(&dlg) : dlg.exec();
+        accepted = code == QDialog::Accepted;
+    }
+    if (!accepted) {
+        // 4.
+        resetFilterSettings(this);
+        restoreProtocolFilter();
+        for (int which = 0; which < 2; ++which)
+            if (QList<PTC_STAT>* list = m_pInstance->statList(which)) {
+                freeStatItemList(list);
+                copyStatItemList(list, &stats[which]);
+            }
+        if (decoderStateSize > 0)
+            m_pInstance->setParamBlob(decoderState.data());
+    } else {
+        // 5.
+        if (m_pProtocolSettings && options.size() == 48) {
+            const int size = m_pProtocolSettings->paramSize(protocolCode);
+            if (auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode))) {
+                if (size >= 68 + 48) {
+                    QByteArray copy(blob, size);
+                    std::memcpy(copy.data() + 68, options.constData(), 48);
+                    m_pProtocolSettings->setParamBlob(protocolCode, copy.data(), size);
+                }
+            }
+        }
+        const int entry = m_pProtocolSettings ? m_pProtocolSettings->indexOf(protocolCode) : -1;
+        if (entry >= 0) {
+            m_pProtocolLabel->setText(m_pProtocolSettings->protocolName(entry));
+            m_pProtocolSettings->clearStatLists(entry);
+        }
+        m_ui->detialEdit->clear();
+        m_ui->detailEdit2->clear();
+        clearResultLists(this);
+        m_ui->navTreeWidget->clear();
+        m_ui->statTreeWidget->clear();
+        On_DataChange();
+        On_LargeDataChange();
+        applyWaveformDisplayMode(this);
+        if (toolBar)
+            toolBar->setSearchState(QString(), 0);
+        rebuildResultWindows(this);
+    }
+    // 6.
+    for (QList<PTC_STAT>& copy : stats)
+        freeStatItemList(&copy);
+    m_fProtocolDlgOpen = false;
+}

@@ -1,0 +1,246 @@
+// The filter model and its hide worker over a report model: row mapping,
+// progress and clearing; hiding while rows are appended gives what filtering
+// the finished list gives, in order; resets and list clears while the worker
+// runs leave the state of the new list.
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class PAFilterModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.setColumnInfo({"Time", "A"}, {1, 1});
+        filter.setSourceModel(&model);
+        filter.resetFilterModel(model.recordList());
+    }
+    void TearDown() override { filter.stopHideWorker(); }
+
+    void append(int n, int base = 0) {
+        QMutexLocker lock(model.mutex());
+        for (int i = 0; i < n; ++i) {
+            PAReportRecord r;
+            r.timestamp = quint64(base + i);
+            r.cells.setInt(0, base + i);
+            model.recordList()->append(&r);
+        }
+    }
+    // The value a matcher reads, as the protocol filters do: under the list's lock.
+    int valueAt(int row) {
+        QMutexLocker lock(model.mutex());
+        const PAReportRecord* r = model.recordList()->at(quint64(row));
+        return r ? r->cells.toInt(0) : -1;
+    }
+    // The window's refresh: announce rows, wake the worker, re-test what it examined.
+    void refresh() {
+        model.doUpdateUI();
+        filter.UpdateRecordSize();
+        int previous = 0, current = 0;
+        if (filter.takeHideProgress(&previous, &current) == 1 && current > previous)
+            emit model.UpdateDisplayUI(previous, current - previous);
+        QCoreApplication::processEvents();
+    }
+    bool caughtUp() { return filter.hideRowsExamined() == int(model.recordCount()); }
+    bool pumpUntil(const std::function<bool()>& done, int ms = 20000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            refresh();
+            QThread::msleep(2);
+        }
+        refresh();
+        return true;
+    }
+    // Source rows the filter must keep: row 0 and those passing.
+    std::vector<int> expectedRows(const std::function<bool(int)>& pass) {
+        std::vector<int> rows;
+        for (int r = 0; r < int(model.recordCount()); ++r)
+            if (r == 0 || pass(valueAt(r)))
+                rows.push_back(r);
+        return rows;
+    }
+    void expectShows(const std::vector<int>& rows) {
+        ASSERT_EQ(filter.rowCount(), int(rows.size()));
+        EXPECT_EQ(filter.acceptedCount(), int(rows.size()));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            ASSERT_EQ(filter.mapToSource(filter.index(i, 0)).row(), rows[size_t(i)]) << i;
+            ASSERT_EQ(filter.proxyRowToSource(i), rows[size_t(i)]);
+            PAReportRecord copy;
+            ASSERT_TRUE(filter.acceptedRecord(i, &copy));
+            ASSERT_EQ(copy.timestamp, quint64(valueAt(rows[size_t(i)])));
+        }
+    }
+
+    PADataModel model;
+    PAFilterModel filter;
+};
+
+TEST_F(PAFilterModelTest, MappingProgressAndClearing) {
+    append(8);
+    model.doUpdateUI();
+    filter.setRecordMatcher([this](int row) { return valueAt(row) == 2 || valueAt(row) == 5; });
+    filter.setColumnNames({"Time", "Addr"});
+    EXPECT_EQ(filter.headerData(1, Qt::Horizontal).toString(), "Addr");
+    EXPECT_EQ(filter.headerData(5, Qt::Horizontal).toString(), "");
+    EXPECT_EQ(filter.headerData(4, Qt::Vertical).toInt(), 5);
+    EXPECT_FALSE(filter.headerData(1, Qt::Horizontal, Qt::EditRole).isValid());
+    EXPECT_EQ(filter.sourceRowToProxy(3), 3); // nothing hidden yet
+
+    filter.applyFilter();
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    expectShows({0, 2, 5});
+    EXPECT_EQ(filter.hideRowsAccepted(), 3);
+    const struct { int source, proxy; } mapped[] = {{0, 0}, {2, 1}, {5, 2}, {1, -1}, {7, -1}, {8, -1}};
+    for (const auto& m : mapped) {
+        EXPECT_EQ(filter.sourceRowToProxy(m.source), m.proxy) << m.source;
+        EXPECT_EQ(filter.filterAcceptsRow(m.source, QModelIndex()), m.proxy >= 0) << m.source;
+    }
+    EXPECT_EQ(filter.proxyRowToSource(3), -1);
+    EXPECT_EQ(filter.indexToSourceRow(QModelIndex()), -1);
+    EXPECT_EQ(filter.tableRowToSourceRow(2), 5);
+    PAReportRecord pattern;
+    EXPECT_EQ(filter.findFirstInCopies(&pattern, 3), -1); // past the copies
+
+    // Appended rows stay hidden until examined; the refresh wakes the worker.
+    append(4, 8);
+    model.doUpdateUI();
+    EXPECT_FALSE(filter.filterAcceptsRow(8, QModelIndex()));
+    filter.setRecordMatcher([this](int row) { return valueAt(row) % 5 == 0; });
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    expectShows({0, 2, 5, 10});
+
+    // Clearing ends the worker: reported once, then nothing.
+    filter.clearFilter();
+    EXPECT_FALSE(filter.hasHideWorker());
+    EXPECT_EQ(filter.takeHideProgress(nullptr, nullptr), 1);
+    EXPECT_EQ(filter.takeHideProgress(nullptr, nullptr), 0);
+    EXPECT_EQ(filter.rowCount(), 12);
+    EXPECT_EQ(filter.sourceRowToProxy(3), 3);
+    EXPECT_EQ(filter.hideRowsExamined(), 0);
+
+    // With no record passing only the start row shows.
+    filter.setRecordMatcher([](int) { return false; });
+    filter.applyFilter();
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    expectShows({0});
+}
+
+TEST_F(PAFilterModelTest, HidingWhileRowsAreAppendedKeepsOrderAndCounts) {
+    const auto pass = [](int v) { return v % 7 == 3 || v % 1000 == 999; };
+    filter.setRecordMatcher([&](int row) { return pass(valueAt(row)); });
+    append(1);
+    model.doUpdateUI();
+    filter.applyFilter();
+    constexpr int kRows = 200000;
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int base = 1; base < kRows; base += 997) {
+            append(qMin(997, kRows - base), base);
+            if ((base / 997) % 20 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    const bool finished = pumpUntil([&] { return done.load(); }, 60000);
+    producer.join();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    EXPECT_EQ(model.recordCount(), quint64(kRows));
+    const std::vector<int> expected = expectedRows(pass);
+    expectShows(expected);
+    EXPECT_EQ(filter.hideRowsAccepted(), int(expected.size()));
+}
+
+TEST_F(PAFilterModelTest, ResetsAndClearsWhileHidingEndOnTheNewList) {
+    // A slow matcher keeps the worker busy through the resets.
+    std::atomic<int> modulus{3};
+    filter.setRecordMatcher([&](int row) {
+        if (row % 256 == 0)
+            QThread::usleep(200);
+        const int v = valueAt(row);
+        return v >= 0 && v % modulus.load() == 1;
+    });
+    append(300000);
+    model.doUpdateUI();
+    filter.applyFilter();
+    std::atomic<bool> stop{false};
+    // Readers of the accept state on another thread, as the search is.
+    std::thread reader([&] {
+        PAReportRecord copy;
+        while (!stop) {
+            const int n = filter.acceptedCount();
+            for (int i = 0; i < 64; ++i) {
+                filter.acceptedRecord(i % (n + 1), &copy);
+                filter.acceptedPosition(i * 7);
+                filter.filterAcceptsRow(i * 3, QModelIndex());
+            }
+        }
+    });
+    for (int round = 0; round < 5; ++round) { // the last one a reset
+        ASSERT_TRUE(pumpUntil([&] { return filter.hideRowsExamined() > 5000 || caughtUp(); }));
+        if (round % 3 == 2) {
+            // Emptied under the list's lock with no reset: the worker sees
+            // the list shrink and starts over.
+            {
+                QMutexLocker lock(model.mutex());
+                model.recordList()->clear();
+            }
+            ASSERT_TRUE(pumpUntil([&] { return filter.hideRowsExamined() == 0; }));
+            append(50000, 7);
+        } else {
+            {
+                QMutexLocker lock(model.mutex());
+                model.recordList()->clear();
+            }
+            modulus = 3 + round;
+            append(100000 + round * 1000, round * 10);
+            filter.resetFilterModel(model.recordList());
+        }
+        // The rows are announced afresh.
+        model.clearRowCount();
+        model.resetModel();
+        model.doUpdateUI();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    stop = true;
+    reader.join();
+    refresh();
+    filter.invalidate(); // rows examined before the last reset were shown by then
+    expectShows(expectedRows([&](int v) { return v % modulus.load() == 1; }));
+}
+
+TEST_F(PAFilterModelTest, StopsWhileWaitingPausedOrBeforeItRan) {
+    append(10);
+    model.doUpdateUI();
+    filter.setRecordMatcher([](int) { return true; });
+    // Stopped at once, maybe before its thread has begun.
+    for (int i = 0; i < 20; ++i) {
+        filter.applyFilter();
+        filter.stopHideWorker();
+        EXPECT_FALSE(filter.hasHideWorker());
+    }
+    filter.applyFilter();
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+    filter.pauseHideWorker();
+    append(5, 10);
+    model.doUpdateUI();
+    ASSERT_TRUE(pumpUntil([&] { return caughtUp(); })); // the refresh resumes it
+    expectShows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    filter.clearFilter();
+    EXPECT_FALSE(filter.hasHideWorker());
+}
+
+} // namespace
