@@ -96,7 +96,9 @@ endfunction()
 # A GoogleTest program (default sources: every .cpp in the calling folder)
 # with the shared main, linked against the whole program library set.
 function(sxa_test name)
-    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    # SERIAL: the program's tests drive whole programs against time limits and
+    # run alone, not beside a machine full of other tests.
+    cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     endif()
@@ -112,7 +114,11 @@ function(sxa_test name)
     if(TARGET VqLARunW64)
         add_dependencies(${name} VqLARunW64)
     endif()
+    set(serial FALSE)
+    if(A_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${SXA_BIN_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1" RUN_SERIAL ${serial})
 endfunction()
