@@ -110,6 +110,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     tabifyDockWidget(m_ui->detailWidget, m_ui->filterWidget);
     m_ui->detailWidget2->hide();
     m_ui->detailWidget->raise();
+    setupResultWindows();
 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);

@@ -2,22 +2,28 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
+#include "pa/window/PAResultList.h"
 #include "pa/window/PAStopProbe.h"
+#include "pa/window/cPASaveCSVDat.h"
 #include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QModelIndex>
 #include <QMutex>
+#include <QVariant>
 #include <QPointer>
 #include <atomic>
 #include <functional>
 
 class PACapture;
+class PAResultState;
+class cRecordList;
+class QAction;
 class PADataModel;
 class PAProtocolInstance;
 class PAProtocolSettings;
-class QModelIndex;
 class QLabel;
 class QProgressBar;
 class QTableView;
@@ -252,6 +258,78 @@ public slots:
     void UpdateDataModelUI();
     void UpdateStatusBar();
     // ---- end of report models block ----
+
+    // ---- result windows and bookmarks (PAResultLists.cpp) ----
+public:
+    // The result lists of a kind (0 Search, 1 Trigger, 2 Statistics, 3 Bookmark).
+    QList<cRecordList*> resultLists(int kind) const;
+    cRecordList* resultList(int kind, int table) const;
+    // Construction: the four lists, the tables' context menus, the tool bar's show buttons.
+    void setupResultWindows();
+    void initResultWindows();
+    cRecordList* addResultWindow(int kind, QTableView* reference);
+    void deleteResultWindows();
+    void rebuildResultWindows();
+    void retitleResultWindows();
+    static QString resultKindTitle(int kind);
+    void clearResultLists();
+    void resetResultLists(int kind);
+    int recordOfEntry(int row, int kind, int table);
+    bool isFilterOn() const;
+    void refreshBookmarkList();
+    void updateBookmarkActions();
+    void buildTableContextMenus();
+    void showResultKind(int kind, bool show);
+    // Column names and sources of the lists from the protocol's layout.
+    void applyResultListColumns();
+    // A capture start: lists emptied, statistics cache invalid, searches detached.
+    void resetResultsAtCaptureStart();
+    // The bookmarks of a table (the file body saves and restores both lists).
+    QList<PABookmarkRecord> bookmarks(int table, bool filtered) const;
+    void setBookmarks(int table, const QList<PABookmarkRecord>& full,
+                      const QList<PABookmarkRecord>& filtered);
+    // The list in use of a table, and whether the limit of 256 still holds.
+    const QList<PABookmarkRecord>& bookmarksInUse(int table) const;
+    bool bookmarkLimitHolds(int table) const;
+    QAction* bookmarkAction(int table, int which) const;
+    int exportSource = -1;
+
+public slots:
+    void onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID);
+    QModelIndex QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID);
+    int onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit);
+    int onGotoRecord(QModelIndex index, int iType, int iID) { return onGotoRecord(index, iType, iID, true); }
+    void onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID);
+    void onBMKOper(int iOper, int iType, int iLine, int iID);
+    void OnUpdateResultWinData();
+    void doLineAddBMK();
+    void doLineDelBMK();
+    void doLineDelAllBMK();
+    void onGotoRec(int iRec, int iID);
+    void onGotoRec(int iRec) { onGotoRec(iRec, -1); }
+    void onPALineTextEdited(QString txt);
+    void onRuntimeWidgetUpdateFocusRow(int iFocusRow);
+    void on_ShowSearchResult(bool fEnable) { showResultKind(0, fEnable); }
+    void on_ShowTrigger(bool fEnable) { showResultKind(1, fEnable); }
+    void on_ShowStatistic(bool fEnable) { showResultKind(2, fEnable); }
+    void on_ShowBookmark(bool fEnable) { showResultKind(3, fEnable); }
+    void on_SaveRptList(int iType, cPASaveCSVDat SaveDat);
+
+private:
+    PAResultState* results();
+    const PAResultState* results() const;
+    // Seams to the filter model, the statistics panel and the table views.
+    int filteredRowOf(int table, int source) const;
+    int sourceRowOf(int table, int row) const;
+    bool statisticsRecords(QList<int>* out);
+    void makeCurrentTable(int table);
+    void showCurrentRecord(int table, int row);
+    // The search worker's hits of a table (found count, entry i).
+    int searchFoundCount(int table) const;
+    bool searchFoundRecord(int table, int i, int* out) const;
+    void updateBookmarkMarks(int table);
+    PAResultState* m_results = nullptr;
+    // ---- end of result windows and bookmarks ----
 
 private:
     void buildStatusBar();

@@ -175,6 +175,7 @@ bool PASubWindow::startCapture() {
     startReportRefresh();
     m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
+    resetResultsAtCaptureStart();
 
     // 6. and 7. The worker and its thread.
     auto* thread = new QThread;

@@ -116,6 +116,7 @@ void PASubWindow::SetModelConnect() {
         if (m_pTableView[t])
             m_pTableView[t]->setMouseTracking(true);
     }
+    applyResultListColumns();
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t])
             m_pTableView[t]->horizontalHeader()->setStyleSheet(
