@@ -114,6 +114,8 @@ void PASubWindow::setupResultWindows() {
     connect(toolBar, &LaToolBar::sig_bnPaShowStatistic_clicked, this, &PASubWindow::on_ShowStatistic);
     connect(toolBar, &LaToolBar::sig_bnPaShowBookmark_clicked, this, &PASubWindow::on_ShowBookmark);
     connect(toolBar, &LaToolBar::sig_bnPALineTextEdited, this, &PASubWindow::onPALineTextEdited);
+    connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
+    setupSearchWorkers();
     updateBookmarkActions();
 }
 
@@ -281,7 +283,7 @@ void PASubWindow::clearResultLists() {
 void PASubWindow::resetResultsAtCaptureStart() {
     results()->statCacheLength = -1;
     clearResultLists();
-    resetResultLists(0);
+    detachSearches();
 }
 
 void PASubWindow::resetResultLists(int kind) {
@@ -572,6 +574,7 @@ void PASubWindow::OnUpdateResultWinData() {
             l->setRowCount(bookmarksInUse(i).size());
     }
     updateBookmarkActions();
+    updateSearchStatus();
 }
 
 void PASubWindow::refreshBookmarkList() {
@@ -712,24 +715,4 @@ void PASubWindow::onPALineTextEdited(QString txt) {
 
 void PASubWindow::onRuntimeWidgetUpdateFocusRow(int iFocusRow) {
     onGotoRec(filteredRowOf(m_iCurrTable, iFocusRow), -1);
-}
-
-// ---- the search workers' hits (none until the search is built) ----
-
-int PASubWindow::searchFoundCount(int table) const {
-    Q_UNUSED(table);
-    return -1;
-}
-
-bool PASubWindow::searchFoundRecord(int table, int i, int* out) const {
-    Q_UNUSED(table);
-    Q_UNUSED(i);
-    Q_UNUSED(out);
-    return false;
-}
-
-void PASubWindow::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
-    // The writer of result lists comes with the text export.
-    Q_UNUSED(iType);
-    Q_UNUSED(SaveDat);
 }

@@ -140,6 +140,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
 }
 
 PASubWindow::~PASubWindow() {
+    stopSearchWorkers();
     if (m_pWaveform) {
         m_pWaveform->onForceStopDecode();
         delete m_pWaveform;
@@ -464,7 +465,9 @@ void PASubWindow::resumeAfterSaveAs() {}
 
 void PASubWindow::onStopCapture(bool) {}
 
-void PASubWindow::BreakBackgroundThread() {}
+void PASubWindow::BreakBackgroundThread() {
+    interruptSearches();
+}
 
 void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {
     if (settings == m_pProtocolSettings)

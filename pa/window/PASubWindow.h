@@ -19,6 +19,8 @@
 
 class PACapture;
 class PAResultState;
+class PASearch;
+class PASearchUI;
 class cRecordList;
 class QAction;
 class PADataModel;
@@ -330,6 +332,58 @@ private:
     void updateBookmarkMarks(int table);
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
+
+    // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
+public:
+    // The window's report-save choices, kept between exports.
+    cPASaveCSVDat reportSettings;
+    void runReportExport(const cPASaveCSVDat& dat);
+    // The export body (the wait dialog's worker); the number of files that failed.
+    int exportReportFiles(const cPASaveCSVDat& dat);
+    // One file; a PAReportWriter::Result.
+    int writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
+                        int firstColumn, int columns);
+    QString showExportProgressText(int rows) const;
+    bool hasResultList() const;
+    int resultListCount() const;
+    int resultListColumnCount() const;
+    QString resultListColumnTitle(int column) const;
+    QString resultListCellText(int row, int column);
+    // Bytes free where an export file goes (-1 = no check); tests replace it.
+    std::function<qint64(const QString&)> exportFreeSpaceProbe;
+
+    // Search workers: one per table, each with its prodding worker.
+    void setupSearchWorkers();
+    void stopSearchWorkers();
+    PASearch* searchWorker(int table) const;
+    void fillSearchFieldList();
+    // Capture start: detached searches; capture running: searches again.
+    void detachSearches();
+    void restartSearchesOnRunning(const QString& text);
+    // The status bar's search label and a wake for the workers.
+    void updateSearchStatus();
+
+public slots:
+    void on_SaveCSV();
+    void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
+    void on_SearchNext(bool fNext);
+    void on_SearchReset();
+    void onShowFindingUI();
+    void onShowFindItemsUI();
+    void onShowFindMsg(int iMsg);
+
+private:
+    void interruptSearches();
+    void startTableSearch(int table, const QString& text, int field, bool useFilter);
+    bool isGraphMode() const;
+    PASearch* m_search[2] = {nullptr, nullptr};
+    PASearchUI* m_searchUI[2] = {nullptr, nullptr};
+    QString m_lastSearchText[2];
+    int m_lastSearchField[2] = {0, 0};
+    bool m_fFillingSearchFields = false;
+    cRecordList* exportedList() const;
+    int lastExportColumn() const;
+    // ---- end of report search and text export ----
 
 private:
     void buildStatusBar();

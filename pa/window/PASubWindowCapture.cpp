@@ -323,6 +323,7 @@ void PASubWindow::SetCaptureRunning() {
             if (generation != m_captureGeneration.load())
                 return;
             // Stored searches and filters re-run with their own parts.
+            restartSearchesOnRunning(m_lastSearchText[m_iCurrTable & 1]);
             emit sig_SetEnableCaptureBtn(true);
         },
         Qt::QueuedConnection);

@@ -1,0 +1,599 @@
+#include "pa/window/PAReportSearch.h"
+
+#include "pa/window/PADataModel.h"
+
+#include <QThread>
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace {
+// Records scanned on the worker's own thread before the scan is split over
+// the cores: dense hits cost no thread start-up.
+constexpr int kLocalScan = 1 << 14;
+constexpr int kBlock = 1 << 15;
+} // namespace
+
+PASearch::PASearch() = default;
+PASearch::~PASearch() = default;
+
+int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
+                        const volatile char* abort) {
+    if (!list || from < 0)
+        return -1;
+    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
+    auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        for (int i = a; i < b; ++i) {
+            if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                return -1;
+            if (list->at(quint64(i))->matches(pattern))
+                return i;
+        }
+        return -1;
+    };
+    const int local = qMin(limit, from + kLocalScan);
+    int hit = scan(from, local, nullptr);
+    if (hit >= 0 || local >= limit || (abort && *abort))
+        return hit;
+    const int threads = qMax(1, QThread::idealThreadCount());
+    std::atomic<int> next{0};
+    std::atomic<int> best{INT_MAX};
+    auto worker = [&] {
+        for (;;) {
+            const qint64 start = qint64(local) + qint64(next.fetch_add(1)) * kBlock;
+            if (start >= limit || start > best.load())
+                return;
+            const int end = int(qMin<qint64>(limit, start + kBlock));
+            const int h = scan(int(start), end, &best);
+            if (h >= 0) {
+                int cur = best.load();
+                while (h < cur && !best.compare_exchange_weak(cur, h)) {
+                }
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+    if (abort && *abort)
+        return -1;
+    return best.load() == INT_MAX ? -1 : best.load();
+}
+
+bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* list, const QString& text,
+                     int field, bool useFilter) {
+    m_stop = 1;
+    m_work = false;
+    QThread::msleep(5);
+    QMutexLocker lock(&m_stateLock);
+    if (!model) {
+        if (m_model)
+            m_model->setSearchContext(nullptr, nullptr, nullptr);
+        m_model = nullptr;
+        m_filterModel = nullptr;
+        m_list = nullptr;
+        {
+            QMutexLocker hits(&m_hitLock);
+            m_hits.clear();
+            m_foundList.clear();
+        }
+        m_found = 0;
+        m_stop = 0;
+        return false;
+    }
+    m_model = model;
+    m_filterModel = filterModel;
+    m_list = list;
+    // joined at merge: the search instance and the filter model's accepted
+    // records get the stop flag and lock (searched with useFilter).
+    m_list->setAbortFlag(&m_stop);
+    model->setSearchContext(&m_hits, nullptr, &m_hitLock);
+    {
+        QMutexLocker textLock(&m_textLock);
+        m_text = text;
+    }
+    m_useFilter = useFilter;
+    {
+        QMutexLocker textLock(&m_textLock);
+        m_field = field;
+    }
+    m_total = searchableCount();
+    m_position = -2;
+    {
+        QMutexLocker hits(&m_hitLock);
+        m_hits.clear();
+        m_foundList.clear();
+    }
+    m_list->setSearchLimit(text.isEmpty() ? 0 : m_total.load());
+    m_pattern = PAReportRecord();
+    if (!text.isEmpty()) {
+        m_pattern.cells.setText(field == 0 ? 0 : field - 1, text);
+        m_pattern.kind = quint8(field);
+        m_refind = false;
+    } else {
+        m_refind = m_found.load() != 0;
+    }
+    m_found = 0;
+    m_stop = 0;
+    const bool work = checkWork();
+    lock.unlock();
+    wake();
+    emit sig_ShowFindMsg(0);
+    return work;
+}
+
+int PASearch::searchableCount() const {
+    if (!m_list || !m_model)
+        return 0;
+    // Appends happen under the model's list lock; records below the count
+    // read here are complete and never move.
+    return int(qMin<quint64>(m_model->lockedRecordCount(), quint64(INT_MAX)));
+}
+
+bool PASearch::checkWork() {
+    bool work;
+    if (m_refind) {
+        work = true;
+    } else if (m_text.isEmpty() || m_stop) {
+        work = false;
+        if (m_list)
+            m_list->setSearchLimit(0);
+    } else {
+        const int n = searchableCount();
+        if (n == 0) {
+            work = false;
+        } else if (n == m_total) {
+            work = m_position == -2;
+        } else {
+            if (m_position == -2)
+                m_found = 0;
+            else
+                m_position = m_total.load() - 1;
+            m_total = n;
+            m_list->setSearchLimit(n);
+            work = true;
+        }
+    }
+    m_work = work;
+    return work;
+}
+
+void PASearch::wake() {
+    QMutexLocker lock(&m_wakeLock);
+    m_wakeCond.wakeAll();
+}
+
+void PASearch::stop() {
+    {
+        QMutexLocker lock(&m_stateLock);
+        m_stop = 1;
+        m_running = false;
+        m_found = 0;
+        if (m_model)
+            m_model->setSearchContext(nullptr, nullptr, nullptr);
+    }
+    wake();
+}
+
+bool PASearch::interrupt() {
+    if (!m_stop) {
+        m_stop = 1;
+        emit sig_ShowFindMsg(1);
+    }
+    return true;
+}
+
+bool PASearch::listEmpty() const {
+    return !m_list || m_list->isEmpty();
+}
+
+QString PASearch::text() const {
+    QMutexLocker lock(&m_textLock);
+    return m_text;
+}
+
+int PASearch::field() const {
+    QMutexLocker lock(&m_textLock);
+    return m_field;
+}
+
+bool PASearch::foundRecord(int i, int* out) const {
+    QMutexLocker lock(&m_hitLock);
+    if (i < 0 || i >= m_foundList.size())
+        return false;
+    *out = m_foundList[i];
+    return true;
+}
+
+QList<int> PASearch::foundList() const {
+    QMutexLocker lock(&m_hitLock);
+    return m_foundList;
+}
+
+void PASearch::process() {
+    m_running = true;
+    {
+        QMutexLocker lock(&m_stateLock);
+        m_position = -1;
+    }
+    while (m_running.load()) {
+        if (m_work.load()) {
+            QMutexLocker lock(&m_stateLock);
+            step();
+            if (m_position == -1) {
+                m_work = false;
+                m_refind = false;
+                if (!listEmpty())
+                    emit sig_ShowFindItemsUI();
+            }
+            continue;
+        }
+        {
+            QMutexLocker lock(&m_wakeLock);
+            if (m_running.load() && !m_work.load())
+                m_wakeCond.wait(&m_wakeLock);
+        }
+        if (!m_running.load())
+            break;
+        QMutexLocker lock(&m_stateLock);
+        checkWork();
+    }
+    emit sig_Close();
+    emit finished();
+    QThread::currentThread()->quit();
+}
+
+void PASearch::step() {
+    if (!m_list || m_text.isEmpty() || m_stop) {
+        m_position = -1;
+        return;
+    }
+    const int from = m_position == -2 ? 0 : m_position + 1;
+    const int hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
+    m_position = hit;
+    if (hit < 0)
+        return;
+    if (m_found.load() == 0)
+        emit sig_FoundRec(-hit);
+    m_found.fetch_add(1);
+    QMutexLocker lock(&m_hitLock);
+    while (m_hits.size() < hit)
+        m_hits.append(false);
+    m_foundList.append(hit);
+    m_hits.append(true);
+}
+
+bool PASearch::isHit(int i) const {
+    return i >= 0 && i < m_hits.size() && m_hits[i];
+}
+
+bool PASearch::findNext(int row) {
+    if (m_found.load() == 0)
+        return false;
+    QMutexLocker lock(&m_hitLock);
+    const int end = qMin(m_total.load(), int(m_hits.size()));
+    int start = row < 0 ? 1 : row + 1;
+    if (start >= end)
+        start = 0;
+    for (int i = start; i < end && !m_stop; ++i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    // Wrap: from the first hit.
+    for (int i = 0; i < start && i < end && !m_stop; ++i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    return !m_stop;
+}
+
+bool PASearch::findPrevious(int row) {
+    if (m_found.load() == 0)
+        return false;
+    QMutexLocker lock(&m_hitLock);
+    const int n = qMin(m_total.load(), int(m_hits.size()));
+    int i = row < 0 ? n - 2 : row - 1;
+    if (i < 0)
+        i = n - 1;
+    for (; i >= 0 && !m_stop; --i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    if (m_stop)
+        return false;
+    for (int j = n - 1; j >= 0; --j) {
+        if (isHit(j)) {
+            emit sig_FoundRec(j);
+            return true;
+        }
+    }
+    return true;
+}
+
+int PASearch::message(QString* out) const {
+    QString text;
+    {
+        QMutexLocker lock(&m_textLock);
+        text = m_text;
+    }
+    if (text.isEmpty())
+        return 0;
+    const int n = m_found.load();
+    if (n > 0 || m_position != -1) {
+        *out = tr("'%1' %2 Packet%3 found")
+                   .arg(m_text)
+                   .arg(n)
+                   .arg(n < 2 ? QStringLiteral(" ") : QStringLiteral("s"));
+        return 1;
+    }
+    *out = tr("Search text '%1' not found!").arg(text);
+    return 2;
+}
+
+// ---- the prodding worker ----
+
+void PASearchUI::wake(bool release) {
+    QMutexLocker lock(&m_wakeLock);
+    if (release)
+        m_search = nullptr;
+    m_wakeCond.wakeAll();
+}
+
+void PASearchUI::UpdateUI() {
+    m_running = true;
+    for (;;) {
+        PASearch* s;
+        {
+            QMutexLocker lock(&m_wakeLock);
+            s = m_search;
+        }
+        if (!s || !s->isRunning())
+            break;
+        if (s->hasWork()) {
+            if (!s->listEmpty()) {
+                emit s->sig_ShowFindingUI();
+                emit s->sig_ShowFindItemsUI();
+            }
+            QThread::msleep(500);
+        } else {
+            QMutexLocker lock(&m_wakeLock);
+            if (m_search)
+                m_wakeCond.wait(&m_wakeLock);
+        }
+    }
+    m_running = false;
+    emit sig_Close();
+    emit finished();
+    QThread::currentThread()->quit();
+}
+
+// ---- the PA window's side ------------------------------------------------------
+
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PASubWindow.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+
+void PASubWindow::setupSearchWorkers() {
+    for (int t = 0; t < 2; ++t) {
+        auto* search = new PASearch;
+        auto* thread = new QThread;
+        search->moveToThread(thread);
+        connect(thread, &QThread::started, search, &PASearch::process);
+        connect(search, &PASearch::finished, search, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        connect(search, &PASearch::sig_ShowFindingUI, this, &PASubWindow::onShowFindingUI,
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_ShowFindItemsUI, this, &PASubWindow::onShowFindItemsUI,
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_ShowFindMsg, this, &PASubWindow::onShowFindMsg, Qt::QueuedConnection);
+        connect(search, &PASearch::sig_FoundRec, this, qOverload<int>(&PASubWindow::onGotoRec),
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_Close, this, &PASubWindow::CloseSearch, Qt::DirectConnection);
+        thread->start(QThread::LowestPriority);
+        // The prodding worker runs only while the search loop does.
+        while (!search->isRunning())
+            QThread::yieldCurrentThread();
+        auto* ui = new PASearchUI(search);
+        auto* uiThread = new QThread;
+        ui->moveToThread(uiThread);
+        connect(uiThread, &QThread::started, ui, &PASearchUI::UpdateUI);
+        connect(ui, &PASearchUI::finished, ui, &QObject::deleteLater);
+        connect(uiThread, &QThread::finished, uiThread, &QObject::deleteLater);
+        connect(ui, &PASearchUI::sig_Close, this, &PASubWindow::CloseSearchUI, Qt::DirectConnection);
+        uiThread->start(QThread::LowestPriority);
+        m_search[t] = search;
+        m_searchUI[t] = ui;
+    }
+    connect(toolBar, &LaToolBar::sig_bnSearchChange, this, &PASubWindow::on_SearchChange);
+    connect(toolBar, &LaToolBar::sig_bnSearchNext, this, &PASubWindow::on_SearchNext);
+}
+
+void PASubWindow::stopSearchWorkers() {
+    for (int t = 0; t < 2; ++t) {
+        PASearch* s = m_search[t];
+        if (!s)
+            continue;
+        disconnect(s, &PASearch::sig_ShowFindingUI, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_ShowFindItemsUI, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_ShowFindMsg, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_FoundRec, nullptr, nullptr);
+        s->stop();
+        if (m_searchUI[t])
+            m_searchUI[t]->wake(true);
+        QThread::msleep(5);
+        m_search[t] = nullptr;
+        m_searchUI[t] = nullptr;
+    }
+}
+
+PASearch* PASubWindow::searchWorker(int table) const {
+    return m_search[table & 1];
+}
+
+int PASubWindow::searchFoundCount(int table) const {
+    const PASearch* s = m_search[table & 1];
+    return s ? s->foundCount() : -1;
+}
+
+bool PASubWindow::searchFoundRecord(int table, int i, int* out) const {
+    const PASearch* s = m_search[table & 1];
+    return s && s->foundRecord(i, out);
+}
+
+void PASubWindow::interruptSearches() {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t)
+        if (m_search[t])
+            m_search[t]->interrupt();
+    // joined at merge: pauseHideWorker of each table's filter model
+}
+
+void PASubWindow::startTableSearch(int table, const QString& text, int field, bool useFilter) {
+    PASearch* s = m_search[table & 1];
+    PADataModel* m = m_pModel[table & 1];
+    if (!s)
+        return;
+    // joined at merge: the table's filter model (its accepted records with useFilter)
+    s->start(m, nullptr, m ? m->recordList() : nullptr, text, field, useFilter);
+}
+
+void PASubWindow::detachSearches() {
+    for (int t = 0; t < 2; ++t)
+        if (m_search[t])
+            m_search[t]->start(nullptr, nullptr, nullptr, QString(), 0, false);
+    resetResultLists(0);
+}
+
+void PASubWindow::restartSearchesOnRunning(const QString& text) {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t)
+        startTableSearch(t, text, 0, false);
+}
+
+void PASubWindow::on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect) {
+    Q_UNUSED(pStatus);
+    if (m_fFillingSearchFields || isGraphMode())
+        return;
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PADataModel* m = m_pModel[t];
+    if (!m || !m->recordList())
+        return;
+    if (!m->recordList()->isEmpty()) {
+        m_fFollowLatest[t] = false;
+        if (m_search[t]) {
+            if (Txt == m_lastSearchText[t] && iFieldSelect == m_lastSearchField[t])
+                return;
+            resetResultLists(0);
+            m_lastSearchText[t] = Txt;
+            m_lastSearchField[t] = iFieldSelect;
+            startTableSearch(t, Txt, iFieldSelect, isFilterOn() && !Txt.isEmpty());
+        }
+        m_fFollowLatest[t] = false;
+        if (m_searchUI[t])
+            m_searchUI[t]->wake(false);
+        return;
+    }
+    startTableSearch(t, Txt, iFieldSelect, isFilterOn() && !Txt.isEmpty());
+}
+
+void PASubWindow::on_SearchNext(bool fNext) {
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PASearch* s = m_search[t];
+    if (!s || isGraphMode())
+        return;
+    QTableView* v = currentTableView();
+    const int row = v ? v->currentIndex().row() : -1;
+    if (fNext)
+        s->findNext(row);
+    else
+        s->findPrevious(row);
+}
+
+void PASubWindow::on_SearchReset() {
+    const int current = m_iCurrTable;
+    for (int t = 0; t < m_iTableCount && t < 2; ++t) {
+        m_iCurrTable = t;
+        const QString text = m_lastSearchText[t];
+        m_lastSearchText[t].clear();
+        on_SearchChange(text, nullptr, m_lastSearchField[t]);
+    }
+    m_iCurrTable = current;
+    refreshBookmarkList();
+    OnUpdateResultWinData();
+}
+
+void PASubWindow::onShowFindingUI() {
+    // joined at merge: the tool bar's search-in-progress picture (stepSearchAnimation)
+}
+
+void PASubWindow::onShowFindItemsUI() {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t) {
+        QTableView* v = m_pTableView[t];
+        QAbstractItemModel* m = v ? v->model() : nullptr;
+        if (!m)
+            continue;
+        const int top = v->verticalScrollBar()->value();
+        emit m->dataChanged(m->index(top, 0), m->index(top + v->verticalScrollBar()->pageStep(), 0));
+    }
+}
+
+void PASubWindow::onShowFindMsg(int iMsg) {
+    Q_UNUSED(iMsg);
+}
+
+void PASubWindow::fillSearchFieldList() {
+    m_fFillingSearchFields = true;
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PADataModel* m = m_pModel[t];
+    toolBar->addSearchField(QString());
+    if (m && !isGraphMode()) {
+        toolBar->addSearchField(tr("Search All Field  "));
+        const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
+        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns)
+            cols = m_pInstance->secondaryColumns;
+        for (int i = 1; i < m->columnCount(); ++i) {
+            const QString name = m->headerData(i, Qt::Horizontal).toString();
+            if (name.isEmpty())
+                break;
+            if (!cols || (i < cols->count() && cols->entryWidth(i) != 0))
+                toolBar->addSearchField(name);
+        }
+    }
+    m_fFillingSearchFields = false;
+}
+
+void PASubWindow::updateSearchStatus() {
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    if (m_search[t]) {
+        QString text;
+        const int state = m_search[t]->message(&text);
+        showSearchState(state, text);
+    }
+    const bool active = !mainWindow || !hasCaptureWorker() || isActiveWindow();
+    for (int i = 0; i < 2; ++i) {
+        if (m_search[i])
+            m_search[i]->wake();
+        if (m_searchUI[i])
+            m_searchUI[i]->wake(false);
+    }
+    Q_UNUSED(active);
+}
+
+bool PASubWindow::isGraphMode() const {
+    // joined at merge: a chart attached to the window (graph mode)
+    return false;
+}
