@@ -60,11 +60,13 @@ PARecordList* records(int n) {
     return list;
 }
 
+// Arg 0: a text with letters no number shows; arg 1: digits that every
+// number and byte cell must be printed and compared for.
 void BM_SearchNoMatch(benchmark::State& state) {
     setReportColumns(&layout(), 0);
     PARecordList* list = records(kSearchRecords);
     PAReportRecord pattern;
-    pattern.cells.setText(0, QStringLiteral("no such text"));
+    pattern.cells.setText(0, state.range(0) ? QStringLiteral("12345678901") : QStringLiteral("no such text"));
     for (auto _ : state) {
         const int hit = PASearch::findFirst(list, pattern, 0, kSearchRecords, nullptr);
         benchmark::DoNotOptimize(hit);
@@ -72,7 +74,7 @@ void BM_SearchNoMatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSearchRecords);
     state.counters["threads"] = QThread::idealThreadCount();
 }
-BENCHMARK(BM_SearchNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchNoMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: one pass over the same records' bytes.
 void BM_SearchBaselineScan(benchmark::State& state) {
@@ -97,6 +99,7 @@ class ModelSource : public PAExportSource {
 public:
     explicit ModelSource(PADataModel* m) : m_model(m) {}
     int rowCount() const override { return m_model->rowCount(); }
+    bool concurrentReads() const override { return true; }
     QString title(int c) const override { return m_model->headerData(c, Qt::Horizontal).toString(); }
     bool cellText(int r, int c, QString* out) const override {
         *out = m_model->data(m_model->index(r, c)).toString();
@@ -120,6 +123,7 @@ void BM_ExportCsv(benchmark::State& state) {
         model = new PADataModel(nullptr, nullptr, list, 0);
         model->setColumnInfo({"Time", "Type", "Address", "R/W", "Data", "ACK"}, {1, 1, 6, 1, 3, 1});
         model->resetRows();
+        model->doUpdateUI();
     }
     ModelSource source(model);
     PAReportWriter writer;

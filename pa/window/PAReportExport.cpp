@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStorageInfo>
+#include <QThread>
 #include <QXmlStreamReader>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 bool csvQuote(QString& text) {
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -46,6 +51,62 @@ QString PAReportWriter::field(QString text, int prior, bool first) const {
     return QStringLiteral("=\"") + text + QLatin1Char('"');
 }
 
+void PAReportWriter::appendField(QByteArray& out, const QString& cell, int prior, bool first) const {
+    if ((limitBytes >= 0 && cell.size() > limitBytes) || (splitTimestamp && first) ||
+        cell.contains(QLatin1Char('<'))) {
+        out += field(cell, prior, first).toUtf8();
+        return;
+    }
+    // The common cell: one pass to learn what it holds, then its bytes.
+    const QChar* p = cell.constData();
+    const int n = cell.size();
+    bool ascii = true, comma = false, lineBreak = false;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        if (u >= 128)
+            ascii = false;
+        else if (u == ',')
+            comma = true;
+        else if (u == '\n' || u == '\r')
+            lineBreak = true;
+    }
+    if (csv)
+        out += comma || lineBreak ? "\"" : "=\"";
+    if (ascii) {
+        for (int i = 0; i < n; ++i) {
+            const char c = char(p[i].unicode());
+            if (csv && c == '"')
+                out += '"';
+            out += c;
+        }
+    } else {
+        QByteArray bytes = cell.toUtf8();
+        if (csv)
+            bytes.replace('"', QByteArray("\"\""));
+        out += bytes;
+    }
+    if (csv)
+        out += '"';
+}
+
+void PAReportWriter::renderRows(QByteArray& out, const PAExportSource& source, int first, int end,
+                                int firstColumn, int columns, int* written) const {
+    QString cell;
+    int n = 0;
+    for (int r = first; r < end; ++r) {
+        for (int i = 0; i < columns; ++i) {
+            if (!source.cellText(r, firstColumn + i, &cell))
+                break;
+            if (i > 0)
+                out += ',';
+            appendField(out, cell, i, i == 0);
+        }
+        out += "\r\n";
+        ++n;
+    }
+    *written = n;
+}
+
 PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSource& source, int firstRow,
                                              int rows, int firstColumn, int columns) const {
     m_rows = 0;
@@ -53,15 +114,6 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
     if (available <= 0)
         return NoRows;
     rows = qBound(0, qMin(rows, available - firstRow), available);
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
-    auto flush = [&]() -> bool {
-        if (buffer.isEmpty())
-            return true;
-        const bool ok = out->write(buffer) == buffer.size();
-        buffer.clear();
-        return ok;
-    };
     QString line;
     for (int i = 0; i < columns; ++i) {
         if (i == 0 && splitTimestamp)
@@ -71,45 +123,57 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
         line += QLatin1Char(',');
     }
     line += QLatin1String("\r\n");
-    buffer += line.toUtf8();
+    const QByteArray header = line.toUtf8();
+    if (out->write(header) != header.size())
+        return WriteError;
+
+    // Rows go in blocks of 1000, the checks before each; a source that may be
+    // read from several threads has a wave of blocks rendered at once.
+    const int threads = source.concurrentReads() ? qMax(1, QThread::idealThreadCount()) : 1;
+    const int wave = threads > 1 ? threads * 4 : 1;
+    const int blocks = (rows + kCheckRows - 1) / kCheckRows;
     const double step = rows > 0 ? 10000.0 / rows : 0;
-    double done = 0;
-    QString cell;
-    for (int r = 0; r < rows; ++r) {
-        if (abort && *abort) {
-            flush();
-            return Cancelled;
+    for (int base = 0; base < blocks; base += wave) {
+        const int count = qMin(wave, blocks - base);
+        std::vector<QByteArray> text(static_cast<size_t>(count));
+        std::vector<int> written(static_cast<size_t>(count), 0);
+        auto render = [&](int k) {
+            const int b0 = (base + k) * kCheckRows;
+            const int b1 = qMin(rows, b0 + kCheckRows);
+            text[size_t(k)].reserve((b1 - b0) * 64);
+            renderRows(text[size_t(k)], source, firstRow + b0, firstRow + b1, firstColumn, columns,
+                       &written[size_t(k)]);
+        };
+        if (count > 1) {
+            std::atomic<int> next{0};
+            auto worker = [&] {
+                for (int k; (k = next.fetch_add(1)) < count;)
+                    render(k);
+            };
+            std::vector<std::thread> pool;
+            for (int t = 1; t < qMin(threads, count); ++t)
+                pool.emplace_back(worker);
+            worker();
+            for (std::thread& t : pool)
+                t.join();
+        } else {
+            render(0);
         }
-        if (r % kCheckRows == 0) {
+        for (int k = 0; k < count; ++k) {
+            if (abort && *abort)
+                return Cancelled;
             if (freeSpace) {
                 const qint64 free = freeSpace();
-                if (free >= 0 && free < kMinFreeBytes) {
-                    flush();
+                if (free >= 0 && free < kMinFreeBytes)
                     return DiskFull;
-                }
             }
             if (progress)
-                progress(r, int(done));
-            if (!flush())
+                progress(m_rows, int(step * m_rows));
+            if (out->write(text[size_t(k)]) != text[size_t(k)].size())
                 return WriteError;
+            m_rows += written[size_t(k)];
         }
-        done += step;
-        line.clear();
-        for (int i = 0; i < columns; ++i) {
-            if (!source.cellText(firstRow + r, firstColumn + i, &cell))
-                break;
-            if (i > 0)
-                line += QLatin1Char(',');
-            line += field(cell, i, i == 0);
-        }
-        line += QLatin1String("\r\n");
-        buffer += line.toUtf8();
-        ++m_rows;
-        if (buffer.size() >= (1 << 20) && !flush())
-            return WriteError;
     }
-    if (!flush())
-        return WriteError;
     if (progress)
         progress(rows, 10000);
     return Written;
@@ -146,6 +210,9 @@ public:
     ReportSource(PADataModel* model, int stretch, bool adv)
         : m_model(model), m_stretch(stretch), m_adv(adv) {}
     int rowCount() const override { return m_model->rowCount(); }
+    // Cell texts are rendered from the record list, which no capture changes
+    // during an export.
+    bool concurrentReads() const override { return true; }
     QString title(int column) const override {
         return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }

@@ -2,6 +2,7 @@
 // The text export of a PA report or result list: ".CSV" quoted for
 // spreadsheets or ".TXT" as is, "," between fields, "\r\n" after each line.
 // The writer reads cells through a source, so it runs without widgets.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,8 @@ public:
     virtual QString title(int column) const = 0;
     // False when the row has no cell at that column (the rest of the line is left out).
     virtual bool cellText(int row, int column, QString* out) const = 0;
+    // True when cellText may be called from several threads at once.
+    virtual bool concurrentReads() const { return false; }
 };
 
 // Doubles every double quote in place; true when the text holds a comma.
@@ -44,9 +47,13 @@ public:
                  int columns) const;
     // One field as the file holds it; prior = columns written before it on the line.
     QString field(QString text, int prior, bool first) const;
+    // The same field appended as UTF-8 to a line.
+    void appendField(QByteArray& out, const QString& cell, int prior, bool first) const;
     int rowsWritten() const { return m_rows; }
 
 private:
+    void renderRows(QByteArray& out, const PAExportSource& source, int first, int end, int firstColumn,
+                    int columns, int* written) const;
     mutable int m_rows = 0;
 };
 

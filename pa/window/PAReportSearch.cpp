@@ -1,9 +1,13 @@
 #include "pa/window/PAReportSearch.h"
 
+#include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 
 #include <QThread>
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -12,7 +16,187 @@ namespace {
 // the cores: dense hits cost no thread start-up.
 constexpr int kLocalScan = 1 << 14;
 constexpr int kBlock = 1 << 15;
+
+const char kHex[] = "0123456789ABCDEF";
+
+char* putHex(char* p, quint32 v, int width) {
+    char tmp[8];
+    int n = 0;
+    do {
+        tmp[n++] = kHex[v & 15];
+        v >>= 4;
+    } while (v && n < 8);
+    while (n < width)
+        tmp[n++] = '0';
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
+
+char* putDecimal(char* p, qint32 v) {
+    quint32 u = v < 0 ? quint32(0) - quint32(v) : quint32(v);
+    if (v < 0)
+        *p++ = '-';
+    char tmp[10];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
 } // namespace
+
+// The record test of the search without a text per cell: numbers and byte
+// cells are printed into a local buffer and compared with the upper-case
+// pattern (their texts are upper-case ASCII, so this equals the
+// case-insensitive test); other cells take the record's own test.
+class PASearchMatcher {
+public:
+    explicit PASearchMatcher(const PAReportRecord& pattern) : m_pattern(pattern), m_field(pattern.kind) {
+        const int cell = m_field == 0 ? 0 : m_field - 1;
+        m_text = cell < PAReportRecord::kCellCount ? pattern.cells.value(cell).toString() : QString();
+        m_numberAlphabet = !m_text.isEmpty();
+        for (QChar c : m_text)
+            m_numberAlphabet = m_numberAlphabet && c.unicode() < 128;
+        m_upper = m_text.toUpper().toLatin1().toStdString();
+        // Number and byte texts are made of hex digits, "-", flag marks and
+        // blanks only: a pattern with any other character skips those cells.
+        for (char c : m_upper)
+            m_numberAlphabet =
+                m_numberAlphabet && std::strchr("0123456789ABCDEF-[]* ", c) != nullptr && c != 0;
+        m_hexPattern = isHexPattern(m_text);
+        for (int i = 0; i < PAReportRecord::kCellCount; ++i)
+            m_probe[i].cells.setText(i, m_text);
+        for (int r = 0; r < 2; ++r) {
+            const PAReportColumns* cols = reportColumns(r);
+            m_layout[r].count = cols ? cols->count() - 1 : 0;
+            for (int i = 0; i < PAReportRecord::kCellCount; ++i) {
+                m_layout[r].valueType[i] = cols ? cols->cellValueType(i) : 0;
+                m_layout[r].format[i] = cols ? cols->cellFormat(i) : 0;
+            }
+        }
+    }
+
+    bool matches(const PAReportRecord& rec) const {
+        if (m_text.isEmpty())
+            return rec.matches(m_pattern);
+        const Layout& l = m_layout[rec.report & 1];
+        if (m_field == 0) {
+            for (int i = 0; i < l.count && i < PAReportRecord::kCellCount; ++i)
+                if (!rec.cells.isNull(i) && cellMatches(rec, i, l, m_probe[i]))
+                    return true;
+            return false;
+        }
+        if (m_field > PAReportRecord::kCellCount)
+            return false;
+        return !rec.cells.isNull(m_field - 1) && cellMatches(rec, m_field - 1, l, m_pattern);
+    }
+
+private:
+    struct Layout {
+        int count = 0;
+        int valueType[PAReportRecord::kCellCount];
+        int format[PAReportRecord::kCellCount];
+    };
+
+    bool found(const char* text, size_t n) const {
+        return std::string_view(text, n).find(m_upper) != std::string_view::npos;
+    }
+
+    bool cellMatches(const PAReportRecord& rec, int i, const Layout& l, const PAReportRecord& probe) const {
+        const int vt = l.valueType[i];
+        if (vt == 2 || vt == 3 || vt == 5) {
+            if (!m_numberAlphabet)
+                return false;
+            quint32 value, flags;
+            parec::splitNumber(vt, quint32(rec.cells.toInt(i)), &value, &flags);
+            char buf[40];
+            char* p = buf;
+            if (flags & 2)
+                *p++ = '[';
+            switch (l.format[i]) {
+            case 6:
+                p = putHex(p, value & 0xff, 2);
+                break;
+            case 7:
+            case 9:
+                p = putHex(p, value & 0xffff, 4);
+                break;
+            case 8:
+                p = putHex(p, value, 8);
+                break;
+            case 11:
+                p = putHex(p, value, 1);
+                break;
+            case 14:
+                p = putHex(p, value, 6);
+                break;
+            default:
+                p = putDecimal(p, qint32(value));
+                break;
+            }
+            if (flags & 1)
+                *p++ = '*';
+            if (flags & 4)
+                *p++ = ']';
+            return found(buf, size_t(p - buf));
+        }
+        if (vt == 4) {
+            const uchar* d = nullptr;
+            int n = 0;
+            if (!rec.cells.bytesView(i, &d, &n))
+                return rec.matchCell(i, probe);
+            if (n <= 0 || !m_numberAlphabet)
+                return false;
+            const int tag = d[0];
+            ++d;
+            --n;
+            const uchar* f = nullptr;
+            if (tag == 2) {
+                n /= 2;
+                f = d + n;
+            }
+            if (!f && !m_hexPattern)
+                return false;
+            thread_local std::string text;
+            text.clear();
+            for (int k = 0; k < n; ++k) {
+                if (tag == 5) {
+                    text += kHex[d[k] >> 4];
+                    text += kHex[d[k] & 15];
+                    continue;
+                }
+                if (f && (f[k] & 2))
+                    text += '[';
+                text += kHex[d[k] >> 4];
+                text += kHex[d[k] & 15];
+                if (f && (f[k] & 1))
+                    text += '*';
+                if (f && (f[k] & 4))
+                    text += ']';
+                text += ' ';
+            }
+            return found(text.data(), text.size());
+        }
+        return rec.matchCell(i, probe);
+    }
+
+    PAReportRecord m_pattern;
+    int m_field;
+    QString m_text;
+    std::string m_upper;
+    bool m_numberAlphabet = false;
+    bool m_hexPattern = false;
+    PAReportRecord m_probe[PAReportRecord::kCellCount];
+    Layout m_layout[2];
+};
+
+bool PASearch::recordMatches(const PAReportRecord& record, const PAReportRecord& pattern) {
+    return PASearchMatcher(pattern).matches(record);
+}
 
 PASearch::PASearch() = default;
 PASearch::~PASearch() = default;
@@ -22,12 +206,20 @@ int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern,
     if (!list || from < 0)
         return -1;
     limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
+    const PASearchMatcher matcher(pattern);
     auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
-        for (int i = a; i < b; ++i) {
-            if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
-                return -1;
-            if (list->at(quint64(i))->matches(pattern))
-                return i;
+        for (int i = a; i < b;) {
+            quint64 n = 0;
+            const PAReportRecord* run = list->constRun(quint64(i), &n);
+            const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
+            for (; i < end; ++i, ++run) {
+                if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                    return -1;
+                if (matcher.matches(*run))
+                    return i;
+            }
+            if (n == 0)
+                break;
         }
         return -1;
     };

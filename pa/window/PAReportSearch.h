@@ -47,6 +47,8 @@ public:
 
     // The first index in [from, limit) whose record matches; -1 when none or
     // when *abort is set. Long ranges are split over every core.
+    // The search's record test (the same answer as PAReportRecord::matches).
+    static bool recordMatches(const PAReportRecord& record, const PAReportRecord& pattern);
     static int findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
                          const volatile char* abort);
 

@@ -144,4 +144,43 @@ TEST_F(PAReportSearchTest, KeepsUpWithACapture) {
     EXPECT_EQ(search->foundList(), plainScan(model.recordList(), "write", 0));
 }
 
+// The search's own record test answers as the record's test does, for
+// numbers in every format, flag bytes and byte cells.
+TEST(PAReportSearchMatch, SameAnswerAsTheRecordsTest) {
+    const PAColumnInfo columns[] = {
+        {1, 2, "Time", 0, false},   {6, 3, "Addr", 0, false}, {8, 2, "Word", 0, false},
+        {1, 2, "Signed", 0, false}, {3, 4, "Data", 0, false}, {14, 5, "Id", 0, false},
+        {11, 2, "Nib", 0, false},   {1, 1, "Text", 0, false}, {0, 0, "", 0, false}};
+    const PAReportColumns cols(columns);
+    setReportColumns(&cols, 0);
+    QList<PAReportRecord> records;
+    for (quint32 i = 0; i < 300; ++i) {
+        PAReportRecord r;
+        const quint32 v = i * 2654435761u;
+        r.cells.setUInt(0, (v & 0xff) | ((i % 8) << 8));
+        r.cells.setUInt(1, v);
+        r.cells.setInt(2, int(v) >> (i % 31));
+        uchar raw[7] = {uchar(i % 3 ? 2 : 5), uchar(v), uchar(v >> 8), uchar(v >> 16), uchar(i % 8), 0, 1};
+        r.cells.setBytes(3, raw, i % 3 ? 7 : 4);
+        r.cells.setUInt(4, (v & 0xffff) | ((i % 8) << 24));
+        r.cells.setUInt(5, v & 15);
+        if (i % 4)
+            r.cells.setText(6, QString("Ack %1").arg(v % 100));
+        records << r;
+    }
+    const char* const texts[] = {"5",   "0A",    "a0", "[",     "*]",   "-1",
+                                 "A0 ", "ack 1", "zz", "FF FF", "0000", "é"};
+    for (const char* t : texts) {
+        for (int field = 0; field <= 8; ++field) {
+            PAReportRecord pattern;
+            pattern.cells.setText(field == 0 ? 0 : field - 1, QString::fromUtf8(t));
+            pattern.kind = quint8(field);
+            for (int i = 0; i < records.size(); ++i)
+                ASSERT_EQ(PASearch::recordMatches(records[i], pattern), records[i].matches(pattern))
+                    << t << " field " << field << " record " << i;
+        }
+    }
+    setReportColumns(nullptr, 0);
+}
+
 } // namespace
