@@ -549,9 +549,10 @@ void PASearchUI::UpdateUI() {
             QMutexLocker lock(&m_wakeLock);
             s = m_search;
         }
-        if (!s || !s->isRunning())
+        if (!s)
             break;
-        if (s->hasWork()) {
+        // A search loop that has not begun yet counts as idle.
+        if (s->isRunning() && s->hasWork()) {
             if (!s->listEmpty()) {
                 emit s->sig_ShowFindingUI();
                 emit s->sig_ShowFindItemsUI();
@@ -598,9 +599,6 @@ void PASubWindow::setupSearchWorkers() {
                 Qt::QueuedConnection);
         connect(search, &PASearch::sig_Close, this, &PASubWindow::CloseSearch, Qt::DirectConnection);
         thread->start(QThread::LowestPriority);
-        // The prodding worker runs only while the search loop does.
-        while (!search->isRunning())
-            QThread::yieldCurrentThread();
         auto* ui = new PASearchUI(search);
         auto* uiThread = new QThread;
         ui->moveToThread(uiThread);
@@ -611,6 +609,8 @@ void PASubWindow::setupSearchWorkers() {
         uiThread->start(QThread::LowestPriority);
         m_search[t] = search;
         m_searchUI[t] = ui;
+        m_searchThread[t] = thread;
+        m_searchUIThread[t] = uiThread;
     }
     connect(toolBar, &LaToolBar::sig_bnSearchChange, this, &PASubWindow::on_SearchChange);
     connect(toolBar, &LaToolBar::sig_bnSearchNext, this, &PASubWindow::on_SearchNext);
@@ -625,10 +625,15 @@ void PASubWindow::stopSearchWorkers() {
         disconnect(s, &PASearch::sig_ShowFindItemsUI, nullptr, nullptr);
         disconnect(s, &PASearch::sig_ShowFindMsg, nullptr, nullptr);
         disconnect(s, &PASearch::sig_FoundRec, nullptr, nullptr);
-        s->stop();
+        // The prodding worker lets go of the search first; then the search
+        // ends its pass, so neither reads a list the window frees next.
         if (m_searchUI[t])
             m_searchUI[t]->wake(true);
-        QThread::msleep(5);
+        if (m_searchUIThread[t])
+            m_searchUIThread[t]->wait(3000);
+        s->stop();
+        if (m_searchThread[t])
+            m_searchThread[t]->wait(3000);
         m_search[t] = nullptr;
         m_searchUI[t] = nullptr;
     }

@@ -378,6 +378,8 @@ private:
     bool isGraphMode() const;
     PASearch* m_search[2] = {nullptr, nullptr};
     PASearchUI* m_searchUI[2] = {nullptr, nullptr};
+    QPointer<QThread> m_searchThread[2];
+    QPointer<QThread> m_searchUIThread[2];
     QString m_lastSearchText[2];
     int m_lastSearchField[2] = {0, 0};
     bool m_fFillingSearchFields = false;
