@@ -665,6 +665,8 @@ void PASubWindow::startTableSearch(int table, const QString& text, int field, bo
     PADataModel* m = m_pModel[table & 1];
     if (!s)
         return;
+    // Type names and raw-data texts are matched through the window's protocol.
+    setSearchInstance(m_pInstance);
     // joined at merge: the table's filter model (its accepted records with useFilter)
     s->start(m, nullptr, m ? m->recordList() : nullptr, text, field, useFilter);
 }
