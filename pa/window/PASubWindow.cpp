@@ -111,6 +111,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     tabifyDockWidget(m_ui->detailWidget, m_ui->filterWidget);
     m_ui->detailWidget2->hide();
     m_ui->detailWidget->raise();
+    setupResultWindows();
 
     // 12. The navigator's save button.
     m_pNavSaveBtn = new QToolButton(m_ui->navTreeWidget);
@@ -141,6 +142,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
 }
 
 PASubWindow::~PASubWindow() {
+    stopSearchWorkers();
     if (m_pWaveform) {
         m_pWaveform->onForceStopDecode();
         delete m_pWaveform;
@@ -399,7 +401,9 @@ void PASubWindow::resumeAfterSaveAs() {}
 
 void PASubWindow::onStopCapture(bool) {}
 
-void PASubWindow::BreakBackgroundThread() {}
+void PASubWindow::BreakBackgroundThread() {
+    interruptSearches();
+}
 
 void PASubWindow::setProtocolSettings(PAProtocolSettings* settings) {
     if (settings == m_pProtocolSettings)

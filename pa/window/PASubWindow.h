@@ -3,7 +3,9 @@
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
 #include "pa/framework/cProtocolStat.h"
+#include "pa/window/PAResultList.h"
 #include "pa/window/PAStopProbe.h"
+#include "pa/window/cPASaveCSVDat.h"
 #include "shell/KvaFwTrigInfo.h"
 #include "shell/VirtualSubWindow.h"
 
@@ -12,18 +14,23 @@
 #include <QModelIndex>
 #include <QMutex>
 #include <QPair>
+#include <QVariant>
 #include <QPointer>
 #include <atomic>
 #include <functional>
 
 class PACapture;
+class PAResultState;
+class PASearch;
+class PASearchUI;
+class cRecordList;
+class QAction;
 class PADataModel;
 class PAFilterModel;
 class QAbstractItemModel;
 class QDialog;
 class PAProtocolInstance;
 class PAProtocolSettings;
-class QModelIndex;
 class QLabel;
 class QProgressBar;
 class QTableView;
@@ -383,6 +390,131 @@ private:
     };
     StatTreeState m_statTreeState[2][2];
     // ---- end of table views and panels ----
+    // ---- result windows and bookmarks (PAResultLists.cpp) ----
+public:
+    // The result lists of a kind (0 Search, 1 Trigger, 2 Statistics, 3 Bookmark).
+    QList<cRecordList*> resultLists(int kind) const;
+    cRecordList* resultList(int kind, int table) const;
+    // Construction: the four lists, the tables' context menus, the tool bar's show buttons.
+    void setupResultWindows();
+    void initResultWindows();
+    cRecordList* addResultWindow(int kind, QTableView* reference);
+    void deleteResultWindows();
+    void rebuildResultWindows();
+    void retitleResultWindows();
+    static QString resultKindTitle(int kind);
+    void clearResultLists();
+    void resetResultLists(int kind);
+    int recordOfEntry(int row, int kind, int table);
+    bool isFilterOn() const;
+    void refreshBookmarkList();
+    void updateBookmarkActions();
+    void buildTableContextMenus();
+    void showResultKind(int kind, bool show);
+    // Column names and sources of the lists from the protocol's layout.
+    void applyResultListColumns();
+    // A capture start: lists emptied, statistics cache invalid, searches detached.
+    void resetResultsAtCaptureStart();
+    // The bookmarks of a table (the file body saves and restores both lists).
+    QList<PABookmarkRecord> bookmarks(int table, bool filtered) const;
+    void setBookmarks(int table, const QList<PABookmarkRecord>& full,
+                      const QList<PABookmarkRecord>& filtered);
+    // The list in use of a table, and whether the limit of 256 still holds.
+    const QList<PABookmarkRecord>& bookmarksInUse(int table) const;
+    bool bookmarkLimitHolds(int table) const;
+    QAction* bookmarkAction(int table, int which) const;
+    int exportSource = -1;
+
+public slots:
+    void onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID);
+    QModelIndex QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID);
+    int onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit);
+    int onGotoRecord(QModelIndex index, int iType, int iID) { return onGotoRecord(index, iType, iID, true); }
+    void onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID);
+    void onBMKOper(int iOper, int iType, int iLine, int iID);
+    void OnUpdateResultWinData();
+    void doLineAddBMK();
+    void doLineDelBMK();
+    void doLineDelAllBMK();
+    void onGotoRec(int iRec, int iID);
+    void onGotoRec(int iRec) { onGotoRec(iRec, -1); }
+    void onPALineTextEdited(QString txt);
+    void onRuntimeWidgetUpdateFocusRow(int iFocusRow);
+    void on_ShowSearchResult(bool fEnable) { showResultKind(0, fEnable); }
+    void on_ShowTrigger(bool fEnable) { showResultKind(1, fEnable); }
+    void on_ShowStatistic(bool fEnable) { showResultKind(2, fEnable); }
+    void on_ShowBookmark(bool fEnable) { showResultKind(3, fEnable); }
+    void on_SaveRptList(int iType, cPASaveCSVDat SaveDat);
+
+private:
+    PAResultState* results();
+    const PAResultState* results() const;
+    // Seams to the filter model, the statistics panel and the table views.
+    int filteredRowOf(int table, int source) const;
+    int sourceRowOf(int table, int row) const;
+    bool statisticsRecords(QList<int>* out);
+    void makeCurrentTable(int table);
+    void showCurrentRecord(int table, int row);
+    // The search worker's hits of a table (found count, entry i).
+    int searchFoundCount(int table) const;
+    bool searchFoundRecord(int table, int i, int* out) const;
+    void updateBookmarkMarks(int table);
+    PAResultState* m_results = nullptr;
+    // ---- end of result windows and bookmarks ----
+
+    // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
+public:
+    // The window's report-save choices, kept between exports.
+    cPASaveCSVDat reportSettings;
+    void runReportExport(const cPASaveCSVDat& dat);
+    // The export body (the wait dialog's worker); the number of files that failed.
+    int exportReportFiles(const cPASaveCSVDat& dat);
+    // One file; a PAReportWriter::Result.
+    int writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
+                        int firstColumn, int columns);
+    QString showExportProgressText(int rows) const;
+    bool hasResultList() const;
+    int resultListCount() const;
+    int resultListColumnCount() const;
+    QString resultListColumnTitle(int column) const;
+    QString resultListCellText(int row, int column);
+    // Bytes free where an export file goes (-1 = no check); tests replace it.
+    std::function<qint64(const QString&)> exportFreeSpaceProbe;
+
+    // Search workers: one per table, each with its prodding worker.
+    void setupSearchWorkers();
+    void stopSearchWorkers();
+    PASearch* searchWorker(int table) const;
+    void fillSearchFieldList();
+    // Capture start: detached searches; capture running: searches again.
+    void detachSearches();
+    void restartSearchesOnRunning(const QString& text);
+    // The status bar's search label and a wake for the workers.
+    void updateSearchStatus();
+
+public slots:
+    void on_SaveCSV();
+    void on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect);
+    void on_SearchNext(bool fNext);
+    void on_SearchReset();
+    void onShowFindingUI();
+    void onShowFindItemsUI();
+    void onShowFindMsg(int iMsg);
+
+private:
+    void interruptSearches();
+    void startTableSearch(int table, const QString& text, int field, bool useFilter);
+    bool isGraphMode() const;
+    PASearch* m_search[2] = {nullptr, nullptr};
+    PASearchUI* m_searchUI[2] = {nullptr, nullptr};
+    QPointer<QThread> m_searchThread[2];
+    QPointer<QThread> m_searchUIThread[2];
+    QString m_lastSearchText[2];
+    int m_lastSearchField[2] = {0, 0};
+    bool m_fFillingSearchFields = false;
+    cRecordList* exportedList() const;
+    int lastExportColumn() const;
+    // ---- end of report search and text export ----
 
 private:
     void buildStatusBar();

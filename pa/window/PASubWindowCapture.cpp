@@ -175,6 +175,7 @@ bool PASubWindow::startCapture() {
     startReportRefresh();
     m_pPacketLabel->setStyleSheet(QLatin1String(kRunningPacketStyle));
     // 5. Result lists and searches reset with their own parts.
+    resetResultsAtCaptureStart();
 
     // 6. and 7. The worker and its thread.
     auto* thread = new QThread;
@@ -322,6 +323,7 @@ void PASubWindow::SetCaptureRunning() {
             if (generation != m_captureGeneration.load())
                 return;
             // Stored searches and filters re-run with their own parts.
+            restartSearchesOnRunning(m_lastSearchText[m_iCurrTable & 1]);
             emit sig_SetEnableCaptureBtn(true);
         },
         Qt::QueuedConnection);

@@ -60,12 +60,6 @@ bool onGuiThread(const QObject* o) {
 }
 
 // ---- calls into parts other issues build ----
-// joined at merge: PASubWindow::rebuildResultWindows (result windows)
-void rebuildResultWindows(PASubWindow*) {}
-// joined at merge: PASubWindow::resetResultLists (result windows)
-void resetResultLists(PASubWindow*) {}
-// joined at merge: PASubWindow::clearResultLists (result windows)
-void clearResultLists(PASubWindow*) {}
 // joined at merge: the filter panel's reset of its settings
 void resetFilterSettings(PASubWindow*) {}
 // joined at merge: PASubWindow::restoreWaveformMode and
@@ -523,7 +517,7 @@ bool PASubWindow::finishReload() {
     syncFilterColumnNames(this);
     attachTables();
     // 4.
-    rebuildResultWindows(this);
+    rebuildResultWindows();
     SetModelConnect();
     dataDirty = true;
     if (m_pModel[0])
@@ -532,7 +526,7 @@ bool PASubWindow::finishReload() {
     restoreProtocolFilter();
     emit sig_FinishLoad();
     storeStatistics();
-    resetResultLists(this);
+    resetResultLists(-2); // every kind
     // 5. The stored current record comes with the file body; the first row meanwhile.
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0)
@@ -668,7 +662,7 @@ void PASubWindow::onProtocolSetting() {
         }
         m_ui->detialEdit->clear();
         m_ui->detailEdit2->clear();
-        clearResultLists(this);
+        clearResultLists();
         m_ui->navTreeWidget->clear();
         m_ui->statTreeWidget->clear();
         On_DataChange();
@@ -676,7 +670,7 @@ void PASubWindow::onProtocolSetting() {
         applyWaveformDisplayMode(this);
         if (toolBar)
             toolBar->setSearchState(QString(), 0);
-        rebuildResultWindows(this);
+        rebuildResultWindows();
     }
     // 6.
     for (QList<PTC_STAT>& copy : stats)

@@ -118,6 +118,8 @@ void PASubWindow::SetModelConnect() {
         if (m_pTableView[t])
             m_pTableView[t]->setMouseTracking(true);
     }
+    applyResultListColumns();
+    fillSearchFieldList();
     for (int t = 0; t < 2; ++t)
         if (m_pTableView[t])
             m_pTableView[t]->horizontalHeader()->setStyleSheet(

@@ -1,0 +1,463 @@
+#include "pa/window/PAReportExport.h"
+
+#include "platform/sys/SysVolumes.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStorageInfo>
+#include <QThread>
+#include <QXmlStreamReader>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+bool csvQuote(QString& text) {
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return text.contains(QLatin1Char(','));
+}
+
+QString plainTextOf(const QString& text) {
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    QXmlStreamReader xml(QStringLiteral("<r>") + text + QStringLiteral("</r>"));
+    QString plain;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::Characters)
+            plain += xml.text();
+    }
+    if (xml.hasError() || plain.isEmpty())
+        return text;
+    return plain;
+}
+
+QString PAReportWriter::field(QString text, int prior, bool first) const {
+    if (limitBytes >= 0 && text.size() > limitBytes)
+        text.truncate(limitBytes);
+    const QString plain = plainTextOf(text);
+    if (plain.size() != text.size())
+        text = QStringLiteral("\r\n") + plain + QStringLiteral("\r\n") + QString(prior, QLatin1Char(','));
+    if (splitTimestamp && first && !text.isEmpty()) {
+        const int sp = text.indexOf(QLatin1Char(' '));
+        return sp < 0 ? text + QLatin1Char(',') : text.left(sp) + QLatin1Char(',') + text.mid(sp + 1);
+    }
+    if (!csv)
+        return text;
+    const bool comma = csvQuote(text);
+    // A line break inside the "=" form would end the record for a CSV
+    // reader, so such a cell is framed like one with a comma.
+    if (comma || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    return QStringLiteral("=\"") + text + QLatin1Char('"');
+}
+
+void PAReportWriter::appendField(QByteArray& out, const QString& cell, int prior, bool first) const {
+    if ((limitBytes >= 0 && cell.size() > limitBytes) || (splitTimestamp && first) ||
+        cell.contains(QLatin1Char('<'))) {
+        out += field(cell, prior, first).toUtf8();
+        return;
+    }
+    // The common cell: one pass to learn what it holds, then its bytes.
+    const QChar* p = cell.constData();
+    const int n = cell.size();
+    bool ascii = true, comma = false, lineBreak = false;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        if (u >= 128)
+            ascii = false;
+        else if (u == ',')
+            comma = true;
+        else if (u == '\n' || u == '\r')
+            lineBreak = true;
+    }
+    if (csv)
+        out += comma || lineBreak ? "\"" : "=\"";
+    if (ascii) {
+        for (int i = 0; i < n; ++i) {
+            const char c = char(p[i].unicode());
+            if (csv && c == '"')
+                out += '"';
+            out += c;
+        }
+    } else {
+        QByteArray bytes = cell.toUtf8();
+        if (csv)
+            bytes.replace('"', QByteArray("\"\""));
+        out += bytes;
+    }
+    if (csv)
+        out += '"';
+}
+
+void PAReportWriter::renderRows(QByteArray& out, const PAExportSource& source, int first, int end,
+                                int firstColumn, int columns, int* written) const {
+    QString cell;
+    int n = 0;
+    for (int r = first; r < end; ++r) {
+        for (int i = 0; i < columns; ++i) {
+            if (!source.cellText(r, firstColumn + i, &cell))
+                break;
+            if (i > 0)
+                out += ',';
+            appendField(out, cell, i, i == 0);
+        }
+        out += "\r\n";
+        ++n;
+    }
+    *written = n;
+}
+
+PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSource& source, int firstRow,
+                                             int rows, int firstColumn, int columns) const {
+    m_rows = 0;
+    const int available = source.rowCount();
+    if (available <= 0)
+        return NoRows;
+    rows = qBound(0, qMin(rows, available - firstRow), available);
+    QString line;
+    for (int i = 0; i < columns; ++i) {
+        if (i == 0 && splitTimestamp)
+            line += QStringLiteral("Timestamp (h:m:s.ms.us.ns),Duration");
+        else
+            line += source.title(firstColumn + i);
+        line += QLatin1Char(',');
+    }
+    line += QLatin1String("\r\n");
+    const QByteArray header = line.toUtf8();
+    if (out->write(header) != header.size())
+        return WriteError;
+
+    // Rows go in blocks of 1000, the checks before each; a source that may be
+    // read from several threads has a wave of blocks rendered at once.
+    const int threads = source.concurrentReads() ? qMax(1, QThread::idealThreadCount()) : 1;
+    const int wave = threads > 1 ? threads * 4 : 1;
+    const int blocks = (rows + kCheckRows - 1) / kCheckRows;
+    const double step = rows > 0 ? 10000.0 / rows : 0;
+    for (int base = 0; base < blocks; base += wave) {
+        const int count = qMin(wave, blocks - base);
+        std::vector<QByteArray> text(static_cast<size_t>(count));
+        std::vector<int> written(static_cast<size_t>(count), 0);
+        auto render = [&](int k) {
+            const int b0 = (base + k) * kCheckRows;
+            const int b1 = qMin(rows, b0 + kCheckRows);
+            text[size_t(k)].reserve((b1 - b0) * 64);
+            renderRows(text[size_t(k)], source, firstRow + b0, firstRow + b1, firstColumn, columns,
+                       &written[size_t(k)]);
+        };
+        if (count > 1) {
+            std::atomic<int> next{0};
+            auto worker = [&] {
+                for (int k; (k = next.fetch_add(1)) < count;)
+                    render(k);
+            };
+            std::vector<std::thread> pool;
+            for (int t = 1; t < qMin(threads, count); ++t)
+                pool.emplace_back(worker);
+            worker();
+            for (std::thread& t : pool)
+                t.join();
+        } else {
+            render(0);
+        }
+        for (int k = 0; k < count; ++k) {
+            if (abort && *abort)
+                return Cancelled;
+            if (freeSpace) {
+                const qint64 free = freeSpace();
+                if (free >= 0 && free < kMinFreeBytes)
+                    return DiskFull;
+            }
+            if (progress)
+                progress(m_rows, int(step * m_rows));
+            if (out->write(text[size_t(k)]) != text[size_t(k)].size())
+                return WriteError;
+            m_rows += written[size_t(k)];
+        }
+    }
+    if (progress)
+        progress(rows, 10000);
+    return Written;
+}
+
+qint64 exportFreeSpace(const QString& fileName) {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (vqsys::driveKindOfPath(folder) != vqsys::DriveKind::Fixed)
+        return -1;
+    QStorageInfo info(folder);
+    if (!info.isValid() || !info.isReady())
+        return 0;
+    return info.bytesAvailable();
+}
+
+// ---- the PA window's side ------------------------------------------------------
+
+#include "foundation/EnvSettings.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PASubWindow.h"
+#include "pa/window/PAWaitStopDlg.h"
+#include "shell/SXAMainWindow.h"
+
+#include <QSaveFile>
+#include <QTableView>
+
+namespace {
+
+class ReportSource : public PAExportSource {
+public:
+    ReportSource(PADataModel* model, int stretch, bool adv)
+        : m_model(model), m_stretch(stretch), m_adv(adv) {}
+    int rowCount() const override { return m_model->rowCount(); }
+    // Cell texts are rendered from the record list, which no capture changes
+    // during an export.
+    bool concurrentReads() const override { return true; }
+    QString title(int column) const override {
+        return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    bool cellText(int row, int column, QString* out) const override {
+        // joined at merge: cells are read through the table's filter model
+        if (column >= m_model->columnCount())
+            return false;
+        const int role = m_adv && column == m_stretch ? int(PADataModel::DetailRole) : int(Qt::DisplayRole);
+        *out = m_model->data(m_model->index(row, column), role).toString();
+        return true;
+    }
+
+private:
+    PADataModel* m_model;
+    int m_stretch;
+    bool m_adv;
+};
+
+class ListSource : public PAExportSource {
+public:
+    explicit ListSource(PASubWindow* w) : m_w(w) {}
+    int rowCount() const override { return m_w->resultListCount(); }
+    QString title(int column) const override { return m_w->resultListColumnTitle(column); }
+    bool cellText(int row, int column, QString* out) const override {
+        if (column >= m_w->resultListColumnCount())
+            return false;
+        *out = m_w->resultListCellText(row, column);
+        return true;
+    }
+
+private:
+    PASubWindow* m_w;
+};
+
+} // namespace
+
+cRecordList* PASubWindow::exportedList() const {
+    if (exportSource < 0 || exportSource >= PAResultState::kKinds)
+        return nullptr;
+    return resultList(exportSource, m_fSingleList ? 0 : m_iCurrTable);
+}
+
+bool PASubWindow::hasResultList() const {
+    return exportedList() != nullptr;
+}
+
+int PASubWindow::resultListCount() const {
+    cRecordList* l = exportedList();
+    return l ? l->entryCount() : 0;
+}
+
+int PASubWindow::resultListColumnCount() const {
+    cRecordList* l = exportedList();
+    return l ? l->listColumnCount() : 0;
+}
+
+QString PASubWindow::resultListColumnTitle(int column) const {
+    cRecordList* l = exportedList();
+    return l ? l->columnName(column) : QString();
+}
+
+QString PASubWindow::resultListCellText(int row, int column) {
+    cRecordList* l = exportedList();
+    if (!l)
+        return QString();
+    QVariant v;
+    onQueryDisplayData(v, l->model()->index(row, column), l->kind(), l->tableIndex());
+    return v.toString();
+}
+
+int PASubWindow::lastExportColumn() const {
+    const PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+    const int n = m ? const_cast<PADataModel*>(m)->columnCount() : 0;
+    const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
+    if (m_iCurrTable == 1 && m_pInstance && m_pInstance->secondaryColumns)
+        cols = m_pInstance->secondaryColumns;
+    for (int j = 1; cols && j < n && j < cols->count(); ++j)
+        if (cols->entryWidth(j) == 0)
+            return j - 1;
+    return n - 1;
+}
+
+void PASubWindow::on_SaveCSV() {
+    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+    if (!m)
+        return;
+    reportSettings.iTotalLines = m->rowCount();
+    reportSettings.iColumnCount = lastExportColumn() + 1;
+    if (reportSettings.iTotalLines <= 0)
+        return;
+    QString name = fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (untitled)
+        name = getWorkingDirectory() + name;
+    reportSettings.strFileName =
+        name + (reportSettings.fCsv ? QStringLiteral(".CSV") : QStringLiteral(".TXT"));
+    // joined at merge: the included waveform's cursor flags (setCursorSource)
+    cPASaveCSVDat edited = reportSettings;
+    if (!runReportSaveDialog(edited, this))
+        return;
+    reportSettings = edited;
+    if (!reportSettings.strFileName.isEmpty())
+        runReportExport(reportSettings);
+}
+
+void PASubWindow::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
+    exportSource = iType;
+    if (iType == kResultStatistics) {
+        QList<int> recs;
+        results()->statSnapshot.clear();
+        if (statisticsRecords(&recs))
+            results()->statSnapshot = recs;
+    }
+    runReportExport(SaveDat);
+    exportSource = -1;
+}
+
+void PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
+    PAWaitStopDlg dlg(static_cast<QWidget*>(this));
+    dlg.beginReportExport(mainWindow, this, dat, [this](const cPASaveCSVDat& d) { exportReportFiles(d); });
+    dlg.setTitleSuffix(QStringLiteral(" - Save CSV file"));
+    dlg.exec();
+}
+
+QString PASubWindow::showExportProgressText(int rows) const {
+    QString text = tr("Process %1 lines").arg(rows);
+    if (cRecordList* l = exportedList())
+        text += QStringLiteral(",  %1").arg(l->windowTitle());
+    return text;
+}
+
+int PASubWindow::exportReportFiles(const cPASaveCSVDat& dat) {
+    if (mainWindow)
+        emit mainWindow->sig_OnFileProcStart(false, dat.strFileName);
+    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+    int failures = 0;
+    if (m) {
+        m->setDurationInNs(dat.u64CheckedOptions & SAVE_OPT_DURATION_NS);
+        const int last = lastExportColumn();
+        const int rowsAll = hasResultList() ? resultListCount() : m->rowCount();
+        const int lastColumn = hasResultList() ? resultListColumnCount() - 1 : last;
+        struct Part {
+            QString name;
+            int first, rows, col, cols;
+        };
+        QList<Part> parts;
+        if (dat.fSaveSplit) {
+            const int per = qMax(1, dat.iSplitLines);
+            for (int k = 0, first = 0; first < dat.iTotalLines; ++k, first += per)
+                parts.append(
+                    {splitFileName(dat, k), first, qMin(per, dat.iTotalLines - first), 0, lastColumn + 1});
+        } else if (dat.fSaveRange) {
+            int first = 0, rows = rowsAll;
+            if (dat.fRowSelect && dat.iRangeFrom >= 0 && dat.iRangeTo >= dat.iRangeFrom) {
+                first = dat.iRangeFrom;
+                rows = dat.iRangeTo - dat.iRangeFrom + 1;
+            }
+            int col = 0, cols = lastColumn + 1;
+            if (dat.fColSelect && dat.iColFrom >= 0 && dat.iColTo >= dat.iColFrom) {
+                col = dat.iColFrom;
+                cols = dat.iColTo - dat.iColFrom + 1;
+            }
+            parts.append({dat.strFileName, first, rows, col, cols});
+        } else {
+            parts.append({dat.strFileName, 0, dat.iTotalLines, 0, lastColumn + 1});
+        }
+        for (const Part& p : parts) {
+            const int r = writeReportFile(dat, p.name, p.first, p.rows, p.col, p.cols);
+            if (r != PAReportWriter::Written && r != PAReportWriter::NoRows)
+                ++failures;
+            if (r == PAReportWriter::Cancelled)
+                break; // Cancel ends the whole export, not only this part
+        }
+        m->setDurationInNs(false);
+    }
+    exportSource = -1;
+    if (mainWindow)
+        emit mainWindow->sig_ForceStop();
+    return failures;
+}
+
+int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, int firstRow, int rows,
+                                 int firstColumn, int columns) {
+    const QString title = tr("Save to TXT/CSV file");
+    auto warn = [&](const QString& text) {
+        QString t = title, x = text;
+        emit sig_ShowWarning(t, x);
+    };
+    PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
+    if (!m)
+        return PAReportWriter::NoRows;
+    // Written beside the final name and renamed at the end: a cancelled or
+    // failed export leaves no half file and keeps an older one intact.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        warn(tr("Failed to open file!"));
+        return PAReportWriter::WriteError;
+    }
+    fileAbort = false;
+    const int stretch =
+        m_pInstance && m_pInstance->mainColumns ? m_pInstance->mainColumns->firstStretch() : -1;
+    ReportSource report(m, stretch, dat.fAdvReport);
+    ListSource list(this);
+    const PAExportSource& source = hasResultList() ? static_cast<const PAExportSource&>(list) : report;
+
+    PAReportWriter writer;
+    writer.csv = dat.fCsv;
+    writer.splitTimestamp = dat.fSplitTimestamp;
+    writer.limitBytes = dat.fLimitSize ? dat.iLimitBytes : -1;
+    writer.abort = &fileAbort;
+    writer.freeSpace = [this, name] {
+        return exportFreeSpaceProbe ? exportFreeSpaceProbe(name) : exportFreeSpace(name);
+    };
+    writer.progress = [this](int done, int progress) {
+        setFileProgress(progress);
+        if (mainWindow)
+            emit mainWindow->sig_OnSetMsg2(showExportProgressText(done));
+    };
+    setFileProgress(0);
+    m->setRawLineBreaks(false);
+    const int byteLimit = m->rawByteLimit();
+    m->setRawByteLimit(0);
+    const PAReportWriter::Result r = writer.write(&file, source, firstRow, rows, firstColumn, columns);
+    m->setRawByteLimit(byteLimit);
+    m->setRawLineBreaks(true);
+    switch (r) {
+    case PAReportWriter::Written:
+    case PAReportWriter::NoRows:
+        if (!file.commit()) {
+            warn(tr("Failed to write file!"));
+            return PAReportWriter::WriteError;
+        }
+        return r;
+    case PAReportWriter::DiskFull:
+        file.cancelWriting();
+        warn(tr("Not enough free disk space, the file was not saved!"));
+        return r;
+    case PAReportWriter::Cancelled:
+        file.cancelWriting();
+        return r;
+    default:
+        file.cancelWriting();
+        warn(tr("Failed to write file!"));
+        return r;
+    }
+}

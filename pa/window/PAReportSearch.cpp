@@ -1,0 +1,798 @@
+#include "pa/window/PAReportSearch.h"
+
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PADataModel.h"
+
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+// Records scanned on the worker's own thread before the scan is split over
+// the cores: dense hits cost no thread start-up.
+constexpr int kLocalScan = 1 << 14;
+constexpr int kBlock = 1 << 15;
+
+const char kHex[] = "0123456789ABCDEF";
+
+char* putHex(char* p, quint32 v, int width) {
+    char tmp[8];
+    int n = 0;
+    do {
+        tmp[n++] = kHex[v & 15];
+        v >>= 4;
+    } while (v && n < 8);
+    while (n < width)
+        tmp[n++] = '0';
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
+
+char* putDecimal(char* p, qint32 v) {
+    quint32 u = v < 0 ? quint32(0) - quint32(v) : quint32(v);
+    if (v < 0)
+        *p++ = '-';
+    char tmp[10];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
+} // namespace
+
+// The record test of the search without a text per cell: numbers and byte
+// cells are printed into a local buffer and compared with the upper-case
+// pattern (their texts are upper-case ASCII, so this equals the
+// case-insensitive test); other cells take the record's own test.
+class PASearchMatcher {
+public:
+    explicit PASearchMatcher(const PAReportRecord& pattern) : m_pattern(pattern), m_field(pattern.kind) {
+        const int cell = m_field == 0 ? 0 : m_field - 1;
+        m_text = cell < PAReportRecord::kCellCount ? pattern.cells.value(cell).toString() : QString();
+        m_numberAlphabet = !m_text.isEmpty();
+        for (QChar c : m_text)
+            m_numberAlphabet = m_numberAlphabet && c.unicode() < 128;
+        m_upper = m_text.toUpper().toLatin1().toStdString();
+        // Number and byte texts are made of hex digits, "-", flag marks and
+        // blanks only: a pattern with any other character skips those cells.
+        for (char c : m_upper)
+            m_numberAlphabet =
+                m_numberAlphabet && std::strchr("0123456789ABCDEF-[]* ", c) != nullptr && c != 0;
+        m_hexPattern = isHexPattern(m_text);
+        for (int i = 0; i < PAReportRecord::kCellCount; ++i)
+            m_probe[i].cells.setText(i, m_text);
+        for (int r = 0; r < 2; ++r) {
+            const PAReportColumns* cols = reportColumns(r);
+            m_layout[r].count = cols ? cols->count() - 1 : 0;
+            for (int i = 0; i < PAReportRecord::kCellCount; ++i) {
+                m_layout[r].valueType[i] = cols ? cols->cellValueType(i) : 0;
+                m_layout[r].format[i] = cols ? cols->cellFormat(i) : 0;
+            }
+        }
+    }
+
+    bool matches(const PAReportRecord& rec) const {
+        if (m_text.isEmpty())
+            return rec.matches(m_pattern);
+        const Layout& l = m_layout[rec.report & 1];
+        if (m_field == 0) {
+            for (int i = 0; i < l.count && i < PAReportRecord::kCellCount; ++i)
+                if (!rec.cells.isNull(i) && cellMatches(rec, i, l, m_probe[i]))
+                    return true;
+            return false;
+        }
+        if (m_field > PAReportRecord::kCellCount)
+            return false;
+        return !rec.cells.isNull(m_field - 1) && cellMatches(rec, m_field - 1, l, m_pattern);
+    }
+
+private:
+    struct Layout {
+        int count = 0;
+        int valueType[PAReportRecord::kCellCount];
+        int format[PAReportRecord::kCellCount];
+    };
+
+    bool found(const char* text, size_t n) const {
+        return std::string_view(text, n).find(m_upper) != std::string_view::npos;
+    }
+
+    bool cellMatches(const PAReportRecord& rec, int i, const Layout& l, const PAReportRecord& probe) const {
+        const int vt = l.valueType[i];
+        if (vt == 2 || vt == 3 || vt == 5) {
+            if (!m_numberAlphabet)
+                return false;
+            quint32 value, flags;
+            parec::splitNumber(vt, quint32(rec.cells.toInt(i)), &value, &flags);
+            char buf[40];
+            char* p = buf;
+            if (flags & 2)
+                *p++ = '[';
+            switch (l.format[i]) {
+            case 6:
+                p = putHex(p, value & 0xff, 2);
+                break;
+            case 7:
+            case 9:
+                p = putHex(p, value & 0xffff, 4);
+                break;
+            case 8:
+                p = putHex(p, value, 8);
+                break;
+            case 11:
+                p = putHex(p, value, 1);
+                break;
+            case 14:
+                p = putHex(p, value, 6);
+                break;
+            default:
+                p = putDecimal(p, qint32(value));
+                break;
+            }
+            if (flags & 1)
+                *p++ = '*';
+            if (flags & 4)
+                *p++ = ']';
+            return found(buf, size_t(p - buf));
+        }
+        if (vt == 4) {
+            const uchar* d = nullptr;
+            int n = 0;
+            if (!rec.cells.bytesView(i, &d, &n))
+                return rec.matchCell(i, probe);
+            if (n <= 0 || !m_numberAlphabet)
+                return false;
+            const int tag = d[0];
+            ++d;
+            --n;
+            const uchar* f = nullptr;
+            if (tag == 2) {
+                n /= 2;
+                f = d + n;
+            }
+            if (!f && !m_hexPattern)
+                return false;
+            thread_local std::string text;
+            text.clear();
+            for (int k = 0; k < n; ++k) {
+                if (tag == 5) {
+                    text += kHex[d[k] >> 4];
+                    text += kHex[d[k] & 15];
+                    continue;
+                }
+                if (f && (f[k] & 2))
+                    text += '[';
+                text += kHex[d[k] >> 4];
+                text += kHex[d[k] & 15];
+                if (f && (f[k] & 1))
+                    text += '*';
+                if (f && (f[k] & 4))
+                    text += ']';
+                text += ' ';
+            }
+            return found(text.data(), text.size());
+        }
+        return rec.matchCell(i, probe);
+    }
+
+    PAReportRecord m_pattern;
+    int m_field;
+    QString m_text;
+    std::string m_upper;
+    bool m_numberAlphabet = false;
+    bool m_hexPattern = false;
+    PAReportRecord m_probe[PAReportRecord::kCellCount];
+    Layout m_layout[2];
+};
+
+bool PASearch::recordMatches(const PAReportRecord& record, const PAReportRecord& pattern) {
+    return PASearchMatcher(pattern).matches(record);
+}
+
+PASearch::PASearch() = default;
+PASearch::~PASearch() = default;
+
+int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
+                        const volatile char* abort) {
+    if (!list || from < 0)
+        return -1;
+    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
+    const PASearchMatcher matcher(pattern);
+    auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        for (int i = a; i < b;) {
+            quint64 n = 0;
+            const PAReportRecord* run = list->constRun(quint64(i), &n);
+            const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
+            for (; i < end; ++i, ++run) {
+                if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                    return -1;
+                if (matcher.matches(*run))
+                    return i;
+            }
+            if (n == 0)
+                break;
+        }
+        return -1;
+    };
+    const int local = qMin(limit, from + kLocalScan);
+    int hit = scan(from, local, nullptr);
+    if (hit >= 0 || local >= limit || (abort && *abort))
+        return hit;
+    const int threads = qMax(1, QThread::idealThreadCount());
+    std::atomic<int> next{0};
+    std::atomic<int> best{INT_MAX};
+    auto worker = [&] {
+        for (;;) {
+            const qint64 start = qint64(local) + qint64(next.fetch_add(1)) * kBlock;
+            if (start >= limit || start > best.load())
+                return;
+            const int end = int(qMin<qint64>(limit, start + kBlock));
+            const int h = scan(int(start), end, &best);
+            if (h >= 0) {
+                int cur = best.load();
+                while (h < cur && !best.compare_exchange_weak(cur, h)) {
+                }
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+    if (abort && *abort)
+        return -1;
+    return best.load() == INT_MAX ? -1 : best.load();
+}
+
+bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* list, const QString& text,
+                     int field, bool useFilter) {
+    m_stop = 1;
+    m_work = false;
+    QThread::msleep(5);
+    QMutexLocker lock(&m_stateLock);
+    if (!model) {
+        if (m_model)
+            m_model->setSearchContext(nullptr, nullptr, nullptr);
+        m_model = nullptr;
+        m_filterModel = nullptr;
+        m_list = nullptr;
+        {
+            QMutexLocker hits(&m_hitLock);
+            m_hits.clear();
+            m_foundList.clear();
+        }
+        m_found = 0;
+        m_stop = 0;
+        return false;
+    }
+    m_model = model;
+    m_filterModel = filterModel;
+    m_list = list;
+    // joined at merge: the search instance and the filter model's accepted
+    // records get the stop flag and lock (searched with useFilter).
+    m_list->setAbortFlag(&m_stop);
+    model->setSearchContext(&m_hits, nullptr, &m_hitLock);
+    {
+        QMutexLocker textLock(&m_textLock);
+        m_text = text;
+    }
+    m_useFilter = useFilter;
+    {
+        QMutexLocker textLock(&m_textLock);
+        m_field = field;
+    }
+    m_total = searchableCount();
+    m_position = -2;
+    {
+        QMutexLocker hits(&m_hitLock);
+        m_hits.clear();
+        m_foundList.clear();
+    }
+    m_list->setSearchLimit(text.isEmpty() ? 0 : m_total.load());
+    m_pattern = PAReportRecord();
+    if (!text.isEmpty()) {
+        m_pattern.cells.setText(field == 0 ? 0 : field - 1, text);
+        m_pattern.kind = quint8(field);
+        m_refind = false;
+    } else {
+        m_refind = m_found.load() != 0;
+    }
+    m_found = 0;
+    m_stop = 0;
+    const bool work = checkWork();
+    lock.unlock();
+    wake();
+    emit sig_ShowFindMsg(0);
+    return work;
+}
+
+int PASearch::searchableCount() const {
+    if (!m_list || !m_model)
+        return 0;
+    // Appends happen under the model's list lock; records below the count
+    // read here are complete and never move.
+    return int(qMin<quint64>(m_model->lockedRecordCount(), quint64(INT_MAX)));
+}
+
+bool PASearch::checkWork() {
+    bool work;
+    if (m_refind) {
+        work = true;
+    } else if (m_text.isEmpty() || m_stop) {
+        work = false;
+        if (m_list)
+            m_list->setSearchLimit(0);
+    } else {
+        const int n = searchableCount();
+        if (n == 0) {
+            work = false;
+        } else if (n == m_total) {
+            work = m_position == -2;
+        } else {
+            if (m_position == -2)
+                m_found = 0;
+            else
+                m_position = m_total.load() - 1;
+            m_total = n;
+            m_list->setSearchLimit(n);
+            work = true;
+        }
+    }
+    m_work = work;
+    return work;
+}
+
+void PASearch::wake() {
+    QMutexLocker lock(&m_wakeLock);
+    m_wakeCond.wakeAll();
+}
+
+void PASearch::stop() {
+    {
+        QMutexLocker lock(&m_stateLock);
+        m_stop = 1;
+        m_running = false;
+        m_found = 0;
+        if (m_model)
+            m_model->setSearchContext(nullptr, nullptr, nullptr);
+    }
+    wake();
+}
+
+bool PASearch::interrupt() {
+    if (!m_stop) {
+        m_stop = 1;
+        emit sig_ShowFindMsg(1);
+    }
+    return true;
+}
+
+bool PASearch::listEmpty() const {
+    return !m_list || m_list->isEmpty();
+}
+
+QString PASearch::text() const {
+    QMutexLocker lock(&m_textLock);
+    return m_text;
+}
+
+int PASearch::field() const {
+    QMutexLocker lock(&m_textLock);
+    return m_field;
+}
+
+bool PASearch::foundRecord(int i, int* out) const {
+    QMutexLocker lock(&m_hitLock);
+    if (i < 0 || i >= m_foundList.size())
+        return false;
+    *out = m_foundList[i];
+    return true;
+}
+
+QList<int> PASearch::foundList() const {
+    QMutexLocker lock(&m_hitLock);
+    return m_foundList;
+}
+
+void PASearch::process() {
+    m_running = true;
+    {
+        QMutexLocker lock(&m_stateLock);
+        m_position = -1;
+    }
+    while (m_running.load()) {
+        if (m_work.load()) {
+            QMutexLocker lock(&m_stateLock);
+            step();
+            if (m_position == -1) {
+                m_work = false;
+                m_refind = false;
+                if (!listEmpty())
+                    emit sig_ShowFindItemsUI();
+            }
+            continue;
+        }
+        {
+            QMutexLocker lock(&m_wakeLock);
+            if (m_running.load() && !m_work.load())
+                m_wakeCond.wait(&m_wakeLock);
+        }
+        if (!m_running.load())
+            break;
+        QMutexLocker lock(&m_stateLock);
+        checkWork();
+    }
+    emit sig_Close();
+    emit finished();
+    QThread::currentThread()->quit();
+}
+
+void PASearch::step() {
+    if (!m_list || m_text.isEmpty() || m_stop) {
+        m_position = -1;
+        return;
+    }
+    const int from = m_position == -2 ? 0 : m_position + 1;
+    const int hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
+    m_position = hit;
+    if (hit < 0)
+        return;
+    if (m_found.load() == 0)
+        emit sig_FoundRec(-hit);
+    m_found.fetch_add(1);
+    QMutexLocker lock(&m_hitLock);
+    while (m_hits.size() < hit)
+        m_hits.append(false);
+    m_foundList.append(hit);
+    m_hits.append(true);
+}
+
+bool PASearch::isHit(int i) const {
+    return i >= 0 && i < m_hits.size() && m_hits[i];
+}
+
+bool PASearch::findNext(int row) {
+    if (m_found.load() == 0)
+        return false;
+    QMutexLocker lock(&m_hitLock);
+    const int end = qMin(m_total.load(), int(m_hits.size()));
+    int start = row < 0 ? 1 : row + 1;
+    if (start >= end)
+        start = 0;
+    for (int i = start; i < end && !m_stop; ++i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    // Wrap: from the first hit.
+    for (int i = 0; i < start && i < end && !m_stop; ++i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    return !m_stop;
+}
+
+bool PASearch::findPrevious(int row) {
+    if (m_found.load() == 0)
+        return false;
+    QMutexLocker lock(&m_hitLock);
+    const int n = qMin(m_total.load(), int(m_hits.size()));
+    int i = row < 0 ? n - 2 : row - 1;
+    if (i < 0)
+        i = n - 1;
+    for (; i >= 0 && !m_stop; --i) {
+        if (isHit(i)) {
+            emit sig_FoundRec(i);
+            return true;
+        }
+    }
+    if (m_stop)
+        return false;
+    for (int j = n - 1; j >= 0; --j) {
+        if (isHit(j)) {
+            emit sig_FoundRec(j);
+            return true;
+        }
+    }
+    return true;
+}
+
+int PASearch::message(QString* out) const {
+    QString text;
+    {
+        QMutexLocker lock(&m_textLock);
+        text = m_text;
+    }
+    if (text.isEmpty())
+        return 0;
+    const int n = m_found.load();
+    if (n > 0 || m_position != -1) {
+        *out = tr("'%1' %2 Packet%3 found")
+                   .arg(m_text)
+                   .arg(n)
+                   .arg(n < 2 ? QStringLiteral(" ") : QStringLiteral("s"));
+        return 1;
+    }
+    *out = tr("Search text '%1' not found!").arg(text);
+    return 2;
+}
+
+// ---- the prodding worker ----
+
+void PASearchUI::wake(bool release) {
+    QMutexLocker lock(&m_wakeLock);
+    if (release)
+        m_search = nullptr;
+    m_wakeCond.wakeAll();
+}
+
+void PASearchUI::UpdateUI() {
+    m_running = true;
+    for (;;) {
+        PASearch* s;
+        {
+            QMutexLocker lock(&m_wakeLock);
+            s = m_search;
+        }
+        if (!s)
+            break;
+        // A search loop that has not begun yet counts as idle.
+        if (s->isRunning() && s->hasWork()) {
+            if (!s->listEmpty()) {
+                emit s->sig_ShowFindingUI();
+                emit s->sig_ShowFindItemsUI();
+            }
+            QThread::msleep(500);
+        } else {
+            QMutexLocker lock(&m_wakeLock);
+            if (m_search)
+                m_wakeCond.wait(&m_wakeLock);
+        }
+    }
+    m_running = false;
+    emit sig_Close();
+    emit finished();
+    QThread::currentThread()->quit();
+}
+
+// ---- the PA window's side ------------------------------------------------------
+
+#include "la/window/LaToolBar.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PASubWindow.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+
+void PASubWindow::setupSearchWorkers() {
+    for (int t = 0; t < 2; ++t) {
+        auto* search = new PASearch;
+        auto* thread = new QThread;
+        search->moveToThread(thread);
+        connect(thread, &QThread::started, search, &PASearch::process);
+        connect(search, &PASearch::finished, search, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        connect(search, &PASearch::sig_ShowFindingUI, this, &PASubWindow::onShowFindingUI,
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_ShowFindItemsUI, this, &PASubWindow::onShowFindItemsUI,
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_ShowFindMsg, this, &PASubWindow::onShowFindMsg, Qt::QueuedConnection);
+        connect(search, &PASearch::sig_FoundRec, this, qOverload<int>(&PASubWindow::onGotoRec),
+                Qt::QueuedConnection);
+        connect(search, &PASearch::sig_Close, this, &PASubWindow::CloseSearch, Qt::DirectConnection);
+        thread->start(QThread::LowestPriority);
+        auto* ui = new PASearchUI(search);
+        auto* uiThread = new QThread;
+        ui->moveToThread(uiThread);
+        connect(uiThread, &QThread::started, ui, &PASearchUI::UpdateUI);
+        connect(ui, &PASearchUI::finished, ui, &QObject::deleteLater);
+        connect(uiThread, &QThread::finished, uiThread, &QObject::deleteLater);
+        connect(ui, &PASearchUI::sig_Close, this, &PASubWindow::CloseSearchUI, Qt::DirectConnection);
+        uiThread->start(QThread::LowestPriority);
+        m_search[t] = search;
+        m_searchUI[t] = ui;
+        m_searchThread[t] = thread;
+        m_searchUIThread[t] = uiThread;
+    }
+    connect(toolBar, &LaToolBar::sig_bnSearchChange, this, &PASubWindow::on_SearchChange);
+    connect(toolBar, &LaToolBar::sig_bnSearchNext, this, &PASubWindow::on_SearchNext);
+}
+
+void PASubWindow::stopSearchWorkers() {
+    for (int t = 0; t < 2; ++t) {
+        PASearch* s = m_search[t];
+        if (!s)
+            continue;
+        disconnect(s, &PASearch::sig_ShowFindingUI, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_ShowFindItemsUI, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_ShowFindMsg, nullptr, nullptr);
+        disconnect(s, &PASearch::sig_FoundRec, nullptr, nullptr);
+        // The prodding worker lets go of the search first; then the search
+        // ends its pass, so neither reads a list the window frees next.
+        if (m_searchUI[t])
+            m_searchUI[t]->wake(true);
+        if (m_searchUIThread[t])
+            m_searchUIThread[t]->wait(3000);
+        s->stop();
+        if (m_searchThread[t])
+            m_searchThread[t]->wait(3000);
+        m_search[t] = nullptr;
+        m_searchUI[t] = nullptr;
+    }
+}
+
+PASearch* PASubWindow::searchWorker(int table) const {
+    return m_search[table & 1];
+}
+
+int PASubWindow::searchFoundCount(int table) const {
+    const PASearch* s = m_search[table & 1];
+    return s ? s->foundCount() : -1;
+}
+
+bool PASubWindow::searchFoundRecord(int table, int i, int* out) const {
+    const PASearch* s = m_search[table & 1];
+    return s && s->foundRecord(i, out);
+}
+
+void PASubWindow::interruptSearches() {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t)
+        if (m_search[t])
+            m_search[t]->interrupt();
+    // joined at merge: pauseHideWorker of each table's filter model
+}
+
+void PASubWindow::startTableSearch(int table, const QString& text, int field, bool useFilter) {
+    PASearch* s = m_search[table & 1];
+    PADataModel* m = m_pModel[table & 1];
+    if (!s)
+        return;
+    // Type names and raw-data texts are matched through the window's protocol.
+    setSearchInstance(m_pInstance);
+    // joined at merge: the table's filter model (its accepted records with useFilter)
+    s->start(m, nullptr, m ? m->recordList() : nullptr, text, field, useFilter);
+}
+
+void PASubWindow::detachSearches() {
+    for (int t = 0; t < 2; ++t)
+        if (m_search[t])
+            m_search[t]->start(nullptr, nullptr, nullptr, QString(), 0, false);
+    resetResultLists(0);
+}
+
+void PASubWindow::restartSearchesOnRunning(const QString& text) {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t)
+        startTableSearch(t, text, 0, false);
+}
+
+void PASubWindow::on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect) {
+    Q_UNUSED(pStatus);
+    if (m_fFillingSearchFields || isGraphMode())
+        return;
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PADataModel* m = m_pModel[t];
+    if (!m || !m->recordList())
+        return;
+    if (!m->recordList()->isEmpty()) {
+        m_fFollowLatest[t] = false;
+        if (m_search[t]) {
+            if (Txt == m_lastSearchText[t] && iFieldSelect == m_lastSearchField[t])
+                return;
+            resetResultLists(0);
+            m_lastSearchText[t] = Txt;
+            m_lastSearchField[t] = iFieldSelect;
+            startTableSearch(t, Txt, iFieldSelect, isFilterOn() && !Txt.isEmpty());
+        }
+        m_fFollowLatest[t] = false;
+        if (m_searchUI[t])
+            m_searchUI[t]->wake(false);
+        return;
+    }
+    startTableSearch(t, Txt, iFieldSelect, isFilterOn() && !Txt.isEmpty());
+}
+
+void PASubWindow::on_SearchNext(bool fNext) {
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PASearch* s = m_search[t];
+    if (!s || isGraphMode())
+        return;
+    QTableView* v = currentTableView();
+    const int row = v ? v->currentIndex().row() : -1;
+    if (fNext)
+        s->findNext(row);
+    else
+        s->findPrevious(row);
+}
+
+void PASubWindow::on_SearchReset() {
+    const int current = m_iCurrTable;
+    for (int t = 0; t < m_iTableCount && t < 2; ++t) {
+        m_iCurrTable = t;
+        const QString text = m_lastSearchText[t];
+        m_lastSearchText[t].clear();
+        on_SearchChange(text, nullptr, m_lastSearchField[t]);
+    }
+    m_iCurrTable = current;
+    refreshBookmarkList();
+    OnUpdateResultWinData();
+}
+
+void PASubWindow::onShowFindingUI() {
+    // joined at merge: the tool bar's search-in-progress picture (stepSearchAnimation)
+}
+
+void PASubWindow::onShowFindItemsUI() {
+    for (int t = 0; t < m_iTableCount && t < 2; ++t) {
+        QTableView* v = m_pTableView[t];
+        QAbstractItemModel* m = v ? v->model() : nullptr;
+        if (!m)
+            continue;
+        const int top = v->verticalScrollBar()->value();
+        emit m->dataChanged(m->index(top, 0), m->index(top + v->verticalScrollBar()->pageStep(), 0));
+    }
+}
+
+void PASubWindow::onShowFindMsg(int iMsg) {
+    Q_UNUSED(iMsg);
+}
+
+void PASubWindow::fillSearchFieldList() {
+    m_fFillingSearchFields = true;
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    PADataModel* m = m_pModel[t];
+    toolBar->addSearchField(QString());
+    if (m && !isGraphMode()) {
+        toolBar->addSearchField(tr("Search All Field  "));
+        const PAReportColumns* cols = m_pInstance ? m_pInstance->mainColumns : nullptr;
+        if (t == 1 && m_pInstance && m_pInstance->secondaryColumns)
+            cols = m_pInstance->secondaryColumns;
+        for (int i = 1; i < m->columnCount(); ++i) {
+            const QString name = m->headerData(i, Qt::Horizontal).toString();
+            if (name.isEmpty())
+                break;
+            if (!cols || (i < cols->count() && cols->entryWidth(i) != 0))
+                toolBar->addSearchField(name);
+        }
+    }
+    m_fFillingSearchFields = false;
+}
+
+void PASubWindow::updateSearchStatus() {
+    const int t = m_fSingleList ? 0 : m_iCurrTable;
+    if (m_search[t]) {
+        QString text;
+        const int state = m_search[t]->message(&text);
+        showSearchState(state, text);
+    }
+    const bool active = !mainWindow || !hasCaptureWorker() || isActiveWindow();
+    for (int i = 0; i < 2; ++i) {
+        if (m_search[i])
+            m_search[i]->wake();
+        if (m_searchUI[i])
+            m_searchUI[i]->wake(false);
+    }
+    Q_UNUSED(active);
+}
+
+bool PASubWindow::isGraphMode() const {
+    // joined at merge: a chart attached to the window (graph mode)
+    return false;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The text search of one report table. A PASearch lives on its own thread,
+// walks the table's record list for records that match the pattern, and
+// keeps going as a capture appends records; PASearchUI prods the window
+// twice a second while a search is under way.
+#include "pa/window/PAReportRecord.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QWaitCondition>
+#include <atomic>
+
+class PADataModel;
+
+class PASearch : public QObject {
+    Q_OBJECT
+public:
+    PASearch();
+    ~PASearch() override;
+
+    // A null model detaches the worker from its table. filterModel is the
+    // table's filter model (the accepted records are searched with useFilter).
+    bool start(PADataModel* model, QObject* filterModel, PARecordList* list, const QString& text, int field,
+               bool useFilter);
+    void wake();
+    void stop();
+    bool interrupt();
+    void clearStop() { m_stop = 0; }
+    bool isStopped() const { return m_stop != 0; }
+    int foundCount() const { return m_found.load(); }
+    bool foundRecord(int i, int* out) const;
+    QList<int> foundList() const;
+    bool findNext(int row);
+    bool findPrevious(int row);
+    // 0 no message, 1 found (or still looking), 2 not found.
+    int message(QString* out) const;
+    bool isRunning() const { return m_running.load(); }
+    bool hasWork() const { return m_work.load(); }
+    bool listEmpty() const;
+    QString text() const;
+    int field() const;
+    // True when no pass is pending (tests wait on it).
+    bool isIdle() const { return !m_work.load(); }
+    QMutex* hitLock() { return &m_hitLock; }
+
+    // The first index in [from, limit) whose record matches; -1 when none or
+    // when *abort is set. Long ranges are split over every core.
+    // The search's record test (the same answer as PAReportRecord::matches).
+    static bool recordMatches(const PAReportRecord& record, const PAReportRecord& pattern);
+    static int findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
+                         const volatile char* abort);
+
+signals:
+    void finished();
+    void sig_Close();
+    void sig_ShowFindingUI();
+    void sig_ShowFindItemsUI();
+    void sig_ShowFindMsg(int iMsg);
+    void sig_FoundRec(int iRec);
+
+public slots:
+    void process();
+
+private:
+    int searchableCount() const;
+    bool checkWork();
+    void step();
+    bool isHit(int i) const;
+
+    PADataModel* m_model = nullptr;
+    QObject* m_filterModel = nullptr;
+    PARecordList* m_list = nullptr;
+    PAReportRecord m_pattern;
+    QString m_text;
+    int m_field = 0;
+    bool m_useFilter = false;
+    std::atomic<int> m_total{0};
+    std::atomic<int> m_found{0};
+    std::atomic<int> m_position{-1};
+    std::atomic<bool> m_work{false};
+    volatile char m_stop = 0;
+    bool m_refind = false;
+    std::atomic<bool> m_running{false};
+    QList<bool> m_hits;
+    QList<int> m_foundList;
+    mutable QMutex m_stateLock;
+    // Guards the text for readers that must not wait for a running pass.
+    mutable QMutex m_textLock;
+    QMutex m_wakeLock;
+    QWaitCondition m_wakeCond;
+    mutable QMutex m_hitLock;
+};
+
+class PASearchUI : public QObject {
+    Q_OBJECT
+public:
+    explicit PASearchUI(PASearch* search) : m_search(search) {}
+    void wake(bool release);
+    bool isRunning() const { return m_running.load(); }
+
+signals:
+    void finished();
+    void sig_Close();
+
+public slots:
+    void UpdateUI();
+
+private:
+    PASearch* m_search;
+    QMutex m_wakeLock;
+    QWaitCondition m_wakeCond;
+    std::atomic<bool> m_running{false};
+};

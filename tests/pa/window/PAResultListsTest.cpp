@@ -1,0 +1,238 @@
+// The record list dock with its tool bar, and the PA window's result lists
+// and bookmarks over a report of plain records.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQDataStream.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PARecordListToolbar.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+TEST(PARecordListDock, CountsNavigationAndButtons) {
+    cRecordList list("Search List", 0, kResultSearch, nullptr, nullptr);
+    cRecordListToolbar* bar = list.toolbar();
+    EXPECT_EQ(list.objectName(), "SearchLstWidget");
+    EXPECT_EQ(list.columnName(0), "List No.");
+    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Line No.");
+    EXPECT_FALSE(bar->m_currRec->isEnabled());
+
+    // The first count selects the first row.
+    list.setRowCount(5);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(bar->m_currRec->text(), "1");
+    EXPECT_EQ(bar->m_totalRec->text(), "/ 5");
+    EXPECT_FALSE(bar->m_btnPrevious->isEnabled());
+    EXPECT_TRUE(bar->m_btnNext->isEnabled());
+    list.onClickBtnBottom();
+    list.onClickBtnNext(); // stays on the last row
+    EXPECT_EQ(list.currentRow(), 4);
+    EXPECT_FALSE(bar->m_btnNext->isEnabled());
+    EXPECT_FALSE(bar->m_btnBottom->isEnabled());
+    EXPECT_EQ(bar->m_currRec->text(), "5");
+    list.onClickBtnTop();
+    list.onClickBtnPrevious();
+    EXPECT_EQ(list.currentRow(), 0);
+
+    // Typed numbers: out of range draws the red border and moves nothing.
+    int moves = 0;
+    QObject::connect(bar, &cRecordListToolbar::sigTextEdited, [&] { ++moves; });
+    bar->onTextEdited("0");
+    bar->onTextEdited("6");
+    bar->onTextEdited("");
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(bar->m_currRec->styleSheet(), "border: 1px solid red");
+    bar->onTextEdited("3");
+    EXPECT_EQ(moves, 1);
+    EXPECT_TRUE(bar->m_currRec->styleSheet().isEmpty());
+    EXPECT_EQ(list.currentRow(), 2);
+
+    // The box is four digits wide for short texts, one digit wider than longer ones.
+    bar->fitNumberBox("7");
+    const int w4 = bar->m_currRec->width();
+    bar->fitNumberBox("123");
+    EXPECT_EQ(bar->m_currRec->width(), w4);
+    bar->fitNumberBox("12345");
+    EXPECT_GT(bar->m_currRec->width(), w4);
+
+    // -1 empties; every button goes off.
+    list.setRowCount(-1);
+    EXPECT_EQ(list.entryCount(), 0);
+    EXPECT_FALSE(bar->m_btnTop->isEnabled());
+    EXPECT_FALSE(bar->m_btnSaveRptList->isEnabled());
+    EXPECT_FALSE(bar->m_currRec->isEnabled());
+
+    // An unchanged name keeps the width the table has.
+    list.setColumn(1, 0, "Time", 150);
+    EXPECT_EQ(list.tableView()->columnWidth(1), 150);
+    list.setColumn(1, 0, "Time", 40);
+    EXPECT_EQ(list.tableView()->columnWidth(1), 150);
+}
+
+TEST(PARecordListDock, BookmarkListButtonsAndViewState) {
+    cRecordList marks("Bookmark List", 1, kResultBookmark, nullptr, nullptr);
+    EXPECT_TRUE(marks.toolbar()->m_btnAddBMK->isHidden());
+    EXPECT_TRUE(marks.toolbar()->m_btnAddAllBMK->isHidden());
+    QList<QList<int>> opers;
+    QObject::connect(&marks, &cRecordList::sigBMKOper, [&](int op, int kind, int line, int id) {
+        opers.append({op, kind, line, id});
+    });
+    marks.onClickBtnDelBMK(); // no current row: nothing
+    marks.setRowCount(3);
+    marks.onClickBtnAddBMK(); // a bookmark list adds nothing
+    marks.onClickBtnNext();
+    marks.onClickBtnDelBMK();
+    marks.onClickBtnDelAllBMK();
+    EXPECT_EQ(opers, (QList<QList<int>>{{1, 3, 1, 1}, {3, 3, 0, 1}}));
+
+    // Tag, current row and visibility; the row read back is kept, not applied.
+    QByteArray bytes;
+    {
+        vQDataStream out(&bytes, QIODevice::WriteOnly);
+        marks.setShown(true);
+        EXPECT_TRUE(marks.saveLoad(out, true));
+    }
+    EXPECT_EQ(bytes.toHex(), "6633120000000001"
+                             "01");
+    cRecordList back("Bookmark List", 1, kResultBookmark, nullptr, nullptr);
+    vQDataStream in(&bytes, QIODevice::ReadOnly);
+    EXPECT_TRUE(back.saveLoad(in, false));
+    EXPECT_EQ(back.savedRow(), 1);
+    EXPECT_TRUE(back.shown());
+    EXPECT_EQ(back.currentRow(), -1);
+}
+
+class PAResultListsTest : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        w = new PASubWindow(main.get());
+        ASSERT_EQ(1, w->protocolInstance()->selectProtocol(100));
+        w->protocolCode = 100;
+        w->SetModel();
+        PADataModel* m = w->reportModel(0);
+        {
+            QMutexLocker lock(m->mutex());
+            for (int i = 0; i < kRecords; ++i) {
+                PAReportRecord r;
+                r.timestamp = quint64(i) * 1000000;
+                r.cells.setInt(0, i);
+                m->recordList()->append(&r);
+            }
+        }
+        w->refreshTables();
+    }
+    void TearDown() override {
+        delete w;
+        main.reset();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+    QList<quint32> marked() const {
+        QList<quint32> l;
+        for (const PABookmarkRecord& b : w->bookmarksInUse(0))
+            l << b.record;
+        return l;
+    }
+    static constexpr int kRecords = 400;
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* w = nullptr;
+};
+
+TEST_F(PAResultListsTest, FourListsWithTheirTitles) {
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(w->resultLists(k).size(), 1);
+        EXPECT_EQ(w->resultList(k, 0)->windowTitle(), PASubWindow::resultKindTitle(k));
+    }
+    EXPECT_EQ(PASubWindow::resultKindTitle(3), "Bookmark List");
+    EXPECT_GT(w->resultList(3, 0)->listColumnCount(), 1);
+}
+
+TEST_F(PAResultListsTest, BookmarksAddedJumpedToAndRemoved) {
+    QTableView* table = w->tableView(0);
+    cRecordList* list = w->resultList(kResultBookmark, 0);
+    for (int n : {7, 3, 12, 3}) // the second 3 is already there
+        w->onBMKOper(0, 5, n, 0);
+    EXPECT_EQ(marked(), (QList<quint32>{3, 7, 12}));
+    w->OnUpdateResultWinData();
+    ASSERT_EQ(list->entryCount(), 3);
+
+    // Cells: the filtered row + 1, the mark, and a jump to the record.
+    QVariant text;
+    w->onQueryDisplayData(text, list->model()->index(1, 0), kResultBookmark, 0);
+    EXPECT_EQ(text.toString(), "8");
+    bool isMark = false;
+    w->onIsBookmark(isMark, list->model()->index(2, 0), kResultBookmark, 0);
+    EXPECT_TRUE(isMark);
+    w->onQueryDisplayData(text, list->model()->index(0, 1), kResultBookmark, 0);
+    EXPECT_TRUE(text.toString().endsWith(" 0")) << text.toString().toStdString();
+    EXPECT_EQ(w->onGotoRecord(list->model()->index(2, 0), kResultBookmark, 0), 12);
+    EXPECT_EQ(table->currentIndex().row(), 12);
+
+    // The table's context menu: delete the current row's bookmark, add another.
+    EXPECT_TRUE(w->bookmarkAction(0, 1)->isEnabled());
+    w->doLineDelBMK();
+    EXPECT_EQ(marked(), (QList<quint32>{3, 7}));
+    table->setCurrentIndex(table->model()->index(20, 0));
+    w->doLineAddBMK();
+    EXPECT_EQ(marked(), (QList<quint32>{3, 7, 20}));
+    EXPECT_EQ(list->entryCount(), 3);
+
+    // The list's own delete acts on its current entry.
+    list->onClickBtnTop();
+    list->onClickBtnDelBMK();
+    EXPECT_EQ(marked(), (QList<quint32>{7, 20}));
+
+    // What the file body saves comes back whole.
+    const QList<PABookmarkRecord> saved = w->bookmarks(0, false);
+    w->doLineDelAllBMK();
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_FALSE(w->bookmarkAction(0, 2)->isEnabled());
+    w->setBookmarks(0, saved, {});
+    EXPECT_EQ(marked(), (QList<quint32>{7, 20}));
+    w->OnUpdateResultWinData();
+    EXPECT_EQ(list->entryCount(), 2);
+}
+
+TEST_F(PAResultListsTest, BookmarkLimitIs256) {
+    for (int n = 0; n < 300; ++n)
+        w->onBMKOper(0, 5, n, 0);
+    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->bookmarksInUse(0).last().record, 255u);
+    EXPECT_FALSE(w->bookmarkLimitHolds(0));
+    w->updateBookmarkActions();
+    EXPECT_FALSE(w->bookmarkAction(0, 0)->isEnabled());
+    w->onBMKOper(1, 5, 100, 0);
+    w->onBMKOper(0, 5, 299, 0);
+    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->bookmarksInUse(0).last().record, 299u);
+
+    // "Bookmark All" on a Trigger List of 300 entries stops at the limit, in list order.
+    w->doLineDelAllBMK();
+    cPAFWData* fw = w->protocolInstance()->fwData();
+    ASSERT_NE(fw, nullptr);
+    for (int i = 0; i < 300; ++i)
+        fw->addMarkedRecord(kRecords - 1 - i);
+    w->OnUpdateResultWinData();
+    cRecordList* triggers = w->resultList(kResultTrigger, 0);
+    ASSERT_EQ(triggers->entryCount(), 300);
+    triggers->onClickBtnAddAllBMK();
+    EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
+    EXPECT_EQ(w->bookmarksInUse(0).first().record, quint32(kRecords - 256));
+    EXPECT_EQ(w->bookmarksInUse(0).last().record, quint32(kRecords - 1));
+}
+
+} // namespace
