@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QPointer>
+#include <QScopedPointer>
 #include <atomic>
 #include <functional>
 
@@ -252,6 +253,38 @@ public slots:
     void UpdateDataModelUI();
     void UpdateStatusBar();
     // ---- end of report models block ----
+
+    // ---- capture-file body (PASubWindowFiles.cpp) ----
+public:
+    struct FileState;
+    struct FileStateDeleter {
+        static void cleanup(FileState* p);
+    };
+    // Why the last body read or write failed; empty after a success.
+    QString bodyError() const;
+    // Writes the full body (settingsOnly false, rows first..last 1-based, -1
+    // for all) or the snapshot body (settingsOnly true); the settings body.
+    bool writeBody(vQDataStream& stream, bool settingsOnly, bool releaseFlag, qint64 firstRow,
+                   qint64 lastRow);
+    bool writeSettingsBody(vQDataStream& stream);
+    // Reads a full or snapshot body into new objects; the window takes them
+    // only when the whole body read well.
+    bool readBody(vQDataStream& stream, bool settingsOnly);
+    // The row of each table that was current when the file was saved.
+    int savedCurrentRow(int table) const;
+    // What a loaded body leaves for the end of the load (dock sizes).
+    void applyLoadedLayout();
+
+private:
+    struct LoadedBody;
+    bool failBody(const QString& why);
+    FileState* fileState() const;
+    void ensureProtocolSettings();
+    bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
+    bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
+    void applyLoadedBody(LoadedBody* b);
+    QScopedPointer<FileState, FileStateDeleter> m_pFileState;
+    // ---- end of capture-file body ----
 
 private:
     void buildStatusBar();
