@@ -506,7 +506,8 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
         bool single = false;
         s.readBool(single);
         out->singleLayout = single;
-        layouts = single ? 1 : 2;
+        // The writer always ends its layouts with a count of 0 or a second layout.
+        layouts = 2;
     } else {
         return !s.hasError(); // unknown: no effect
     }
@@ -654,7 +655,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
         tb.present = true;
         tb.list.reset(new PARecordList);
         // Reserved as the data arrives: a false count costs no memory.
-        tb.list->reserve(quint64(qMin<qint64>(n, 1 << 20)));
+        tb.list->reserve(quint64(qMin<qint64>(n, 1 << 16)));
         in.owed += n * minRecord + 4;
         QVector<int> fmt(cells);
         QVector<bool> asText(cells, false);
@@ -719,6 +720,56 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
     }
     if (progress)
         *progress = base + 5000;
+    return !s.hasError();
+}
+
+// ---- bookmark rows ----
+
+void writeBookmarkRowsBlock(vQDataStream& s, const BookmarkRows& rows, int tableCount) {
+    s.writeInt32(qint32(kBookmarkRowsMagic)).writeInt32(tableCount);
+    for (int t = 0; t < tableCount; ++t) {
+        s.writeInt32(2);
+        for (int w = 0; w < 2; ++w) {
+            s.writeInt32(rows.rows[t][w].size());
+            for (int r : rows.rows[t][w])
+                s.writeInt32(r);
+        }
+    }
+}
+
+bool readBookmarkRowsBlock(vQDataStream& s, BookmarkRows* out, QString* why) {
+    qint32 magic = 0, tables = 0;
+    s.readInt32(magic);
+    if (s.hasError())
+        return false;
+    if (quint32(magic) != kBookmarkRowsMagic)
+        return true;
+    s.readInt32(tables);
+    if (s.hasError() || tables < 0 || tables > 2) {
+        *why = tr("bookmark rows block: %1 tables").arg(tables);
+        return false;
+    }
+    for (int t = 0; t < tables; ++t) {
+        qint32 lists = 0;
+        s.readInt32(lists); // not looked at: both lists follow
+        for (int w = 0; w < 2; ++w) {
+            qint32 n = 0;
+            s.readInt32(n);
+            if (s.hasError())
+                return false;
+            if (n < 0 || n > kMaxBookmarkRows) {
+                *why = tr("bookmark rows block: %1 rows").arg(n);
+                return false;
+            }
+            QVector<qint32> v(n);
+            if (n && !readRawFully(s, reinterpret_cast<char*>(v.data()), n * 4))
+                return false;
+            for (qint32 x : v)
+                out->rows[t][w].append(qFromBigEndian(x));
+        }
+    }
+    out->present = true;
+    out->tableCount = tables;
     return !s.hasError();
 }
 

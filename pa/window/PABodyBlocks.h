@@ -129,6 +129,18 @@ struct StatBlock {
 };
 bool readStatBlock(vQDataStream& s, StatBlock* out, QString* why);
 
+// Bookmark-rows block (after its tag): per table the bookmark list and the
+// filtered bookmark list, rows as the window holds them.
+constexpr int kMaxBookmarkRows = 1 << 22; // rows of one list
+struct BookmarkRows {
+    bool present = false;
+    int tableCount = 0;
+    QList<int> rows[2][2]; // [table][0 all, 1 filtered]
+};
+void writeBookmarkRowsBlock(vQDataStream& s, const BookmarkRows& rows, int tableCount);
+// A block with another magic reads as absent without failure.
+bool readBookmarkRowsBlock(vQDataStream& s, BookmarkRows* out, QString* why);
+
 // Raw reads that cross the stream's compressed blocks.
 bool readRawFully(vQDataStream& s, char* out, int n);
 // A text field (uint32 length with the zero, bytes, zero) of at most maxBytes, as Latin-1.

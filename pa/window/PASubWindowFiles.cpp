@@ -355,11 +355,13 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         *progress += 500;
 
     // Bookmark rows.
-    s.writeInt32(kTagBookmarkRows).writeInt32(qint32(kBookmarkRowsMagic)).writeInt32(tables);
-    for (int t = 0; t < tables; ++t) {
-        s.writeInt32(2);
-        writeIntList(s, bookmarkRowsOf(st, t, 0));
-        writeIntList(s, bookmarkRowsOf(st, t, 1));
+    s.writeInt32(kTagBookmarkRows);
+    {
+        BookmarkRows rows;
+        for (int t = 0; t < 2; ++t)
+            for (int w = 0; w < 2; ++w)
+                rows.rows[t][w] = bookmarkRowsOf(st, t, w);
+        writeBookmarkRowsBlock(s, rows, tables);
     }
     if (progress)
         *progress += 500;
@@ -509,9 +511,7 @@ struct PASubWindow::LoadedBody {
     ColumnBlock columns;
     RecordsBlock records;
     StatBlock stats;
-    bool bookmarkRowsPresent = false;
-    int bookmarkTables = 0;
-    QList<int> bookmarkRows[2][2];
+    BookmarkRows bookmarkRows;
     bool layoutPresent = false;
     QByteArray geometry, state;
     bool hasDocks = false;
@@ -641,27 +641,10 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (!readStatBlock(s, &b->stats, &why))
                 return corrupt(why);
             continue;
-        case kTagBookmarkRows: {
-            qint32 magic = 0, tables = 0;
-            s.readInt32(magic);
-            if (s.hasError())
-                return corrupt(QString());
-            if (quint32(magic) != kBookmarkRowsMagic)
-                continue;
-            s.readInt32(tables);
-            if (s.hasError() || tables < 0 || tables > 2)
-                return corrupt(tr("bookmark rows block: %1 tables").arg(tables));
-            for (int t = 0; t < tables; ++t) {
-                qint32 lists = 0;
-                s.readInt32(lists);
-                for (int w = 0; w < 2; ++w)
-                    if (!readIntList(s, &b->bookmarkRows[t][w], kMaxBookmarks))
-                        return corrupt(tr("bookmark rows block: a list is out of range"));
-            }
-            b->bookmarkRowsPresent = true;
-            b->bookmarkTables = tables;
+        case kTagBookmarkRows:
+            if (!readBookmarkRowsBlock(s, &b->bookmarkRows, &why))
+                return corrupt(why);
             continue;
-        }
         case kTagLA:
             if (settingsOnly) {
                 if (!lawLoadSampleData(m_pWaveform, &s, progress, &why))
@@ -970,10 +953,10 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
     }
 
-    if (b->bookmarkRowsPresent) {
+    if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
             for (int w = 0; w < 2; ++w)
-                bookmarkRowsOf(st, t, w) = t < b->bookmarkTables ? b->bookmarkRows[t][w] : QList<int>();
+                bookmarkRowsOf(st, t, w) = b->bookmarkRows.rows[t][w];
         markStatisticsCacheInvalid(this);
     }
 
