@@ -53,8 +53,10 @@ constexpr quint32 kBookmarkRowsMagic = 0x99331250;
 constexpr quint32 kViewStateMagic = 0x66331200;
 
 // Bounds on what a file may state.
-constexpr int kMaxColumns = 21;                   // per layout
-constexpr int kMaxCellBytes = 65536;              // byte-array cell
+constexpr int kMaxColumns = 21; // per layout
+// A byte-array cell. Long I2C transfers fill cells far above 65,536 bytes,
+// which a reader must take back.
+constexpr int kMaxCellBytes = 1 << 24;
 constexpr int kMaxTextBytes = 65536;              // text field of a cell or column name
 constexpr qint64 kMaxRecords = 0x7fffffff;        // per table (rows are int)
 constexpr int kMaxStatItems = 65536;              // items of one statistics list

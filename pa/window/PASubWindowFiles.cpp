@@ -142,6 +142,16 @@ void layoutOf(const PAReportColumns* cols, ColumnLayout* l, QVector<int>* valueT
     }
 }
 
+// Writes out the compressed bytes still held by the stream, so that a failed
+// write shows here and not only when the stream is gone.
+bool finishStream(vQDataStream& s) {
+    if (s.isCompressed()) {
+        s.setCompressed(false);
+        s.setCompressed(true);
+    }
+    return !s.hasError();
+}
+
 bool sameRecords(const PARecordList* a, const PARecordList* b) {
     if (!a || !b || a->count() != b->count())
         return false;
@@ -244,6 +254,18 @@ void PASubWindow::ensureProtocolSettings() {
     m_pProtocolSettings = store;
 }
 
+// The settings the instance runs with are the current protocol's entry: a
+// store that has not been given them yet writes them all the same.
+void PASubWindow::storeCurrentParamBlob() {
+    const PAProtocolOps* row = m_pInstance->row();
+    if (!row || row->ProtocolCode != protocolCode || m_pProtocolSettings->indexOf(protocolCode) < 0)
+        return;
+    std::vector<char> buf(kPAMaxParamBlobSize);
+    const int n = m_pInstance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+    if (n > 0 && n <= kPAMaxParamBlobSize)
+        m_pProtocolSettings->setParamBlob(protocolCode, buf.data(), n);
+}
+
 // ---- writing ----
 
 namespace {
@@ -303,6 +325,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     const qint64 last = (lastRow > 0 && lastRow < count) ? lastRow - 1 : count - 1;
     const bool twoReports = tables == 2 && !m_pModel[1]->ownsRecordList() && m_pInstance->secondaryColumns;
 
+    if (!settingsOnly)
+        storeCurrentParamBlob();
     s.writeInt32(kVersion);
     if (!settingsOnly) {
         if (!m_pProtocolSettings->save(s))
@@ -372,7 +396,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         if (!lawSaveSampleData(m_pWaveform, &s, releaseFlag, progress, false, 0, &why))
             return failBody(why);
         s.writeInt32(kTagEnd);
-        if (s.hasError())
+        if (!finishStream(s))
             return failBody(s.errorString());
         if (progress)
             *progress = 9500;
@@ -434,7 +458,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     for (const auto& p : st->measPairs)
         s.writeInt32(p[0]).writeInt32(p[1]);
     s.writeInt32(kTagEnd);
-    if (s.hasError())
+    if (!finishStream(s))
         return failBody(s.errorString());
     if (progress)
         *progress = 9500;
@@ -469,6 +493,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
         for (int i = 0; i < m_ui->statTreeWidget->columnCount(); ++i)
             snap.statWidths << m_ui->statTreeWidget->columnWidth(i);
     });
+    storeCurrentParamBlob();
     s.writeInt32(kVersion);
     if (!m_pProtocolSettings->save(s))
         return failBody(s.errorString());
@@ -486,7 +511,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     for (const auto& p : st->measPairs)
         s.writeInt32(p[0]).writeInt32(p[1]);
     s.writeInt32(kTagEnd);
-    return s.hasError() ? failBody(s.errorString()) : true;
+    return finishStream(s) ? true : failBody(s.errorString());
 }
 
 bool PASubWindow::saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart,

@@ -293,7 +293,7 @@ TEST(PABodyBlocks, CraftedBlocksAreRefused) {
         {"negative record count", 1, recHead + be64(quint64(-5))},
         {"record count beyond int", 1, recHead + be64(quint64(1) << 40)},
         {"a billion records, three bytes", 1, recHead + be64(1000000000) + QByteArray(3, '\0')},
-        {"cell above 65536 bytes", 1, recHead + be64(1) + oneRecord + QByteArray(1, 1) + be(65537)},
+        {"cell above 16 MiB", 1, recHead + be64(1) + oneRecord + QByteArray(1, 1) + be(kMaxCellBytes + 1)},
         {"cell count and array disagree", 1,
          recHead + be64(1) + oneRecord + QByteArray(1, 1) + be(4) + be(5)},
         {"truncated record", 1, recHead + be64(2) + oneRecord + QByteArray(1, 0) + be(0)},
