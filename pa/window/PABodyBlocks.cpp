@@ -199,8 +199,9 @@ void setNumberCell(PARecordCells& c, int i, qint64 v) {
         c.setValue(i, QVariant(qulonglong(v)));
 }
 
-// A text field through the look-ahead; null for length 0.
-bool readText(InBuf& in, QByteArray* out, bool* isNull, QString* why) {
+// A text field through the look-ahead into the reader's scratch text (no
+// allocation once it has grown); null for length 0.
+bool readText(InBuf& in, QString* out, bool* isNull, QString* why) {
     quint32 len = 0;
     if (!in.u32(&len))
         return false;
@@ -214,22 +215,25 @@ bool readText(InBuf& in, QByteArray* out, bool* isNull, QString* why) {
     in.owed += len;
     if (!in.need(int(len)))
         return false;
-    const char* p = reinterpret_cast<const char*>(in.take(int(len)));
-    *out = QByteArray(p, int(qstrnlen(p, len)));
+    const uchar* p = in.take(int(len));
+    const int n = int(qstrnlen(reinterpret_cast<const char*>(p), len));
+    out->resize(n);
+    QChar* d = out->data();
+    for (int k = 0; k < n; ++k)
+        d[k] = QChar(ushort(p[k]));
     return true;
 }
 
-quint64 parseStoredText(const QByteArray& t) {
-    if (t == "true")
+quint64 parseStoredText(const QString& t) {
+    if (t == QLatin1String("true"))
         return 1;
-    if (t == "false")
+    if (t == QLatin1String("false"))
         return 0;
     return t.trimmed().toULongLong();
 }
 
-bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QString* why) {
+bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QString& t, QString* why) {
     if (textStored) {
-        QByteArray t;
         bool isNull = false;
         in.owed += 4;
         if (!readText(in, &t, &isNull, why))
@@ -239,13 +243,12 @@ bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QStrin
         return true;
     }
     if (f == 2) {
-        QByteArray t;
         bool isNull = false;
         in.owed += 4;
         if (!readText(in, &t, &isNull, why))
             return false;
         if (!isNull)
-            c.setText(i, QString::fromLatin1(t));
+            c.setText(i, t);
         return true;
     }
     if (f == 3 || f == 12) {
@@ -637,6 +640,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
     out->tableCount = tables;
     const int base = progress ? *progress : 0;
     InBuf in(s);
+    QString scratch;
     for (int t = 0; t < tables; ++t) {
         in.owed += 8;
         quint64 nu = 0;
@@ -698,7 +702,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
                         if (!present)
                             continue;
                     }
-                    if (!readCell(in, rec.cells, i, fmt[i], asText[i], why)) {
+                    if (!readCell(in, rec.cells, i, fmt[i], asText[i], scratch, why)) {
                         list->commitAppend(quint64(k));
                         return false;
                     }
