@@ -6,6 +6,7 @@
 // Readers parse into objects of their own and never touch a window; every
 // count and length from the file is checked against the bounds below before
 // anything is allocated or read.
+#include "pa/framework/cProtocolStat.h"
 #include "pa/window/PAReportRecord.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 #include <memory>
 
 class vQDataStream;
-struct PTC_STAT;
 
 namespace pabody {
 

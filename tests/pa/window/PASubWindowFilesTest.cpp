@@ -331,6 +331,48 @@ TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
     EXPECT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
 }
 
+TEST_F(PAWindowFiles, ParkedWindowComesBackFromItsSnapshot) {
+    PASubWindow* w = newWindow();
+    ColumnLayout l;
+    l.names = QStringList{"Time", "Status", "Address"};
+    l.formats = {1, 10, 2};
+    QByteArray prep;
+    BookmarkRows marks;
+    marks.rows[0][0] = {4};
+    {
+        vQDataStream s(&prep, QIODevice::WriteOnly);
+        s.writeInt32(kVersion).writeInt32(0).writeInt32(kTagColumns);
+        writeColumnBlock(s, true, l, nullptr);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 1);
+        s.writeInt32(kTagEnd);
+    }
+    ASSERT_TRUE(readBodyInto(w, prep));
+    for (int i = 0; i < 50; ++i) {
+        PAReportRecord r = record(quint64(i) * 10, 0, i, i % 2 ? "50" : "51*");
+        w->reportModel(0)->recordList()->append(&r);
+    }
+    const std::vector<PAReportRecord> before = rowsOf(w);
+    w->setActive(true, true, false);
+    w->dataDirty = true;
+    w->setActive(false, true, false); // the body goes to the swap file
+    ASSERT_TRUE(w->swapFile);
+    w->reportModel(0)->recordList()->clear(); // as the parked window frees its data
+    w->setActive(true, true, false);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+    const std::vector<PAReportRecord> after = rowsOf(w);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << i;
+    QByteArray block;
+    {
+        vQDataStream s(&block, QIODevice::WriteOnly);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 1);
+    }
+    EXPECT_TRUE(writeBodyOf(w).contains(block));
+}
+
 // A device that takes a few bytes, then fails every write.
 class FailingDevice : public QIODevice {
 public:
