@@ -73,6 +73,13 @@ template <typename F> void onGuiThread(QObject* o, F f) {
         QMetaObject::invokeMethod(o, f, Qt::BlockingQueuedConnection);
 }
 
+// A long read on the GUI thread keeps the window alive; on the file
+// worker the GUI thread runs its own loop.
+void letEventsRun(QObject* o) {
+    if (QThread::currentThread() == o->thread())
+        QCoreApplication::processEvents();
+}
+
 // A QString with its length bounded before anything is allocated.
 bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
     qint32 len = 0;
@@ -353,13 +360,10 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         out[t].currentRow = qint32(cur >= out[t].first && cur <= out[t].last ? cur : out[t].first);
     }
     QString why;
-    {
-        // The worker appends under the list's mutex; a save while it runs sees a fixed count.
-        QMutexLocker lock(m_pModel[0]->mutex());
-        if (!writeRecordsBlock(s, out, tables, progress, &fileAbort, &why))
-            return failBody(why);
-    }
-    Q_UNUSED(list);
+    // The rows up to the count taken above never move, so the list is read
+    // without its mutex and the window's refresh is not held up.
+    if (!writeRecordsBlock(s, out, tables, progress, &fileAbort, &why))
+        return failBody(why);
 
     if (!settingsOnly) {
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chartModeOn(this) ? 1 : 0);
@@ -595,20 +599,29 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
     QString why;
     auto corrupt = [&](const QString& text) { return failBody(s.hasError() ? s.errorString() : text); };
     // The layout the records of table t are read with.
+    // The models' own layouts only when the body brings none (a snapshot):
+    // asking a model refreshes the process-wide copies.
     ColumnLayout current[2];
-    onGuiThread(this, [&] {
-        for (int t = 0; t < 2; ++t)
-            m_pModel[t]->columnInfo(&current[t].names, &current[t].formats);
-    });
+    bool haveCurrent = false;
+    auto currentFormats = [&](int t) {
+        if (!haveCurrent) {
+            onGuiThread(this, [&] {
+                for (int k = 0; k < 2; ++k)
+                    m_pModel[k]->columnInfo(&current[k].names, &current[k].formats);
+            });
+            haveCurrent = true;
+        }
+        return current[t].formats;
+    };
     auto formatsFor = [&](int t) -> QList<int> {
         const ColumnBlock& c = b->columns;
         if (c.layoutCount == 0)
-            return current[t].formats;
+            return currentFormats(t);
         if (t == 0)
             return c.layout[0].formats;
         if (c.singleLayout)
             return c.layout[c.layoutCount - 1].formats;
-        return c.layoutCount > 1 ? c.layout[1].formats : current[1].formats;
+        return c.layoutCount > 1 ? c.layout[1].formats : currentFormats(1);
     };
     auto storedFor = [&](int t) -> QVector<bool> {
         const ColumnBlock& c = b->columns;
@@ -657,8 +670,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         case kTagRecords: {
             const QList<int> formats[2] = {formatsFor(0), formatsFor(1)};
             const QVector<bool> stored[2] = {storedFor(0), storedFor(1)};
-            int scratch = progress ? *progress : 0;
-            if (!readRecordsBlock(s, formats, stored, &scratch, &fileAbort, &b->records, &why))
+            if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why))
                 return corrupt(why);
             continue;
         }
@@ -687,7 +699,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         if (settingsOnly) {
             // Other tags of a snapshot carry nothing this window reads.
             if ((tagsRead % 10) == 0)
-                onGuiThread(this, [] { QCoreApplication::processEvents(); });
+                letEventsRun(this);
             continue;
         }
         switch (tag) {
@@ -822,7 +834,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             }
             if (s.hasError())
                 return corrupt(QString());
-            onGuiThread(this, [] { QCoreApplication::processEvents(); });
+            letEventsRun(this);
             continue;
         }
         case kTagCursorMeas: {
