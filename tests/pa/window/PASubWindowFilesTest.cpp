@@ -19,6 +19,7 @@
 #include "tests/foundation/EnvFixture.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -371,6 +372,44 @@ TEST_F(PAWindowFiles, ParkedWindowComesBackFromItsSnapshot) {
         writeBookmarkRowsBlock(s, marks, 1);
     }
     EXPECT_TRUE(writeBodyOf(w).contains(block));
+}
+
+TEST_F(PAWindowFiles, OlderBodyVersionsAndBlocksRead) {
+    PASubWindow* w = newWindow();
+    for (qint32 version : {kVersionOld, kVersionOldest}) {
+        SCOPED_TRACE(version);
+        QByteArray body;
+        {
+            vQDataStream s(&body, QIODevice::WriteOnly);
+            s.writeInt32(version).writeInt32(0);
+            // Layout 0x99331240: geometry dropped, docks without names, no width lists.
+            s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic40));
+            s.writeByteArray(QByteArray("geometry")).writeByteArray(QByteArray());
+            s.writeInt32(1).writeInt32(200).writeInt32(100).writeInt32(0).writeInt32(0);
+            // State 0x99331243: reserved value, time label, search text 0 and its column.
+            s.writeInt32(kTagState).writeInt32(qint32(0x99331243u)).writeInt16(7);
+            s.writeString(QStringLiteral("00:00:09 / --:--:--"));
+            s.writeString(QStringLiteral("50")).writeInt32(2);
+            s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic)).writeInt32(2).writeInt32(1);
+            s.writeInt32(3).writeInt32(30); // the second index is out of range: cursor A
+            s.writeInt32(kTagEnd);
+        }
+        ASSERT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
+        EXPECT_EQ(w->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
+        const QByteArray again = writeBodyOf(w);
+        QByteArray state, meas;
+        {
+            vQDataStream s(&state, QIODevice::WriteOnly);
+            s.writeInt32(qint32(kStateMagic)).writeInt16(7);
+        }
+        {
+            vQDataStream s(&meas, QIODevice::WriteOnly);
+            s.writeInt32(qint32(kCursorMeasMagic)).writeInt32(2).writeInt32(10).writeInt32(3).writeInt32(0);
+            s.writeInt32(1).writeInt32(2);
+        }
+        EXPECT_TRUE(again.contains(state)); // the reserved value goes back unchanged
+        EXPECT_TRUE(again.contains(meas));
+    }
 }
 
 // A device that takes a few bytes, then fails every write.
