@@ -352,19 +352,6 @@ QString PASubWindow::titleText() {
                                          modified ? QStringLiteral("*") : QStringLiteral(" "));
 }
 
-// The PA body belongs to the report part; until it exists the window has
-// nothing of its own to store.
-bool PASubWindow::saveBody(vQDataStream&, int, bool, qint64, qint64, void*) {
-    return true;
-}
-bool PASubWindow::saveSettingsOnly(vQDataStream&) {
-    return true;
-}
-bool PASubWindow::loadBody(vQDataStream&, int) {
-    bodyLoaded = true;
-    return true;
-}
-
 bool PASubWindow::exportReport(const SAVE_AS_OPTION&, int*) {
     return false;
 }

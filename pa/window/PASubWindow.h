@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QVariant>
 #include <QPointer>
+#include <QScopedPointer>
 #include <atomic>
 #include <functional>
 
@@ -515,6 +516,38 @@ private:
     cRecordList* exportedList() const;
     int lastExportColumn() const;
     // ---- end of report search and text export ----
+    // ---- capture-file body (PASubWindowFiles.cpp) ----
+public:
+    struct FileState;
+    struct FileStateDeleter {
+        static void cleanup(FileState* p);
+    };
+    // Why the last body read or write failed; empty after a success.
+    QString bodyError() const;
+    // Writes the full body (settingsOnly false, rows first..last 1-based, -1
+    // for all) or the snapshot body (settingsOnly true); the settings body.
+    bool writeBody(vQDataStream& stream, bool settingsOnly, bool releaseFlag, qint64 firstRow,
+                   qint64 lastRow);
+    bool writeSettingsBody(vQDataStream& stream);
+    // Reads a full or snapshot body into new objects; the window takes them
+    // only when the whole body read well.
+    bool readBody(vQDataStream& stream, bool settingsOnly);
+    // The row of each table that was current when the file was saved.
+    int savedCurrentRow(int table) const;
+    // What a loaded body leaves for the end of the load (dock sizes).
+    void applyLoadedLayout();
+
+private:
+    struct LoadedBody;
+    bool failBody(const QString& why);
+    FileState* fileState() const;
+    void ensureProtocolSettings();
+    void storeCurrentParamBlob();
+    bool reselectProtocol(PAProtocolSettings* store, int* memoryPercent);
+    bool readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b);
+    void applyLoadedBody(LoadedBody* b);
+    QScopedPointer<FileState, FileStateDeleter> m_pFileState;
+    // ---- end of capture-file body ----
 
 private:
     void buildStatusBar();

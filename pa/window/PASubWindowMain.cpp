@@ -100,7 +100,7 @@ struct HideHold {
 };
 
 // Selects a protocol in the instance; the same one again keeps its filter settings.
-int reselectProtocol(PASubWindow* w, int code) {
+int selectWindowProtocol(PASubWindow* w, int code) {
     PAProtocolInstance* instance = w->protocolInstance();
     const bool same = instance->row() && instance->row()->ProtocolCode == code;
     HideHold hold(w);
@@ -274,7 +274,7 @@ void PASubWindow::checkDeviceConnection() {
             deviceSlot[0] = slot;
             deviceSerial[0] = serial;
             if (selectDeviceProtocol(int(slot), quint32(protocolCode))) {
-                reselectProtocol(this, protocolCode);
+                selectWindowProtocol(this, protocolCode);
                 m_statusTimer->start(1000);
                 applyDeviceCapabilities();
                 SetModelConnect();
@@ -430,7 +430,7 @@ bool PASubWindow::setupProtocolList() {
         if (count == 0)
             return false;
         protocolCode = settings->code(0);
-        if (reselectProtocol(this, protocolCode) <= 0)
+        if (selectWindowProtocol(this, protocolCode) <= 0)
             return false;
     }
     // 7.
@@ -527,10 +527,13 @@ bool PASubWindow::finishReload() {
     emit sig_FinishLoad();
     storeStatistics();
     resetResultLists(-2); // every kind
-    // 5. The stored current record comes with the file body; the first row meanwhile.
+    // 5. The stored current record, else the first row.
     for (int t = 0; t < 2; ++t)
-        if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0)
-            m_pTableView[t]->setCurrentIndex(tableModel(t)->index(0, 0));
+        if (m_pTableView[t] && tableModel(t) && tableModel(t)->rowCount() > 0) {
+            const int saved = savedCurrentRow(t);
+            const int row = saved >= 0 && saved < tableModel(t)->rowCount() ? saved : 0;
+            m_pTableView[t]->setCurrentIndex(tableModel(t)->index(row, 0));
+        }
     // 6.
     if (!m_stateBytes.isEmpty()) {
         if (!m_geometryBytes.isEmpty())
@@ -552,6 +555,7 @@ bool PASubWindow::finishReload() {
         m_ui->navTreeWidget->setColumnWidth(c, m_navColumnWidths.at(c));
     for (int c = 0; c < m_statColumnWidths.size(); ++c)
         m_ui->statTreeWidget->setColumnWidth(c, m_statColumnWidths.at(c));
+    applyLoadedLayout();
     // 8.
     bodyLoaded = false;
     if (toolBar)

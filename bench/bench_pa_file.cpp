@@ -1,0 +1,138 @@
+// The records block of a PA capture file: saving and loading 10 M I2C
+// records (as the decoder builds them) through the file stream, plain and
+// compressed as capture files are, beside a memcpy of the same bytes.
+// Reports records per second and MB/s of the block; the load goal is at
+// least 2 M records per second.
+#include "foundation/vQDataStream.h"
+#include "pa/protocols/i2c/I2CRecords.h"
+#include "pa/window/PABodyBlocks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kRecords = 10000000;
+const QList<int> kFormats = {1, 10, 2, 10, 3, 2, 2, 2};
+
+PARecordList* records() {
+    static PARecordList* list = [] {
+        auto* l = new PARecordList;
+        PAReportRecord r;
+        const char* ascii = "Hi!?....";
+        for (quint32 i = 0; i < quint32(kRecords); ++i) {
+            quint8 data[8], nacks[8] = {};
+            const int n = 1 + int(i % 8);
+            for (int k = 0; k < n; ++k)
+                data[k] = quint8(i >> k);
+            nacks[n - 1] = quint8(i & 1);
+            I2CRecordFields f;
+            f.time = quint64(i) * 2500000;
+            f.kind = (i & 1) ? 2 : 3;
+            f.status = int(i & 1);
+            f.address = int(0x50 + (i & 7));
+            f.rw = (i & 1) ? 2 : 3;
+            f.data = data;
+            f.nacks = nacks;
+            f.dataCount = n;
+            f.ascii = ascii;
+            f.asciiLength = n;
+            r = PAReportRecord();
+            buildI2CRecord(f, r);
+            l->append(&r);
+        }
+        return l;
+    }();
+    return list;
+}
+
+QByteArray saveRecords(bool compressed) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    {
+        vQDataStream s(&buf);
+        s.setCompressed(compressed);
+        pabody::RecordsTableOut t;
+        t.list = records();
+        t.formats = kFormats;
+        t.first = 0;
+        t.last = qint64(records()->count()) - 1;
+        QString why;
+        if (!pabody::writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why))
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(why));
+    }
+    return bytes;
+}
+
+bool loadRecords(QByteArray* bytes, bool compressed, pabody::RecordsBlock* out) {
+    QBuffer buf(bytes);
+    buf.open(QIODevice::ReadOnly);
+    vQDataStream s(&buf);
+    s.setCompressed(compressed);
+    const QList<int> formats[2] = {kFormats, {}};
+    const QVector<bool> stored[2];
+    QString why;
+    return pabody::readRecordsBlock(s, formats, stored, nullptr, nullptr, out, &why);
+}
+
+void report(benchmark::State& state, qint64 bytes) {
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_SaveRecords(benchmark::State& state) {
+    const bool compressed = state.range(0) != 0;
+    records();
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QByteArray b = saveRecords(compressed);
+        size = b.size();
+        benchmark::DoNotOptimize(b.constData());
+    }
+    report(state, size);
+}
+BENCHMARK(BM_SaveRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LoadRecords(benchmark::State& state) {
+    const bool compressed = state.range(0) != 0;
+    QByteArray bytes = saveRecords(compressed);
+    for (auto _ : state) {
+        pabody::RecordsBlock block;
+        if (!loadRecords(&bytes, compressed, &block) || block.table[0].list->count() != quint64(kRecords))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        block.table[0].list.reset();
+        state.ResumeTiming();
+    }
+    report(state, bytes.size());
+}
+BENCHMARK(BM_LoadRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Baseline: a plain copy of the block's bytes.
+void BM_MemcpyBaseline(benchmark::State& state) {
+    const QByteArray bytes = saveRecords(false);
+    QByteArray out(bytes.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(out.data(), bytes.constData(), size_t(bytes.size()));
+        benchmark::ClobberMemory();
+    }
+    report(state, bytes.size());
+}
+BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("Goal: BM_LoadRecords/0 and /1 at least 2 M items per second (items = records).\n");
+    return 0;
+}

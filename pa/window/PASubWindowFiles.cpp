@@ -1,0 +1,1086 @@
+// The PA window's body of capture files, settings files and its swap file:
+// the protocol settings, columns, records, statistics, bookmark rows, the
+// included waveform, layout, window state and cursor measurement blocks.
+//
+// Loading reads every block into objects of its own and the window takes
+// them only when the whole body read well, so a corrupt file changes nothing
+// of a window; the waveform view checks its own block before it changes.
+#include "foundation/vQDataStream.h"
+#include "la/files/LawFile.h"
+#include "la/waveform/WaveformArea.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/cProtocolParam.h"
+#include "pa/framework/cProtocolStat.h"
+#include "pa/window/PABodyBlocks.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/MemManager.h"
+#include "shell/SXAMainWindow.h"
+#include "ui_PA_Report.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QThread>
+#include <QTreeWidget>
+#include <QtEndian>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace pabody;
+
+namespace {
+
+constexpr int kMaxStringBytes = 1 << 20; // a QString or QByteArray of a layout or state block
+constexpr int kMaxDockEntries = 256;     // read; the window keeps 16
+constexpr int kMaxWidthEntries = 256;    // column widths of one tree
+constexpr int kMaxBookmarks = 1 << 20;   // entries of one bookmark list
+constexpr int kMaxBookmarkText = 31;     // bytes the window keeps of a bookmark text
+constexpr int kMeasPairs = 10;
+constexpr int kMemPercentAt = 88;
+constexpr int kMemStopAt = 84;
+
+struct Bookmark {
+    qint32 size = 48;
+    qint32 row = 0;
+    qint32 third = 0;
+    qint32 value = 0;
+    QString text;
+};
+
+struct ViewState {
+    bool present = false;
+    qint32 row = 0;
+    bool visible = false;
+};
+
+struct Dock {
+    qint32 w = -1, h = -1, x = 0, y = 0;
+    QString name;
+};
+
+template <typename F> void onGuiThread(QObject* o, F f) {
+    if (QThread::currentThread() == o->thread())
+        f();
+    else
+        QMetaObject::invokeMethod(o, f, Qt::BlockingQueuedConnection);
+}
+
+// A long read on the GUI thread keeps the window alive; on the file
+// worker the GUI thread runs its own loop.
+void letEventsRun(QObject* o) {
+    if (QThread::currentThread() == o->thread())
+        QCoreApplication::processEvents();
+}
+
+// A QString with its length bounded before anything is allocated.
+bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    s.readInt32(len);
+    if (s.hasError())
+        return false;
+    out->clear();
+    if (quint32(len) == 0xffffffffu)
+        return true;
+    if (len < 0 || len > maxBytes || (len & 1))
+        return false;
+    QByteArray b(len, '\0');
+    if (!readRawFully(s, b.data(), len))
+        return false;
+    out->resize(len / 2);
+    for (int i = 0; i < len / 2; ++i)
+        (*out)[i] = QChar(qFromBigEndian<quint16>(b.constData() + 2 * i));
+    return true;
+}
+
+bool readBoundedBytes(vQDataStream& s, QByteArray* out, int maxBytes) {
+    qint32 len = 0;
+    s.readInt32(len);
+    if (s.hasError())
+        return false;
+    out->clear();
+    if (quint32(len) == 0xffffffffu)
+        return true;
+    if (len < 0 || len > maxBytes)
+        return false;
+    out->resize(len);
+    return readRawFully(s, out->data(), len);
+}
+
+bool readIntList(vQDataStream& s, QList<int>* out, int maxCount) {
+    qint32 n = 0;
+    s.readInt32(n);
+    if (s.hasError() || n < 0 || n > maxCount)
+        return false;
+    QVector<qint32> v(n);
+    for (qint32& x : v)
+        s.readInt32(x);
+    if (s.hasError())
+        return false;
+    out->clear();
+    for (qint32 x : v)
+        out->append(x);
+    return true;
+}
+
+void writeIntList(vQDataStream& s, const QList<int>& list) {
+    s.writeInt32(list.size());
+    for (int v : list)
+        s.writeInt32(v);
+}
+
+void layoutOf(const PAReportColumns* cols, ColumnLayout* l, QVector<int>* valueTypes) {
+    if (!cols)
+        return;
+    for (int i = 0; i < cols->count(); ++i) {
+        char name[33] = {};
+        cols->entryName(i, name);
+        l->names << QString::fromLatin1(name);
+        l->formats << cols->entryFormat(i);
+        if (valueTypes)
+            valueTypes->append(cols->entryValueType(i));
+    }
+}
+
+// Writes out the compressed bytes still held by the stream, so that a failed
+// write shows here and not only when the stream is gone.
+bool finishStream(vQDataStream& s) {
+    if (s.isCompressed()) {
+        s.setCompressed(false);
+        s.setCompressed(true);
+    }
+    return !s.hasError();
+}
+
+bool sameRecords(const PARecordList* a, const PARecordList* b) {
+    if (!a || !b || a->count() != b->count())
+        return false;
+    for (quint64 i = 0; i < a->count(); ++i)
+        if (a->at(i)->timestamp != b->at(i)->timestamp || a->at(i)->kind != b->at(i)->kind)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- state the window keeps for its file blocks ----
+
+struct PASubWindow::FileState {
+    QString error;
+    bool version100 = false;
+    qint16 reserved = -1;
+    QString searchText[2];
+    qint32 searchColumn[2] = {0, 0};
+    QList<Bookmark> bookmarks[2]; // table 0: the list and the filtered list
+    ViewState views[4];
+    QList<int> bookmarkRows[2][2];
+    qint32 measView = 1;
+    qint32 measPairs[kMeasPairs][2];
+    qint32 savedRow[2] = {0, 0};
+    QVector<bool> textStored[2];
+    QVector<Dock> docks;
+    bool docksPending = false;
+
+    FileState() {
+        for (int i = 0; i < kMeasPairs; ++i) {
+            measPairs[i][0] = i == 0 ? 0 : i == 1 ? 1 : 2;
+            measPairs[i][1] = measPairs[i][0] + 1;
+        }
+    }
+};
+
+void PASubWindow::FileStateDeleter::cleanup(FileState* p) {
+    delete p;
+}
+
+PASubWindow::FileState* PASubWindow::fileState() const {
+    if (!m_pFileState)
+        const_cast<PASubWindow*>(this)->m_pFileState.reset(new FileState);
+    return m_pFileState.data();
+}
+
+QString PASubWindow::bodyError() const {
+    return fileState()->error;
+}
+
+bool PASubWindow::failBody(const QString& why) {
+    if (fileState()->error.isEmpty())
+        fileState()->error = why.isEmpty() ? tr("The window body is corrupt.") : why;
+    return false;
+}
+
+int PASubWindow::savedCurrentRow(int table) const {
+    return fileState()->savedRow[table & 1];
+}
+
+// ---- seams to the parts other issues build; each keeps a plain form here ----
+
+// The bookmark lists of table t (which 0: all, 1: filtered).
+// joined at merge: the bookmark lists of Part 9.122 (result lists and bookmarks).
+static QList<int>& bookmarkRowsOf(PASubWindow::FileState* st, int table, int which) {
+    return st->bookmarkRows[table & 1][which & 1];
+}
+// joined at merge: the statistics cache of Part 9.122; nothing is cached here.
+static void markStatisticsCacheInvalid(PASubWindow*) {}
+// joined at merge: the filter models of Part 9.112 take the column names, then reset.
+static void filterModelTakeColumns(PASubWindow*, int, const QStringList&) {}
+static void resetFilterModels(PASubWindow*) {}
+// joined at merge: the value chart of Part 9.150; this build has no chart mode.
+static bool chartModeOn(PASubWindow*) {
+    return false;
+}
+static bool readChartBlock(PASubWindow*, vQDataStream&, QString* why) {
+    *why = QCoreApplication::translate("PASubWindow",
+                                       "The file holds a value chart, which this build cannot read.");
+    return false;
+}
+
+// The window's protocol settings store; made with an entry for every offered
+// protocol when the window has none yet.
+// joined at merge: the device protocol list of the main-window interface (Part 9.103).
+void PASubWindow::ensureProtocolSettings() {
+    if (m_pProtocolSettings)
+        return;
+    auto* store = new PAProtocolSettings(m_pInstance, 0);
+    int n = 0;
+    for (int r = 0;
+         PAProtocolOpsTable && PAProtocolOpsTable[r].ProtocolCode && n < PAProtocolSettings::kMaxEntries;
+         ++r) {
+        if (!PAProtocolOpsTable[r].CreateInstance)
+            continue;
+        store->setCount(n + 1);
+        store->setCode(n++, PAProtocolOpsTable[r].ProtocolCode);
+    }
+    m_pProtocolSettings = store;
+}
+
+// The settings the instance runs with are the current protocol's entry: a
+// store that has not been given them yet writes them all the same.
+void PASubWindow::storeCurrentParamBlob() {
+    const PAProtocolOps* row = m_pInstance->row();
+    if (!row || row->ProtocolCode != protocolCode || m_pProtocolSettings->indexOf(protocolCode) < 0)
+        return;
+    std::vector<char> buf(kPAMaxParamBlobSize);
+    const int n = m_pInstance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+    if (n > 0 && n <= kPAMaxParamBlobSize)
+        m_pProtocolSettings->setParamBlob(protocolCode, buf.data(), n);
+}
+
+// ---- writing ----
+
+namespace {
+struct WindowSnapshot {
+    ColumnLayout layout[2];
+    int currentRow[2] = {-1, -1};
+    QString timeLabel;
+    qint64 startMs = 0;
+    QByteArray geometry, state;
+    QVector<Dock> docks;
+    QList<int> navWidths, statWidths;
+};
+} // namespace
+
+bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag, qint64 firstRow,
+                            qint64 lastRow) {
+    FileState* st = fileState();
+    st->error.clear();
+    int* progress = fileProgressPointer();
+    if (progress)
+        *progress = 0;
+    ensureProtocolSettings();
+    const int tables = qBound(1, m_iTableCount, 2);
+    WindowSnapshot snap;
+    onGuiThread(this, [&] {
+        for (int t = 0; t < 2; ++t) {
+            m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
+            if (m_pTableView[t] && m_pTableView[t]->model() == m_pModel[t])
+                snap.currentRow[t] = m_pTableView[t]->currentIndex().row();
+        }
+        snap.timeLabel = m_pTimeLabel ? m_pTimeLabel->text() : QString();
+        snap.startMs = m_pModel[0] ? m_pModel[0]->startDateTime().toMSecsSinceEpoch() : 0;
+        if (mainWindow)
+            snap.geometry = mainWindow->saveGeometry();
+        snap.state = saveState(0);
+        for (QDockWidget* d : findChildren<QDockWidget*>()) {
+            if (d->parentWidget() != this)
+                continue;
+            Dock e;
+            e.w = d->width();
+            e.h = d->height();
+            e.x = d->x();
+            e.y = d->y();
+            e.name = d->objectName();
+            snap.docks << e;
+        }
+        for (int i = 0; i < m_ui->navTreeWidget->columnCount(); ++i)
+            snap.navWidths << m_ui->navTreeWidget->columnWidth(i);
+        for (int i = 0; i < m_ui->statTreeWidget->columnCount(); ++i)
+            snap.statWidths << m_ui->statTreeWidget->columnWidth(i);
+    });
+
+    // The list rows of the range (0-based).
+    PARecordList* list = m_pModel[0]->recordList();
+    const qint64 count = qint64(m_pModel[0]->lockedRecordCount());
+    const qint64 first = firstRow <= 0 ? 0 : firstRow - 1;
+    const qint64 last = (lastRow > 0 && lastRow < count) ? lastRow - 1 : count - 1;
+    const bool twoReports = tables == 2 && !m_pModel[1]->ownsRecordList() && m_pInstance->secondaryColumns;
+
+    if (!settingsOnly)
+        storeCurrentParamBlob();
+    s.writeInt32(kVersion);
+    if (!settingsOnly) {
+        if (!m_pProtocolSettings->save(s))
+            return failBody(s.errorString());
+        s.writeInt32(kTagColumns);
+        writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
+        if (progress)
+            *progress += 500;
+    }
+
+    // Records.
+    s.writeInt32(kTagRecords);
+    RecordsTableOut out[2];
+    for (int t = 0; t < tables; ++t) {
+        PADataModel* m = m_pModel[t];
+        out[t].list = m->recordList();
+        out[t].formats = snap.layout[t].formats;
+        out[t].report = twoReports ? t : -1;
+        if (count > 0 && (settingsOnly || first <= last)) {
+            out[t].first = settingsOnly ? 0 : first;
+            out[t].last = settingsOnly ? count - 1 : last;
+        }
+        const int cur = snap.currentRow[t];
+        out[t].currentRow = qint32(cur >= out[t].first && cur <= out[t].last ? cur : out[t].first);
+    }
+    QString why;
+    // The rows up to the count taken above never move, so the list is read
+    // without its mutex and the window's refresh is not held up.
+    if (!writeRecordsBlock(s, out, tables, progress, &fileAbort, &why))
+        return failBody(why);
+
+    if (!settingsOnly) {
+        s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chartModeOn(this) ? 1 : 0);
+        if (progress)
+            *progress += 500;
+    }
+
+    // Statistics.
+    s.writeInt32(kTagStatistics);
+    {
+        const QList<PTC_STAT>* lists[2] = {m_pInstance->statList(0),
+                                           tables == 2 ? m_pInstance->statList(1) : nullptr};
+        const bool whole = settingsOnly || (firstRow == -1 && lastRow == -1);
+        writeStatBlock(s, lists, tables, whole ? -1 : firstRow, whole ? -1 : lastRow, count);
+    }
+    if (progress)
+        *progress += 500;
+
+    // Bookmark rows.
+    s.writeInt32(kTagBookmarkRows);
+    {
+        BookmarkRows rows;
+        for (int t = 0; t < 2; ++t)
+            for (int w = 0; w < 2; ++w)
+                rows.rows[t][w] = bookmarkRowsOf(st, t, w);
+        writeBookmarkRowsBlock(s, rows, tables);
+    }
+    if (progress)
+        *progress += 500;
+
+    // The included waveform.
+    s.writeInt32(kTagLA);
+    if (settingsOnly) {
+        if (!lawSaveSampleData(m_pWaveform, &s, releaseFlag, progress, false, 0, &why))
+            return failBody(why);
+        s.writeInt32(kTagEnd);
+        if (!finishStream(s))
+            return failBody(s.errorString());
+        if (progress)
+            *progress = 9500;
+        return true;
+    }
+    LawSaveOptions o;
+    o.progress = progress;
+    o.forceStop = &fileAbort;
+    if (count > 0 && first > 0 && first < count)
+        o.start = list->at(quint64(first))->timestamp;
+    if (count > 0 && last >= 0 && last < count - 1)
+        o.end = list->at(quint64(last))->timestamp;
+    if (!lawSave(m_pWaveform, &s, o, &why))
+        return failBody(why);
+    if (fileAbort)
+        return failBody(tr("The save was cancelled."));
+
+    // Layout.
+    s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic));
+    s.writeByteArray(snap.geometry).writeByteArray(snap.state);
+    s.writeInt32(snap.docks.size());
+    for (const Dock& d : snap.docks)
+        s.writeInt32(d.w).writeInt32(d.h).writeInt32(d.x).writeInt32(d.y).writeString(d.name);
+    writeIntList(s, snap.navWidths);
+    writeIntList(s, snap.statWidths);
+
+    // Window state.
+    const bool ranged = firstRow != -1 && lastRow != -1;
+    s.writeInt32(kTagState).writeInt32(qint32(kStateMagic)).writeInt16(st->reserved);
+    s.writeString(snap.timeLabel);
+    s.writeString(st->searchText[0]).writeInt32(st->searchColumn[0]);
+    s.writeInt64(snap.startMs);
+    s.writeString(st->searchText[1]).writeInt32(st->searchColumn[1]);
+    s.writeInt32(m_iCurrTable);
+    s.writeInt8(4);
+    for (int w = 0; w < 2; ++w) {
+        QList<Bookmark> kept;
+        for (const Bookmark& b : st->bookmarks[w]) {
+            if (ranged && (b.row < firstRow || b.row > lastRow))
+                continue;
+            Bookmark c = b;
+            if (ranged)
+                c.row = qint32(b.row - firstRow);
+            kept << c;
+        }
+        s.writeInt32(kept.size());
+        for (const Bookmark& b : kept)
+            s.writeInt32(48).writeInt32(b.row).writeInt32(b.third).writeInt32(b.value).writeString(b.text);
+    }
+    for (const ViewState& v : st->views)
+        if (v.present)
+            s.writeInt32(qint32(kViewStateMagic)).writeInt32(v.row).writeInt8(v.visible ? 1 : 0);
+    if (progress)
+        *progress += 500;
+
+    // Cursor measurement.
+    s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
+    s.writeInt32(st->measView).writeInt32(kMeasPairs);
+    for (const auto& p : st->measPairs)
+        s.writeInt32(p[0]).writeInt32(p[1]);
+    s.writeInt32(kTagEnd);
+    if (!finishStream(s))
+        return failBody(s.errorString());
+    if (progress)
+        *progress = 9500;
+    return true;
+}
+
+bool PASubWindow::writeSettingsBody(vQDataStream& s) {
+    FileState* st = fileState();
+    st->error.clear();
+    ensureProtocolSettings();
+    const int tables = qBound(1, m_iTableCount, 2);
+    WindowSnapshot snap;
+    onGuiThread(this, [&] {
+        for (int t = 0; t < 2; ++t)
+            m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
+        if (mainWindow)
+            snap.geometry = mainWindow->saveGeometry();
+        snap.state = saveState(0);
+        for (QDockWidget* d : findChildren<QDockWidget*>()) {
+            if (d->parentWidget() != this)
+                continue;
+            Dock e;
+            e.w = d->width();
+            e.h = d->height();
+            e.x = d->x();
+            e.y = d->y();
+            e.name = d->objectName();
+            snap.docks << e;
+        }
+        for (int i = 0; i < m_ui->navTreeWidget->columnCount(); ++i)
+            snap.navWidths << m_ui->navTreeWidget->columnWidth(i);
+        for (int i = 0; i < m_ui->statTreeWidget->columnCount(); ++i)
+            snap.statWidths << m_ui->statTreeWidget->columnWidth(i);
+    });
+    storeCurrentParamBlob();
+    s.writeInt32(kVersion);
+    if (!m_pProtocolSettings->save(s))
+        return failBody(s.errorString());
+    s.writeInt32(kTagColumns);
+    writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
+    s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic));
+    s.writeByteArray(snap.geometry).writeByteArray(snap.state);
+    s.writeInt32(snap.docks.size());
+    for (const Dock& d : snap.docks)
+        s.writeInt32(d.w).writeInt32(d.h).writeInt32(d.x).writeInt32(d.y).writeString(d.name);
+    writeIntList(s, snap.navWidths);
+    writeIntList(s, snap.statWidths);
+    s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
+    s.writeInt32(st->measView).writeInt32(kMeasPairs);
+    for (const auto& p : st->measPairs)
+        s.writeInt32(p[0]).writeInt32(p[1]);
+    s.writeInt32(kTagEnd);
+    return finishStream(s) ? true : failBody(s.errorString());
+}
+
+bool PASubWindow::saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart,
+                           qint64 rangeEnd, void*) {
+    if (mode == 1)
+        return writeBody(stream, true, wholeWindow, -1, -1);
+    return wholeWindow ? writeBody(stream, false, false, -1, -1)
+                       : writeBody(stream, false, false, rangeStart, rangeEnd);
+}
+
+bool PASubWindow::saveSettingsOnly(vQDataStream& stream) {
+    return writeSettingsBody(stream);
+}
+
+// ---- reading ----
+
+struct PASubWindow::LoadedBody {
+    qint32 version = 0;
+    std::unique_ptr<PAProtocolSettings> settings;
+    int memoryPercent = -1;
+    bool reselected = false;
+    ColumnBlock columns;
+    RecordsBlock records;
+    StatBlock stats;
+    BookmarkRows bookmarkRows;
+    bool layoutPresent = false;
+    QByteArray geometry, state;
+    bool hasDocks = false;
+    QVector<Dock> docks;
+    bool hasWidths = false;
+    QList<int> navWidths, statWidths;
+    bool statePresent = false;
+    quint32 stateMagic = 0;
+    qint16 reserved = -1;
+    QString timeLabel;
+    bool hasSearch0 = false, hasStart = false, hasSearch1 = false, hasLists = false;
+    QString searchText[2];
+    qint32 searchColumn[2] = {0, 0};
+    qint64 startMs = 0;
+    qint32 currentTable = 0;
+    QList<Bookmark> bookmarks[2];
+    ViewState views[4];
+    bool measPresent = false;
+    qint32 measView = 1;
+    qint32 measCount = 0;
+    qint32 measPairs[kMeasPairs][2];
+    bool snapshotSamples = false;
+};
+
+bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
+    // The protocol's parts are widgets' companions: made on the GUI thread.
+    onGuiThread(this, [&] {
+        m_pInstance->selectProtocol(protocolCode);
+        store->ensureEntry(protocolCode);
+        if (void* blob = store->paramBlob(protocolCode))
+            m_pInstance->setParamBlob(blob);
+        std::vector<char> buf(kPAMaxParamBlobSize);
+        const int n = m_pInstance->getParamBlob(buf.data(), kPAMaxParamBlobSize);
+        if (n > 0 && n <= kPAMaxParamBlobSize) {
+            if (n >= kMemPercentAt + 4) {
+                qint32 percent = qFromLittleEndian<qint32>(buf.data() + kMemPercentAt);
+                if (percent == 0) {
+                    const qint32 stop = qToLittleEndian<qint32>(1), fifty = qToLittleEndian<qint32>(50);
+                    std::memcpy(buf.data() + kMemStopAt, &stop, 4);
+                    std::memcpy(buf.data() + kMemPercentAt, &fifty, 4);
+                }
+                *memoryPercent = percent;
+            }
+            store->setParamBlob(protocolCode, buf.data(), n);
+        }
+        for (int w = 0; w < 2; ++w)
+            if (QList<PTC_STAT>* l = m_pInstance->statList(w))
+                store->setStatList(protocolCode, l, w);
+    });
+    return true;
+}
+
+bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody* b) {
+    FileState* st = fileState();
+    int* progress = fileProgressPointer();
+    QString why;
+    auto corrupt = [&](const QString& text) { return failBody(s.hasError() ? s.errorString() : text); };
+    // The layout the records of table t are read with.
+    // The models' own layouts only when the body brings none (a snapshot):
+    // asking a model refreshes the process-wide copies.
+    ColumnLayout current[2];
+    bool haveCurrent = false;
+    auto currentFormats = [&](int t) {
+        if (!haveCurrent) {
+            onGuiThread(this, [&] {
+                for (int k = 0; k < 2; ++k)
+                    m_pModel[k]->columnInfo(&current[k].names, &current[k].formats);
+            });
+            haveCurrent = true;
+        }
+        return current[t].formats;
+    };
+    auto formatsFor = [&](int t) -> QList<int> {
+        const ColumnBlock& c = b->columns;
+        if (c.layoutCount == 0)
+            return currentFormats(t);
+        if (t == 0)
+            return c.layout[0].formats;
+        if (c.singleLayout)
+            return c.layout[c.layoutCount - 1].formats;
+        return c.layoutCount > 1 ? c.layout[1].formats : currentFormats(1);
+    };
+    auto storedFor = [&](int t) -> QVector<bool> {
+        const ColumnBlock& c = b->columns;
+        if (c.layoutCount == 0)
+            return st->textStored[t];
+        if (t == 0)
+            return c.textStored[0];
+        if (c.singleLayout)
+            return c.textStored[c.layoutCount - 1];
+        return c.layoutCount > 1 ? c.textStored[1] : st->textStored[1];
+    };
+
+    qint32 pendingTag = 0;
+    bool havePending = false;
+    int tagsRead = 0;
+    for (;;) {
+        if (fileAbort)
+            return failBody(tr("The load was cancelled."));
+        qint32 tag = 0;
+        if (havePending) {
+            tag = pendingTag;
+            havePending = false;
+        } else {
+            if (s.atEnd())
+                break;
+            s.readInt32(tag);
+            if (s.hasError())
+                return corrupt(QString());
+        }
+        if (tag == kTagEnd)
+            break;
+        ++tagsRead;
+        if (progress && *progress < 9500)
+            *progress += settingsOnly ? 500 : 900;
+        switch (tag) {
+        case kTagColumns: {
+            if (settingsOnly)
+                break;
+            ColumnLayout main;
+            QVector<int> valueTypes;
+            layoutOf(m_pInstance->mainColumns, &main, &valueTypes);
+            if (!readColumnBlock(s, &main, valueTypes, &b->columns, &why))
+                return corrupt(why);
+            continue;
+        }
+        case kTagRecords: {
+            const QList<int> formats[2] = {formatsFor(0), formatsFor(1)};
+            const QVector<bool> stored[2] = {storedFor(0), storedFor(1)};
+            if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why))
+                return corrupt(why);
+            continue;
+        }
+        case kTagStatistics:
+            if (!readStatBlock(s, &b->stats, &why))
+                return corrupt(why);
+            continue;
+        case kTagBookmarkRows:
+            if (!readBookmarkRowsBlock(s, &b->bookmarkRows, &why))
+                return corrupt(why);
+            continue;
+        case kTagLA:
+            if (settingsOnly) {
+                if (!lawLoadSampleData(m_pWaveform, &s, progress, &why))
+                    return corrupt(why);
+                b->snapshotSamples = true;
+            } else {
+                bool stop = false;
+                if (!lawLoad(m_pWaveform, &s, progress, &stop, &why) || stop)
+                    return corrupt(why);
+            }
+            continue;
+        default:
+            break;
+        }
+        if (settingsOnly) {
+            // Other tags of a snapshot carry nothing this window reads.
+            if ((tagsRead % 10) == 0)
+                letEventsRun(this);
+            continue;
+        }
+        switch (tag) {
+        case kTagChart: {
+            qint32 magic = 0;
+            qint8 on = 0;
+            s.readInt32(magic);
+            if (s.hasError())
+                return corrupt(QString());
+            if (quint32(magic) != kChartMagic)
+                continue;
+            s.readInt8(on);
+            if (s.hasError())
+                return corrupt(QString());
+            if (on && !readChartBlock(this, s, &why))
+                return corrupt(why);
+            continue;
+        }
+        case kTagLayout: {
+            qint32 magic = 0;
+            s.readInt32(magic);
+            if (s.hasError())
+                return corrupt(QString());
+            const quint32 m = quint32(magic);
+            if (m != kLayoutMagic && m != kLayoutMagic45 && m != kLayoutMagic40 && m != kLayoutMagic37)
+                continue;
+            if (!readBoundedBytes(s, &b->geometry, kMaxStringBytes) ||
+                !readBoundedBytes(s, &b->state, kMaxStringBytes))
+                return corrupt(tr("layout block: a saved state is out of range"));
+            if (m != kLayoutMagic)
+                b->geometry.clear();
+            if (m == kLayoutMagic || m == kLayoutMagic45 || m == kLayoutMagic40) {
+                qint32 n = 0;
+                s.readInt32(n);
+                if (s.hasError() || n < 0 || n > kMaxDockEntries)
+                    return corrupt(tr("layout block: %1 docks").arg(n));
+                for (qint32 i = 0; i < n; ++i) {
+                    Dock d;
+                    s.readInt32(d.w).readInt32(d.h).readInt32(d.x).readInt32(d.y);
+                    if (m != kLayoutMagic40 && !readBoundedString(s, &d.name, kMaxStringBytes))
+                        return corrupt(tr("layout block: a dock name is out of range"));
+                    if (b->docks.size() < 16)
+                        b->docks << d;
+                }
+                b->hasDocks = true;
+            }
+            if (m == kLayoutMagic || m == kLayoutMagic45) {
+                if (!readIntList(s, &b->navWidths, kMaxWidthEntries) ||
+                    !readIntList(s, &b->statWidths, kMaxWidthEntries))
+                    return corrupt(tr("layout block: a width list is out of range"));
+                b->hasWidths = true;
+            }
+            if (s.hasError())
+                return corrupt(QString());
+            b->layoutPresent = true;
+            continue;
+        }
+        case kTagState: {
+            qint32 magic = 0;
+            s.readInt32(magic);
+            if (s.hasError())
+                return corrupt(QString());
+            const quint32 m = quint32(magic);
+            if (m <= 0x99331238u)
+                continue;
+            b->statePresent = true;
+            b->stateMagic = m;
+            s.readInt16(b->reserved);
+            if (!readBoundedString(s, &b->timeLabel, kMaxStringBytes))
+                return corrupt(tr("window state block: a text is out of range"));
+            if (m > 0x99331242u) {
+                if (!readBoundedString(s, &b->searchText[0], kMaxStringBytes))
+                    return corrupt(tr("window state block: a text is out of range"));
+                s.readInt32(b->searchColumn[0]);
+                b->hasSearch0 = true;
+            }
+            if (m > 0x99331244u) {
+                s.readInt64(b->startMs);
+                b->hasStart = true;
+            }
+            if (m > 0x99331245u) {
+                if (!readBoundedString(s, &b->searchText[1], kMaxStringBytes))
+                    return corrupt(tr("window state block: a text is out of range"));
+                s.readInt32(b->searchColumn[1]).readInt32(b->currentTable);
+                b->hasSearch1 = true;
+            }
+            if (m > 0x99331243u) {
+                qint8 lists = 0;
+                s.readInt8(lists);
+                for (int w = 0; w < 2; ++w) {
+                    qint32 n = 0;
+                    s.readInt32(n);
+                    if (s.hasError() || n < 0 || n > kMaxBookmarks)
+                        return corrupt(tr("window state block: %1 bookmarks").arg(n));
+                    for (qint32 k = 0; k < n; ++k) {
+                        Bookmark e;
+                        s.readInt32(e.size).readInt32(e.row).readInt32(e.third).readInt32(e.value);
+                        if (!readBoundedString(s, &e.text, kMaxStringBytes))
+                            return corrupt(tr("window state block: a bookmark text is out of range"));
+                        while (e.text.toUtf8().size() > kMaxBookmarkText)
+                            e.text.chop(1);
+                        b->bookmarks[w] << e;
+                    }
+                }
+                // View states follow for the result lists the writer had; their
+                // count is not stored, so each is known by its mark and the
+                // first other value is the next tag.
+                const int most = 4 + qMax(0, int(lists) - 4);
+                for (int k = 0; k < most; ++k) {
+                    qint32 mark = 0;
+                    s.readInt32(mark);
+                    if (s.hasError()) {
+                        if (s.atEnd())
+                            break;
+                        return corrupt(QString());
+                    }
+                    if (quint32(mark) != kViewStateMagic) {
+                        pendingTag = mark;
+                        havePending = true;
+                        break;
+                    }
+                    qint32 row = 0;
+                    qint8 visible = 0;
+                    s.readInt32(row).readInt8(visible);
+                    if (k < 4) {
+                        b->views[k].present = true;
+                        b->views[k].row = row;
+                        b->views[k].visible = visible != 0;
+                    }
+                }
+                b->hasLists = true;
+            }
+            if (s.hasError())
+                return corrupt(QString());
+            letEventsRun(this);
+            continue;
+        }
+        case kTagCursorMeas: {
+            qint32 magic = 0;
+            s.readInt32(magic);
+            if (s.hasError())
+                return corrupt(QString());
+            if (quint32(magic) != kCursorMeasMagic)
+                continue;
+            s.readInt32(b->measView).readInt32(b->measCount);
+            if (s.hasError() || b->measCount < 0 || b->measCount > kMeasPairs)
+                return corrupt(tr("cursor measurement block: %1 pairs").arg(b->measCount));
+            for (int i = 0; i < b->measCount; ++i) {
+                s.readInt32(b->measPairs[i][0]).readInt32(b->measPairs[i][1]);
+                for (qint32& v : b->measPairs[i])
+                    if (quint32(v) > 25)
+                        v = 0;
+            }
+            if (s.hasError())
+                return corrupt(QString());
+            b->measPresent = true;
+            continue;
+        }
+        default:
+            // An unknown tag ends a full body.
+            return true;
+        }
+    }
+    return !s.hasError() || corrupt(QString());
+}
+
+bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
+    FileState* st = fileState();
+    st->error.clear();
+    fileAbort = false;
+    if (s.atEnd()) {
+        // Earlier builds of the program wrote PA files with the header alone:
+        // they open as an empty window. A snapshot is never empty.
+        if (settingsOnly)
+            return failBody(tr("The file ends before the window body."));
+        bodyLoaded = true;
+        return true;
+    }
+    LoadedBody b;
+    s.readInt32(b.version);
+    if (s.hasError())
+        return failBody(s.errorString());
+    if (b.version != kVersion && b.version != kVersionOld && b.version != kVersionOldest)
+        return failBody(tr("The window body of version %1 is not known.").arg(b.version));
+    int* progress = fileProgressPointer();
+    if (progress)
+        *progress = 0;
+    ensureProtocolSettings();
+    b.settings.reset(new PAProtocolSettings(m_pInstance, *m_pProtocolSettings));
+    if (!settingsOnly) {
+        QString why;
+        if (!b.settings->load(s, &why))
+            return failBody(why);
+    }
+    reselectProtocol(b.settings.get(), &b.memoryPercent);
+    b.reselected = true;
+    if (!readBodyBlocks(s, settingsOnly, &b))
+        return false;
+    if (progress)
+        *progress = 9500;
+    st->version100 = b.version == kVersionOld;
+    onGuiThread(this, [&] { applyLoadedBody(&b); });
+    bodyLoaded = true;
+    return true;
+}
+
+void PASubWindow::applyLoadedBody(LoadedBody* b) {
+    FileState* st = fileState();
+    m_fLoadingFile = true;
+    if (b->settings)
+        setProtocolSettings(b->settings.release());
+    if (b->memoryPercent >= 0)
+        if (cMemManager* mm = memoryManager())
+            mm->setMemoryPercent(unsigned(b->memoryPercent == 0 ? 50 : b->memoryPercent));
+    markStatisticsCacheInvalid(this);
+
+    // Columns.
+    const ColumnBlock& c = b->columns;
+    if (c.layoutCount > 0) {
+        for (int k = 0; k < c.layoutCount; ++k) {
+            m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
+            filterModelTakeColumns(this, k, c.layout[k].names);
+            st->textStored[k] = c.textStored[k];
+        }
+        if (c.singleLayout) {
+            const ColumnLayout& l = c.layout[c.layoutCount - 1];
+            m_pModel[1]->setColumnInfo(l.names, l.formats);
+            filterModelTakeColumns(this, 1, l.names);
+            st->textStored[1] = c.textStored[c.layoutCount - 1];
+        }
+        m_fSingleList = c.singleLayout;
+        m_iTableCount = c.singleLayout ? 1 : 2;
+        resetFilterModels(this);
+        m_pModel[0]->columnInfo();
+        m_pModel[1]->columnInfo();
+    }
+
+    // Records: both tables read one list, where each record keeps its report.
+    RecordsBlock& r = b->records;
+    if (r.present) {
+        PARecordList* target = m_pModel[0]->recordList();
+        const bool shared = !m_pModel[1]->ownsRecordList();
+        const PARecordList* a = r.table[0].list.get();
+        const PARecordList* second = r.table[1].present ? r.table[1].list.get() : nullptr;
+        // A writer that puts the whole list into each table repeats it.
+        if (shared && second && sameRecords(a, second))
+            second = nullptr;
+        {
+            QMutexLocker lock(m_pModel[0]->mutex());
+            target->clear();
+            if (!shared && second) {
+                PARecordList* own = m_pModel[1]->recordList();
+                own->clear();
+                for (quint64 i = 0; i < second->count(); ++i)
+                    own->append(second->at(i));
+                second = nullptr;
+            }
+            const quint64 na = a ? a->count() : 0;
+            const quint64 nb = second ? second->count() : 0;
+            target->reserve(na + nb);
+            quint64 i = 0, j = 0;
+            while (i < na || j < nb) {
+                const bool fromA = j >= nb || (i < na && a->at(i)->timestamp <= second->at(j)->timestamp);
+                target->append(fromA ? a->at(i++) : second->at(j++));
+            }
+        }
+        if (cPAFWData* fw = m_pInstance->fwData())
+            for (int t = 0; t < 2; ++t)
+                for (int j : r.table[t].marked)
+                    fw->addMarkedRecord(j);
+        for (int t = 0; t < 2; ++t)
+            if (r.table[t].present)
+                st->savedRow[t] = r.table[t].currentRow;
+        m_iDataLostCount = 0;
+    }
+
+    // Statistics.
+    if (b->stats.present) {
+        for (int t = 0; t < 2; ++t) {
+            cProtocolStat* stat = t == 0 ? m_pInstance->stat : m_pInstance->stat2;
+            QList<PTC_STAT>* list = m_pInstance->statList(t);
+            if (!list)
+                continue;
+            QMutexLocker lock(stat ? stat->mutex() : nullptr);
+            freeStatItemList(list);
+            if (t < b->stats.tableCount)
+                copyStatItemList(list, &b->stats.list[t]);
+        }
+    }
+
+    if (b->bookmarkRows.present) {
+        for (int t = 0; t < 2; ++t)
+            for (int w = 0; w < 2; ++w)
+                bookmarkRowsOf(st, t, w) = b->bookmarkRows.rows[t][w];
+        markStatisticsCacheInvalid(this);
+    }
+
+    if (b->layoutPresent) {
+        m_geometryBytes = b->geometry;
+        m_stateBytes = b->state;
+        if (b->hasDocks) {
+            st->docks = b->docks;
+            st->docksPending = true;
+            for (int i = 0; i < 16; ++i) {
+                m_dockWidth[i] = i < b->docks.size() ? b->docks.at(i).w : -1;
+                m_dockHeight[i] = i < b->docks.size() ? b->docks.at(i).h : -1;
+                m_dockName[i] = i < b->docks.size() ? b->docks.at(i).name : QString();
+            }
+        }
+        if (b->hasWidths) {
+            m_navColumnWidths = b->navWidths;
+            m_statColumnWidths = b->statWidths;
+        }
+    }
+    if (b->snapshotSamples || !b->layoutPresent) {
+        // A snapshot keeps the window's own docks.
+        if (b->snapshotSamples) {
+            st->docks.clear();
+            st->docksPending = false;
+        }
+    }
+
+    if (b->statePresent) {
+        st->reserved = b->reserved;
+        if (m_pTimeLabel)
+            m_pTimeLabel->setText(b->timeLabel);
+        if (b->hasSearch0) {
+            st->searchText[0] = b->searchText[0];
+            st->searchColumn[0] = b->searchColumn[0];
+        }
+        if (b->hasStart && b->startMs != 0) {
+            const QDateTime start = QDateTime::fromMSecsSinceEpoch(b->startMs);
+            m_pModel[0]->setStartDateTime(start);
+            m_pModel[1]->setStartDateTime(start);
+        }
+        if (b->hasSearch1) {
+            st->searchText[1] = b->searchText[1];
+            st->searchColumn[1] = b->searchColumn[1];
+            m_iCurrTable = b->currentTable & 1;
+        }
+        if (b->hasLists) {
+            st->bookmarks[0] = b->bookmarks[0];
+            st->bookmarks[1] = b->bookmarks[1];
+            for (int k = 0; k < 4; ++k)
+                st->views[k] = b->views[k];
+        }
+    }
+
+    if (b->measPresent) {
+        st->measView = b->measView;
+        for (int i = 0; i < b->measCount; ++i) {
+            st->measPairs[i][0] = b->measPairs[i][0];
+            st->measPairs[i][1] = b->measPairs[i][1];
+        }
+    }
+
+    // The rows are announced when the load is finished.
+    m_pModel[0]->clearRowCount();
+    m_fLoadingFile = false;
+}
+
+void PASubWindow::applyLoadedLayout() {
+    if (!m_pFileState || !m_pFileState->docksPending)
+        return;
+    FileState* st = m_pFileState.data();
+    st->docksPending = false;
+    for (const Dock& d : st->docks) {
+        auto* dock = findChild<QDockWidget*>(d.name);
+        if (!dock || d.w <= 0 || d.h <= 0 || d.w > 100000 || d.h > 100000)
+            continue;
+        resizeDocks({dock}, {d.w}, Qt::Horizontal);
+        resizeDocks({dock}, {d.h}, Qt::Vertical);
+    }
+    for (int i = 0; i < m_navColumnWidths.size() && i < m_ui->navTreeWidget->columnCount(); ++i)
+        if (m_navColumnWidths.at(i) > 0)
+            m_ui->navTreeWidget->setColumnWidth(i, m_navColumnWidths.at(i));
+    for (int i = 0; i < m_statColumnWidths.size() && i < m_ui->statTreeWidget->columnCount(); ++i)
+        if (m_statColumnWidths.at(i) > 0)
+            m_ui->statTreeWidget->setColumnWidth(i, m_statColumnWidths.at(i));
+}
+
+bool PASubWindow::loadBody(vQDataStream& stream, int mode) {
+    return readBody(stream, mode == 1);
+}

@@ -1,0 +1,342 @@
+// The PA body's data blocks against fixtures written from the layout tables
+// (tests/fixtures/pa_files/make_fixtures.py): the writer's bytes, the reader's
+// records and statistics, the older magics, and crafted blocks refused.
+#include "foundation/vQDataStream.h"
+#include "pa/framework/cProtocolStat.h"
+#include "pa/window/PABodyBlocks.h"
+#include "tests/common/TestSupport.h"
+
+#include <QtEndian>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace pabody;
+
+namespace {
+
+const QStringList kI2CNames = {
+    "Timestamp (h:m:s.ms.us.ns dur)", "Status", "Address(7b)", "RW", "Data", "ASCII", "Information"};
+const QList<int> kI2CFormats = {1, 10, 2, 10, 3, 2, 2};
+
+ColumnLayout i2cLayout() {
+    ColumnLayout l;
+    l.names = kI2CNames;
+    l.formats = kI2CFormats;
+    return l;
+}
+
+// The records of i2c_blocks.bin.
+void fillI2CRecords(PARecordList* list) {
+    PAReportRecord r;
+    r.timestamp = 1000;
+    r.kind = 1;
+    r.cells.setText(5, "*** Capture Start");
+    list->append(&r);
+    r = PAReportRecord();
+    r.timestamp = 2500000;
+    r.kind = 3;
+    r.cells.setInt(0, 0);
+    r.cells.setText(1, "50");
+    r.cells.setInt(2, 3);
+    const char data[] = {2, 0x12, 0x34, 0, 1};
+    r.cells.setBytes(3, data, 5);
+    r.cells.setText(4, ".4");
+    list->append(&r);
+    r = PAReportRecord();
+    r.timestamp = 9000000;
+    r.kind = 0x82;
+    r.cells.setInt(0, 1);
+    r.cells.setText(1, "50*");
+    r.cells.setInt(2, 2);
+    r.cells.setText(5, QString::fromLatin1("\xb0"
+                                           "C"));
+    list->append(&r);
+}
+
+PTC_STAT statItem(qint16 id, qint16 second, const char* caption, int first, int count, int third,
+                  QList<int> rows) {
+    PTC_STAT s;
+    s.id = id;
+    s.subCount = second;
+    s.setCaption(caption);
+    s.key = first;
+    s.count = count;
+    s.bytes = third;
+    s.records = rows;
+    return s;
+}
+
+void fillI2CStats(QList<PTC_STAT>* list) {
+    PTC_STAT write = statItem(1, 1, "Write", 7, 2, 5, {2, 3});
+    write.children = new QList<PTC_STAT>;
+    write.children->append(statItem(10, 0, "50", -1, 1, -1, {2}));
+    list->append(write);
+    list->append(statItem(2, 0, "Read", 0, 0, -1, {}));
+}
+
+qint32 readTag(vQDataStream& s) {
+    qint32 t = 0;
+    s.readInt32(t);
+    return t;
+}
+
+TEST(PABodyBlocks, WriterLaysOutTheI2CBlocksByteForByte) {
+    PARecordList list;
+    fillI2CRecords(&list);
+    QList<PTC_STAT> stats;
+    fillI2CStats(&stats);
+    QByteArray bytes;
+    {
+        vQDataStream s(&bytes, QIODevice::WriteOnly);
+        s.writeInt32(kTagColumns);
+        writeColumnBlock(s, true, i2cLayout(), nullptr);
+        s.writeInt32(kTagRecords);
+        RecordsTableOut t;
+        t.list = &list;
+        t.formats = kI2CFormats;
+        t.first = 0;
+        t.last = 2;
+        t.currentRow = 1;
+        QString why;
+        ASSERT_TRUE(writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why)) << why.toStdString();
+        s.writeInt32(kTagStatistics);
+        const QList<PTC_STAT>* lists[2] = {&stats, nullptr};
+        writeStatBlock(s, lists, 1, -1, -1, 3);
+        s.writeInt32(kTagBookmarkRows);
+        BookmarkRows rows;
+        rows.rows[0][0] = {1, 2};
+        writeBookmarkRowsBlock(s, rows, 1);
+    }
+    freeStatItemList(&stats);
+    EXPECT_EQ(sxatest::hexBytes(sxatest::readFixture("pa_files/i2c_blocks.bin")), sxatest::hexBytes(bytes));
+}
+
+TEST(PABodyBlocks, ReaderTakesTheI2CBlocks) {
+    QByteArray bytes = sxatest::readFixture("pa_files/i2c_blocks.bin");
+    vQDataStream s(&bytes, QIODevice::ReadOnly);
+    QString why;
+    ASSERT_EQ(readTag(s), kTagColumns);
+    ColumnBlock cols;
+    ASSERT_TRUE(readColumnBlock(s, nullptr, {}, &cols, &why));
+    EXPECT_EQ(cols.layoutCount, 1);
+    EXPECT_TRUE(cols.singleLayout);
+    EXPECT_EQ(cols.layout[0].names, kI2CNames);
+    EXPECT_EQ(cols.layout[0].formats, kI2CFormats);
+
+    ASSERT_EQ(readTag(s), kTagRecords);
+    const QList<int> formats[2] = {cols.layout[0].formats, {}};
+    const QVector<bool> stored[2];
+    RecordsBlock rec;
+    ASSERT_TRUE(readRecordsBlock(s, formats, stored, nullptr, nullptr, &rec, &why)) << why.toStdString();
+    ASSERT_TRUE(rec.table[0].present);
+    PARecordList expected;
+    fillI2CRecords(&expected);
+    const PARecordList* got = rec.table[0].list.get();
+    ASSERT_EQ(got->count(), expected.count());
+    for (quint64 i = 0; i < got->count(); ++i)
+        EXPECT_TRUE(*got->at(i) == *expected.at(i)) << i;
+    EXPECT_EQ(got->at(2)->cells.value(5).toString(), QString::fromLatin1("\xb0"
+                                                                         "C"));
+    EXPECT_EQ(rec.table[0].currentRow, 1);
+    EXPECT_EQ(rec.table[0].marked, QVector<int>{2});
+
+    ASSERT_EQ(readTag(s), kTagStatistics);
+    StatBlock st;
+    ASSERT_TRUE(readStatBlock(s, &st, &why));
+    ASSERT_EQ(st.list[0].size(), 2);
+    EXPECT_STREQ(st.list[0][0].caption, "Write");
+    EXPECT_EQ(st.list[0][0].records, (QList<int>{2, 3}));
+    EXPECT_EQ(st.list[0][0].bytes, 5);
+    ASSERT_TRUE(st.list[0][0].children);
+    EXPECT_STREQ(st.list[0][0].children->at(0).caption, "50");
+    EXPECT_FALSE(st.list[0][1].children);
+
+    ASSERT_EQ(readTag(s), kTagBookmarkRows);
+    BookmarkRows rows;
+    ASSERT_TRUE(readBookmarkRowsBlock(s, &rows, &why));
+    EXPECT_EQ(rows.rows[0][0], (QList<int>{1, 2}));
+    EXPECT_TRUE(rows.rows[0][1].isEmpty());
+    EXPECT_TRUE(s.atEnd());
+}
+
+TEST(PABodyBlocks, OlderMagicsRead) {
+    QString why;
+    {
+        // Columns stored as text in 0x99331246 read "true", "false" and digits as numbers.
+        QByteArray bytes = sxatest::readFixture("pa_files/old_records_38.bin");
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        ASSERT_EQ(readTag(s), kTagColumns);
+        ColumnLayout main = i2cLayout();
+        ColumnBlock cols;
+        ASSERT_TRUE(readColumnBlock(s, &main, {0, 9, 1, 9, 4, 1, 1}, &cols, &why));
+        EXPECT_EQ(cols.layout[0].formats, kI2CFormats);
+        EXPECT_EQ(cols.textStored[0], (QVector<bool>{true, false, true, false, false, false, false}));
+        ASSERT_EQ(readTag(s), kTagRecords);
+        RecordsBlock rec;
+        const QList<int> formats[2] = {cols.layout[0].formats, {}};
+        ASSERT_TRUE(readRecordsBlock(s, formats, cols.textStored, nullptr, nullptr, &rec, &why))
+            << why.toStdString();
+        const PARecordList* l = rec.table[0].list.get();
+        ASSERT_EQ(l->count(), 2u);
+        EXPECT_EQ(l->at(0)->cells.toInt(0), 1);
+        EXPECT_EQ(l->at(0)->cells.toInt(2), 17);
+        EXPECT_EQ(l->at(0)->cells.value(1).toString(), "28");
+        EXPECT_EQ(l->at(1)->cells.toInt(0), 0);
+        EXPECT_TRUE(l->at(1)->cells.isNull(2));
+        EXPECT_EQ(l->at(1)->cells.value(5).toString(), "x");
+        EXPECT_TRUE(s.atEnd());
+    }
+    {
+        // 0x99331234 columns, 0x99331235 records without present bytes.
+        QByteArray bytes = sxatest::readFixture("pa_files/old_records_35.bin");
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        ASSERT_EQ(readTag(s), kTagColumns);
+        ColumnBlock cols;
+        ASSERT_TRUE(readColumnBlock(s, nullptr, {}, &cols, &why));
+        EXPECT_EQ(cols.layoutCount, 1);
+        EXPECT_EQ(cols.layout[0].names, (QStringList{"Time", "Value", "Word", "Bytes"}));
+        ASSERT_EQ(readTag(s), kTagRecords);
+        RecordsBlock rec;
+        const QList<int> formats[2] = {cols.layout[0].formats, {}};
+        ASSERT_TRUE(readRecordsBlock(s, formats, cols.textStored, nullptr, nullptr, &rec, &why))
+            << why.toStdString();
+        const PARecordList* l = rec.table[0].list.get();
+        ASSERT_EQ(l->count(), 2u);
+        EXPECT_EQ(l->at(0)->timestamp, 10u);
+        EXPECT_EQ(l->at(0)->cells.toInt(0), 0x7f);
+        EXPECT_EQ(l->at(0)->cells.value(1).toString(), "a");
+        EXPECT_EQ(l->at(0)->cells.value(2).toByteArray(), QByteArray("\x01\x02"));
+        EXPECT_EQ(l->at(1)->cells.toInt(0), -2);
+        EXPECT_TRUE(l->at(1)->cells.isNull(2)); // a byte array of 0 bytes is empty
+        EXPECT_EQ(rec.table[0].currentRow, 1);
+        EXPECT_TRUE(s.atEnd());
+    }
+    {
+        // 0x99331236 statistics: an 88-byte item with its child flag, a 48-byte child.
+        QByteArray bytes = sxatest::readFixture("pa_files/old_stats.bin");
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        ASSERT_EQ(readTag(s), kTagStatistics);
+        StatBlock st;
+        ASSERT_TRUE(readStatBlock(s, &st, &why)) << why.toStdString();
+        EXPECT_EQ(st.tableCount, 1);
+        ASSERT_EQ(st.list[0].size(), 1);
+        EXPECT_STREQ(st.list[0][0].caption, "Total");
+        EXPECT_EQ(st.list[0][0].count, 9);
+        ASSERT_TRUE(st.list[0][0].children);
+        const PTC_STAT& child = st.list[0][0].children->at(0);
+        EXPECT_STREQ(child.caption, "Old");
+        EXPECT_EQ(child.key, 2);
+        EXPECT_EQ(child.count, 8);
+        EXPECT_EQ(child.bytes, 3);
+        EXPECT_TRUE(s.atEnd());
+    }
+}
+
+TEST(PABodyBlocks, StatisticsOfARangeAreRenumbered) {
+    QList<PTC_STAT> stats;
+    stats.append(statItem(1, 0, "A", 0, 4, 9, {5, 11, 15, 20, 21}));
+    stats.append(statItem(2, 0, "B", 0, -1, 9, {12}));
+    QByteArray bytes;
+    {
+        vQDataStream s(&bytes, QIODevice::WriteOnly);
+        const QList<PTC_STAT>* lists[2] = {&stats, nullptr};
+        writeStatBlock(s, lists, 1, 11, 20, 100);
+    }
+    vQDataStream s(&bytes, QIODevice::ReadOnly);
+    StatBlock st;
+    QString why;
+    ASSERT_TRUE(readStatBlock(s, &st, &why));
+    EXPECT_EQ(st.list[0][0].records, (QList<int>{1, 5, 10}));
+    EXPECT_EQ(st.list[0][0].count, 3);
+    EXPECT_EQ(st.list[0][0].bytes, -1);
+    EXPECT_EQ(st.list[0][1].records, (QList<int>{2}));
+    EXPECT_EQ(st.list[0][1].count, -1); // a count of -1 stays
+    EXPECT_EQ(st.list[0][1].bytes, 9);
+    freeStatItemList(&stats);
+}
+
+// Crafted blocks: each refused with a reason, without a large allocation.
+TEST(PABodyBlocks, CraftedBlocksAreRefused) {
+    auto be = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    auto be64 = [](quint64 v) {
+        QByteArray b(8, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const QByteArray recHead = be(kRecordsMagic) + be(1);
+    QByteArray oneRecord = be64(1) + QByteArray(1, '\x03');
+    struct Case {
+        const char* name;
+        int block; // 0 columns, 1 records, 2 statistics, 3 bookmark rows
+        QByteArray bytes;
+    };
+    const QList<int> twoCols = {1, 3};
+    QByteArray deep;
+    for (int d = 0; d <= kMaxStatDepth + 1; ++d) {
+        QByteArray rec(92, '\0');
+        rec[80] = 1;
+        deep += be(1) + be(92) + rec;
+    }
+    char item[92] = {};
+    const qint32 manyRows = qToLittleEndian<qint32>(0x7fffffff);
+    std::memcpy(item + 84, &manyRows, 4);
+    const QByteArray rowsItem(item, 92);
+    const Case cases[] = {
+        {"22 columns", 0, be(kColumnMagic) + QByteArray(1, 1) + QByteArray(1, 22)},
+        {"column name of 2 GB", 0, be(kColumnMagic) + QByteArray(1, 1) + QByteArray(1, 1) + be(0x7fffffff)},
+        {"records magic", 1, be(0x12345678)},
+        {"3 tables", 1, be(kRecordsMagic) + be(3)},
+        {"negative record count", 1, recHead + be64(quint64(-5))},
+        {"record count beyond int", 1, recHead + be64(quint64(1) << 40)},
+        {"a billion records, three bytes", 1, recHead + be64(1000000000) + QByteArray(3, '\0')},
+        {"cell above 16 MiB", 1, recHead + be64(1) + oneRecord + QByteArray(1, 1) + be(kMaxCellBytes + 1)},
+        {"cell count and array disagree", 1,
+         recHead + be64(1) + oneRecord + QByteArray(1, 1) + be(4) + be(5)},
+        {"truncated record", 1, recHead + be64(2) + oneRecord + QByteArray(1, 0) + be(0)},
+        {"3 statistics tables", 2, be(kStatMagic) + be(3)},
+        {"statistics item of 90 bytes", 2, be(kStatMagic) + be(1) + be(1) + be(90)},
+        {"a million statistics items", 2, be(kStatMagic) + be(1) + be(1000000) + be(92)},
+        {"statistics nested too deep", 2, be(kStatMagic) + be(1) + deep},
+        {"statistics rows beyond bound", 2, be(kStatMagic) + be(1) + be(1) + be(92) + rowsItem},
+        {"bookmark rows of 3 tables", 3, be(kBookmarkRowsMagic) + be(3)},
+        {"bookmark list beyond bound", 3, be(kBookmarkRowsMagic) + be(1) + be(2) + be(0x10000000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes;
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        QString why;
+        bool ok = true;
+        switch (c.block) {
+        case 0: {
+            ColumnBlock b;
+            ok = readColumnBlock(s, nullptr, {}, &b, &why);
+            break;
+        }
+        case 1: {
+            RecordsBlock b;
+            const QList<int> formats[2] = {twoCols, twoCols};
+            const QVector<bool> stored[2];
+            ok = readRecordsBlock(s, formats, stored, nullptr, nullptr, &b, &why);
+            break;
+        }
+        case 2: {
+            StatBlock b;
+            ok = readStatBlock(s, &b, &why);
+            break;
+        }
+        default: {
+            BookmarkRows b;
+            ok = readBookmarkRowsBlock(s, &b, &why);
+            break;
+        }
+        }
+        EXPECT_FALSE(ok);
+    }
+}
+
+} // namespace

@@ -1,0 +1,448 @@
+// The PA window's capture-file body: a real I2C capture saved, closed and
+// opened again row for row; two reports, filters and bookmarks through a
+// body; crafted bodies refused without touching the window; a failing write.
+#include "../protocols/i2c/I2CWordsSupport.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQDataStream.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/cProtocolStat.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "pa/window/PABodyBlocks.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+using namespace pabody;
+
+namespace {
+
+class PAWindowFiles : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        for (PASubWindow* w : owned) {
+            if (w->deviceSlot[0] < 32)
+                disconnectDeviceSlot(int(w->deviceSlot[0]), 0);
+            delete w;
+        }
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+
+    PASubWindow* newWindow() {
+        auto* w = new PASubWindow(main.get());
+        owned << w;
+        EXPECT_EQ(1, w->protocolInstance()->selectProtocol(100));
+        return w;
+    }
+
+    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            w->UpdateStatusBar();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    QList<PASubWindow*> owned;
+};
+
+std::vector<PAReportRecord> rowsOf(PASubWindow* w) {
+    std::vector<PAReportRecord> rows;
+    const PARecordList* l = w->reportModel(0)->recordList();
+    for (quint64 i = 0; i < l->count(); ++i)
+        rows.push_back(*l->at(i));
+    return rows;
+}
+
+QByteArray writeBodyOf(PASubWindow* w, qint64 first = -1, qint64 last = -1) {
+    QByteArray bytes;
+    vQDataStream s(&bytes, QIODevice::WriteOnly);
+    EXPECT_TRUE(w->writeBody(s, false, false, first, last)) << w->bodyError().toStdString();
+    return bytes;
+}
+
+bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
+    vQDataStream s(&bytes, QIODevice::ReadOnly);
+    return w->readBody(s, snapshot) && !s.hasError();
+}
+
+TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
+    PASubWindow* window = new PASubWindow(main.get());
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    window->deviceSlot[0] = quint32(slot);
+    window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+    PAProtocolInstance* instance = window->protocolInstance();
+    ASSERT_EQ(1, instance->selectProtocol(100));
+    I2CSettingsBlob settings = static_cast<cI2CParam*>(instance->param)->blob();
+    settings.stretchDetect = 1;
+    settings.timeoutCheck = 1;
+    settings.timeoutNs = 1000000;
+    settings.header.layoutSelector = 32; // the layout with the Error column
+    ASSERT_TRUE(instance->setParamBlob(&settings));
+    PADataModel* model = window->reportModel(0);
+    window->onCaptureStart();
+    ASSERT_TRUE(pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= 10; }));
+    window->onCaptureStopCheck();
+    ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
+    window->refreshTables();
+    const std::vector<PAReportRecord> before = rowsOf(window);
+    ASSERT_GE(before.size(), 10u);
+    QStringList names;
+    QList<int> formats;
+    model->columnInfo(&names, &formats);
+    ASSERT_FALSE(names.isEmpty());
+    const QDateTime start = model->startDateTime();
+    // A filter of the main report goes with the protocol settings.
+    auto* store = new PAProtocolSettings(instance, 1);
+    store->setCode(0, 100);
+    store->ensureEntry(100);
+    QByteArray filter(2048, '\0');
+    filter.resize(instance->getFilterBlob(filter.data(), filter.size(), 0));
+    ASSERT_GT(filter.size(), 8);
+    filter[filter.size() - 1] = char(0x5a);
+    ASSERT_TRUE(store->setFilterBlob(100, filter.constData(), filter.size(), 0));
+    window->setProtocolSettings(store);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/i2c.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(window, path))
+        << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+    disconnectDeviceSlot(slot, 0);
+    window->deviceSlot[0] = 32;
+    delete window;
+
+    const int count = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(loaded);
+    const std::vector<PAReportRecord> after = rowsOf(loaded);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_TRUE(after[i] == before[i]) << "row " << i << ": " << i2ctest::describeRecord(after[i]);
+        EXPECT_EQ(after[i].report, before[i].report);
+    }
+    QStringList loadedNames;
+    QList<int> loadedFormats;
+    loaded->reportModel(0)->columnInfo(&loadedNames, &loadedFormats);
+    EXPECT_EQ(loadedNames, names);
+    EXPECT_EQ(loadedFormats, formats);
+    EXPECT_EQ(loaded->reportModel(0)->startDateTime().toMSecsSinceEpoch(), start.toMSecsSinceEpoch());
+    ASSERT_TRUE(loaded->protocolSettings());
+    const int n = loaded->protocolSettings()->filterSize(100, 0);
+    ASSERT_EQ(n, filter.size());
+    EXPECT_EQ(QByteArray(static_cast<const char*>(loaded->protocolSettings()->filterBlob(100, 0)), n),
+              filter);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// A column table of a second report for the two-report case.
+const PAColumnInfo kSecond[] = {
+    {1, 0, "Time", 100, false}, {2, 1, "Text", 100, false}, {10, 2, "Value", 60, false}, {}};
+
+PAReportRecord record(quint64 t, int report, int value, const char* text) {
+    PAReportRecord r;
+    r.timestamp = t;
+    r.kind = 3;
+    r.report = quint8(report);
+    if (report == 0) {
+        r.cells.setInt(0, value);
+        r.cells.setText(1, text);
+    } else {
+        r.cells.setText(0, text);
+        r.cells.setInt(1, value);
+    }
+    return r;
+}
+
+TEST_F(PAWindowFiles, TwoReportsAndBookmarksGoThroughABody) {
+    PASubWindow* a = newWindow();
+    // A settings body with two tables and bookmark rows puts the window into two-table mode.
+    ColumnLayout l0, l1;
+    l0.names = QStringList{"Time", "Status", "Address"};
+    l0.formats = {1, 10, 2};
+    l1.names = QStringList{"Time", "Text", "Value"};
+    l1.formats = {1, 2, 10};
+    BookmarkRows marks;
+    marks.rows[0][0] = {3, 5};
+    marks.rows[0][1] = {1};
+    marks.rows[1][0] = {2};
+    QByteArray prep;
+    {
+        vQDataStream s(&prep, QIODevice::WriteOnly);
+        s.writeInt32(kVersion).writeInt32(0).writeInt32(kTagColumns);
+        writeColumnBlock(s, false, l0, &l1);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 2);
+        s.writeInt32(kTagEnd);
+    }
+    ASSERT_TRUE(readBodyInto(a, prep)) << a->bodyError().toStdString();
+    ASSERT_EQ(a->tableCount(), 2);
+    a->protocolInstance()->secondaryColumns = new PAReportColumns(kSecond);
+    // Equal times of the two reports come back in report order; these differ.
+    const PAReportRecord rows[] = {record(10, 0, 1, "28"), record(20, 1, 7, "x"), record(25, 0, 0, "29"),
+                                   record(30, 1, 9, "y"), record(40, 0, 1, "2A")};
+    for (const PAReportRecord& r : rows)
+        a->reportModel(0)->recordList()->append(&r);
+    const QByteArray body = writeBodyOf(a);
+
+    PASubWindow* b = newWindow();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    const std::vector<PAReportRecord> got = rowsOf(b);
+    ASSERT_EQ(got.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(got[size_t(i)] == rows[i]) << i;
+        EXPECT_EQ(got[size_t(i)].report, rows[i].report) << i;
+    }
+    // The bookmark rows come back as they were.
+    QByteArray block;
+    {
+        vQDataStream s(&block, QIODevice::WriteOnly);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 2);
+    }
+    b->protocolInstance()->secondaryColumns = new PAReportColumns(kSecond);
+    EXPECT_TRUE(writeBodyOf(b).contains(block));
+}
+
+TEST_F(PAWindowFiles, RangeBodyHoldsItsRows) {
+    PASubWindow* a = newWindow();
+    QByteArray prep;
+    ColumnLayout l;
+    l.names = QStringList{"Time", "Status"};
+    l.formats = {1, 10};
+    {
+        vQDataStream s(&prep, QIODevice::WriteOnly);
+        s.writeInt32(kVersion).writeInt32(0).writeInt32(kTagColumns);
+        writeColumnBlock(s, true, l, nullptr);
+        s.writeInt32(kTagEnd);
+    }
+    ASSERT_TRUE(readBodyInto(a, prep));
+    for (int i = 1; i <= 30; ++i) {
+        PAReportRecord r = record(quint64(i) * 100, 0, i, "");
+        r.cells.setNull(1);
+        a->reportModel(0)->recordList()->append(&r);
+    }
+    PASubWindow* b = newWindow();
+    ASSERT_TRUE(readBodyInto(b, writeBodyOf(a, 11, 20))) << b->bodyError().toStdString();
+    const std::vector<PAReportRecord> got = rowsOf(b);
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_EQ(got.front().cells.toInt(0), 11);
+    EXPECT_EQ(got.back().cells.toInt(0), 20);
+}
+
+TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
+    PASubWindow* w = newWindow();
+    ColumnLayout l;
+    l.names = QStringList{"Time", "Status", "Data"};
+    l.formats = {1, 10, 3};
+    QByteArray good;
+    {
+        vQDataStream s(&good, QIODevice::WriteOnly);
+        s.writeInt32(kVersion).writeInt32(0).writeInt32(kTagColumns);
+        writeColumnBlock(s, true, l, nullptr);
+        s.writeInt32(kTagEnd);
+    }
+    ASSERT_TRUE(readBodyInto(w, good));
+    for (int i = 0; i < 3; ++i) {
+        PAReportRecord r = record(quint64(i), 0, i, "");
+        r.cells.setNull(1);
+        w->reportModel(0)->recordList()->append(&r);
+    }
+    const QByteArray body = writeBodyOf(w);
+    const std::vector<PAReportRecord> before = rowsOf(w);
+
+    auto be = [](qint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const QByteArray head = be(kVersion) + be(0);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {"unknown version", be(102), false},
+        {"version only", be(kVersion), false},
+        {"settings blob above 40960", be(kVersion) + be(1) + be(40961), false},
+        {"51 protocol entries", be(kVersion) + be(51), false},
+        {"records magic", head + be(kTagRecords) + be(0x11223344), false},
+        {"columns: 22",
+         head + be(kTagColumns) + be(qint32(kColumnMagic)) + QByteArray(1, 1) + QByteArray(1, 22), false},
+        {"statistics item of 90 bytes",
+         head + be(kTagStatistics) + be(qint32(kStatMagic)) + be(1) + be(1) + be(90), false},
+        {"bookmark rows of 3 tables", head + be(kTagBookmarkRows) + be(qint32(kBookmarkRowsMagic)) + be(3),
+         false},
+        {"cursor pairs 11", head + be(kTagCursorMeas) + be(qint32(kCursorMeasMagic)) + be(1) + be(11), false},
+        {"docks beyond bound", head + be(kTagLayout) + be(qint32(kLayoutMagic)) + be(0) + be(0) + be(100000),
+         false},
+        {"dock state of 2 GB", head + be(kTagLayout) + be(qint32(kLayoutMagic)) + be(0x7ffffff0), false},
+        {"state text of 2 GB",
+         head + be(kTagState) + be(qint32(kStateMagic)) + QByteArray(2, '\0') + be(0x7ffffff0), false},
+        {"chart shown", head + be(kTagChart) + be(qint32(kChartMagic)) + QByteArray(1, 1), false},
+        {"body cut inside the records", body.left(body.indexOf(be(kTagRecords)) + 30), false},
+        {"snapshot of nothing", QByteArray(), true},
+        {"snapshot records truncated", be(kVersion) + be(kTagRecords) + be(qint32(kRecordsMagic)) + be(1),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(readBodyInto(w, c.bytes, c.snapshot));
+        EXPECT_FALSE(w->bodyError().isEmpty());
+        const std::vector<PAReportRecord> now = rowsOf(w);
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(now[i] == before[i]);
+        QStringList names;
+        w->reportModel(0)->columnInfo(&names);
+        EXPECT_EQ(names, l.names);
+    }
+    // The body reads whole afterwards.
+    EXPECT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
+}
+
+TEST_F(PAWindowFiles, ParkedWindowComesBackFromItsSnapshot) {
+    PASubWindow* w = newWindow();
+    ColumnLayout l;
+    l.names = QStringList{"Time", "Status", "Address"};
+    l.formats = {1, 10, 2};
+    QByteArray prep;
+    BookmarkRows marks;
+    marks.rows[0][0] = {4};
+    {
+        vQDataStream s(&prep, QIODevice::WriteOnly);
+        s.writeInt32(kVersion).writeInt32(0).writeInt32(kTagColumns);
+        writeColumnBlock(s, true, l, nullptr);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 1);
+        s.writeInt32(kTagEnd);
+    }
+    ASSERT_TRUE(readBodyInto(w, prep));
+    for (int i = 0; i < 50; ++i) {
+        PAReportRecord r = record(quint64(i) * 10, 0, i, i % 2 ? "50" : "51*");
+        w->reportModel(0)->recordList()->append(&r);
+    }
+    const std::vector<PAReportRecord> before = rowsOf(w);
+    w->setActive(true, true, false);
+    w->dataDirty = true;
+    w->setActive(false, true, false); // the body goes to the swap file
+    ASSERT_TRUE(w->swapFile);
+    w->reportModel(0)->recordList()->clear(); // as the parked window frees its data
+    w->setActive(true, true, false);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+    const std::vector<PAReportRecord> after = rowsOf(w);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << i;
+    QByteArray block;
+    {
+        vQDataStream s(&block, QIODevice::WriteOnly);
+        s.writeInt32(kTagBookmarkRows);
+        writeBookmarkRowsBlock(s, marks, 1);
+    }
+    EXPECT_TRUE(writeBodyOf(w).contains(block));
+}
+
+TEST_F(PAWindowFiles, OlderBodyVersionsAndBlocksRead) {
+    PASubWindow* w = newWindow();
+    for (qint32 version : {kVersionOld, kVersionOldest}) {
+        SCOPED_TRACE(version);
+        QByteArray body;
+        {
+            vQDataStream s(&body, QIODevice::WriteOnly);
+            s.writeInt32(version).writeInt32(0);
+            // Layout 0x99331240: geometry dropped, docks without names, no width lists.
+            s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic40));
+            s.writeByteArray(QByteArray("geometry")).writeByteArray(QByteArray());
+            s.writeInt32(1).writeInt32(200).writeInt32(100).writeInt32(0).writeInt32(0);
+            // State 0x99331243: reserved value, time label, search text 0 and its column.
+            s.writeInt32(kTagState).writeInt32(qint32(0x99331243u)).writeInt16(7);
+            s.writeString(QStringLiteral("00:00:09 / --:--:--"));
+            s.writeString(QStringLiteral("50")).writeInt32(2);
+            s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic)).writeInt32(2).writeInt32(1);
+            s.writeInt32(3).writeInt32(30); // the second index is out of range: cursor A
+            s.writeInt32(kTagEnd);
+        }
+        ASSERT_TRUE(readBodyInto(w, body)) << w->bodyError().toStdString();
+        EXPECT_EQ(w->timeLabel()->text(), QStringLiteral("00:00:09 / --:--:--"));
+        const QByteArray again = writeBodyOf(w);
+        QByteArray state, meas;
+        {
+            vQDataStream s(&state, QIODevice::WriteOnly);
+            s.writeInt32(qint32(kStateMagic)).writeInt16(7);
+        }
+        {
+            vQDataStream s(&meas, QIODevice::WriteOnly);
+            s.writeInt32(qint32(kCursorMeasMagic)).writeInt32(2).writeInt32(10).writeInt32(3).writeInt32(0);
+            s.writeInt32(1).writeInt32(2);
+        }
+        EXPECT_TRUE(again.contains(state)); // the reserved value goes back unchanged
+        EXPECT_TRUE(again.contains(meas));
+    }
+}
+
+// A device that takes a few bytes, then fails every write.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override {
+        if (m_room < n)
+            return -1;
+        m_room -= n;
+        return n;
+    }
+
+private:
+    qint64 m_room;
+};
+
+TEST_F(PAWindowFiles, AFailingWriteIsAFailure) {
+    PASubWindow* w = newWindow();
+    for (int i = 0; i < 100; ++i) {
+        PAReportRecord r = record(quint64(i), 0, i, "text");
+        w->reportModel(0)->recordList()->append(&r);
+    }
+    for (bool snapshot : {false, true}) {
+        FailingDevice dev(16);
+        vQDataStream s(&dev);
+        s.setCompressed(true);
+        EXPECT_FALSE(w->writeBody(s, snapshot, false, -1, -1)) << snapshot;
+        EXPECT_FALSE(w->bodyError().isEmpty());
+    }
+}
+
+} // namespace
