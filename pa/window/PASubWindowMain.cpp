@@ -66,8 +66,6 @@ void rebuildResultWindows(PASubWindow*) {}
 void resetResultLists(PASubWindow*) {}
 // joined at merge: PASubWindow::clearResultLists (result windows)
 void clearResultLists(PASubWindow*) {}
-// joined at merge: the filter panel's reset of its settings
-void resetFilterSettings(PASubWindow*) {}
 // joined at merge: PASubWindow::restoreWaveformMode and
 // PASubWindow::applyWaveformDisplayMode (included waveform)
 void restoreWaveformMode(PASubWindow*) {}
@@ -640,7 +638,7 @@ void PASubWindow::onProtocolSetting() {
     }
     if (!accepted) {
         // 4.
-        resetFilterSettings(this);
+        ResetFilterSettings();
         restoreProtocolFilter();
         for (int which = 0; which < 2; ++which)
             if (QList<PTC_STAT>* list = m_pInstance->statList(which)) {
