@@ -16,8 +16,10 @@
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTableView>
 #include <QThread>
@@ -188,6 +190,34 @@ TEST_F(PAFilterPanelHiding, ApplyWhileTheCaptureRunsEndsWithTheSameRows) {
     EXPECT_EQ(shownRecords(), plainFilter50());
 
     window->on_m_FilterClear_clicked();
+    EXPECT_EQ(shownRecords(), allRows(15));
+}
+
+TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTheFilter) {
+    startCapture();
+    finishCapture();
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    finishHiding();
+    const std::vector<int> expected = plainFilter50();
+    ASSERT_EQ(shownRecords(), expected);
+
+    QPointer<QWidget> oldEditor = window->filterWidget(0);
+    window->protocolDialogHook = [](QDialog*) { return int(QDialog::Rejected); };
+    window->onProtocolSetting();
+    // New editors show the stored filter, and the hiding runs again with it.
+    EXPECT_TRUE(oldEditor.isNull());
+    ASSERT_TRUE(window->filterWidget(0));
+    auto* address = window->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), "50");
+    EXPECT_TRUE(pafilter::isFilterOn(window, 0));
+    finishHiding();
+    EXPECT_EQ(shownRecords(), expected);
+
+    // The new editor's Clear reaches the filter model.
+    window->on_m_FilterClear_clicked();
+    EXPECT_TRUE(address->text().isEmpty());
     EXPECT_EQ(shownRecords(), allRows(15));
 }
 
