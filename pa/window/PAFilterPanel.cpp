@@ -10,13 +10,13 @@
 #include "pa/framework/cCommonWidgetChange.h"
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableView>
 #include <cstring>
 
 namespace {
@@ -30,48 +30,47 @@ bool blobEnabled(const char* blob, int size) {
 namespace pafilter {
 
 void startHiding(PASubWindow* w, int list) {
-    QTableView* view = w->tableView(list);
-    PADataModel* model = w->reportModel(list);
-    PAProtocolInstance* inst = w->protocolInstance();
-    if (!view || !model || !inst)
-        return;
-    const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r)
-        view->setRowHidden(r, !inst->matchRecord(r, list));
+    if (PAFilterModel* f = w->filterModel(list))
+        f->applyFilter();
 }
 
 void stopHiding(PASubWindow* w, int list) {
-    QTableView* view = w->tableView(list);
-    PADataModel* model = w->reportModel(list);
-    if (!view || !model)
-        return;
-    const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r)
-        if (view->isRowHidden(r))
-            view->setRowHidden(r, false);
+    if (PAFilterModel* f = w->filterModel(list))
+        f->clearFilter();
 }
 
-void pauseHiding(PASubWindow*, int) {}
+void pauseHiding(PASubWindow* w, int list) {
+    if (PAFilterModel* f = w->filterModel(list))
+        f->pauseHideWorker();
+}
 
-bool recordSizeUpToDate(PASubWindow*, int) {
-    return false;
+bool recordSizeUpToDate(PASubWindow* w, int list) {
+    PAFilterModel* f = w->filterModel(list);
+    return f && f->UpdateRecordSize();
 }
 
 qint64 viewRowToRecord(const PASubWindow* w, int list, int row) {
     const PADataModel* model = w->reportModel(list);
-    if (!model || row < 0 || row >= model->rowCount())
+    if (!model || row < 0)
         return -1;
-    return row;
+    const PAFilterModel* f = w->filterModel(list);
+    const int record = f ? f->proxyRowToSource(row) : row;
+    return record >= 0 && record < model->rowCount() ? record : -1;
 }
 
 int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
     const PADataModel* model = w->reportModel(list);
     if (!model || record < 0 || record >= model->rowCount())
         return -1;
-    return int(record);
+    const PAFilterModel* f = w->filterModel(list);
+    return f ? f->sourceRowToProxy(int(record)) : int(record);
 }
 
+// What the table shows decides; the stored blob only before there is a
+// filter model.
 bool isFilterOn(const PASubWindow* w, int table) {
+    if (const PAFilterModel* f = w->filterModel(table))
+        return f->isHidingRows();
     PAProtocolSettings* store = w->protocolSettings();
     const int which = w->isSingleList() ? 0 : table;
     if (!store)

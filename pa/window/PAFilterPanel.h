@@ -1,30 +1,29 @@
 #pragma once
 // The filter dock of the PA window: the protocol's filter editors, Apply and
-// Clear. The hiding itself, the filter models and the bookmark and result
-// lists belong to other parts of the window; the calls into them go through
-// the few functions below, which stand in until those parts are joined.
+// Clear. Apply and Clear drive the tables' filter models; the calls into the
+// bookmark and result lists and the search go through the few functions
+// below, which stand in until those parts are joined.
 #include <QtGlobal>
 
 class PASubWindow;
 template <typename T> class QList;
 
 namespace pafilter {
-// joined at merge: PAFilterModel::applyFilter (a cHideItems worker). Stand-in:
-// the table hides the rows the protocol's filter does not keep.
+// The list's filter model starts hiding (a cHideItems worker).
 void startHiding(PASubWindow* w, int list);
-// joined at merge: PAFilterModel::clearFilter. Stand-in: every row shown.
+// The list's filter model stops hiding and accepts every row again.
 void stopHiding(PASubWindow* w, int list);
-// joined at merge: pauseHideWorker. Stand-in: nothing runs, nothing to pause.
+// The list's hide worker pauses until new rows wake it.
 void pauseHiding(PASubWindow* w, int list);
-// joined at merge: PAFilterModel::UpdateRecordSize. Stand-in: false, the
-// stand-in hiding is always redone.
+// The filter model's UpdateRecordSize: true when a hide worker runs and has
+// been told of new rows; false means the hiding is to be applied again.
 bool recordSizeUpToDate(PASubWindow* w, int list);
-// joined at merge: PAFilterModel row mapping. Stand-in: the table shows the
-// data model, rows are records.
+// Table rows to records and back through the list's filter model; -1 when
+// the row or record is not shown.
 qint64 viewRowToRecord(const PASubWindow* w, int list, int row);
 int recordToViewRow(const PASubWindow* w, int list, qint64 record);
-// joined at merge: PASubWindow::isFilterOn (result lists). Stand-in: the
-// stored filter of the list is enabled.
+// The table's filter model hides rows (the stored filter is enabled, before
+// there is a filter model).
 bool isFilterOn(const PASubWindow* w, int table);
 // joined at merge: the full and filtered bookmark lists (result lists).
 // Stand-in: no bookmark lists.

@@ -219,8 +219,7 @@ public slots:
     // Asks the search and hide-items workers of both reports to stop.
     void BreakBackgroundThread();
 
-    // Owned by the main-window interface of the window; least forms until
-    // it comes.
+    // The tool bar's protocol, memory and device dialogs (PASubWindowMain.cpp).
     void onProtocolSetting();
     void onMemorySetting();
     void onConnectDevice();

@@ -60,8 +60,6 @@ bool onGuiThread(const QObject* o) {
 }
 
 // ---- calls into parts other issues build ----
-// joined at merge: the filter panel's reset of its settings
-void resetFilterSettings(PASubWindow*) {}
 // joined at merge: PASubWindow::restoreWaveformMode and
 // PASubWindow::applyWaveformDisplayMode (included waveform)
 void restoreWaveformMode(PASubWindow*) {}
@@ -638,7 +636,7 @@ void PASubWindow::onProtocolSetting() {
     }
     if (!accepted) {
         // 4.
-        resetFilterSettings(this);
+        ResetFilterSettings();
         restoreProtocolFilter();
         for (int which = 0; which < 2; ++which)
             if (QList<PTC_STAT>* list = m_pInstance->statList(which)) {

@@ -9,6 +9,7 @@
 #include "pa/protocols/i2c/I2CFilterWidget.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
 #include "pa/window/PAStatPanel.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
@@ -255,11 +256,21 @@ TEST_F(PAViewsPanels, ApplyHidesTheFilteredRecordsAndClearShowsThemAgain) {
     capture();
     const PARecordList* list = window->reportModel(0)->recordList();
     QTableView* view = window->tableView(0);
+    // The records the table leaves out once the hide worker has examined
+    // them all and the status-bar ticks have shown the table its results.
     auto hiddenRows = [&] {
+        PAFilterModel* f = window->filterModel(0);
+        EXPECT_EQ(view->model(), f);
+        if (f->hasHideWorker())
+            EXPECT_TRUE(pump([&] {
+                window->refreshTables();
+                return f->hideRowsExamined() == int(list->count()) && f->rowCount() == f->acceptedCount();
+            }));
         QList<int> rows;
-        for (int r = 0; r < view->model()->rowCount(); ++r)
-            if (view->isRowHidden(r))
-                rows << r;
+        for (int r = 0; r < int(list->count()); ++r)
+            rows << r;
+        for (int r = 0; r < f->rowCount(); ++r)
+            rows.removeOne(f->mapToSource(f->index(r, 0)).row());
         return rows;
     };
     QList<int> writes;

@@ -1,0 +1,224 @@
+// The filter dock's Apply and Clear on a real I2C capture: the table shows
+// what the filter model and its hide worker keep, which must be what a plain
+// filtering of the record list keeps, whether Apply comes after the capture
+// or while it runs.
+#include "../protocols/i2c/I2CWordsSupport.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/protocols/i2c/I2CFilterWidget.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+#include "pa/window/PAFilterPanel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTableView>
+#include <QThread>
+
+namespace {
+
+class PAFilterPanelHiding : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+        window = new PASubWindow(main.get());
+        PAProtocolInstance* instance = window->protocolInstance();
+        ASSERT_TRUE(window->setWindowProtocol(instance, 100));
+        auto* store = new PAProtocolSettings(instance, 1);
+        store->setCode(0, 100);
+        store->ensureEntry(100);
+        window->setProtocolSettings(store);
+        window->ResetFilterSettings();
+        int slot = 32;
+        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+        window->deviceSlot[0] = quint32(slot);
+        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+    }
+    void TearDown() override {
+        if (window) {
+            if (window->deviceSlot[0] < 32)
+                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
+            delete window;
+        }
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+
+    // The window's refreshes as its timers run them.
+    bool pump(const std::function<bool()>& done, int ms = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            window->refreshTables();
+            window->UpdateStatusBar();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    void startCapture() {
+        window->onCaptureStart();
+        ASSERT_TRUE(pump([&] { return window->isCaptureRunning(); }));
+    }
+    void finishCapture() {
+        PADataModel* model = window->reportModel(0);
+        ASSERT_TRUE(pump([&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
+        window->onCaptureStopCheck();
+        ASSERT_TRUE(pump([&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
+        window->refreshTables();
+        ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
+    }
+    // Until the hide worker has examined every record and a status-bar tick
+    // has shown the table its results (the table lags by up to one tick).
+    void finishHiding() {
+        PAFilterModel* f = window->filterModel(0);
+        PADataModel* model = window->reportModel(0);
+        ASSERT_TRUE(pump([&] {
+            return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
+                   f->rowCount() == f->acceptedCount();
+        }));
+        EXPECT_FALSE(window->hideItemsBar()->isVisible());
+    }
+
+    void setAddress(const QString& text) {
+        auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+        ASSERT_TRUE(address);
+        address->setText(text);
+    }
+
+    // The records the table shows, in order, and their cells match the
+    // record list's.
+    std::vector<int> shownRecords() {
+        QTableView* view = window->tableView(0);
+        const QAbstractItemModel* m = view->model();
+        EXPECT_EQ(m, window->filterModel(0));
+        PADataModel* model = window->reportModel(0);
+        std::vector<int> rows;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const qint64 record = pafilter::viewRowToRecord(window, 0, r);
+            rows.push_back(int(record));
+            if (record < 0)
+                continue;
+            EXPECT_EQ(pafilter::recordToViewRow(window, 0, record), r);
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString want = model->index(int(record), c).data().toString();
+                EXPECT_EQ(m->index(r, c).data().toString(), want) << "row " << r << " column " << c;
+                EXPECT_EQ(window->reportCellData(m->index(r, c), 0, Qt::DisplayRole).toString(), want);
+            }
+        }
+        return rows;
+    }
+
+    // An address in the filter hides that address: row 0 (the start row)
+    // and every record not sent to 7-bit address 0x50 stay.
+    std::vector<int> plainFilter50() {
+        const PARecordList* list = window->reportModel(0)->recordList();
+        std::vector<int> rows{0};
+        for (quint64 r = 1; r < list->count(); ++r) {
+            const std::string d = i2ctest::describeRecord(*list->at(r));
+            if (d.find(" a=50 ") == std::string::npos && d.find(" a=50* ") == std::string::npos)
+                rows.push_back(int(r));
+        }
+        return rows;
+    }
+
+    static std::vector<int> allRows(int n) {
+        std::vector<int> rows(size_t(n), 0);
+        for (int r = 0; r < n; ++r)
+            rows[size_t(r)] = r;
+        return rows;
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* window = nullptr;
+};
+
+TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) {
+    startCapture();
+    finishCapture();
+    const std::vector<int> expected = plainFilter50();
+    ASSERT_EQ(expected, (std::vector<int>{0, 1, 5, 6, 7, 8, 9, 10, 12, 14}));
+
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterModel(0)->isHidingRows());
+    EXPECT_TRUE(pafilter::isFilterOn(window, 0));
+    finishHiding();
+    EXPECT_EQ(shownRecords(), expected);
+    // A hidden record has no table row.
+    EXPECT_EQ(pafilter::recordToViewRow(window, 0, 2), -1);
+
+    window->on_m_FilterClear_clicked();
+    EXPECT_FALSE(window->filterModel(0)->hasHideWorker());
+    EXPECT_FALSE(pafilter::isFilterOn(window, 0));
+    EXPECT_FALSE(window->anyFilterEnabled());
+    EXPECT_EQ(shownRecords(), allRows(15));
+
+    // Apply again after Clear hides the same rows once more.
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    finishHiding();
+    EXPECT_EQ(shownRecords(), expected);
+}
+
+TEST_F(PAFilterPanelHiding, ApplyWhileTheCaptureRunsEndsWithTheSameRows) {
+    startCapture();
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterModel(0)->hasHideWorker());
+    finishCapture();
+    finishHiding();
+    EXPECT_EQ(shownRecords(), plainFilter50());
+
+    window->on_m_FilterClear_clicked();
+    EXPECT_EQ(shownRecords(), allRows(15));
+}
+
+TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTheFilter) {
+    startCapture();
+    finishCapture();
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    finishHiding();
+    const std::vector<int> expected = plainFilter50();
+    ASSERT_EQ(shownRecords(), expected);
+
+    QPointer<QWidget> oldEditor = window->filterWidget(0);
+    window->protocolDialogHook = [](QDialog*) { return int(QDialog::Rejected); };
+    window->onProtocolSetting();
+    // New editors show the stored filter, and the hiding runs again with it.
+    EXPECT_TRUE(oldEditor.isNull());
+    ASSERT_TRUE(window->filterWidget(0));
+    auto* address = window->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), "50");
+    EXPECT_TRUE(pafilter::isFilterOn(window, 0));
+    finishHiding();
+    EXPECT_EQ(shownRecords(), expected);
+
+    // The new editor's Clear reaches the filter model.
+    window->on_m_FilterClear_clicked();
+    EXPECT_TRUE(address->text().isEmpty());
+    EXPECT_EQ(shownRecords(), allRows(15));
+}
+
+} // namespace
