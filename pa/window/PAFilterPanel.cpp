@@ -11,6 +11,7 @@
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterModel.h"
+#include "pa/window/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
 
@@ -65,27 +66,6 @@ int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
     const PAFilterModel* f = w->filterModel(list);
     return f ? f->sourceRowToProxy(int(record)) : int(record);
 }
-
-// What the table shows decides; the stored blob only before there is a
-// filter model.
-bool isFilterOn(const PASubWindow* w, int table) {
-    if (const PAFilterModel* f = w->filterModel(table))
-        return f->isHidingRows();
-    PAProtocolSettings* store = w->protocolSettings();
-    const int which = w->isSingleList() ? 0 : table;
-    if (!store)
-        return false;
-    return blobEnabled(static_cast<const char*>(store->filterBlob(w->protocolCode, which)),
-                       store->filterSize(w->protocolCode, which));
-}
-
-const QList<int>* bookmarkList(PASubWindow*, int, bool) {
-    return nullptr;
-}
-void clearFilteredBookmarks(PASubWindow*, int) {}
-void resetResultLists(PASubWindow*, int) {}
-void invalidateStatCache(PASubWindow*) {}
-void resetSearch(PASubWindow*) {}
 
 } // namespace pafilter
 
@@ -181,10 +161,10 @@ void PASubWindow::OnNeedRepiant() {
 }
 
 void PASubWindow::OnFilterApply() {
-    pafilter::invalidateStatCache(this);
+    results()->statCacheLength = -1;
     storeFilterBlob();
     useFilteredBookmarks(0);
-    pafilter::resetResultLists(this, -2);
+    resetResultLists(-2);
     if (m_pInstance)
         m_pInstance->prepareFilter(m_iCurrTable);
     for (int i = 0; i < m_iTableCount && i < 2; ++i)
@@ -200,15 +180,15 @@ void PASubWindow::OnFilterClear() {
     // otherwise clearing the first list's filter would leave its rows hidden.
     bool applied = anyFilterEnabled();
     for (int i = 0; i < m_iTableCount && i < 2; ++i)
-        applied = applied || pafilter::isFilterOn(this, i);
+        applied = applied || isFilterOn(i);
     if (applied) {
-        pafilter::resetResultLists(this, -2);
+        resetResultLists(-2);
         storeFilterBlob();
         storeDisabledFilter();
         for (int i = 0; i < 2; ++i)
             if (m_pModel[i])
                 pafilter::stopHiding(this, i);
-        pafilter::resetSearch(this);
+        on_SearchReset();
         emit sig_DataChange();
     }
     refreshPcapExportState();
@@ -279,24 +259,25 @@ bool PASubWindow::anyFilterEnabled() {
 }
 
 void PASubWindow::bindBookmarkLists(bool clearFiltered) {
-    const bool filtered = pafilter::isFilterOn(this, m_iCurrTable);
-    if (filtered && clearFiltered)
-        for (int t = 0; t < 2; ++t)
-            pafilter::clearFilteredBookmarks(this, t);
-    const QList<int>* inUse0 = pafilter::bookmarkList(this, 0, filtered);
-    const QList<int>* inUse1 = m_fSingleList ? inUse0 : pafilter::bookmarkList(this, 1, filtered);
-    if (m_pModel[0])
-        m_pModel[0]->setBookmarkList(inUse0);
-    if (m_pModel[1])
-        m_pModel[1]->setBookmarkList(inUse1);
+    PAResultState* r = results();
+    const bool filtered = isFilterOn();
+    for (int t = 0; t < 2; ++t) {
+        if (filtered && clearFiltered)
+            r->filtered[t].clear();
+        r->useFiltered[t] = filtered;
+    }
+    // updateBookmarkMarks gives model 1 list 0 while the layout is single.
+    updateBookmarkMarks(0);
+    updateBookmarkMarks(1);
 }
 
 void PASubWindow::useFilteredBookmarks(int table) {
     if (table < 0 || table > 1)
         return;
-    pafilter::clearFilteredBookmarks(this, table);
-    if (m_pModel[table])
-        m_pModel[table]->setBookmarkList(pafilter::bookmarkList(this, table, true));
+    PAResultState* r = results();
+    r->filtered[table].clear();
+    r->useFiltered[table] = true;
+    updateBookmarkMarks(table);
 }
 
 void PASubWindow::setGraphMode(bool graph) {

@@ -195,6 +195,7 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
 #include "pa/window/PARecordList.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
@@ -207,9 +208,11 @@ namespace {
 
 class ReportSource : public PAExportSource {
 public:
-    ReportSource(PADataModel* model, int stretch, bool adv)
-        : m_model(model), m_stretch(stretch), m_adv(adv) {}
-    int rowCount() const override { return m_model->rowCount(); }
+    // The rows the table shows: the filter model's accepted rows while it
+    // hides rows, else every record.
+    ReportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv)
+        : m_model(model), m_filter(filter), m_stretch(stretch), m_adv(adv) {}
+    int rowCount() const override { return hiding() ? m_filter->acceptedCount() : m_model->rowCount(); }
     // Cell texts are rendered from the record list, which no capture changes
     // during an export.
     bool concurrentReads() const override { return true; }
@@ -217,16 +220,20 @@ public:
         return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     bool cellText(int row, int column, QString* out) const override {
-        // joined at merge: cells are read through the table's filter model
         if (column >= m_model->columnCount())
             return false;
+        const int source = hiding() ? m_filter->proxyRowToSource(row) : row;
+        if (source < 0)
+            return false;
         const int role = m_adv && column == m_stretch ? int(PADataModel::DetailRole) : int(Qt::DisplayRole);
-        *out = m_model->data(m_model->index(row, column), role).toString();
+        *out = m_model->data(m_model->index(source, column), role).toString();
         return true;
     }
 
 private:
+    bool hiding() const { return m_filter && m_filter->isHidingRows(); }
     PADataModel* m_model;
+    const PAFilterModel* m_filter;
     int m_stretch;
     bool m_adv;
 };
@@ -283,6 +290,14 @@ QString PASubWindow::resultListCellText(int row, int column) {
     return v.toString();
 }
 
+int PASubWindow::shownRowCount(int table) const {
+    const PAFilterModel* f = filterModel(table);
+    if (f && f->isHidingRows())
+        return f->acceptedCount();
+    const PADataModel* m = m_pModel[table & 1];
+    return m ? const_cast<PADataModel*>(m)->rowCount() : 0;
+}
+
 int PASubWindow::lastExportColumn() const {
     const PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
     const int n = m ? const_cast<PADataModel*>(m)->columnCount() : 0;
@@ -299,7 +314,7 @@ void PASubWindow::on_SaveCSV() {
     PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
     if (!m)
         return;
-    reportSettings.iTotalLines = m->rowCount();
+    reportSettings.iTotalLines = shownRowCount(m_fSingleList ? 0 : m_iCurrTable);
     reportSettings.iColumnCount = lastExportColumn() + 1;
     if (reportSettings.iTotalLines <= 0)
         return;
@@ -354,7 +369,8 @@ int PASubWindow::exportReportFiles(const cPASaveCSVDat& dat) {
     if (m) {
         m->setDurationInNs(dat.u64CheckedOptions & SAVE_OPT_DURATION_NS);
         const int last = lastExportColumn();
-        const int rowsAll = hasResultList() ? resultListCount() : m->rowCount();
+        const int rowsAll =
+            hasResultList() ? resultListCount() : shownRowCount(m_fSingleList ? 0 : m_iCurrTable);
         const int lastColumn = hasResultList() ? resultListColumnCount() - 1 : last;
         struct Part {
             QString name;
@@ -416,7 +432,7 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     fileAbort = false;
     const int stretch =
         m_pInstance && m_pInstance->mainColumns ? m_pInstance->mainColumns->firstStretch() : -1;
-    ReportSource report(m, stretch, dat.fAdvReport);
+    ReportSource report(m, filterModel(m_fSingleList ? 0 : m_iCurrTable), stretch, dat.fAdvReport);
     ListSource list(this);
     const PAExportSource& source = hasResultList() ? static_cast<const PAExportSource&>(list) : report;
 

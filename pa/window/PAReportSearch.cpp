@@ -1,4 +1,5 @@
 #include "pa/window/PAReportSearch.h"
+#include "pa/window/PAFilterModel.h"
 
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
@@ -280,10 +281,10 @@ bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* lis
     m_model = model;
     m_filterModel = filterModel;
     m_list = list;
-    // joined at merge: the search instance and the filter model's accepted
-    // records get the stop flag and lock (searched with useFilter).
+    // The filter model's accepted records are read under its own lock by
+    // step(), which passes the stop flag to the scan.
     m_list->setAbortFlag(&m_stop);
-    model->setSearchContext(&m_hits, nullptr, &m_hitLock);
+    model->setSearchContext(&m_hits, qobject_cast<PAFilterModel*>(filterModel), &m_hitLock);
     {
         QMutexLocker textLock(&m_textLock);
         m_text = text;
@@ -318,9 +319,16 @@ bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* lis
     return work;
 }
 
+PAFilterModel* PASearch::searchedFilter() const {
+    return m_useFilter ? qobject_cast<PAFilterModel*>(m_filterModel) : nullptr;
+}
+
 int PASearch::searchableCount() const {
     if (!m_list || !m_model)
         return 0;
+    // With the filter: the rows the hide worker has accepted so far.
+    if (const PAFilterModel* f = searchedFilter())
+        return f->acceptedCount();
     // Appends happen under the model's list lock; records below the count
     // read here are complete and never move.
     return int(qMin<quint64>(m_model->lockedRecordCount(), quint64(INT_MAX)));
@@ -445,7 +453,13 @@ void PASearch::step() {
         return;
     }
     const int from = m_position == -2 ? 0 : m_position + 1;
-    const int hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
+    int hit;
+    if (const PAFilterModel* f = searchedFilter()) {
+        QMutexLocker copies(f->hideMutex());
+        hit = findFirst(f->copies(), m_pattern, from, m_total, &m_stop);
+    } else {
+        hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
+    }
     m_position = hit;
     if (hit < 0)
         return;
@@ -583,6 +597,9 @@ void PASearchUI::UpdateUI() {
 #include <QTableView>
 
 void PASubWindow::setupSearchWorkers() {
+    // A load's end searches the loaded rows again.
+    connect(this, &PASubWindow::sig_FinishLoad, this, &PASubWindow::on_SearchReset,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     for (int t = 0; t < 2; ++t) {
         auto* search = new PASearch;
         auto* thread = new QThread;
@@ -657,7 +674,9 @@ void PASubWindow::interruptSearches() {
     for (int t = 0; t < m_iTableCount && t < 2; ++t)
         if (m_search[t])
             m_search[t]->interrupt();
-    // joined at merge: pauseHideWorker of each table's filter model
+    for (int t = 0; t < m_iTableCount && t < 2; ++t)
+        if (m_pFilterModel[t])
+            m_pFilterModel[t]->pauseHideWorker();
 }
 
 void PASubWindow::startTableSearch(int table, const QString& text, int field, bool useFilter) {
@@ -667,8 +686,8 @@ void PASubWindow::startTableSearch(int table, const QString& text, int field, bo
         return;
     // Type names and raw-data texts are matched through the window's protocol.
     setSearchInstance(m_pInstance);
-    // joined at merge: the table's filter model (its accepted records with useFilter)
-    s->start(m, nullptr, m ? m->recordList() : nullptr, text, field, useFilter);
+    s->start(m, m_pFilterModel[table & 1], m ? m->recordList() : nullptr, text, field,
+             useFilter && m_pFilterModel[table & 1]);
 }
 
 void PASubWindow::detachSearches() {

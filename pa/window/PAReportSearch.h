@@ -13,6 +13,7 @@
 #include <atomic>
 
 class PADataModel;
+class PAFilterModel;
 
 class PASearch : public QObject {
     Q_OBJECT
@@ -65,6 +66,8 @@ public slots:
 
 private:
     int searchableCount() const;
+    // The filter model searched (use filter on), else none.
+    PAFilterModel* searchedFilter() const;
     bool checkWork();
     void step();
     bool isHit(int i) const;

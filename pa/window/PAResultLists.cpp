@@ -2,10 +2,12 @@
 // statistics item, bookmarks) and the bookmarks of its report tables.
 #include "la/window/LaToolBar.h"
 #include "pa/framework/PADeviceWord.h"
+#include "pa/framework/cProtocolStat.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterPanel.h"
 #include "pa/window/PARecordList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
@@ -18,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 void sortByRecord(QList<PABookmarkRecord>& list) {
@@ -53,43 +56,64 @@ cRecordList* PASubWindow::resultList(int kind, int table) const {
     return table >= 0 && table < l.size() ? l[table] : nullptr;
 }
 
-// ---- seams to the parts built beside this one ----
+// ---- the filter model, the statistics panel and the table views ----
 
 int PASubWindow::filteredRowOf(int table, int source) const {
-    // joined at merge: PAFilterModel::mapFromSource of the table's filter model
     const PADataModel* m = m_pModel[table & 1];
     if (!m || source < 0 || quint64(source) >= m->lockedRecordCount())
         return -1;
-    return source;
+    return pafilter::recordToViewRow(this, table & 1, source);
 }
 
 int PASubWindow::sourceRowOf(int table, int row) const {
-    // joined at merge: PAFilterModel::mapToSource of the table's filter model
     const PADataModel* m = m_pModel[table & 1];
-    if (!m || row < 0 || quint64(row) >= m->lockedRecordCount())
+    if (!m || row < 0)
         return -1;
-    return row;
+    const qint64 record = pafilter::viewRowToRecord(this, table & 1, row);
+    return record >= 0 && quint64(record) < m->lockedRecordCount() ? int(record) : -1;
 }
 
 bool PASubWindow::statisticsRecords(QList<int>* out) {
-    // joined at merge: the statistics panel's selected item (UpdateStatistics /
-    // UpdateStatisticsByRange); without the panel no item is selected.
+    PAResultState* r = results();
     if (exportSource != -1) {
-        *out = results()->statSnapshot;
+        *out = r->statSnapshot;
         return !out->isEmpty();
     }
-    return false;
+    const PTC_STAT* item = selectedStat();
+    if (!item || item->records.isEmpty())
+        return false;
+    if (!isFilterOn(0)) {
+        *out = item->records;
+        return true;
+    }
+    // With the filter on only the records table 0 shows; kept while the
+    // item's list keeps its length.
+    if (r->statCacheLength != item->records.size()) {
+        r->statCache.clear();
+        for (int rec : item->records)
+            if (filteredRowOf(0, rec) >= 0)
+                r->statCache.append(rec);
+        r->statCacheLength = item->records.size();
+    }
+    *out = r->statCache;
+    return !out->isEmpty();
 }
 
 void PASubWindow::makeCurrentTable(int table) {
-    // joined at merge: the table's current-row change handler of the table views
-    m_iCurrTable = table & 1;
+    const int t = table & 1;
+    if (t == m_iCurrTable)
+        return;
+    QTableView* v = m_pTableView[t];
+    onTableCurrentChanged(t, v ? v->currentIndex() : QModelIndex());
+    m_iCurrTable = t;
 }
 
 void PASubWindow::showCurrentRecord(int table, int row) {
-    // joined at merge: show the record as current (detail panel and tool bar)
-    Q_UNUSED(table);
-    Q_UNUSED(row);
+    const int t = table & 1;
+    QTableView* v = m_pTableView[t];
+    if (!v || !v->model() || row < 0 || row >= v->model()->rowCount())
+        return;
+    followCurrentRecord(v->model()->index(row, 0), false);
 }
 
 // ---- building the docks ----
@@ -274,6 +298,7 @@ void PASubWindow::showResultKind(int kind, bool show) {
 }
 
 void PASubWindow::clearResultLists() {
+    m_statSelectionValid = false;
     results()->statCacheLength = -1;
     for (auto& lists : results()->lists)
         for (cRecordList* l : lists)
@@ -293,12 +318,15 @@ void PASubWindow::resetResultLists(int kind) {
                 l->setRowCount(-1);
 }
 
-bool PASubWindow::isFilterOn() const {
+// The stored filter of a table (the current one by default) is enabled. Its
+// filter model hides rows exactly while it is: Apply stores it enabled and
+// starts the hiding, Clear stores it disabled and stops the hiding.
+bool PASubWindow::isFilterOn(int table) const {
     if (!m_pProtocolSettings)
         return false;
-    const char* blob = static_cast<const char*>(
-        m_pProtocolSettings->filterBlob(protocolCode, m_fSingleList ? 0 : m_iCurrTable));
-    if (!blob)
+    const int which = m_fSingleList ? 0 : (table < 0 ? m_iCurrTable : table) & 1;
+    const char* blob = static_cast<const char*>(m_pProtocolSettings->filterBlob(protocolCode, which));
+    if (!blob || m_pProtocolSettings->filterSize(protocolCode, which) < 8)
         return false;
     qint32 enable = 0;
     std::memcpy(&enable, blob + 4, 4);
@@ -607,8 +635,8 @@ void PASubWindow::buildTableContextMenus() {
         if (!v || r->copyAction[i])
             continue;
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
-        // joined at merge: the copy action triggers doCopyAction of the table views
         r->copyAction[i] = new QAction(tr("Copy"), v);
+        connect(r->copyAction[i], &QAction::triggered, this, &PASubWindow::doCopyAction);
         r->separator[i] = new QAction(v);
         r->separator[i]->setSeparator(true);
         auto* add =

@@ -7,6 +7,7 @@
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterPanel.h"
+#include "pa/window/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
 
@@ -283,7 +284,7 @@ void PASubWindow::refreshStatistics() {
 void PASubWindow::ClearStatistics(int iIdx) {
     if (iIdx != -1 && m_pProtocolSettings)
         m_pProtocolSettings->clearStatLists(iIdx);
-    pafilter::resetResultLists(this, -1); // joined at merge: clearResultLists
+    clearResultLists();
     m_ui->navTreeWidget->clear();
     m_ui->statTreeWidget->clear();
 }
@@ -365,10 +366,9 @@ void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
             if (!same) {
                 m_statSelection = copy;
                 m_statSelectionValid = true;
-                pafilter::invalidateStatCache(this);
+                results()->statCacheLength = -1;
                 refreshStatistics();
-                // joined at merge: resetResultLists(2) and the selected statistics item.
-                pafilter::resetResultLists(this, 2);
+                resetResultLists(2);
             }
         }
     }
@@ -376,7 +376,7 @@ void PASubWindow::on_statTreeWidget_itemClicked(QTreeWidgetItem* item, int) {
 }
 
 void PASubWindow::onNavTreeWidget_Changed() {
-    pafilter::invalidateStatCache(this);
+    results()->statCacheLength = -1;
     m_ui->statTreeWidget->clear();
     refreshStatistics();
     const QList<QTreeWidgetItem*> sel = m_ui->navTreeWidget->selectedItems();
@@ -450,7 +450,7 @@ void PASubWindow::on_NavSaveBtnClicked() {
             : QFileDialog::getSaveFileName(this, tr("Save CSV file"), statSavePath, tr("CSV files (*.CSV)"));
     if (name.isEmpty())
         return;
-    pafilter::invalidateStatCache(this);
+    results()->statCacheLength = -1;
     statSavePath = name;
     QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
     if (!list || list->size() <= 1)

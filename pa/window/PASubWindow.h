@@ -373,9 +373,8 @@ private:
     void onTableCurrentChanged(int list, const QModelIndex& current);
     void onTableEntered(int list, const QModelIndex& index);
     void onHintTimer(int list);
-    void showRow(int list, int row);
     void onRangeChanged(bool startEdit);
-    // The Statistics result list's report list (joined at merge with the result lists).
+    // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
     QModelIndex m_hoverIndex[2];
@@ -406,7 +405,8 @@ public:
     void clearResultLists();
     void resetResultLists(int kind);
     int recordOfEntry(int row, int kind, int table);
-    bool isFilterOn() const;
+    // The stored filter of the table (-1: the current one) is enabled.
+    bool isFilterOn(int table = -1) const;
     void refreshBookmarkList();
     void updateBookmarkActions();
     void buildTableContextMenus();
@@ -514,6 +514,8 @@ private:
     bool m_fFillingSearchFields = false;
     cRecordList* exportedList() const;
     int lastExportColumn() const;
+    // The rows the table shows (the filter model's accepted rows while it hides).
+    int shownRowCount(int table) const;
     // ---- end of report search and text export ----
     // ---- capture-file body (PASubWindowFiles.cpp) ----
 public:

@@ -16,6 +16,9 @@
 #include "pa/framework/cProtocolStat.h"
 #include "pa/window/PABodyBlocks.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/MemManager.h"
 #include "shell/SXAMainWindow.h"
@@ -176,11 +179,8 @@ struct PASubWindow::FileState {
     QString error;
     bool version100 = false;
     qint16 reserved = -1;
-    QString searchText[2];
-    qint32 searchColumn[2] = {0, 0};
-    QList<Bookmark> bookmarks[2]; // table 0: the list and the filtered list
+    // The result lists' view states a load brings, applied when the load ends.
     ViewState views[4];
-    QList<int> bookmarkRows[2][2];
     qint32 measView = 1;
     qint32 measPairs[kMeasPairs][2];
     qint32 savedRow[2] = {0, 0};
@@ -222,17 +222,35 @@ int PASubWindow::savedCurrentRow(int table) const {
 
 // ---- seams to the parts other issues build; each keeps a plain form here ----
 
-// The bookmark lists of table t (which 0: all, 1: filtered).
-// joined at merge: the bookmark lists of Part 9.122 (result lists and bookmarks).
-static QList<int>& bookmarkRowsOf(PASubWindow::FileState* st, int table, int which) {
-    return st->bookmarkRows[table & 1][which & 1];
+// Bookmarks as the capture file keeps them and back.
+static Bookmark fileBookmark(const PABookmarkRecord& r) {
+    Bookmark b;
+    b.row = qint32(r.record);
+    b.third = qint32(r.unused);
+    b.value = r.value;
+    b.text = QString::fromUtf8(r.text, int(qstrnlen(r.text, sizeof r.text)));
+    return b;
 }
-// joined at merge: the statistics cache of Part 9.122; nothing is cached here.
-static void markStatisticsCacheInvalid(PASubWindow*) {}
-// joined at merge: the filter models of Part 9.112 take the column names, then reset.
-static void filterModelTakeColumns(PASubWindow*, int, const QStringList&) {}
-static void resetFilterModels(PASubWindow*) {}
-// joined at merge: the value chart of Part 9.150; this build has no chart mode.
+static PABookmarkRecord windowBookmark(const Bookmark& b) {
+    PABookmarkRecord r;
+    r.record = quint32(b.row);
+    r.unused = quint32(b.third);
+    r.value = b.value;
+    // The reader has cut the text to fit with its zero.
+    const QByteArray text = b.text.toUtf8();
+    std::memcpy(r.text, text.constData(), size_t(qMin(text.size(), int(sizeof r.text) - 1)));
+    return r;
+}
+static QList<PABookmarkRecord> rowBookmarks(const QList<int>& rows) {
+    QList<PABookmarkRecord> out;
+    for (int row : rows) {
+        PABookmarkRecord r;
+        r.record = quint32(row);
+        out << r;
+    }
+    return out;
+}
+// joined at merge: the value chart; this build has no chart mode.
 static bool chartModeOn(PASubWindow*) {
     return false;
 }
@@ -242,9 +260,9 @@ static bool readChartBlock(PASubWindow*, vQDataStream&, QString* why) {
     return false;
 }
 
-// The window's protocol settings store; made with an entry for every offered
-// protocol when the window has none yet.
-// joined at merge: the device protocol list of the main-window interface (Part 9.103).
+// The window's protocol settings store. A window with an instrument has the
+// store its device's protocol list made (setupProtocolList); one without
+// (a file opened with no instrument) gets an entry for every protocol built in.
 void PASubWindow::ensureProtocolSettings() {
     if (m_pProtocolSettings)
         return;
@@ -284,6 +302,10 @@ struct WindowSnapshot {
     QByteArray geometry, state;
     QVector<Dock> docks;
     QList<int> navWidths, statWidths;
+    QString searchText[2];
+    int searchField[2] = {0, 0};
+    QList<PABookmarkRecord> bookmarks[2][2]; // [table][0 all, 1 filtered]
+    ViewState views[4];
 };
 } // namespace
 
@@ -300,9 +322,20 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     onGuiThread(this, [&] {
         for (int t = 0; t < 2; ++t) {
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
-            if (m_pTableView[t] && m_pTableView[t]->model() == m_pModel[t])
-                snap.currentRow[t] = m_pTableView[t]->currentIndex().row();
+            // The record the table shows as current, whatever the table hides.
+            if (m_pTableView[t] && m_pTableView[t]->model() == tableModel(t))
+                snap.currentRow[t] = sourceRowOf(t, m_pTableView[t]->currentIndex().row());
+            snap.searchText[t] = m_lastSearchText[t];
+            snap.searchField[t] = m_lastSearchField[t];
+            for (int w = 0; w < 2; ++w)
+                snap.bookmarks[t][w] = bookmarks(t, w == 1);
         }
+        for (int k = 0; k < 4; ++k)
+            if (cRecordList* l = resultList(k, 0)) {
+                snap.views[k].present = true;
+                snap.views[k].row = l->tableView() ? l->tableView()->currentIndex().row() : -1;
+                snap.views[k].visible = l->shown();
+            }
         snap.timeLabel = m_pTimeLabel ? m_pTimeLabel->text() : QString();
         snap.startMs = m_pModel[0] ? m_pModel[0]->startDateTime().toMSecsSinceEpoch() : 0;
         if (mainWindow)
@@ -388,7 +421,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         BookmarkRows rows;
         for (int t = 0; t < 2; ++t)
             for (int w = 0; w < 2; ++w)
-                rows.rows[t][w] = bookmarkRowsOf(st, t, w);
+                for (const PABookmarkRecord& b : snap.bookmarks[t][w])
+                    rows.rows[t][w] << int(b.record);
         writeBookmarkRowsBlock(s, rows, tables);
     }
     if (progress)
@@ -431,14 +465,15 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     const bool ranged = firstRow != -1 && lastRow != -1;
     s.writeInt32(kTagState).writeInt32(qint32(kStateMagic)).writeInt16(st->reserved);
     s.writeString(snap.timeLabel);
-    s.writeString(st->searchText[0]).writeInt32(st->searchColumn[0]);
+    s.writeString(snap.searchText[0]).writeInt32(snap.searchField[0]);
     s.writeInt64(snap.startMs);
-    s.writeString(st->searchText[1]).writeInt32(st->searchColumn[1]);
+    s.writeString(snap.searchText[1]).writeInt32(snap.searchField[1]);
     s.writeInt32(m_iCurrTable);
     s.writeInt8(4);
     for (int w = 0; w < 2; ++w) {
         QList<Bookmark> kept;
-        for (const Bookmark& b : st->bookmarks[w]) {
+        for (const PABookmarkRecord& r : snap.bookmarks[0][w]) {
+            const Bookmark b = fileBookmark(r);
             if (ranged && (b.row < firstRow || b.row > lastRow))
                 continue;
             Bookmark c = b;
@@ -450,7 +485,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         for (const Bookmark& b : kept)
             s.writeInt32(48).writeInt32(b.row).writeInt32(b.third).writeInt32(b.value).writeString(b.text);
     }
-    for (const ViewState& v : st->views)
+    for (const ViewState& v : snap.views)
         if (v.present)
             s.writeInt32(qint32(kViewStateMagic)).writeInt32(v.row).writeInt8(v.visible ? 1 : 0);
     if (progress)
@@ -914,25 +949,27 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     if (b->memoryPercent >= 0)
         if (cMemManager* mm = memoryManager())
             mm->setMemoryPercent(unsigned(b->memoryPercent == 0 ? 50 : b->memoryPercent));
-    markStatisticsCacheInvalid(this);
+    results()->statCacheLength = -1;
 
     // Columns.
     const ColumnBlock& c = b->columns;
     if (c.layoutCount > 0) {
         for (int k = 0; k < c.layoutCount; ++k) {
             m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
-            filterModelTakeColumns(this, k, c.layout[k].names);
+            if (PAFilterModel* f = filterModel(k))
+                f->setColumnNames(c.layout[k].names);
             st->textStored[k] = c.textStored[k];
         }
         if (c.singleLayout) {
             const ColumnLayout& l = c.layout[c.layoutCount - 1];
             m_pModel[1]->setColumnInfo(l.names, l.formats);
-            filterModelTakeColumns(this, 1, l.names);
+            if (PAFilterModel* f = filterModel(1))
+                f->setColumnNames(l.names);
             st->textStored[1] = c.textStored[c.layoutCount - 1];
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
-        resetFilterModels(this);
+        ResetFilterModel();
         m_pModel[0]->columnInfo();
         m_pModel[1]->columnInfo();
     }
@@ -992,9 +1029,9 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
 
     if (b->bookmarkRows.present) {
         for (int t = 0; t < 2; ++t)
-            for (int w = 0; w < 2; ++w)
-                bookmarkRowsOf(st, t, w) = b->bookmarkRows.rows[t][w];
-        markStatisticsCacheInvalid(this);
+            setBookmarks(t, rowBookmarks(b->bookmarkRows.rows[t][0]),
+                         rowBookmarks(b->bookmarkRows.rows[t][1]));
+        results()->statCacheLength = -1;
     }
 
     if (b->layoutPresent) {
@@ -1027,8 +1064,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         if (m_pTimeLabel)
             m_pTimeLabel->setText(b->timeLabel);
         if (b->hasSearch0) {
-            st->searchText[0] = b->searchText[0];
-            st->searchColumn[0] = b->searchColumn[0];
+            m_lastSearchText[0] = b->searchText[0];
+            m_lastSearchField[0] = b->searchColumn[0];
         }
         if (b->hasStart && b->startMs != 0) {
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(b->startMs);
@@ -1036,13 +1073,16 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
             m_pModel[1]->setStartDateTime(start);
         }
         if (b->hasSearch1) {
-            st->searchText[1] = b->searchText[1];
-            st->searchColumn[1] = b->searchColumn[1];
+            m_lastSearchText[1] = b->searchText[1];
+            m_lastSearchField[1] = b->searchColumn[1];
             m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {
-            st->bookmarks[0] = b->bookmarks[0];
-            st->bookmarks[1] = b->bookmarks[1];
+            QList<PABookmarkRecord> lists[2];
+            for (int w = 0; w < 2; ++w)
+                for (const Bookmark& e : b->bookmarks[w])
+                    lists[w] << windowBookmark(e);
+            setBookmarks(0, lists[0], lists[1]);
             for (int k = 0; k < 4; ++k)
                 st->views[k] = b->views[k];
         }

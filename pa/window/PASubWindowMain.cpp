@@ -15,6 +15,9 @@
 #include "pa/framework/cProtocolStat.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterModel.h"
+#include "pa/window/PARecordList.h"
+#include "pa/window/PAReportSearch.h"
+#include "pa/window/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/MemManager.h"
@@ -64,12 +67,18 @@ bool onGuiThread(const QObject* o) {
 // PASubWindow::applyWaveformDisplayMode (included waveform)
 void restoreWaveformMode(PASubWindow*) {}
 void applyWaveformDisplayMode(PASubWindow*) {}
-// joined at merge: cPASaveCSVDat reset of the window's report-save settings
-void resetReportSaveSettings(PASubWindow*) {}
-// joined at merge: the search workers' stop (report search)
-void stopTableSearch(PASubWindow*, int) {}
-// joined at merge: the record-list docks' model reset (record list dock)
-void resetRecordListModels(PASubWindow*) {}
+// The search pass of a table ends; the worker stays for the next search
+// (its stop would end the worker for good).
+void stopTableSearch(PASubWindow* w, int table) {
+    if (PASearch* s = w->searchWorker(table))
+        s->interrupt();
+}
+// The result lists forget their entries: the records they point to are gone.
+void resetRecordListModels(PASubWindow* w) {
+    for (int kind = 0; kind < PAResultState::kKinds; ++kind)
+        for (cRecordList* l : w->resultLists(kind))
+            l->clearRows(false);
+}
 // joined at merge: PAConfigDlg (settings blob, memory budget in KiB, window)
 // run modally, true when accepted; until then the options stay as they are.
 bool runConfigDialog(void*, int, QWidget*) {
@@ -175,6 +184,10 @@ void PASubWindow::createFilterModels() {
         m_pFilterModel[t] = new PAFilterModel;
         m_pFilterModel[t]->setSourceModel(m_pModel[t]);
     }
+    // The hiding of table 0 done: the searches run again over what the tables show.
+    if (m_pFilterModel[0])
+        connect(m_pFilterModel[0], &PAFilterModel::sig_Finished, this, &PASubWindow::on_SearchReset,
+                Qt::UniqueConnection);
 }
 
 void PASubWindow::deleteFilterModels() {
@@ -349,7 +362,12 @@ void PASubWindow::stopDecoding() {
 void PASubWindow::releaseData() {
     if (!m_pModel[0])
         return;
-    resetRecordListModels(this);
+    // The lists are widgets: a swap job has the GUI thread empty them.
+    if (onGuiThread(this))
+        resetRecordListModels(this);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { resetRecordListModels(this); }, Qt::QueuedConnection);
     if (m_pInstance && m_pInstance->runtimeWidget) {
         // Widgets are made on the GUI thread; a swap job runs this on its own.
         auto recreate = [this] { m_pInstance->createRuntimeWidget(int(deviceSlot[0]), this, 3); };
@@ -451,7 +469,7 @@ bool PASubWindow::setupProtocolList() {
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
     storeStatistics();
-    resetReportSaveSettings(this);
+    reportSettings.reset();
     const int entry = settings->indexOf(protocolCode);
     const QString name = entry >= 0 ? settings->protocolName(entry) : QString();
     if (m_pProtocolLabel) {

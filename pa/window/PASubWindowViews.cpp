@@ -346,20 +346,9 @@ void PASubWindow::TableViewDBClicked_Proc(const QModelIndex& index, int list) {
     const int previous = m_iCurrTable;
     m_fSuppressHandler = true;
     m_iCurrTable = other;
-    // joined at merge: onGotoRec (result lists); until then the row is shown here.
-    showRow(other, row);
+    onGotoRec(row, other);
     m_iCurrTable = previous;
     m_fSuppressHandler = false;
-}
-
-void PASubWindow::showRow(int list, int row) {
-    QTableView* v = m_pTableView[list & 1];
-    if (!v || !v->model() || row < 0 || row >= v->model()->rowCount())
-        return;
-    const QModelIndex idx = v->model()->index(row, qMax(0, v->model()->columnCount() - 1));
-    v->setCurrentIndex(idx);
-    v->selectRow(row);
-    v->scrollTo(idx);
 }
 
 void PASubWindow::onTableView_Show(int mode) {

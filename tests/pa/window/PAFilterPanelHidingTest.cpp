@@ -161,7 +161,7 @@ TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) 
     setAddress(QStringLiteral("50"));
     window->on_m_FilterApply_clicked();
     EXPECT_TRUE(window->filterModel(0)->isHidingRows());
-    EXPECT_TRUE(pafilter::isFilterOn(window, 0));
+    EXPECT_TRUE(window->isFilterOn(0));
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
     // A hidden record has no table row.
@@ -169,7 +169,7 @@ TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) 
 
     window->on_m_FilterClear_clicked();
     EXPECT_FALSE(window->filterModel(0)->hasHideWorker());
-    EXPECT_FALSE(pafilter::isFilterOn(window, 0));
+    EXPECT_FALSE(window->isFilterOn(0));
     EXPECT_FALSE(window->anyFilterEnabled());
     EXPECT_EQ(shownRecords(), allRows(15));
 
@@ -211,7 +211,7 @@ TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTh
     auto* address = window->filterWidget(0)->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
     ASSERT_TRUE(address);
     EXPECT_EQ(address->text(), "50");
-    EXPECT_TRUE(pafilter::isFilterOn(window, 0));
+    EXPECT_TRUE(window->isFilterOn(0));
     finishHiding();
     EXPECT_EQ(shownRecords(), expected);
 
