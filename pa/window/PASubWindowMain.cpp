@@ -532,7 +532,9 @@ bool PASubWindow::finishReload() {
     // 3. The graph mode belongs to the chart part.
     syncFilterColumnNames(this);
     attachTables();
-    // 4.
+    // 4. The loaded reports read the window's protocol: its record filter
+    // decides what the filter models keep.
+    createReportModels(m_pInstance);
     rebuildResultWindows();
     SetModelConnect();
     dataDirty = true;

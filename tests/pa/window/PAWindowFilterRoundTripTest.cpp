@@ -1,0 +1,248 @@
+// One road through the PA window on a real I2C capture: bookmarks, an
+// address filter, a search with the filter on, a CSV of the shown rows, and
+// the window saved to a file and opened again with its bookmarks, filter,
+// search and rows.
+#include "../protocols/i2c/I2CWordsSupport.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+#include "pa/window/PAFilterPanel.h"
+#include "pa/window/PAReportSearch.h"
+#include "pa/window/PAResultList.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class PAWindowFilterRoundTrip : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+        window = new PASubWindow(main.get());
+        PAProtocolInstance* instance = window->protocolInstance();
+        ASSERT_TRUE(window->setWindowProtocol(instance, 100));
+        auto* store = new PAProtocolSettings(instance, 1);
+        store->setCode(0, 100);
+        store->ensureEntry(100);
+        window->setProtocolSettings(store);
+        window->ResetFilterSettings();
+        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+        window->deviceSlot[0] = quint32(slot);
+        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+        // The window the user works in: an inactive one interrupts its searches.
+        window->holdsDevices = true;
+    }
+    void TearDown() override {
+        if (window) {
+            if (window->deviceSlot[0] < 32)
+                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
+            delete window;
+        }
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+
+    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            w->refreshTables();
+            w->UpdateStatusBar();
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+    // The hiding has examined every record and the table shows its result.
+    static bool hidingDone(PASubWindow* w) {
+        PAFilterModel* f = w->filterModel(0);
+        return f && f->isHidingRows() && f->hasHideWorker() &&
+               f->hideRowsExamined() == int(w->reportModel(0)->recordCount()) &&
+               f->rowCount() == f->acceptedCount();
+    }
+
+    static std::vector<int> shownRecords(PASubWindow* w) {
+        std::vector<int> rows;
+        const QAbstractItemModel* m = w->tableView(0)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows.push_back(int(pafilter::viewRowToRecord(w, 0, r)));
+        return rows;
+    }
+
+    static std::vector<quint32> records(const QList<PABookmarkRecord>& list) {
+        std::vector<quint32> out;
+        for (const PABookmarkRecord& b : list)
+            out.push_back(b.record);
+        return out;
+    }
+
+    void bookmarkRecord(int record) {
+        QTableView* v = window->tableView(0);
+        v->setCurrentIndex(v->model()->index(record, 0));
+        window->doLineAddBMK();
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* window = nullptr;
+    int slot = 32;
+};
+
+TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
+    window->onCaptureStart();
+    PADataModel* model = window->reportModel(0);
+    ASSERT_TRUE(pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
+    window->onCaptureStopCheck();
+    ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
+    window->refreshTables();
+    ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
+    const PARecordList* list = model->recordList();
+
+    // Bookmarks on a record the filter will hide (2) and on two it keeps.
+    for (int r : {2, 5, 9})
+        bookmarkRecord(r);
+    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+
+    // The address filter: records sent to 0x50 go; the filtered bookmark
+    // list is rebuilt once the hiding has ended.
+    auto* address = window->findChild<QLineEdit*>(QStringLiteral("m_edAddrValue"));
+    ASSERT_TRUE(address);
+    address->setText(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->isFilterOn());
+    ASSERT_TRUE(pump(window, [&] { return hidingDone(window) && window->bookmarks(0, true).size() == 2; }));
+    const std::vector<int> shown{0, 1, 5, 6, 7, 8, 9, 10, 12, 14};
+    ASSERT_EQ(shownRecords(window), shown);
+    EXPECT_EQ(records(window->bookmarks(0, true)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(records(window->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+
+    // A search with the filter on finds rows of the filtered table only: a
+    // text that also matches hidden records.
+    QString text;
+    PAReportRecord pattern;
+    std::vector<int> hits;
+    for (const char* candidate : {"50", "R", "W", "A", "0", "1"}) {
+        PAReportRecord p;
+        p.cells.setText(0, QString::fromLatin1(candidate));
+        p.kind = 0;
+        std::vector<int> inShown;
+        bool inHidden = false;
+        for (quint64 r = 0; r < list->count(); ++r) {
+            if (!PASearch::recordMatches(*list->at(r), p))
+                continue;
+            const auto at = std::find(shown.begin(), shown.end(), int(r));
+            if (at == shown.end())
+                inHidden = true;
+            else
+                inShown.push_back(int(at - shown.begin()));
+        }
+        if (inHidden && !inShown.empty()) {
+            text = QString::fromLatin1(candidate);
+            pattern = p;
+            hits = inShown;
+            break;
+        }
+    }
+    ASSERT_FALSE(text.isEmpty());
+    window->on_SearchChange(text, nullptr, 0);
+    PASearch* search = window->searchWorker(0);
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(pump(window, [&] { return search->isIdle() && search->foundCount() == int(hits.size()); }))
+        << text.toStdString() << " found " << search->foundCount() << " of " << hits.size() << " idle "
+        << search->isIdle() << " text " << search->text().toStdString();
+    EXPECT_EQ(search->foundList(), QList<int>(hits.begin(), hits.end()));
+
+    // The CSV holds the header and exactly the rows the table shows.
+    QTemporaryDir dir;
+    cPASaveCSVDat dat;
+    dat.strFileName = dir.path() + "/shown.CSV";
+    dat.fCsv = 1;
+    dat.iTotalLines = int(shown.size());
+    ASSERT_EQ(window->exportReportFiles(dat), 0);
+    QFile csv(dat.strFileName);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = csv.readAll().split('\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    ASSERT_EQ(lines.size(), int(shown.size()) + 1);
+    const QAbstractItemModel* table = window->tableView(0)->model();
+    for (int r = 0; r < int(shown.size()); ++r) {
+        // Each line carries the cells of its table row.
+        const QString line = QString::fromUtf8(lines[r + 1]);
+        for (int c = 1; c < table->columnCount(); ++c) {
+            // Long byte texts are cut in the file; their start is there.
+            const QString cell = table->index(r, c).data().toString().left(20).trimmed();
+            if (!cell.isEmpty() && !cell.contains('"'))
+                EXPECT_TRUE(line.contains(cell))
+                    << "row " << r << " column " << c << ": " << line.toStdString();
+        }
+    }
+
+    // Saved and opened again: rows, bookmarks, the filter and the search.
+    // The body keeps the cells the layout shows; the info text is not one of them.
+    auto shownCells = [](const PAReportRecord& r) {
+        const std::string d = i2ctest::describeRecord(r);
+        return d.substr(0, d.find(" i="));
+    };
+    std::vector<std::string> before;
+    for (quint64 i = 0; i < list->count(); ++i)
+        before.push_back(shownCells(*list->at(i)));
+    const QString path = dir.path() + "/road.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(window, path))
+        << main->lastSaveError.toStdString() << window->bodyError().toStdString();
+    disconnectDeviceSlot(slot, 0);
+    window->deviceSlot[0] = 32;
+    delete window;
+    window = nullptr;
+
+    const int count = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(loaded);
+    loaded->holdsDevices = true;
+    const PARecordList* after = loaded->reportModel(0)->recordList();
+    ASSERT_EQ(after->count(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(shownCells(*after->at(i)), before[i]) << "row " << i;
+    EXPECT_TRUE(loaded->isFilterOn(0));
+    PASearch* again = loaded->searchWorker(0);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(pump(loaded,
+                     [&] {
+                         return hidingDone(loaded) && loaded->bookmarks(0, true).size() == 2 &&
+                                again->isIdle() && again->text() == text &&
+                                again->foundCount() == int(hits.size());
+                     }))
+        << boxes.join(',').toStdString() << " filtered bookmarks " << loaded->bookmarks(0, true).size()
+        << " found " << again->foundCount();
+    EXPECT_EQ(shownRecords(loaded), shown);
+    EXPECT_EQ(records(loaded->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
+    EXPECT_EQ(records(loaded->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
+    EXPECT_EQ(again->foundList(), QList<int>(hits.begin(), hits.end()));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+} // namespace
