@@ -537,6 +537,8 @@ public:
     int savedCurrentRow(int table) const;
     // What a loaded body leaves for the end of the load (dock sizes).
     void applyLoadedLayout();
+    // The result lists shown as the loaded body had them.
+    void applyLoadedViews();
 
 private:
     struct LoadedBody;

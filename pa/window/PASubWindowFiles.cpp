@@ -1101,6 +1101,19 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     m_fLoadingFile = false;
 }
 
+void PASubWindow::applyLoadedViews() {
+    if (!m_pFileState)
+        return;
+    for (int k = 0; k < 4; ++k) {
+        ViewState& v = m_pFileState->views[k];
+        if (!v.present)
+            continue;
+        v.present = false;
+        for (cRecordList* l : resultLists(k))
+            l->setShown(v.visible);
+    }
+}
+
 void PASubWindow::applyLoadedLayout() {
     if (!m_pFileState || !m_pFileState->docksPending)
         return;

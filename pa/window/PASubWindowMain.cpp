@@ -536,6 +536,7 @@ bool PASubWindow::finishReload() {
     // decides what the filter models keep.
     createReportModels(m_pInstance);
     rebuildResultWindows();
+    applyLoadedViews();
     SetModelConnect();
     dataDirty = true;
     if (m_pModel[0])

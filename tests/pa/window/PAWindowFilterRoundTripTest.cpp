@@ -10,6 +10,7 @@
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterModel.h"
 #include "pa/window/PAFilterPanel.h"
+#include "pa/window/PARecordList.h"
 #include "pa/window/PAReportSearch.h"
 #include "pa/window/PAResultList.h"
 #include "pa/window/PASubWindow.h"
@@ -209,6 +210,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     std::vector<std::string> before;
     for (quint64 i = 0; i < list->count(); ++i)
         before.push_back(shownCells(*list->at(i)));
+    window->on_ShowBookmark(true);
     const QString path = dir.path() + "/road.SXW";
     ASSERT_TRUE(main->saveWholeWindow(window, path))
         << main->lastSaveError.toStdString() << window->bodyError().toStdString();
@@ -239,6 +241,10 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
         << boxes.join(',').toStdString() << " filtered bookmarks " << loaded->bookmarks(0, true).size()
         << " found " << again->foundCount();
     EXPECT_EQ(shownRecords(loaded), shown);
+    // The Bookmark List is shown again, the Search List stays hidden.
+    ASSERT_TRUE(loaded->resultList(3, 0) && loaded->resultList(0, 0));
+    EXPECT_TRUE(loaded->resultList(3, 0)->shown());
+    EXPECT_FALSE(loaded->resultList(0, 0)->shown());
     EXPECT_EQ(records(loaded->bookmarks(0, false)), (std::vector<quint32>{2, 5, 9}));
     EXPECT_EQ(records(loaded->bookmarksInUse(0)), (std::vector<quint32>{5, 9}));
     EXPECT_EQ(again->foundList(), QList<int>(hits.begin(), hits.end()));
