@@ -99,6 +99,14 @@ bool PASubWindow::statisticsRecords(QList<int>* out) {
     return !out->isEmpty();
 }
 
+// The report table whose records a list shows: the Statistics List follows
+// the table the statistics panel shows; the others their own table.
+int PASubWindow::resultTable(int kind, int table) const {
+    if (kind == 2 && !m_fSingleList && m_statListReport >= 0)
+        return m_statListReport & 1;
+    return table & 1;
+}
+
 void PASubWindow::makeCurrentTable(int table) {
     const int t = table & 1;
     if (t == m_iCurrTable)
@@ -270,7 +278,7 @@ void PASubWindow::retitleResultWindows() {
 void PASubWindow::applyResultListColumns() {
     for (int k = 0; k < PAResultState::kKinds; ++k) {
         for (cRecordList* l : results()->lists[k]) {
-            const int t = l->tableIndex() & 1;
+            const int t = resultTable(k, l->tableIndex());
             PADataModel* m = m_pModel[t];
             if (!m)
                 continue;
@@ -376,7 +384,7 @@ static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
 }
 
 void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {
-    const int t = iID & 1;
+    const int t = resultTable(iType, iID);
     PADataModel* m = m_pModel[t];
     if (!m || !iSrcIdx.isValid())
         return;
@@ -415,7 +423,7 @@ void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iTy
 QModelIndex PASubWindow::QueryRealIdx(QModelIndex index, int iType, int& iRowColumn, int& iNewRow, int iID) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return QModelIndex();
-    const int t = iID & 1;
+    const int t = resultTable(iType, iID);
     iRowColumn = -1;
     iNewRow = recordOfEntry(index.row(), iType, t);
     if (index.column() > 0)
@@ -426,7 +434,7 @@ QModelIndex PASubWindow::QueryRealIdx(QModelIndex index, int iType, int& iRowCol
 int PASubWindow::onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return 0;
-    int t = iID & 1;
+    int t = resultTable(iType, iID);
     if (m_fSingleList)
         t = m_iCurrTable;
     else if (t != m_iCurrTable)
@@ -447,8 +455,8 @@ int PASubWindow::onGotoRecord(QModelIndex index, int iType, int iID, bool fDoit)
 void PASubWindow::onIsBookmark(bool& fBMKState, QModelIndex index, int iType, int iID) {
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return;
-    const int n = recordOfEntry(index.row(), iType, iID & 1);
-    fBMKState = positionOf(bookmarksInUse(iID & 1), quint32(n)) >= 0;
+    const int n = recordOfEntry(index.row(), iType, resultTable(iType, iID));
+    fBMKState = positionOf(bookmarksInUse(resultTable(iType, iID)), quint32(n)) >= 0;
 }
 
 // ---- bookmarks ----
@@ -495,7 +503,7 @@ void PASubWindow::updateBookmarkMarks(int table) {
 
 void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
     PAResultState* r = results();
-    int t = iID & 1;
+    int t = resultTable(iType, iID);
     if (iOper == 0 || iOper == 1) {
         int n = iLine;
         if (iType != 5) {

@@ -234,9 +234,11 @@ QList<PTC_STAT>* PASubWindow::UpdateStatistics() {
         t->headerItem()->setText(2, h2);
     }
     if (!m_fSingleList && m_statListReport != m_iCurrTable) {
-        // joined at merge: the Statistics List takes the current layout's columns.
+        // The Statistics List shows this table's records in its layout.
         m_statListReport = m_iCurrTable;
         m_ui->navTreeWidget->clear();
+        applyResultListColumns();
+        resetResultLists(2);
     }
     QList<PTC_STAT>* list = m_pInstance ? m_pInstance->statList(statIndex()) : nullptr;
     if (!list || list->isEmpty())

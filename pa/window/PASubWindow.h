@@ -453,6 +453,7 @@ private:
     int filteredRowOf(int table, int source) const;
     int sourceRowOf(int table, int row) const;
     bool statisticsRecords(QList<int>* out);
+    int resultTable(int kind, int table) const;
     void makeCurrentTable(int table);
     void showCurrentRecord(int table, int row);
     // The search worker's hits of a table (found count, entry i).
