@@ -506,8 +506,9 @@ public slots:
                                   qulonglong i64Value, qulonglong i64Mask);
     void onCursorMoveByTextMatch(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                  QString strText);
-    void onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
-                                     int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
+    void onCursorMoveByPulseWidthNew(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight,
+                                     int iLabel, int iPulseType, int iCondition, qlonglong iT1_ps,
+                                     qlonglong iT2_ps);
     void onCursorMoveByPulseWidth(int iRefCursor, int iCursor, int iCursorCount, bool fMoveRight, int iLabel,
                                   int iPulseType, int iCondition, qlonglong iT1_ps, qlonglong iT2_ps);
     void onMoveToAction(QAction* pAction);

@@ -27,12 +27,13 @@ namespace {
     X(paDevGetModelInfo)                                                                                     \
     X(paQueryDemoModel)                                                                                      \
     X(paIsDevUsed)                                                                                           \
-    X(paConnectDev) X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID)           \
-        X(paSelectProtocol) X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite)  \
-            X(paSetWatchDog) X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop)   \
-                X(laGetChActivity) X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue)                 \
-                    X(paCloseReadQueue) X(simSetDeviceChangeCallback) X(simTestCallLog)                      \
-                        X(simTestSetSlotLost) X(simTestReset) X(simTestLastCommand)
+    X(paConnectDev)                                                                                          \
+    X(paSetDemoModel) X(paDisConnectDev) X(paIsConnectDev) X(paGetInfo) X(CheckID) X(paSelectProtocol)       \
+        X(paSelectProtocolOC) X(paSetSampleRate) X(paSetChMask) X(paSendCmd) X(paWrite) X(paSetWatchDog)     \
+            X(paReadThread) X(paReadThreadStatus) X(paReadThreadInfo) X(laStop) X(paStop) X(laGetChActivity) \
+                X(paInitReadQueue) X(paReadQueueData) X(paPauseReadQueue) X(paCloseReadQueue)                \
+                    X(simSetDeviceChangeCallback) X(simTestCallLog) X(simTestSetSlotLost) X(simTestReset)    \
+                        X(simTestLastCommand)
 
 struct Api {
 #define DECLARE(n) decltype(&::n) n = nullptr;
