@@ -2,6 +2,7 @@
 // text that matches none (records/s, every core), beside a plain scan of the
 // same records' bytes; and the CSV export of 1 M records (MB/s) beside
 // memcpy of the bytes written.
+#include "bench/BenchKit.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAReportExport.h"
@@ -36,25 +37,13 @@ const PAReportColumns& layout() {
     return cols;
 }
 
-void makeRecord(PAReportRecord* r, quint32 i) {
-    r->clearCells();
-    r->timestamp = quint64(i) * 2500000;
-    r->kind = 15;
-    r->cells.setInt(0, int(i & 3));
-    r->cells.setInt(1, int(0x50 + (i & 7)));
-    r->cells.setInt(2, int(i & 1));
-    uchar raw[9] = {2, uchar(i), uchar(i >> 8), uchar(i >> 16), uchar(i >> 24), 0, 0, 0, uchar(i & 1)};
-    r->cells.setBytes(3, raw, 9);
-    r->cells.setInt(4, 1);
-}
-
 PARecordList* records(int n) {
     static PARecordList* list = nullptr;
     if (!list)
         list = new PARecordList;
     PAReportRecord r;
     for (quint32 i = quint32(list->count()); i < quint32(n); ++i) {
-        makeRecord(&r, i);
+        benchkit::makeI2CRecord(&r, i);
         list->append(&r);
     }
     return list;
@@ -117,7 +106,7 @@ void BM_ExportCsv(benchmark::State& state) {
         auto* list = new PARecordList;
         PAReportRecord r;
         for (quint32 i = 0; i < quint32(kExportRecords); ++i) {
-            makeRecord(&r, i);
+            benchkit::makeI2CRecord(&r, i);
             list->append(&r);
         }
         model = new PADataModel(nullptr, nullptr, list, 0);
