@@ -7,6 +7,7 @@
 #include "foundation/vQListRAM.h"
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
+#include "pa/framework/PAReportColumns.h"
 #include "pa/window/PAReportRecord.h"
 
 #include <QFile>
@@ -82,6 +83,15 @@ inline void addChannelRows(WaveformArea& v, int count) {
     }
 }
 
+// A report column of the given format and value type.
+inline PAColumnInfo paColumn(int format, int valueType, const char* name) {
+    PAColumnInfo c{};
+    c.format = format;
+    c.valueType = valueType;
+    qstrncpy(c.name, name, sizeof(c.name));
+    return c;
+}
+
 // Record i with the cells the I2C decoder fills: type, address, direction,
 // data bytes with their flag bytes (tag 2), acknowledge.
 inline void makeI2CRecord(PAReportRecord* r, quint32 i) {
@@ -94,6 +104,15 @@ inline void makeI2CRecord(PAReportRecord* r, quint32 i) {
     uchar raw[9] = {2, uchar(i), uchar(i >> 8), uchar(i >> 16), uchar(i >> 24), 0, 0, 0, uchar(i & 1)};
     r->cells.setBytes(3, raw, 9);
     r->cells.setInt(4, 1);
+}
+
+// The report columns of those records.
+inline const PAReportColumns& i2cColumns() {
+    static const PAColumnInfo table[] = {
+        paColumn(1, 2, "Time"), paColumn(1, 2, "Type"), paColumn(6, 2, "Address"), paColumn(1, 2, "R/W"),
+        paColumn(3, 4, "Data"), paColumn(1, 2, "ACK"),  paColumn(0, 0, "")};
+    static const PAReportColumns cols(table);
+    return cols;
 }
 
 } // namespace benchkit

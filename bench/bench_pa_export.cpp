@@ -21,22 +21,6 @@ namespace {
 constexpr int kSearchRecords = 10000000;
 constexpr int kExportRecords = 1000000;
 
-PAColumnInfo col(int format, int valueType, const char* name) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, name, sizeof(c.name));
-    return c;
-}
-
-const PAReportColumns& layout() {
-    static const PAColumnInfo table[] = {col(1, 2, "Time"), col(1, 2, "Type"), col(6, 2, "Address"),
-                                         col(1, 2, "R/W"),  col(3, 4, "Data"), col(1, 2, "ACK"),
-                                         col(0, 0, "")};
-    static const PAReportColumns cols(table);
-    return cols;
-}
-
 PARecordList* records(int n) {
     static PARecordList* list = nullptr;
     if (!list)
@@ -52,7 +36,7 @@ PARecordList* records(int n) {
 // Arg 0: a text with letters no number shows; arg 1: digits that every
 // number and byte cell must be printed and compared for.
 void BM_SearchNoMatch(benchmark::State& state) {
-    setReportColumns(&layout(), 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     PARecordList* list = records(kSearchRecords);
     PAReportRecord pattern;
     pattern.cells.setText(0, state.range(0) ? QStringLiteral("12345678901") : QStringLiteral("no such text"));
@@ -100,7 +84,7 @@ private:
 };
 
 void BM_ExportCsv(benchmark::State& state) {
-    setReportColumns(&layout(), 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     static PADataModel* model = nullptr;
     if (!model) {
         auto* list = new PARecordList;

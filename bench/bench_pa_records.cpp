@@ -78,22 +78,10 @@ void BM_PlainRowFill(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRowFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-PAColumnInfo col(int format, int valueType, const char* name) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, name, sizeof(c.name));
-    return c;
-}
-
 // The texts a view asks for when it paints a row: every column's display
 // text and background, at random rows of a 10 M row report.
 void BM_ModelRandomRows(benchmark::State& state) {
-    static const PAColumnInfo layout[] = {col(1, 2, "Time"), col(1, 2, "Type"), col(6, 2, "Address"),
-                                          col(1, 2, "R/W"),  col(3, 4, "Data"), col(1, 2, "ACK"),
-                                          col(0, 0, "")};
-    const PAReportColumns cols(layout);
-    setReportColumns(&cols, 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     static PADataModel* model = nullptr;
     if (!model) {
         model = new PADataModel;
