@@ -83,16 +83,28 @@ void letEventsRun(QObject* o) {
         QCoreApplication::processEvents();
 }
 
-// A QString with its length bounded before anything is allocated.
-bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
-    qint32 len = 0;
-    s.readInt32(len);
+// The length before a string or byte run, bounded before anything is
+// allocated, with out cleared: -1 for the null one.
+template <typename T> bool readRunLength(vQDataStream& s, T* out, int maxBytes, qint32* len) {
+    s.readInt32(*len);
     if (s.hasError())
         return false;
     out->clear();
-    if (quint32(len) == 0xffffffffu)
+    if (quint32(*len) == 0xffffffffu) {
+        *len = -1;
         return true;
-    if (len < 0 || len > maxBytes || (len & 1))
+    }
+    return *len >= 0 && *len <= maxBytes;
+}
+
+// A QString with its length bounded before anything is allocated.
+bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    if (!readRunLength(s, out, maxBytes, &len))
+        return false;
+    if (len < 0)
+        return true;
+    if (len & 1)
         return false;
     QByteArray b(len, '\0');
     if (!readRawFully(s, b.data(), len))
@@ -105,14 +117,10 @@ bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
 
 bool readBoundedBytes(vQDataStream& s, QByteArray* out, int maxBytes) {
     qint32 len = 0;
-    s.readInt32(len);
-    if (s.hasError())
+    if (!readRunLength(s, out, maxBytes, &len))
         return false;
-    out->clear();
-    if (quint32(len) == 0xffffffffu)
+    if (len < 0)
         return true;
-    if (len < 0 || len > maxBytes)
-        return false;
     out->resize(len);
     return readRawFully(s, out->data(), len);
 }

@@ -31,10 +31,7 @@ protected:
         refreshTablesWhilePumping = true;
         pawindowkit::Fixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        window = new PASubWindow(main.get());
-        ASSERT_NO_FATAL_FAILURE(pawindowkit::useI2CProtocolStore(window));
-        window->ResetFilterSettings();
-        ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+        ASSERT_NO_FATAL_FAILURE(openI2CFilterWindow());
         // The window the user works in: an inactive one interrupts its searches.
         window->holdsDevices = true;
     }

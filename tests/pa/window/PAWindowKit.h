@@ -97,6 +97,15 @@ protected:
         EnvFixture::TearDown();
     }
 
+    // `window`: I2C with a settings store and its filters reset, on the
+    // simulated instrument.
+    void openI2CFilterWindow() {
+        window = new PASubWindow(main.get());
+        ASSERT_NO_FATAL_FAILURE(useI2CProtocolStore(window));
+        window->ResetFilterSettings();
+        ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
+    }
+
     bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
         return pawindowkit::pump(w, done, refreshTablesWhilePumping, ms);
     }
