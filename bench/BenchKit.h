@@ -1,12 +1,14 @@
 #pragma once
 // Aids shared by the benchmark programs: a document folder of their own and
-// generated captures in LA views and sample stores.
+// generated captures in LA views and sample stores, PA report records.
 #include "foundation/EnvSettings.h"
 #include "foundation/SampleStore.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/vQListRAM.h"
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/window/PAReportRecord.h"
 
 #include <QFile>
 #include <QRect>
@@ -79,6 +81,38 @@ inline void addChannelRows(WaveformArea& v, int count) {
         v.addPendingRow(r, QRect(0, 0, 100, 30));
         freeChInfo(r);
     }
+}
+
+// A report column of the given format and value type.
+inline PAColumnInfo paColumn(int format, int valueType, const char* name) {
+    PAColumnInfo c{};
+    c.format = format;
+    c.valueType = valueType;
+    qstrncpy(c.name, name, sizeof(c.name));
+    return c;
+}
+
+// Record i with the cells the I2C decoder fills: type, address, direction,
+// data bytes with their flag bytes (tag 2), acknowledge.
+inline void makeI2CRecord(PAReportRecord* r, quint32 i) {
+    r->clearCells();
+    r->timestamp = quint64(i) * 2500000;
+    r->kind = 15;
+    r->cells.setInt(0, int(i & 3));
+    r->cells.setInt(1, int(0x50 + (i & 7)));
+    r->cells.setInt(2, int(i & 1));
+    uchar raw[9] = {2, uchar(i), uchar(i >> 8), uchar(i >> 16), uchar(i >> 24), 0, 0, 0, uchar(i & 1)};
+    r->cells.setBytes(3, raw, 9);
+    r->cells.setInt(4, 1);
+}
+
+// The report columns of those records.
+inline const PAReportColumns& i2cColumns() {
+    static const PAColumnInfo table[] = {
+        paColumn(1, 2, "Time"), paColumn(1, 2, "Type"), paColumn(6, 2, "Address"), paColumn(1, 2, "R/W"),
+        paColumn(3, 4, "Data"), paColumn(1, 2, "ACK"),  paColumn(0, 0, "")};
+    static const PAReportColumns cols(table);
+    return cols;
 }
 
 } // namespace benchkit

@@ -2,6 +2,7 @@
 // text that matches none (records/s, every core), beside a plain scan of the
 // same records' bytes; and the CSV export of 1 M records (MB/s) beside
 // memcpy of the bytes written.
+#include "bench/BenchKit.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAReportExport.h"
@@ -20,41 +21,13 @@ namespace {
 constexpr int kSearchRecords = 10000000;
 constexpr int kExportRecords = 1000000;
 
-PAColumnInfo col(int format, int valueType, const char* name) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, name, sizeof(c.name));
-    return c;
-}
-
-const PAReportColumns& layout() {
-    static const PAColumnInfo table[] = {col(1, 2, "Time"), col(1, 2, "Type"), col(6, 2, "Address"),
-                                         col(1, 2, "R/W"),  col(3, 4, "Data"), col(1, 2, "ACK"),
-                                         col(0, 0, "")};
-    static const PAReportColumns cols(table);
-    return cols;
-}
-
-void makeRecord(PAReportRecord* r, quint32 i) {
-    r->clearCells();
-    r->timestamp = quint64(i) * 2500000;
-    r->kind = 15;
-    r->cells.setInt(0, int(i & 3));
-    r->cells.setInt(1, int(0x50 + (i & 7)));
-    r->cells.setInt(2, int(i & 1));
-    uchar raw[9] = {2, uchar(i), uchar(i >> 8), uchar(i >> 16), uchar(i >> 24), 0, 0, 0, uchar(i & 1)};
-    r->cells.setBytes(3, raw, 9);
-    r->cells.setInt(4, 1);
-}
-
 PARecordList* records(int n) {
     static PARecordList* list = nullptr;
     if (!list)
         list = new PARecordList;
     PAReportRecord r;
     for (quint32 i = quint32(list->count()); i < quint32(n); ++i) {
-        makeRecord(&r, i);
+        benchkit::makeI2CRecord(&r, i);
         list->append(&r);
     }
     return list;
@@ -63,7 +36,7 @@ PARecordList* records(int n) {
 // Arg 0: a text with letters no number shows; arg 1: digits that every
 // number and byte cell must be printed and compared for.
 void BM_SearchNoMatch(benchmark::State& state) {
-    setReportColumns(&layout(), 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     PARecordList* list = records(kSearchRecords);
     PAReportRecord pattern;
     pattern.cells.setText(0, state.range(0) ? QStringLiteral("12345678901") : QStringLiteral("no such text"));
@@ -111,13 +84,13 @@ private:
 };
 
 void BM_ExportCsv(benchmark::State& state) {
-    setReportColumns(&layout(), 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     static PADataModel* model = nullptr;
     if (!model) {
         auto* list = new PARecordList;
         PAReportRecord r;
         for (quint32 i = 0; i < quint32(kExportRecords); ++i) {
-            makeRecord(&r, i);
+            benchkit::makeI2CRecord(&r, i);
             list->append(&r);
         }
         model = new PADataModel(nullptr, nullptr, list, 0);

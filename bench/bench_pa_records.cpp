@@ -31,20 +31,6 @@ qint64 residentBytes() {
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// Cells as the I2C decoder fills them: type, address, direction, data bytes
-// with their flag bytes (tag 2), acknowledge.
-void makeRecord(PAReportRecord* r, quint32 i) {
-    r->clearCells();
-    r->timestamp = quint64(i) * 2500000;
-    r->kind = 15;
-    r->cells.setInt(0, int(i & 3));
-    r->cells.setInt(1, int(0x50 + (i & 7)));
-    r->cells.setInt(2, int(i & 1));
-    uchar raw[9] = {2, uchar(i), uchar(i >> 8), uchar(i >> 16), uchar(i >> 24), 0, 0, 0, uchar(i & 1)};
-    r->cells.setBytes(3, raw, 9);
-    r->cells.setInt(4, 1);
-}
-
 void BM_RecordAppend(benchmark::State& state) {
     double perRecord = 0;
     for (auto _ : state) {
@@ -52,7 +38,7 @@ void BM_RecordAppend(benchmark::State& state) {
         auto* list = new PARecordList;
         PAReportRecord r;
         for (quint32 i = 0; i < quint32(kRecords); ++i) {
-            makeRecord(&r, i);
+            benchkit::makeI2CRecord(&r, i);
             list->append(&r);
         }
         state.PauseTiming();
@@ -92,29 +78,17 @@ void BM_PlainRowFill(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRowFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-PAColumnInfo col(int format, int valueType, const char* name) {
-    PAColumnInfo c{};
-    c.format = format;
-    c.valueType = valueType;
-    qstrncpy(c.name, name, sizeof(c.name));
-    return c;
-}
-
 // The texts a view asks for when it paints a row: every column's display
 // text and background, at random rows of a 10 M row report.
 void BM_ModelRandomRows(benchmark::State& state) {
-    static const PAColumnInfo layout[] = {col(1, 2, "Time"), col(1, 2, "Type"), col(6, 2, "Address"),
-                                          col(1, 2, "R/W"),  col(3, 4, "Data"), col(1, 2, "ACK"),
-                                          col(0, 0, "")};
-    const PAReportColumns cols(layout);
-    setReportColumns(&cols, 0);
+    setReportColumns(&benchkit::i2cColumns(), 0);
     static PADataModel* model = nullptr;
     if (!model) {
         model = new PADataModel;
         model->setColumnInfo({"Time", "Type", "Address", "R/W", "Data", "ACK"}, {1, 1, 6, 1, 3, 1});
         PAReportRecord r;
         for (quint32 i = 0; i < quint32(kRecords); ++i) {
-            makeRecord(&r, i);
+            benchkit::makeI2CRecord(&r, i);
             model->recordList()->append(&r);
         }
         model->doUpdateUI();

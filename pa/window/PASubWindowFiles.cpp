@@ -83,16 +83,28 @@ void letEventsRun(QObject* o) {
         QCoreApplication::processEvents();
 }
 
-// A QString with its length bounded before anything is allocated.
-bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
-    qint32 len = 0;
-    s.readInt32(len);
+// The length before a string or byte run, bounded before anything is
+// allocated, with out cleared: -1 for the null one.
+template <typename T> bool readRunLength(vQDataStream& s, T* out, int maxBytes, qint32* len) {
+    s.readInt32(*len);
     if (s.hasError())
         return false;
     out->clear();
-    if (quint32(len) == 0xffffffffu)
+    if (quint32(*len) == 0xffffffffu) {
+        *len = -1;
         return true;
-    if (len < 0 || len > maxBytes || (len & 1))
+    }
+    return *len >= 0 && *len <= maxBytes;
+}
+
+// A QString with its length bounded before anything is allocated.
+bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    if (!readRunLength(s, out, maxBytes, &len))
+        return false;
+    if (len < 0)
+        return true;
+    if (len & 1)
         return false;
     QByteArray b(len, '\0');
     if (!readRawFully(s, b.data(), len))
@@ -105,14 +117,10 @@ bool readBoundedString(vQDataStream& s, QString* out, int maxBytes) {
 
 bool readBoundedBytes(vQDataStream& s, QByteArray* out, int maxBytes) {
     qint32 len = 0;
-    s.readInt32(len);
-    if (s.hasError())
+    if (!readRunLength(s, out, maxBytes, &len))
         return false;
-    out->clear();
-    if (quint32(len) == 0xffffffffu)
+    if (len < 0)
         return true;
-    if (len < 0 || len > maxBytes)
-        return false;
     out->resize(len);
     return readRawFully(s, out->data(), len);
 }
@@ -307,6 +315,49 @@ struct WindowSnapshot {
     QList<PABookmarkRecord> bookmarks[2][2]; // [table][0 all, 1 filtered]
     ViewState views[4];
 };
+
+// The window's frame as the body keeps it: geometry, dock state and places,
+// the navigation and statistics trees' column widths.
+void takeFrame(QMainWindow* w, SXAMainWindow* mainWindow, const QTreeWidget* nav, const QTreeWidget* stat,
+               WindowSnapshot* snap) {
+    if (mainWindow)
+        snap->geometry = mainWindow->saveGeometry();
+    snap->state = w->saveState(0);
+    for (QDockWidget* d : w->findChildren<QDockWidget*>()) {
+        if (d->parentWidget() != w)
+            continue;
+        Dock e;
+        e.w = d->width();
+        e.h = d->height();
+        e.x = d->x();
+        e.y = d->y();
+        e.name = d->objectName();
+        snap->docks << e;
+    }
+    for (int i = 0; i < nav->columnCount(); ++i)
+        snap->navWidths << nav->columnWidth(i);
+    for (int i = 0; i < stat->columnCount(); ++i)
+        snap->statWidths << stat->columnWidth(i);
+}
+
+void writeLayoutBlock(vQDataStream& s, const WindowSnapshot& snap) {
+    s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic));
+    s.writeByteArray(snap.geometry).writeByteArray(snap.state);
+    s.writeInt32(snap.docks.size());
+    for (const Dock& d : snap.docks)
+        s.writeInt32(d.w).writeInt32(d.h).writeInt32(d.x).writeInt32(d.y).writeString(d.name);
+    writeIntList(s, snap.navWidths);
+    writeIntList(s, snap.statWidths);
+}
+
+// The cursor measurement and the end tag.
+void writeMeasAndEnd(vQDataStream& s, qint32 measView, const qint32 (&measPairs)[kMeasPairs][2]) {
+    s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
+    s.writeInt32(measView).writeInt32(kMeasPairs);
+    for (const auto& p : measPairs)
+        s.writeInt32(p[0]).writeInt32(p[1]);
+    s.writeInt32(kTagEnd);
+}
 } // namespace
 
 bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag, qint64 firstRow,
@@ -338,24 +389,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
             }
         snap.timeLabel = m_pTimeLabel ? m_pTimeLabel->text() : QString();
         snap.startMs = m_pModel[0] ? m_pModel[0]->startDateTime().toMSecsSinceEpoch() : 0;
-        if (mainWindow)
-            snap.geometry = mainWindow->saveGeometry();
-        snap.state = saveState(0);
-        for (QDockWidget* d : findChildren<QDockWidget*>()) {
-            if (d->parentWidget() != this)
-                continue;
-            Dock e;
-            e.w = d->width();
-            e.h = d->height();
-            e.x = d->x();
-            e.y = d->y();
-            e.name = d->objectName();
-            snap.docks << e;
-        }
-        for (int i = 0; i < m_ui->navTreeWidget->columnCount(); ++i)
-            snap.navWidths << m_ui->navTreeWidget->columnWidth(i);
-        for (int i = 0; i < m_ui->statTreeWidget->columnCount(); ++i)
-            snap.statWidths << m_ui->statTreeWidget->columnWidth(i);
+        takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
     });
 
     // The list rows of the range (0-based).
@@ -453,13 +487,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         return failBody(tr("The save was cancelled."));
 
     // Layout.
-    s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic));
-    s.writeByteArray(snap.geometry).writeByteArray(snap.state);
-    s.writeInt32(snap.docks.size());
-    for (const Dock& d : snap.docks)
-        s.writeInt32(d.w).writeInt32(d.h).writeInt32(d.x).writeInt32(d.y).writeString(d.name);
-    writeIntList(s, snap.navWidths);
-    writeIntList(s, snap.statWidths);
+    writeLayoutBlock(s, snap);
 
     // Window state.
     const bool ranged = firstRow != -1 && lastRow != -1;
@@ -492,11 +520,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         *progress += 500;
 
     // Cursor measurement.
-    s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
-    s.writeInt32(st->measView).writeInt32(kMeasPairs);
-    for (const auto& p : st->measPairs)
-        s.writeInt32(p[0]).writeInt32(p[1]);
-    s.writeInt32(kTagEnd);
+    writeMeasAndEnd(s, st->measView, st->measPairs);
     if (!finishStream(s))
         return failBody(s.errorString());
     if (progress)
@@ -513,24 +537,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     onGuiThread(this, [&] {
         for (int t = 0; t < 2; ++t)
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
-        if (mainWindow)
-            snap.geometry = mainWindow->saveGeometry();
-        snap.state = saveState(0);
-        for (QDockWidget* d : findChildren<QDockWidget*>()) {
-            if (d->parentWidget() != this)
-                continue;
-            Dock e;
-            e.w = d->width();
-            e.h = d->height();
-            e.x = d->x();
-            e.y = d->y();
-            e.name = d->objectName();
-            snap.docks << e;
-        }
-        for (int i = 0; i < m_ui->navTreeWidget->columnCount(); ++i)
-            snap.navWidths << m_ui->navTreeWidget->columnWidth(i);
-        for (int i = 0; i < m_ui->statTreeWidget->columnCount(); ++i)
-            snap.statWidths << m_ui->statTreeWidget->columnWidth(i);
+        takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
     });
     storeCurrentParamBlob();
     s.writeInt32(kVersion);
@@ -538,18 +545,8 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
         return failBody(s.errorString());
     s.writeInt32(kTagColumns);
     writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
-    s.writeInt32(kTagLayout).writeInt32(qint32(kLayoutMagic));
-    s.writeByteArray(snap.geometry).writeByteArray(snap.state);
-    s.writeInt32(snap.docks.size());
-    for (const Dock& d : snap.docks)
-        s.writeInt32(d.w).writeInt32(d.h).writeInt32(d.x).writeInt32(d.y).writeString(d.name);
-    writeIntList(s, snap.navWidths);
-    writeIntList(s, snap.statWidths);
-    s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
-    s.writeInt32(st->measView).writeInt32(kMeasPairs);
-    for (const auto& p : st->measPairs)
-        s.writeInt32(p[0]).writeInt32(p[1]);
-    s.writeInt32(kTagEnd);
+    writeLayoutBlock(s, snap);
+    writeMeasAndEnd(s, st->measView, st->measPairs);
     return finishStream(s) ? true : failBody(s.errorString());
 }
 

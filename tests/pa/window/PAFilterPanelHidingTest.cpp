@@ -14,65 +14,23 @@
 #include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTableView>
-#include <QThread>
 
 namespace {
 
-class PAFilterPanelHiding : public EnvFixture {
+class PAFilterPanelHiding : public pawindowkit::Fixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        window = new PASubWindow(main.get());
-        PAProtocolInstance* instance = window->protocolInstance();
-        ASSERT_TRUE(window->setWindowProtocol(instance, 100));
-        auto* store = new PAProtocolSettings(instance, 1);
-        store->setCode(0, 100);
-        store->ensureEntry(100);
-        window->setProtocolSettings(store);
-        window->ResetFilterSettings();
-        int slot = 32;
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-        window->deviceSlot[0] = quint32(slot);
-        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
-    }
-    void TearDown() override {
-        if (window) {
-            if (window->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
-            delete window;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-
-    // The window's refreshes as its timers run them.
-    bool pump(const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            window->refreshTables();
-            window->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
+        refreshTablesWhilePumping = true;
+        pawindowkit::Fixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(openI2CFilterWindow());
     }
 
     void startCapture() {
@@ -147,9 +105,6 @@ protected:
             rows[size_t(r)] = r;
         return rows;
     }
-
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* window = nullptr;
 };
 
 TEST_F(PAFilterPanelHiding, ApplyKeepsTheAddressedRecordsAndClearShowsAllAgain) {

@@ -11,52 +11,13 @@
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QThread>
 
 namespace {
 
-class PAI2CWindowCapture : public EnvFixture {
-protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
-    void TearDown() override {
-        if (window) {
-            if (window->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
-            delete window;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-
-    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            w->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
-    }
-
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* window = nullptr;
-};
+class PAI2CWindowCapture : public pawindowkit::Fixture {};
 
 std::vector<std::string> fixtureLines() {
     std::vector<std::string> lines;
@@ -68,10 +29,7 @@ std::vector<std::string> fixtureLines() {
 
 TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     window = new PASubWindow(main.get());
-    int slot = 32;
-    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    window->deviceSlot[0] = quint32(slot);
-    window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
     PAProtocolInstance* instance = window->protocolInstance();
     ASSERT_EQ(1, instance->selectProtocol(100));
     I2CSettingsBlob& settings = static_cast<cI2CParam*>(instance->param)->blob();

@@ -5,7 +5,7 @@
 #include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -44,23 +44,7 @@ TEST(PAStatusTexts, Times) {
     EXPECT_EQ(PASubWindow::runningTimeText(10000, 120), "00:00:10 / 00:00:00");
 }
 
-class PAStatusBarTest : public EnvFixture {
-protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
-    void TearDown() override {
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-    std::unique_ptr<SXAMainWindow> main;
-};
+class PAStatusBarTest : public pawindowkit::Fixture {};
 
 TEST_F(PAStatusBarTest, WithoutDeviceIdleAndRunning) {
     auto* w = new PASubWindow(main.get());

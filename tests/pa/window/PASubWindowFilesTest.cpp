@@ -16,63 +16,25 @@
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 
 using namespace pabody;
 
 namespace {
 
-class PAWindowFiles : public EnvFixture {
+class PAWindowFiles : public pawindowkit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
-    void TearDown() override {
-        for (PASubWindow* w : owned) {
-            if (w->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(w->deviceSlot[0]), 0);
-            delete w;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-
     PASubWindow* newWindow() {
         auto* w = new PASubWindow(main.get());
         owned << w;
         EXPECT_EQ(1, w->protocolInstance()->selectProtocol(100));
         return w;
     }
-
-    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            w->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
-    }
-
-    std::unique_ptr<SXAMainWindow> main;
-    QList<PASubWindow*> owned;
 };
 
 std::vector<PAReportRecord> rowsOf(PASubWindow* w) {
@@ -97,10 +59,7 @@ bool readBodyInto(PASubWindow* w, QByteArray bytes, bool snapshot = false) {
 
 TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     PASubWindow* window = new PASubWindow(main.get());
-    int slot = 32;
-    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    window->deviceSlot[0] = quint32(slot);
-    window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
     PAProtocolInstance* instance = window->protocolInstance();
     ASSERT_EQ(1, instance->selectProtocol(100));
     I2CSettingsBlob settings = static_cast<cI2CParam*>(instance->param)->blob();
@@ -110,11 +69,7 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     settings.header.layoutSelector = 32; // the layout with the Error column
     ASSERT_TRUE(instance->setParamBlob(&settings));
     PADataModel* model = window->reportModel(0);
-    window->onCaptureStart();
-    ASSERT_TRUE(pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= 10; }));
-    window->onCaptureStopCheck();
-    ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-    window->refreshTables();
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 10, false));
     const std::vector<PAReportRecord> before = rowsOf(window);
     ASSERT_GE(before.size(), 10u);
     QStringList names;
@@ -136,9 +91,7 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     const QString path = dir.path() + "/i2c.SXW";
     ASSERT_TRUE(main->saveWholeWindow(window, path))
         << main->lastSaveError.toStdString() << window->bodyError().toStdString();
-    disconnectDeviceSlot(slot, 0);
-    window->deviceSlot[0] = 32;
-    delete window;
+    pawindowkit::closeWindow(window);
 
     const int count = main->subWindowCount();
     main->onOpenFile(path);

@@ -14,63 +14,26 @@
 #include "platform/devrt/VqLARun.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLibrary>
 #include <QProgressBar>
 #include <QTableView>
-#include <QThread>
 
 #include <cstring>
 
 namespace {
 
-class PASubWindowMainTest : public EnvFixture {
+class PASubWindowMainTest : public pawindowkit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
-    void TearDown() override {
-        if (window) {
-            if (window->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
-            delete window;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
+    PASubWindowMainTest() { refreshTablesWhilePumping = true; }
 
     // A window on the simulated instrument with the I2C protocol chosen.
     void makeI2CWindow() {
         window = new PASubWindow(main.get());
-        int slot = 32;
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-        window->deviceSlot[0] = quint32(slot);
-        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+        ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
         ASSERT_EQ(1, window->protocolInstance()->selectProtocol(100));
-    }
-    // The window's refreshes as its timers run them.
-    bool pump(const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            window->refreshTables();
-            window->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
     }
     // The device's own entries (code, name).
     static QList<QPair<int, QString>> deviceEntries(int slot) {
@@ -92,9 +55,6 @@ protected:
             list.append({s->code(i), s->protocolName(i)});
         return list;
     }
-
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* window = nullptr;
 };
 
 using Entries = QList<QPair<int, QString>>;

@@ -7,7 +7,7 @@
 #include "platform/devrt/VqLARun.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
 #include <QLabel>
 #include <QLibrary>
@@ -17,23 +17,7 @@
 
 namespace {
 
-class PASubWindowTest : public EnvFixture {
-protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-    }
-    void TearDown() override {
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-    std::unique_ptr<SXAMainWindow> main;
-};
+class PASubWindowTest : public pawindowkit::Fixture {};
 
 TEST_F(PASubWindowTest, TitleAndQueries) {
     auto* w = new PASubWindow(main.get());

@@ -14,12 +14,11 @@
 #include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollArea>
@@ -30,7 +29,6 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextStream>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -86,67 +84,25 @@ PTC_STAT item(const char* caption, int count, int bytes, QList<int> records, int
     return s;
 }
 
-class PAViewsPanels : public EnvFixture {
+class PAViewsPanels : public pawindowkit::Fixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
+        pawindowkit::Fixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         window = new PASubWindow(main.get());
         instance = window->protocolInstance();
-        ASSERT_TRUE(window->setWindowProtocol(instance, 100));
-        auto* store = new PAProtocolSettings(instance, 1);
-        store->setCode(0, 100);
-        store->ensureEntry(100);
-        window->setProtocolSettings(store);
-    }
-    void TearDown() override {
-        if (window) {
-            if (window->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
-            delete window;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-
-    bool pump(const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            window->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
+        ASSERT_NO_FATAL_FAILURE(pawindowkit::useI2CProtocolStore(window));
     }
 
     // The simulated instrument's I2C bus, captured to its end.
     void capture() {
-        int slot = 32;
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-        window->deviceSlot[0] = quint32(slot);
-        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
-        PADataModel* model = window->reportModel(0);
-        window->onCaptureStart();
-        ASSERT_TRUE(pump([&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
-        window->onCaptureStopCheck();
-        ASSERT_TRUE(pump([&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-        window->refreshTables();
-        ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
+        ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+        ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 14, false));
+        ASSERT_EQ(window->reportModel(0)->rowCount(), 15); // start row, legend, 12 transfers, stop row
     }
 
     template <typename T> T* child(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
 
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* window = nullptr;
     PAProtocolInstance* instance = nullptr;
 };
 

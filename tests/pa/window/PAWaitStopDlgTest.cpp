@@ -8,7 +8,7 @@
 #include "platform/sys/SysNotifier.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,29 +22,17 @@
 
 namespace {
 
-class PAWaitStopDlgTest : public EnvFixture {
+class PAWaitStopDlgTest : public pawindowkit::Fixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        pa = new PASubWindow(main.get());
+        pawindowkit::Fixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        window = new PASubWindow(main.get());
     }
-    void TearDown() override {
-        delete pa;
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* pa = nullptr;
 };
 
 TEST_F(PAWaitStopDlgTest, StopWithoutWorkerReturnsAtOnce) {
-    PAWaitStopDlg dlg(pa, main.get());
+    PAWaitStopDlg dlg(window, main.get());
     EXPECT_EQ(dlg.mode(), PAWaitStopDlg::ModeSubWindowTask);
     bool shown = false;
     QTimer::singleShot(0, [&] { shown = dlg.isVisible(); });
@@ -58,11 +46,11 @@ TEST_F(PAWaitStopDlgTest, StopWithoutWorkerReturnsAtOnce) {
 
 TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
     std::atomic<bool> running{true};
-    pa->stopProbe.hasWorker = [] { return true; };
-    pa->stopProbe.isRunning = [&] { return running.load(); };
+    window->stopProbe.hasWorker = [] { return true; };
+    window->stopProbe.isRunning = [&] { return running.load(); };
     std::atomic<int> refreshes{0}; // counted on the worker thread
-    QObject::connect(pa, &PASubWindow::sig_UpdateStatusBar, [&] { ++refreshes; });
-    PAWaitStopDlg dlg(pa, main.get());
+    QObject::connect(window, &PASubWindow::sig_UpdateStatusBar, [&] { ++refreshes; });
+    PAWaitStopDlg dlg(window, main.get());
     EXPECT_TRUE(dlg.isCancelVisible()); // until the worker's first word
     QElapsedTimer t;
     qint64 clearedAt = 0;
@@ -81,11 +69,11 @@ TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
 }
 
 TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
-    pa->stopProbe.hasWorker = [] { return true; };
-    pa->stopProbe.awaitsWaveform = [] { return true; };
-    pa->stopProbe.decodeWanted = [] { return true; };
+    window->stopProbe.hasWorker = [] { return true; };
+    window->stopProbe.awaitsWaveform = [] { return true; };
+    window->stopProbe.decodeWanted = [] { return true; };
     {
-        PAWaitStopDlg dlg(pa, main.get());
+        PAWaitStopDlg dlg(window, main.get());
         QTimer::singleShot(100, [&] { dlg.DecodeProcess(0.5, 0); });
         int shownAt = -1;
         QTimer::singleShot(150, [&] { shownAt = dlg.progressValue(); });
@@ -96,7 +84,7 @@ TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
         EXPECT_FALSE(dlg.cancelRequested());
     }
     {
-        PAWaitStopDlg dlg(pa, main.get());
+        PAWaitStopDlg dlg(window, main.get());
         bool cancelShown = false;
         QTimer::singleShot(200, [&] {
             auto* cancel = dlg.findChild<QPushButton*>("m_bnCancel");
@@ -188,7 +176,7 @@ TEST_F(PAWaitStopDlgTest, CancelStopsARunningExport) {
 
 TEST_F(PAWaitStopDlgTest, ProgressTextsAndTimer) {
     PAWaitStopDlg dlg(main.get());
-    dlg.beginReportExport(main.get(), pa, cPASaveCSVDat(), nullptr);
+    dlg.beginReportExport(main.get(), window, cPASaveCSVDat(), nullptr);
     auto* timer = dlg.findChild<QTimer*>();
     ASSERT_TRUE(timer);
     EXPECT_TRUE(timer->isActive());
@@ -223,7 +211,7 @@ TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
     }
     PAConvertJob job;
     job.tempFileName = file;
-    job.subWindow = pa;
+    job.subWindow = window;
     job.writeBody = [](vQDataStream& s, int* progress) {
         s.writeInt32(0x12345678);
         *progress = 10000;

@@ -16,66 +16,25 @@
 #include "pa/window/PASubWindow.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "PAWindowKit.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
-class PAWindowFilterRoundTrip : public EnvFixture {
+class PAWindowFilterRoundTrip : public pawindowkit::Fixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        window = new PASubWindow(main.get());
-        PAProtocolInstance* instance = window->protocolInstance();
-        ASSERT_TRUE(window->setWindowProtocol(instance, 100));
-        auto* store = new PAProtocolSettings(instance, 1);
-        store->setCode(0, 100);
-        store->ensureEntry(100);
-        window->setProtocolSettings(store);
-        window->ResetFilterSettings();
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-        window->deviceSlot[0] = quint32(slot);
-        window->deviceSerial[0] = QStringLiteral("VQSIM0001");
+        refreshTablesWhilePumping = true;
+        pawindowkit::Fixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(openI2CFilterWindow());
         // The window the user works in: an inactive one interrupts its searches.
         window->holdsDevices = true;
     }
-    void TearDown() override {
-        if (window) {
-            if (window->deviceSlot[0] < 32)
-                disconnectDeviceSlot(int(window->deviceSlot[0]), 0);
-            delete window;
-        }
-        main.reset();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        EnvFixture::TearDown();
-    }
-
-    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            w->refreshTables();
-            w->UpdateStatusBar();
-            QThread::msleep(10);
-        }
-        return true;
-    }
-
     // The hiding has examined every record and the table shows its result.
     static bool hidingDone(PASubWindow* w) {
         PAFilterModel* f = w->filterModel(0);
@@ -104,19 +63,11 @@ protected:
         v->setCurrentIndex(v->model()->index(record, 0));
         window->doLineAddBMK();
     }
-
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* window = nullptr;
-    int slot = 32;
 };
 
 TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
-    window->onCaptureStart();
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 14, true));
     PADataModel* model = window->reportModel(0);
-    ASSERT_TRUE(pump(window, [&] { return window->isCaptureRunning() && model->recordCount() >= 14; }));
-    window->onCaptureStopCheck();
-    ASSERT_TRUE(pump(window, [&] { return !window->isCaptureRunning() && !window->isCaptureThreadAlive(); }));
-    window->refreshTables();
     ASSERT_EQ(model->rowCount(), 15); // start row, legend, 12 transfers, stop row
     const PARecordList* list = model->recordList();
 
@@ -214,9 +165,7 @@ TEST_F(PAWindowFilterRoundTrip, BookmarksFilterSearchExportAndFileGoTogether) {
     const QString path = dir.path() + "/road.SXW";
     ASSERT_TRUE(main->saveWholeWindow(window, path))
         << main->lastSaveError.toStdString() << window->bodyError().toStdString();
-    disconnectDeviceSlot(slot, 0);
-    window->deviceSlot[0] = 32;
-    delete window;
+    pawindowkit::closeWindow(window);
     window = nullptr;
 
     const int count = main->subWindowCount();

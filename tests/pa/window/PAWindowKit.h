@@ -1,0 +1,120 @@
+#pragma once
+// A PA window on the simulated instrument with a real I2C bus: the main
+// window that owns it, the instrument bound to it, a capture run to its end.
+#include "foundation/DeviceRuntime.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace pawindowkit {
+
+// Until done() holds, running the window's refreshes as its timers would,
+// each after the events have been seen to.
+inline bool pump(PASubWindow* w, const std::function<bool()>& done, bool refreshTables, int ms = 15000) {
+    bool first = true;
+    return sxatest::waitFor(
+        [&] {
+            if (!first) {
+                if (refreshTables)
+                    w->refreshTables();
+                w->UpdateStatusBar();
+                QThread::msleep(10);
+            }
+            first = false;
+            return done();
+        },
+        ms);
+}
+
+// The window's first device is the simulated instrument.
+inline void attachSimulatedInstrument(PASubWindow* w) {
+    int slot = 32;
+    ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    w->deviceSlot[0] = quint32(slot);
+    w->deviceSerial[0] = QStringLiteral("VQSIM0001");
+}
+
+// The window's protocol is I2C, with a settings store of that one protocol.
+inline void useI2CProtocolStore(PASubWindow* w) {
+    PAProtocolInstance* instance = w->protocolInstance();
+    ASSERT_TRUE(w->setWindowProtocol(instance, 100));
+    auto* store = new PAProtocolSettings(instance, 1);
+    store->setCode(0, 100);
+    store->ensureEntry(100);
+    w->setProtocolSettings(store);
+}
+
+// A capture started, run until it holds minRecords records, stopped and
+// waited for to its end.
+inline void captureToEnd(PASubWindow* w, quint64 minRecords, bool refreshTables) {
+    PADataModel* model = w->reportModel(0);
+    w->onCaptureStart();
+    ASSERT_TRUE(pump(
+        w, [&] { return w->isCaptureRunning() && model->recordCount() >= minRecords; }, refreshTables));
+    w->onCaptureStopCheck();
+    ASSERT_TRUE(pump(
+        w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }, refreshTables));
+    w->refreshTables();
+}
+
+inline void closeWindow(PASubWindow* w) {
+    if (!w)
+        return;
+    if (w->deviceSlot[0] < 32)
+        disconnectDeviceSlot(int(w->deviceSlot[0]), 0);
+    delete w;
+}
+
+// The main window on the simulated instrument with its real devices; the
+// windows in `window` and `owned` are closed at the end.
+class Fixture : public EnvFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        main->deviceManager()->quietScan();
+    }
+    void TearDown() override {
+        closeWindow(window);
+        for (PASubWindow* w : owned)
+            closeWindow(w);
+        main.reset();
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        EnvFixture::TearDown();
+    }
+
+    // `window`: I2C with a settings store and its filters reset, on the
+    // simulated instrument.
+    void openI2CFilterWindow() {
+        window = new PASubWindow(main.get());
+        ASSERT_NO_FATAL_FAILURE(useI2CProtocolStore(window));
+        window->ResetFilterSettings();
+        ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
+    }
+
+    bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
+        return pawindowkit::pump(w, done, refreshTablesWhilePumping, ms);
+    }
+    bool pump(const std::function<bool()>& done, int ms = 15000) { return pump(window, done, ms); }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* window = nullptr;
+    QList<PASubWindow*> owned;
+    bool refreshTablesWhilePumping = false;
+};
+
+} // namespace pawindowkit
