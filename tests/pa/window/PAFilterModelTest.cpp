@@ -51,7 +51,12 @@ protected:
             emit model.UpdateDisplayUI(previous, current - previous);
         QCoreApplication::processEvents();
     }
-    bool caughtUp() { return filter.hideRowsExamined() == int(model.recordCount()); }
+    // The worker has examined every record and the table has announced every
+    // accepted row (it trails the worker by up to one refresh).
+    bool caughtUp() {
+        return filter.hideRowsExamined() == int(model.recordCount()) &&
+               filter.rowCount() == filter.acceptedCount();
+    }
     bool pumpUntil(const std::function<bool()>& done, int ms = 20000) {
         QElapsedTimer clock;
         clock.start();
@@ -115,10 +120,12 @@ TEST_F(PAFilterModelTest, MappingProgressAndClearing) {
     EXPECT_EQ(filter.findFirstInCopies(&pattern, 3), -1); // past the copies
 
     // Appended rows stay hidden until examined; the refresh wakes the worker.
+    // The new matcher comes first: a worker still awake may examine the new
+    // rows at once.
+    filter.setRecordMatcher([this](int row) { return valueAt(row) % 5 == 0; });
     append(4, 8);
     model.doUpdateUI();
     EXPECT_FALSE(filter.filterAcceptsRow(8, QModelIndex()));
-    filter.setRecordMatcher([this](int row) { return valueAt(row) % 5 == 0; });
     ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
     expectShows({0, 2, 5, 10});
 
