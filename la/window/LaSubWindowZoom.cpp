@@ -79,6 +79,12 @@ int LaSubWindow::findRowByTimestamp(const QAbstractItemModel* model, quint64 ts)
         else
             a = m;
     }
+    // Past the last row there is no row b: only an exact hit on the last row
+    // counts (it was missed before).
+    if (b >= model->rowCount()) {
+        quint64 va = 0;
+        return rowTimestamp(model, a, &va) && va == ts ? a : -1;
+    }
     quint64 vb = 0;
     if (!rowTimestamp(model, b, &vb))
         return -1;

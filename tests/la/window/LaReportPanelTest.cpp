@@ -145,7 +145,7 @@ TEST_F(LaReportPanelTest, FindRowByTimestampBisectsColumnZero) {
     const struct {
         quint64 ts;
         int row;
-    } cases[] = {{50, 0}, {100, 0}, {200, 1}, {250, 1}, {300, 2}, {399, 2}, {400, -1}, {5000, -1}};
+    } cases[] = {{50, 0}, {100, 0}, {200, 1}, {250, 1}, {300, 2}, {399, 2}, {400, 3}, {5000, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(LaSubWindow::findRowByTimestamp(m.get(), c.ts), c.row) << c.ts;
     EXPECT_EQ(LaSubWindow::findRowByTimestamp(nullptr, 1), -1);
