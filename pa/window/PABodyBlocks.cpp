@@ -509,7 +509,7 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
         bool single = false;
         s.readBool(single);
         out->singleLayout = single;
-        // The writer always ends its layouts with a count of 0 or a second layout.
+        // Both layout counts are always written; a count of 0 is an empty layout.
         layouts = 2;
     } else {
         return !s.hasError(); // unknown: no effect
@@ -521,7 +521,7 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
         if (s.hasError())
             return false;
         if (count == 0)
-            break;
+            continue;
         if (count < 0 || count > kMaxColumns) {
             *why = tr("column block: %1 columns").arg(int(quint8(count)));
             return false;
