@@ -729,8 +729,12 @@ bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, i
         if (!ok)
             return false;
     }
-    // The PA window's protocol instance and data models come with the PA
-    // framework.
+    // A new PA window gets its protocol and report models here; a window
+    // taking its devices back keeps what it has.
+    if (kind == 2 && !reopen)
+        if (auto* pa = qobject_cast<PASubWindow*>(w))
+            if (pa->setWindowProtocol(pa->protocolInstance(), pa->protocolCode))
+                pa->SetModel();
     return true;
 }
 

@@ -347,8 +347,10 @@ bool WaveformArea::event(QEvent* e) {
     if (e->type() == QEvent::Gesture)
         return gestureEvent(static_cast<QGestureEvent*>(e));
     if (e->type() == QEvent::Type(QEvent::User + 3)) { // 1003: decode all rows
-        if (!fFrozen)
-            update(); // the decode run comes with decoding
+        if (!fFrozen) {
+            runDecode(-1);
+            update();
+        }
         e->accept();
         return true;
     }

@@ -308,7 +308,10 @@ bool LaSubWindow::finishReload() {
     }
     if (m_fFullLoadPending && bodyLoaded) {
         m_fFullLoadPending = false;
-        waveform->rebuildLabelWidgets(false);
+        // The decode rows decode the loaded samples once the event loop runs,
+        // as after a capture. No software-filter pass runs on a load here,
+        // so there is no later pass to leave the decoding to.
+        waveform->rebuildLabelWidgets(true);
         qint64 stop = 0, trigger = 0;
         m_pCapture->stopAndTriggerTime(&stop, &trigger);
         m_pCapture->sendTriggerSetting();

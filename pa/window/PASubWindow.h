@@ -247,6 +247,10 @@ public:
     void startReportRefresh();
     void stopReportRefresh();
     void refreshTables();
+    // The tables take the protocol's current layouts (names, formats, widths).
+    void applyInstanceColumns();
+    // The text of the window's own rows moves from one cell to another.
+    void moveOwnRowTexts(int fromCell, int toCell);
     void refreshPcapExportState();
     qint64 packetCount() const;
     // The search label by the search worker's state (0 hidden, 1 green,
@@ -632,6 +636,12 @@ private:
     bool m_fLoadingFile = false; // a capture file is being loaded
     QString m_timeText;          // the time label's last running text
     KVA_FW_TRIG_INFO m_forceStopInfo;
+    // The protocol's main layout as the tables last took it from the
+    // instance; while set, the tables follow a layout the decoder switches
+    // to (a loaded file shows its own layout and clears it).
+    bool m_fFollowLayout = false;
+    QStringList m_followedNames;
+    QList<int> m_followedFormats;
 
     // ---- filter models and main-window interface (PASubWindowMain.cpp) ----
 public:

@@ -941,6 +941,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
 void PASubWindow::applyLoadedBody(LoadedBody* b) {
     FileState* st = fileState();
     m_fLoadingFile = true;
+    m_fFollowLayout = false; // the file's layout shows
     if (b->settings)
         setProtocolSettings(b->settings.release());
     if (b->memoryPercent >= 0)

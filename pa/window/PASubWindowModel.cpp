@@ -9,6 +9,8 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterModel.h"
+#include "pa/window/PAReportRecord.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/MemManager.h"
 #include "shell/SXAMainWindow.h"
@@ -68,6 +70,9 @@ void PASubWindow::SetModel() {
             QList<int> formats;
             columnInfoOf(m_pInstance->mainColumns, &names, &formats);
             m_pModel[0]->setColumnInfo(names, formats);
+            m_fFollowLayout = true;
+            m_followedNames = names;
+            m_followedFormats = formats;
             names.clear();
             formats.clear();
             columnInfoOf(m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
@@ -147,7 +152,61 @@ void PASubWindow::EndAddRow() {
     refreshPcapExportState();
 }
 
+void PASubWindow::applyInstanceColumns() {
+    if (!m_pInstance || !m_pModel[0] || !m_pModel[1])
+        return;
+    for (int t = 0; t < 2; ++t) {
+        const PAReportColumns* cols = t == 1 && m_pInstance->secondaryColumns ? m_pInstance->secondaryColumns
+                                                                              : m_pInstance->mainColumns;
+        QStringList names;
+        QList<int> formats;
+        columnInfoOf(cols, &names, &formats);
+        if (t == 0) {
+            m_followedNames = names;
+            m_followedFormats = formats;
+        }
+        m_pModel[t]->setColumnInfo(names, formats);
+        m_pModel[t]->columnInfo();
+        m_pModel[t]->resetModel();
+        if (m_pFilterModel[t])
+            m_pFilterModel[t]->setColumnNames(names);
+        if (QTableView* v = m_pTableView[t])
+            for (int j = 0; cols && j < cols->count(); ++j)
+                v->setColumnWidth(j, cols->entryWidth(j));
+    }
+    applyResultListColumns();
+}
+
+void PASubWindow::moveOwnRowTexts(int fromCell, int toCell) {
+    if (fromCell == toCell || fromCell < 0 || toCell < 0 || fromCell >= PAReportRecord::kCellCount ||
+        toCell >= PAReportRecord::kCellCount || !m_pModel[0])
+        return;
+    // The window's own rows (start, demo) carry no time and their text in
+    // the last column of the layout they were written under.
+    QMutexLocker lock(m_pModel[0]->mutex());
+    PARecordList* list = m_pModel[0]->recordList();
+    for (quint64 i = 0; list && i < list->count(); ++i) {
+        PAReportRecord* r = list->at(i);
+        if (r->kind != PAReportRecord::kKindInfo || r->timestamp != PAReportRecord::kNoTime ||
+            r->cells.type(fromCell) != PARecordCells::Text || !r->cells.isNull(toCell))
+            continue;
+        r->cells.setText(toCell, r->cells.value(fromCell).toString());
+        r->cells.setNull(fromCell);
+    }
+}
+
 void PASubWindow::refreshTables() {
+    // A decoder may take another layout when its capture starts (one with
+    // an Error column): the tables show the columns its records fill.
+    if (m_fFollowLayout && m_iDisplayMode == 0 && m_pInstance && m_pInstance->mainColumns) {
+        QStringList names;
+        QList<int> formats;
+        columnInfoOf(m_pInstance->mainColumns, &names, &formats);
+        if (names != m_followedNames || formats != m_followedFormats) {
+            moveOwnRowTexts(m_followedNames.size() - 2, names.size() - 2);
+            applyInstanceColumns();
+        }
+    }
     for (int t = 0; t < 2; ++t) {
         PADataModel* m = m_pModel[t];
         if (!m)

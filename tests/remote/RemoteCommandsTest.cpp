@@ -6,11 +6,13 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/vQMessageBox.h"
 #include "la/capture/LaCapture.h"
+#include "la/capture/QuickSetConfirmDialog.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/waveform/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/window/LaToolBar.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
@@ -26,13 +28,17 @@
 #include "tests/la/LaViewKit.h"
 #include "tests/remote/RemoteTestClient.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -399,7 +405,7 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
         const char* command;
         const char* answer;
     } cases[] = {
-        {"*PA:REPORT:ROWCOUNT?", "1/0:0"},    {"*PA:REPORT:COLUMNCOUNT?", "1/0:0"},
+        {"*PA:REPORT:ROWCOUNT?", "1/0:0"},    {"*PA:REPORT:COLUMNCOUNT?", "1/0:7"},
         {"*PA:REPORT:DATA? 0", "2/1015"},     {"*PA:REPORT:DATA?", "2/1015"},
         {"*PA:REPORT:DATA? 0 0", "2/1013"},   {"*PA:REPORT:DATA? a 0", "2/1013"},
         {"*PA:REPORT:DATA? -1 -1", "2/1013"},
@@ -407,17 +413,35 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     for (const auto& c : cases)
         EXPECT_EQ(run(c.command), S(c.answer)) << c.command;
 
-    // An I2C capture; start and stop as the tool bar's buttons; a second
-    // stop finds nothing running.
+    // The page took its protocol as it was added: the table shows the
+    // I2C layout's headers.
     auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
     ASSERT_TRUE(pa);
-    ASSERT_EQ(1, pa->protocolInstance()->selectProtocol(100));
+    auto* table = pa->findChild<QTableView*>("tableView");
+    ASSERT_TRUE(table);
+    auto headers = [table] {
+        QStringList names;
+        QAbstractItemModel* m = table->model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            names << m->headerData(c, Qt::Horizontal).toString();
+        return names.join('|').toStdString();
+    };
+    const std::string timeStatus = "Timestamp (h:m:s.ms.us.ns dur)|Status|Address(7b)|RW|Data|ASCII|";
+    EXPECT_EQ(headers(), timeStatus + "Information");
+
+    // An I2C capture; start and stop as the tool bar's buttons; a second
+    // stop finds nothing running. While it runs the tables take the layout
+    // with the Error column that the decoder switches to.
     EXPECT_EQ(run("*PA:CAPTURE:START"), S("0/0"));
     QElapsedTimer clock;
     clock.start();
     // The simulated bus's 12 transfers after the start row and the legend.
-    while (pa->reportModel(0)->recordCount() < 14 && clock.elapsed() < 20000)
+    while ((pa->reportModel(0)->recordCount() < 14 || table->model()->columnCount() < 8) &&
+           clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(remotewin::captureRunning(pa));
+    EXPECT_EQ(headers(), timeStatus + "Error|Information");
+    EXPECT_EQ(run("*PA:REPORT:COLUMNCOUNT?"), S("1/0:8"));
     EXPECT_EQ(run("*PA:CAPTURE:STOP"), S("0/0"));
     while (remotewin::captureRunning(main->subWindowAt(0)) && clock.elapsed() < 40000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -426,4 +450,98 @@ TEST_F(RemoteCommandsTest, PaPageCommandsAnswerUntilTheWindowCaptures) {
     const int rows = pa->reportModel(0)->rowCount();
     EXPECT_GE(rows, 15); // and the stop row
     EXPECT_EQ(run("*PA:REPORT:ROWCOUNT?"), S("1/0:%1").arg(rows));
+    EXPECT_EQ(headers(), timeStatus + "Error|Information");
+    // The first transfer: a write to 50 whose bytes are 00 10 48 69 ("..Hi"),
+    // in the table and through the report query alike.
+    const QStringList first = {"Start", "50", "Wr", "00 10 48 69", "..Hi"};
+    for (int c = 1; c <= first.size(); ++c) {
+        EXPECT_EQ(table->model()->index(2, c).data().toString().trimmed(), first.at(c - 1)) << c;
+        EXPECT_EQ(run(QString("*PA:REPORT:DATA? 2 %1").arg(c)).trimmed(), "1/0:" + first.at(c - 1)) << c;
+    }
+    EXPECT_EQ(table->model()->index(rows - 1, 7).data().toString(), "*** Capture Stopped");
+}
+
+namespace {
+// Answers the next quick-set dialog with "Apply", everything recommended.
+struct QuickSetApply {
+    bool seen = false;
+    void arm() {
+        QTimer::singleShot(0, [this] {
+            auto* dlg = qobject_cast<QuickSetConfirmDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            seen = true;
+            dlg->findChild<QPushButton*>("bnOK")->click();
+        });
+    }
+};
+
+QAction* menuEntry(QMenu* menu, const QString& name) {
+    for (QAction* a : menu->actions())
+        if (a->text() == name)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
+    using S = QString;
+    main->show();
+    EXPECT_EQ(run("*FILE:ADDPAGE LA"), S("0/0"));
+    LaSubWindow* w = laPage(0);
+    ASSERT_TRUE(w);
+    // Quick Settings > I2C > Apply, as the user chooses it.
+    QuickSetApply apply;
+    apply.arm();
+    QAction* i2c = menuEntry(w->toolBar->quickSetMenu(), "I2C");
+    ASSERT_TRUE(i2c);
+    if (i2c->menu() && !i2c->menu()->actions().isEmpty())
+        i2c->menu()->actions().at(0)->trigger();
+    else
+        i2c->trigger();
+    ASSERT_TRUE(apply.seen);
+    ASSERT_EQ(w->waveform->decodeLabelNames().size(), 1);
+
+    // Until the page has captured (or loaded) and decoded: the report's
+    // rows, columns and first cells.
+    struct Report {
+        QString rows, columns;
+        QStringList cells;
+    };
+    auto decoded = [&](const char* what) {
+        Report r;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            auto* page = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
+            if (page && !page->isCapturing() && !page->waveform->isDecoding() && run("*STB?") == S("1/0:1") &&
+                run("*LA:DECODEREPORT:ROWCOUNT?") != S("1/0:0"))
+                break;
+        }
+        r.rows = run("*LA:DECODEREPORT:ROWCOUNT?");
+        r.columns = run("*LA:DECODEREPORT:COLUMNCOUNT?");
+        for (int row = 0; row < 8; ++row)
+            for (int k = 0; k < r.columns.mid(4).toInt(); ++k)
+                r.cells << run(QString("*LA:DECODEREPORT:DATA? %1 %2").arg(row).arg(k));
+        EXPECT_GT(r.rows.mid(4).toInt(), 8) << what << ": " << qPrintable(r.rows);
+        return r;
+    };
+    EXPECT_EQ(run("*LA:CAPTURE:START"), S("0/0"));
+    const Report captured = decoded("capture");
+
+    // Saved, every page closed, the file opened again: the bus row decodes
+    // as it did.
+    const QString file = tmp.path() + "/i2c.sxw";
+    EXPECT_EQ(run("*FILE:SAVE -WAVEFILE " + file), S("0/0"));
+    EXPECT_EQ(run("*FILE:CLOSE -ALL"), S("0/0"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->subWindowCount(), 0);
+    EXPECT_EQ(run("*FILE:LOAD " + file), S("0/0"));
+    ASSERT_EQ(main->subWindowCount(), 1);
+    const Report reopened = decoded("reopen");
+    EXPECT_EQ(reopened.rows.toStdString(), captured.rows.toStdString());
+    EXPECT_EQ(reopened.columns.toStdString(), captured.columns.toStdString());
+    EXPECT_EQ(reopened.cells.join('\n').toStdString(), captured.cells.join('\n').toStdString());
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('|'));
 }

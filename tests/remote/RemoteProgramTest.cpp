@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <vector>
+
 namespace {
 
 class RemoteProgramTest : public ::testing::Test {
@@ -238,4 +240,103 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     EXPECT_EQ(status("*FILE:CLOSE -ALL"), "0/0");
     EXPECT_TRUE(waitText("*WINDOW:SIZE?", "<2/1002>"));
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+namespace {
+
+// The program on the simulated instrument whose PA read queue hands out a
+// word file of the test's own: I2C transfers around a data-lost mark.
+class RemoteProgramPaTest : public RemoteProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Protocol words (START, byte, STOP) and time words (11, ticks);
+        // bit 29 of a time word marks lost data.
+        const quint32 S = 0x80000800u, P = 0x80000200u;
+        auto B = [](quint32 byte, bool nack = false) { return 0x80001000u | byte << 1 | (nack ? 1u : 0u); };
+        auto T = [](quint32 ticks) { return 0xC0000000u | ticks; };
+        std::vector<quint32> words;
+        auto add = [&](std::initializer_list<quint32> w) { words.insert(words.end(), w); };
+        add({T(50), S, B(0x78), B(0xA5), B(0x5A), P});       // write 3C: A5 5A
+        add({T(50), S, B(0x79), B(0xC3), B(0x3C, true), P}); // read 3C: C3 3C
+        add({T(50) | 0x20000000u});                          // lost data
+        add({T(50), S, B(0x78), B(0x01), P});                // write 3C: 01
+        const QString path = dir.path() + "/pa.words";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(words.data()), qint64(words.size() * 4)); // little-endian host
+        f.close();
+        qputenv("VQ_SIM_WORDS", path.toUtf8());
+        RemoteProgramTest::SetUp();
+        qunsetenv("VQ_SIM_WORDS");
+    }
+
+    // Every cell of the PA report, row by row ("|" between cells).
+    QStringList paTable() {
+        QStringList lines;
+        const int rows = client.text("*PA:REPORT:ROWCOUNT?").toInt();
+        const int columns = client.text("*PA:REPORT:COLUMNCOUNT?").toInt();
+        for (int r = 0; r < rows; ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c)
+                cells << client.text(QString("*PA:REPORT:DATA? %1 %2").arg(r).arg(c));
+            lines << cells.join('|');
+        }
+        return lines;
+    }
+};
+
+// The cells after the time column of the rows that carry text.
+QStringList withoutTimes(const QStringList& table) {
+    QStringList out;
+    for (const QString& line : table)
+        out << line.section('|', 1);
+    return out;
+}
+
+} // namespace
+
+TEST_F(RemoteProgramPaTest, PaPageShowsTheI2cLayoutLiveAfterStopAndAfterReopen) {
+    EXPECT_EQ(status("*FILE:ADDPAGE PA"), "0/0");
+    // A new page takes its protocol: the I2C layout before any capture.
+    EXPECT_EQ(client.text("*PA:REPORT:COLUMNCOUNT?").toStdString(), "7");
+    EXPECT_EQ(client.text("*PA:REPORT:ROWCOUNT?").toStdString(), "0");
+
+    // The transfers, the data-lost mark in the last column and the start
+    // row, in the layout with the Error column that the decoder takes.
+    const QStringList expected = {
+        "||||||*** Capture Started", "||||||* = NACK",      "Start|3C|Wr|A5 5A |.Z|| ",
+        "Start|3C|Rd|C3 3C* |.<|| ", "||||||*** Data Lost", "Start|3C|Wr|01 |.|| ",
+    };
+    EXPECT_EQ(status("*PA:CAPTURE:START"), "0/0");
+    QStringList live;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        live = paTable();
+        if (live.size() >= expected.size())
+            break;
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(client.text("*STB?").toStdString(), "0"); // still capturing
+    EXPECT_EQ(client.text("*PA:REPORT:COLUMNCOUNT?").toStdString(), "8");
+    EXPECT_EQ(withoutTimes(live).join('\n').toStdString(), expected.join('\n').toStdString());
+
+    EXPECT_EQ(status("*PA:CAPTURE:STOP"), "0/0");
+    ASSERT_TRUE(waitText("*STB?", "1"));
+    const QStringList stopped = paTable();
+    ASSERT_EQ(stopped.size(), expected.size() + 1);
+    EXPECT_EQ(stopped.mid(0, expected.size()).join('\n').toStdString(),
+              live.mid(0, expected.size()).join('\n').toStdString());
+    EXPECT_EQ(stopped.last().section('|', 1).toStdString(), "||||||*** Capture Stopped");
+
+    // Saved, closed and opened again: the same table, cell by cell.
+    const QString file = dir.path() + "/pa.sxw";
+    EXPECT_EQ(status("*FILE:SAVE -WAVEFILE " + file), "0/0");
+    EXPECT_EQ(status("*FILE:CLOSE -ALL"), "0/0");
+    EXPECT_TRUE(waitText("*WINDOW:SIZE?", "<2/1002>"));
+    EXPECT_EQ(status("*FILE:LOAD " + file), "0/0");
+    ASSERT_TRUE(waitText("*STB?", "1"));
+    EXPECT_EQ(client.text("*PA:REPORT:COLUMNCOUNT?").toStdString(), "8");
+    EXPECT_EQ(paTable().join('\n').toStdString(), stopped.join('\n').toStdString());
 }

@@ -109,8 +109,13 @@ void cPAI2C_FWData::beginI2CCapture(int bytes, bool feedWaveform) {
     m_stat->statRecordNumber = int(mainRecordCount());
     I2CSettingsBlob& s = m_param->blob();
     if (m_owner && m_owner->mainColumns) {
-        delete m_owner->mainColumns;
-        m_owner->mainColumns = new PAReportColumns(i2cColumnTable(s.addressMode, true));
+        // The window reads the layout while this runs on the capture thread:
+        // the one it holds stays when it already is the one wanted.
+        const PAReportColumns wanted(i2cColumnTable(s.addressMode, true));
+        if (*m_owner->mainColumns != wanted) {
+            delete m_owner->mainColumns;
+            m_owner->mainColumns = new PAReportColumns(wanted);
+        }
         // The data-lost text goes to the last column of the layout shown.
         setColumnCount(m_owner->mainColumns->count());
     }

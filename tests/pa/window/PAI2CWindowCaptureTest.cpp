@@ -28,10 +28,15 @@ std::vector<std::string> fixtureLines() {
 }
 
 TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
-    window = new PASubWindow(main.get());
-    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+    // Added as the user adds a page: the window takes its device and its
+    // protocol on its own.
+    main->show();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 1) << qPrintable(boxes.join('|'));
+    window = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(window);
     PAProtocolInstance* instance = window->protocolInstance();
-    ASSERT_EQ(1, instance->selectProtocol(100));
+    ASSERT_TRUE(instance->param);
     I2CSettingsBlob& settings = static_cast<cI2CParam*>(instance->param)->blob();
     settings.stretchDetect = 1;
     settings.timeoutCheck = 1;
