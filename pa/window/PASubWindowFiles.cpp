@@ -645,25 +645,19 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         }
         return current[t].formats;
     };
+    // Table t's records were written with the layout the column block holds
+    // for it, an empty one included; a block of one layout serves both.
     auto formatsFor = [&](int t) -> QList<int> {
         const ColumnBlock& c = b->columns;
         if (c.layoutCount == 0)
             return currentFormats(t);
-        if (t == 0)
-            return c.layout[0].formats;
-        if (c.singleLayout)
-            return c.layout[c.layoutCount - 1].formats;
-        return c.layoutCount > 1 ? c.layout[1].formats : currentFormats(1);
+        return c.layout[qMin(t, c.layoutCount - 1)].formats;
     };
     auto storedFor = [&](int t) -> QVector<bool> {
         const ColumnBlock& c = b->columns;
         if (c.layoutCount == 0)
             return st->textStored[t];
-        if (t == 0)
-            return c.textStored[0];
-        if (c.singleLayout)
-            return c.textStored[c.layoutCount - 1];
-        return c.layoutCount > 1 ? c.textStored[1] : st->textStored[1];
+        return c.textStored[qMin(t, c.layoutCount - 1)];
     };
 
     qint32 pendingTag = 0;
@@ -952,18 +946,23 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     // Columns.
     const ColumnBlock& c = b->columns;
     if (c.layoutCount > 0) {
+        // An empty layout leaves its model's columns as they are.
+        int last = -1;
         for (int k = 0; k < c.layoutCount; ++k) {
+            if (c.layout[k].names.isEmpty())
+                continue;
             m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
             if (PAFilterModel* f = filterModel(k))
                 f->setColumnNames(c.layout[k].names);
             st->textStored[k] = c.textStored[k];
+            last = k;
         }
-        if (c.singleLayout) {
-            const ColumnLayout& l = c.layout[c.layoutCount - 1];
+        if (c.singleLayout && last >= 0) {
+            const ColumnLayout& l = c.layout[last];
             m_pModel[1]->setColumnInfo(l.names, l.formats);
             if (PAFilterModel* f = filterModel(1))
                 f->setColumnNames(l.names);
-            st->textStored[1] = c.textStored[c.layoutCount - 1];
+            st->textStored[1] = c.textStored[last];
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;

@@ -18,6 +18,7 @@
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -115,6 +116,27 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     ASSERT_EQ(n, filter.size());
     EXPECT_EQ(QByteArray(static_cast<const char*>(loaded->protocolSettings()->filterBlob(100, 0)), n),
               filter);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// A file the program wrote before its column-block reader took both layout
+// counts: a new page's capture, whose layouts were both empty.
+TEST_F(PAWindowFiles, FileOfTheEarlierWriterWithEmptyLayoutsOpensWithItsRows) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/earlier.SXW";
+    ASSERT_TRUE(QFile::copy(sxatest::fixturePath("pa_files/prev_build_empty_layout.SXW"), path));
+    const int count = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(loaded);
+    const std::vector<PAReportRecord> rows = rowsOf(loaded);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const PAReportRecord& r : rows) {
+        EXPECT_EQ(r.timestamp, ~quint64(0));
+        EXPECT_EQ(r.kind, PAReportRecord::kKindInfo);
+        EXPECT_TRUE(r.cells == PARecordCells());
+    }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
