@@ -108,7 +108,8 @@ TEST(PABodyBlocks, WriterLaysOutTheI2CBlocksByteForByte) {
         writeBookmarkRowsBlock(s, rows, 1);
     }
     freeStatItemList(&stats);
-    EXPECT_EQ(sxatest::hexBytes(sxatest::readFixture("pa_files/i2c_blocks.bin")), sxatest::hexBytes(bytes));
+    EXPECT_EQ(sxatest::readFixture("pa_files/i2c_blocks.bin").toHex().toStdString(),
+              bytes.toHex().toStdString());
 }
 
 TEST(PABodyBlocks, ReaderTakesTheI2CBlocks) {
@@ -264,7 +265,7 @@ TEST(PABodyBlocks, EmptyFirstLayoutKeepsTheSecondAndTheRecords) {
         ASSERT_TRUE(writeRecordsBlock(s, t, 2, nullptr, nullptr, &why)) << why.toStdString();
     }
     const QByteArray fixture = sxatest::readFixture("pa_files/empty_first_layout.bin");
-    EXPECT_EQ(sxatest::hexBytes(fixture), sxatest::hexBytes(bytes));
+    EXPECT_EQ(fixture.toHex().toStdString(), bytes.toHex().toStdString());
 
     QByteArray in = fixture;
     vQDataStream s(&in, QIODevice::ReadOnly);
