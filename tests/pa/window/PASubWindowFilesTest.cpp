@@ -119,6 +119,42 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
+// As a user works: a PA page added from the main window, one capture of the
+// simulated I2C bus, saved and opened again with the same rows, cells and
+// columns.
+TEST_F(PAWindowFiles, PageFromTheMainWindowSavedAndOpenedKeepsItsRowsCellsAndColumns) {
+    const int count = main->subWindowCount();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* page = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(page, 10, false));
+    const std::vector<PAReportRecord> before = rowsOf(page);
+    ASSERT_GE(before.size(), 10u);
+    QStringList names;
+    QList<int> formats;
+    page->reportModel(0)->columnInfo(&names, &formats);
+    ASSERT_FALSE(names.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(page, path)) << main->lastSaveError.toStdString();
+
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 2) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count + 1));
+    ASSERT_TRUE(loaded);
+    const std::vector<PAReportRecord> after = rowsOf(loaded);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << "row " << i << ": " << i2ctest::describeRecord(after[i]);
+    QStringList loadedNames;
+    QList<int> loadedFormats;
+    loaded->reportModel(0)->columnInfo(&loadedNames, &loadedFormats);
+    EXPECT_EQ(loadedNames, names);
+    EXPECT_EQ(loadedFormats, formats);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
 // A file the program wrote before its column-block reader took both layout
 // counts: a new page's capture, whose layouts were both empty.
 TEST_F(PAWindowFiles, FileOfTheEarlierWriterWithEmptyLayoutsOpensWithItsRows) {
