@@ -15,6 +15,13 @@ qint64 triggerClockFromSampleRate(qint64 rate) {
     return 333000000;
 }
 
+void initTriggerBlock(TRIG* block) {
+    if (!block)
+        return;
+    std::memset(block, 0, sizeof *block);
+    block->header = quint32(kTrigBlockSize) | (quint32(kTrigDefaultHeader) << 16);
+}
+
 void fillDefaultTriggerBlock(LA_TRIG_SETTING* setting) {
     if (!setting)
         return;

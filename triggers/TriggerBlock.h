@@ -30,6 +30,12 @@ static_assert(offsetof(TRIG, triggerPosition) == 40, "trigger position at 40");
 static_assert(offsetof(TRIG, parameters) == 112, "parameter area at 112");
 static_assert(offsetof(TRIG, program) == 240, "program area at 240");
 
+constexpr quint16 kTrigBlockSize = 1264;
+constexpr quint16 kTrigDefaultHeader = 101;
+// A block as written with defaults: all zero but for its size and header
+// word in the first four bytes (0x006504F0).
+void initTriggerBlock(TRIG* block);
+
 constexpr quint32 kTrigFlagProtocol = 1u << 0;
 constexpr quint32 kTrigFlagTransitional = 1u << 1;
 

@@ -105,7 +105,7 @@ static int g_nextWindowNumber = 1;
 
 LaCapture::LaCapture(LaCaptureOwner* owner)
     : QObject(nullptr), m_owner(owner), m_windowNumber(g_nextWindowNumber++) {
-    std::memset(&m_trig, 0, sizeof m_trig);
+    initTriggerBlock(&m_trig);
     m_trig.triggerPosition = 50;
     std::memset(&m_swFilter, 0, sizeof m_swFilter);
     m_swFilter.fValid = 1;

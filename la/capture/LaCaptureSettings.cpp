@@ -182,7 +182,7 @@ void LaCapture::resetSettingsToDefaults() {
     m_threshold[0] = m_threshold[1] = 1600;
     m_memorySize = kDefaultMemory;
     m_clockMode = 0;
-    std::memset(&m_trig, 0, sizeof m_trig);
+    initTriggerBlock(&m_trig);
     m_trig.triggerPosition = 50;
     m_sampleRate = 200000000;
     m_trig.sampleRate = quint64(m_sampleRate);

@@ -494,7 +494,7 @@ void LaCapture::buildProtocolTriggerBlock(TRIG* out, qint32 protocolCode, quint3
                                           int paSettingsLength) {
     if (!out)
         return;
-    std::memset(out, 0, sizeof *out);
+    initTriggerBlock(out);
     if (rate <= 0)
         rate = 200000000;
     out->sampleRate = quint64(rate);

@@ -2,8 +2,6 @@
 
 #include "foundation/vQDataStream.h"
 
-#include <cstring>
-
 namespace {
 // Far above the 53 ever written; a larger count is a corrupt block.
 constexpr int kMaxStoredBlocks = 1024;
@@ -25,7 +23,8 @@ LaTrigSettingStore::LaTrigSettingStore() {
 }
 
 void LaTrigSettingStore::clear() {
-    std::memset(m_blocks, 0, sizeof m_blocks);
+    for (TRIG& b : m_blocks)
+        initTriggerBlock(&b);
 }
 
 void LaTrigSettingStore::set(int type, const TRIG& block) {

@@ -463,14 +463,12 @@ bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop
         forceStop = &localStop;
     addProgress(progress, 500);
     LawParsed p;
+    // The magic is not compared and any version reads with the gates of the
+    // fields it names; the counts below keep a strange block bounded.
     qint32 magic = 0;
     s->readInt32(magic).readInt32(p.version);
     if (s->hasError())
         return fail(error, QObject::tr("The file ends before the waveform block."));
-    if (magic != kLawMagic)
-        return fail(error, QObject::tr("The waveform block has a wrong magic number."));
-    if (p.version < kLawOldestVersion || p.version > kLawVersion)
-        return fail(error, QObject::tr("The waveform block has the unknown version %1.").arg(p.version));
     s->readBool(p.settingsOnly);
     s->readInt64(p.viewLeft).readInt64(p.dataEnd).readInt64(p.viewSpan);
     s->readInt32(p.zoom).readInt32(p.secondView).readInt32(p.labelCount);

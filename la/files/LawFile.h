@@ -18,7 +18,6 @@ class vQDataStream;
 
 constexpr qint32 kLawMagic = qint32(0x62179694);
 constexpr qint32 kLawVersion = 107;
-constexpr qint32 kLawOldestVersion = 100;
 
 // Limits on what a file may state, checked before anything is allocated.
 constexpr int kLawMaxLabels = 250;

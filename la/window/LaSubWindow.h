@@ -4,6 +4,7 @@
 // the finished picture, shows progress in its status bar and watches its
 // devices. Exports, reports and the capture-file body come with their own
 // parts. GUI thread.
+#include "la/files/LaBodyItems.h"
 #include "pa/window/cPASaveCSVDat.h"
 #include "shell/VirtualSubWindow.h"
 
@@ -141,12 +142,16 @@ public:
     void applyPendingLayout();
     // Why the last body save or load failed.
     QString bodyError() const { return m_bodyError; }
+    // The cursor measurement, measurement report and customised report
+    // settings the body carries: the last file's, or their defaults.
+    const LaBodyItems& bodyItems() const { return m_bodyItems; }
 
 private:
     void writeBodyTail(vQDataStream& stream, bool fSettingsOnly);
     bool readExtensionBlocks(vQDataStream& stream);
     bool failBody(const QString& why);
     QByteArray m_baPendingLayout;
+    LaBodyItems m_bodyItems;
     QString m_bodyError;
     bool m_fFullLoadPending = false;
     bool m_fWaveOnlyReloadPending = false;

@@ -1,6 +1,7 @@
 // The LA window's body of capture files and of its swap file: the two leading
-// values, the view's LAW block, the capture settings, the report kind and the
-// tagged extension blocks with the window layout; the title.
+// values, the view's LAW block, the capture settings, the measurement
+// settings, the report kind and the tagged extension blocks with the window
+// layout; the title.
 #include "foundation/SampleStore.h"
 #include "foundation/vQMessageBox.h"
 #include "foundation/vQDataStream.h"
@@ -115,6 +116,7 @@ void LaSubWindow::applyPendingLayout() {
 // ---- saving ----
 
 void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
+    m_bodyItems.write(s);
     s.writeInt32(m_iReportKind);
     // A record read from the file and not yet applied goes back unchanged.
     QByteArray layout = m_baPendingLayout;
@@ -271,6 +273,9 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         return failBody(tr("The load was cancelled."));
     if (!m_pCapture->readSettings(s, progress))
         return failBody(m_pCapture->settingsError());
+    LaBodyItems items = m_bodyItems;
+    if (!items.read(s, version, &why))
+        return failBody(why);
     qint32 kind = m_iReportKind;
     m_baPendingLayout.clear();
     if (version > 20180715 && !s.atEnd()) {
@@ -286,6 +291,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     // value it does not offer falls back to the default.
     m_i64ZoomSel = isZoomSelection(zoom) ? zoom : 4;
     m_iReportKind = kind;
+    m_bodyItems = items;
     m_pCapture->setSampleStore(waveform->sampleStore());
     m_pCapture->setActivitySummary(waveform->activityStore());
     m_pCapture->rebuildActivitySummary();

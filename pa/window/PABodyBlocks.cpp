@@ -348,8 +348,12 @@ void writeStatList(vQDataStream& s, const QList<PTC_STAT>* list, const StatRange
         rec.hasChildren = children ? 1 : 0;
         rec.rowCount = rows.size();
         s.writeRawData(reinterpret_cast<const char*>(&rec), int(sizeof rec));
-        if (!rows.isEmpty())
+        // The row numbers are stream integers, unlike the raw record before them.
+        if (!rows.isEmpty()) {
+            for (qint32& row : rows)
+                row = qToBigEndian(row);
             s.writeRawData(reinterpret_cast<const char*>(rows.constData()), rows.size() * 4);
+        }
         if (children)
             writeStatList(s, item.children, r);
     }
@@ -425,7 +429,7 @@ bool readStatList(vQDataStream& s, QList<PTC_STAT>* out, int depth, StatReadStat
             }
             item.records.reserve(rowCount);
             for (qint32 r : rows)
-                item.records.append(r);
+                item.records.append(qFromBigEndian(r));
         }
         if (children) {
             item.children = new QList<PTC_STAT>;
@@ -509,7 +513,8 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
         bool single = false;
         s.readBool(single);
         out->singleLayout = single;
-        // Both layout counts are always written; a count of 0 is an empty layout.
+        // Both counts are always there: a count of 0 is an empty layout,
+        // whose table's records hold no cells.
         layouts = 2;
     } else {
         return !s.hasError(); // unknown: no effect
@@ -520,8 +525,6 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
         s.readInt8(count);
         if (s.hasError())
             return false;
-        if (count == 0)
-            continue;
         if (count < 0 || count > kMaxColumns) {
             *why = tr("column block: %1 columns").arg(int(quint8(count)));
             return false;
@@ -549,8 +552,8 @@ bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVec
             l.names << name;
             l.formats << format;
         }
-        out->layoutCount = k + 1;
     }
+    out->layoutCount = layouts;
     return !s.hasError();
 }
 

@@ -73,7 +73,10 @@ struct ColumnLayout {
 struct ColumnBlock {
     quint32 magic = 0;
     bool singleLayout = true;
-    int layoutCount = 0; // layouts read (0..2)
+    // Layouts the block holds: 0 when it was absent or of an unknown magic,
+    // 1 for the oldest magic, else 2. A layout may be empty (count 0): the
+    // records of its table were written without cells.
+    int layoutCount = 0;
     ColumnLayout layout[2];
     // Per layout: cell i (column i + 1) was stored as text in an older
     // block and reads back as a number.

@@ -6,6 +6,7 @@
 // them only when the whole body read well, so a corrupt file changes nothing
 // of a window; the waveform view checks its own block before it changes.
 #include "foundation/vQDataStream.h"
+#include "la/files/LaBodyItems.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/WaveformArea.h"
 #include "pa/framework/PADeviceWord.h"
@@ -46,7 +47,6 @@ constexpr int kMaxDockEntries = 256;     // read; the window keeps 16
 constexpr int kMaxWidthEntries = 256;    // column widths of one tree
 constexpr int kMaxBookmarks = 1 << 20;   // entries of one bookmark list
 constexpr int kMaxBookmarkText = 31;     // bytes the window keeps of a bookmark text
-constexpr int kMeasPairs = 10;
 constexpr int kMemPercentAt = 88;
 constexpr int kMemStopAt = 84;
 
@@ -189,19 +189,11 @@ struct PASubWindow::FileState {
     qint16 reserved = -1;
     // The result lists' view states a load brings, applied when the load ends.
     ViewState views[4];
-    qint32 measView = 1;
-    qint32 measPairs[kMeasPairs][2];
+    LaCursorMeasBlock meas;
     qint32 savedRow[2] = {0, 0};
     QVector<bool> textStored[2];
     QVector<Dock> docks;
     bool docksPending = false;
-
-    FileState() {
-        for (int i = 0; i < kMeasPairs; ++i) {
-            measPairs[i][0] = i == 0 ? 0 : i == 1 ? 1 : 2;
-            measPairs[i][1] = measPairs[i][0] + 1;
-        }
-    }
 };
 
 void PASubWindow::FileStateDeleter::cleanup(FileState* p) {
@@ -351,11 +343,9 @@ void writeLayoutBlock(vQDataStream& s, const WindowSnapshot& snap) {
 }
 
 // The cursor measurement and the end tag.
-void writeMeasAndEnd(vQDataStream& s, qint32 measView, const qint32 (&measPairs)[kMeasPairs][2]) {
+void writeMeasAndEnd(vQDataStream& s, const LaCursorMeasBlock& meas) {
     s.writeInt32(kTagCursorMeas).writeInt32(qint32(kCursorMeasMagic));
-    s.writeInt32(measView).writeInt32(kMeasPairs);
-    for (const auto& p : measPairs)
-        s.writeInt32(p[0]).writeInt32(p[1]);
+    meas.write(s);
     s.writeInt32(kTagEnd);
 }
 } // namespace
@@ -520,7 +510,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         *progress += 500;
 
     // Cursor measurement.
-    writeMeasAndEnd(s, st->measView, st->measPairs);
+    writeMeasAndEnd(s, st->meas);
     if (!finishStream(s))
         return failBody(s.errorString());
     if (progress)
@@ -546,7 +536,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     s.writeInt32(kTagColumns);
     writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
     writeLayoutBlock(s, snap);
-    writeMeasAndEnd(s, st->measView, st->measPairs);
+    writeMeasAndEnd(s, st->meas);
     return finishStream(s) ? true : failBody(s.errorString());
 }
 
@@ -591,9 +581,7 @@ struct PASubWindow::LoadedBody {
     QList<Bookmark> bookmarks[2];
     ViewState views[4];
     bool measPresent = false;
-    qint32 measView = 1;
-    qint32 measCount = 0;
-    qint32 measPairs[kMeasPairs][2];
+    LaCursorMeasBlock meas;
     bool snapshotSamples = false;
 };
 
@@ -645,25 +633,19 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         }
         return current[t].formats;
     };
+    // Table t's records were written with the layout the column block holds
+    // for it, an empty one included; a block of one layout serves both.
     auto formatsFor = [&](int t) -> QList<int> {
         const ColumnBlock& c = b->columns;
         if (c.layoutCount == 0)
             return currentFormats(t);
-        if (t == 0)
-            return c.layout[0].formats;
-        if (c.singleLayout)
-            return c.layout[c.layoutCount - 1].formats;
-        return c.layoutCount > 1 ? c.layout[1].formats : currentFormats(1);
+        return c.layout[qMin(t, c.layoutCount - 1)].formats;
     };
     auto storedFor = [&](int t) -> QVector<bool> {
         const ColumnBlock& c = b->columns;
         if (c.layoutCount == 0)
             return st->textStored[t];
-        if (t == 0)
-            return c.textStored[0];
-        if (c.singleLayout)
-            return c.textStored[c.layoutCount - 1];
-        return c.layoutCount > 1 ? c.textStored[1] : st->textStored[1];
+        return c.textStored[qMin(t, c.layoutCount - 1)];
     };
 
     qint32 pendingTag = 0;
@@ -876,17 +858,10 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 return corrupt(QString());
             if (quint32(magic) != kCursorMeasMagic)
                 continue;
-            s.readInt32(b->measView).readInt32(b->measCount);
-            if (s.hasError() || b->measCount < 0 || b->measCount > kMeasPairs)
-                return corrupt(tr("cursor measurement block: %1 pairs").arg(b->measCount));
-            for (int i = 0; i < b->measCount; ++i) {
-                s.readInt32(b->measPairs[i][0]).readInt32(b->measPairs[i][1]);
-                for (qint32& v : b->measPairs[i])
-                    if (quint32(v) > 25)
-                        v = 0;
-            }
-            if (s.hasError())
-                return corrupt(QString());
+            // Over the window's pairs: rows the block leaves out keep theirs.
+            b->meas = st->meas;
+            if (!b->meas.read(s, &why))
+                return corrupt(why);
             b->measPresent = true;
             continue;
         }
@@ -952,18 +927,23 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     // Columns.
     const ColumnBlock& c = b->columns;
     if (c.layoutCount > 0) {
+        // An empty layout leaves its model's columns as they are.
+        int last = -1;
         for (int k = 0; k < c.layoutCount; ++k) {
+            if (c.layout[k].names.isEmpty())
+                continue;
             m_pModel[k]->setColumnInfo(c.layout[k].names, c.layout[k].formats);
             if (PAFilterModel* f = filterModel(k))
                 f->setColumnNames(c.layout[k].names);
             st->textStored[k] = c.textStored[k];
+            last = k;
         }
-        if (c.singleLayout) {
-            const ColumnLayout& l = c.layout[c.layoutCount - 1];
+        if (c.singleLayout && last >= 0) {
+            const ColumnLayout& l = c.layout[last];
             m_pModel[1]->setColumnInfo(l.names, l.formats);
             if (PAFilterModel* f = filterModel(1))
                 f->setColumnNames(l.names);
-            st->textStored[1] = c.textStored[c.layoutCount - 1];
+            st->textStored[1] = c.textStored[last];
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
@@ -1086,13 +1066,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
     }
 
-    if (b->measPresent) {
-        st->measView = b->measView;
-        for (int i = 0; i < b->measCount; ++i) {
-            st->measPairs[i][0] = b->measPairs[i][0];
-            st->measPairs[i][1] = b->measPairs[i][1];
-        }
-    }
+    if (b->measPresent)
+        st->meas = b->meas;
 
     // The rows are announced when the load is finished.
     m_pModel[0]->clearRowCount();

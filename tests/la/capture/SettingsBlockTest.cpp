@@ -160,6 +160,34 @@ TEST_F(SettingsBlockTest, OlderVersionsFromFixtures) {
     }
 }
 
+// A trigger block written with defaults, the current one and each of the
+// store's, holds 1264 and 101 in its first four bytes and zero elsewhere
+// (but the current block's trigger position and sample rate).
+TEST_F(SettingsBlockTest, DefaultTriggerBlocksCarryTheirSizeAndHeaderWord) {
+    const QByteArray head = QByteArray::fromHex("f0046500");
+    const auto check = [&](const QByteArray& bytes) {
+        constexpr int kTrig = 32, kStore = kTrig + 1264 + 8 + 24 + 160;
+        const QByteArray current = bytes.mid(kTrig, 1264);
+        EXPECT_EQ(current.left(4).toHex(), head.toHex());
+        EXPECT_EQ(qFromLittleEndian<quint64>(current.constData() + 40), 50u);
+        EXPECT_EQ(qFromBigEndian<qint32>(bytes.constData() + kStore), 53);
+        for (int i = 0; i < 53; ++i) {
+            const QByteArray block = bytes.mid(kStore + 4 + i * 1264, 1264);
+            ASSERT_EQ(block, head + QByteArray(1260, '\0')) << "store block " << i;
+        }
+    };
+    LaCapture fresh(&owner);
+    check(written(fresh, true));
+    // A block that fails to read leaves the defaults.
+    EXPECT_FALSE(readInto(fresh, sxatest::readFixture("la/capture/settings_v112.bin").left(100)));
+    check(written(fresh, true));
+    // The default block of a protocol, as the conversion of a PA capture builds it.
+    TRIG block;
+    LaCapture::buildProtocolTriggerBlock(&block, 100, 0, 0, nullptr, false, nullptr, 0);
+    EXPECT_EQ(block.header, 0x006504F0u);
+    EXPECT_EQ(block.sampleRate, 200000000u);
+}
+
 TEST_F(SettingsBlockTest, ConvertedPaCaptureBlockByteForByte) {
     TRIG block;
     std::memset(&block, 0, sizeof block);

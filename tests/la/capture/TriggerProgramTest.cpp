@@ -232,7 +232,9 @@ TEST_F(TriggerProgramTest, CancelledCanDialogGoesBackToFreeRun) {
     EXPECT_EQ(sim.lastCommand().toHex(), freeRunProgram().toHex());
     EXPECT_EQ(sim.log().find("paSendCmd 1,172"), std::string::npos) << sim.log();
     const QByteArray canSlot(reinterpret_cast<const char*>(&capture.triggerStore().at(8)), sizeof(TRIG));
-    EXPECT_EQ(canSlot, QByteArray(sizeof(TRIG), '\0'));
+    TRIG untouched;
+    initTriggerBlock(&untouched);
+    EXPECT_EQ(canSlot, QByteArray(reinterpret_cast<const char*>(&untouched), sizeof(TRIG)));
 }
 
 TEST_F(TriggerProgramTest, ManualTriggerOffersPosition99OnlyWhenChosenInteractively) {

@@ -16,6 +16,7 @@
 #include "shell/CaptureFileHeader.h"
 #include "shell/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 
 #include <QCoreApplication>
@@ -337,6 +338,7 @@ TEST_F(LaWindowFiles, CraftedBodiesAreRefusedAndKnownVariantsRead) {
     EXPECT_EQ(qFromLittleEndian<qint32>(layout.constData() + 64), 0x20240219);
     EXPECT_EQ(qFromLittleEndian<qint32>(layout.constData() + 20), 2) << "the splitter's two panes";
     const int tail = body.size() - 116;
+    const int itemsSize = sxatest::readFixture("la_files/items_default.bin").size();
 
     const auto be32 = [](qint32 v) {
         QByteArray b(4, '\0');
@@ -382,7 +384,8 @@ TEST_F(LaWindowFiles, CraftedBodiesAreRefusedAndKnownVariantsRead) {
         {"byte array past the data", withTail(be32(0) + be32(258) + be32(96) + be32(0x7ffffff0) + "xy"),
          false, false},
         {"301 extension blocks", withTail(manyBlocks), false, false},
-        {"cut in the capture settings", body.left(tail - 20), false, false},
+        {"cut in the capture settings", body.left(tail - itemsSize - 20), false, false},
+        {"cut in the measurement settings", body.left(tail - 20), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +425,104 @@ TEST_F(LaWindowFiles, CraftedBodiesAreRefusedAndKnownVariantsRead) {
     EXPECT_EQ(boxes, QStringList{"Unable to open the file due to data corruption."});
     EXPECT_EQ(w->waveform->labelTable().count(), rows);
     EXPECT_TRUE(w->isModified());
+}
+
+// Hand-made bodies of four date-versions, each with the measurement settings
+// its version holds, read to their last byte; what a window writes of them.
+TEST_F(LaWindowFiles, MeasurementSettingsFollowTheBodyDateVersion) {
+    // A new window writes every item's defaults, right before its report kind.
+    const QByteArray defaults = sxatest::readFixture("la_files/items_default.bin");
+    LaSubWindow* w = addWindow();
+    ASSERT_TRUE(w);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+    }
+    const auto itemsOf = [](const QByteArray& b, int size) { return b.mid(b.size() - 116 - size, size); };
+    EXPECT_EQ(itemsOf(body, defaults.size()).toHex().toStdString(), defaults.toHex().toStdString());
+    QByteArray settings;
+    {
+        vQDataStream s(&settings, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveSettingsOnly(s));
+    }
+    EXPECT_EQ(itemsOf(settings, defaults.size()), defaults);
+
+    const QString degrees = QString::fromUtf8("\xc2\xb0"
+                                              "C");
+    const struct Case {
+        const char* file;
+        qint32 tag;  // measurement report's, 0 for none
+        int columns; // customised report's
+        int widths;
+        int reportKind;
+    } cases[] = {
+        {"la_files/body_20160418.bin", 0, 0, 0, 0},
+        {"la_files/body_20180408.bin", LaMeasReportBlock::kTagOld, 0, 0, 0},
+        {"la_files/body_20180715.bin", LaMeasReportBlock::kTag, 2, 0, 0},
+        {"la_files/body_20181225.bin", LaMeasReportBlock::kTag, 2, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray bytes = sxatest::readFixture(c.file);
+        ASSERT_FALSE(bytes.isEmpty());
+        auto* fresh = new LaSubWindow(main.get());
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        ASSERT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+        EXPECT_TRUE(s.atEnd()) << "every item of the version read, none beyond";
+        const LaBodyItems& items = fresh->bodyItems();
+        EXPECT_EQ(items.cursorMeas.view, 2);
+        EXPECT_EQ(items.cursorMeas.pairs[0][1], 5);
+        EXPECT_EQ(items.cursorMeas.pairs[1][1], 0);
+        EXPECT_EQ(items.cursorMeas.pairs[2][1], 25);
+        const LaMeasReportBlock& m = items.measReport;
+        EXPECT_EQ(m.tag, c.tag ? c.tag : LaMeasReportBlock::kTag);
+        EXPECT_EQ(qFromLittleEndian<qint32>(m.rows.constData() + 136), c.tag ? 13 : 0) << "row 1's type";
+        EXPECT_EQ(m.rows.at(128), '\0') << "no result is current";
+        if (c.tag == LaMeasReportBlock::kTag) {
+            EXPECT_EQ(m.rowCount, 2);
+            EXPECT_EQ(m.descriptions.mid(0, 2), (QStringList{"rise", degrees}));
+        } else {
+            EXPECT_EQ(m.rowCount, 200);
+        }
+        EXPECT_EQ(items.customReport.columns.size(), c.columns);
+        if (c.columns)
+            EXPECT_EQ(items.customReport.columns[1].left(5), QByteArray("Bus_A"));
+        EXPECT_EQ(items.customReport.savedWidths.size(), c.widths);
+        EXPECT_EQ(fresh->reportKind(), c.reportKind);
+        EXPECT_EQ(fresh->pendingLayoutRecord().size(), c.reportKind ? 96 : 0);
+        delete fresh;
+    }
+
+    // The settings read go back into the next save.
+    const QByteArray after = sxatest::readFixture("la_files/items_after_20181225.bin");
+    QByteArray bytes = sxatest::readFixture("la_files/body_20181225.bin");
+    auto* fresh = new LaSubWindow(main.get());
+    {
+        vQDataStream s(&bytes, QIODevice::ReadOnly);
+        ASSERT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+    }
+    QByteArray again;
+    {
+        vQDataStream s(&again, QIODevice::WriteOnly);
+        ASSERT_TRUE(fresh->saveBody(s, 0, true, -1, -1, nullptr)) << fresh->bodyError().toStdString();
+    }
+    EXPECT_EQ(itemsOf(again, after.size()).toHex().toStdString(), after.toHex().toStdString());
+    delete fresh;
+
+    // A body that ends after the cursor measurement, as a converted capture's
+    // does, leaves the reports' settings at their defaults.
+    QByteArray converted = bytes.left(sxatest::readFixture("la_files/body_20160418.bin").size());
+    fresh = new LaSubWindow(main.get());
+    {
+        vQDataStream s(&converted, QIODevice::ReadOnly);
+        ASSERT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+    }
+    EXPECT_EQ(fresh->bodyItems().cursorMeas.view, 2);
+    EXPECT_EQ(fresh->bodyItems().measReport.rowCount, 200);
+    EXPECT_EQ(fresh->bodyItems().measReport.rows, QByteArray(200 * 136, '\0'));
+    EXPECT_TRUE(fresh->bodyItems().customReport.columns.isEmpty());
+    delete fresh;
 }
 
 TEST_F(LaWindowFiles, LayoutRecordGoesBackUnchangedUntilApplied) {

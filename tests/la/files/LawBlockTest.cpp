@@ -351,6 +351,37 @@ TEST_F(LawBlock, SettingsOnlyBlocksKeepTheSamplesAndOldVersionsTheirDefaults) {
     EXPECT_TRUE(view->fTrigValid);
 }
 
+// The magic is not compared; a version outside 100..107 reads the fields
+// whose gates it passes.
+TEST_F(LawBlock, MagicAndVersionAreNotComparedButGateTheFields) {
+    const struct Case {
+        const char* name;
+        const char* file;
+        int offset;
+        qint32 value;
+        bool trigValid;
+        int notes;
+        int samples;
+    } cases[] = {
+        {"another magic", "law_v107.bin", 0, 0x12345678, true, 1, 4},
+        {"version 108 as 107", "law_v107.bin", 4, 108, true, 1, 4},
+        {"version 99 as 100", "law_v100_settings.bin", 4, 99, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray b = fixture(c.file);
+        qToBigEndian<qint32>(c.value, b.data() + c.offset);
+        auto target = makeView();
+        QString error;
+        ASSERT_TRUE(loaded(*target, b, &error)) << error.toStdString();
+        ASSERT_EQ(target->labelTable().count(), 3);
+        EXPECT_EQ(labelName(target->labelTable().row(2)), "BUS_I2C");
+        EXPECT_EQ(target->fTrigValid, c.trigValid);
+        EXPECT_EQ(LawViewExtras::of(target.get())->comments.size(), c.notes);
+        EXPECT_EQ(target->sampleStore()->sampleCount(), quint64(c.samples));
+    }
+}
+
 TEST_F(LawBlock, AZeroSpanAndANarrowLabelColumnComeBackUsable) {
     QByteArray b = fixture("law_v107.bin");
     qToBigEndian<qint64>(0, b.data() + 25);      // visible span
@@ -416,9 +447,6 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         int offset;
         qint64 value;
     } cases[] = {
-        {"wrong magic", BE32, 0, 0x62179695},
-        {"version 99", BE32, 4, 99},
-        {"version 108", BE32, 4, 108},
         {"zoom level 52", BE32, 33, 52},
         {"label count 251", BE32, 41, 251},
         {"label count -1", BE32, 41, -1},

@@ -108,7 +108,8 @@ TEST(PABodyBlocks, WriterLaysOutTheI2CBlocksByteForByte) {
         writeBookmarkRowsBlock(s, rows, 1);
     }
     freeStatItemList(&stats);
-    EXPECT_EQ(sxatest::hexBytes(sxatest::readFixture("pa_files/i2c_blocks.bin")), sxatest::hexBytes(bytes));
+    EXPECT_EQ(sxatest::readFixture("pa_files/i2c_blocks.bin").toHex().toStdString(),
+              bytes.toHex().toStdString());
 }
 
 TEST(PABodyBlocks, ReaderTakesTheI2CBlocks) {
@@ -118,7 +119,8 @@ TEST(PABodyBlocks, ReaderTakesTheI2CBlocks) {
     ASSERT_EQ(readTag(s), kTagColumns);
     ColumnBlock cols;
     ASSERT_TRUE(readColumnBlock(s, nullptr, {}, &cols, &why));
-    EXPECT_EQ(cols.layoutCount, 1);
+    EXPECT_EQ(cols.layoutCount, 2); // the second one empty
+    EXPECT_TRUE(cols.layout[1].names.isEmpty());
     EXPECT_TRUE(cols.singleLayout);
     EXPECT_EQ(cols.layout[0].names, kI2CNames);
     EXPECT_EQ(cols.layout[0].formats, kI2CFormats);
@@ -230,6 +232,66 @@ TEST(PABodyBlocks, OlderMagicsRead) {
         EXPECT_EQ(child.bytes, 3);
         EXPECT_TRUE(s.atEnd());
     }
+}
+
+// A count of 0 is an empty layout and the second count still follows; the
+// records of each table are read with its own layout.
+TEST(PABodyBlocks, EmptyFirstLayoutKeepsTheSecondAndTheRecords) {
+    PARecordList noCells, i2c, all;
+    PAReportRecord bare;
+    bare.kind = 1;
+    bare.timestamp = 5;
+    noCells.append(&bare);
+    bare.timestamp = 6;
+    noCells.append(&bare);
+    fillI2CRecords(&all);
+    i2c.append(all.at(1));
+    QByteArray bytes;
+    {
+        vQDataStream s(&bytes, QIODevice::WriteOnly);
+        s.writeInt32(kTagColumns);
+        writeColumnBlock(s, false, ColumnLayout(), [] {
+            static const ColumnLayout l = i2cLayout();
+            return &l;
+        }());
+        s.writeInt32(kTagRecords);
+        RecordsTableOut t[2];
+        t[0].list = &noCells;
+        t[0].last = 1;
+        t[1].list = &i2c;
+        t[1].formats = kI2CFormats;
+        t[1].last = 0;
+        QString why;
+        ASSERT_TRUE(writeRecordsBlock(s, t, 2, nullptr, nullptr, &why)) << why.toStdString();
+    }
+    const QByteArray fixture = sxatest::readFixture("pa_files/empty_first_layout.bin");
+    EXPECT_EQ(fixture.toHex().toStdString(), bytes.toHex().toStdString());
+
+    QByteArray in = fixture;
+    vQDataStream s(&in, QIODevice::ReadOnly);
+    QString why;
+    ASSERT_EQ(readTag(s), kTagColumns);
+    ColumnBlock cols;
+    ASSERT_TRUE(readColumnBlock(s, nullptr, {}, &cols, &why)) << why.toStdString();
+    EXPECT_EQ(cols.layoutCount, 2);
+    EXPECT_FALSE(cols.singleLayout);
+    EXPECT_TRUE(cols.layout[0].names.isEmpty());
+    EXPECT_EQ(cols.layout[1].names, kI2CNames);
+    EXPECT_EQ(cols.layout[1].formats, kI2CFormats);
+    ASSERT_EQ(readTag(s), kTagRecords);
+    const QList<int> formats[2] = {cols.layout[0].formats, cols.layout[1].formats};
+    RecordsBlock rec;
+    ASSERT_TRUE(readRecordsBlock(s, formats, cols.textStored, nullptr, nullptr, &rec, &why))
+        << why.toStdString();
+    ASSERT_EQ(rec.table[0].list->count(), 2u);
+    EXPECT_EQ(rec.table[0].list->at(1)->timestamp, 6u);
+    EXPECT_TRUE(rec.table[0].list->at(1)->cells == PARecordCells());
+    ASSERT_EQ(rec.table[1].list->count(), 1u);
+    const PAReportRecord* back = rec.table[1].list->at(0);
+    EXPECT_EQ(back->report, 1);
+    EXPECT_EQ(back->timestamp, all.at(1)->timestamp);
+    EXPECT_TRUE(back->cells == all.at(1)->cells);
+    EXPECT_TRUE(s.atEnd());
 }
 
 TEST(PABodyBlocks, StatisticsOfARangeAreRenumbered) {

@@ -18,6 +18,7 @@
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -115,6 +116,63 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     ASSERT_EQ(n, filter.size());
     EXPECT_EQ(QByteArray(static_cast<const char*>(loaded->protocolSettings()->filterBlob(100, 0)), n),
               filter);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// As a user works: a PA page added from the main window, one capture of the
+// simulated I2C bus, saved and opened again with the same rows, cells and
+// columns.
+TEST_F(PAWindowFiles, PageFromTheMainWindowSavedAndOpenedKeepsItsRowsCellsAndColumns) {
+    const int count = main->subWindowCount();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* page = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(page, 10, false));
+    const std::vector<PAReportRecord> before = rowsOf(page);
+    ASSERT_GE(before.size(), 10u);
+    QStringList names;
+    QList<int> formats;
+    page->reportModel(0)->columnInfo(&names, &formats);
+    ASSERT_FALSE(names.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/page.SXW";
+    ASSERT_TRUE(main->saveWholeWindow(page, path)) << main->lastSaveError.toStdString();
+
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 2) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count + 1));
+    ASSERT_TRUE(loaded);
+    const std::vector<PAReportRecord> after = rowsOf(loaded);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << "row " << i << ": " << i2ctest::describeRecord(after[i]);
+    QStringList loadedNames;
+    QList<int> loadedFormats;
+    loaded->reportModel(0)->columnInfo(&loadedNames, &loadedFormats);
+    EXPECT_EQ(loadedNames, names);
+    EXPECT_EQ(loadedFormats, formats);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// A file the program wrote before its column-block reader took both layout
+// counts: a new page's capture, whose layouts were both empty.
+TEST_F(PAWindowFiles, FileOfTheEarlierWriterWithEmptyLayoutsOpensWithItsRows) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/earlier.SXW";
+    ASSERT_TRUE(QFile::copy(sxatest::fixturePath("pa_files/prev_build_empty_layout.SXW"), path));
+    const int count = main->subWindowCount();
+    main->onOpenFile(path);
+    ASSERT_EQ(main->subWindowCount(), count + 1) << boxes.join(',').toStdString();
+    auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+    ASSERT_TRUE(loaded);
+    const std::vector<PAReportRecord> rows = rowsOf(loaded);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const PAReportRecord& r : rows) {
+        EXPECT_EQ(r.timestamp, ~quint64(0));
+        EXPECT_EQ(r.kind, PAReportRecord::kKindInfo);
+        EXPECT_TRUE(r.cells == PARecordCells());
+    }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
@@ -257,7 +315,8 @@ TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
          head + be(kTagStatistics) + be(qint32(kStatMagic)) + be(1) + be(1) + be(90), false},
         {"bookmark rows of 3 tables", head + be(kTagBookmarkRows) + be(qint32(kBookmarkRowsMagic)) + be(3),
          false},
-        {"cursor pairs 11", head + be(kTagCursorMeas) + be(qint32(kCursorMeasMagic)) + be(1) + be(11), false},
+        {"11 cursor pairs, none present",
+         head + be(kTagCursorMeas) + be(qint32(kCursorMeasMagic)) + be(1) + be(11), false},
         {"docks beyond bound", head + be(kTagLayout) + be(qint32(kLayoutMagic)) + be(0) + be(0) + be(100000),
          false},
         {"dock state of 2 GB", head + be(kTagLayout) + be(qint32(kLayoutMagic)) + be(0x7ffffff0), false},

@@ -1,0 +1,261 @@
+#include "la/files/LaBodyItems.h"
+
+#include "foundation/vQDataStream.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+QString text(const char* t) {
+    return QCoreApplication::translate("LaBodyItems", t);
+}
+
+bool fail(QString* why, const QString& reason) {
+    if (why)
+        *why = reason;
+    return false;
+}
+
+// Raw bytes across the stream's compressed blocks.
+bool readFully(vQDataStream& s, char* out, int n) {
+    int got = 0;
+    while (got < n) {
+        const int r = s.readRawData(out + got, n - got);
+        if (r <= 0 || s.hasError())
+            return false;
+        got += r;
+    }
+    return true;
+}
+
+bool skipBytes(vQDataStream& s, qint64 n) {
+    char buf[4096];
+    while (n > 0) {
+        const int step = int(qMin<qint64>(n, sizeof buf));
+        if (!readFully(s, buf, step))
+            return false;
+        n -= step;
+    }
+    return true;
+}
+
+// A QString of the stream with its length bounded before anything is
+// allocated; a null string reads as empty.
+bool readString(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    s.readInt32(len);
+    if (s.hasError())
+        return false;
+    out->clear();
+    if (quint32(len) == 0xffffffffu)
+        return true;
+    if (len < 0 || len > maxBytes || (len & 1))
+        return false;
+    QByteArray b(len, '\0');
+    if (!readFully(s, b.data(), len))
+        return false;
+    out->resize(len / 2);
+    for (int i = 0; i < len / 2; ++i)
+        (*out)[i] = QChar(qFromBigEndian<quint16>(b.constData() + 2 * i));
+    return true;
+}
+
+constexpr qint32 kDefaultPair[3][2] = {{0, 1}, {1, 2}, {2, 3}};
+
+} // namespace
+
+// ---- cursor measurement ----
+
+LaCursorMeasBlock::LaCursorMeasBlock() {
+    for (int i = 0; i < kPairs; ++i) {
+        pairs[i][0] = kDefaultPair[qMin(i, 2)][0];
+        pairs[i][1] = kDefaultPair[qMin(i, 2)][1];
+    }
+}
+
+void LaCursorMeasBlock::write(vQDataStream& s) const {
+    s.writeInt32(view).writeInt32(kPairs);
+    for (const auto& p : pairs)
+        s.writeInt32(p[0]).writeInt32(p[1]);
+}
+
+bool LaCursorMeasBlock::read(vQDataStream& s, QString* why) {
+    const QString cut = text("The file ends inside the cursor measurement settings.");
+    qint32 v = 0, count = 0;
+    s.readInt32(v).readInt32(count);
+    if (s.hasError())
+        return fail(why, cut);
+    if (count < 0)
+        return fail(why, text("The cursor measurement settings state %1 pairs.").arg(count));
+    qint32 got[kPairs][2];
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 a = 0, b = 0;
+        s.readInt32(a).readInt32(b);
+        if (s.hasError())
+            return fail(why, cut);
+        if (i < kPairs) {
+            got[i][0] = quint32(a) < quint32(kCursors) ? a : 0;
+            got[i][1] = quint32(b) < quint32(kCursors) ? b : 0;
+        }
+    }
+    view = v;
+    for (int i = 0; i < qMin(count, qint32(kPairs)); ++i) {
+        pairs[i][0] = got[i][0];
+        pairs[i][1] = got[i][1];
+    }
+    return true;
+}
+
+// ---- measurement report ----
+
+LaMeasReportBlock::LaMeasReportBlock() : rows(kRows * kRowSize, '\0') {
+    for (int i = 0; i < kRows; ++i)
+        descriptions << QStringLiteral(" ");
+}
+
+void LaMeasReportBlock::write(vQDataStream& s) const {
+    const int n = qBound(0, rowCount, kRows);
+    s.writeInt32(kTag).writeInt32(n);
+    s.writeRawData(rows.constData(), n * kRowSize);
+    s.writeInt32(n);
+    for (int i = 0; i < n; ++i)
+        s.writeString(i < descriptions.size() ? descriptions.at(i) : QStringLiteral(" "));
+}
+
+bool LaMeasReportBlock::read(vQDataStream& s, QString* why) {
+    const QString cut = text("The file ends inside the measurement report settings.");
+    qint32 t = 0;
+    s.readInt32(t);
+    if (s.hasError())
+        return fail(why, cut);
+    QByteArray newRows = rows;
+    if (t == kTagOld || t == kTagRows || t == kTag) {
+        qint32 count = 0;
+        s.readInt32(count);
+        if (s.hasError())
+            return fail(why, cut);
+        if (count < 0)
+            return fail(why, text("The measurement report settings state %1 rows.").arg(count));
+        const int size = t == kTagOld ? kOldRowSize : kRowSize;
+        const int kept = qMin(count, qint32(kRows));
+        QByteArray in(kept * size, '\0');
+        if (!readFully(s, in.data(), in.size()) || !skipBytes(s, qint64(count - kept) * size))
+            return fail(why, cut);
+        for (int i = 0; i < kept; ++i) {
+            char* row = newRows.data() + i * kRowSize;
+            if (size == kRowSize) {
+                std::memcpy(row, in.constData() + i * size, size_t(kRowSize));
+            } else {
+                std::memset(row, 0, size_t(kRowSize));
+                std::memcpy(row, in.constData() + i * size, size_t(kSettingsSize));
+            }
+        }
+    }
+    // No result read from a file is current.
+    for (int i = 0; i < kRows; ++i)
+        newRows[i * kRowSize + kValidAt] = '\0';
+
+    int newCount = rowCount;
+    QStringList newTexts = descriptions;
+    if (t == kTag) {
+        qint32 count = 0;
+        s.readInt32(count);
+        if (s.hasError())
+            return fail(why, cut);
+        if (count < 0)
+            return fail(why, text("The measurement report settings state %1 descriptions.").arg(count));
+        for (qint32 i = 0; i < count; ++i) {
+            QString d;
+            if (!readString(s, &d, kMaxDescriptionBytes))
+                return fail(why, s.hasError() ? cut : text("A measurement description is out of range."));
+            if (i >= kRows)
+                continue;
+            while (newTexts.size() <= i)
+                newTexts << QStringLiteral(" ");
+            newTexts[i] = d;
+        }
+        newCount = qMin(count, qint32(kRows));
+    }
+    tag = t;
+    rows = newRows;
+    rowCount = newCount;
+    descriptions = newTexts;
+    return true;
+}
+
+// ---- customised report ----
+
+void LaCustomReportBlock::write(vQDataStream& s) const {
+    s.writeInt32(columns.size()).writeInt32(kColumnSize);
+    for (const QByteArray& c : columns) {
+        QByteArray rec = c.left(kColumnSize);
+        rec.append(QByteArray(kColumnSize - rec.size(), '\0'));
+        s.writeRawData(rec.constData(), kColumnSize);
+    }
+    s.writeInt32(savedWidths.size());
+    for (qint32 w : savedWidths)
+        s.writeInt32(w);
+}
+
+bool LaCustomReportBlock::read(vQDataStream& s, qint64 dateVersion, QString* why) {
+    const QString cut = text("The file ends inside the customised report settings.");
+    qint32 count = 0, size = 0;
+    s.readInt32(count).readInt32(size);
+    if (s.hasError())
+        return fail(why, cut);
+    if (count < 0 || count > kMaxColumns)
+        return fail(why, text("The customised report settings state %1 columns.").arg(count));
+    if (size < 0 || size > kMaxRecordSize)
+        return fail(why, text("The customised report settings state columns of %1 bytes.").arg(size));
+    QVector<QByteArray> newColumns;
+    QByteArray rec(size, '\0');
+    for (qint32 i = 0; i < count; ++i) {
+        if (!readFully(s, rec.data(), size))
+            return fail(why, cut);
+        QByteArray c = rec.left(kColumnSize);
+        c.append(QByteArray(kColumnSize - c.size(), '\0'));
+        newColumns << c;
+    }
+    QList<qint32> newWidths = savedWidths;
+    if (dateVersion >= kWidthsSince) {
+        qint32 n = 0;
+        s.readInt32(n);
+        if (s.hasError())
+            return fail(why, cut);
+        if (n < 0 || n > kMaxWidths)
+            return fail(why, text("The customised report settings state %1 column widths.").arg(n));
+        newWidths.clear();
+        for (qint32 i = 0; i < n; ++i) {
+            qint32 w = 0;
+            s.readInt32(w);
+            if (s.hasError())
+                return fail(why, cut);
+            newWidths << w;
+        }
+    }
+    columns = newColumns;
+    savedWidths = newWidths;
+    return true;
+}
+
+// ---- the three together ----
+
+void LaBodyItems::write(vQDataStream& s) const {
+    cursorMeas.write(s);
+    measReport.write(s);
+    customReport.write(s);
+}
+
+bool LaBodyItems::read(vQDataStream& s, qint64 dateVersion, QString* why) {
+    if (s.atEnd())
+        return true;
+    if (!cursorMeas.read(s, why))
+        return false;
+    if (dateVersion > 20160418 && !s.atEnd() && !measReport.read(s, why))
+        return false;
+    if (dateVersion > 20180408 && !s.atEnd() && !customReport.read(s, dateVersion, why))
+        return false;
+    return true;
+}
