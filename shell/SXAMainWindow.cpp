@@ -319,6 +319,11 @@ void SXAMainWindow::startUp() {
     startupDialog->exec();
     startupWorker = nullptr;
     setWindowTitle(titleText());
+    if (startupFileError != 0) {
+        const int error = startupFileError;
+        startupFileError = 0;
+        showLoadError(error);
+    }
 }
 
 void SXAMainWindow::OnShowStartupText(QString text) {

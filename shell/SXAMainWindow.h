@@ -78,6 +78,9 @@ public:
     QString pendingStartupFile;
     bool resumingLastEnvironment = false;
     int resumeIndex = 0;
+    // Why the file named on the command line did not open (the load error
+    // code); told once the start-up dialog has closed.
+    int startupFileError = 0;
 
     // ---- what the sub-windows use ----
     QMdiArea* mdiArea = nullptr;
