@@ -13,6 +13,7 @@
 #include "shell/ShellHelpers.h"
 
 #include <functional>
+#include <limits>
 
 using namespace remotecmd;
 
@@ -192,13 +193,22 @@ int setSampleRate(SXAMainWindow& main, const QStringList& para) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
-    if (para.isEmpty())
-        return 13;
-    const double rate = parseValueWithSuffix(para.at(0));
-    if (rate < 0)
+    // From the lowest rate the program knows to the highest the window's
+    // device allows: a rate of 0 or a fraction of a hertz would end the next
+    // capture at once, empty.
+    const QList<qint64> known = LaToolBar::sampleRateTable();
+    const qint64 lowest = known.isEmpty() ? 1 : known.last();
+    const qint64 highest = w->toolBar ? w->toolBar->highestSampleRate() : w->getDeviceMaxSampleRate(0);
+    const RemoteNumber rate = frequencyParameter(para, 0, lowest, highest);
+    if (rate.state == RemoteNumber::TooSmall && (rate.value < 0 || parseValueWithSuffix(para.at(0)) < 0))
         return 1028;
-    w->capture()->setSampleRate(qRound64(rate));
+    if (!rate.ok())
+        return 13;
+    w->capture()->setSampleRate(rate.value);
     w->capture()->onMemoryChanged(nullptr);
+    // The tool bar shows the rate the next capture uses.
+    if (w->toolBar)
+        w->toolBar->showSampleRate(rate.value);
     return 0;
 }
 
@@ -208,10 +218,11 @@ int withNumber(SXAMainWindow& main, const QStringList& para,
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
-    int n = 0;
-    if (para.isEmpty() || !wholeNumber(para.at(0), &n))
+    const RemoteNumber n =
+        wholeParameter(para, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n.ok())
         return 13;
-    act(w, n);
+    act(w, int(n.value));
     return 0;
 }
 

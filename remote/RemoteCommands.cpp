@@ -30,17 +30,4 @@ VirtualSubWindow* activeWindow(SXAMainWindow& main) {
     return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
 }
 
-bool wholeNumber(const QString& text, int* value) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    if (ok)
-        *value = v;
-    return ok;
-}
-
-int wholeNumberOrZero(const QString& text) {
-    int v = 0;
-    return wholeNumber(text, &v) ? v : 0;
-}
-
 } // namespace remotecmd

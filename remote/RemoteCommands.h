@@ -1,6 +1,7 @@
 #pragma once
 // The handlers of the remote commands, installed on the main window's
 // interpreter by function index. Each group lives in its own file.
+#include "remote/RemoteParameters.h"
 #include "remote/SXACommandInterpreter.h"
 
 #include <QString>
@@ -27,9 +28,5 @@ void addHandler(SXACommandInterpreter& interpreter, uint fnpIndex, RemoteHandler
 // The active sub-window, else the first one (made active); null when none.
 VirtualSubWindow* activeWindow(SXAMainWindow& main);
 QMdiSubWindow* activeFrame(SXAMainWindow& main);
-// A decimal whole number with an optional sign that fits 32 bits.
-bool wholeNumber(const QString& text, int* value);
-// The same, 0 for a text that is no such number.
-int wholeNumberOrZero(const QString& text);
 
 } // namespace remotecmd

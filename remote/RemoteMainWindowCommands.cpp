@@ -172,12 +172,10 @@ int addPage(SXAMainWindow& main, const QStringList& para) {
 }
 
 int selectPage(SXAMainWindow& main, const QStringList& para) {
-    if (para.isEmpty())
-        return 1015;
-    const int n = wholeNumberOrZero(para.at(0));
-    if (n < 0 || n >= main.subWindowCount())
-        return 1014;
-    VirtualSubWindow* target = main.subWindowAt(n);
+    const RemoteNumber page = wholeParameter(para, 0, 0, main.subWindowCount() - 1);
+    if (!page.ok())
+        return page.status(1015, 1015, 1014);
+    VirtualSubWindow* target = main.subWindowAt(int(page.value));
     QMdiSubWindow* sub = target ? target->mdiFrame() : nullptr;
     if (sub && sub != activeFrame(main)) {
         main.on_subWindowActivated(nullptr);
@@ -272,14 +270,14 @@ int screenQuery(SXAMainWindow& main, RemoteReply& reply) {
 }
 
 int setScreen(SXAMainWindow& main, const QStringList& para) {
-    if (para.isEmpty())
-        return 1015;
-    const int n = wholeNumberOrZero(para.at(0));
-    // A negative number names no screen.
-    if (n < 0)
-        return 1015;
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (n == screenOf(main) || n >= screens.size())
+    // Only the screens there are: a number beyond them moves nothing and is
+    // no success.
+    const RemoteNumber screen = wholeParameter(para, 0, 0, screens.size() - 1);
+    if (!screen.ok())
+        return 1015;
+    const int n = int(screen.value);
+    if (n == screenOf(main))
         return 0;
     const bool full = main.isFullScreen();
     if (!full)

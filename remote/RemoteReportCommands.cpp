@@ -13,6 +13,7 @@
 #include <QSplitter>
 
 #include <functional>
+#include <limits>
 
 using namespace remotecmd;
 
@@ -45,21 +46,33 @@ int text(RemoteReply& reply, const QVariant& v) {
     return 1;
 }
 
+constexpr qint64 kIntMin = std::numeric_limits<int>::min();
+constexpr qint64 kIntMax = std::numeric_limits<int>::max();
+
 // Row and column of a DATA? query: -1 each when fewer than two are given.
-void cellOf(const QStringList& para, int* row, int* column) {
+// False for a text that is no whole number: no cell, not cell 0.
+bool cellOf(const QStringList& para, int* row, int* column) {
     *row = *column = -1;
-    if (para.size() >= 2) {
-        *row = wholeNumberOrZero(para.at(0));
-        *column = wholeNumberOrZero(para.at(1));
-    }
+    if (para.size() < 2)
+        return true;
+    const RemoteNumber r = wholeParameter(para, 0, kIntMin, kIntMax);
+    const RemoteNumber c = wholeParameter(para, 1, kIntMin, kIntMax);
+    if (!r.ok() || !c.ok())
+        return false;
+    *row = int(r.value);
+    *column = int(c.value);
+    return true;
 }
 
 bool inside(const QAbstractItemModel* m, int row, int column) {
     return row >= 0 && column >= 0 && row < m->rowCount() && column < m->columnCount();
 }
 
+// The column of a COLUMNHEADER? query; -1 (outside every report) when none
+// is given or the text is no whole number.
 int columnParameter(const QStringList& para) {
-    return para.isEmpty() ? -1 : wholeNumberOrZero(para.at(0));
+    const RemoteNumber c = wholeParameter(para, 0, kIntMin, kIntMax);
+    return c.ok() ? int(c.value) : -1;
 }
 
 // ---- decode and customized report ----
@@ -84,26 +97,23 @@ int reportColumns(LaSubWindow* w, const QStringList&, RemoteReply& r) {
 }
 
 int reportData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
-    int row, column;
-    cellOf(para, &row, &column);
     QAbstractItemModel* m = remotewin::laReportTableModel(w);
     if (!m)
         return 1007;
-    if (!inside(m, row, column))
+    int row, column;
+    if (!cellOf(para, &row, &column) || !inside(m, row, column))
         return 1013;
     return text(r, m->data(m->index(row, column), Qt::DisplayRole));
 }
 
 int decodeSelect(LaSubWindow* w, const QStringList& para, RemoteReply&) {
-    if (para.isEmpty())
-        return 1015;
-    const int n = wholeNumberOrZero(para.at(0));
     int checked = -1;
     const QStringList entries = remotewin::laDecodeReportMenu(w, &checked);
     // Only the decode entries, not the customized report's last one.
-    if (n < 0 || n >= entries.size() - 1)
-        return 1014;
-    remotewin::laSelectDecodeReport(w, n);
+    const RemoteNumber n = wholeParameter(para, 0, 0, entries.size() - 2);
+    if (!n.ok())
+        return n.status(1015, 1015, 1014);
+    remotewin::laSelectDecodeReport(w, int(n.value));
     return 0;
 }
 
@@ -126,12 +136,13 @@ int measCount(LaSubWindow* w, RemoteReply& r, bool rows) {
 }
 
 int measData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
-    int row, column;
-    cellOf(para, &row, &column);
     bool running = false;
     QAbstractItemModel* m = remotewin::laMeasurementReport(w, &running);
     if (!m)
         return 1019;
+    int row, column;
+    if (!cellOf(para, &row, &column))
+        return 1013;
     if (running || row < 0 || !remotewin::laMeasurementRowActive(w, row))
         return 1004;
     if (!inside(m, row, column))
@@ -159,12 +170,11 @@ int transCount(LaSubWindow* w, RemoteReply& r, bool rows) {
 }
 
 int transData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
-    int row, column;
-    cellOf(para, &row, &column);
     QAbstractItemModel* m = remotewin::laTransitionReport(w);
     if (!m)
         return 1018;
-    if (!inside(m, row, column))
+    int row, column;
+    if (!cellOf(para, &row, &column) || !inside(m, row, column))
         return 1013;
     return text(r, m->data(m->index(row, column), Qt::DisplayRole));
 }
@@ -220,15 +230,17 @@ int transSelect(LaSubWindow* w, const QStringList& para, RemoteReply&) {
 // ---- pane sizes ----
 
 int paneSize(LaSubWindow* w, const QStringList& para, bool waveformPane) {
-    if (para.isEmpty())
-        return 1015;
-    const int n = wholeNumberOrZero(para.at(0));
-    if (n < 0)
+    if (!wholeParameter(para, 0, 0, kIntMax).ok())
         return 1015;
     QSplitter* s = w->splitter();
     const QList<int> old = s ? s->sizes() : QList<int>();
     if (old.size() < 2)
         return 9998;
+    // No more than both panes hold: the other pane cannot shrink below 0.
+    const RemoteNumber size = wholeParameter(para, 0, 0, qint64(old.at(0)) + old.at(1));
+    if (!size.ok())
+        return 1015;
+    const int n = int(size.value);
     const int rest = old.at(0) + old.at(1) - n;
     s->setSizes(waveformPane ? QList<int>{n, rest} : QList<int>{rest, n});
     return 0;
@@ -249,11 +261,11 @@ int paCount(PASubWindow* w, bool rows) {
 int paData(PASubWindow* w, const QStringList& para, RemoteReply& r) {
     if (para.size() < 2)
         return 1015;
-    int row = 0, column = 0;
-    if (!wholeNumber(para.at(0), &row) || !wholeNumber(para.at(1), &column))
+    const RemoteNumber r0 = wholeParameter(para, 0, 0, qint64(paCount(w, true)) - 1);
+    const RemoteNumber c0 = wholeParameter(para, 1, 0, qint64(paCount(w, false)) - 1);
+    if (!r0.ok() || !c0.ok())
         return 1013;
-    if (row < 0 || column < 0 || row >= paCount(w, true) || column >= paCount(w, false))
-        return 1013;
+    const int row = int(r0.value), column = int(c0.value);
     int kind = 0;
     if (remotewin::paHasResultList(w, &kind)) {
         r.text = remotewin::paResultListCellText(w, kind, row, column);

@@ -109,7 +109,9 @@ bool paStartCapture(PASubWindow* w) {
     if (!w || !w->toolBar)
         return false;
     w->toolBar->on_bnPaStart_clicked();
-    return true;
+    // A window that could not start (no instrument) has said why; the client
+    // learns that nothing runs.
+    return captureRunning(w);
 }
 
 bool paStopCapture(PASubWindow* w) {

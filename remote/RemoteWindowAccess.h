@@ -49,7 +49,7 @@ QList<qint64> laSampleRates(LaSubWindow* w);
 
 // ---- PA window ----
 // As a click on the tool bar's start or stop button; false when the window
-// has no capture control to take it.
+// has no capture control to take it, or the start left no capture running.
 bool paStartCapture(PASubWindow* w);
 bool paStopCapture(PASubWindow* w);
 // The record list's model; null until the window has one.

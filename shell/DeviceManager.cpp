@@ -112,6 +112,23 @@ int cDeviceManager::indexOfSerial(const QString& serial) const {
     return -1;
 }
 
+bool cDeviceManager::lookUpSerial(const QString& serial, DEVICE_INFO* out) const {
+    if (serial.isEmpty() || !out)
+        return false;
+    const int n = m_source.realDeviceCount();
+    for (int i = 0; i < n; ++i) {
+        DEVICE_INFO info;
+        std::memset(&info, 0, sizeof info);
+        if (!m_source.deviceInfo(i, &info))
+            continue;
+        if (fieldText(info.serialText, sizeof info.serialText) == serial) {
+            *out = info;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cDeviceManager::selectSerials(QStringList wanted) {
     const int n = m_source.realDeviceCount();
     if (n < 1)

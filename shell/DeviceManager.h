@@ -39,6 +39,10 @@ public:
     // First entry among 0..count-1 with that serial; -1 when none.
     int indexOfSerial(const QString& serial) const;
     void clearSerials() { serials.clear(); }
+    // The answering instrument with that serial, asked of the runtime now
+    // rather than read from the last scan (whose list a scan with messages
+    // cuts to one entry); false when none has it.
+    bool lookUpSerial(const QString& serial, DEVICE_INFO* out) const;
     // Serials of the devices a remote command prepares for the next window.
     bool selectSerials(QStringList wanted);
 

@@ -319,6 +319,11 @@ void SXAMainWindow::startUp() {
     startupDialog->exec();
     startupWorker = nullptr;
     setWindowTitle(titleText());
+    if (startupFileError != 0) {
+        const int error = startupFileError;
+        startupFileError = 0;
+        showLoadError(error);
+    }
 }
 
 void SXAMainWindow::OnShowStartupText(QString text) {
@@ -574,7 +579,8 @@ void SXAMainWindow::addSubWindow(int kind) {
     w->deviceCount = n;
     dlg.setProgressNow(3);
 
-    if (setupSubWindowDevices(sub, -1, kind, false)) {
+    const bool connected = setupSubWindowDevices(sub, -1, kind, false);
+    if (connected) {
         dlg.setProgressNow(5);
         if (!la && !static_cast<PASubWindow*>(w)->isLAPodConnected()) {
             const int model = w->queryModelCode(0);
@@ -615,6 +621,8 @@ void SXAMainWindow::addSubWindow(int kind) {
     dlg.setProgressNow(10);
     QThread::msleep(100);
     dlg.hide();
+    if (!connected && !m_deviceManager->demo && m_deviceManager->foundCount > 0)
+        tellDevicesNotConnected(w);
 
     w->applyDeviceCapabilities();
     w->setUntitledName(subWindowCount());
@@ -626,6 +634,21 @@ void SXAMainWindow::addSubWindow(int kind) {
     fileBusy = false;
     applyActiveSubWindow(sub);
     enableNewPageButtons();
+}
+
+void SXAMainWindow::tellDevicesNotConnected(VirtualSubWindow* w) {
+    // A page left without its instrument would capture nothing and say
+    // nothing; the user learns here which instrument it could not take.
+    QStringList names = m_deviceManager->serials;
+    if (names.isEmpty())
+        for (int i = 0; i < qMin(int(w->deviceCount), int(VirtualSubWindow::kPositions)); ++i)
+            if (!w->deviceSerial[i].isEmpty())
+                names << w->deviceSerial[i];
+    const QString text = names.isEmpty()
+                             ? tr("The instrument could not be connected; this page has no instrument.")
+                             : tr("The instrument %1 could not be connected; this page has no instrument.")
+                                   .arg(names.join(QStringLiteral(", ")));
+    vQMessageBox::warning(this, tr("Warning"), text);
 }
 
 QMdiSubWindow* SXAMainWindow::addToArea(VirtualSubWindow* w) {
@@ -661,22 +684,37 @@ bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, i
             w->deviceSlot[0] = quint32(slot);
             selectDeviceProtocol(slot, kProtocolCodeLA);
         } else {
-            for (int i = 0; i < m->foundCount && i < VirtualSubWindow::kPositions; ++i) {
+            // The instruments named by a remote command, else as many of the
+            // scanned ones as the window was given: a scan that found several
+            // gives the window one, and the others are not its own.
+            const QStringList& named = m->serials;
+            const int used = qMin(named.isEmpty() ? qMin(w->deviceCount, m->foundCount) : named.size(),
+                                  int(VirtualSubWindow::kPositions));
+            w->deviceCount = qMax(1, used);
+            for (int i = 0; i < used; ++i) {
                 w->deviceSerial[i].clear();
                 w->deviceKind = 7;
-                int entry = 0;
-                for (int e = 0; e < m->count && e < cDeviceManager::kMaxEntries; ++e) {
-                    if (m->entries[e].runtimeIndex == m->selected[i] - 1) {
-                        entry = e;
-                        break;
+                DEVICE_INFO device;
+                if (!named.isEmpty()) {
+                    if (!m->lookUpSerial(named.at(i), &device))
+                        return false;
+                } else {
+                    int entry = 0;
+                    for (int e = 0; e < m->count && e < cDeviceManager::kMaxEntries; ++e) {
+                        if (m->entries[e].runtimeIndex == m->selected[i] - 1) {
+                            entry = e;
+                            break;
+                        }
                     }
+                    device = m->entries[entry];
                 }
-                m->serialAt(entry, &w->deviceSerial[i]);
-                w->usbConnection = m->entries[entry].busSpeed;
-                w->deviceKind = m->entries[entry].deviceKind;
+                w->deviceSerial[i] = QString::fromUtf8(
+                    device.serialText, int(qstrnlen(device.serialText, sizeof device.serialText)));
+                w->usbConnection = device.busSpeed;
+                w->deviceKind = device.deviceKind;
                 deviceOpened = true;
                 int slot = int(VirtualSubWindow::kNoDevice);
-                if (!connectDeviceToFreeSlot(&slot, m->entries[entry].runtimeIndex, 0, family))
+                if (!connectDeviceToFreeSlot(&slot, device.runtimeIndex, 0, family))
                     return false;
                 w->deviceSlot[i] = quint32(slot);
             }
@@ -698,22 +736,40 @@ bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, i
         const int n = qMin(qMin(m->count, w->deviceCount), VirtualSubWindow::kPositions);
         int connected = 0;
         for (int i = 0; i < n; ++i) {
-            int entry = m->indexOfSerial(w->fileDeviceSerial[i]);
-            if (entry < 0)
-                entry = i;
+            // The file's instrument, else the one the window uses now, wherever
+            // the last scan put it; only a window naming neither takes the
+            // instrument at its own position.
+            DEVICE_INFO device;
+            const bool named = m->lookUpSerial(w->fileDeviceSerial[i], &device) ||
+                               m->lookUpSerial(w->deviceSerial[i], &device);
+            int entry = -1;
+            if (!named) {
+                entry = m->indexOfSerial(w->fileDeviceSerial[i]);
+                if (entry < 0)
+                    entry = i;
+            }
             if (reopen && w->deviceSlot[i] < VirtualSubWindow::kNoDevice) {
                 disconnectDeviceSlot(int(w->deviceSlot[i]), 0);
                 w->deviceSlot[i] = VirtualSubWindow::kNoDevice;
             }
-            const int index = entry > 32 || entry >= m->count ? 0 : m->entries[entry].runtimeIndex;
+            const int index = named                             ? device.runtimeIndex
+                              : entry > 32 || entry >= m->count ? 0
+                                                                : m->entries[entry].runtimeIndex;
             int slot = int(VirtualSubWindow::kNoDevice);
             if (!connectDeviceToFreeSlot(&slot, index, 0, family))
                 return false;
             w->deviceSlot[i] = quint32(slot);
-            m->serialAt(entry, &w->deviceSerial[i]);
-            if (entry >= 0 && entry < cDeviceManager::kMaxEntries) {
-                w->usbConnection = m->entries[entry].busSpeed;
-                w->deviceKind = m->entries[entry].deviceKind;
+            if (named) {
+                w->deviceSerial[i] = QString::fromUtf8(
+                    device.serialText, int(qstrnlen(device.serialText, sizeof device.serialText)));
+                w->usbConnection = device.busSpeed;
+                w->deviceKind = device.deviceKind;
+            } else {
+                m->serialAt(entry, &w->deviceSerial[i]);
+                if (entry >= 0 && entry < cDeviceManager::kMaxEntries) {
+                    w->usbConnection = m->entries[entry].busSpeed;
+                    w->deviceKind = m->entries[entry].deviceKind;
+                }
             }
             ++connected;
         }
@@ -724,7 +780,9 @@ bool SXAMainWindow::setupSubWindowDevices(QMdiSubWindow* sub, int deviceIndex, i
 
     if (!resumingLastEnvironment) {
         bool ok = true;
-        for (int i = 0; i < m->foundCount && i < VirtualSubWindow::kPositions; ++i)
+        // The window's own instruments, not every one the scan found.
+        const int own = deviceOpened ? w->deviceCount : 0;
+        for (int i = 0; i < own && i < VirtualSubWindow::kPositions; ++i)
             ok = selectDeviceProtocol(int(w->deviceSlot[i]), quint32(w->protocolCode));
         if (!ok)
             return false;

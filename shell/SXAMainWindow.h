@@ -78,6 +78,9 @@ public:
     QString pendingStartupFile;
     bool resumingLastEnvironment = false;
     int resumeIndex = 0;
+    // Why the file named on the command line did not open (the load error
+    // code); told once the start-up dialog has closed.
+    int startupFileError = 0;
 
     // ---- what the sub-windows use ----
     QMdiArea* mdiArea = nullptr;
@@ -275,6 +278,8 @@ private:
     void onDeviceChangeNotice(quint32 event, quint32 deviceType);
     // Adds one window of kind 1 (LA) or 2 (PA).
     void addSubWindow(int kind);
+    // The box telling that a new window could not take its instruments.
+    void tellDevicesNotConnected(VirtualSubWindow* w);
     void enableNewPageButtons();
     void placeNewPageButtons();
     // 0 whole window, 1 range, 2 settings only; written beside the file and

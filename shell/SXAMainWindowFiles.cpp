@@ -807,11 +807,16 @@ void SXAMainWindow::OnStartupBuild() {
             }
             resumingLastEnvironment = false;
         } else {
+            loadError = 0;
             QMdiSubWindow* sub = openStartupFile(pendingStartupFile, 0);
             if (sub) {
                 showNewSubWindow(sub);
                 mdiCount = 1;
                 last = sub;
+            } else {
+                // The user named this file: a missing or corrupt one is told
+                // as an open from the menu tells it, not left to the start page.
+                startupFileError = loadError;
             }
         }
     }

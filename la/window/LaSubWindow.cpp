@@ -859,6 +859,10 @@ void LaSubWindow::unstackScope() {
 }
 
 void LaSubWindow::clearData() {
+    // Its rows index the samples about to go (a page giving up its data to
+    // the swap file is still painted until another page covers it).
+    if (m_pTransReport)
+        m_pTransReport->reset();
     waveform->onClearWaveformEx();
 }
 

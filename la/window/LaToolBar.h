@@ -66,6 +66,11 @@ public:
     void rebuildTriggerMenu();
     // The rates the sample-rate menu offers, in menu order (hertz).
     QList<qint64> sampleRateList(bool fRebuild);
+    // The highest rate the window's device and its connection allow.
+    qint64 highestSampleRate();
+    // Shows a rate set without the menu (by a remote command) as the
+    // button's caption.
+    void showSampleRate(qint64 rate);
 
     // ---- read back by owners and tests ----
     bool isCaptureRunning() const { return m_fCaptureRunning; }

@@ -119,10 +119,8 @@ void LaToolBar::rebuildSampleRateMenu() {
     m_pSampleRateMenu->clear();
 
     auto* owner = qobject_cast<VirtualSubWindow*>(m_pOwner);
-    qint64 upper = owner ? owner->getDeviceMaxSampleRate(0) : kDefaultRate;
+    const qint64 upper = highestSampleRate();
     const qint64 lower = owner ? owner->minSampleRate() : (m_fPAMode ? 10000 : 10000000);
-    if (upper >= kUsb2RateLimit && (m_iUsbSpeed == 1 || m_iUsbSpeed == 2))
-        upper = kUsb2RateLimit;
     const bool select = remembered > upper || remembered < lower || m_iSampleRateIdx == -1;
 
     for (int i = 0; kRateTable[i]; ++i) {
@@ -148,6 +146,25 @@ void LaToolBar::rebuildSampleRateMenu() {
     m_lstSampleRates.clear();
     for (QAction* a : entries)
         m_lstSampleRates << a->data().toLongLong();
+}
+
+qint64 LaToolBar::highestSampleRate() {
+    auto* owner = qobject_cast<VirtualSubWindow*>(m_pOwner);
+    qint64 upper = owner ? owner->getDeviceMaxSampleRate(0) : kDefaultRate;
+    if (upper >= kUsb2RateLimit && (m_iUsbSpeed == 1 || m_iUsbSpeed == 2))
+        upper = kUsb2RateLimit;
+    return upper;
+}
+
+void LaToolBar::showSampleRate(qint64 rate) {
+    if (rate <= 0)
+        return;
+    ui->bnSampleRate->setText(rateText(rate) + QLatin1Char(' ') + periodText(rate));
+    // A rate off the menu keeps the remembered entry, so that rebuilding the
+    // menu does not pick another rate behind the user's back.
+    const int idx = rateTableIndex(rate);
+    if (idx >= 0)
+        m_iSampleRateIdx = idx;
 }
 
 QList<qint64> LaToolBar::sampleRateList(bool fRebuild) {

@@ -151,6 +151,12 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
 // ---- start ----
 
 void PASubWindow::onCaptureStart() {
+    // A Go that cannot start says why rather than doing nothing.
+    if (deviceSlot[0] >= kNoDevice) {
+        vQMessageBox::warning(this, tr("Strandix"),
+                              tr("No instrument is connected to this page; the capture cannot start."));
+        return;
+    }
     // Searches and hide-items workers of the tables stop with their own parts.
     autoSaveCounter = 0;
     startCapture();

@@ -545,11 +545,10 @@ bool paConnectDev(int slot, int index, unsigned int family) {
         return false;
     int model;
     if (index >= 0) {
+        // One instrument may sit in several slots: every page of the program
+        // keeps its own connection to the instrument it uses.
         if (!realIndexValid(index))
             return false;
-        for (const Slot& o : rt().slots)
-            if (o.connected && o.index == index)
-                return false;
         model = kRealModel;
     } else {
         model = findModel(-index) ? -index : kDefaultDemoModel;

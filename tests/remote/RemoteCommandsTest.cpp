@@ -39,6 +39,7 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
+#include <QAbstractButton>
 
 #include <atomic>
 #include <cstring>
@@ -244,7 +245,10 @@ TEST_F(RemoteCommandsTest, WindowSizeIsCentredAndPagesSwitch) {
     EXPECT_EQ(run("*FILE:SELECTPAGE 1"), S("0/0"));
     EXPECT_EQ(main->activeOrLastSubWindow()->widget(), main->subWindowAt(1));
     EXPECT_TRUE(main->subWindowAt(1)->holdsDevices);
-    EXPECT_EQ(run("*FILE:SELECTPAGE abc"), S("0/0"));
+    // A page number that is none selects nothing, page 0 included.
+    EXPECT_EQ(run("*FILE:SELECTPAGE abc"), S("2/1015"));
+    EXPECT_EQ(main->activeOrLastSubWindow()->widget(), main->subWindowAt(1));
+    EXPECT_EQ(run("*FILE:SELECTPAGE 0"), S("0/0"));
     EXPECT_EQ(main->activeOrLastSubWindow()->widget(), main->subWindowAt(0));
 
     // The report pane sizes.
@@ -275,11 +279,19 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
     LaSubWindow* w = laPage(0);
     ASSERT_TRUE(w);
 
+    auto* rateButton = w->toolBar->findChild<QAbstractButton*>("bnSampleRate");
+    ASSERT_TRUE(rateButton);
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 100k"), S("0/0"));
     EXPECT_EQ(w->capture()->sampleRate(false), 100000);
-    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 2.5G"), S("0/0"));
-    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE?"), S("1/0:2.5GHz"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 2.5M"), S("0/0"));
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE?"), S("1/0:2.5MHz"));
+    EXPECT_EQ(rateButton->text(), "16CH@2.5MHz (400ns)"); // the tool bar shows what the capture uses
+    // Above what the instrument samples at (1 GHz): refused, nothing changes.
+    EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 2.5G"), S("2/13"));
+    EXPECT_EQ(w->capture()->sampleRate(false), 2500000);
+    EXPECT_EQ(rateButton->text(), "16CH@2.5MHz (400ns)");
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATE 200M"), S("0/0"));
+    EXPECT_EQ(rateButton->text(), "16CH@200MHz (5ns)");
     // The tool bar's menu for the simulated instrument (1 GHz, USB 3.0).
     EXPECT_EQ(run("*LA:I_CAPTURE:SAMPLERATELIST?"),
               S("1/0:800000000,400000000,200000000,100000000,50000000,20000000,10000000"));

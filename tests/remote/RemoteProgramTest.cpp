@@ -1,7 +1,9 @@
-// The program itself, started offscreen on the simulated instrument with an
+// The program itself, started offscreen on the simulated instruments with an
 // I2C scene, driven by a client over its local socket as another program
 // would drive it: pages, the capture road with its progress, the window's
-// geometry, file saves and loads, and the failure statuses of the commands.
+// geometry, file saves and loads, the failure statuses of the commands, pages
+// on a second instrument, refused numbers and a file named on the command
+// line that does not open.
 #include "tests/common/TestSupport.h"
 #include "tests/remote/RemoteTestClient.h"
 
@@ -21,7 +23,10 @@ namespace {
 
 class RemoteProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Starts the program on `instruments` simulated instruments with the
+    // given arguments. With `answerBoxes` the program answers its own message
+    // boxes and writes each to its error output ("box: title|text").
+    void launch(int instruments = 1, const QStringList& arguments = {}, bool answerBoxes = false) {
         ASSERT_TRUE(dir.isValid());
         home = dir.path() + "/home";
         runtime = dir.path() + "/run";
@@ -39,15 +44,21 @@ protected:
         env.remove("XDG_DOCUMENTS_DIR");
         env.remove("XDG_CONFIG_HOME");
         env.insert("VQ_SIM_INSTANCE_KEY", key);
-        env.insert("VQ_SIM_REAL_DEVICES", "1");
+        env.insert("VQ_SIM_REAL_DEVICES", QString::number(instruments));
         env.insert("VQ_SIM_FAST", "1");
         env.insert("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd"));
-        // No box answering from outside: the commands must not leave one open.
-        env.remove("VQ_SIM_ANSWER_BOXES");
+        // Unless asked, no box answering from outside: the commands must not
+        // leave one open.
+        if (answerBoxes) {
+            env.insert("VQ_SIM_ANSWER_BOXES", "1");
+            program.setProcessChannelMode(QProcess::MergedChannels);
+        } else {
+            env.remove("VQ_SIM_ANSWER_BOXES");
+        }
         program.setProcessEnvironment(env);
         const QString exe = sxatest::binDir() + "/SXA";
         program.setWorkingDirectory(sxatest::binDir());
-        program.start(exe, QStringList());
+        program.start(exe, arguments);
         ASSERT_TRUE(program.waitForStarted(5000));
         ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 20000)) << "the program's socket";
         // The start-up dialog is modal: the program is ready once it closed.
@@ -93,9 +104,26 @@ protected:
         const RemoteAnswer a = client.ask(command);
         return a.describe();
     }
+    // Reads the program's output until it holds `text` (bounded).
+    bool waitOutput(const QString& text, int timeoutMs = 30000) {
+        QElapsedTimer t;
+        t.start();
+        while (!output.contains(text) && t.elapsed() < timeoutMs) {
+            program.waitForReadyRead(100);
+            output += QString::fromUtf8(program.readAll());
+        }
+        return output.contains(text);
+    }
+    // A number answered by a query; -1 for anything else.
+    int number(const QString& command) {
+        bool ok = false;
+        const int n = client.text(command).toInt(&ok);
+        return ok ? n : -1;
+    }
 
     QTemporaryDir dir;
     QString home, runtime, key;
+    QString output; // with answered boxes: what the program wrote
     QProcess program;
     RemoteTestClient client;
 };
@@ -109,6 +137,9 @@ struct StatusCase {
 } // namespace
 
 TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
+    launch();
+    if (HasFatalFailure())
+        return;
     // Every precondition and parameter failure of the commands, by the pages
     // open when they are asked.
     const StatusCase cases[] = {
@@ -191,7 +222,6 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     }
     EXPECT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
     EXPECT_EQ(client.text("*LA:I_CAPTURE:CHANNELWIDTHLIST?"), "16");
-    EXPECT_EQ(client.text("*FILE:SELECTPAGE abc"), "<0/0>"); // page 0
 
     // The capture road: rate, trigger type, start, progress until the end.
     EXPECT_EQ(status("*LA:I_CAPTURE:SAMPLERATE 50M"), "0/0");
@@ -267,7 +297,7 @@ protected:
         f.write(reinterpret_cast<const char*>(words.data()), qint64(words.size() * 4)); // little-endian host
         f.close();
         qputenv("VQ_SIM_WORDS", path.toUtf8());
-        RemoteProgramTest::SetUp();
+        launch();
         qunsetenv("VQ_SIM_WORDS");
     }
 
@@ -340,3 +370,175 @@ TEST_F(RemoteProgramPaTest, PaPageShowsTheI2cLayoutLiveAfterStopAndAfterReopen) 
     EXPECT_EQ(client.text("*PA:REPORT:COLUMNCOUNT?").toStdString(), "8");
     EXPECT_EQ(paTable().join('\n').toStdString(), stopped.join('\n').toStdString());
 }
+
+TEST_F(RemoteProgramTest, EachPageDrivesTheInstrumentItNames) {
+    launch(2);
+    if (HasFatalFailure())
+        return;
+    const QString first = "Model: SX475B, Serial No.: VQSIM0001;";
+    const QString second = "Model: SX475B, Serial No.: VQSIM0002;";
+
+    // A serial that no instrument has adds no page.
+    EXPECT_EQ(status("*FILE:ADDPAGE LA -SN VQSIM0009"), "2/1027");
+    EXPECT_EQ(status("*IDN?"), "2/1002");
+    EXPECT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
+    EXPECT_EQ(client.text("*IDN?"), first);
+    EXPECT_EQ(status("*FILE:ADDPAGE LA -SN VQSIM0002"), "0/0");
+    EXPECT_EQ(client.text("*IDN?"), second);
+
+    // A capture on the second instrument ends, with data.
+    EXPECT_EQ(status("*LA:I_CAPTURE:SAMPLERATE 50M"), "0/0");
+    EXPECT_EQ(status("*LA:CAPTURE:START"), "0/0");
+    ASSERT_TRUE(waitText("*LA:CAPTURE:STATUS?", {"Capture Finished", "Analysis Finished"}, 60000));
+    EXPECT_TRUE(waitText("*STB?", "1"));
+    EXPECT_EQ(status("*LA:TRANSITIONREPORT:SELECT -ALL"), "0/0");
+    EXPECT_GT(number("*LA:TRANSITIONREPORT:ROWCOUNT?"), 10);
+    EXPECT_FALSE(client.text("*LA:TRANSITIONREPORT:DATA? 1 0").startsWith('<'));
+    EXPECT_EQ(status("*LA:TRANSITIONREPORT:DATA? 1 x"), "2/1013"); // no cell, not cell 0
+    EXPECT_EQ(client.text("*IDN?"), second);
+
+    // The pages keep their instruments as they take turns.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
+        EXPECT_EQ(client.text("*IDN?"), first) << round;
+        EXPECT_EQ(status("*FILE:SELECTPAGE 1"), "0/0");
+        EXPECT_EQ(client.text("*IDN?"), second) << round;
+    }
+
+    // A PA page added after the LA pages captures on its instrument.
+    EXPECT_EQ(status("*FILE:ADDPAGE PA"), "0/0");
+    EXPECT_EQ(client.text("*IDN?"), first);
+    EXPECT_EQ(status("*PA:CAPTURE:START"), "0/0");
+    QElapsedTimer t;
+    t.start();
+    while (number("*PA:REPORT:ROWCOUNT?") <= 0 && t.elapsed() < 30000)
+        QThread::msleep(50);
+    EXPECT_GT(number("*PA:REPORT:ROWCOUNT?"), 0);
+    EXPECT_EQ(status("*PA:CAPTURE:STOP"), "0/0");
+    EXPECT_TRUE(waitText("*STB?", "1"));
+    EXPECT_GT(number("*PA:REPORT:ROWCOUNT?"), 0);
+    EXPECT_EQ(status("*PA:REPORT:DATA? 0 x"), "2/1013");
+
+    EXPECT_EQ(status("*FILE:SELECTPAGE 1"), "0/0");
+    EXPECT_EQ(client.text("*IDN?"), second);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(RemoteProgramTest, NumbersACommandCannotTakeAreRefusedAndChangeNothing) {
+    launch(2);
+    if (HasFatalFailure())
+        return;
+    // Two pages on two instruments, so that *IDN? tells which page is current.
+    ASSERT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
+    ASSERT_EQ(status("*FILE:ADDPAGE LA -SN VQSIM0002"), "0/0");
+    ASSERT_EQ(status("*FILE:SELECTPAGE 0"), "0/0");
+    ASSERT_EQ(status("*LA:I_CAPTURE:SAMPLERATE 50M"), "0/0");
+    const QStringList probes = {"*IDN?", "*LA:I_CAPTURE:SAMPLERATE?", "*WINDOW:SCREEN?"};
+    QStringList before;
+    for (const QString& p : probes)
+        before << client.text(p);
+    ASSERT_EQ(before.value(1), "50MHz");
+
+    const struct {
+        const char* command;
+        const char* answer;
+    } cases[] = {
+        {"*LA:I_CAPTURE:SAMPLERATE abc", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 1e300", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 1e400", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 0", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 0.05", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 2G", "2/13"}, // above the instrument's 1 GHz
+        {"*LA:I_CAPTURE:SAMPLERATE 5MHzz", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE 10ms", "2/13"}, // a time, not a rate
+        {"*LA:I_CAPTURE:SAMPLERATE nan", "2/13"},
+        {"*LA:I_CAPTURE:SAMPLERATE -5M", "2/1028"},
+        {"*LA:I_CAPTURE:SAMPLERATE -1e400", "2/1028"},
+        {"*LA:I_CAPTURE:CHANNELWIDTH 99999999999", "2/13"},
+        {"*LA:I_CAPTURE:CHANNELWIDTH 8.5", "2/13"},
+        {"*LA:I_CAPTURE:TRANSITIONALSTORAGE 1x", "2/13"},
+        {"*LA:I_CAPTURE:SELECTSLOTB 0x10", "2/13"},
+        {"*FILE:SELECTPAGE 12345678901234567890", "2/1014"},
+        {"*FILE:SELECTPAGE 4294967297", "2/1014"}, // would wrap to 1 in 32 bits
+        {"*FILE:SELECTPAGE 2", "2/1014"},
+        {"*FILE:SELECTPAGE -1", "2/1014"},
+        {"*FILE:SELECTPAGE 1.0", "2/1015"},
+        {"*FILE:SELECTPAGE abc", "2/1015"},
+        {"*LA:DECODEREPORT:SELECT abc", "2/1015"},
+        {"*LA:DECODEREPORT:SELECT 99999999999", "2/1014"},
+        {"*LA:WINDOWSIZE:WAVEFORMSIZE 1e3", "2/1015"},
+        {"*LA:WINDOWSIZE:REPORTSIZE 99999999", "2/1015"}, // more than both panes hold
+        {"*LA:CUSTOMIZEDREPORT:COLUMNHEADER? abc", "2/1013"},
+        {"*WINDOW:SCREEN 7", "2/1015"},
+        {"*WINDOW:SCREEN 99999999999", "2/1015"},
+        {"*WINDOW:SCREEN abc", "2/1015"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(status(c.command), c.answer) << c.command;
+        for (int i = 0; i < probes.size(); ++i)
+            EXPECT_EQ(client.text(probes.at(i)), before.at(i)) << c.command;
+    }
+
+    // The forms the commands do take.
+    EXPECT_EQ(status("*LA:I_CAPTURE:SAMPLERATE 100kHz"), "0/0");
+    EXPECT_EQ(client.text("*LA:I_CAPTURE:SAMPLERATE?"), "100KHz");
+    EXPECT_EQ(status("*LA:I_CAPTURE:SAMPLERATE +2e7"), "0/0");
+    EXPECT_EQ(client.text("*LA:I_CAPTURE:SAMPLERATE?"), "20MHz");
+    EXPECT_EQ(status("*FILE:SELECTPAGE +1"), "0/0");
+    EXPECT_EQ(client.text("*IDN?"), "Model: SX475B, Serial No.: VQSIM0002;");
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A capture file named on the command line that does not open is told as
+// the open command tells it; the start page stays.
+struct FileArgumentCase {
+    const char* name;
+    const char* fixture; // copied from the capture-file fixtures; null: no such file
+    bool damage;         // a byte near the end of the body flipped
+    const char* box;
+    const char* load; // the answer of *FILE:LOAD for the same file
+};
+
+class RemoteProgramFileArgumentTest : public RemoteProgramTest,
+                                      public ::testing::WithParamInterface<FileArgumentCase> {};
+
+TEST_P(RemoteProgramFileArgumentTest, IsToldAtStartAndByTheLoadCommandAlike) {
+    const FileArgumentCase& c = GetParam();
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/" + c.name;
+    if (c.fixture) {
+        QFile in(sxatest::fixturePath(QString("capturefile/") + c.fixture));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (c.damage)
+            bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 0x5a);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    launch(1, {path}, true);
+    if (HasFatalFailure())
+        return;
+    const QString box = QString("box: Error|") + c.box;
+    EXPECT_TRUE(waitOutput(box)) << output.toStdString();
+    EXPECT_EQ(status("*IDN?"), "2/1002"); // no page was opened
+    EXPECT_EQ(output.count("box:"), 1) << output.toStdString();
+
+    EXPECT_EQ(status("*FILE:LOAD " + path), c.load);
+    if (QString(c.load) == "2/9998") {
+        output.clear();
+        EXPECT_TRUE(waitOutput(box)) << "the load command's message differs";
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RemoteProgramFileArgumentTest,
+    ::testing::Values(FileArgumentCase{"missing.SXW", nullptr, false, "Unable to open file!", "2/1010"},
+                      FileArgumentCase{"random.SXW", "random.SXW", false, "The file is not validated.",
+                                       "2/9998"},
+                      FileArgumentCase{"broken.SXW", "v04.SXW", true,
+                                       "Unable to open the file due to data corruption.", "2/9998"}),
+    [](const ::testing::TestParamInfo<FileArgumentCase>& info) {
+        return QString(info.param.name).section('.', 0, 0).toStdString();
+    });

@@ -167,6 +167,20 @@ TEST_F(DeviceManagerTest, SelectSerials) {
     EXPECT_FALSE(m.selectSerials({}));
 }
 
+TEST_F(DeviceManagerTest, LooksUpASerialBeyondTheScannedList) {
+    devices.n = 3;
+    devices.silent = {1};
+    cDeviceManager m(devices.source(), nullptr);
+    EXPECT_EQ(m.scanDevices(true, false), 1); // several found: the list is cut to one
+    DEVICE_INFO info = {};
+    ASSERT_TRUE(m.lookUpSerial("SN2", &info));
+    EXPECT_EQ(info.runtimeIndex, 2);
+    EXPECT_STREQ(info.serialText, "SN2");
+    EXPECT_FALSE(m.lookUpSerial("SN1", &info)); // does not answer
+    EXPECT_FALSE(m.lookUpSerial("SN9", &info));
+    EXPECT_FALSE(m.lookUpSerial("", &info));
+}
+
 // The simulated runtime: its instruments are listed with their serials.
 class DeviceManagerRuntimeTest : public ::testing::TestWithParam<int> {
 protected:

@@ -158,7 +158,9 @@ TEST_F(ProgramProcessTest, StartsOnTheSimulatedInstrumentWithTwoFileArguments) {
     const Result r = finish(start({"a.SXW", "b.SXW", "--port", "notanumber"}));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.trimmed(), "demo=0 devices=1 title=Velqor Strandix     (Ver:1.8.57)");
-    EXPECT_FALSE(r.err.contains("box:")) << r.err.toStdString();
+    // The first file is the one opened; that it does not exist is told once.
+    EXPECT_EQ(r.err.count("box:"), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("box: Error|Unable to open file!")) << r.err.toStdString();
 }
 
 TEST_F(ProgramProcessTest, SecondInstanceWarnsAndRunsInDemo) {

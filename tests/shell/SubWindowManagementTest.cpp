@@ -390,6 +390,52 @@ TEST_F(SystemSleep, ResumeWithoutTheDeviceWarnsAndStopsTheStatusTimers) {
     EXPECT_EQ(main->subWindowCount(), 1);
 }
 
+class TwoInstruments : public SubWindowManagement {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "2");
+        SubWindowManagement::SetUp();
+    }
+    void TearDown() override {
+        SubWindowManagement::TearDown();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+    }
+};
+
+TEST_F(TwoInstruments, AWindowTakesTheInstrumentItIsGivenOnly) {
+    main->show();
+    main->onAddLA_triggered(); // several found: the window uses the first
+    ASSERT_EQ(main->subWindowCount(), 1);
+    auto* w = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->deviceCount, 1);
+    EXPECT_EQ(w->deviceSerial[0], "VQSIM0001");
+    EXPECT_LT(w->deviceSlot[0], 32u);
+    EXPECT_EQ(w->deviceSlot[1], 32u);
+    EXPECT_TRUE(w->statusTimer()->isActive()) << "the set-up went through";
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+TEST_F(TwoInstruments, AWindowThatCannotTakeItsInstrumentSaysWhich) {
+    main->show();
+    ASSERT_TRUE(main->deviceManager()->selectSerials({"VQSIM0002"}));
+    qputenv("VQ_SIM_REAL_DEVICES", "1"); // unplugged before the page comes
+    main->onAddPA_triggered();
+    main->deviceManager()->clearSerials();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    EXPECT_EQ(boxes,
+              QStringList{"The instrument VQSIM0002 could not be connected; this page has no instrument."});
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa);
+    EXPECT_EQ(pa->deviceSlot[0], 32u);
+
+    // Go on that page says why nothing starts.
+    boxes.clear();
+    pa->toolBar->on_bnPaStart_clicked();
+    EXPECT_EQ(boxes, QStringList{"No instrument is connected to this page; the capture cannot start."});
+    EXPECT_FALSE(pa->hasCaptureWorker());
+}
+
 TEST_F(SubWindowManagement, ResumeWithNoDeviceInUseEndsAtOnce) {
     addSaving("a", false);
     EXPECT_TRUE(main->reconnectAllDevices());

@@ -329,14 +329,20 @@ TEST_F(DevRuntime, SimulatedRealDevicesFillTheirModelInfo) {
     EXPECT_EQ(stackable, 0);
     EXPECT_FALSE(api().paDevGetModelInfo(3, VQLA_INFO_MODEL_TEXT, info.modelText, 0));
 
-    // A real device is in use once connected and cannot be taken twice.
+    // A real device is in use once connected. Several slots may hold it (one
+    // per page); it stays in use until the last of them lets it go.
     EXPECT_FALSE(api().paIsDevUsed(1));
     ASSERT_TRUE(api().paConnectDev(4, 1, 0));
     EXPECT_TRUE(api().paIsDevUsed(1));
-    EXPECT_FALSE(api().paConnectDev(5, 1, 0));
+    ASSERT_TRUE(api().paConnectDev(5, 1, 0));
+    EXPECT_FALSE(api().paConnectDev(5, 2, 0)); // a slot holds one device
     ASSERT_TRUE(api().paGetInfo(4, VQLA_INFO_SERIAL_TEXT, serial));
     EXPECT_STREQ(serial, "VQSIM0002");
+    ASSERT_TRUE(api().paGetInfo(5, VQLA_INFO_SERIAL_TEXT, serial));
+    EXPECT_STREQ(serial, "VQSIM0002");
     EXPECT_TRUE(api().paDisConnectDev(4, 0));
+    EXPECT_TRUE(api().paIsDevUsed(1));
+    EXPECT_TRUE(api().paDisConnectDev(5, 0));
     EXPECT_FALSE(api().paIsDevUsed(1));
 
     // The viewer (second instance) sees no instrument.

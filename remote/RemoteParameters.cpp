@@ -1,0 +1,126 @@
+#include "remote/RemoteParameters.h"
+
+#include "foundation/Formatting.h"
+
+#include <cmath>
+#include <limits>
+
+namespace remotecmd {
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Skips digits from *i; the number skipped.
+int skipDigits(const QString& t, int* i) {
+    const int from = *i;
+    while (*i < t.size() && isDigit(t.at(*i)))
+        ++*i;
+    return *i - from;
+}
+
+RemoteNumber ranged(qint64 value, bool below, bool above, qint64 min, qint64 max) {
+    RemoteNumber r;
+    r.value = value;
+    r.state = (below || value < min)   ? RemoteNumber::TooSmall
+              : (above || value > max) ? RemoteNumber::TooLarge
+                                       : RemoteNumber::Ok;
+    return r;
+}
+
+} // namespace
+
+RemoteNumber wholeParameter(const QStringList& para, int index, qint64 min, qint64 max) {
+    RemoteNumber r;
+    if (index < 0 || index >= para.size())
+        return r;
+    r.state = RemoteNumber::NotNumber;
+    const QString t = para.at(index).trimmed();
+    int i = 0;
+    const bool negative = i < t.size() && t.at(i) == QLatin1Char('-');
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        ++i;
+    const int first = i;
+    if (skipDigits(t, &i) == 0 || i != t.size())
+        return r;
+    // Accumulated as a magnitude; digits beyond 64 bits saturate.
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1u
+                                   : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    bool overflow = false;
+    for (int k = first; k < t.size() && !overflow; ++k) {
+        const unsigned d = unsigned(t.at(k).unicode() - '0');
+        if (magnitude > (limit - d) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + d;
+    }
+    if (overflow)
+        return ranged(negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(),
+                      negative, !negative, min, max);
+    const qint64 value = negative
+                             ? (magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude))
+                             : qint64(magnitude);
+    return ranged(value, false, false, min, max);
+}
+
+RemoteNumber frequencyParameter(const QStringList& para, int index, qint64 min, qint64 max) {
+    RemoteNumber r;
+    if (index < 0 || index >= para.size())
+        return r;
+    r.state = RemoteNumber::NotNumber;
+    const QString t = para.at(index).trimmed();
+    int i = 0;
+    const bool negative = i < t.size() && t.at(i) == QLatin1Char('-');
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        ++i;
+    const int mantissa = i;
+    int digits = skipDigits(t, &i);
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        digits += skipDigits(t, &i);
+    }
+    if (digits == 0)
+        return r;
+    bool nonZero = false;
+    for (int k = mantissa; k < i; ++k)
+        nonZero = nonZero || (isDigit(t.at(k)) && t.at(k) != QLatin1Char('0'));
+    bool shrinking = false; // a negative exponent
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        shrinking = i < t.size() && t.at(i) == QLatin1Char('-');
+        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+            ++i;
+        if (skipDigits(t, &i) == 0)
+            return r;
+    }
+    while (i < t.size() && t.at(i).isSpace())
+        ++i;
+    // What may follow the number: one multiplier letter, then "Hz".
+    QString unit = t.mid(i).toUpper();
+    if (!unit.isEmpty() && QStringLiteral("KMG").contains(unit.at(0)))
+        unit.remove(0, 1);
+    if (!unit.isEmpty() && unit != QLatin1String("HZ"))
+        return r;
+
+    const double hz = parseValueWithSuffix(t);
+    if (std::isnan(hz))
+        return r;
+    constexpr double kLimit = 9.2233720368547758e18;
+    // The shared parser gives 0 for a number beyond a double: beyond every
+    // range, not 0 Hz.
+    if (hz == 0.0 && nonZero && !shrinking)
+        return negative ? ranged(std::numeric_limits<qint64>::min(), true, false, min, max)
+                        : ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
+    if (hz >= kLimit)
+        return ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
+    if (hz <= -kLimit)
+        return ranged(std::numeric_limits<qint64>::min(), true, false, min, max);
+    // A rate that rounds to a hertz it is not (0.4 Hz as 0) is no such rate.
+    const qint64 whole = qRound64(hz);
+    return ranged(whole, hz<double(min), hz> double(max), min, max);
+}
+
+} // namespace remotecmd
