@@ -22,6 +22,14 @@ QByteArray readFixture(const QString& name) {
 }
 
 QString binDir() {
+#ifdef SXA_TEST_BIN_DIR
+    return QStringLiteral(SXA_TEST_BIN_DIR);
+#else
+    return QCoreApplication::applicationDirPath();
+#endif
+}
+
+QString programDir() {
 #ifdef SXA_BIN_DIR
     return QStringLiteral(SXA_BIN_DIR);
 #else

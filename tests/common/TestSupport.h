@@ -13,8 +13,13 @@ QString fixturePath(const QString& name);
 // Whole contents of a fixture file; empty when it cannot be read.
 QByteArray readFixture(const QString& name);
 
-// Folder of the program and the test programs (plug-ins live in plugin/x64 below it).
+// Folder of the test programs: the device runtime beside them, the product's
+// and the tests' plug-ins in plugin/x64 below it.
 QString binDir();
+
+// Folder of the program as users start it: the program, its runtime, its
+// translations and the product's plug-ins only.
+QString programDir();
 
 // Bytes from a hex text such as "01 a0 ff"; white space is ignored.
 QByteArray hexBytes(const char* text);

@@ -43,8 +43,8 @@ protected:
         // No box answering from outside: the commands must not leave one open.
         env.remove("VQ_SIM_ANSWER_BOXES");
         program.setProcessEnvironment(env);
-        const QString exe = sxatest::binDir() + "/SXA";
-        program.setWorkingDirectory(sxatest::binDir());
+        const QString exe = sxatest::programDir() + "/SXA";
+        program.setWorkingDirectory(sxatest::programDir());
         program.start(exe, QStringList());
         ASSERT_TRUE(program.waitForStarted(5000));
         ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 20000)) << "the program's socket";
