@@ -211,11 +211,14 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     EXPECT_TRUE(trig == "0" || trig == "1") << trig.toStdString();
     EXPECT_EQ(status("*LA:CAPTURE:STOP"), "2/1012");
 
-    // The main window's size (above what the LA page's form needs at least).
-    EXPECT_EQ(status("*WINDOW:SIZE 1000x800"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "1000x800");
-    EXPECT_EQ(status("*WINDOW:SIZE size=900x720"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "900x720");
+    // The main window's size: one no screen holds, or below what the pages
+    // need, is refused and the program lives on. (With the PA page open the
+    // window needs more height than the offscreen screen's 600 pixels; sizes
+    // it takes are the in-process tests' part.)
+    const QString size = client.text("*WINDOW:SIZE?");
+    EXPECT_EQ(status("*WINDOW:SIZE 100000x100000"), "2/1015");
+    EXPECT_EQ(status("*WINDOW:SIZE size=0x0"), "2/1015");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), size);
     EXPECT_EQ(client.text("*WINDOW:SCREEN?"), "0");
     EXPECT_EQ(status("*WINDOW:SCREEN 0"), "0/0");
     EXPECT_EQ(status("*WINDOW:HIDE"), "0/0");
