@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 namespace sxatest {
 
@@ -51,6 +52,10 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+void detachTimer(QTimer* timer, QObject* receiver) {
+    QObject::disconnect(timer, &QTimer::timeout, receiver, nullptr);
 }
 
 } // namespace sxatest

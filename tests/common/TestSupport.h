@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QObject;
+class QTimer;
+
 namespace sxatest {
 
 // Absolute path of a file under tests/fixtures.
@@ -26,5 +29,11 @@ QByteArray hexBytes(const char* text);
 
 // Runs the event loop until done() holds or ms have passed; done() at the end.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
+
+// Cuts a window's own periodic timer off from the window: the timer runs on
+// (its state stays what the window makes it) but its timeouts reach the window
+// no more, so that a test stepping the window by hand is the only source of
+// the ticks it counts, however late the event loop runs.
+void detachTimer(QTimer* timer, QObject* receiver);
 
 } // namespace sxatest

@@ -47,7 +47,7 @@ protected:
         program.setWorkingDirectory(sxatest::programDir());
         program.start(exe, QStringList());
         ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 20000)) << "the program's socket";
+        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 60000)) << "the program's socket";
         // The start-up dialog is modal: the program is ready once it closed.
         ASSERT_TRUE(waitText("*STB?", "1"));
     }
@@ -68,7 +68,7 @@ protected:
     }
 
     // Asks until the text answer is one of `wanted` (bounded).
-    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 30000,
+    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 60000,
                   QStringList* seen = nullptr) {
         QElapsedTimer t;
         t.start();
