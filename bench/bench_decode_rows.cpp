@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
     DecoderPluginLists lists;
     lists.displayNames = QStringList{"Test decoder"};
     lists.decoderNames = QStringList{"TEST"};
-    lists.fileNames =
-        QStringList{QCoreApplication::applicationDirPath() + "/../plugin/x64/VqTestBrokenDecoder64.so"};
+    lists.fileNames = QStringList{QStringLiteral(SXA_TEST_PLUGIN_DIR "/VqTestBrokenDecoder64.so")};
     setDecoderPluginLists(lists);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

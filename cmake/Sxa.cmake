@@ -76,20 +76,33 @@ function(sxa_link_program_libs target)
     target_link_libraries(${target} PRIVATE ${SXA_QT_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()
 
-# sxa_plugin(name SOURCES files... [QT modules...])
-# A decoder plug-in: a module without the lib prefix in bin/plugin/x64.
-function(sxa_plugin name)
+# A decoder plug-in module without the lib prefix, built into the given folder
+# and listed in the given global property.
+function(_sxa_plugin_module name dir list)
     cmake_parse_arguments(A "" "" "SOURCES;QT;DEPS" ${ARGN})
     add_library(${name} MODULE ${A_SOURCES})
     set_target_properties(${name} PROPERTIES PREFIX ""
-        LIBRARY_OUTPUT_DIRECTORY ${SXA_PLUGIN_DIR}
+        LIBRARY_OUTPUT_DIRECTORY ${dir}
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     set(qt Qt5::Core)
     foreach(m IN LISTS A_QT)
         list(APPEND qt Qt5::${m})
     endforeach()
     target_link_libraries(${name} PRIVATE ${qt} ${A_DEPS} Threads::Threads)
-    set_property(GLOBAL APPEND PROPERTY SXA_PLUGINS ${name})
+    set_property(GLOBAL APPEND PROPERTY ${list} ${name})
+endfunction()
+
+# sxa_plugin(name SOURCES files... [QT modules...] [DEPS libs...])
+# A product decoder plug-in in bin/plugin/x64 beside the program.
+function(sxa_plugin name)
+    _sxa_plugin_module(${name} ${SXA_PLUGIN_DIR} SXA_PLUGINS ${ARGN})
+endfunction()
+
+# sxa_test_plugin(name SOURCES files... [QT modules...] [DEPS libs...])
+# A plug-in made for the tests: it goes to plugin/x64 beside the test
+# programs, never beside the program users start.
+function(sxa_test_plugin name)
+    _sxa_plugin_module(${name} ${SXA_TEST_PLUGIN_DIR} SXA_TEST_PLUGINS ${ARGN})
 endfunction()
 
 # sxa_test(name [SOURCES files...] [DEPS libs...])
@@ -106,19 +119,15 @@ function(sxa_test name)
     target_link_libraries(${name} PRIVATE sxa_testmain GTest::gtest GTest::gmock ${A_DEPS})
     sxa_link_program_libs(${name})
     sxa_use_pch(${name})
-    # Tests load the device runtime and plug-ins from beside themselves.
-    get_property(plugins GLOBAL PROPERTY SXA_PLUGINS)
-    if(plugins)
-        add_dependencies(${name} ${plugins})
-    endif()
-    if(TARGET VqLARunW64)
-        add_dependencies(${name} VqLARunW64)
-    endif()
+    # Tests load the device runtime and the plug-ins from beside themselves:
+    # sxa_test_files puts copies of the product's there, beside the tests' own.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SXA_TEST_BIN_DIR})
+    add_dependencies(${name} sxa_test_files)
     set(serial FALSE)
     if(A_SERIAL)
         set(serial TRUE)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${SXA_BIN_DIR}
+        WORKING_DIRECTORY ${SXA_TEST_BIN_DIR}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_SIM_FAST=1" RUN_SERIAL ${serial})
 endfunction()

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 using namespace remotecmd;
 
@@ -249,6 +250,15 @@ int setWindowSize(SXAMainWindow& main, const QStringList& para) {
         }
     }
     if (width < 0)
+        return 1015;
+    // A size the window cannot take is refused rather than answered with
+    // success: below the window's minimum, or beyond the screens' area (a huge
+    // one would cost a window buffer of that size).
+    const QSize minimum = main.minimumSize().expandedTo(main.minimumSizeHint());
+    QScreen* screen = main.windowHandle() ? main.windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const QSize largest = screen ? screen->availableVirtualGeometry().size() : QSize();
+    if (width < minimum.width() || height < minimum.height() || width > largest.width() ||
+        height > largest.height())
         return 1015;
     const QRect old = main.geometry();
     const int left = (old.left() + old.right()) / 2 - width / 2;

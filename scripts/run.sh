@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release tree and starts the program on the simulated instrument.
-# Without a display it runs under xvfb-run.
+# Builds the program with its device runtime, translations and plug-ins (not
+# the tests) and starts it on the simulated instrument. Without a display it
+# runs under xvfb-run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" SXA
 build="${SXA_BUILD_DIR:-$root/build}"
 cd "$build/bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -103,6 +103,9 @@ void setupCommandLine(QCommandLineParser& parser) {
                                         QStringLiteral("type"), QString()));
     parser.addOption(QCommandLineOption(QStringLiteral("port"), QStringLiteral("Select VqVISA host <port>"),
                                         QStringLiteral("port"), QString()));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("Capture file (.SXW) to open at start"),
+                                 QStringLiteral("[file]"));
 }
 
 StartupOptions startupOptionsFrom(const QCommandLineParser& parser) {

@@ -43,6 +43,7 @@
 #include <QTabBar>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 bool systemSuspended = false;
 
@@ -174,7 +175,7 @@ SXAMainWindow::~SXAMainWindow() {
 }
 
 void SXAMainWindow::buildForm() {
-    resize(1080, 670);
+    resize(QSize(1080, 670).boundedTo(largestOnScreen()));
     setWindowIcon(QIcon(QStringLiteral(":/icon/res/VAV_AP.png")));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setStyleSheet(tealSheet());
@@ -1047,6 +1048,50 @@ void SXAMainWindow::applyColourScheme(bool la) {
     style()->polish(this);
 }
 
+QSize SXAMainWindow::largestOnScreen() const {
+    QScreen* screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The frame is known once the window exists on the screen.
+    QSize frame(0, 0);
+    if (testAttribute(Qt::WA_WState_Created))
+        frame = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+    return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
+}
+
+QSize SXAMainWindow::freshSizeHint() {
+    // The layouts keep the hints they had before pages came or went.
+    mdiArea->updateGeometry();
+    startPage->updateGeometry();
+    centralWidget()->updateGeometry();
+    return sizeHint();
+}
+
+void SXAMainWindow::growToShowContents() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize want = size().expandedTo(freshSizeHint().boundedTo(largestOnScreen()));
+    if (want == size())
+        return;
+    resize(want);
+    // Grown to the right and down, it may now reach past the screen's edge.
+    if (QScreen* screen = QGuiApplication::screenAt(geometry().center())) {
+        const QRect area = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+        move(frame.topLeft());
+    }
+}
+
 QRect SXAMainWindow::defaultGeometry(const QRect& screen) {
     const int sw = screen.width();
     const int sh = screen.height();
@@ -1086,6 +1131,10 @@ void SXAMainWindow::on_CheckToolbarEnable() {
     if (subWindowCount() > 0) {
         mdiArea->show();
         startPage->hide();
+        // The first page shows whole also where the window is not maximized
+        // (no window manager, or pages opened at start-up).
+        if (layoutMode != 1)
+            growToShowContents();
         if (layoutMode == 0)
             showMaximized();
         layoutMode = 1;
@@ -1105,7 +1154,10 @@ void SXAMainWindow::on_CheckToolbarEnable() {
         mdiArea->hide();
         newPageWidget->hide();
         if (restore && isVisible()) {
-            adjustSize();
+            // The window keeps the size it has (the user's, or the one it
+            // opened with): the start page's own hint would shrink it to a
+            // fraction of its tool bar.
+            resize(size().expandedTo(freshSizeHint().boundedTo(largestOnScreen())));
             const QRect screen = QApplication::desktop()->screenGeometry(this);
             move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
         }
@@ -1126,8 +1178,11 @@ void SXAMainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::WindowStateChange) {
         if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
             isVisible() && layoutMode != 0 && restoreDefaultGeometry) {
-            if (QScreen* screen = QGuiApplication::primaryScreen())
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 setGeometry(defaultGeometry(screen->geometry()));
+                if (subWindowCount() > 0)
+                    growToShowContents();
+            }
         }
     }
     QMainWindow::changeEvent(event);

@@ -152,6 +152,14 @@ public:
     void applyColourScheme(bool la);
     // The window's geometry when leaving the maximized state.
     static QRect defaultGeometry(const QRect& screen);
+    // The largest size the window can take without leaving the available
+    // area of its screen (its frame included).
+    QSize largestOnScreen() const;
+    // Grows the normal window, within its screen, to its size hint where it is
+    // smaller (a page shows its tool bar whole); never shrinks it.
+    void growToShowContents();
+    // The size hint of what the window shows now.
+    QSize freshSizeHint();
 
     // ---- capture files ----
     // Reason of the last failed load: 1 not opened, 2 header refused, 3 the

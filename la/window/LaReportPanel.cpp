@@ -11,16 +11,19 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -31,6 +34,41 @@ const char kCustomizedReport[] = "Customized Report";
 
 int modelRows(const QAbstractItemModel* m) {
     return m ? m->rowCount() : 0;
+}
+
+// Rows measured at each end of a report: times and counts grow down it, so
+// its widest texts sit at the start and at the end.
+constexpr int kFitRows = 64;
+// A column fitted to its texts grows no wider than this; a wider text is
+// scrolled to.
+constexpr int kFitLimit = 640;
+
+// Width that shows a column's header and texts whole: the text, the view's
+// cell margins and the grid line.
+int contentWidth(const QTableView* view, int column) {
+    const QAbstractItemModel* m = view->model();
+    const QFontMetrics fm(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    int widest = view->horizontalHeader()->sectionSizeHint(column);
+    auto measure = [&](int row) {
+        const QString text = m->data(m->index(row, column), Qt::DisplayRole).toString();
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, fm.horizontalAdvance(line) + margins);
+    };
+    const int rows = m->rowCount();
+    for (int r = 0; r < qMin(rows, kFitRows); ++r)
+        measure(r);
+    for (int r = qMax(kFitRows, rows - kFitRows); r < rows; ++r)
+        measure(r);
+    return widest;
+}
+
+// Each column at least its given width, wider where its texts need it.
+void fitColumns(QTableView* view, const std::function<int(int)>& givenWidth) {
+    if (!view->model())
+        return;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        view->setColumnWidth(c, qMax(givenWidth(c), qMin(contentWidth(view, c), kFitLimit)));
 }
 
 } // namespace
@@ -169,12 +207,10 @@ void LaSubWindow::onReportWindowUpdate(QString strName, QAbstractTableModel* pTa
     m_pGotoBtn->setEnabled(modelRows(pTable) > 0);
 
     if (piSizeHint && shown && pTable) {
-        QHeaderView* header = m_pDecodeView->horizontalHeader();
-        const QSignalBlocker quiet(header);
-        for (int i = 0; i < pTable->columnCount(); ++i) {
+        fitColumns(m_pDecodeView, [piSizeHint](int i) {
             const int hint = i == 0 ? 100 : (piSizeHint[i - 1] ? piSizeHint[i - 1] : 100);
-            header->resizeSection(i, int(hint * 1.1));
-        }
+            return int(hint * 1.1);
+        });
     } else if (piSizeHint && !shown) {
         return;
     }
@@ -247,8 +283,7 @@ void LaSubWindow::showTransitionReport(QVector<int> rows) {
     m_pRefreshDecodeBtn->hide();
     m_pMeasReportView->hide();
     m_pTimingReport->hide();
-    for (int c = 0; c < m_pTransReport->columnCount(); ++c)
-        m_pDecodeView->setColumnWidth(c, 110);
+    fitColumns(m_pDecodeView, [](int) { return 110; });
 
     m_iReportKind = 1;
     for (QAction* a : m_pDecodeRptMenu->actions())

@@ -12,10 +12,12 @@
 #include "la/window/LaToolBar.h"
 #include "shell/SXAMainWindow.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QThread>
 #include <QtEndian>
@@ -92,7 +94,12 @@ void LaSubWindow::applyPendingLayout() {
     std::memcpy(&r, m_baPendingLayout.constData(), sizeof r);
     m_baPendingLayout.clear();
     const QRect g(QPoint(r.geometry[0], r.geometry[1]), QPoint(r.geometry[2], r.geometry[3]));
-    const bool sane = g.width() > 0 && g.height() > 0 && g.width() < 100000 && g.height() < 100000;
+    // Only a rectangle that one screen holds whole is a place to go back to; a
+    // file from elsewhere can hold any size, and a huge one costs a window
+    // buffer of that size.
+    bool sane = false;
+    for (QScreen* screen : QGuiApplication::screens())
+        sane = sane || (g.isValid() && screen->geometry().contains(g));
     // Older records hold the geometry of the sub-window.
     if (r.dateVersion <= 0x20240218) {
         if (sane && mdiFrame())

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 namespace sxatest {
 
@@ -22,6 +23,14 @@ QByteArray readFixture(const QString& name) {
 }
 
 QString binDir() {
+#ifdef SXA_TEST_BIN_DIR
+    return QStringLiteral(SXA_TEST_BIN_DIR);
+#else
+    return QCoreApplication::applicationDirPath();
+#endif
+}
+
+QString programDir() {
 #ifdef SXA_BIN_DIR
     return QStringLiteral(SXA_BIN_DIR);
 #else
@@ -43,6 +52,10 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+void detachTimer(QTimer* timer, QObject* receiver) {
+    QObject::disconnect(timer, &QTimer::timeout, receiver, nullptr);
 }
 
 } // namespace sxatest

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QObject;
+class QTimer;
+
 namespace sxatest {
 
 // Absolute path of a file under tests/fixtures.
@@ -13,13 +16,24 @@ QString fixturePath(const QString& name);
 // Whole contents of a fixture file; empty when it cannot be read.
 QByteArray readFixture(const QString& name);
 
-// Folder of the program and the test programs (plug-ins live in plugin/x64 below it).
+// Folder of the test programs: the device runtime beside them, the product's
+// and the tests' plug-ins in plugin/x64 below it.
 QString binDir();
+
+// Folder of the program as users start it: the program, its runtime, its
+// translations and the product's plug-ins only.
+QString programDir();
 
 // Bytes from a hex text such as "01 a0 ff"; white space is ignored.
 QByteArray hexBytes(const char* text);
 
 // Runs the event loop until done() holds or ms have passed; done() at the end.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
+
+// Cuts a window's own periodic timer off from the window: the timer runs on
+// (its state stays what the window makes it) but its timeouts reach the window
+// no more, so that a test stepping the window by hand is the only source of
+// the ticks it counts, however late the event loop runs.
+void detachTimer(QTimer* timer, QObject* receiver);
 
 } // namespace sxatest

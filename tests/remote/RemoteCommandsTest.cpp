@@ -29,10 +29,12 @@
 #include "tests/remote/RemoteTestClient.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -227,6 +229,29 @@ TEST_F(RemoteCommandsTest, WindowSizeIsCentredAndPagesSwitch) {
     EXPECT_EQ(g.left(), (before.left() + before.right()) / 2 - 400);
     EXPECT_EQ(g.top(), (before.top() + before.bottom()) / 2 - 300);
     EXPECT_EQ(run("*WINDOW:SIZE?"), S("1/0:800x600"));
+    // Sizes the window cannot take are refused and change nothing.
+    const QSize screen = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+    const QSize minimum = main->minimumSize().expandedTo(main->minimumSizeHint());
+    ASSERT_GT(minimum.width(), 1);
+    ASSERT_GT(minimum.height(), 1);
+    const QString refused[] = {
+        "100000x100000",
+        "0x0",
+        QString("%1x%2").arg(minimum.width() - 1).arg(minimum.height()),
+        QString("%1x%2").arg(minimum.width()).arg(minimum.height() - 1),
+        QString("%1x%2").arg(screen.width() + 1).arg(screen.height()),
+        QString("%1x%2").arg(screen.width()).arg(screen.height() + 1),
+        "99999999999x600", // digits beyond a size: no size given
+    };
+    for (const QString& size : refused) {
+        EXPECT_EQ(run("*WINDOW:SIZE " + size), S("2/1015")) << size.toStdString();
+        EXPECT_EQ(main->geometry(), g) << size.toStdString();
+    }
+    // The edges of what it can take are taken.
+    for (const QSize& size : {minimum, screen}) {
+        EXPECT_EQ(run(QString("*WINDOW:SIZE size=%1x%2").arg(size.width()).arg(size.height())), S("0/0"));
+        EXPECT_EQ(main->size(), size);
+    }
     EXPECT_EQ(run("*WINDOW:SIZE -MAXIMIZE"), S("0/0"));
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(run("*WINDOW:SIZE -MINIMIZE"), S("0/0"));

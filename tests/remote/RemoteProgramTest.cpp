@@ -56,11 +56,11 @@ protected:
             env.remove("VQ_SIM_ANSWER_BOXES");
         }
         program.setProcessEnvironment(env);
-        const QString exe = sxatest::binDir() + "/SXA";
-        program.setWorkingDirectory(sxatest::binDir());
+        const QString exe = sxatest::programDir() + "/SXA";
+        program.setWorkingDirectory(sxatest::programDir());
         program.start(exe, arguments);
         ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 20000)) << "the program's socket";
+        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 60000)) << "the program's socket";
         // The start-up dialog is modal: the program is ready once it closed.
         ASSERT_TRUE(waitText("*STB?", "1"));
     }
@@ -81,7 +81,7 @@ protected:
     }
 
     // Asks until the text answer is one of `wanted` (bounded).
-    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 30000,
+    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 60000,
                   QStringList* seen = nullptr) {
         QElapsedTimer t;
         t.start();
@@ -243,11 +243,14 @@ TEST_F(RemoteProgramTest, ClientDrivesPagesCaptureWindowAndFiles) {
     EXPECT_TRUE(trig == "0" || trig == "1") << trig.toStdString();
     EXPECT_EQ(status("*LA:CAPTURE:STOP"), "2/1012");
 
-    // The main window's size (above what the LA page's form needs at least).
-    EXPECT_EQ(status("*WINDOW:SIZE 1000x800"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "1000x800");
-    EXPECT_EQ(status("*WINDOW:SIZE size=900x720"), "0/0");
-    EXPECT_EQ(client.text("*WINDOW:SIZE?"), "900x720");
+    // The main window's size: one no screen holds, or below what the pages
+    // need, is refused and the program lives on. (With the PA page open the
+    // window needs more height than the offscreen screen's 600 pixels; sizes
+    // it takes are the in-process tests' part.)
+    const QString size = client.text("*WINDOW:SIZE?");
+    EXPECT_EQ(status("*WINDOW:SIZE 100000x100000"), "2/1015");
+    EXPECT_EQ(status("*WINDOW:SIZE size=0x0"), "2/1015");
+    EXPECT_EQ(client.text("*WINDOW:SIZE?"), size);
     EXPECT_EQ(client.text("*WINDOW:SCREEN?"), "0");
     EXPECT_EQ(status("*WINDOW:SCREEN 0"), "0/0");
     EXPECT_EQ(status("*WINDOW:HIDE"), "0/0");

@@ -43,7 +43,9 @@ public:
         return false;
     }
 
-    RemoteAnswer ask(const QString& command, int timeoutMs = 20000) {
+    // The limit only guards against a program that never answers: a command
+    // that saves or opens a file runs long on a loaded machine.
+    RemoteAnswer ask(const QString& command, int timeoutMs = 120000) {
         RemoteAnswer a;
         if (!m_socket)
             return a;

@@ -74,7 +74,7 @@ protected:
         if (quitAfterMs > 0)
             env.insert("VQ_SIM_QUIT_AFTER_MS", QString::number(quitAfterMs));
         p->setProcessEnvironment(env);
-        const QString exe = program.isEmpty() ? sxatest::binDir() + "/SXA" : program;
+        const QString exe = program.isEmpty() ? sxatest::programDir() + "/SXA" : program;
         p->setWorkingDirectory(QFileInfo(exe).absolutePath());
         p->start(exe, args);
         EXPECT_TRUE(p->waitForStarted(5000));
@@ -140,7 +140,7 @@ TEST_F(ProgramProcessTest, HelpAndVersionEndBeforeTheWindow) {
     } cases[] = {
         {"--help",
          {"Strandix", "--host <type>", "Select VqVISA server host <type>", "--port <port>",
-          "Select VqVISA host <port>"}},
+          "Select VqVISA host <port>", "[options] [file]", "Capture file (.SXW) to open at start"}},
         {"--version", {"Strandix 1.8.57"}},
     };
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST_F(ProgramProcessTest, MissingRuntimeEndsWithoutTheEventLoop) {
     // A copy of the program with no runtime library beside it.
     const QString appDir = dir.path() + "/app";
     ASSERT_TRUE(QDir().mkpath(appDir));
-    ASSERT_TRUE(QFile::copy(sxatest::binDir() + "/SXA", appDir + "/SXA"));
+    ASSERT_TRUE(QFile::copy(sxatest::programDir() + "/SXA", appDir + "/SXA"));
     const Result r = finish(start({}, appDir + "/SXA"));
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.err.contains("box: |The Program can't start because VqLARunW64.dll is missing from your "
@@ -249,6 +249,19 @@ TEST_F(ProgramProcessTest, AnswersIdnOverTheLocalSocket) {
               sxatest::hexBytes("0000000005C74829 0000000003B4C96E 00000002 000003EA").toHex(' '));
     client.disconnectFromServer();
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// The folder users start the program from holds what ships: the tests keep
+// their programs and plug-ins in a folder of their own.
+TEST(ProgramFolder, HoldsNoTestProgramOrTestPlugin) {
+    const QDir program(sxatest::programDir());
+    ASSERT_TRUE(program.exists("SXA"));
+    EXPECT_TRUE(program.exists("libVqLARunW64.so"));
+    EXPECT_EQ(program.entryList({"test_*"}, QDir::Files), QStringList());
+    const QStringList plugins = QDir(program.filePath("plugin/x64")).entryList(QDir::Files);
+    EXPECT_TRUE(plugins.contains("VqI2C64.so")) << plugins.join(' ').toStdString();
+    for (const QString& p : plugins)
+        EXPECT_FALSE(p.startsWith("VqTest")) << p.toStdString();
 }
 
 } // namespace

@@ -18,10 +18,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <ostream>
+
+// Sizes in failure messages as 800x600.
+inline void PrintTo(const QSize& s, std::ostream* os) {
+    *os << s.width() << 'x' << s.height();
+}
 
 namespace {
 
@@ -163,6 +172,60 @@ TEST_F(SubWindowManagement, StartPageUntilTheFirstWindowAndAgainAfterTheLast) {
 
     // Leaving the maximized state: 70 % x 80 % of the screen, centred.
     EXPECT_EQ(SXAMainWindow::defaultGeometry(QRect(0, 0, 1920, 1080)), QRect(287, 107, 1344, 864));
+}
+
+TEST_F(SubWindowManagement, WindowOpensUsableAndKeepsTheUsersSize) {
+    // It opens at its own size where the screen has room, and the start page
+    // does not shrink it to the page's hint.
+    const QSize opened = QSize(1080, 670).boundedTo(main->largestOnScreen());
+    EXPECT_EQ(main->size(), opened);
+    main->OnStartupBuild();
+    EXPECT_TRUE(main->startPageWidget()->isVisible());
+    EXPECT_EQ(main->size(), opened);
+
+    // The first page maximizes the window; its normal size shows the page
+    // whole as far as the screen allows.
+    main->showNormal();
+    main->resize(500, 300);
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    EXPECT_TRUE(main->isMaximized());
+    const QSize whole = main->sizeHint().boundedTo(main->largestOnScreen());
+    EXPECT_GE(whole.width(),
+              qMin(main->subWindowAt(0)->toolBar->sizeHint().width(), main->largestOnScreen().width()));
+    EXPECT_EQ(main->normalGeometry().size(), whole);
+
+    // The user's size stays as pages open and close.
+    main->showNormal();
+    main->resize(700, 450);
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    EXPECT_EQ(main->size(), QSize(700, 450));
+    EXPECT_FALSE(main->isMaximized());
+    main->on_actionClose_triggered();
+    settle();
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_EQ(main->size(), QSize(700, 450));
+    main->on_actionClose_All_triggered();
+    settle();
+    main->on_CheckToolbarEnable();
+    ASSERT_EQ(main->subWindowCount(), 0);
+    EXPECT_TRUE(main->startPageWidget()->isVisible());
+    EXPECT_EQ(main->size(), QSize(700, 450));
+}
+
+TEST_F(SubWindowManagement, PagesOpenedWithoutMaximizingStillShowWhole) {
+    // Before the first start-page layout (pages opened at start-up) the window
+    // is not maximized: it grows to show the page instead.
+    main->show();
+    main->resize(400, 250);
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 1);
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_EQ(main->size(), main->sizeHint().boundedTo(main->largestOnScreen()));
+    // Its frame stays on the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(main->frameGeometry())) << main->frameGeometry().width();
 }
 
 TEST_F(SubWindowManagement, CaptureInOneWindowLocksTheOthers) {

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -557,6 +559,44 @@ TEST_F(LaWindowFiles, LayoutRecordGoesBackUnchangedUntilApplied) {
     ASSERT_EQ(sizes.size(), 2);
     // The splitter keeps the proportion, rounded to its own pixels.
     EXPECT_NEAR(sizes[0] * 2.0 / sizes[1], 1.0, 0.02) << sizes[0] << " " << sizes[1];
+}
+
+TEST_F(LaWindowFiles, LayoutRecordMovesTheMainWindowOnlyWithinAScreen) {
+    LaSubWindow* w = addWindow();
+    ASSERT_TRUE(w);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        const char* name;
+        QRect stored;
+        bool applied;
+    } cases[] = {
+        {"inside the screen", QRect(screen.topLeft() + QPoint(10, 20), QSize(700, 500)), true},
+        {"larger than any screen", QRect(0, 0, 100000, 100000), false},
+        {"reaching past the edge", QRect(screen.right() - 100, 0, 700, 500), false},
+        {"empty", QRect(QPoint(50, 50), QPoint(10, 10)), false},
+    };
+    for (const auto& c : cases) {
+        main->showNormal();
+        main->setGeometry(screen.left() + 5, screen.top() + 5, 680, 420);
+        const QRect before = main->geometry();
+        QByteArray rec = body.mid(body.size() - 100, 96);
+        qToLittleEndian<qint32>(c.stored.left(), rec.data());
+        qToLittleEndian<qint32>(c.stored.top(), rec.data() + 4);
+        qToLittleEndian<qint32>(c.stored.right(), rec.data() + 8);
+        qToLittleEndian<qint32>(c.stored.bottom(), rec.data() + 12);
+        qToLittleEndian<qint32>(1, rec.data() + 16); // tool bar shown, not maximized
+        QByteArray file = body;
+        file.replace(file.size() - 100, 96, rec);
+        vQDataStream s(&file, QIODevice::ReadOnly);
+        ASSERT_TRUE(w->loadBody(s, 0)) << c.name;
+        w->applyPendingLayout();
+        EXPECT_EQ(main->geometry(), c.applied ? c.stored : before) << c.name;
+    }
 }
 
 TEST_F(LaWindowFiles, SavingTwiceWritesTheSameBodyAndTheTitleFollowsTheName) {

@@ -279,6 +279,7 @@ TEST_F(LaCaptureCycle, DeviceLostMidCaptureEndsTheCaptureAndTheWindowStaysUsable
     qputenv("VQ_SIM_FAST", "0"); // a capture long enough to lose its device
     LaSubWindow* w = addWindow();
     ASSERT_TRUE(w);
+    sxatest::detachTimer(w->statusTimer(), w); // the test's ticks only
     const quint32 slot = w->deviceSlot[0];
     ASSERT_LT(slot, 32u);
     ASSERT_EQ(w->deviceSerial[0], "VQSIM0001");
@@ -317,6 +318,7 @@ TEST_F(LaCaptureCycle, LossWithCodeMinus4KeepsTheCaptureRunning) {
     qputenv("VQ_SIM_FAST", "0");
     LaSubWindow* w = addWindow();
     ASSERT_TRUE(w);
+    sxatest::detachTimer(w->statusTimer(), w); // the test's ticks only
     auto setLost = simSetSlotLost();
     ASSERT_TRUE(setLost);
     EXPECT_TRUE(clickTool(w, "bnLaStart"));
@@ -346,6 +348,7 @@ TEST_F(LaCaptureCycle, ToolBarLockResetRequestAndKeys) {
     w->deviceSerial[0] = "VQSIM0001";
     w->usbConnection = 3;
     w->holdsDevices = true;
+    sxatest::detachTimer(w->statusTimer(), w); // the test's ticks only
 
     // Locked until the first tick; Return does nothing meanwhile.
     EXPECT_FALSE(w->toolBar->isEnabled());

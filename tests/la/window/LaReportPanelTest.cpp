@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -299,6 +301,67 @@ TEST_F(LaReportPanelTest, ColumnWidthsFromTheReportsHints) {
     EXPECT_EQ(w->reportView()->columnWidth(0), 110);
     EXPECT_EQ(w->reportView()->columnWidth(1), 110);
     EXPECT_EQ(w->reportView()->columnWidth(2), 88);
+}
+
+// A report whose texts a function gives.
+class TextModel : public QAbstractTableModel {
+public:
+    TextModel(int rows, QStringList headers, std::function<QString(int, int)> text)
+        : m_rows(rows), m_headers(std::move(headers)), m_text(std::move(text)) {}
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return m_rows; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return m_headers.size(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(m_text(i.row(), i.column())) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(m_headers.value(section))
+                                                              : QVariant();
+    }
+
+private:
+    int m_rows;
+    QStringList m_headers;
+    std::function<QString(int, int)> m_text;
+};
+
+TEST_F(LaReportPanelTest, ColumnsWidenToShowTheirTextsWhole) {
+    showWindow();
+    // The last rows carry the longest times; a very long text is scrolled to
+    // rather than widening its column without end.
+    const QString lastTime = "-123456.789012345 ms";
+    const QString header = "A header wider than its column";
+    TextModel m(1000, {"Time", header, "Data", "Note"}, [&](int row, int col) -> QString {
+        switch (col) {
+        case 0:
+            return row == 999 ? lastTime : "0 ns";
+        case 2:
+            return QString(400, QLatin1Char('x'));
+        default:
+            return "1";
+        }
+    });
+    int hints[] = {20, 80, 300, 0};
+    w->onReportWindowUpdate("R", &m, hints);
+    QTableView* view = w->reportView();
+    const QFontMetrics fm(view->font());
+    ASSERT_GT(fm.horizontalAdvance(lastTime), 110); // wider than the given width
+    EXPECT_GT(view->columnWidth(0), fm.horizontalAdvance(lastTime));
+    EXPECT_GE(view->columnWidth(1), view->horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GT(view->columnWidth(1), 22);
+    EXPECT_EQ(view->columnWidth(2), 640);
+    EXPECT_EQ(view->columnWidth(3), 330); // the given width where the texts are narrower
+
+    // The transition report's columns grow the same way from 110 pixels.
+    addChannelRows(v, 2);
+    ASSERT_TRUE(setEnvSetting(16, 0));
+    loadStore(v, {{0, 0}, {1000, 1}, {123456789012ull, 3}});
+    w->onTransRptMenuSel(w->transitionReportMenu()->actions().at(0));
+    LaTransitionReport* t = w->transitionReport();
+    ASSERT_TRUE(t);
+    const QString longest = t->data(t->index(t->rowCount() - 1, 0)).toString();
+    ASSERT_GT(fm.horizontalAdvance(longest), 110) << longest.toStdString();
+    EXPECT_GT(view->columnWidth(0), fm.horizontalAdvance(longest)) << longest.toStdString();
+    EXPECT_EQ(view->columnWidth(1), 110);
 }
 
 TEST_F(LaReportPanelTest, ReloadShowsTheTransitionReportWhenNothingElseIsThere) {

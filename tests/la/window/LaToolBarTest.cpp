@@ -604,10 +604,10 @@ TEST(LaToolBarTranslation, LanguageChangeRetranslatesEveryText) {
 
     for (const char* lang : {"en", "zh_CN"}) {
         QTranslator t;
-        EXPECT_TRUE(t.load(sxatest::binDir() + "/lang/lang_" + lang + ".qm")) << lang;
+        EXPECT_TRUE(t.load(sxatest::programDir() + "/lang/lang_" + lang + ".qm")) << lang;
     }
     QTranslator tw;
-    ASSERT_TRUE(tw.load(sxatest::binDir() + "/lang/lang_zh_TW.qm"));
+    ASSERT_TRUE(tw.load(sxatest::programDir() + "/lang/lang_zh_TW.qm"));
     QCoreApplication::installTranslator(&tw); // sends the language change
     QCoreApplication::processEvents();
     bar.retranslateTexts(); // the owner runs it once more: same result

@@ -380,15 +380,24 @@ TEST(ChannelPanel, ChannelChangesRestartOnce200msAfterTheLast) {
         if (++runs == 1)
             firstRunAt = sinceLast.elapsed();
     });
+    // The changes reach the panel queued; they are delivered here without
+    // running timers, so that a late event loop cannot let the first change's
+    // wait end before the second change.
     w.setChannel(0, 3);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
     QThread::msleep(100);
-    QCoreApplication::processEvents();
     w.setChannel(0, 4);
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
     sinceLast.start();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 600) {
+    while (runs == 0 && t.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    // No second run follows the first.
+    const qint64 firstSeen = t.elapsed();
+    while (t.elapsed() < firstSeen + 400) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

@@ -210,6 +210,7 @@ TEST_F(PASubWindowMainTest, ALostInstrumentIsFoundAgainAndTheRecordsStay) {
     ASSERT_TRUE(pump([&] { return window->isCaptureRunning() && model->recordCount() >= 10; }));
     const int slot = int(window->deviceSlot[0]);
     window->startStatusTimer();
+    sxatest::detachTimer(window->statusTimer(), window); // the test's ticks only
 
     QLibrary sim(deviceRuntimeFileName());
     auto setLost = reinterpret_cast<decltype(&::simTestSetSlotLost)>(sim.resolve("simTestSetSlotLost"));

@@ -9,11 +9,14 @@
 #include "shell/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -45,7 +48,8 @@ TEST_F(PASubWindowTest, LostDeviceIsGivenUpAndReconnectedAfterTwoTicks) {
     w->deviceSerial[0] = "VQSIM0001";
     w->usbConnection = 3;
     w->protocolCode = 0x110041A;
-    w->startStatusTimer(); // a tick of a stopped timer is a stale one and does nothing
+    w->startStatusTimer();                     // a tick of a stopped timer is a stale one and does nothing
+    sxatest::detachTimer(w->statusTimer(), w); // the test's ticks only
 
     QLibrary sim(deviceRuntimeFileName());
     auto setLost = reinterpret_cast<decltype(&::simTestSetSlotLost)>(sim.resolve("simTestSetSlotLost"));
@@ -81,18 +85,35 @@ TEST_F(PASubWindowTest, WaitDialogRunsTheJobOnAWorkerUntilForceStop) {
 
     Qt::HANDLE jobThread = nullptr;
     QString shownAtStart;
+    int progressShown = -1;
+    std::atomic<bool> seen{false};
+    // The dialog's side, on this thread while it runs: the job waits until the
+    // dialog has shown the file and the job's progress.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!seen && dlg.labelText().startsWith("Saving: ") && dlg.progressValue() == 5000) {
+            shownAtStart = dlg.labelText();
+            progressShown = dlg.progressValue();
+            seen = true;
+        }
+    });
+    watch.start(5);
     dlg.setJob(PAWaitStopDlg::JobSave, [&] {
         jobThread = QThread::currentThreadId();
         emit main->sig_OnFileProcStart(false, "C:/captures/a-rather-long-capture-file-name.SXW");
         main->fileProgress = 5000;
-        QThread::msleep(250); // two polls of the bar
+        QElapsedTimer t;
+        t.start();
+        while (!seen && t.elapsed() < 30000)
+            QThread::msleep(2);
         emit main->sig_ForceStop();
-        QThread::msleep(50); // the dialog ends on the signal, before the job returns
     });
-    QTimer::singleShot(150, [&] { shownAtStart = dlg.labelText(); });
     EXPECT_EQ(dlg.exec(), int(QDialog::Accepted));
+    watch.stop();
     EXPECT_NE(jobThread, QThread::currentThreadId());
-    EXPECT_TRUE(shownAtStart.startsWith("Saving: "));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(shownAtStart.startsWith("Saving: ")) << shownAtStart.toStdString();
+    EXPECT_EQ(progressShown, 5000);
     EXPECT_EQ(dlg.progressMaximum(), 10000);
     EXPECT_EQ(dlg.progressValue(), 5000);
 

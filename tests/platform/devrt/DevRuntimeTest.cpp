@@ -728,10 +728,18 @@ TEST_F(DevRuntime, PacedCaptureShowsProgressAndStopsEarly) {
         connectDemo(0, 0x110041A, 200000000);
         std::vector<uint8_t> raw(32 << 20);
         ASSERT_TRUE(api().paReadThread(0, raw.data(), raw.size(), false, 50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        // The first records show; the paced capture is then still before its
+        // trigger, far from done.
         uint64_t bytes = 0;
-        EXPECT_EQ(api().paReadThreadStatus(0, &bytes), VQLA_READ_PRE_TRIGGER);
-        EXPECT_LT(bytes, raw.size() / 2); // paced: far from done after 80 ms
+        int status = VQLA_READ_PRE_TRIGGER;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (bytes == 0 && status == VQLA_READ_PRE_TRIGGER && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            status = api().paReadThreadStatus(0, &bytes);
+        }
+        EXPECT_EQ(status, VQLA_READ_PRE_TRIGGER);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LT(bytes, raw.size() / 2);
         if (std::string(c.how) == "laStop")
             EXPECT_TRUE(api().laStop(0));
         else if (std::string(c.how) == "paStop")
