@@ -5,10 +5,10 @@
 #include "foundation/SampleStore.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/vQListRAM.h"
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "pa/framework/PAReportColumns.h"
-#include "pa/window/PAReportRecord.h"
+#include "pa/report/PAReportRecord.h"
 
 #include <QFile>
 #include <QRect>

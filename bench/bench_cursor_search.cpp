@@ -7,7 +7,7 @@
 #include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQListRAM.h"
-#include "la/waveform/CursorSearch.h"
+#include "la/waveform/core/CursorSearch.h"
 
 #include <benchmark/benchmark.h>
 

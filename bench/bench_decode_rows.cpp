@@ -11,7 +11,7 @@
 #include "foundation/SettingsStore.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QApplication>

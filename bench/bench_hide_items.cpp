@@ -10,7 +10,7 @@
 #include "pa/protocols/i2c/I2CRecords.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 
 #include <benchmark/benchmark.h>
 

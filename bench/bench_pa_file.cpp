@@ -5,7 +5,7 @@
 // least 2 M records per second.
 #include "foundation/vQDataStream.h"
 #include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/window/PABodyBlocks.h"
+#include "pa/report/PABodyBlocks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQListRAM.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 
 #include <benchmark/benchmark.h>
 

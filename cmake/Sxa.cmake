@@ -29,6 +29,20 @@ function(sxa_setup_pch)
     set_target_properties(sxa_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
+# The same for the Core-only layers: Qt Core and the standard library.
+function(sxa_setup_pch_core)
+    add_library(sxa_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+    target_link_libraries(sxa_pch_core PUBLIC Qt5::Core)
+    target_precompile_headers(sxa_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sxa_pch_core.h)
+    set_target_properties(sxa_pch_core PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+function(sxa_use_pch_core target)
+    if(TARGET sxa_pch_core)
+        target_precompile_headers(${target} REUSE_FROM sxa_pch_core)
+    endif()
+endfunction()
+
 function(sxa_use_pch target)
     if(TARGET sxa_pch)
         target_precompile_headers(${target} REUSE_FROM sxa_pch)
@@ -41,11 +55,27 @@ function(sxa_folder_target out dir)
     set(${out} "sxa_${name}" PARENT_SCOPE)
 endfunction()
 
+# The layer table: which layer each source folder belongs to (cmake/layers.txt).
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt _sxa_layer_lines REGEX "^(folder|widgets-pending) ")
+foreach(_l IN LISTS _sxa_layer_lines)
+    string(REGEX MATCHALL "[^ \t]+" _w "${_l}")
+    list(GET _w 0 _kind)
+    list(GET _w 1 _folder)
+    if(_kind STREQUAL "folder")
+        list(GET _w 2 _layer)
+        set_property(GLOBAL PROPERTY SXA_LAYER_${_folder} ${_layer})
+    else()
+        set_property(GLOBAL PROPERTY SXA_WIDGETS_PENDING_${_folder} TRUE)
+    endif()
+endforeach()
+
+# Layers that link Qt Core only (and use the Core-only precompiled header).
+set(SXA_CORE_LAYERS platform engine)
+
 # sxa_folder_library([NAME name] [DEPS libs...] [EXCLUDE files...])
-# A static library of every .cpp/.h/.ui/.qrc in the calling folder. It is
-# registered for linking into the program and the tests. Folder libraries reach
-# each other's headers through the source root and are linked as one group, so
-# DEPS names outside libraries only, never another folder library.
+# A static library of every .cpp/.h/.ui/.qrc in the calling folder. DEPS names
+# the folder libraries it uses, and outside libraries; its layer in
+# cmake/layers.txt decides which Qt modules it may link.
 function(sxa_folder_library)
     cmake_parse_arguments(A "" "NAME" "DEPS;EXCLUDE" ${ARGN})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -54,6 +84,11 @@ function(sxa_folder_library)
     else()
         sxa_folder_target(target "${rel}")
     endif()
+    get_property(layer GLOBAL PROPERTY SXA_LAYER_${rel})
+    if(NOT layer)
+        message(FATAL_ERROR "${rel} has no layer in cmake/layers.txt")
+    endif()
+    get_property(pending GLOBAL PROPERTY SXA_WIDGETS_PENDING_${rel})
     file(GLOB srcs CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -61,19 +96,48 @@ function(sxa_folder_library)
         list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
     endforeach()
     add_library(${target} STATIC ${srcs})
-    target_link_libraries(${target} PUBLIC ${SXA_QT_LIBS} ${A_DEPS} Threads::Threads)
-    sxa_use_pch(${target})
+    if(layer IN_LIST SXA_CORE_LAYERS AND NOT pending)
+        target_link_libraries(${target} PUBLIC Qt5::Core ${A_DEPS} Threads::Threads)
+        sxa_use_pch_core(${target})
+    else()
+        target_link_libraries(${target} PUBLIC ${SXA_QT_LIBS} ${A_DEPS} Threads::Threads)
+        sxa_use_pch(${target})
+    endif()
+    # Folders that still reach each other in a circle need their group
+    # repeated on the link line; the layer test lists what is left to cut.
+    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
     set_property(GLOBAL APPEND PROPERTY SXA_PROGRAM_LIBS ${target})
+    set_property(GLOBAL PROPERTY SXA_FOLDER_OF_${target} ${rel})
+    set_property(GLOBAL PROPERTY SXA_DEPS_OF_${target} ${A_DEPS})
 endfunction()
 
-# Links every registered folder library; the group is rescanned so folders may
-# call each other regardless of order.
+# Writes each folder library's named folders to folder_deps.txt, which the
+# layer test compares with the include lines.
+function(sxa_write_folder_deps)
+    get_property(libs GLOBAL PROPERTY SXA_PROGRAM_LIBS)
+    set(text "")
+    foreach(lib IN LISTS libs)
+        get_property(folder GLOBAL PROPERTY SXA_FOLDER_OF_${lib})
+        get_property(deps GLOBAL PROPERTY SXA_DEPS_OF_${lib})
+        set(line "${folder}")
+        foreach(d IN LISTS deps)
+            get_property(df GLOBAL PROPERTY SXA_FOLDER_OF_${d})
+            if(df)
+                string(APPEND line " ${df}")
+            elseif(d STREQUAL "vq_plugin_framework")
+                string(APPEND line " plugins/framework")
+            endif()
+        endforeach()
+        string(APPEND text "${line}\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/folder_deps.txt "${text}")
+endfunction()
+
+# The program and the tests link the libraries they name; each library brings
+# the ones it names in turn.
 function(sxa_link_program_libs target)
     get_property(libs GLOBAL PROPERTY SXA_PROGRAM_LIBS)
-    if(libs)
-        target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
-    endif()
-    target_link_libraries(${target} PRIVATE ${SXA_QT_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
+    target_link_libraries(${target} PRIVATE ${libs} ${SXA_QT_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()
 
 # A decoder plug-in module without the lib prefix, built into the given folder

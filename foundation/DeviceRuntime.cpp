@@ -1,9 +1,9 @@
 #include "foundation/DeviceRuntime.h"
 
 #include "foundation/DeviceRuntimeTable.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/SystemTraceLog.h"
+#include "shell/core/SystemTraceLog.h"
 
 #include <QApplication>
 #include <QCoreApplication>

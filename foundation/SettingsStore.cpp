@@ -1,7 +1,7 @@
 #include "foundation/SettingsStore.h"
 
 #include "foundation/PathHelpers.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QCoreApplication>
 #include <cstring>

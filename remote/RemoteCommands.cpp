@@ -1,8 +1,8 @@
 #include "remote/RemoteCommands.h"
 
-#include "remote/RemoteWindowAccess.h"
+#include "remote/handlers/RemoteWindowAccess.h"
 #include "shell/SXAMainWindow.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QMdiSubWindow>
 

@@ -1,8 +1,8 @@
 #include "remote/SXACommandInterpreter.h"
 
 #include "remote/RemoteCommandTable.h"
-#include "shell/JsonSchemaTable.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/core/JsonSchemaTable.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 SXACommandInterpreter::SXACommandInterpreter(RemoteCommandHost* host, QObject* parent)
     : QObject(parent), m_host(host) {

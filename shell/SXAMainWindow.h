@@ -4,7 +4,7 @@
 // buttons beside the tabs, and the commands every sub-window's tool bar
 // reaches. It also takes the system's device and power notices.
 #include "shell/ProgramStartup.h"
-#include "shell/SysEnv.h"
+#include "shell/core/SysEnv.h"
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "shell/SingleApplication.h"
 
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 
 #include <QSharedMemory>
 

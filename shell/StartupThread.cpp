@@ -1,6 +1,6 @@
 #include "shell/StartupThread.h"
 
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "shell/VqApplication.h"
 
 #include "remote/VqVISA.h"
-#include "shell/JsonSchemaTable.h"
+#include "shell/core/JsonSchemaTable.h"
 
 #include <QSharedMemory>
 

@@ -3,14 +3,14 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
-#include "la/capture/GlitchFilterDlg.h"
-#include "la/capture/LaConfigDlg.h"
+#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "la/capture/widgets/LaConfigDlg.h"
 #include "la/capture/SWFilter.h"
 #include "scope/StackDso.h"
 #include "foundation/TriggerTypes.h"
 #include "la/capture/LaConvertWfmThread.h"
 #include "la/window/LaSubWindow.h"
-#include "shell/MemManager.h"
+#include "shell/core/MemManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

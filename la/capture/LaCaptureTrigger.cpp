@@ -4,11 +4,11 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/Formatting.h"
 #include "foundation/TriggerTypes.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/capture/BasicTriggerPrograms.h"
-#include "la/capture/GlitchFilterDlg.h"
+#include "la/capture/widgets/GlitchFilterDlg.h"
 #include "la/capture/LaCapture.h"
-#include "triggers/TriggerEditors.h"
+#include "triggers/widgets/TriggerEditors.h"
 
 #include <QMessageBox>
 #include <cstring>

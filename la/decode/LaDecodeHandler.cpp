@@ -9,10 +9,10 @@
 #include "la/decode/LaDecodeItems.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/decode/LaDecodeThread.h"
-#include "la/decode/VqGReplay.h"
+#include "la/waveform/VqGReplay.h"
 #include "la/decode/PluginCall.h"
 #include "la/decode/ResultCopyFile.h"
-#include "la/waveform/LaLabelTable.h"
+#include "la/waveform/core/LaLabelTable.h"
 
 #include <QCoreApplication>
 #include <QFile>

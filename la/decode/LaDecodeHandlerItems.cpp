@@ -4,7 +4,7 @@
 #include "foundation/vQListRAM.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeItems.h"
-#include "la/decode/VqGReplay.h"
+#include "la/waveform/VqGReplay.h"
 
 #include <cstring>
 

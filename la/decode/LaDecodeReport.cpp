@@ -2,8 +2,8 @@
 
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
-#include "la/waveform/CursorInfo.h"
-#include "pa/window/cPASaveCSVDat.h"
+#include "la/waveform/core/CursorInfo.h"
+#include "pa/report/cPASaveCSVDat.h"
 
 #include <QSaveFile>
 

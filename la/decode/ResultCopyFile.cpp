@@ -2,7 +2,7 @@
 
 #include "foundation/TempFileBuffer.h"
 #include "platform/sys/SysFiles.h"
-#include "shell/MemManager.h"
+#include "shell/core/MemManager.h"
 
 #include <QFileInfo>
 

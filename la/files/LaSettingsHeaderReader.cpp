@@ -1,7 +1,7 @@
 #include "la/files/LaSettingsHeaderReader.h"
 
 #include "foundation/vQDataStream.h"
-#include "shell/CaptureFileFormat.h"
+#include "shell/core/CaptureFileFormat.h"
 
 #include <QFile>
 

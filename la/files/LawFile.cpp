@@ -5,7 +5,7 @@
 #include "la/capture/SWFilter.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QFile>
 #include <QThread>

@@ -6,7 +6,7 @@
 //
 // Reading parses and checks the whole block before the view changes: a
 // refused block leaves the view's rows, cursors and decoders as they were.
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "la/waveform/ChannelLabel.h"
 
-#include "foundation/FontSettings.h"
-#include "la/waveform/ChInfo.h"
+#include "foundation/widgets/FontSettings.h"
+#include "la/waveform/core/ChInfo.h"
 #include "ui_ChannelLabel.h"
 
 #include <QPainter>

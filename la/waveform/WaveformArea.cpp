@@ -1,12 +1,12 @@
 #include "la/waveform/WaveformArea.h"
 
 #include "foundation/EnvSettings.h"
-#include "foundation/HintMsgWidget.h"
+#include "foundation/widgets/HintMsgWidget.h"
 #include "foundation/SampleStore.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/MySeparateAction.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/TimeBase.h"
 #include "ui_WaveformArea.h"
 
 #include <QEvent>

@@ -3,8 +3,8 @@
 // shown capture with their activity store, the cursors, and the time mapping
 // of the waveform area. It reports through signals and is driven through
 // slots and plain operations. GUI thread, apart from suspendUpdates.
-#include "la/waveform/CursorInfo.h"
-#include "la/waveform/LaLabelTable.h"
+#include "la/waveform/core/CursorInfo.h"
+#include "la/waveform/core/LaLabelTable.h"
 
 #include <QByteArray>
 #include <QFont>

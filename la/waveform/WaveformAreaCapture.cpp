@@ -1,14 +1,14 @@
 // The view around a capture: freezing, clearing, taking the new samples,
 // placing the view and the cursors, and the pixel index of the painters.
 #include "foundation/SampleStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
 #include "scope/ExternalScopeChannelData.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 #include "ui_WaveformArea.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
 #include "la/waveform/LabelColorTable.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 #include "triggers/TriggerBlock.h"
 
 #include <QFontMetrics>

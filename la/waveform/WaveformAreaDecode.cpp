@@ -2,12 +2,12 @@
 // runs of one or all rows, the running count with its progress timer, and
 // the choice of the report the window shows.
 #include "foundation/SampleStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QMessageBox>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // Adding, changing, deleting, merging and splitting rows of the label table.
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"

@@ -3,9 +3,9 @@
 #include "foundation/EnvSettings.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/MySeparateAction.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,11 +2,11 @@
 // column titles, the time ruler and the time-per-division caption, the
 // highlight shading; column-edge drags and entering and leaving the view.
 #include "foundation/EnvSettings.h"
-#include "foundation/FontSettings.h"
+#include "foundation/widgets/FontSettings.h"
 #include "foundation/SampleStore.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/LabelColorTable.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
 #include "ui_WaveformArea.h"
 

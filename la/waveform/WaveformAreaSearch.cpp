@@ -2,7 +2,7 @@
 // move-to targets of the tool bar.
 #include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/CursorSearch.h"
+#include "la/waveform/core/CursorSearch.h"
 #include "la/waveform/SearchProgress.h"
 #include "la/waveform/WaveformArea.h"
 

@@ -2,10 +2,10 @@
 // moves in time, and cursor placement with the mouse.
 #include "foundation/SampleStore.h"
 #include "la/waveform/ChannelLabel.h"
-#include "la/waveform/PixelIndex.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/PixelIndex.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -5,8 +5,8 @@
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
 #include "la/waveform/LabelColorTable.h"
-#include "la/waveform/PixelIndex.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/PixelIndex.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "foundation/TempFileBuffer.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/LabelColorTable.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
 
 #include <QApplication>

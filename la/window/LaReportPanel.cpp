@@ -6,7 +6,7 @@
 #include "foundation/SampleStore.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 // devices. Exports, reports and the capture-file body come with their own
 // parts. GUI thread.
 #include "la/files/LaBodyItems.h"
-#include "pa/window/cPASaveCSVDat.h"
-#include "shell/VirtualSubWindow.h"
+#include "pa/report/cPASaveCSVDat.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QModelIndex>

@@ -3,13 +3,13 @@
 // settings, the report kind and the tagged extension blocks with the window
 // layout; the title.
 #include "foundation/SampleStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "shell/SXAMainWindow.h"
 
 #include <QGuiApplication>

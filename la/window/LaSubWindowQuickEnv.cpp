@@ -2,12 +2,12 @@
 // bar's capture-setting controls to the capture controller.
 #include "foundation/TriggerTypes.h"
 #include "la/capture/LaCapture.h"
-#include "la/capture/QuickSetConfirmDialog.h"
+#include "la/capture/widgets/QuickSetConfirmDialog.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/WaveformArea.h"
-#include "la/window/LaQuickSetTable.h"
+#include "shell/subwindow/LaQuickSetTable.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "plugins/framework/PluginInterface.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeReport.h"
-#include "la/waveform/ChInfo.h"
-#include "la/waveform/CursorInfo.h"
-#include "pa/window/cPASaveCSVDat.h"
+#include "la/waveform/core/ChInfo.h"
+#include "la/waveform/core/CursorInfo.h"
+#include "pa/report/cPASaveCSVDat.h"
 
 #include <QColor>
 #include <QSaveFile>

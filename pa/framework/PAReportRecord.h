@@ -1,2 +1,2 @@
 #pragma once
-#include "pa/window/PAReportRecord.h"
+#include "pa/report/PAReportRecord.h"

@@ -4,7 +4,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PARecordText.h"
 #include "pa/framework/PAReportColumns.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 
 #include <QColor>
 #include <QMutexLocker>

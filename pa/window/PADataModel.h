@@ -3,7 +3,7 @@
 // rows from a record list that the capture worker keeps appending to, so it
 // announces rows only when the window refreshes it, and renders a row's time,
 // cells, colours and marks on demand.
-#include "pa/window/PAReportRecord.h"
+#include "pa/report/PAReportRecord.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -4,14 +4,14 @@
 
 #include "foundation/SampleStore.h"
 #include "la/waveform/WaveformArea.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/cCommonWidgetChange.h"
+#include "pa/framework/widgets/cCommonWidgetChange.h"
 #include "pa/framework/cProtocolFilter.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
-#include "pa/window/PAResultList.h"
+#include "pa/report/PAFilterModel.h"
+#include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
 

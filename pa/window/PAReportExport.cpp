@@ -195,7 +195,7 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 #include "pa/window/PARecordList.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"

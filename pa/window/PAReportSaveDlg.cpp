@@ -1,8 +1,8 @@
 #include "pa/window/PAReportSaveDlg.h"
 
 #include "foundation/PathHelpers.h"
-#include "foundation/vQMessageBox.h"
-#include "shell/SysEnv.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "shell/core/SysEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "pa/window/PAReportSearch.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
@@ -586,7 +586,7 @@ void PASearchUI::UpdateUI() {
 
 // ---- the PA window's side ------------------------------------------------------
 
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PARecordList.h"

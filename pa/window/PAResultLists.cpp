@@ -1,6 +1,6 @@
 // The PA window's result lists (search hits, trigger records, records of a
 // statistics item, bookmarks) and the bookmarks of its report tables.
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/cProtocolStat.h"
 #include "pa/framework/PAProtocolInstance.h"

@@ -2,12 +2,12 @@
 // the chosen item, statistics over a range of records, and the CSV save.
 #include "pa/window/PAStatPanel.h"
 
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterPanel.h"
-#include "pa/window/PAResultList.h"
+#include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
 

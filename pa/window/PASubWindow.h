@@ -3,11 +3,11 @@
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
 #include "pa/framework/cProtocolStat.h"
-#include "pa/window/PAResultList.h"
-#include "pa/window/PAStopProbe.h"
-#include "pa/window/cPASaveCSVDat.h"
-#include "shell/KvaFwTrigInfo.h"
-#include "shell/VirtualSubWindow.h"
+#include "pa/report/PAResultList.h"
+#include "pa/report/PAStopProbe.h"
+#include "pa/report/cPASaveCSVDat.h"
+#include "shell/core/KvaFwTrigInfo.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // Capture control of the PA window: the worker on its own thread, the record
 // limit, the memory and disk stops, repetitive runs and the informational rows.
 #include "foundation/DeviceRuntime.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/waveform/WaveformArea.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PACapture.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
@@ -13,7 +13,7 @@
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
 #include "platform/sys/SysMemory.h"
-#include "shell/MemManager.h"
+#include "shell/core/MemManager.h"
 #include "shell/SXAMainWindow.h"
 #include "ui_PA_Report.h"
 

@@ -3,16 +3,16 @@
 // time, search and hide-items texts.
 #include "foundation/EnvSettings.h"
 #include "la/waveform/WaveformArea.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PACapture.h"
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
-#include "pa/window/PAReportRecord.h"
+#include "pa/report/PAFilterModel.h"
+#include "pa/report/PAReportRecord.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/MemManager.h"
+#include "shell/core/MemManager.h"
 #include "shell/SXAMainWindow.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // text and hint of a record, following the newest record, top and bottom,
 // double-click between the lists and copying a row.
 #include "la/waveform/WaveformArea.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/PAReportColumns.h"
@@ -29,7 +29,7 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 
 namespace {
 const char kCurrentHeaderStyle[] = "QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}";

@@ -1,13 +1,13 @@
 #include "pa/window/PAWaitStopDlg.h"
 
 #include "foundation/PathHelpers.h"
-#include "foundation/VqBusyWidget.h"
+#include "foundation/widgets/VqBusyWidget.h"
 #include "foundation/vQDataStream.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/CaptureFileHeader.h"
+#include "shell/core/CaptureFileHeader.h"
 #include "shell/SXAMainWindow.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#include "foundation/QtWaitingSpinner.h"
-#include "foundation/VqBusyWidget.h"
+#include "foundation/widgets/QtWaitingSpinner.h"
+#include "foundation/widgets/VqBusyWidget.h"
 
 #include <gtest/gtest.h>
 

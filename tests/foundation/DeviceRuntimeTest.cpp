@@ -3,9 +3,9 @@
 // fresh copy from a folder of their own, so no other test's calls show.
 #include "foundation/DeviceRuntime.h"
 #include "foundation/DeviceRuntimeTable.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/SystemTraceLog.h"
+#include "shell/core/SystemTraceLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // temporary files all live below <tmp>.
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/sxaEnvSettingModel.h"
+#include "foundation/widgets/sxaEnvSettingModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "foundation/FontSettings.h"
+#include "foundation/widgets/FontSettings.h"
 
 #include "EnvFixture.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/HintMsgWidget.h"
+#include "foundation/widgets/HintMsgWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/MyWidgetAction.h"
+#include "foundation/widgets/MyWidgetAction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/SettingsStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 
 #include <gtest/gtest.h>
 

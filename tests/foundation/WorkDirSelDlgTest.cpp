@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/WorkDirSelDlg.h"
+#include "foundation/widgets/WorkDirSelDlg.h"
 #include "platform/sys/SysVolumes.h"
 
 #include <QAbstractButton>

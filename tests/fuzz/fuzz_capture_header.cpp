@@ -2,7 +2,7 @@
 // every file-name and file-size view the loader uses; a crash, a sanitizer
 // report or an allocation out of proportion to the input is a fault.
 #include "foundation/vQDataStream.h"
-#include "shell/CaptureFileFormat.h"
+#include "shell/core/CaptureFileFormat.h"
 
 #include <QBuffer>
 #include <QByteArray>

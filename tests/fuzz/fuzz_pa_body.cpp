@@ -5,7 +5,7 @@
 #include "foundation/TempFileBuffer.h"
 #include "foundation/vQDataStream.h"
 #include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PABodyBlocks.h"
+#include "pa/report/PABodyBlocks.h"
 
 #include <QBuffer>
 #include <QByteArray>

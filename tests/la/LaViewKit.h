@@ -3,7 +3,7 @@
 // window: a new page, test stores, protocol rows, one capture.
 #include "foundation/SampleStore.h"
 #include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/SXAMainWindow.h"

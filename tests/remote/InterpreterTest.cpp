@@ -3,7 +3,7 @@
 #include "remote/RemoteCommandTable.h"
 #include "remote/SXACommandInterpreter.h"
 #include "remote/VqVISAPrivate.h"
-#include "shell/JsonSchemaTable.h"
+#include "shell/core/JsonSchemaTable.h"
 #include "tests/remote/StandInHost.h"
 
 #include <gtest/gtest.h>

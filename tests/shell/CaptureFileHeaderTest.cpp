@@ -4,8 +4,8 @@
 #include "foundation/vQDataStream.h"
 #include "la/window/LaSubWindow.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/CaptureFileFormat.h"
-#include "shell/CaptureFileHeader.h"
+#include "shell/core/CaptureFileFormat.h"
+#include "shell/core/CaptureFileHeader.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

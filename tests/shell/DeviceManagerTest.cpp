@@ -2,8 +2,8 @@
 // cases the simulated runtime cannot show, such as a device that does not
 // answer) and against the simulated runtime with 0, 1 and 3 instruments.
 #include "foundation/DeviceRuntime.h"
-#include "foundation/vQMessageBox.h"
-#include "shell/DeviceManager.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "shell/core/DeviceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The LA side's own reading of a capture-file header (taking the settings of
 // another file) and the save-as dialog's choices.
 #include "la/files/LaSettingsHeaderReader.h"
-#include "la/files/SaveAsSettingDlg.h"
-#include "shell/SaveAsOption.h"
+#include "la/files/widgets/SaveAsSettingDlg.h"
+#include "shell/core/SaveAsOption.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

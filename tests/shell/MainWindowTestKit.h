@@ -3,7 +3,7 @@
 // test's own; message boxes are answered from `answers` (Ok when empty) and
 // their titles kept in `titles`.
 #include "foundation/DeviceRuntime.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MemManager.h"
+#include "shell/core/MemManager.h"
 
 #include "platform/sys/SysMemory.h"
 

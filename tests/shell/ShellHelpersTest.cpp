@@ -1,5 +1,5 @@
-#include "shell/JsonSchemaTable.h"
-#include "shell/ShellHelpers.h"
+#include "shell/core/JsonSchemaTable.h"
+#include "shell/core/ShellHelpers.h"
 
 #include <gtest/gtest.h>
 

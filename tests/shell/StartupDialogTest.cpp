@@ -2,7 +2,7 @@
 // the hand-over to the main window's start-up build, and the picture that
 // Escape does not close.
 #include "foundation/DeviceRuntime.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/PAInitDlg.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/StartupThread.h"

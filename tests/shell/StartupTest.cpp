@@ -1,6 +1,6 @@
 // The start-up pieces run inside the test program: command line, start-up
 // file, temporary-file cleaning, version number, style and meta-type.
-#include "shell/KvaFwTrigInfo.h"
+#include "shell/core/KvaFwTrigInfo.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SingleApplication.h"
 #include "tests/foundation/EnvFixture.h"

@@ -3,10 +3,10 @@
 // and giving up and taking back the devices around a system sleep.
 #include "foundation/DeviceRuntime.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/window/PASubWindow.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/sxaNewPageWidget.h"
 #include "shell/sxaStartMenu.h"

@@ -1,4 +1,4 @@
-#include "shell/SystemTraceLog.h"
+#include "shell/core/SystemTraceLog.h"
 
 #include "tests/common/TestSupport.h"
 

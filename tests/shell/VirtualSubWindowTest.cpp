@@ -5,11 +5,11 @@
 #include "foundation/EnvSettings.h"
 #include "foundation/vQDataStream.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/window/PAWaitStopDlg.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 #include "tests/foundation/EnvFixture.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/I2CFilterWidget.h"
-#include "pa/protocols/i2c/cI2CSetDlg.h"
+#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
+#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
 #include "pa/protocols/i2c/cI2CStat.h"
 #include "pa/protocols/i2c/cPAI2C_FWData.h"
 

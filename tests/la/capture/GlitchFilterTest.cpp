@@ -1,8 +1,8 @@
 // The hardware glitch filter: its width text by sample rate, the channels of
 // a mapped protocol port kept from the device, and the dialog.
 #include "CaptureTestKit.h"
-#include "la/capture/GlitchFilterDlg.h"
-#include "triggers/TriggerEditors.h"
+#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "triggers/widgets/TriggerEditors.h"
 
 #include <gtest/gtest.h>
 

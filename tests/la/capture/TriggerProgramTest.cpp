@@ -3,8 +3,8 @@
 // through the editor registry (accepted, cancelled, silent), the manual
 // trigger's position question, quick sets and converted PA blocks.
 #include "CaptureTestKit.h"
-#include "foundation/vQMessageBox.h"
-#include "triggers/TriggerEditors.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "triggers/widgets/TriggerEditors.h"
 
 #include <gtest/gtest.h>
 

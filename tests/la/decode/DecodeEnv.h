@@ -4,7 +4,7 @@
 // report fallback files all live below <tmp>; message boxes are answered.
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeThread.h"
 #include "la/decode/ResultCopyFile.h"
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 
 #include <QBuffer>
 #include <QLibrary>

@@ -2,8 +2,8 @@
 // format: columns and colours, cell unescaping, the three time formats, the
 // row search and the text and CSV saves byte for byte.
 #include "la/decode/LaDecodeReport.h"
-#include "la/waveform/CursorInfo.h"
-#include "pa/window/cPASaveCSVDat.h"
+#include "la/waveform/core/CursorInfo.h"
+#include "pa/report/cPASaveCSVDat.h"
 #include "tests/foundation/EnvFixture.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // with the visible range's correction.
 #include "RecordingPainter.h"
 
-#include "la/decode/VqGReplay.h"
+#include "la/waveform/VqGReplay.h"
 #include "plugins/framework/VqG_Recorder.h"
 
 #include <gtest/gtest.h>

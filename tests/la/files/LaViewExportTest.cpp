@@ -2,9 +2,9 @@
 // row order without scope rows, cursor codes to times, trigger as origin.
 #include "ExportTestSupport.h"
 #include "la/decode/LaDecodeHandler.h"
-#include "la/files/LaViewExport.h"
-#include "la/waveform/ChInfo.h"
-#include "la/waveform/LaLabelTable.h"
+#include "la/window/LaViewExport.h"
+#include "la/waveform/core/ChInfo.h"
+#include "la/waveform/core/LaLabelTable.h"
 #include "la/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"

@@ -1,4 +1,4 @@
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "la/waveform/ChannelLabel.h"
 
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 
 #include <gtest/gtest.h>
 

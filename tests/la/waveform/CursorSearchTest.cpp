@@ -2,7 +2,7 @@
 // a VCD fixture, each against a plain sample-by-sample scan written from the
 // rules (the oracle), with and without the overview blocks; then the rules'
 // own worked examples and the pulse statistics.
-#include "la/waveform/CursorSearch.h"
+#include "la/waveform/core/CursorSearch.h"
 #include "tests/la/waveform/SearchTestKit.h"
 
 #include <gtest/gtest.h>

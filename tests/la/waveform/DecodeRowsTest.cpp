@@ -5,7 +5,7 @@
 #include "foundation/SampleStore.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"

@@ -4,7 +4,7 @@
 #include "foundation/SampleStore.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/LabelColorTable.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "tests/foundation/EnvFixture.h"

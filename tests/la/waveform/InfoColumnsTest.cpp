@@ -4,7 +4,7 @@
 #include "foundation/SampleStore.h"
 #include "la/capture/LaCapture.h"
 #include "la/capture/LaConvertWfmThread.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
 #include "tests/foundation/EnvFixture.h"
 #include "triggers/TriggerBlock.h"

@@ -1,4 +1,4 @@
-#include "la/waveform/LaLabelTable.h"
+#include "la/waveform/core/LaLabelTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Label operations of the waveform view on its label table: default rows and
 // their wrap-around, buses, merging, decomposing, repeated names, deletion
 // with its confirmation, and the protocol-analyzer label packet.
-#include "foundation/vQMessageBox.h"
+#include "foundation/widgets/vQMessageBox.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/WaveformArea.h"
 #include "tests/foundation/EnvFixture.h"

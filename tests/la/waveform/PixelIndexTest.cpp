@@ -3,7 +3,7 @@
 // blocks.
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
-#include "la/waveform/PixelIndex.h"
+#include "la/waveform/core/PixelIndex.h"
 
 #include <gtest/gtest.h>
 

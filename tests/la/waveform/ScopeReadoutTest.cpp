@@ -1,6 +1,6 @@
 // The external-scope readouts of the view: the value at a time by sample
 // type with its invalid cases, and the pixel of a value.
-#include "la/waveform/ChInfo.h"
+#include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "scope/ExternalScopeChannelData.h"
 #include "tests/foundation/EnvFixture.h"

@@ -3,7 +3,7 @@
 // sample store built from repeated VCD periods, and a sub-window to hold a
 // view (zooming and menus need one).
 #include "foundation/SampleStore.h"
-#include "shell/VirtualSubWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
 #include "tests/common/TestSupport.h"
 
 #include <QFile>

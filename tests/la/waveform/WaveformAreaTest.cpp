@@ -7,7 +7,7 @@
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/MySeparateAction.h"
-#include "la/waveform/TimeBase.h"
+#include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "tests/foundation/EnvFixture.h"

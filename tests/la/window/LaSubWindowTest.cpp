@@ -2,9 +2,9 @@
 // and the close handler with the simulated instrument.
 #include "foundation/DeviceRuntime.h"
 #include "la/window/LaSubWindow.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
 

@@ -3,11 +3,11 @@
 // open-file and language menus and the retranslation with the built
 // translations.
 #include "foundation/vQDataStream.h"
-#include "la/window/LaPopupScrollBar.h"
-#include "la/window/LaToolBar.h"
-#include "shell/CaptureFileFormat.h"
-#include "shell/CaptureFileHeader.h"
-#include "shell/SysEnv.h"
+#include "shell/subwindow/LaPopupScrollBar.h"
+#include "shell/subwindow/LaToolBar.h"
+#include "shell/core/CaptureFileFormat.h"
+#include "shell/core/CaptureFileHeader.h"
+#include "shell/core/SysEnv.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 

@@ -2,9 +2,9 @@
 // measures the default scene's UART (115200 baud on channel 2), the detect
 // button copies the rate, and closing the panel stops and joins the worker.
 #include "foundation/DeviceRuntime.h"
-#include "pa/framework/cChannelWidget.h"
+#include "pa/framework/widgets/cChannelWidget.h"
 #include "pa/framework/cDetectDataRate.h"
-#include "pa/framework/cThresWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

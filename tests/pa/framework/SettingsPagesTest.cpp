@@ -1,13 +1,13 @@
 // Change tracking and reset of the page and filter bases, the data-rate unit
 // modes of the channel panel, and the Protocol Select dialog's Apply,
 // Default, OK and Cancel against a fake protocol module and window.
-#include "foundation/vQMessageBox.h"
-#include "pa/framework/PAProtocolDlg.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "pa/framework/widgets/PAProtocolDlg.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/cChannelWidget.h"
-#include "pa/framework/cCommonWidgetChange.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cCommonWidgetChange.h"
 #include "pa/framework/cProtocolParam.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
 #include "pa/framework/cDetectDataRate.h"
-#include "pa/framework/cThresWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
 
 #include <QComboBox>
 #include <QProgressBar>

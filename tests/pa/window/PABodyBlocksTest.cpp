@@ -3,7 +3,7 @@
 // records and statistics, the older magics, and crafted blocks refused.
 #include "foundation/vQDataStream.h"
 #include "pa/framework/cProtocolStat.h"
-#include "pa/window/PABodyBlocks.h"
+#include "pa/report/PABodyBlocks.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

@@ -4,7 +4,7 @@
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 

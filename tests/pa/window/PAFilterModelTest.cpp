@@ -3,7 +3,7 @@
 // the finished list gives, in order; resets and list clears while the worker
 // runs leave the state of the new list.
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 

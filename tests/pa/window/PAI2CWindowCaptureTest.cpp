@@ -8,7 +8,7 @@
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"

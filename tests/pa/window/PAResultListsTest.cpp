@@ -8,7 +8,7 @@
 #include "pa/window/PARecordList.h"
 #include "pa/window/PARecordListToolbar.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "PAWindowKit.h"
 

@@ -3,7 +3,7 @@
 // that start, pause, stop, the stop conditions, repetitive runs and workers
 // that do not end are driven through the window itself.
 #include "foundation/DeviceRuntime.h"
-#include "la/window/LaToolBar.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAProtocolSettings.h"
@@ -12,8 +12,8 @@
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
 #include "platform/sys/SysMemory.h"
-#include "shell/DeviceManager.h"
-#include "shell/MemManager.h"
+#include "shell/core/DeviceManager.h"
+#include "shell/core/MemManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
 

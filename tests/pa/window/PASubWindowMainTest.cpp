@@ -9,10 +9,10 @@
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterModel.h"
+#include "pa/report/PAFilterModel.h"
 #include "pa/window/PASubWindow.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "PAWindowKit.h"
 

@@ -5,7 +5,7 @@
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "PAWindowKit.h"
 

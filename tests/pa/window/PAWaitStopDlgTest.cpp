@@ -6,7 +6,7 @@
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "PAWindowKit.h"
 

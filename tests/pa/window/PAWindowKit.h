@@ -6,7 +6,7 @@
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/DeviceManager.h"
+#include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"

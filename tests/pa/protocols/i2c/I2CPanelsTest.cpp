@@ -4,12 +4,12 @@
 #include "I2CWordsSupport.h"
 
 #include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i2c/I2CFilterWidget.h"
+#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
 #include "pa/protocols/i2c/I2CHexText.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/cI2CSetDlg.h"
-#include "triggers/cSetClkStretchingDlg.h"
+#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
+#include "triggers/widgets/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,0 +1,57 @@
+#include "foundation/widgets/vQMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+vQMessageBox::TestHook& hookRef() {
+    static vQMessageBox::TestHook hook;
+    return hook;
+}
+} // namespace
+
+void vQMessageBox::setTestHook(TestHook hook) {
+    hookRef() = std::move(hook);
+}
+
+bool vQMessageBox::hasTestHook() {
+    return static_cast<bool>(hookRef());
+}
+
+int vQMessageBox::run(QMessageBox& box) {
+    if (hookRef())
+        return hookRef()(box);
+    return box.exec();
+}
+
+int vQMessageBox::warning(QWidget* parent, const QString& title, const QString& text) {
+    // Boxes need the GUI thread of a GUI application; elsewhere the log has to do.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) {
+        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+        return QMessageBox::Ok;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    return run(box);
+}
+
+int vQMessageBox::answer(QMessageBox& box, int standardButton) {
+    QAbstractButton* b = box.button(static_cast<QMessageBox::StandardButton>(standardButton));
+    if (!b)
+        return -1;
+    b->click();
+    return standardButton;
+}
+
+int vQMessageBox::answerDefault(QMessageBox& box) {
+    QAbstractButton* button = box.defaultButton();
+    if (!button && !box.buttons().isEmpty())
+        button = box.buttons().first();
+    if (!button)
+        return int(QMessageBox::Ok);
+    button->click();
+    return int(box.standardButton(button));
+}

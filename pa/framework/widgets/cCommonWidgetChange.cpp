@@ -1,0 +1,82 @@
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+bool isExactly(const QObject* o, const char* cls) {
+    return qstrcmp(o->metaObject()->className(), cls) == 0;
+}
+} // namespace
+
+cCommonWidgetChange::cCommonWidgetChange() : QWidget(nullptr) {}
+
+void cCommonWidgetChange::On_WidgetChange() {
+    m_changed = true;
+    m_everChanged = true;
+}
+
+void cCommonWidgetChange::watchWidgets(QWidget* form) {
+    m_watched = form;
+    if (!form)
+        return;
+    const auto slot = &cCommonWidgetChange::On_WidgetChange;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (isExactly(w, "QLineEdit")) {
+            connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this, slot);
+        } else if (isExactly(w, "QRadioButton")) {
+            connect(static_cast<QRadioButton*>(w), &QRadioButton::clicked, this, slot);
+            w->setFont(font());
+        } else if (isExactly(w, "QComboBox")) {
+            auto* c = static_cast<QComboBox*>(w);
+            connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, slot);
+            connect(c, &QComboBox::editTextChanged, this, slot);
+        } else if (isExactly(w, "QCheckBox")) {
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this, slot);
+        } else if (isExactly(w, "QSpinBox")) {
+            connect(static_cast<QSpinBox*>(w), qOverload<int>(&QSpinBox::valueChanged), this, slot);
+        } else if (isExactly(w, "QGroupBox")) {
+            connect(static_cast<QGroupBox*>(w), &QGroupBox::clicked, this, slot);
+        }
+    }
+}
+
+cCommonSetDlg::cCommonSetDlg()
+    : m_channelWidget(new cChannelWidget(nullptr)), m_thresWidget(new cThresWidget(nullptr)) {}
+
+cCommonSetDlg::~cCommonSetDlg() {
+    // The threshold panel goes first; the channel panel stops its detection.
+    delete m_thresWidget;
+    m_thresWidget = nullptr;
+    delete m_channelWidget;
+}
+
+void cCommonFilterDlg::clearWidgets(QWidget* form) {
+    m_watched = form;
+    if (!form)
+        return;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (isExactly(w, "QLineEdit"))
+            static_cast<QLineEdit*>(w)->clear();
+        else if (isExactly(w, "QComboBox"))
+            static_cast<QComboBox*>(w)->setCurrentIndex(0);
+        else if (isExactly(w, "QCheckBox"))
+            static_cast<QCheckBox*>(w)->setChecked(false);
+        else if (isExactly(w, "QGroupBox"))
+            static_cast<QGroupBox*>(w)->setChecked(false);
+    }
+}
+
+void cCommonFilterDlg::clearFilterForm(qint32* enableField) {
+    clearWidgets(this);
+    if (enableField)
+        *enableField = 0;
+    m_changed = false;
+}

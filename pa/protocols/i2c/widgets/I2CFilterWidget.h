@@ -1,0 +1,38 @@
+#pragma once
+// The I2C filter panel of the PA window's filter dock: edits the I2C record
+// filter (addresses, data, acknowledge and direction).
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cI2CFilter;
+class QLineEdit;
+namespace Ui {
+class I2CFilterWidget;
+}
+
+class I2CFilterWidget : public cCommonFilterDlg {
+    Q_OBJECT
+public:
+    I2CFilterWidget(cI2CFilter* filter, QWidget* parent = nullptr);
+    ~I2CFilterWidget() override;
+
+    void doFilterApply() override;
+    void doFilterClear() override;
+    void doFilterUpdate2UI() override;
+    bool inputValid() const override;
+
+    Ui::I2CFilterWidget* form() const { return m_ui; }
+
+public slots:
+    // Reads the data text: the number of values written to pQui32 (room for
+    // 8), or -1 when the text is refused.
+    int QStr2QUI32Buf(QString Qstr, quint32* pQui32);
+    QString QUI32Buf2QStr(const quint32* pQui32);
+
+private:
+    // Marks an entry whose text is refused.
+    void checkEntry(QLineEdit* edit);
+    bool entryValid(const QLineEdit* edit) const;
+
+    Ui::I2CFilterWidget* m_ui;
+    cI2CFilter* m_filter;
+};

@@ -1,0 +1,830 @@
+#include "pa/report/PABodyBlocks.h"
+
+#include "foundation/vQDataStream.h"
+#include "pa/framework/cProtocolStat.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace pabody {
+
+namespace {
+
+constexpr int kChunk = 1 << 18;
+constexpr qint64 kMaxStatItemsTotal = 1 << 20;
+
+QString tr(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// ---- writing: records are built in a local buffer and handed to the
+// stream in large runs ----
+class OutBuf {
+public:
+    explicit OutBuf(vQDataStream& s) : m_s(s) { m_buf.reserve(kChunk + 4096); }
+    ~OutBuf() { flush(); }
+    void u8(quint8 v) { m_buf.push_back(char(v)); }
+    void u16(quint16 v) {
+        char b[2];
+        qToBigEndian(v, b);
+        m_buf.append(b, 2);
+    }
+    void u32(quint32 v) {
+        char b[4];
+        qToBigEndian(v, b);
+        m_buf.append(b, 4);
+    }
+    void u64(quint64 v) {
+        char b[8];
+        qToBigEndian(v, b);
+        m_buf.append(b, 8);
+    }
+    void raw(const char* p, int n) { m_buf.append(p, n); }
+    void maybeFlush() {
+        if (m_buf.size() >= kChunk)
+            flush();
+    }
+    void flush() {
+        if (m_buf.isEmpty())
+            return;
+        m_s.writeRawData(m_buf.constData(), m_buf.size());
+        m_buf.resize(0);
+    }
+
+private:
+    vQDataStream& m_s;
+    QByteArray m_buf;
+};
+
+bool isInt64Format(int f) {
+    switch (f) {
+    case 1:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint64 cellInt64(const PARecordCells& c, int i) {
+    switch (c.type(i)) {
+    case PARecordCells::Int:
+        return qint64(c.toInt(i));
+    case PARecordCells::UInt:
+        return qint64(quint32(c.toInt(i)));
+    default:
+        return c.value(i).toLongLong();
+    }
+}
+
+// Writes one cell by its column format; false when a byte array is too
+// long for any reader.
+bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
+    if (c.isNull(i)) {
+        o.u8(0);
+        return true;
+    }
+    o.u8(1);
+    if (f == 2) {
+        const QByteArray t = c.value(i).toString().toLatin1();
+        o.u32(quint32(t.size() + 1));
+        o.raw(t.constData(), t.size());
+        o.u8(0);
+    } else if (f == 3 || f == 12) {
+        const uchar* p = nullptr;
+        int n = 0;
+        QByteArray a;
+        if (!c.bytesView(i, &p, &n)) {
+            a = c.value(i).toByteArray();
+            p = reinterpret_cast<const uchar*>(a.constData());
+            n = a.size();
+        }
+        if (n > kMaxCellBytes)
+            return false;
+        o.u32(quint32(n));
+        if (n > 0) {
+            o.u32(quint32(n));
+            o.raw(reinterpret_cast<const char*>(p), n);
+        }
+    } else if (f == 6 || f == 13) {
+        o.u16(quint16(c.toInt(i)));
+    } else if (isInt64Format(f)) {
+        o.u64(quint64(cellInt64(c, i)));
+    }
+    return true;
+}
+
+// ---- reading: a look-ahead over the stream that never takes more bytes
+// than the block is known to still hold ----
+class InBuf {
+public:
+    explicit InBuf(vQDataStream& s) : m_s(s) { m_buf.resize(kChunk); }
+    // owed: bytes the block certainly still holds from the read position.
+    qint64 owed = 0;
+    bool failed = false;
+
+    bool need(int k) {
+        const int avail = m_end - m_pos;
+        if (avail >= k)
+            return true;
+        if (failed)
+            return false;
+        if (m_pos > 0) {
+            std::memmove(m_buf.data(), m_buf.constData() + m_pos, size_t(avail));
+            m_end = avail;
+            m_pos = 0;
+        }
+        qint64 want = qMax<qint64>(k, qMin<qint64>(owed, m_buf.size())) - avail;
+        if (avail + want > m_buf.size())
+            m_buf.resize(int(avail + want));
+        if (!readRawFully(m_s, m_buf.data() + m_end, int(want))) {
+            failed = true;
+            return false;
+        }
+        m_end += int(want);
+        return true;
+    }
+    const uchar* take(int k) {
+        const uchar* p = reinterpret_cast<const uchar*>(m_buf.constData()) + m_pos;
+        m_pos += k;
+        owed -= k;
+        return p;
+    }
+    bool u8(quint8* v) {
+        if (!need(1))
+            return false;
+        *v = *take(1);
+        return true;
+    }
+    bool u16(quint16* v) {
+        if (!need(2))
+            return false;
+        *v = qFromBigEndian<quint16>(take(2));
+        return true;
+    }
+    bool u32(quint32* v) {
+        if (!need(4))
+            return false;
+        *v = qFromBigEndian<quint32>(take(4));
+        return true;
+    }
+    bool u64(quint64* v) {
+        if (!need(8))
+            return false;
+        *v = qFromBigEndian<quint64>(take(8));
+        return true;
+    }
+    bool atBufferedEnd() const { return m_pos == m_end; }
+
+private:
+    vQDataStream& m_s;
+    QByteArray m_buf;
+    int m_pos = 0;
+    int m_end = 0;
+};
+
+void setNumberCell(PARecordCells& c, int i, qint64 v) {
+    if (v >= INT_MIN && v <= INT_MAX)
+        c.setInt(i, int(v));
+    else if (v > 0 && v <= qint64(0xffffffffu))
+        c.setUInt(i, uint(v));
+    else
+        c.setValue(i, QVariant(qulonglong(v)));
+}
+
+// A text field through the look-ahead into the reader's scratch text (no
+// allocation once it has grown); null for length 0.
+bool readText(InBuf& in, QString* out, bool* isNull, QString* why) {
+    quint32 len = 0;
+    if (!in.u32(&len))
+        return false;
+    *isNull = len == 0;
+    if (len == 0)
+        return true;
+    if (len > quint32(kMaxTextBytes) + 1) {
+        *why = tr("records block: a text of %1 bytes is out of range").arg(len);
+        return false;
+    }
+    in.owed += len;
+    if (!in.need(int(len)))
+        return false;
+    const uchar* p = in.take(int(len));
+    const int n = int(qstrnlen(reinterpret_cast<const char*>(p), len));
+    out->resize(n);
+    QChar* d = out->data();
+    for (int k = 0; k < n; ++k)
+        d[k] = QChar(ushort(p[k]));
+    return true;
+}
+
+quint64 parseStoredText(const QString& t) {
+    if (t == QLatin1String("true"))
+        return 1;
+    if (t == QLatin1String("false"))
+        return 0;
+    return t.trimmed().toULongLong();
+}
+
+bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QString& t, QString* why) {
+    if (textStored) {
+        bool isNull = false;
+        in.owed += 4;
+        if (!readText(in, &t, &isNull, why))
+            return false;
+        if (!isNull)
+            setNumberCell(c, i, qint64(parseStoredText(t)));
+        return true;
+    }
+    if (f == 2) {
+        bool isNull = false;
+        in.owed += 4;
+        if (!readText(in, &t, &isNull, why))
+            return false;
+        if (!isNull)
+            c.setText(i, t);
+        return true;
+    }
+    if (f == 3 || f == 12) {
+        quint32 n = 0;
+        in.owed += 4;
+        if (!in.u32(&n))
+            return false;
+        if (n == 0)
+            return true;
+        if (n > quint32(kMaxCellBytes)) {
+            *why = tr("records block: a cell of %1 bytes is out of range").arg(qint32(n));
+            return false;
+        }
+        quint32 m = 0;
+        in.owed += 4 + qint64(n);
+        if (!in.u32(&m))
+            return false;
+        if (m != n) {
+            *why = tr("records block: a cell states %1 bytes and holds %2").arg(n).arg(m);
+            return false;
+        }
+        if (!in.need(int(n)))
+            return false;
+        c.setBytes(i, in.take(int(n)), int(n));
+        return true;
+    }
+    if (f == 6 || f == 13) {
+        quint16 v = 0;
+        in.owed += 2;
+        if (!in.u16(&v))
+            return false;
+        c.setInt(i, qint16(v));
+        return true;
+    }
+    if (f >= 1 && f <= 14) {
+        quint64 v = 0;
+        in.owed += 8;
+        if (!in.u64(&v))
+            return false;
+        setNumberCell(c, i, qint64(v));
+    }
+    return true;
+}
+
+// ---- statistics ----
+struct StatRecord {
+    qint16 id;
+    qint16 second;
+    char caption[64];
+    qint32 first;
+    qint32 count;
+    qint32 third;
+    quint8 hasChildren;
+    quint8 zero81[3];
+    qint32 rowCount;
+    quint8 zero88[4];
+};
+static_assert(sizeof(StatRecord) == kStatRecordSize, "statistics item record size");
+static_assert(offsetof(StatRecord, caption) == 4 && offsetof(StatRecord, first) == 68 &&
+                  offsetof(StatRecord, hasChildren) == 80 && offsetof(StatRecord, rowCount) == 84,
+              "statistics item record layout");
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "raw records are the in-memory ones");
+
+struct StatRange {
+    bool on = false;
+    qint64 s = 0, e = 0;
+    bool whole = false;
+};
+
+void writeStatList(vQDataStream& s, const QList<PTC_STAT>* list, const StatRange& r) {
+    const int n = list ? list->size() : 0;
+    s.writeInt32(n).writeInt32(kStatRecordSize);
+    for (int k = 0; k < n; ++k) {
+        const PTC_STAT& item = list->at(k);
+        QVector<qint32> rows;
+        rows.reserve(item.records.size());
+        for (int row : item.records) {
+            if (!r.on)
+                rows.append(row);
+            else if (row >= r.s && row <= r.e)
+                rows.append(qint32(row - r.s + 1));
+        }
+        StatRecord rec;
+        std::memset(&rec, 0, sizeof rec);
+        rec.id = item.id;
+        rec.second = item.subCount;
+        std::memcpy(rec.caption, item.caption, sizeof rec.caption);
+        rec.caption[63] = 0;
+        rec.first = item.key;
+        rec.count = item.count;
+        rec.third = item.bytes;
+        if (r.on && !(item.count == -1 || item.count == rows.size() || r.whole)) {
+            rec.count = rows.size();
+            rec.third = -1;
+        }
+        const bool children = item.children && !item.children->isEmpty();
+        rec.hasChildren = children ? 1 : 0;
+        rec.rowCount = rows.size();
+        s.writeRawData(reinterpret_cast<const char*>(&rec), int(sizeof rec));
+        // The row numbers are stream integers, unlike the raw record before them.
+        if (!rows.isEmpty()) {
+            for (qint32& row : rows)
+                row = qToBigEndian(row);
+            s.writeRawData(reinterpret_cast<const char*>(rows.constData()), rows.size() * 4);
+        }
+        if (children)
+            writeStatList(s, item.children, r);
+    }
+}
+
+struct StatReadState {
+    qint64 items = 0;
+    qint64 rows = 0;
+};
+
+bool readStatList(vQDataStream& s, QList<PTC_STAT>* out, int depth, StatReadState* st, QString* why) {
+    if (depth > kMaxStatDepth) {
+        *why = tr("statistics block: lists nested deeper than %1").arg(kMaxStatDepth);
+        return false;
+    }
+    qint32 n = 0, size = 0;
+    s.readInt32(n).readInt32(size);
+    if (s.hasError())
+        return false;
+    if (n < 0 || n > kMaxStatItems || st->items + n > kMaxStatItemsTotal) {
+        *why = tr("statistics block: a list of %1 items is out of range").arg(n);
+        return false;
+    }
+    if (!(size == kStatRecordSize || (size >= 48 && size <= 88))) {
+        *why = tr("statistics block: an item record of %1 bytes").arg(size);
+        return false;
+    }
+    st->items += n;
+    for (qint32 k = 0; k < n; ++k) {
+        char raw[kStatRecordSize];
+        std::memset(raw, 0, sizeof raw);
+        if (!readRawFully(s, raw, size))
+            return false;
+        PTC_STAT item;
+        qint32 rowCount = 0;
+        bool children = false;
+        item.id = qFromLittleEndian<qint16>(raw);
+        item.subCount = qFromLittleEndian<qint16>(raw + 2);
+        if (size > 80) {
+            std::memcpy(item.caption, raw + 4, 64);
+            item.key = qFromLittleEndian<qint32>(raw + 68);
+            item.count = qFromLittleEndian<qint32>(raw + 72);
+            item.bytes = qFromLittleEndian<qint32>(raw + 76);
+            for (int b = 80; b < (size == kStatRecordSize ? 81 : size); ++b)
+                children = children || raw[b] != 0;
+            if (size == kStatRecordSize)
+                rowCount = qFromLittleEndian<qint32>(raw + 84);
+        } else {
+            std::memcpy(item.caption, raw + 4, 24);
+            item.key = qFromLittleEndian<qint32>(raw + 28);
+            item.count = qFromLittleEndian<qint32>(raw + 32);
+            item.bytes = qFromLittleEndian<qint32>(raw + 36);
+            for (int b = 40; b < 48; ++b)
+                children = children || raw[b] != 0;
+        }
+        item.caption[63] = 0;
+        if (rowCount < 0 || st->rows + rowCount > kMaxStatRows) {
+            *why = tr("statistics block: an item with %1 rows is out of range").arg(rowCount);
+            freeStatItemList(out);
+            return false;
+        }
+        st->rows += rowCount;
+        if (rowCount > 0) {
+            QVector<qint32> rows;
+            for (qint32 done = 0; done < rowCount;) {
+                const int step = qMin(rowCount - done, 1 << 16);
+                rows.resize(done + step);
+                if (!readRawFully(s, reinterpret_cast<char*>(rows.data() + done), step * 4)) {
+                    freeStatItemList(out);
+                    return false;
+                }
+                done += step;
+            }
+            item.records.reserve(rowCount);
+            for (qint32 r : rows)
+                item.records.append(qFromBigEndian(r));
+        }
+        if (children) {
+            item.children = new QList<PTC_STAT>;
+            if (!readStatList(s, item.children, depth + 1, st, why)) {
+                freeStatItemList(item.children);
+                delete item.children;
+                freeStatItemList(out);
+                return false;
+            }
+        }
+        out->append(item);
+    }
+    return true;
+}
+
+} // namespace
+
+bool readRawFully(vQDataStream& s, char* out, int n) {
+    int got = 0;
+    while (got < n) {
+        const int r = s.readRawData(out + got, n - got);
+        if (r <= 0 || s.hasError())
+            return false;
+        got += r;
+    }
+    return true;
+}
+
+bool readTextField(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    s.readInt32(len);
+    if (s.hasError() || quint32(len) > quint32(maxBytes) + 1)
+        return false;
+    out->clear();
+    if (len == 0)
+        return true;
+    QByteArray b(len, '\0');
+    if (!readRawFully(s, b.data(), len))
+        return false;
+    *out = QString::fromLatin1(b.constData(), int(qstrnlen(b.constData(), uint(len))));
+    return true;
+}
+
+void writeTextField(vQDataStream& s, const QString& text) {
+    const QByteArray t = text.toLatin1();
+    s.writeInt32(t.size() + 1);
+    s.writeRawData(t.constData(), t.size());
+    s.writeInt8(0);
+}
+
+// ---- column block ----
+
+void writeColumnBlock(vQDataStream& s, bool singleLayout, const ColumnLayout& table0,
+                      const ColumnLayout* table1) {
+    s.writeInt32(qint32(kColumnMagic)).writeInt8(singleLayout ? 1 : 0);
+    auto layout = [&](const ColumnLayout* l) {
+        const int n = l ? qMin(l->names.size(), kMaxColumns) : 0;
+        s.writeInt8(qint8(n));
+        for (int i = 0; i < n; ++i) {
+            writeTextField(s, l->names.at(i));
+            s.writeInt32(i < l->formats.size() ? l->formats.at(i) : 0);
+        }
+    };
+    layout(&table0);
+    layout(table1);
+}
+
+bool readColumnBlock(vQDataStream& s, const ColumnLayout* mainLayout, const QVector<int>& mainValueTypes,
+                     ColumnBlock* out, QString* why) {
+    *out = ColumnBlock();
+    qint32 magic = 0;
+    s.readInt32(magic);
+    if (s.hasError())
+        return false;
+    const quint32 m = quint32(magic);
+    int layouts;
+    if (m == kColumnMagicOldest) {
+        out->singleLayout = true;
+        layouts = 1;
+    } else if (m == kColumnMagicOld || m == kColumnMagic) {
+        bool single = false;
+        s.readBool(single);
+        out->singleLayout = single;
+        // Both counts are always there: a count of 0 is an empty layout,
+        // whose table's records hold no cells.
+        layouts = 2;
+    } else {
+        return !s.hasError(); // unknown: no effect
+    }
+    out->magic = m;
+    for (int k = 0; k < layouts; ++k) {
+        qint8 count = 0;
+        s.readInt8(count);
+        if (s.hasError())
+            return false;
+        if (count < 0 || count > kMaxColumns) {
+            *why = tr("column block: %1 columns").arg(int(quint8(count)));
+            return false;
+        }
+        ColumnLayout& l = out->layout[k];
+        out->textStored[k] = QVector<bool>(count, false);
+        for (int i = 0; i < count; ++i) {
+            QString name;
+            qint32 format = 0;
+            if (!readTextField(s, &name, kMaxTextBytes)) {
+                if (!s.hasError())
+                    *why = tr("column block: a column name is out of range");
+                return false;
+            }
+            s.readInt32(format);
+            if (s.hasError())
+                return false;
+            // Older blocks stored raw-data columns as text.
+            if (m != kColumnMagic && format == 2 && mainLayout && i < mainLayout->formats.size() &&
+                mainLayout->formats.at(i) == 10 && i < mainValueTypes.size() && mainValueTypes.at(i) != 0) {
+                format = 10;
+                if (i >= 1)
+                    out->textStored[k][i - 1] = true;
+            }
+            l.names << name;
+            l.formats << format;
+        }
+    }
+    out->layoutCount = layouts;
+    return !s.hasError();
+}
+
+// ---- records block ----
+
+bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int tableCount, int* progress,
+                       const bool* stop, QString* why) {
+    s.writeInt32(qint32(kRecordsMagic)).writeInt32(tableCount);
+    qint64 total = 0;
+    for (int t = 0; t < tableCount; ++t)
+        total += qMax<qint64>(0, tables[t].last - tables[t].first + 1);
+    const int base = progress ? *progress : 0;
+    qint64 done = 0;
+    for (int t = 0; t < tableCount; ++t) {
+        const RecordsTableOut& tb = tables[t];
+        const int cells = qMax(0, tb.formats.size() - 1);
+        const PARecordList* list = tb.list;
+        qint64 n = 0;
+        if (list && tb.last >= tb.first) {
+            if (tb.report < 0) {
+                n = tb.last - tb.first + 1;
+            } else {
+                for (qint64 r = tb.first; r <= tb.last; ++r)
+                    n += list->at(quint64(r))->report == tb.report;
+            }
+        }
+        s.writeInt64(n);
+        {
+            OutBuf o(s);
+            for (qint64 r = tb.first; n > 0 && r <= tb.last; ++r) {
+                const PAReportRecord* rec = list->at(quint64(r));
+                if (tb.report >= 0 && rec->report != tb.report)
+                    continue;
+                o.u64(rec->timestamp);
+                o.u8(rec->kind);
+                for (int i = 0; i < cells; ++i) {
+                    if (!writeCell(o, rec->cells, i, tb.formats.at(i + 1))) {
+                        *why = tr("row %1 holds a cell of more than %2 bytes").arg(r + 1).arg(kMaxCellBytes);
+                        return false;
+                    }
+                }
+                o.maybeFlush();
+                if ((++done & 1023) == 0) {
+                    if (progress && total > 0)
+                        *progress = base + int(done * 5000 / total);
+                    if (stop && *stop) {
+                        *why = tr("The save was cancelled.");
+                        return false;
+                    }
+                }
+            }
+        }
+        s.writeInt32(tb.currentRow);
+    }
+    if (progress)
+        *progress = base + 5000;
+    return !s.hasError();
+}
+
+bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVector<bool> textStored[2],
+                      int* progress, const bool* stop, RecordsBlock* out, QString* why) {
+    out->present = false;
+    qint32 magic = 0;
+    s.readInt32(magic);
+    if (s.hasError())
+        return false;
+    int tables = 1;
+    bool hasPresentBytes = true;
+    if (quint32(magic) == kRecordsMagic) {
+        s.readInt32(tables);
+        if (s.hasError())
+            return false;
+        if (tables < 0 || tables > 2) {
+            *why = tr("records block: %1 tables").arg(tables);
+            return false;
+        }
+    } else if (quint32(magic) == kRecordsMagicOld) {
+        tables = 1;
+    } else if (quint32(magic) == kRecordsMagicOldest) {
+        tables = 1;
+        hasPresentBytes = false;
+    } else {
+        *why = tr("records block: unknown magic %1").arg(quint32(magic), 8, 16, QLatin1Char('0'));
+        return false;
+    }
+    out->present = true;
+    out->tableCount = tables;
+    const int base = progress ? *progress : 0;
+    InBuf in(s);
+    QString scratch;
+    for (int t = 0; t < tables; ++t) {
+        in.owed += 8;
+        quint64 nu = 0;
+        if (!in.u64(&nu))
+            return false;
+        const qint64 n = qint64(nu);
+        if (n == -1)
+            break;
+        const int cells = qMax(0, formats[t].size() - 1);
+        const qint64 minRecord = 9 + (hasPresentBytes ? cells : 0);
+        if (n < 0 || n > kMaxRecords) {
+            *why = tr("records block: %1 records").arg(n);
+            return false;
+        }
+        RecordsTableIn& tb = out->table[t];
+        tb.present = true;
+        tb.list.reset(new PARecordList);
+        // Reserved as the data arrives: a false count costs no memory.
+        tb.list->reserve(quint64(qMin<qint64>(n, 1 << 16)));
+        in.owed += n * minRecord + 4;
+        QVector<int> fmt(cells);
+        QVector<bool> asText(cells, false);
+        for (int i = 0; i < cells; ++i) {
+            fmt[i] = formats[t].at(i + 1);
+            asText[i] = i < textStored[t].size() && textStored[t].at(i);
+        }
+        PARecordList* list = tb.list.get();
+        qint64 j = 0;
+        while (j < n) {
+            quint64 room = 0;
+            PAReportRecord* space = list->appendSpace(&room);
+            const qint64 run = qMin<qint64>(qint64(room), n - j);
+            for (qint64 k = 0; k < run; ++k, ++j) {
+                if (stop && *stop) {
+                    list->commitAppend(quint64(k));
+                    *why = tr("The load was cancelled.");
+                    return false;
+                }
+                PAReportRecord& rec = space[k];
+                rec.cells.clear();
+                quint64 time = 0;
+                quint8 kind = 0;
+                if (!in.u64(&time) || !in.u8(&kind)) {
+                    list->commitAppend(quint64(k));
+                    return false;
+                }
+                rec.timestamp = time;
+                rec.kind = kind;
+                rec.report = quint8(t);
+                if (kind & 0x80)
+                    tb.marked.append(int(j));
+                for (int i = 0; i < cells; ++i) {
+                    if (hasPresentBytes) {
+                        quint8 present = 0;
+                        if (!in.u8(&present)) {
+                            list->commitAppend(quint64(k));
+                            return false;
+                        }
+                        if (!present)
+                            continue;
+                    }
+                    if (!readCell(in, rec.cells, i, fmt[i], asText[i], scratch, why)) {
+                        list->commitAppend(quint64(k));
+                        return false;
+                    }
+                }
+                if (progress && (j & 1023) == 0)
+                    *progress = base + int((j * 5000) / qMax<qint64>(n, 1) / qMax(tables, 1) +
+                                           qint64(t) * 5000 / qMax(tables, 1));
+            }
+            list->commitAppend(quint64(run));
+        }
+        quint32 row = 0;
+        if (!in.u32(&row))
+            return false;
+        tb.currentRow = qint32(row);
+    }
+    if (!in.atBufferedEnd()) {
+        *why = tr("records block: read past its end");
+        return false;
+    }
+    if (progress)
+        *progress = base + 5000;
+    return !s.hasError();
+}
+
+// ---- bookmark rows ----
+
+void writeBookmarkRowsBlock(vQDataStream& s, const BookmarkRows& rows, int tableCount) {
+    s.writeInt32(qint32(kBookmarkRowsMagic)).writeInt32(tableCount);
+    for (int t = 0; t < tableCount; ++t) {
+        s.writeInt32(2);
+        for (int w = 0; w < 2; ++w) {
+            s.writeInt32(rows.rows[t][w].size());
+            for (int r : rows.rows[t][w])
+                s.writeInt32(r);
+        }
+    }
+}
+
+bool readBookmarkRowsBlock(vQDataStream& s, BookmarkRows* out, QString* why) {
+    qint32 magic = 0, tables = 0;
+    s.readInt32(magic);
+    if (s.hasError())
+        return false;
+    if (quint32(magic) != kBookmarkRowsMagic)
+        return true;
+    s.readInt32(tables);
+    if (s.hasError() || tables < 0 || tables > 2) {
+        *why = tr("bookmark rows block: %1 tables").arg(tables);
+        return false;
+    }
+    for (int t = 0; t < tables; ++t) {
+        qint32 lists = 0;
+        s.readInt32(lists); // not looked at: both lists follow
+        for (int w = 0; w < 2; ++w) {
+            qint32 n = 0;
+            s.readInt32(n);
+            if (s.hasError())
+                return false;
+            if (n < 0 || n > kMaxBookmarkRows) {
+                *why = tr("bookmark rows block: %1 rows").arg(n);
+                return false;
+            }
+            QVector<qint32> v(n);
+            if (n && !readRawFully(s, reinterpret_cast<char*>(v.data()), n * 4))
+                return false;
+            for (qint32 x : v)
+                out->rows[t][w].append(qFromBigEndian(x));
+        }
+    }
+    out->present = true;
+    out->tableCount = tables;
+    return !s.hasError();
+}
+
+// ---- statistics block ----
+
+void writeStatBlock(vQDataStream& s, const QList<PTC_STAT>* const lists[2], int tableCount, qint64 rangeStart,
+                    qint64 rangeEnd, qint64 wholeRows) {
+    StatRange r;
+    r.on = !(rangeStart == -1 && rangeEnd == -1);
+    r.s = rangeStart <= 0 ? 1 : rangeStart;
+    r.e = rangeEnd < 0 ? qint64(INT_MAX) : rangeEnd;
+    r.whole = r.s == 1 && r.e == wholeRows;
+    s.writeInt32(qint32(kStatMagic)).writeInt32(tableCount);
+    for (int t = 0; t < tableCount; ++t)
+        writeStatList(s, lists[t], r);
+}
+
+StatBlock::~StatBlock() {
+    freeStatItemList(&list[0]);
+    freeStatItemList(&list[1]);
+}
+
+bool readStatBlock(vQDataStream& s, StatBlock* out, QString* why) {
+    qint32 magic = 0;
+    s.readInt32(magic);
+    if (s.hasError())
+        return false;
+    int tables;
+    if (quint32(magic) == kStatMagic) {
+        s.readInt32(tables);
+        if (s.hasError())
+            return false;
+        if (tables < 0 || tables > 2) {
+            *why = tr("statistics block: %1 tables").arg(tables);
+            return false;
+        }
+    } else if (quint32(magic) == kStatMagicOld) {
+        tables = 1;
+    } else {
+        return true; // unknown: no effect
+    }
+    out->present = true;
+    out->tableCount = tables;
+    StatReadState st;
+    for (int t = 0; t < tables; ++t)
+        if (!readStatList(s, &out->list[t], 0, &st, why))
+            return false;
+    return !s.hasError();
+}
+
+} // namespace pabody

@@ -1,0 +1,216 @@
+#include "pa/report/PAFilterModel.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/window/PADataModel.h"
+#include "pa/report/PAReportRecord.h"
+#include "pa/report/cHideItems.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+PAFilterModel::PAFilterModel(QObject* parent) : QSortFilterProxyModel(parent), m_copies(new PARecordList) {
+    // Rows are tested again on data changes only while hiding.
+    setDynamicSortFilter(false);
+}
+
+PAFilterModel::~PAFilterModel() {
+    stopHideWorker();
+    delete m_copies;
+}
+
+PARecordList* PAFilterModel::sourceList() const {
+    QMutexLocker lock(&m_hideLock);
+    return m_sourceList;
+}
+
+bool PAFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (!sourceModel())
+        return false;
+    if (m_allRows.load(std::memory_order_acquire))
+        return true;
+    QMutexLocker lock(&m_hideLock);
+    return sourceRow >= 0 && sourceRow < m_flagCount && flagAt(sourceRow);
+}
+
+QVariant PAFilterModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    QMutexLocker lock(&m_headerLock);
+    return section >= 0 && section < m_columnCount ? m_columnNames.at(section) : QString();
+}
+
+void PAFilterModel::setColumnNames(const QStringList& names) {
+    {
+        QMutexLocker lock(&m_headerLock);
+        m_columnNames = names;
+        m_columnCount = names.size();
+    }
+    if (m_columnCount > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
+}
+
+void PAFilterModel::clearStateLocked() {
+    m_flagBits.clear();
+    m_flagCount = 0;
+    m_acceptedRows.clear();
+    m_copies->clear();
+}
+
+// One lock serves the model's whole life: a reset only empties what it
+// guards, so a reader or the worker holding it is never left with a dead one.
+void PAFilterModel::resetFilterModel(PARecordList* list) {
+    {
+        QMutexLocker lock(&m_hideLock);
+        m_sourceList = list;
+        clearStateLocked();
+        ++m_resetEpoch;
+    }
+    if (m_worker)
+        m_worker->wake();
+}
+
+qint64 PAFilterModel::acceptedPosition(int sourceRow) const {
+    QMutexLocker lock(&m_hideLock);
+    auto it = std::lower_bound(m_acceptedRows.begin(), m_acceptedRows.end(), sourceRow);
+    return it != m_acceptedRows.end() && *it == sourceRow ? qint64(it - m_acceptedRows.begin()) : -1;
+}
+
+bool PAFilterModel::acceptedRecord(qint64 pos, PAReportRecord* out) const {
+    QMutexLocker lock(&m_hideLock);
+    if (pos < 0 || quint64(pos) >= m_copies->count())
+        return false;
+    *out = *m_copies->at(quint64(pos));
+    return true;
+}
+
+int PAFilterModel::acceptedCount() const {
+    QMutexLocker lock(&m_hideLock);
+    return int(m_acceptedRows.size());
+}
+
+int PAFilterModel::sourceRowToProxy(int sourceRow) const {
+    if (m_allRows.load(std::memory_order_acquire))
+        return sourceRow;
+    return int(acceptedPosition(sourceRow));
+}
+
+int PAFilterModel::proxyRowToSource(int tableRow) const {
+    if (m_allRows.load(std::memory_order_acquire))
+        return tableRow;
+    QMutexLocker lock(&m_hideLock);
+    return tableRow >= 0 && size_t(tableRow) < m_acceptedRows.size() ? m_acceptedRows[size_t(tableRow)] : -1;
+}
+
+int PAFilterModel::indexToSourceRow(const QModelIndex& tableIndex) const {
+    return tableIndex.isValid() ? proxyRowToSource(tableIndex.row()) : -1;
+}
+
+int PAFilterModel::tableRowToSourceRow(int tableRow) const {
+    return indexToSourceRow(index(tableRow, 0));
+}
+
+int PAFilterModel::findFirstInCopies(const PAReportRecord* pattern, int first) const {
+    QMutexLocker lock(&m_hideLock);
+    return m_copies->indexOf(pattern, first);
+}
+
+bool PAFilterModel::hasHideWorker() const {
+    return m_worker != nullptr;
+}
+
+int PAFilterModel::hideRowsExamined() const {
+    return m_worker ? m_worker->nextRow() : 0;
+}
+
+int PAFilterModel::hideRowsAccepted() const {
+    return m_worker ? m_worker->acceptedCount() : 0;
+}
+
+int PAFilterModel::takeHideProgress(int* previousRow, int* currentRow) {
+    if (m_clearedMark) {
+        m_clearedMark = false;
+        return 1;
+    }
+    if (!m_worker)
+        return 0;
+    int prev = 0, cur = 0;
+    const bool changed = m_worker->takeProgress(&prev, &cur);
+    if (previousRow)
+        *previousRow = prev;
+    if (currentRow)
+        *currentRow = cur;
+    return changed ? 1 : 0;
+}
+
+void PAFilterModel::pauseHideWorker() {
+    if (m_worker)
+        m_worker->requestPause();
+}
+
+void PAFilterModel::stopHideWorker() {
+    if (!m_worker)
+        return;
+    if (m_worker->isRunning()) {
+        m_worker->requestStop();
+        while (m_worker->isRunning())
+            QThread::yieldCurrentThread();
+    }
+    // After running ends the worker no longer touches this model; it is
+    // deleted with its thread.
+    m_worker = nullptr;
+}
+
+void PAFilterModel::invalidateMapping() {
+    invalidate();
+}
+
+void PAFilterModel::clearFilter() {
+    m_allRows.store(true, std::memory_order_release);
+    if (m_worker) {
+        stopHideWorker();
+        m_clearedMark = true;
+    }
+    {
+        QMutexLocker lock(&m_hideLock);
+        clearStateLocked();
+    }
+    setDynamicSortFilter(false);
+    invalidateMapping();
+}
+
+void PAFilterModel::applyFilter() {
+    clearFilter();
+    m_allRows.store(false, std::memory_order_release);
+    m_clearedMark = false;
+    auto* thread = new QThread;
+    auto* worker = new cHideItems(this);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(worker, &cHideItems::finished, thread, &QThread::quit);
+    connect(worker, &cHideItems::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::started, worker, &cHideItems::process);
+    m_worker = worker;
+    thread->start(QThread::InheritPriority);
+    QThread::yieldCurrentThread();
+    thread->setPriority(QThread::LowestPriority);
+    invalidateMapping();
+    setDynamicSortFilter(true);
+}
+
+bool PAFilterModel::UpdateRecordSize() {
+    if (!m_worker)
+        return false;
+    m_worker->wake();
+    return true;
+}
+
+bool PAFilterModel::matchRow(int row) const {
+    if (m_matcher)
+        return m_matcher(row);
+    auto* source = qobject_cast<PADataModel*>(sourceModel());
+    PAProtocolInstance* instance = source ? source->protocolInstance() : nullptr;
+    return !instance || instance->matchRecord(row, source->report());
+}

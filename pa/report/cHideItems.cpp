@@ -1,0 +1,213 @@
+#include "pa/report/cHideItems.h"
+
+#include "pa/window/PADataModel.h"
+#include "pa/report/PAFilterModel.h"
+#include "pa/report/PAReportRecord.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <climits>
+#include <vector>
+
+namespace {
+// Rows examined between two visits of the locks.
+constexpr int kBatch = 4096;
+} // namespace
+
+cHideItems::cHideItems(PAFilterModel* model) : m_model(model) {}
+
+void cHideItems::requestStop() {
+    QMutexLocker lock(&m_lock);
+    m_keepRunning = false;
+    m_wakePending = true;
+    m_wait.wakeAll();
+}
+
+void cHideItems::requestPause() {
+    QMutexLocker lock(&m_lock);
+    m_pauseRequest = true;
+}
+
+void cHideItems::wake() {
+    QMutexLocker lock(&m_lock);
+    m_wakePending = true;
+    m_wait.wakeAll();
+}
+
+int cHideItems::nextRow() const {
+    QMutexLocker lock(&m_lock);
+    return m_nextRow;
+}
+
+int cHideItems::acceptedCount() const {
+    QMutexLocker lock(&m_lock);
+    return m_acceptedCount;
+}
+
+bool cHideItems::takeProgress(int* previousRow, int* currentRow) {
+    QMutexLocker lock(&m_lock);
+    *previousRow = m_lastReported;
+    *currentRow = m_nextRow;
+    if (!m_progressChanged)
+        return false;
+    m_progressChanged = false;
+    m_lastReported = m_nextRow;
+    return true;
+}
+
+void cHideItems::restartCounters() {
+    QMutexLocker lock(&m_lock);
+    m_nextRow = m_lastReported = m_acceptedCount = 0;
+    m_progressChanged = true;
+}
+
+void cHideItems::process() {
+    PAFilterModel* fm = m_model;
+    auto* source = qobject_cast<PADataModel*>(fm->sourceModel());
+    QMutex* listLock = source ? source->listMutex() : nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastEvent = 0, lastProgress = 0;
+    quint64 epoch;
+    {
+        QMutexLocker lock(&fm->m_hideLock);
+        epoch = fm->m_resetEpoch;
+    }
+    restartCounters();
+    int next = 0;
+    // Set when the worker last reported being caught up, so a wake-up that
+    // finds nothing new does not report it again.
+    bool reported = false;
+    std::vector<uchar> accept;
+    accept.reserve(kBatch);
+
+    auto countOf = [&](PARecordList* list) -> int {
+        if (!list || !listLock)
+            return 0;
+        QMutexLocker lock(listLock);
+        return int(qMin<quint64>(list->count(), quint64(INT_MAX)));
+    };
+
+    for (;;) {
+        {
+            QMutexLocker lock(&m_lock);
+            if (!m_keepRunning)
+                break;
+        }
+        PARecordList* list;
+        {
+            QMutexLocker lock(&fm->m_hideLock);
+            if (fm->m_resetEpoch != epoch) {
+                epoch = fm->m_resetEpoch;
+                next = 0;
+                reported = false;
+                restartCounters();
+            }
+            list = fm->m_sourceList ? fm->m_sourceList : (source ? source->recordList() : nullptr);
+        }
+        const int count = countOf(list);
+        if (count < next) {
+            // The list was emptied under us without a reset: start again.
+            QMutexLocker lock(&fm->m_hideLock);
+            fm->clearStateLocked();
+            next = 0;
+            reported = false;
+            restartCounters();
+            continue;
+        }
+        bool paused;
+        {
+            QMutexLocker lock(&m_lock);
+            paused = m_pauseRequest;
+        }
+        if (next == count || paused) {
+            if (!reported || paused)
+                emit fm->sig_Finished();
+            reported = true;
+            QMutexLocker lock(&m_lock);
+            m_progressChanged = true;
+            if (m_keepRunning && !m_wakePending)
+                m_wait.wait(&m_lock);
+            m_wakePending = false;
+            m_progressChanged = false;
+            m_pauseRequest = false;
+            continue;
+        }
+        reported = false;
+
+        // Match outside every lock (the protocol's filter takes the list's
+        // own lock to read a record).
+        const int end = int(qMin<qint64>(count, qint64(next) + kBatch));
+        accept.resize(size_t(end - next));
+        for (int r = next; r < end; ++r)
+            accept[size_t(r - next)] = r == 0 || fm->matchRow(r);
+
+        // Copy under the list's lock, which guards against a clear, then
+        // publish under the hide lock.
+        int accepted = 0;
+        bool restart = false;
+        {
+            QMutexLocker listLocker(listLock);
+            QMutexLocker lock(&fm->m_hideLock);
+            if (fm->m_resetEpoch != epoch) {
+                restart = true; // picked up at the top
+            } else if (list->count() < quint64(end)) {
+                fm->clearStateLocked();
+                restart = true;
+                next = 0;
+                restartCounters();
+            } else {
+                qint64 bit = fm->m_flagCount;
+                fm->m_flagBits.resize(size_t((bit + (end - next) + 63) >> 6), 0);
+                for (int r = next; r < end; ++r, ++bit) {
+                    if (!accept[size_t(r - next)])
+                        continue;
+                    fm->m_flagBits[size_t(bit >> 6)] |= quint64(1) << (bit & 63);
+                    fm->m_acceptedRows.push_back(r);
+                    fm->m_copies->append(list->at(quint64(r)));
+                    ++accepted;
+                }
+                fm->m_flagCount = bit;
+            }
+        }
+        if (restart)
+            continue;
+        next = end;
+        const qint64 now = clock.elapsed();
+        {
+            QMutexLocker lock(&m_lock);
+            m_nextRow = next;
+            m_acceptedCount += accepted;
+            if (now - lastProgress >= 1000) {
+                m_progressChanged = true;
+                lastProgress = now;
+            }
+        }
+        if (now - lastEvent >= 300) {
+            QCoreApplication::processEvents();
+            lastEvent = now;
+        }
+    }
+
+    PARecordList* list;
+    {
+        QMutexLocker lock(&fm->m_hideLock);
+        list = fm->m_sourceList ? fm->m_sourceList : (source ? source->recordList() : nullptr);
+    }
+    const int count = countOf(list);
+    {
+        QMutexLocker lock(&m_lock);
+        m_progressChanged = true;
+        m_nextRow = count;
+        m_lastReported = 0;
+    }
+    QThread::msleep(5);
+    emit fm->sig_Finished();
+    m_running.store(false, std::memory_order_release);
+    // From here on the filter model may be gone.
+    emit finished();
+    if (QThread* t = thread())
+        t->quit();
+}

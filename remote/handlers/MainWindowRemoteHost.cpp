@@ -1,0 +1,62 @@
+#include "remote/handlers/MainWindowRemoteHost.h"
+
+#include "la/window/LaSubWindow.h"
+#include "remote/handlers/RemoteWindowAccess.h"
+#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/VirtualSubWindow.h"
+#include "shell/VqApplication.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+MainWindowRemoteHost::MainWindowRemoteHost(SXAMainWindow* window) : m_window(window) {
+    // Stands in for the application's table where there is no application object.
+    m_ownTable.init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
+}
+
+VirtualSubWindow* MainWindowRemoteHost::activeWindow() {
+    QMdiSubWindow* sub = m_window->activeOrLastSubWindow();
+    return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+}
+
+int MainWindowRemoteHost::remoteSubWindowCount() {
+    return m_window->subWindowCount();
+}
+
+int MainWindowRemoteHost::remoteActiveWindowKind() {
+    VirtualSubWindow* w = activeWindow();
+    if (!w)
+        return 0;
+    return w->fileKind == 2 ? 2 : 1;
+}
+
+bool MainWindowRemoteHost::remoteActiveWindowBusy() {
+    VirtualSubWindow* w = activeWindow();
+    return w && w->isBusy();
+}
+
+bool MainWindowRemoteHost::remoteModalWindowOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+int MainWindowRemoteHost::remoteActiveReportView() {
+    return remotewin::laReportView(qobject_cast<LaSubWindow*>(activeWindow()));
+}
+
+bool MainWindowRemoteHost::remoteActiveDevices(QList<int>* modelCodes, QStringList* serials) {
+    VirtualSubWindow* w = activeWindow();
+    if (!w)
+        return false;
+    const int count = qBound(0, int(w->deviceCount), int(VirtualSubWindow::kPositions));
+    for (int i = 0; i < count; ++i) {
+        serials->append(w->deviceSerial[i]);
+        modelCodes->append(w->deviceSerial[i].isEmpty() ? 0 : w->queryModelCode(i));
+    }
+    return true;
+}
+
+const JsonSchemaTable& MainWindowRemoteHost::remoteSchemaTable() {
+    if (VqApplication* app = VqApplication::instance())
+        return *app->jsonSchemaTable();
+    return m_ownTable;
+}

@@ -1,0 +1,293 @@
+// Captures: start and stop of the LA and PA pages, the LA progress queries and
+// the hidden LA capture settings (*LA:I_CAPTURE).
+#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteWindowAccess.h"
+
+#include "foundation/Formatting.h"
+#include "la/capture/LaCapture.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
+#include "shell/subwindow/LaToolBar.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/SXAMainWindow.h"
+#include "shell/core/ShellHelpers.h"
+
+#include <functional>
+#include <limits>
+
+using namespace remotecmd;
+
+namespace {
+
+const char* const kStatusTexts[] = {
+    "Capturing",
+    "Data Transferring",
+    "Data Processing",
+    "Wait For DSO Capture",
+    "Capture Finished",
+    "Analyzing",
+    "Analysis Finished",
+    "Pre-Trigger",
+    "Wait For Trigger",
+    "Post-Trigger",
+    "Wait For DSO Initial",
+    "Saving Report",
+    "Report Save Finished",
+    "File Load Finish",
+    nullptr,
+    "Searching Report",
+    "Search Finished",
+    "SWFilter Processing",
+    "SWFilter Processing",
+    "SWFilter Processing",
+    "SWFilter Processing",
+    "SWFilter Finished",
+    "SWFilter Finished",
+    "File Saving",
+    "File Save Finished",
+};
+
+// Names of the trigger types, with their codes.
+const char* const kTriggerNames[] = {
+    "Free Run",
+    "Manual",
+    "Single Level",
+    "Multi Level",
+    "Parallel Clause",
+    "Width",
+    "Timeout",
+    "External",
+    "CAN",
+    "I2C",
+    "I2S",
+    "LIN",
+    "MDIO",
+    "ProfiBus",
+    "SPI",
+    "UART",
+    "USB 1.1",
+    "SDIO/MMC",
+    "NAND Flash",
+    "SD 4.0",
+    "SDIO/MMC Data",
+    "Serial Flash",
+    "eSPI",
+    "LPC",
+    "SVID",
+    "USB PD",
+    "SVI2",
+    "SMBus",
+    "PMBus",
+    "HIDoverI2C",
+    "MIPI SPMI",
+    "DALI2",
+    "MIPI I3C",
+    "Modbus",
+    "DP_AuxCh",
+    "MIPI RFFE",
+    "SVI3",
+    "UFS",
+    "MiniLED",
+    "MCTP",
+    "MCTP over SMBus/I2C",
+    "MCTP over I2C",
+    "LTPI",
+};
+const int kTriggerCodes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                             15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                             30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 50, 50, 52};
+static_assert(sizeof kTriggerNames / sizeof kTriggerNames[0] ==
+                  sizeof kTriggerCodes / sizeof kTriggerCodes[0],
+              "one code per name");
+
+LaSubWindow* activeLa(SXAMainWindow& main) {
+    return qobject_cast<LaSubWindow*>(activeWindow(main));
+}
+
+int phaseOf(LaSubWindow* w) {
+    return w->lastPhase() & 0xFFFF;
+}
+
+int startLa(SXAMainWindow& main) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    if (remotewin::captureRunning(w))
+        return 1011;
+    w->toolBar->on_bnLaStart_clicked();
+    return 0;
+}
+
+int stopLa(SXAMainWindow& main) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    if (!remotewin::captureRunning(w))
+        return 1012;
+    w->toolBar->on_bnLaStop_clicked();
+    return 0;
+}
+
+int triggered(SXAMainWindow& main, RemoteReply& reply) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    bool yes;
+    if (remotewin::captureRunning(w)) {
+        const int s = phaseOf(w);
+        yes = s == 1 || s == 2 || s == 4 || s == 5 || s == 6 || s == 9;
+    } else {
+        yes = w->waveform->fTrigValid;
+    }
+    reply.text = yes ? QStringLiteral("1") : QStringLiteral("0");
+    return 1;
+}
+
+int progress(SXAMainWindow& main, RemoteReply& reply) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    const int s = phaseOf(w);
+    if (s == 0)
+        reply.text = QStringLiteral("0");
+    else if ((s == 7 || s == 8 || s == 9) && remotewin::captureRunning(w))
+        reply.text = formatPercent(w->lastProgress());
+    else
+        reply.text = formatPercent(0);
+    return 1;
+}
+
+int status(SXAMainWindow& main, RemoteReply& reply) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    const int s = phaseOf(w);
+    const int n = int(sizeof kStatusTexts / sizeof kStatusTexts[0]);
+    if (s < n && kStatusTexts[s])
+        reply.text = QString::fromLatin1(kStatusTexts[s]);
+    else
+        reply.text = QStringLiteral("Unknown Status (%1)").arg(s);
+    return 1;
+}
+
+int sampleRateList(SXAMainWindow& main, RemoteReply& reply) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    QStringList rates;
+    for (qint64 r : remotewin::laSampleRates(w))
+        rates << QString::number(r);
+    reply.text = rates.join(QLatin1Char(','));
+    return 1;
+}
+
+int sampleRate(SXAMainWindow& main, RemoteReply& reply) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    reply.text = formatFrequency(double(w->capture()->sampleRate(false)), 1);
+    return 1;
+}
+
+int setSampleRate(SXAMainWindow& main, const QStringList& para) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    // From the lowest rate the program knows to the highest the window's
+    // device allows: a rate of 0 or a fraction of a hertz would end the next
+    // capture at once, empty.
+    const QList<qint64> known = LaToolBar::sampleRateTable();
+    const qint64 lowest = known.isEmpty() ? 1 : known.last();
+    const qint64 highest = w->toolBar ? w->toolBar->highestSampleRate() : w->getDeviceMaxSampleRate(0);
+    const RemoteNumber rate = frequencyParameter(para, 0, lowest, highest);
+    if (rate.state == RemoteNumber::TooSmall && (rate.value < 0 || parseValueWithSuffix(para.at(0)) < 0))
+        return 1028;
+    if (!rate.ok())
+        return 13;
+    w->capture()->setSampleRate(rate.value);
+    w->capture()->onMemoryChanged(nullptr);
+    // The tool bar shows the rate the next capture uses.
+    if (w->toolBar)
+        w->toolBar->showSampleRate(rate.value);
+    return 0;
+}
+
+// The commands that take one whole number and then act on the capture.
+int withNumber(SXAMainWindow& main, const QStringList& para,
+               const std::function<void(LaSubWindow*, int)>& act) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    const RemoteNumber n =
+        wholeParameter(para, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n.ok())
+        return 13;
+    act(w, int(n.value));
+    return 0;
+}
+
+int triggerType(SXAMainWindow& main, const QStringList& para) {
+    LaSubWindow* w = activeLa(main);
+    if (!w)
+        return 1005;
+    if (para.isEmpty())
+        return 13;
+    const int n = int(sizeof kTriggerCodes / sizeof kTriggerCodes[0]);
+    const int code = lookupKeyword(para.at(0), kTriggerCodes, kTriggerNames, n);
+    if (code < 0)
+        return 13;
+    // Called directly rather than from the trigger menu, the controller takes
+    // the type with its kept settings and opens no settings dialog, which no
+    // one at the instrument might be there to close.
+    w->capture()->on_TriggerSetting(code);
+    return 0;
+}
+
+int startPa(SXAMainWindow& main) {
+    auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
+    if (!w)
+        return 1006;
+    if (remotewin::captureRunning(w))
+        return 1011;
+    return remotewin::paStartCapture(w) ? 0 : 9998;
+}
+
+int stopPa(SXAMainWindow& main) {
+    auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
+    if (!w)
+        return 1006;
+    if (!remotewin::captureRunning(w))
+        return 1012;
+    return remotewin::paStopCapture(w) ? 0 : 9998;
+}
+
+} // namespace
+
+void installCaptureCommands(SXACommandInterpreter& in, SXAMainWindow& main) {
+    SXAMainWindow* m = &main;
+    addHandler(in, 8193, [m](const QStringList&, RemoteReply&) { return startLa(*m); });
+    addHandler(in, 8194, [m](const QStringList&, RemoteReply&) { return stopLa(*m); });
+    addHandler(in, 8195, [m](const QStringList&, RemoteReply& r) { return triggered(*m, r); });
+    addHandler(in, 8196, [m](const QStringList&, RemoteReply& r) { return progress(*m, r); });
+    addHandler(in, 8197, [m](const QStringList&, RemoteReply& r) { return status(*m, r); });
+    addHandler(in, 8198, [m](const QStringList&, RemoteReply& r) { return sampleRateList(*m, r); });
+    addHandler(in, 8199, [m](const QStringList&, RemoteReply& r) { return sampleRate(*m, r); });
+    addHandler(in, 8200, [m](const QStringList& p, RemoteReply&) { return setSampleRate(*m, p); });
+    addHandler(in, 8201, [](const QStringList&, RemoteReply& r) {
+        r.text = QStringLiteral("16");
+        return 1;
+    });
+    addHandler(in, 8203, [m](const QStringList& p, RemoteReply&) {
+        return withNumber(*m, p, [](LaSubWindow* w, int n) { w->capture()->setChannelMode(n); });
+    });
+    // The capture controller's slot-B selection does nothing.
+    addHandler(in, 8204, [m](const QStringList& p, RemoteReply&) {
+        return withNumber(*m, p, [](LaSubWindow*, int) {});
+    });
+    addHandler(in, 8205, [m](const QStringList& p, RemoteReply&) {
+        return withNumber(*m, p, [](LaSubWindow* w, int n) { w->capture()->setTransitionalStorage(n != 0); });
+    });
+    addHandler(in, 8206, [m](const QStringList& p, RemoteReply&) { return triggerType(*m, p); });
+    addHandler(in, 12289, [m](const QStringList&, RemoteReply&) { return startPa(*m); });
+    addHandler(in, 12290, [m](const QStringList&, RemoteReply&) { return stopPa(*m); });
+}

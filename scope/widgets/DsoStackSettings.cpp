@@ -1,0 +1,13 @@
+#include "scope/widgets/DsoStackSettings.h"
+
+namespace {
+DsoStackDialogRunner g_runner = nullptr;
+}
+
+void setDsoStackDialogRunner(DsoStackDialogRunner runner) {
+    g_runner = runner;
+}
+
+int runDsoStackDialog(DsoStackSettings* settings, QWidget* parent) {
+    return (g_runner && settings) ? g_runner(settings, parent) : 0;
+}

@@ -1,0 +1,537 @@
+#include "shell/subwindow/VirtualSubWindow.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "foundation/EnvSettings.h"
+#include "foundation/TempFileBuffer.h"
+#include "foundation/vQDataStream.h"
+#include "foundation/widgets/WidgetHelpers.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "shell/subwindow/LaToolBar.h"
+#include "platform/devrt/VqLARun.h"
+#include "resources/WindowIcons.h"
+#include "shell/core/DeviceManager.h"
+#include "shell/SXAMainWindow.h"
+#include "shell/core/ShellHelpers.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+struct ModelRow {
+    int code;
+    const char* name;
+};
+
+const ModelRow kModels[] = {
+    {100, "SX472E"},   {102, "SX472B"},   {101, "SX472B+"},  {111, "SX473B"},   {112, "SX473F"},
+    {110, "SX473E"},   {130, "SX475E"},   {131, "SX475B"},   {132, "SX475F"},   {133, "SX475T"},
+    {140, "SX475ES"},  {141, "SX475BS"},  {142, "SX475FS"},  {143, "SX475TS"},  {280, "NV527E"},
+    {281, "NV527B"},   {290, "NV528E"},   {291, "NV528B"},   {283, "NV527E+"},  {284, "NV527B+"},
+    {293, "NV528E+"},  {294, "NV528B+"},  {270, "NV927E"},   {271, "NV927B"},   {272, "NV928E"},
+    {273, "NV928B"},   {275, "NV927E"},   {276, "NV927B"},   {277, "NV928E"},   {278, "NV928B"},
+    {200, "KV815B"},   {201, "KV815E"},   {210, "KV835B"},   {211, "KV835B+"},  {220, "KV835B"},
+    {221, "KV835B+"},  {222, "KV835Pro"}, {225, "KV835B"},   {226, "KV835B+"},  {227, "KV835Pro"},
+    {300, "QM284E"},   {301, "QM285E"},   {302, "QM285B"},   {305, "QM285B-"},  {303, "QM595B+"},
+    {311, "QM685E"},   {312, "QM685B"},   {313, "QM695B"},   {-320, "ZORX-A1"}, {-321, "ZORX-A2"},
+    {-322, "ZORX-A3"}, {-323, "ZORX-A4"}, {331, "ZORX-B2"},  {332, "ZORX-B3"},  {333, "ZORX-B4"},
+    {400, "YVS547E"},  {401, "YVS549E"},  {402, "YVS549B"},  {403, "YVS557B+"}, {404, "YVS557B"},
+    {410, "YVS547W"},  {411, "YVS549W"},  {420, "YVS347E"},  {421, "YVS349E"},  {422, "YVS357B"},
+    {415, "YVS547N"},  {416, "YVS549N"},  {432, "YVS549M"},  {433, "YVS557MP"}, {434, "YVS557M"},
+    {443, "YVS559B+"}, {406, "YVS549E+"}, {407, "YVS549B+"}, {500, "YVS759H"},  {501, "YVS759D"},
+    {502, "YVS759E"},  {503, "YVS759B"},  {504, "YVS759V"},  {550, "RM798H"},   {551, "RM798E"},
+    {552, "RM798B"},   {554, "RM798V"},   {0, nullptr},
+};
+
+const ModelRow* findModel(int code) {
+    for (const ModelRow* r = kModels; r->name; ++r)
+        if (r->code == code)
+            return r;
+    return nullptr;
+}
+
+bool inRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+const char kPurple[] = "border:1px solid grey; border-radius: 5px;background:rgb(163, 73, 164);";
+const char kOrange[] = "border:1px solid grey; border-radius: 5px;background:rgb(255, 204, 153);";
+const char kGreen[] = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204);";
+const char kPlain[] = "border:1px solid grey; border-radius: 5px;";
+
+} // namespace
+
+VirtualSubWindow::VirtualSubWindow(SXAMainWindow* parent) : QMainWindow(parent), mainWindow(parent) {
+    for (quint32& s : deviceSlot)
+        s = kNoDevice;
+    setAccessibleName(QStringLiteral("VirtualSubWindow"));
+    initWindowIconResources();
+
+    showToolbarButton = new QToolButton();
+    showToolbarButton->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_TOOLBAR_MAX.png")));
+    showToolbarButton->setText(tr("&Show Toolbar"));
+    showToolbarButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    showToolbarButton->setStyleSheet(QStringLiteral(
+        "QToolButton {font: 10pt \"Arial\"; background-color: rgba(0, 0, 0, 0);} QToolButton:hover {font: "
+        "10pt \"Arial\"; background-color: rgb(202, 221, 220);} QToolButton:pressed{font: 10pt \"Arial\"; "
+        "background-color: rgb(144, 185, 183);}"));
+    connect(showToolbarButton, &QToolButton::clicked, this, &VirtualSubWindow::on_ToolbarShow);
+    menuBar()->setCornerWidget(showToolbarButton, Qt::TopRightCorner);
+    menuBar()->hide();
+    connect(this, &VirtualSubWindow::sig_DataChange, this, &VirtualSubWindow::On_DataChange);
+}
+
+VirtualSubWindow::~VirtualSubWindow() {
+    menuBar()->setCornerWidget(nullptr, Qt::TopRightCorner);
+    delete showToolbarButton;
+    if (swapFile) {
+        const QString name = swapFile->fileName();
+        delete swapFile;
+        // Temporary files go with their window.
+        if (!name.isEmpty() && QFileInfo::exists(name))
+            QFile::remove(name);
+    }
+}
+
+// ---- swap file ----
+
+bool VirtualSubWindow::setActive(bool active, bool reserved, bool suspendSwap) {
+    if (active == holdsDevices)
+        return false;
+    holdsDevices = active;
+    if (suspendSwap)
+        return false;
+    if (active) {
+        if (!swapFile)
+            return false;
+        reloadSwap();
+        return true;
+    }
+    return writeSwap(reserved);
+}
+
+bool VirtualSubWindow::writeSwap(bool reserved) {
+    // A swap file removed behind our back is made anew, exclusively.
+    if (swapFile && !QFileInfo::exists(swapFile->fileName())) {
+        delete swapFile;
+        swapFile = nullptr;
+        swapHoldsBody = false;
+    }
+    if (!swapFile) {
+        const QString name = makeTempFileName();
+        if (name.isEmpty()) {
+            // Nowhere to put the body: it stays in memory rather than being lost.
+            if (dataDirty)
+                tellUser(tr("No swap file could be created for %1 in the temporary folder; its data stays "
+                            "in memory.")
+                             .arg(m_fileName));
+            else {
+                clearData();
+                releaseData();
+            }
+            return true;
+        }
+        swapFile = new QTemporaryFile();
+        swapFile->setFileName(name);
+    }
+    if (!dataDirty) {
+        clearData();
+        releaseData();
+        return true;
+    }
+    QFile* file = swapFile; // reopens the named file; never a new name
+    bool ok = file->open(QIODevice::ReadWrite) && swapFile->resize(0);
+    if (ok) {
+        {
+            // Stored plain: the file lives for this run only, and deflating a
+            // large capture would stall every page switch for seconds.
+            vQDataStream stream(swapFile);
+            ok = saveBody(stream, 1, reserved, -1, -1, nullptr);
+        } // the stream writes its last block here
+        ok = ok && swapFile->flush() && swapFile->error() == QFileDevice::NoError;
+    }
+    swapFile->close();
+    swapHoldsBody = ok;
+    if (ok)
+        dataDirty = false;
+    else
+        tellUser(tr("The data of %1 could not be written to its swap file (%2); it stays in memory.")
+                     .arg(m_fileName, swapFile->errorString()));
+    return true;
+}
+
+void VirtualSubWindow::reloadSwap() {
+    // Nothing was written (a window without changes) or the write failed and
+    // the data never left memory.
+    if (!swapHoldsBody)
+        return;
+    const QString name = swapFile->fileName();
+    QFile* file = swapFile;
+    if (!QFileInfo::exists(name) || !file->open(QIODevice::ReadOnly)) {
+        dropAfterFailedReload(tr("its swap file %1 has vanished").arg(name));
+        return;
+    }
+    bool ok;
+    QString why;
+    {
+        vQDataStream stream(swapFile);
+        ok = loadBody(stream, 1) && !stream.hasError();
+        why = stream.errorString();
+    }
+    swapFile->close();
+    if (!ok)
+        dropAfterFailedReload(tr("its swap file %1 is corrupt%2")
+                                  .arg(name, why.isEmpty() ? QString() : QStringLiteral(" (") + why + ")"));
+}
+
+void VirtualSubWindow::dropAfterFailedReload(const QString& why) {
+    clearData();
+    releaseData();
+    swapHoldsBody = false;
+    // The empty window is what the next deactivation must store.
+    dataDirty = true;
+    tellUser(tr("The data of %1 could not be restored: %2. The window stays open and empty.")
+                 .arg(m_fileName, why));
+}
+
+void VirtualSubWindow::tellUser(const QString& text) {
+    // The window switch runs on the wait dialog's worker: the box goes to the
+    // GUI thread.
+    auto show = [text] { vQMessageBox::warning(nullptr, tr("Warning"), text); };
+    if (QThread::currentThread() == thread())
+        show();
+    else
+        QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
+}
+
+void VirtualSubWindow::postRefreshEvent() {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kRefreshEventType)));
+}
+
+// ---- device information ----
+
+bool VirtualSubWindow::runtimeInfo(int i, int id, qint32* value) {
+    if (i < 0 || i >= kPositions || deviceSlot[i] >= kNoDevice)
+        return false;
+    return getDeviceInfo(int(deviceSlot[i]), id, value);
+}
+
+bool VirtualSubWindow::isDeviceDisconnected() const {
+    return deviceSerial[0].isEmpty() || usbConnection == 0;
+}
+
+int VirtualSubWindow::queryModelCode(int i) {
+    qint32 v = fileModelCode ? fileModelCode : -100;
+    runtimeInfo(i, VQLA_INFO_MODEL_CODE, &v);
+    modelCode = v;
+    return v;
+}
+
+int VirtualSubWindow::getDeviceOptionFlags(int i) {
+    qint32 v = 0;
+    return runtimeInfo(i, VQLA_INFO_DEVICE_KIND, &v) ? v : 0;
+}
+
+bool VirtualSubWindow::isModelGroupA() {
+    const int c = queryModelCode(0);
+    return inRange(c, 220, 222) || inRange(c, 270, 273) || inRange(c, -273, -270) || inRange(c, -222, -220);
+}
+
+bool VirtualSubWindow::isModelGroupB() {
+    const int c = queryModelCode(0);
+    return inRange(c, 225, 227) || inRange(c, 275, 278) || inRange(c, -278, -275) || inRange(c, -227, -225);
+}
+
+int VirtualSubWindow::getDevicePortCount(int i) {
+    qint32 v = 0;
+    return runtimeInfo(i, VQLA_INFO_PORT_COUNT, &v) ? v : 1;
+}
+
+int VirtualSubWindow::getChannelsPerPort(int i) {
+    qint32 v = 0;
+    return runtimeInfo(i, VQLA_INFO_CHANNELS_PER_PORT, &v) ? v : 16;
+}
+
+qint64 VirtualSubWindow::getDeviceMaxSampleRate(int i) {
+    qint32 v = 0;
+    return runtimeInfo(i, VQLA_INFO_MAX_RATE_100MHZ, &v) ? qint64(v) * 100000000 : 200000000;
+}
+
+quint64 VirtualSubWindow::getDeviceMemoryBytes(int i) {
+    qint32 mib = 0;
+    if (!runtimeInfo(i, VQLA_INFO_MEMORY_MIB, &mib) || mib <= 0)
+        return 0;
+    return mib >= 4001 ? quint64(0xFA000000u) : quint64(mib) << 20;
+}
+
+int VirtualSubWindow::sampleRateClass(qint64 rateHz) {
+    if (rateHz < 200000000)
+        return 200;
+    if (rateHz > 2000000000LL && rateHz <= 2400000000LL)
+        return 2000;
+    if (rateHz > 4000000000LL && rateHz <= 4800000000LL)
+        return 4000;
+    return int(rateHz / 1000000);
+}
+
+void VirtualSubWindow::getSampleRateLimits(int mode, qint64 rateHz, int* value, int* width, int i) {
+    const int c = sampleRateClass(rateHz);
+    qint32 f = c;
+    qint32 doubled = 0;
+    int outValue = 16, outWidth = 16;
+    if (runtimeInfo(i, VQLA_INFO_CHANNEL_LIMIT, &f) && runtimeInfo(i, VQLA_INFO_DOUBLE_WIDTH, &doubled)) {
+        if (f > 0) {
+            outValue = doubled ? 2 * f : f;
+            outWidth = (mode == 21 && c >= 2000) ? 8 : 16;
+        } else if (f < 0) {
+            outValue = outWidth = -f;
+        }
+    }
+    if (value)
+        *value = outValue;
+    if (width)
+        *width = outWidth;
+}
+
+bool VirtualSubWindow::autoReconnectDue() {
+    if (getEnvSetting(10).toInt() == 0)
+        return false;
+    if (reconnectDelay == 0)
+        return true;
+    --reconnectDelay;
+    return false;
+}
+
+bool VirtualSubWindow::modelNameOf(int code, char* out) {
+    const ModelRow* r = findModel(code);
+    if (!r || !out)
+        return false;
+    std::strcpy(out, r->name);
+    return true;
+}
+
+bool VirtualSubWindow::isKnownModelCode(int code) {
+    return findModel(code) != nullptr;
+}
+
+void VirtualSubWindow::updateModelCode(bool canAdd) {
+    queryModelCode(0);
+    if (toolBar)
+        toolBar->applyModelCode(canAdd, modelCode, deviceSerial[0].isEmpty());
+}
+
+// ---- file name and change marks ----
+
+void VirtualSubWindow::setModified(bool value) {
+    modified = value;
+    if (value)
+        dataDirty = changeFlag = true;
+}
+
+void VirtualSubWindow::setFileName(const QString& name, int index) {
+    m_fileName = name;
+    modified = false;
+    untitled = false;
+    dataDirty = true;
+    pageIndex = index;
+}
+
+void VirtualSubWindow::setUntitledName(int n) {
+    m_fileName = QStringLiteral("%1%2%3").arg(QStringLiteral("untitled")).arg(n).arg(QStringLiteral(".SXW"));
+    modified = false;
+    untitled = true;
+    dataDirty = false;
+    pageIndex = n;
+}
+
+void VirtualSubWindow::On_LargeDataChange() {
+    dataDirty = true;
+}
+
+void VirtualSubWindow::On_DataChange() {
+    if (!modified) {
+        modified = dataDirty = changeFlag = true;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowTitle(titleText());
+    }
+    needsRefresh = true;
+}
+
+// ---- tool bar and status ----
+
+void VirtualSubWindow::on_ToolbarHide() {
+    if (toolBarCompanion)
+        toolBarCompanion->hide();
+    if (toolBar)
+        toolBar->hide();
+    menuBar()->show();
+}
+
+void VirtualSubWindow::on_ToolbarShow() {
+    if (toolBarCompanion)
+        toolBarCompanion->show();
+    if (toolBar)
+        toolBar->show();
+    menuBar()->hide();
+}
+
+void VirtualSubWindow::retranslateToolbarAction() {
+    showToolbarButton->setText(tr("&Show Toolbar"));
+    updateConnectionStatus(lastConnectionState != 0, true, 0);
+}
+
+void VirtualSubWindow::on_ChechVMConnect() {
+    if (fileKind == 1 && !captureEnabled && toolBar)
+        toolBar->setCaptureRunning(mainWindow && mainWindow->isCurrentSubWindowBusy());
+    if (!saving && holdsDevices)
+        onStatusTimer();
+}
+
+void VirtualSubWindow::updateConnectionStatus(bool connected, bool force, int i) {
+    if (!statusLabel || !serialLabel || i < 0 || i >= kPositions)
+        return;
+    const QString serial = deviceSerial[i];
+    const QString usb = QString::fromLatin1(busSpeedName(usbConnection));
+    const bool usbKnown = usbConnection >= 1 && usbConnection <= 3;
+    if (int(connected) == lastConnectionState) {
+        if (serial.isEmpty()) {
+            serialLabel->setStyleSheet(QLatin1String(blinkPhase ? kOrange : kPurple));
+            blinkPhase = !blinkPhase;
+        }
+        if (connected)
+            serialLabel->setText(usbKnown ? QStringLiteral("SN:") + serial + " (" + usb + ")"
+                                          : QStringLiteral("SN:") + serial);
+        if (!force)
+            return;
+    }
+    if (connected || usbConnection == 0) {
+        blinkPhase = 7;
+        statusLabel->setStyleSheet(QLatin1String(kGreen));
+        statusLabel->setText(tr("Connected"));
+        if (!serial.isEmpty()) {
+            serialLabel->setText(usbConnection ? QStringLiteral("SN:") + serial + " (" + usb + ")"
+                                               : QStringLiteral("SN:") + serial);
+            serialLabel->setStyleSheet(QLatin1String(kPlain));
+        } else {
+            serialLabel->setText(tr("Demo mode-") + demoText[i]);
+            serialLabel->setStyleSheet(QLatin1String(kPurple));
+            statusLabel->setText(tr("Device not found"));
+            statusLabel->setStyleSheet(QLatin1String(kPurple));
+        }
+    } else {
+        statusLabel->setText(tr("Disconnected"));
+        statusLabel->setStyleSheet(QLatin1String(kPurple));
+        serialLabel->setText(QStringLiteral("------"));
+    }
+    lastConnectionState = connected;
+}
+
+void VirtualSubWindow::setCaptureEnabled(bool fCapture, bool quiet, int i) {
+    captureEnabled = fCapture;
+    if (i >= 0 && i < kPositions && deviceSerial[i].isEmpty() && fCapture && !quiet) {
+        QMessageBox box(QMessageBox::Warning, tr("Demo Mode"),
+                        tr("Attention! Capturing waveform in Demo mode, all the waveforms are generated by "
+                           "software for demonstration purpose!"),
+                        QMessageBox::NoButton, nullptr);
+        box.addButton(tr("OK"), QMessageBox::AcceptRole);
+        vQMessageBox::run(box);
+    }
+    emit sig_CaptureEnable(fCapture);
+}
+
+bool VirtualSubWindow::reconnectDevice(int i, quint32* slot, QString* serial, bool evenWhenSuspended,
+                                       bool takeSerial) {
+    if (systemSuspended && !evenWhenSuspended)
+        return false;
+    if (i < 0 || i >= kPositions)
+        return false;
+    if (takeSerial && serial)
+        reconnectSerial[i] = *serial;
+    cDeviceManager* devices = mainWindow ? mainWindow->deviceManager() : nullptr;
+    if (devices) {
+        const int r = devices->deviceIndexAt(i);
+        DEVICE_INFO info;
+        std::memset(&info, 0, sizeof info);
+        if (queryDeviceInfo(r, &info, currentModelFamily())) {
+            reconnectModelCode = info.modelCode;
+            if (r < 0)
+                return false;
+            const QString found = QString::fromUtf8(info.serialText);
+            if (found == reconnectSerial[i]) {
+                int s = int(kNoDevice);
+                // A failed connection is no reconnection: go on to the rebuild.
+                if (connectDeviceToFreeSlot(&s, r, reconnectModelCode, currentModelFamily())) {
+                    if (serial)
+                        *serial = found;
+                    if (slot)
+                        *slot = quint32(s);
+                    callPaSetWatchDog(s, 1);
+                    return true;
+                }
+            }
+        }
+    }
+    unbindDeviceRuntime();
+    bindDeviceRuntime();
+    if (devices)
+        devices->scanDevices(false, false);
+    return false;
+}
+
+void VirtualSubWindow::setReconnectSerial(int i, const QString& serial) {
+    if (i >= 0 && i < 32)
+        reconnectSerial[i] = serial;
+}
+
+void VirtualSubWindow::releaseDeviceForReconnect(int i) {
+    if (i < 0 || i >= kPositions)
+        return;
+    reconnectSerial[i] = deviceSerial[i];
+    if (deviceSlot[i] < kNoDevice)
+        disconnectDeviceSlot(int(deviceSlot[i]), 1);
+    deviceSlot[i] = kNoDevice;
+}
+
+qint64 VirtualSubWindow::ownerSampleRate(QWidget* from) {
+    for (QWidget* w = from ? from->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->accessibleName() == QLatin1String("VirtualSubWindow"))
+            if (auto* sub = qobject_cast<VirtualSubWindow*>(w))
+                return sub->sampleRate();
+    return 0;
+}
+
+QMdiSubWindow* VirtualSubWindow::mdiFrame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool VirtualSubWindow::saveForClose() {
+    return mainWindow && mainWindow->onSave_triggered(mdiFrame());
+}
+
+bool VirtualSubWindow::askSaveOnClose() {
+    if (!isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Strandix"), tr("Save changes to..."), QMessageBox::NoButton,
+                    this);
+    box.setInformativeText(fileName());
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (execMessageBox(box)) {
+    case QMessageBox::Save:
+        return saveForClose();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,250 @@
+// The layers of the program, checked over the include lines of the tree: a
+// folder reaches only folders of its own layer or below that its library names,
+// the folder graph has no circle, and the exceptions still listed are real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Table {
+    std::vector<std::string> layers;           // bottom to top
+    std::map<std::string, int> folderLayer;    // folder -> index into layers
+    std::set<std::pair<std::string, std::string>> forbidden;
+    std::set<std::pair<std::string, std::string>> allowed; // file, included path
+    std::set<std::string> qtWidgetsPending;    // engine folders still linking widgets
+    std::vector<std::string> errors;
+};
+
+Table readTable(const fs::path& file) {
+    Table t;
+    std::ifstream in(file);
+    if (!in) {
+        t.errors.push_back("cannot read " + file.string());
+        return t;
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string kind, a, b;
+        words >> kind >> a >> b;
+        if (kind == "layer" && !a.empty()) {
+            t.layers.push_back(a);
+        } else if (kind == "folder" && !b.empty()) {
+            const auto it = std::find(t.layers.begin(), t.layers.end(), b);
+            if (it == t.layers.end())
+                t.errors.push_back("line " + std::to_string(n) + ": unknown layer " + b);
+            else
+                t.folderLayer[a] = int(it - t.layers.begin());
+        } else if (kind == "forbid" && !b.empty()) {
+            t.forbidden.insert({a, b});
+        } else if (kind == "allow" && !b.empty()) {
+            t.allowed.insert({a, b});
+        } else if (kind == "widgets-pending" && !a.empty()) {
+            t.qtWidgetsPending.insert(a);
+        } else {
+            t.errors.push_back("line " + std::to_string(n) + ": not understood: " + line);
+        }
+    }
+    return t;
+}
+
+// folder -> folders its library names (directly), as the build wrote them.
+std::map<std::string, std::set<std::string>> readDeps(const fs::path& file) {
+    std::map<std::string, std::set<std::string>> deps;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string folder, dep;
+        words >> folder;
+        if (folder.empty())
+            continue;
+        auto& set = deps[folder];
+        while (words >> dep)
+            set.insert(dep);
+    }
+    return deps;
+}
+
+std::string folderOf(const std::string& path, const Table& t) {
+    std::string best;
+    for (const auto& [folder, layer] : t.folderLayer) {
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/' && path.find('/', folder.size() + 1) == std::string::npos &&
+            folder.size() > best.size())
+            best = folder;
+    }
+    return best;
+}
+
+struct Include {
+    std::string file;     // includer, relative to the source root
+    std::string included; // as written
+    std::string from, to; // folders
+};
+
+struct Scan {
+    std::vector<Include> includes;
+    std::vector<std::string> untabled; // source files in no folder of the table
+};
+
+Scan scanTree(const fs::path& root, const Table& t) {
+    Scan s;
+    static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::set<std::string> roots;
+    for (const auto& [folder, layer] : t.folderLayer)
+        roots.insert(folder.substr(0, folder.find('/')));
+    for (const auto& top : roots) {
+        if (!fs::is_directory(root / top))
+            continue;
+        for (const auto& e : fs::recursive_directory_iterator(root / top)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+                continue;
+            const std::string rel = fs::relative(e.path(), root).generic_string();
+            const std::string from = folderOf(rel, t);
+            if (from.empty()) {
+                // Plug-ins are deliverables of their own, beside the program.
+                if (rel.rfind("plugins/", 0) != 0)
+                    s.untabled.push_back(rel);
+                continue;
+            }
+            std::ifstream in(e.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line)) {
+                if (!std::regex_search(line, m, inc))
+                    continue;
+                const std::string path = m[1];
+                if (path.find('/') == std::string::npos || !fs::exists(root / path))
+                    continue;
+                const std::string to = folderOf(path, t);
+                if (!to.empty() && to != from)
+                    s.includes.push_back({rel, path, from, to});
+            }
+        }
+    }
+    return s;
+}
+
+const fs::path kRoot = SXA_SOURCE_DIR;
+
+class Layers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table = readTable(kRoot / "cmake" / "layers.txt");
+        ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+        scan = scanTree(kRoot, table);
+    }
+    bool allowedInclude(const Include& i) const { return table.allowed.count({i.file, i.included}) > 0; }
+    Table table;
+    Scan scan;
+};
+
+TEST_F(Layers, EverySourceFolderHasALayer) {
+    std::string list;
+    for (const auto& f : scan.untabled)
+        list += "\n  " + f;
+    EXPECT_TRUE(scan.untabled.empty()) << "sources in a folder without a layer:" << list;
+}
+
+TEST_F(Layers, NoFolderIncludesAFolderAboveItOrAForbiddenOne) {
+    std::string list;
+    for (const auto& i : scan.includes) {
+        const bool up = table.folderLayer.at(i.to) > table.folderLayer.at(i.from);
+        const bool forbidden = table.forbidden.count({i.from, i.to}) > 0;
+        if ((up || forbidden) && !allowedInclude(i))
+            list += "\n  " + i.file + " includes " + i.included + (up ? " (a layer above)" : " (forbidden)");
+    }
+    EXPECT_TRUE(list.empty()) << list;
+}
+
+TEST_F(Layers, EveryFolderReachedIsNamedByTheLibrary) {
+    const auto deps = readDeps(SXA_FOLDER_DEPS);
+    ASSERT_FALSE(deps.empty()) << "no dependency list from the build at " << SXA_FOLDER_DEPS;
+    // What a library reaches: its own DEPS and theirs.
+    std::function<void(const std::string&, std::set<std::string>&)> closure =
+        [&](const std::string& f, std::set<std::string>& out) {
+            const auto it = deps.find(f);
+            if (it == deps.end())
+                return;
+            for (const auto& d : it->second)
+                if (out.insert(d).second)
+                    closure(d, out);
+        };
+    std::map<std::string, std::set<std::string>> reach;
+    std::string list;
+    for (const auto& i : scan.includes) {
+        // Folders that are no library of the program (the device runtime's
+        // header, the plug-in interface) are interfaces anyone above may use.
+        if (allowedInclude(i) || !deps.count(i.from) || !deps.count(i.to))
+            continue;
+        if (!reach.count(i.from))
+            closure(i.from, reach[i.from]);
+        if (!reach[i.from].count(i.to))
+            list += "\n  " + i.file + " includes " + i.included + " but " + i.from + " does not name " + i.to;
+    }
+    EXPECT_TRUE(list.empty()) << list;
+}
+
+TEST_F(Layers, TheFolderGraphHasNoCircle) {
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& i : scan.includes)
+        if (!allowedInclude(i))
+            graph[i.from].insert(i.to);
+    std::map<std::string, int> state; // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string circle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& f) {
+        state[f] = 1;
+        path.push_back(f);
+        for (const auto& n : graph[f]) {
+            if (state[n] == 1) {
+                const auto start = std::find(path.begin(), path.end(), n);
+                for (auto it = start; it != path.end(); ++it)
+                    circle += *it + " -> ";
+                circle += n;
+                return true;
+            }
+            if (state[n] == 0 && visit(n))
+                return true;
+        }
+        path.pop_back();
+        state[f] = 2;
+        return false;
+    };
+    for (const auto& [f, to] : graph)
+        if (state[f] == 0 && visit(f))
+            break;
+    EXPECT_TRUE(circle.empty()) << "circle: " << circle;
+}
+
+TEST_F(Layers, EveryExceptionStillListedIsNeeded) {
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& i : scan.includes)
+        if (allowedInclude(i))
+            seen.insert({i.file, i.included});
+    std::string list;
+    for (const auto& a : table.allowed)
+        if (!seen.count(a))
+            list += "\n  allow " + a.first + " " + a.second;
+    EXPECT_TRUE(list.empty()) << "exceptions that match nothing any more (remove them):" << list;
+}
+
+} // namespace
