@@ -169,20 +169,28 @@ function(sxa_test_plugin name)
     _sxa_plugin_module(${name} ${SXA_TEST_PLUGIN_DIR} SXA_TEST_PLUGINS ${ARGN})
 endfunction()
 
-# sxa_test(name [SOURCES files...] [DEPS libs...])
+# sxa_test(name [CORE] [SERIAL] [SOURCES files...] [LIBS libs...] [DEPS libs...])
 # A GoogleTest program (default sources: every .cpp in the calling folder)
 # with the shared main, linked against the whole program library set.
 function(sxa_test name)
     # SERIAL: the program's tests drive whole programs against time limits and
     # run alone, not beside a machine full of other tests.
-    cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+    # CORE: an engine test on QCoreApplication that links only the libraries
+    # named in LIBS (and what they name), never a widget.
+    cmake_parse_arguments(A "SERIAL;CORE" "" "SOURCES;DEPS;LIBS" ${ARGN})
     if(NOT A_SOURCES)
         file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     endif()
     add_executable(${name} ${A_SOURCES})
-    target_link_libraries(${name} PRIVATE sxa_testmain GTest::gtest GTest::gmock ${A_DEPS})
-    sxa_link_program_libs(${name})
-    sxa_use_pch(${name})
+    if(A_CORE)
+        target_link_libraries(${name} PRIVATE sxa_testmain_core GTest::gtest GTest::gmock ${A_LIBS} ${A_DEPS}
+            Qt5::Core Threads::Threads ${CMAKE_DL_LIBS})
+        sxa_use_pch_core(${name})
+    else()
+        target_link_libraries(${name} PRIVATE sxa_testmain GTest::gtest GTest::gmock ${A_DEPS})
+        sxa_link_program_libs(${name})
+        sxa_use_pch(${name})
+    endif()
     # Tests load the device runtime and the plug-ins from beside themselves:
     # sxa_test_files puts copies of the product's there, beside the tests' own.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SXA_TEST_BIN_DIR})
