@@ -21,6 +21,23 @@ int skipDigits(const QString& t, int* i) {
     return *i - from;
 }
 
+// Skips a leading sign at *i; true when it is a minus.
+bool skipSign(const QString& t, int* i) {
+    if (*i >= t.size() || (t.at(*i) != QLatin1Char('-') && t.at(*i) != QLatin1Char('+')))
+        return false;
+    return t.at((*i)++) == QLatin1Char('-');
+}
+
+// The parameter at index, or the state a missing one has; r is the result
+// to fill, in the not-a-number state once there is a text.
+bool parameterText(const QStringList& para, int index, RemoteNumber* r, QString* text) {
+    if (index < 0 || index >= para.size())
+        return false;
+    r->state = RemoteNumber::NotNumber;
+    *text = para.at(index).trimmed();
+    return true;
+}
+
 RemoteNumber ranged(qint64 value, bool below, bool above, qint64 min, qint64 max) {
     RemoteNumber r;
     r.value = value;
@@ -34,14 +51,11 @@ RemoteNumber ranged(qint64 value, bool below, bool above, qint64 min, qint64 max
 
 RemoteNumber wholeParameter(const QStringList& para, int index, qint64 min, qint64 max) {
     RemoteNumber r;
-    if (index < 0 || index >= para.size())
+    QString t;
+    if (!parameterText(para, index, &r, &t))
         return r;
-    r.state = RemoteNumber::NotNumber;
-    const QString t = para.at(index).trimmed();
     int i = 0;
-    const bool negative = i < t.size() && t.at(i) == QLatin1Char('-');
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        ++i;
+    const bool negative = skipSign(t, &i);
     const int first = i;
     if (skipDigits(t, &i) == 0 || i != t.size())
         return r;
@@ -68,14 +82,11 @@ RemoteNumber wholeParameter(const QStringList& para, int index, qint64 min, qint
 
 RemoteNumber frequencyParameter(const QStringList& para, int index, qint64 min, qint64 max) {
     RemoteNumber r;
-    if (index < 0 || index >= para.size())
+    QString t;
+    if (!parameterText(para, index, &r, &t))
         return r;
-    r.state = RemoteNumber::NotNumber;
-    const QString t = para.at(index).trimmed();
     int i = 0;
-    const bool negative = i < t.size() && t.at(i) == QLatin1Char('-');
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        ++i;
+    const bool negative = skipSign(t, &i);
     const int mantissa = i;
     int digits = skipDigits(t, &i);
     if (i < t.size() && t.at(i) == QLatin1Char('.')) {
@@ -90,9 +101,7 @@ RemoteNumber frequencyParameter(const QStringList& para, int index, qint64 min, 
     bool shrinking = false; // a negative exponent
     if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
         ++i;
-        shrinking = i < t.size() && t.at(i) == QLatin1Char('-');
-        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-            ++i;
+        shrinking = skipSign(t, &i);
         if (skipDigits(t, &i) == 0)
             return r;
     }
