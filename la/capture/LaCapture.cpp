@@ -3,14 +3,12 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
-#include "la/capture/widgets/LaConfigDlg.h"
+#include "la/capture/GlitchFilterSetting.h"
+#include "la/capture/LaMemorySetting.h"
 #include "la/capture/SWFilter.h"
 #include "scope/StackDso.h"
 #include "foundation/TriggerTypes.h"
 #include "la/capture/LaConvertWfmThread.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/core/MemManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +20,9 @@ namespace {
 
 // Threshold 0 as last sent by any controller of the process (GUI thread).
 int g_lastThreshold0 = 0;
+
+// The memory dialog; GUI thread.
+LaMemoryDialogRunner g_memoryDialog = nullptr;
 
 constexpr int kProgressRunning = 0x1000000;
 
@@ -55,36 +56,6 @@ QList<int> mappedPortChannels(int type) {
     }
 }
 
-// The LA window as the controller asks it: its device position 0, the
-// memory budget of the moment, and its stop path.
-class WindowOwner : public LaCaptureOwner {
-public:
-    explicit WindowOwner(LaSubWindow* window) : m_window(window) {}
-    void sampleRateLimits(int mode, qint64 rateHz, int* value, int* width) override {
-        if (m_window)
-            m_window->getSampleRateLimits(mode, rateHz, value, width, 0);
-    }
-    int deviceOptionFlags() override { return m_window ? m_window->getDeviceOptionFlags(0) : 0; }
-    int devicePortCount() override { return m_window ? m_window->getDevicePortCount(0) : 1; }
-    int channelsPerPort() override { return m_window ? m_window->getChannelsPerPort(0) : 16; }
-    qint64 memoryBudgetKiB() override {
-        cMemManager memory;
-        return memory.refresh();
-    }
-    void breakCapture() override {
-        if (m_window)
-            m_window->onBreakCapture();
-    }
-    int deviceModelCode() override { return m_window ? m_window->queryModelCode(0) : 0; }
-    QList<int> deviceProtocolCodes() override {
-        return m_window ? getDeviceProtocolList(m_window, true, 0) : QList<int>();
-    }
-    QWidget* dialogParent() override { return m_window; }
-
-private:
-    QPointer<LaSubWindow> m_window;
-};
-
 } // namespace
 
 int LaCapture::deviceChannelCount() const {
@@ -95,9 +66,8 @@ void LaCapture::emitCaptureInfo() {
     emit sig_UpdateCaptureInfo(&m_trig, m_laMode, m_threshold, m_clockMode, m_channelMode, false, false);
 }
 
-LaCapture::LaCapture(LaSubWindow* window) : LaCapture(static_cast<LaCaptureOwner*>(nullptr)) {
-    m_ownWindowOwner = new WindowOwner(window);
-    m_owner = m_ownWindowOwner;
+LaCapture::LaCapture(std::unique_ptr<LaCaptureOwner> owner) : LaCapture(owner.get()) {
+    m_ownWindowOwner = owner.release();
 }
 
 // Each controller's own number in the software-filter file names.
@@ -252,6 +222,10 @@ void LaCapture::emitGlitchFilter(const quint8* setting, qint64 clock) {
 
 // ---- memory ----
 
+void setLaMemoryDialogRunner(LaMemoryDialogRunner runner) {
+    g_memoryDialog = runner;
+}
+
 LaMemorySetting LaCapture::memorySetting() const {
     LaMemorySetting s;
     s.storageMode = 0;
@@ -309,10 +283,10 @@ void LaCapture::applyMemorySetting(const LaMemorySetting& s) {
 }
 
 void LaCapture::onMemoryChanged(QWidget* pWidget) {
-    if (pWidget) {
-        LaConfigDlg dlg(memorySetting(), pWidget);
-        if (dlg.exec() == QDialog::Accepted)
-            applyMemorySetting(dlg.setting());
+    if (pWidget && g_memoryDialog) {
+        LaMemorySetting s = memorySetting();
+        if (g_memoryDialog(&s, pWidget))
+            applyMemorySetting(s);
     }
     const qint64 mib = m_memorySize >> 20;
     m_memorySize = mib == 0 ? kDefaultMemory : (mib << 20);

@@ -8,18 +8,19 @@
 #include "la/capture/SWFilterSetting.h"
 #include "triggers/TriggerBlock.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
-#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class cSampleStore;
 class cSampleOverview;
-class LaSubWindow;
 class LaConvertWfmThread;
 class SWFilterThread;
 class vQDataStream;
@@ -60,9 +61,8 @@ public:
     static constexpr quint32 kLaModeCode = 0x110041A;
     static constexpr qint64 kDefaultMemory = 0xFA00000; // 250 MiB
 
-    // The controller of an LA window (device position 0 of the window; the
-    // memory budget as the memory manager computes it).
-    explicit LaCapture(LaSubWindow* window);
+    // The controller of a window that `owner` (owned) answers for.
+    explicit LaCapture(std::unique_ptr<LaCaptureOwner> owner);
     // A controller that asks `owner` (not owned) instead; tests stand in here.
     explicit LaCapture(LaCaptureOwner* owner);
     ~LaCapture() override;
@@ -165,7 +165,8 @@ signals:
                                int i32ChWidth, bool fSchmitt, bool fThresByTip);
     void sig_UpdateCaptureTime(qulonglong i64CaptureTime);
     void sig_UpdateMemory(QString strMemory, QString strCh, QString strIcon);
-    void sig_UpdateCaptureInfoPic(QPixmap pix);
+    // Never emitted; a picture would travel as encoded image bytes.
+    void sig_UpdateCaptureInfoPic(QByteArray pix);
     void sig_UpdateMappingPort(bool fMapping, QStringList strName, int iChMapBegin);
     void sig_DataChange();
     void sig_UpdateGlitchFilter(QString strFilter, bool fDisable);

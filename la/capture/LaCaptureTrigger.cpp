@@ -6,7 +6,7 @@
 #include "foundation/TriggerTypes.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "la/capture/BasicTriggerPrograms.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "la/capture/GlitchFilterSetting.h"
 #include "la/capture/LaCapture.h"
 #include "triggers/widgets/TriggerEditors.h"
 
@@ -518,12 +518,19 @@ void LaCapture::buildProtocolTriggerBlock(TRIG* out, qint32 protocolCode, quint3
 
 // ---- hardware glitch filter ----
 
+namespace {
+// GUI thread.
+GlitchFilterDialogRunner g_glitchDialog = nullptr;
+} // namespace
+
+void setGlitchFilterDialogRunner(GlitchFilterDialogRunner runner) {
+    g_glitchDialog = runner;
+}
+
 void LaCapture::onGlitchFilterChanged(QWidget* pWidget) {
     const qint64 clock = triggerClockFromSampleRate(m_sampleRate);
-    GlitchFilterDlg dlg(m_glitch, quint64(clock), deviceChannelCount(), pWidget);
-    if (dlg.exec() != QDialog::Accepted)
+    if (!g_glitchDialog || !g_glitchDialog(m_glitch, quint64(clock), deviceChannelCount(), pWidget))
         return;
-    std::memcpy(m_glitch, dlg.setting(), sizeof m_glitch);
     computeEffectiveGlitchFilter();
     emitGlitchFilter(m_glitchEffective, clock);
 }

@@ -9,7 +9,6 @@
 #include "la/decode/LaDecodeItems.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/decode/LaDecodeThread.h"
-#include "la/waveform/VqGReplay.h"
 #include "la/decode/PluginCall.h"
 #include "la/decode/ResultCopyFile.h"
 #include "la/waveform/core/LaLabelTable.h"

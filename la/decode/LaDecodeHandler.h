@@ -144,6 +144,12 @@ public:
     LaDecodeReport* decodeReport() const { return reportModel; }
     // Replays the plug-in's own drawing of [from, to] (ps) into the rectangle.
     bool drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from, quint64 to);
+    // The replay of a plug-in's recorded drawing belongs to the view's layer,
+    // which installs it; without it nothing is drawn.
+    using PluginPainter = bool (*)(PFN_DrawItQ drawItQ, DecodeDataSetting* setting, QPainter* painter, int x,
+                                   int y, int width, int height, quint64 from, quint64 to,
+                                   quint64 psPerSample, quint32 resultCount, QString* error);
+    static void setPluginPainter(PluginPainter painter);
 
     // The process-wide abort word of all decodes.
     static volatile qint32* abortWord();

@@ -4,11 +4,11 @@
 #include "foundation/vQListRAM.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeItems.h"
-#include "la/waveform/VqGReplay.h"
 
 #include <cstring>
 
 namespace {
+std::atomic<LaDecodeHandler::PluginPainter> g_pluginPainter{nullptr};
 quint64 psOr1(quint64 ps) {
     return ps ? ps : 1;
 }
@@ -154,12 +154,15 @@ qint64 LaDecodeHandler::findItemByText(quint64 timePs, bool forward, const QStri
         index, found);
 }
 
+void LaDecodeHandler::setPluginPainter(PluginPainter painter) { g_pluginPainter.store(painter); }
+
 bool LaDecodeHandler::drawPluginItems(QPainter* painter, int x, int y, int width, int height, quint64 from,
                                       quint64 to) {
-    if (!hasResults())
+    const PluginPainter paint = g_pluginPainter.load();
+    if (!hasResults() || !paint)
         return false;
     QString error;
-    const bool ok = vqg::drawPluginItems(pfnDrawItQ, &setting, painter, x, y, width, height, from, to,
+    const bool ok = paint(pfnDrawItQ, &setting, painter, x, y, width, height, from, to,
                                          psOr1(psPerSample), resultCount, &error);
     if (!error.isEmpty())
         emit sig_Exception(error);

@@ -38,12 +38,21 @@ int hexPair(const char* p) {
 }
 
 // Six hex digits of a Windows colour value: blue, green, red.
-bool readColour(const char* p, QColor* out) {
+bool readColour(const char* p, quint32* out) {
     const int b = hexPair(p), g = hexPair(p + 2), r = hexPair(p + 4);
     if (b < 0 || g < 0 || r < 0)
         return false;
-    *out = QColor(r, g, b);
+    *out = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
     return true;
+}
+
+// The colour roles carry a QColor. The model has no Gui of its own: the
+// colour's name is converted by the Gui's variant handlers, present wherever
+// a view shows the model.
+QVariant colourVariant(quint32 rgb) {
+    QVariant v(QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+    v.convert(QMetaType::QColor);
+    return v;
 }
 
 // One field of a row line starting at s: [begin, end) without the quotes;
@@ -148,7 +157,7 @@ struct LaDecodeReport::Line {
 
 LaDecodeReport::LaDecodeReport(QObject* parent) : QAbstractTableModel(parent) {
     for (int i = 0; i < 32; ++i)
-        m_colours[i] = (i & 1) ? QColor(Qt::white) : QColor(Qt::black);
+        m_colours[i] = (i & 1) ? 0xFFFFFFu : 0u;
 }
 
 void LaDecodeReport::setData(const char* text, bool hasColourHeader, quint64 psPerSample, qint64 triggerTime,
@@ -303,7 +312,7 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         const bool back = role == Qt::BackgroundRole;
-        QColor colour = back ? QColor(Qt::white) : QColor(Qt::black);
+        quint32 colour = back ? 0xFFFFFFu : 0u;
         if (line.codes && c < line.codePairs) {
             const char a = line.codes[2 * c], b = line.codes[2 * c + 1];
             if (a != 'X' && b != 'X' && a != '|') {
@@ -312,7 +321,7 @@ QVariant LaDecodeReport::data(const QModelIndex& index, int role) const {
                     colour = m_colours[d];
             }
         }
-        return colour;
+        return colourVariant(colour);
     }
     case RawTimeRole:
         return c == 0 ? rawTime(index.row()) : qint64(-1);

@@ -7,7 +7,6 @@
 #include "la/decode/FileSaveStatusRecord.h"
 
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QDateTime>
 #include <QStringList>
 
@@ -56,7 +55,8 @@ public:
     const QString& headerText() const { return m_headerText; }
     bool isAbsoluteTime() const { return m_absoluteTime; }
     bool isSampleNumbers() const { return m_sampleNumbers; }
-    const QColor& colour(int i) const { return m_colours[i]; }
+    // 0xRRGGBB.
+    quint32 colour(int i) const { return m_colours[i]; }
 
 private:
     struct Line;
@@ -74,7 +74,7 @@ private:
     QByteArray headerLine(const cPASaveCSVDat& settings, int firstCol, int endCol, const char* eol) const;
     void parse(const char* text, bool hasColourHeader);
 
-    QColor m_colours[32];
+    quint32 m_colours[32];
     const char* m_text = nullptr;
     std::vector<const char*> m_rows;
     QStringList m_columnNames;

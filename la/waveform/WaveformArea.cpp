@@ -4,8 +4,10 @@
 #include "foundation/widgets/HintMsgWidget.h"
 #include "foundation/SampleStore.h"
 #include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
 #include "la/waveform/ChannelLabel.h"
 #include "la/waveform/MySeparateAction.h"
+#include "la/waveform/VqGReplay.h"
 #include "la/waveform/core/TimeBase.h"
 #include "ui_WaveformArea.h"
 
@@ -36,6 +38,7 @@ QToolButton* cornerButton(QWidget* parent, const QString& icon, const QString& t
 
 WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidget* parent)
     : QWidget(parent), ui(new Ui::WaveformArea), m_fEmbedded(fEmbedded) {
+    LaDecodeHandler::setPluginPainter(&vqg::drawPluginItems);
     m_pFlingTimer = new QTimer(this);
     m_pVScrollTimer = new QTimer(this);
     m_pDecodeProgressTimer = new QTimer(this);

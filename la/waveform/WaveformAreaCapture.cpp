@@ -8,7 +8,7 @@
 #include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
 #include "scope/ExternalScopeChannelData.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 #include "ui_WaveformArea.h"
 
 #include <QCoreApplication>
@@ -361,7 +361,7 @@ void WaveformArea::updateGlitchMarks() {
 }
 
 bool WaveformArea::isChannelEnabled(int iCh) {
-    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
     if (!win)
         return false;
     if (win->isDeviceDisconnected())

@@ -6,7 +6,7 @@
 #include "la/waveform/LabelColorTable.h"
 #include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 #include "triggers/TriggerBlock.h"
 
 #include <QFontMetrics>
@@ -172,7 +172,7 @@ QString WaveformArea::activityText(int ch, int iWidth, const QFontMetrics& fm, b
 }
 
 void WaveformArea::openTriggerSettings() {
-    if (m_fEmbedded || !qobject_cast<VirtualSubWindow*>(findParentSubWindow(this)) || !m_pTrig)
+    if (m_fEmbedded || !dynamic_cast<WaveformHost*>(findParentSubWindow(this)) || !m_pTrig)
         return;
     const int type = trigType(m_pTrig);
     emit sig_OpenTrigSettingDlg(type == 0 ? 2 : type);

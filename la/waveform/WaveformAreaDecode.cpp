@@ -7,7 +7,7 @@
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -16,9 +16,9 @@
 #include <cstring>
 
 namespace {
-VirtualSubWindow* owningWindow(QWidget* w) {
+WaveformHost* owningWindow(QWidget* w) {
     for (QWidget* p = WaveformArea::findParentSubWindow(w); p; p = p->parentWidget())
-        if (auto* sub = qobject_cast<VirtualSubWindow*>(p))
+        if (auto* sub = dynamic_cast<WaveformHost*>(p))
             return sub;
     return nullptr;
 }
@@ -37,7 +37,7 @@ void WaveformArea::setQuickSetRecords(const QuickSetting* pRecords, int iCount) 
 bool WaveformArea::decodeParameters(quint64* pRate, int* pModel) {
     quint64 rate = m_i64DecodeRate;
     if (rate == 0)
-        if (VirtualSubWindow* sub = owningWindow(this))
+        if (WaveformHost* sub = owningWindow(this))
             rate = quint64(qMax<qint64>(0, sub->sampleRate()));
     *pRate = rate;
     *pModel = m_iModelCode;
@@ -331,7 +331,7 @@ bool WaveformArea::prepareDecoderCopy(int iRow, LaDecodeHandler* pHost) {
     const DecoderPluginLists& lists = decoderPluginLists();
     if (lists.isEmpty() || !pHost || !m_labels.isValidRow(iRow))
         return false;
-    VirtualSubWindow* sub = owningWindow(this);
+    WaveformHost* sub = owningWindow(this);
     const quint64 rate = sub ? quint64(qMax<qint64>(0, sub->sampleRate())) : m_i64DecodeRate;
     CHINFO& r = m_labels.row(iRow);
     LaDecodeHandler* own = m_labels.decoder(iRow);

@@ -5,7 +5,7 @@
 #include "la/waveform/MySeparateAction.h"
 #include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -206,7 +206,7 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
 }
 
 void WaveformArea::fillTimeDivMenu() {
-    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
     if (!win)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);
@@ -227,7 +227,7 @@ void WaveformArea::zoomToRange(quint64 t1, quint64 t2) {
     const quint64 d = t1 > t2 ? t1 - t2 : t2 - t1;
     fRangeShown = false;
     stopFling();
-    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
     if (!win || iPixelsPerDiv <= 0)
         return;
     const qint64 rate = win->getDeviceMaxSampleRate(-1);

@@ -13,7 +13,7 @@
 #include "la/waveform/SearchProgress.h"
 #include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 
 #include "ui_WaveformArea.h"
 
@@ -718,7 +718,7 @@ void WaveformArea::wheelEvent(QWheelEvent* e) {
 }
 
 void WaveformArea::wheelZoom(int steps, int x) {
-    auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this));
+    auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this));
     if (!win)
         return;
     if (steps < 0) {

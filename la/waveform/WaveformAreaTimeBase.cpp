@@ -5,7 +5,7 @@
 #include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/core/TimeBase.h"
 #include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/WaveformHost.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -141,7 +141,7 @@ bool WaveformArea::restoreView(int iFlags) {
 
 double WaveformArea::finestSamplePeriod() {
     qint64 rate = 200000000;
-    if (auto* win = qobject_cast<VirtualSubWindow*>(findParentSubWindow(this)))
+    if (auto* win = dynamic_cast<WaveformHost*>(findParentSubWindow(this)))
         rate = win->getDeviceMaxSampleRate(-1);
     return rate > 0 ? 1e12 / double(rate) : 0;
 }

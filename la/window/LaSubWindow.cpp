@@ -7,6 +7,9 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
+#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "la/capture/widgets/LaConfigDlg.h"
+#include "la/window/LaCaptureWindowOwner.h"
 #include "la/window/LaViewExport.h"
 #include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
@@ -105,7 +108,9 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea);
     waveform->show();
 
-    m_pCapture = new LaCapture(this);
+    setLaMemoryDialogRunner(&LaConfigDlg::runFor);
+    setGlitchFilterDialogRunner(&GlitchFilterDlg::runFor);
+    m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
 
     toolBar = new LaToolBar(this);

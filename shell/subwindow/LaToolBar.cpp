@@ -3,7 +3,7 @@
 #include "foundation/widgets/MyWidgetAction.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/widgets/WidgetHelpers.h"
-#include "la/capture/CaptureResources.h"
+#include "resources/CaptureResources.h"
 #include "shell/subwindow/LaPopupScrollBar.h"
 #include "resources/MainIcons.h"
 #include "resources/Pictures.h"

@@ -3,6 +3,8 @@
 // commands and the remote commands use without knowing a window's kind. The
 // sub-windows share the instrument; only the one that holds the devices keeps
 // its data in memory, the others keep it in their swap file.
+#include "la/waveform/WaveformHost.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -16,7 +18,7 @@ class SXAMainWindow;
 class vQDataStream;
 struct SAVE_AS_OPTION;
 
-class VirtualSubWindow : public QMainWindow {
+class VirtualSubWindow : public QMainWindow, public WaveformHost {
     Q_OBJECT
 public:
     static constexpr int kPositions = 8;
@@ -32,7 +34,7 @@ public:
     virtual void stopStatusTimer() = 0;
     virtual void onStatusTimer() = 0;
     virtual void updateDeviceStatus() = 0;
-    virtual qint64 sampleRate() = 0;
+    qint64 sampleRate() override = 0;
     virtual qint64 effectiveSampleRate() { return sampleRate(); }
     // Indexes of the changed environment settings; 2315920: the fonts changed.
     virtual void applyEnvSettings(QList<int> changed) = 0;
@@ -96,14 +98,14 @@ public:
     virtual bool saveForClose();
 
     // ---- device information of position i (0..7) ----
-    bool isDeviceDisconnected() const;
+    bool isDeviceDisconnected() const override;
     int queryModelCode(int i);
     int getDeviceOptionFlags(int i);
     bool isModelGroupA();
     bool isModelGroupB();
     int getDevicePortCount(int i);
     int getChannelsPerPort(int i);
-    qint64 getDeviceMaxSampleRate(int i);
+    qint64 getDeviceMaxSampleRate(int i) override;
     quint64 getDeviceMemoryBytes(int i);
     void getSampleRateLimits(int mode, qint64 rateHz, int* value, int* width, int i);
     // The rate class (MHz) getSampleRateLimits asks the device about.

@@ -176,13 +176,3 @@ VirtualSimpleTrig_UI* createSimpleTriggerEditor(int type, TRIG* block, int chann
         dlg->setWindowTitle(triggerEditorInfo(type).title);
     return dlg;
 }
-
-void initEdgeTriggerProgram(LA_TRIG_SETTING* setting, int channel, bool atStage1) {
-    if (!setting)
-        return;
-    fillDefaultTriggerBlock(setting);
-    uchar* b = reinterpret_cast<uchar*>(setting->words);
-    qToLittleEndian<quint16>(1, b + 122);
-    std::memset(b + 22, 0, 30); // words at 22..50 cleared, the one at 20 stays 1
-    qToLittleEndian<quint16>(quint16(1u << (channel & 15)), b + (atStage1 ? 192 : 224));
-}

@@ -4,6 +4,7 @@
 // triggers and the I2S dialog, with the table of which dialog serves which
 // trigger type. Each editor registers a factory for its types; a type
 // without a registered editor has no dialog and only keeps its block.
+#include "triggers/EdgeTriggerProgram.h"
 #include "triggers/TriggerBlock.h"
 
 #include <QDialog>
@@ -105,7 +106,3 @@ LaBasicTrig_UI* createBasicTriggerEditor(int type, TRIG* block, int channelCount
 VirtualClauseTrig_UI* createClauseTriggerEditor(int type, TRIG* block, int channelCount, bool portFlag,
                                                 QWidget* parent);
 VirtualSimpleTrig_UI* createSimpleTriggerEditor(int type, TRIG* block, int channelCount, QWidget* parent);
-
-// Edge on channel c: the free-run program with word 122 = 1, only the word at
-// byte 20 = 1, and 1 << c at byte 192 (atStage1) or 224.
-void initEdgeTriggerProgram(LA_TRIG_SETTING* setting, int channel, bool atStage1);

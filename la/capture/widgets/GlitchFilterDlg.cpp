@@ -13,27 +13,12 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-namespace {
-QString widthText(int value, quint64 clock) {
-    if (clock == 0)
-        return QString();
-    return QString::number(double(value) * 1e9 / double(clock), 'g', 6) + QStringLiteral(" ns");
-}
-} // namespace
-
-bool isGlitchFilterEnabled(const quint8* s) {
-    if (!s || s[16] == 0)
+bool GlitchFilterDlg::runFor(quint8* setting, quint64 filterClock, int channelCount, QWidget* parent) {
+    GlitchFilterDlg dlg(setting, filterClock, channelCount, parent);
+    if (dlg.exec() != QDialog::Accepted)
         return false;
-    for (int i = 0; i < 16; ++i)
-        if (s[i])
-            return true;
-    return false;
-}
-
-QString glitchFilterText(qint64 clock, const quint8* s) {
-    if (isGlitchFilterEnabled(s) && clock != 0)
-        return widthText(s[16], quint64(clock));
-    return QCoreApplication::translate("GlitchFilterDlg", "Disabled");
+    std::memcpy(setting, dlg.setting(), sizeof dlg.m_setting);
+    return true;
 }
 
 GlitchFilterDlg::GlitchFilterDlg(const quint8 setting[24], quint64 filterClock, int channelCount,
@@ -103,7 +88,7 @@ GlitchFilterDlg::GlitchFilterDlg(const quint8 setting[24], quint64 filterClock, 
 }
 
 void GlitchFilterDlg::on_hlFilterValue_valueChanged(int value) {
-    m_value->setText(widthText(value, m_clock));
+    m_value->setText(glitchFilterWidthText(value, m_clock));
     m_disabled->setVisible(value == 0);
 }
 

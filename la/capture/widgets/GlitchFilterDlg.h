@@ -1,6 +1,8 @@
 #pragma once
 // The hardware glitch filter dialog: channels to filter and the width in
 // filter clock periods (1-7), on a working copy of the 24-byte setting.
+#include "la/capture/GlitchFilterSetting.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -18,6 +20,9 @@ public:
     // The working copy; the accepted dialog's result.
     const quint8* setting() const { return m_setting; }
     QList<QCheckBox*> channelBoxes() const { return m_boxes; }
+    // Runs the dialog modally; accepted, its setting is copied to `setting`.
+    // The capture controller's glitch filter dialog.
+    static bool runFor(quint8* setting, quint64 filterClock, int channelCount, QWidget* parent);
 
 public slots:
     void on_hlFilterValue_valueChanged(int value);
@@ -34,8 +39,3 @@ private:
     QLabel* m_value;
     QLabel* m_disabled;
 };
-
-// Width not 0 and at least one channel byte not 0.
-bool isGlitchFilterEnabled(const quint8* setting);
-// "<width> ns" of the filter clock, or "Disabled".
-QString glitchFilterText(qint64 clock, const quint8* setting);

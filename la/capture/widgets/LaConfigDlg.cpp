@@ -1,6 +1,6 @@
 #include "la/capture/widgets/LaConfigDlg.h"
 
-#include "la/capture/CaptureResources.h"
+#include "resources/CaptureResources.h"
 #include "ui_LaConfigDlg.h"
 
 namespace {
@@ -96,6 +96,14 @@ LaConfigDlg::LaConfigDlg(const LaMemorySetting& setting, QWidget* parent)
     refreshStopTexts();
     refreshMemoryBar();
     refreshStopControls();
+}
+
+bool LaConfigDlg::runFor(LaMemorySetting* setting, QWidget* parent) {
+    LaConfigDlg dlg(*setting, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *setting = dlg.setting();
+    return true;
 }
 
 LaConfigDlg::~LaConfigDlg() {

@@ -87,6 +87,7 @@ TEST(GlitchFilter, MappedPortChannelsAreKeptFromTheDeviceOnly) {
 }
 
 TEST(GlitchFilter, DialogOpensAnOffWidthAtOneAndStoresIt) {
+    setGlitchFilterDialogRunner(&GlitchFilterDlg::runFor);
     Owner owner;
     LaCapture c(&owner);
     Signals text(&c, &LaCapture::sig_UpdateGlitchFilter);

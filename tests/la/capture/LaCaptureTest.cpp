@@ -5,6 +5,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
 #include "la/capture/LaCapture.h"
+#include "la/capture/widgets/LaConfigDlg.h"
 #include "platform/devrt/SimScene.h"
 #include "platform/devrt/VqLARun.h"
 #include "CaptureTestKit.h"
@@ -73,7 +74,10 @@ bool waitFor(Spy& spy, int ms = 30000) {
 
 class LaCaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override { owner.capture = &capture; }
+    void SetUp() override {
+        owner.capture = &capture;
+        setLaMemoryDialogRunner(&LaConfigDlg::runFor);
+    }
     void TearDown() override {
         if (slot >= 0)
             disconnectDeviceSlot(slot, 0);

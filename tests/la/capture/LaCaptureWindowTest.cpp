@@ -3,6 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/TriggerTypes.h"
 #include "la/capture/LaCapture.h"
+#include "la/window/LaCaptureWindowOwner.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(LaCaptureWindowTest, MemoryDialogOffersTheWindowDevicesChannels) {
-    LaCapture capture(window);
+    LaCapture capture(std::make_unique<LaCaptureWindowOwner>(window));
     capture.setVMIndex(slot);
     const int channels = window->getDevicePortCount(0) * window->getChannelsPerPort(0);
     int offered = -1;

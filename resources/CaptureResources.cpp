@@ -1,4 +1,4 @@
-#include "la/capture/CaptureResources.h"
+#include "resources/CaptureResources.h"
 
 #include "resources/MainIcons.h"
 

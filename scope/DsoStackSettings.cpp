@@ -1,4 +1,4 @@
-#include "scope/widgets/DsoStackSettings.h"
+#include "scope/DsoStackSettings.h"
 
 namespace {
 DsoStackDialogRunner g_runner = nullptr;
