@@ -8,7 +8,7 @@
 #include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "pa/framework/PAReportColumns.h"
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
 
 #include <QFile>
 #include <QRect>

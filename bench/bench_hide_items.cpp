@@ -7,6 +7,7 @@
 #include "foundation/SettingsStore.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PADeviceWord.h"
+#include "pa/protocols/i2c/I2COpsRow.h"
 #include "pa/protocols/i2c/I2CRecords.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/window/PADataModel.h"
@@ -29,6 +30,7 @@ struct Setup {
     cI2CFilter* filter = nullptr;
 
     Setup() {
+        registerI2COps();
         instance.selectProtocol(100);
         model = new PADataModel(&instance);
         PARecordList* list = model->recordList();

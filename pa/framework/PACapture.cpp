@@ -4,7 +4,7 @@
 #include "foundation/SampleStore.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/cProtocolParam.h"
-#include "pa/window/PADataModel.h"
+#include "pa/framework/PARecordSource.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,8 +23,8 @@ constexpr int kQueueSize = 32000;
 PACapture::PACapture(int deviceSlot, PAProtocolInstance* instance)
     : m_slot(deviceSlot), m_instance(instance) {}
 
-void PACapture::setOutputs(PADataModel* mainModel, PADataModel* secondaryModel, cSampleStore* sampleStore,
-                           cSampleOverview* overviewTarget) {
+void PACapture::setOutputs(PARecordSource* mainModel, PARecordSource* secondaryModel,
+                           cSampleStore* sampleStore, cSampleOverview* overviewTarget) {
     m_mainModel = mainModel;
     m_secondaryModel = secondaryModel;
     m_store = sampleStore;

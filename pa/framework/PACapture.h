@@ -9,7 +9,7 @@
 #include <atomic>
 
 class PAProtocolInstance;
-class PADataModel;
+class PARecordSource;
 class cSampleStore;
 class cSampleOverview;
 struct PAReportRecord;
@@ -21,7 +21,7 @@ public:
     PACapture(int deviceSlot, PAProtocolInstance* instance);
 
     // The secondary model is only used together with a main model.
-    void setOutputs(PADataModel* mainModel, PADataModel* secondaryModel, cSampleStore* sampleStore,
+    void setOutputs(PARecordSource* mainModel, PARecordSource* secondaryModel, cSampleStore* sampleStore,
                     cSampleOverview* overviewTarget);
     // From the GUI thread, before or while process runs: a worker is used
     // for one capture, so a stop asked for before it started is kept.
@@ -54,8 +54,8 @@ private:
     quint64 m_sampleRate = 200000000;
     int m_dataLost = 0;
     int m_recordLimit = 0x4200000;
-    PADataModel* m_mainModel = nullptr;
-    PADataModel* m_secondaryModel = nullptr;
+    PARecordSource* m_mainModel = nullptr;
+    PARecordSource* m_secondaryModel = nullptr;
     PARecordList* m_mainList = nullptr;
     PARecordList* m_secondaryList = nullptr;
     cSampleStore* m_store = nullptr;

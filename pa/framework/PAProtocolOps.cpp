@@ -1,7 +1,5 @@
 #include "pa/framework/PAProtocolOps.h"
 
-#include "pa/protocols/i2c/I2COpsRow.h"
-
 namespace {
 constexpr PAProtocolOps emptyRow(int code) {
     PAProtocolOps row{};
@@ -9,10 +7,11 @@ constexpr PAProtocolOps emptyRow(int code) {
     return row;
 }
 
-// Each protocol module puts its own row in place of the empty one when it is built.
-const PAProtocolOps kBuiltinRows[kPAProtocolRowCount + 1] = {
+// Each protocol module puts its own row in place of the empty one when it is
+// registered.
+PAProtocolOps kBuiltinRows[kPAProtocolRowCount + 1] = {
     emptyRow(104),        // CAN
-    i2cOpsRow(),          // I2C
+    emptyRow(100),        // I2C
     emptyRow(102),        // UART
     emptyRow(103),        // MDIO
     emptyRow(110),        // LIN
@@ -53,6 +52,21 @@ const PAProtocolOps* PAProtocolOpsTable = kBuiltinRows;
 
 const PAProtocolOps* paBuiltinProtocolOps() {
     return kBuiltinRows;
+}
+
+PAProtocolOps* paBuiltinProtocolRow(int code) {
+    for (int i = 0; code != 0 && kBuiltinRows[i].ProtocolCode != 0; ++i)
+        if (kBuiltinRows[i].ProtocolCode == code)
+            return &kBuiltinRows[i];
+    return nullptr;
+}
+
+bool paRegisterProtocolOps(const PAProtocolOps& row) {
+    PAProtocolOps* slot = paBuiltinProtocolRow(row.ProtocolCode);
+    if (!slot)
+        return false;
+    *slot = row;
+    return true;
 }
 
 int paProtocolRowOf(int code) {

@@ -69,6 +69,12 @@ constexpr int kPANoProtocolCode = 0x0110041A;
 extern const PAProtocolOps* PAProtocolOpsTable;
 // The built-in table.
 const PAProtocolOps* paBuiltinProtocolOps();
+// The built-in row of a code, for its module to fill; null for a code
+// without a row.
+PAProtocolOps* paBuiltinProtocolRow(int code);
+// A module puts its row in place of the empty one of its code; false for a
+// code the table has no row for.
+bool paRegisterProtocolOps(const PAProtocolOps& row);
 
 // Index of the first row with the code; -1 when there is none.
 int paProtocolRowOf(int code);

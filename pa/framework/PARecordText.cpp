@@ -2,7 +2,6 @@
 
 #include "foundation/EnvSettings.h"
 
-#include <QColor>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -43,11 +42,11 @@ QString monospaceHtml(const QString& html) {
            QStringLiteral("</span></pre>");
 }
 
-QString colourHtml(const QString& html, const QColor& colour) {
-    const QString rgb = hexText(uint(colour.red()), 2, QLatin1Char('0')) +
-                        hexText(uint(colour.green()), 2, QLatin1Char('0')) +
-                        hexText(uint(colour.blue()), 2, QLatin1Char('0'));
-    return QStringLiteral("<span style=\"color:#%1;\">%2</span>").arg(rgb, html);
+QString colourHtml(const QString& html, quint32 rgb) {
+    const QString hex = hexText((rgb >> 16) & 0xFF, 2, QLatin1Char('0')) +
+                        hexText((rgb >> 8) & 0xFF, 2, QLatin1Char('0')) +
+                        hexText(rgb & 0xFF, 2, QLatin1Char('0'));
+    return QStringLiteral("<span style=\"color:#%1;\">%2</span>").arg(hex, html);
 }
 
 QString htmlToPlainText(const QString& html) {
@@ -82,7 +81,7 @@ QString formatRawBytes(const QByteArray& bytes, int perLine, int offsetDigits, c
         offsetDigits = digits - offsetDigits;
     }
 
-    const QColor grey(64, 64, 64);
+    const quint32 grey = 0x404040;
     QString header = QStringLiteral("\n") + htmlText(title) + QStringLiteral("\n") +
                      QString(offsetDigits + 2, QLatin1Char(' '));
     for (int k = 0; k < perLine; ++k)

@@ -8,14 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
-class QColor;
-
 // Plain text made safe to put into markup.
 QString htmlText(const QString& text);
 QString boldHtml(const QString& html);
 QString monospaceHtml(const QString& html);
-// <span style="color:#RRGGBB;">html</span>
-QString colourHtml(const QString& html, const QColor& colour);
+// <span style="color:#RRGGBB;">html</span>; rgb is 0xRRGGBB (higher bits ignored).
+QString colourHtml(const QString& html, quint32 rgb);
 // The character data of the markup read as XML; the input itself when that
 // gives nothing.
 QString htmlToPlainText(const QString& html);

@@ -1,2 +1,180 @@
 #pragma once
-#include "pa/report/PAReportRecord.h"
+// One row of a protocol-analyzer report: time, up to 20 cells, kind and
+// report. Reports hold tens of millions of rows, so the cells are packed:
+// numbers, short byte arrays and short ASCII texts live inside the record
+// (64 bytes in all); a record whose cells do not fit keeps them as QVariants
+// in a shared block of its own.
+#include "foundation/vQListRAM.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <cstring>
+
+class PAReportColumns;
+class PAProtocolInstance;
+
+class PARecordCells {
+public:
+    static constexpr int kCount = 20;
+    enum Type { Null = 0, Int = 1, UInt = 2, Bytes = 3, Text = 4, Other = 7 };
+
+    PARecordCells() noexcept { clearRaw(); }
+    PARecordCells(const PARecordCells& o) noexcept {
+        std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        if (m_heap)
+            refBlock();
+    }
+    PARecordCells& operator=(const PARecordCells& o) noexcept {
+        if (this != &o) {
+            if (o.m_heap)
+                o.refBlock();
+            release();
+            std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        }
+        return *this;
+    }
+    ~PARecordCells() { release(); }
+
+    Type type(int i) const { return uint(i) < uint(kCount) ? Type((m_types >> (3 * i)) & 7) : Null; }
+    bool isNull(int i) const { return type(i) == Null; }
+    QVariant value(int i) const;
+    // Number cells as int (UInt by its bits); other cells through QVariant.
+    int toInt(int i) const;
+    // The bytes of a byte-array cell without a copy; false for other cells.
+    bool bytesView(int i, const uchar** data, int* n) const;
+
+    void setNull(int i);
+    void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
+    void setUInt(int i, uint v) { setWord(i, UInt, v); }
+    void setBytes(int i, const void* data, int n);
+    void setBytes(int i, const QByteArray& a) { setBytes(i, a.constData(), a.size()); }
+    void setText(int i, const QString& s);
+    // Picks the packed form by the variant's type; an invalid variant is null.
+    void setValue(int i, const QVariant& v);
+    void clear();
+    bool operator==(const PARecordCells& o) const;
+    bool operator!=(const PARecordCells& o) const { return !(*this == o); }
+    // True while the cells are kept in a shared block (for tests and sizing).
+    bool isSpilled() const { return m_heap != 0; }
+
+    // cells[i] reads as a QVariant and takes an assignment of one, as the
+    // earlier array of variants did.
+    class Ref {
+    public:
+        Ref(PARecordCells* c, int i) : m_c(c), m_i(i) {}
+        Ref& operator=(const QVariant& v) {
+            m_c->setValue(m_i, v);
+            return *this;
+        }
+        Ref& operator=(const Ref& o) {
+            m_c->setValue(m_i, o.value());
+            return *this;
+        }
+        operator QVariant() const { return value(); }
+        QVariant value() const { return m_c->value(m_i); }
+        bool isValid() const { return !m_c->isNull(m_i); }
+        bool isNull() const { return m_c->isNull(m_i); }
+        QString toString() const { return value().toString(); }
+        int toInt() const { return m_c->toInt(m_i); }
+        uint toUInt() const { return uint(m_c->toInt(m_i)); }
+        QByteArray toByteArray() const { return value().toByteArray(); }
+
+    private:
+        PARecordCells* m_c;
+        int m_i;
+    };
+    Ref operator[](int i) { return Ref(this, i); }
+    QVariant operator[](int i) const { return value(i); }
+
+private:
+    static constexpr int kInline = 38;
+    struct Block;
+    Block* block() const;
+    void clearRaw() noexcept {
+        m_types = 0;
+        m_used = 0;
+        m_heap = 0;
+    }
+    void release() noexcept {
+        if (m_heap)
+            derefBlock();
+    }
+    void refBlock() const noexcept;
+    void derefBlock() noexcept;
+    // A number cell; written in place when it follows the last cell in use.
+    void setWord(int i, Type t, quint32 v) {
+        if (uint(i) < uint(kCount) && !m_heap && (m_types >> (3 * i)) == 0 && m_used + 4 <= kInline) {
+            std::memcpy(m_data + m_used, &v, 4);
+            m_used = quint8(m_used + 4);
+            m_types |= quint64(t) << (3 * i);
+            return;
+        }
+        setWordSlow(i, t, v);
+    }
+    void setWordSlow(int i, Type t, quint32 v);
+    int offsetOf(int i) const;
+    int encodedSize(int i, int off) const;
+    void setType(int i, Type t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
+    void putInline(int i, Type t, const uchar* payload, int n);
+    void spill();
+    void setSpilled(int i, const QVariant& v);
+
+    quint64 m_types;       // 3 bits per cell
+    uchar m_data[kInline]; // packed cells, or the block pointer when spilled
+    quint8 m_used;         // bytes of m_data in use
+    quint8 m_heap;         // 1: m_data holds a Block*
+};
+
+class PAReportRecord {
+public:
+    static constexpr int kCellCount = PARecordCells::kCount;
+    // kind: the decoder's "*** Data Lost" row and the window's own rows.
+    static constexpr quint8 kKindInfo = 1;
+    static constexpr quint64 kNoTime = ~quint64(0);
+
+    void clearCells() { cells.clear(); }
+    bool operator==(const PAReportRecord& o) const {
+        return timestamp == o.timestamp && kind == o.kind && report == o.report && cells == o.cells;
+    }
+
+    // Whether cell i of this record holds the text of cell i of the pattern.
+    bool matchCell(int i, const PAReportRecord& pattern) const;
+    // The search test: the pattern's kind selects the column (0 = all).
+    bool matches(const PAReportRecord& pattern) const;
+
+    quint64 timestamp = 0; // picoseconds from the capture start; kNoTime = none
+    PARecordCells cells;
+    quint8 kind = 0;   // colour index (bits 0-3) and mark bits
+    quint8 report = 0; // 0 main report, 1 secondary report
+};
+static_assert(sizeof(PAReportRecord) == 64, "a report record is one cache line");
+
+using PARecordList = vQListRAM<PAReportRecord>;
+
+// Find in a record list matches records against a search pattern.
+template <> int vQListRAM<PAReportRecord>::indexOf(const PAReportRecord* value, int from) const;
+template <> int vQListRAM<PAReportRecord>::lastIndexOf(const PAReportRecord* value, int from) const;
+
+// The process-wide layout copies the matching reads (report 0 or 1). Null
+// leaves the copy as it is.
+void setReportColumns(const PAReportColumns* columns, int report);
+const PAReportColumns* reportColumns(int report);
+// The instance whose record-type names and raw-data texts the search uses,
+// and whether its raw data is kept as 4-byte integers.
+void setSearchInstance(PAProtocolInstance* instance, bool integerRawData = false);
+bool isHexPattern(const QString& text);
+
+// Texts shared by the table model and the search.
+namespace parec {
+// Value and flag byte of a number cell (valueType 2: flags 0).
+void splitNumber(int valueType, quint32 cell, quint32* value, quint32* flags);
+// "[", "*" and "]" around a value text by its flag byte.
+QString decorate(const QString& text, quint32 flags);
+// A number as the search prints it by column format.
+QString searchNumberText(quint32 value, int format);
+// A number as the table prints it (format 8 shows two digits for valueType 3).
+QString tableNumberText(quint32 value, int format, int valueType);
+} // namespace parec

@@ -7,7 +7,7 @@
 // count and length from the file is checked against the bounds below before
 // anything is allocated or read.
 #include "pa/framework/cProtocolStat.h"
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
 
 #include <QList>
 #include <QString>

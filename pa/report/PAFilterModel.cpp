@@ -1,8 +1,8 @@
 #include "pa/report/PAFilterModel.h"
 
 #include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PARecordSource.h"
+#include "pa/framework/PAReportRecord.h"
 #include "pa/report/cHideItems.h"
 
 #include <QThread>
@@ -210,7 +210,7 @@ bool PAFilterModel::UpdateRecordSize() {
 bool PAFilterModel::matchRow(int row) const {
     if (m_matcher)
         return m_matcher(row);
-    auto* source = qobject_cast<PADataModel*>(sourceModel());
+    auto* source = dynamic_cast<PARecordSource*>(sourceModel());
     PAProtocolInstance* instance = source ? source->protocolInstance() : nullptr;
     return !instance || instance->matchRecord(row, source->report());
 }

@@ -1,8 +1,8 @@
 #include "pa/report/cHideItems.h"
 
-#include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PARecordSource.h"
+#include "pa/framework/PAReportRecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,7 +65,7 @@ void cHideItems::restartCounters() {
 
 void cHideItems::process() {
     PAFilterModel* fm = m_model;
-    auto* source = qobject_cast<PADataModel*>(fm->sourceModel());
+    auto* source = dynamic_cast<PARecordSource*>(fm->sourceModel());
     QMutex* listLock = source ? source->listMutex() : nullptr;
     QElapsedTimer clock;
     clock.start();

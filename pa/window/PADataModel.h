@@ -3,7 +3,8 @@
 // rows from a record list that the capture worker keeps appending to, so it
 // announces rows only when the window refreshes it, and renders a row's time,
 // cells, colours and marks on demand.
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/framework/PARecordSource.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>
@@ -26,7 +27,7 @@ void absoluteText(const QDateTime& start, quint64 diff, quint64 prev, bool showD
                   QString* date);
 } // namespace patime
 
-class PADataModel : public QAbstractTableModel {
+class PADataModel : public QAbstractTableModel, public PARecordSource {
     Q_OBJECT
 public:
     // The model's own roles: raw values, detail text of raw data, raw data
@@ -39,21 +40,21 @@ public:
                          PARecordList* list = nullptr, int report = 0);
     ~PADataModel() override;
 
-    PARecordList* recordList() { return m_list; }
+    PARecordList* recordList() override { return m_list; }
     const PARecordList* recordList() const { return m_list; }
     QMutex* mutex() const { return &m_mutex; }
     // A model reading another model's list reads its count under that
     // model's mutex, which guards the appends.
     void setListMutex(QMutex* m) { m_listLock = m ? m : &m_mutex; }
     // The mutex that guards the appends to the list this model reads.
-    QMutex* listMutex() const { return m_listLock; }
+    QMutex* listMutex() const override { return m_listLock; }
     void setRecordList(PARecordList* list);
     bool ownsRecordList() const { return m_ownsList; }
     quint64 lockedRecordCount() const;
     quint64 recordCount() const { return lockedRecordCount(); }
-    int report() const { return m_report; }
+    int report() const override { return m_report; }
     void setProtocolInstance(PAProtocolInstance* instance) { m_instance = instance; }
-    PAProtocolInstance* protocolInstance() const { return m_instance; }
+    PAProtocolInstance* protocolInstance() const override { return m_instance; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -78,7 +79,7 @@ public:
     QDateTime startDateTime() const;
     void setStartDateTime(const QDateTime& t);
     // Kept for the capture worker, which stamps the start of each capture.
-    void setCaptureStartTime(const QDateTime& t) { setStartDateTime(t); }
+    void setCaptureStartTime(const QDateTime& t) override { setStartDateTime(t); }
     QDateTime captureStartTime() const { return startDateTime(); }
     void onSetTotalTimeStamp(quint64 totalPs);
     // Re-reads the time display mode from the settings and repaints.

@@ -3,7 +3,7 @@
 // walks the table's record list for records that match the pattern, and
 // keeps going as a capture appends records; PASearchUI prods the window
 // twice a second while a search is under way.
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
 
 #include <QList>
 #include <QMutex>

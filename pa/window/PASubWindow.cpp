@@ -9,6 +9,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAProtocolModules.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
 #include "shell/SXAMainWindow.h"
@@ -39,6 +40,7 @@ const char kBarStyle[] = "border:1px solid grey; border-radius: 5px;background:r
 } // namespace
 
 PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
+    paRegisterProtocolModules();
     // 1. Members and their start values.
     protocolCode = 100;
     for (int i = 0; i < 16; ++i)

@@ -10,7 +10,7 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/MemManager.h"
 #include "shell/SXAMainWindow.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cDetectDataRate.h"
+#include "pa/framework/widgets/cDetectDataRate.h"
 #include "pa/framework/widgets/cThresWidget.h"
 #include "resources/PAChannelPictures.h"
 

@@ -6,8 +6,6 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
-#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
 #include "pa/protocols/i2c/cI2CStat.h"
 #include "pa/protocols/i2c/cPAI2C_FWData.h"
 
@@ -97,16 +95,6 @@ int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kI2CDeviceConfigSize;
 }
 
-QWidget* i2cCreateSettingDlg(PAProtocolInstance* instance) {
-    cI2CParam* p = paramOf(instance);
-    return p ? new cI2CSetDlg(p) : nullptr;
-}
-
-QWidget* i2cCreateFilterWidget(PAProtocolInstance* instance, int) {
-    cI2CFilter* f = filterOf(instance);
-    return f ? new I2CFilterWidget(f) : nullptr;
-}
-
 int i2cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
     cI2CParam* param = paramOf(instance);
     return param ? param->copyBlob(out, maxLen) : 0;
@@ -186,4 +174,14 @@ void i2cResetInstance(PAProtocolInstance* instance) {
         d->clearPending();
     if (cI2CStat* s = statOf(instance))
         s->rebuild();
+}
+
+void registerI2COps() {
+    PAProtocolOps row = i2cOpsRow();
+    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
+        row.CreateSettingDlg = old->CreateSettingDlg;
+        row.CreateFilterWidget = old->CreateFilterWidget;
+        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
+    }
+    paRegisterProtocolOps(row);
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Row 100 ("I2C") of the protocol operations table.
+// Row 100 ("I2C") of the protocol operations table. Its dialogs come from
+// the module's widgets, which fill their slots of the row when registered.
 #include "pa/framework/PAProtocolOps.h"
 
 int i2cCreateInstance(PAProtocolInstance* instance, int code);
 void i2cReleaseInstance(PAProtocolInstance* instance);
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out);
-QWidget* i2cCreateSettingDlg(PAProtocolInstance* instance);
-QWidget* i2cCreateFilterWidget(PAProtocolInstance* instance, int which);
 int i2cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen);
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob);
 void* i2cGetParamData(PAProtocolInstance* instance);
@@ -31,8 +30,6 @@ constexpr PAProtocolOps i2cOpsRow() {
     r.ReleaseInstance = i2cReleaseInstance;
     r.ProcessData = i2cProcessData;
     r.BuildDeviceConfig = i2cBuildDeviceConfig;
-    r.CreateSettingDlg = i2cCreateSettingDlg;
-    r.CreateFilterWidget = i2cCreateFilterWidget;
     r.GetParamBlob = i2cGetParamBlob;
     r.SetParamBlob = i2cSetParamBlob;
     r.GetParamData = i2cGetParamData;
@@ -49,3 +46,6 @@ constexpr PAProtocolOps i2cOpsRow() {
     r.ResetInstance = i2cResetInstance;
     return r;
 }
+
+// Puts the row into the built-in table, keeping widget slots already filled.
+void registerI2COps();

@@ -3,7 +3,7 @@
 // button copies the rate, and closing the panel stops and joins the worker.
 #include "foundation/DeviceRuntime.h"
 #include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/cDetectDataRate.h"
+#include "pa/framework/widgets/cDetectDataRate.h"
 #include "pa/framework/widgets/cThresWidget.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QDir>
 
 namespace {
@@ -27,7 +26,7 @@ QByteArray bytesOf(std::initializer_list<int> list) {
 TEST(PARecordText, WrappersAndColour) {
     EXPECT_EQ(boldHtml("x"), "<b>x</b>");
     EXPECT_EQ(monospaceHtml("x"), "<pre><span style=\" font-family:'Courier';\">x</span></pre>");
-    EXPECT_EQ(colourHtml("x", QColor(1, 0xAB, 255)), "<span style=\"color:#01ABFF;\">x</span>");
+    EXPECT_EQ(colourHtml("x", 0xFF01ABFF), "<span style=\"color:#01ABFF;\">x</span>");
     EXPECT_EQ(htmlText("<b>&\"</b>"), "&lt;b&gt;&amp;&quot;&lt;/b&gt;");
     EXPECT_EQ(htmlToPlainText("<b>ab<i>c</i></b>"), "abc");
     EXPECT_EQ(htmlToPlainText("<b></b>"), "<b></b>");

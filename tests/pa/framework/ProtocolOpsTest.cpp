@@ -127,12 +127,21 @@ protected:
 } // namespace
 
 TEST(ProtocolOps, RowsByCodeAndIndex) {
+    // A module registers its row; the others stay empty.
+    ASSERT_NE(nullptr, paBuiltinProtocolRow(100));
+    const PAProtocolOps saved = *paBuiltinProtocolRow(100);
+    PAProtocolOps module{};
+    module.ProtocolCode = 100;
+    module.CreateInstance = fakeCreate;
+    ASSERT_TRUE(paRegisterProtocolOps(module));
+    module.ProtocolCode = 999;
+    EXPECT_FALSE(paRegisterProtocolOps(module));
     for (int row = 0; row < kPAProtocolRowCount; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(row, paProtocolRowOf(kCodes[row]));
         ASSERT_NE(nullptr, paProtocolRow(row));
         EXPECT_EQ(kCodes[row], paProtocolRow(row)->ProtocolCode);
-        // Until its module is built a row offers nothing.
+        // Until its module is registered a row offers nothing.
         const bool built = kCodes[row] == 100;
         EXPECT_EQ(built, paProtocolRow(row)->CreateInstance != nullptr);
         EXPECT_EQ(built, isProtocolOffered(kCodes[row], 0));
@@ -142,6 +151,7 @@ TEST(ProtocolOps, RowsByCodeAndIndex) {
     EXPECT_EQ(-1, paProtocolRowOf(kPANoProtocolCode));
     EXPECT_EQ(-1, paProtocolRowOf(0));
     EXPECT_EQ(-1, paProtocolRowOf(999));
+    *paBuiltinProtocolRow(100) = saved;
 }
 
 TEST(ProtocolOps, ChannelCounts) {

@@ -2,7 +2,7 @@
 // transition lists; the detection set-up block.
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
-#include "pa/framework/cDetectDataRate.h"
+#include "pa/framework/widgets/cDetectDataRate.h"
 #include "pa/framework/widgets/cThresWidget.h"
 
 #include <QComboBox>

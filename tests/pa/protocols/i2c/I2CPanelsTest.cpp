@@ -10,6 +10,7 @@
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
 #include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The module's row, as the program registers it.
+[[maybe_unused]] const bool kRegistered = (registerI2CWidgets(), true);
 
 TEST(I2CHexText, AcceptedAndRefusedEntries) {
     struct Case {

@@ -18,6 +18,9 @@ using namespace i2ctest;
 
 namespace {
 
+// The module's row, as the program registers it.
+[[maybe_unused]] const bool kRegistered = (registerI2COps(), true);
+
 class I2CSimBus : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,4 +1,4 @@
-#include "pa/report/PAReportRecord.h"
+#include "pa/framework/PAReportRecord.h"
 
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"

@@ -1,0 +1,7 @@
+#include "pa/window/PAProtocolModules.h"
+
+#include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+
+void paRegisterProtocolModules() {
+    registerI2CWidgets();
+}
