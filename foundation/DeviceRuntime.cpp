@@ -1,16 +1,14 @@
 #include "foundation/DeviceRuntime.h"
 
 #include "foundation/DeviceRuntimeTable.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "foundation/SystemTraceLog.h"
+#include "foundation/UserNotice.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/core/SystemTraceLog.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
-#include <QMessageBox>
 #include <QThread>
 
 #include <cstring>
@@ -87,14 +85,7 @@ std::unique_ptr<QLibrary> loadLibrary(const QString& base) {
 }
 
 void showMissingRuntime() {
-    const QString text = QString::fromLatin1(kMissingText);
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) {
-        qCritical("%s", qUtf8Printable(text));
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, nullptr);
-    vQMessageBox::run(box);
+    userNotice(NoticeLevel::Critical, QString(), QString::fromLatin1(kMissingText));
 }
 
 bool takeFreeSlot(int* slot) {

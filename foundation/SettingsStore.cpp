@@ -1,7 +1,7 @@
 #include "foundation/SettingsStore.h"
 
 #include "foundation/PathHelpers.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "foundation/UserNotice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -367,8 +367,9 @@ QString getDocumentFolder() {
             folder = configuredPath(folder);
             if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
                 if (g_documentWarningAllowed)
-                    vQMessageBox::warning(
-                        nullptr, QCoreApplication::translate("SettingsStore", "Config File Read Failed!"),
+                    userNotice(
+                        NoticeLevel::Warning,
+                        QCoreApplication::translate("SettingsStore", "Config File Read Failed!"),
                         QCoreApplication::translate("SettingsStore", "Assigned directory not reachable!!"));
                 folder.clear();
             }
@@ -380,8 +381,8 @@ QString getDocumentFolder() {
     if (folder.isEmpty()) {
         folder = QDir::homePath() + QLatin1String("/Velqor_DocumentFolder");
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-            vQMessageBox::warning(
-                nullptr, QCoreApplication::translate("SettingsStore", "Directory not found"),
+            userNotice(
+                NoticeLevel::Warning, QCoreApplication::translate("SettingsStore", "Directory not found"),
                 QCoreApplication::translate("SettingsStore", "Unable to access doucment folder, software "
                                                              "environment settings might fail or not working "
                                                              "normally"));

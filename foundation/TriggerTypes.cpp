@@ -2,7 +2,6 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -119,22 +118,4 @@ QList<int> getDeviceCodeListOfSlot(int slot, int countId) {
             codes << entry.code;
     }
     return codes;
-}
-
-namespace {
-
-QList<int> windowList(VirtualSubWindow* window, int device, int countId) {
-    if (!window || device < 0 || device >= VirtualSubWindow::kPositions)
-        return {};
-    return getDeviceCodeListOfSlot(int(window->deviceSlot[device]), countId);
-}
-
-} // namespace
-
-QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device) {
-    return windowList(window, device, primary ? 1 : 16);
-}
-
-QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device) {
-    return windowList(window, device, 20);
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The 53 trigger types of an LA capture (the number stored in the trigger
 // block selects the trigger dialog), which of them a device can trigger on,
-// and the device's lists of protocol codes.
+// and the lists of protocol codes of the device in a runtime slot.
 #include <QList>
 #include <QStringList>
-
-class VirtualSubWindow;
 
 constexpr int kTriggerTypeCount = 53;
 
@@ -22,9 +20,3 @@ int triggerTypeProtocolCode(int type);
 // primary protocol list), 16 (the secondary) or 20 (the trigger codes). An
 // unbound runtime or a failed count gives an empty list.
 QList<int> getDeviceCodeListOfSlot(int slot, int countId);
-
-// The lists of the window's device at position `device` (0..7) of its
-// deviceSlot array: with primary the protocol list (ids 1/2), else the
-// secondary one (16/17); and the trigger codes (20/21).
-QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device);
-QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device);

@@ -1,8 +1,8 @@
 #include "remote/SXACommandInterpreter.h"
 
+#include "platform/devrt/InstrumentModels.h"
 #include "remote/RemoteCommandTable.h"
 #include "shell/core/JsonSchemaTable.h"
-#include "shell/subwindow/VirtualSubWindow.h"
 
 SXACommandInterpreter::SXACommandInterpreter(RemoteCommandHost* host, QObject* parent)
     : QObject(parent), m_host(host) {
@@ -116,9 +116,9 @@ int SXACommandInterpreter::identify(RemoteReply& reply) {
             parts << QStringLiteral("Model: Demo, Serial No.: Demo;");
             continue;
         }
-        char model[16] = {};
-        VirtualSubWindow::modelNameOf(codes.value(i), model);
-        parts << QStringLiteral("Model: %1, Serial No.: %2;").arg(QString::fromUtf8(model), serials.at(i));
+        const InstrumentModel* model = findInstrumentModel(codes.value(i));
+        parts << QStringLiteral("Model: %1, Serial No.: %2;")
+                     .arg(model ? QString::fromUtf8(model->name) : QString(), serials.at(i));
     }
     reply.text = parts.join(QLatin1Char(' '));
     return 1;

@@ -3,6 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/SystemTraceLog.h"
 #include "foundation/TempFileBuffer.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "remote/RemoteCommandTable.h"
@@ -12,7 +13,6 @@
 #include "shell/core/DeviceManager.h"
 #include "shell/core/KvaFwTrigInfo.h"
 #include "shell/SXAMainWindow.h"
-#include "shell/core/SystemTraceLog.h"
 #include "shell/VqApplication.h"
 
 #include <QAbstractButton>
@@ -81,17 +81,6 @@ bool clearTempFolder() {
 void registerKvaFwTrigInfo() {
     qRegisterMetaType<KVA_FW_TRIG_INFO>("KVA_FW_TRIG_INFO");
     qRegisterMetaType<KVA_FW_TRIG_INFO>("KVA_FW_TRIG_INFO&");
-}
-
-quint32 packVersionText(const QString& dotted) {
-    quint32 packed = 0;
-    for (const QString& field : dotted.split(QLatin1Char('.')))
-        packed = (packed << 8) | (field.toUInt() & 0xFF);
-    return packed;
-}
-
-quint32 softwareVersionNumber() {
-    return packVersionText(QStringLiteral("1.8.57"));
 }
 
 void setupCommandLine(QCommandLineParser& parser) {
@@ -212,6 +201,7 @@ int runProgram(int argc, char** argv) {
     answerBoxesFromEnvironment();
 
     VqApplication app(argc, argv);
+    vQMessageBox::installUserNotices();
     std::setlocale(LC_NUMERIC, "C");
     // The forms name Windows font families; map them onto metric-compatible ones.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

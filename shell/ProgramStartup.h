@@ -1,6 +1,8 @@
 #pragma once
 // The program's start-up, in the pieces that tests drive one by one, and the
 // whole of it (runProgram) that main calls.
+#include "shell/core/SoftwareVersion.h"
+
 #include <QProxyStyle>
 #include <QString>
 #include <QStringList>
@@ -22,10 +24,6 @@ struct StartupFile {
     bool resumingLastEnvironment = false;
     int resumeIndex = 0;
 };
-
-// "1.8.57" packed a byte per field from the left: 0x00010839.
-quint32 softwareVersionNumber();
-quint32 packVersionText(const QString& dotted);
 
 // Description, help, version, "host" and "port".
 void setupCommandLine(QCommandLineParser& parser);

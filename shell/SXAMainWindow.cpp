@@ -13,7 +13,7 @@
 #include "shell/core/DeviceManager.h"
 #include "shell/core/JsonSchemaTable.h"
 #include "remote/handlers/MainWindowRemoteHost.h"
-#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteCommands.h"
 #include "remote/SXACommandInterpreter.h"
 #include "shell/core/MemManager.h"
 #include "shell/PAInitDlg.h"

@@ -33,6 +33,7 @@ class cMemManager;
 class cStartupThread;
 class sxaNewPageWidget;
 class sxaStartMenu;
+class vQDataStream;
 
 // True from a system suspend notice to the end of the resume handling; status
 // timers and device reconnection do nothing meanwhile. GUI thread.
@@ -317,3 +318,7 @@ private:
     MainWindowRemoteHost* m_remoteHost = nullptr;
     SXACommandInterpreter* m_interpreter = nullptr;
 };
+
+// Fills main->loadingLaWindow or loadingPaWindow as the header's kind says and
+// returns it; null when the header is refused. Sets main->fileVersion.
+QMdiSubWindow* readCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, const QString& fileName);

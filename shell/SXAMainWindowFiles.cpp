@@ -871,3 +871,37 @@ void SXAMainWindow::resumeStep() {
     }
     resumingLastEnvironment = false;
 }
+
+QMdiSubWindow* readCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, const QString& fileName) {
+    CaptureFileHeader h;
+    const CaptureHeaderStatus st = readCaptureHeader(stream, QFileInfo(fileName).size(), fileName, false, &h);
+    if (h.versionWord != 0 || st != CaptureHeaderStatus::Truncated)
+        main->fileVersion = qint32(h.version);
+    if (st != CaptureHeaderStatus::Ok)
+        return nullptr;
+    QMdiSubWindow* sub = h.kind == 1 ? main->loadingLaWindow : main->loadingPaWindow;
+    auto* w = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+    if (!w)
+        return nullptr;
+    w->setFileName(fileName, main->subWindowCount());
+    w->fileKind = h.kind;
+    w->fileDeviceSerial[0] = h.serial[0];
+    w->protocolCode = h.protocolCode;
+    if (h.version < 9 && !checkProtocolId(quint32(h.protocolCode)))
+        w->protocolCode = qint32(kProtocolCodeLA);
+    if (h.hasUsbConnection)
+        w->fileUsbConnection = h.usbConnection;
+    if (h.hasModelCode)
+        w->fileModelCode = h.modelCode;
+    if (h.hasSoftwareVersion)
+        w->fileSoftwareVersion = h.softwareVersion;
+    // The file's family stays current; a connected device takes its own when
+    // the window connects it.
+    const int family = modelFamilyOf(w->fileModelCode);
+    if (family != -1)
+        setCurrentModelFamily(unsigned(family));
+    w->deviceCount = h.deviceCount;
+    for (int i = 1; i < h.deviceCount && i < VirtualSubWindow::kPositions; ++i)
+        w->fileDeviceSerial[i] = h.serial[i];
+    return sub;
+}

@@ -1,5 +1,7 @@
 #include "foundation/widgets/vQMessageBox.h"
 
+#include "foundation/UserNotice.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -54,4 +56,20 @@ int vQMessageBox::answerDefault(QMessageBox& box) {
         return int(QMessageBox::Ok);
     button->click();
     return int(box.standardButton(button));
+}
+
+void vQMessageBox::installUserNotices() {
+    setUserNoticeHandler([](NoticeLevel level, const QString& title, const QString& text) {
+        if (level == NoticeLevel::Warning) {
+            warning(nullptr, title, text);
+            return;
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) {
+            qCritical("%s", qUtf8Printable(text));
+            return;
+        }
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, nullptr);
+        run(box);
+    });
 }

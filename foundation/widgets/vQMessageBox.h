@@ -31,4 +31,8 @@ public:
     // For hooks: clicks the box's default button (else its first) and returns
     // its code; Ok for a box without buttons.
     static int answerDefault(QMessageBox& box);
+
+    // Shows the engine's user notices as boxes from now on (a warning box, or
+    // a critical box with one "OK" button); off the GUI thread they are logged.
+    static void installUserNotices();
 };

@@ -880,20 +880,6 @@ bool LaSubWindow::exportReport(const SAVE_AS_OPTION&, int* status) {
     return false;
 }
 
-int* LaSubWindow::fileProgressPointer() {
-    return mainWindow ? &mainWindow->fileProgress : nullptr;
-}
-
-int LaSubWindow::fileProgress() {
-    return mainWindow ? mainWindow->fileProgress : 0;
-}
-
-void LaSubWindow::setFileProgress(int value) {
-    if (mainWindow)
-        mainWindow->fileProgress = value;
-    QCoreApplication::processEvents();
-}
-
 QString LaSubWindow::iconPath() {
     return QStringLiteral(":/icon/res/VAV_LARpt.png");
 }

@@ -84,9 +84,6 @@ public:
     bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) override;
-    int* fileProgressPointer() override;
-    int fileProgress() override;
-    void setFileProgress(int value) override;
     QString iconPath() override;
     bool applyDeviceCapabilities() override; // the connected devices
     void refreshOnActivation() override;

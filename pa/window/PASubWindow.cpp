@@ -358,21 +358,6 @@ bool PASubWindow::exportReport(const SAVE_AS_OPTION&, int*) {
     return false;
 }
 
-int* PASubWindow::fileProgressPointer() {
-    return mainWindow ? &mainWindow->fileProgress : nullptr;
-}
-
-int PASubWindow::fileProgress() {
-    return mainWindow ? mainWindow->fileProgress : 0;
-}
-
-void PASubWindow::setFileProgress(int value) {
-    if (!mainWindow || mainWindow->fileProgress == value)
-        return;
-    mainWindow->fileProgress = value;
-    QCoreApplication::processEvents();
-}
-
 QString PASubWindow::iconPath() {
     return QStringLiteral(":/icon/res/VAV_PARpt.png");
 }

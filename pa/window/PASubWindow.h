@@ -91,9 +91,6 @@ public:
     bool saveSettingsOnly(vQDataStream& stream) override;
     bool loadBody(vQDataStream& stream, int mode) override;
     bool exportReport(const SAVE_AS_OPTION& option, int* status) override;
-    int* fileProgressPointer() override;
-    int fileProgress() override;
-    void setFileProgress(int value) override;
     QString iconPath() override;
     bool applyDeviceCapabilities() override;
     void refreshOnActivation() override;

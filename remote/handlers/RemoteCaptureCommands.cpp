@@ -1,6 +1,6 @@
 // Captures: start and stop of the LA and PA pages, the LA progress queries and
 // the hidden LA capture settings (*LA:I_CAPTURE).
-#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteCommands.h"
 #include "remote/handlers/RemoteWindowAccess.h"
 
 #include "foundation/Formatting.h"

@@ -1,6 +1,6 @@
 // Status, pages and the main window: *STB?, *FILE and *WINDOW. (*IDN? is the
 // interpreter's own.)
-#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteCommands.h"
 #include "remote/handlers/RemoteWindowAccess.h"
 
 #include "la/window/LaSubWindow.h"

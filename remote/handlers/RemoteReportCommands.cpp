@@ -1,6 +1,6 @@
 // Report queries: the LA decode, customized, measurement and transition
 // reports, the LA window's pane sizes and the PA report.
-#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteCommands.h"
 #include "remote/handlers/RemoteWindowAccess.h"
 
 #include "la/waveform/core/ChInfo.h"

@@ -1,7 +1,7 @@
 #include "shell/core/DeviceManager.h"
 
 #include "foundation/DeviceRuntime.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "foundation/UserNotice.h"
 
 #include <QCoreApplication>
 
@@ -54,8 +54,8 @@ int cDeviceManager::scanDevices(bool showMessages, bool stackAllowed) {
         demo = true;
         foundCount = 0;
         if (showMessages)
-            vQMessageBox::warning(nullptr, QCoreApplication::translate("cDeviceManager", "Warning"),
-                                  notFoundText());
+            userNotice(NoticeLevel::Warning, QCoreApplication::translate("cDeviceManager", "Warning"),
+                       notFoundText());
         return 1;
     }
     demo = false;
@@ -63,8 +63,8 @@ int cDeviceManager::scanDevices(bool showMessages, bool stackAllowed) {
     foundCount = j;
     if (j == 0) {
         if (showMessages)
-            vQMessageBox::warning(nullptr, QCoreApplication::translate("cDeviceManager", "Warning"),
-                                  notFoundText());
+            userNotice(NoticeLevel::Warning, QCoreApplication::translate("cDeviceManager", "Warning"),
+                       notFoundText());
         return 1;
     }
     // Several instruments: the first one is used. A selection dialog would go

@@ -3,15 +3,19 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/TempFileBuffer.h"
+#include "foundation/TriggerTypes.h"
 #include "foundation/vQDataStream.h"
 #include "foundation/widgets/WidgetHelpers.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "shell/subwindow/LaToolBar.h"
+#include "platform/devrt/InstrumentModels.h"
 #include "platform/devrt/VqLARun.h"
 #include "resources/WindowIcons.h"
+#include "shell/core/CaptureFileFormat.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/core/ShellHelpers.h"
+#include "shell/core/SoftwareVersion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,38 +31,6 @@
 #include <cstring>
 
 namespace {
-
-struct ModelRow {
-    int code;
-    const char* name;
-};
-
-const ModelRow kModels[] = {
-    {100, "SX472E"},   {102, "SX472B"},   {101, "SX472B+"},  {111, "SX473B"},   {112, "SX473F"},
-    {110, "SX473E"},   {130, "SX475E"},   {131, "SX475B"},   {132, "SX475F"},   {133, "SX475T"},
-    {140, "SX475ES"},  {141, "SX475BS"},  {142, "SX475FS"},  {143, "SX475TS"},  {280, "NV527E"},
-    {281, "NV527B"},   {290, "NV528E"},   {291, "NV528B"},   {283, "NV527E+"},  {284, "NV527B+"},
-    {293, "NV528E+"},  {294, "NV528B+"},  {270, "NV927E"},   {271, "NV927B"},   {272, "NV928E"},
-    {273, "NV928B"},   {275, "NV927E"},   {276, "NV927B"},   {277, "NV928E"},   {278, "NV928B"},
-    {200, "KV815B"},   {201, "KV815E"},   {210, "KV835B"},   {211, "KV835B+"},  {220, "KV835B"},
-    {221, "KV835B+"},  {222, "KV835Pro"}, {225, "KV835B"},   {226, "KV835B+"},  {227, "KV835Pro"},
-    {300, "QM284E"},   {301, "QM285E"},   {302, "QM285B"},   {305, "QM285B-"},  {303, "QM595B+"},
-    {311, "QM685E"},   {312, "QM685B"},   {313, "QM695B"},   {-320, "ZORX-A1"}, {-321, "ZORX-A2"},
-    {-322, "ZORX-A3"}, {-323, "ZORX-A4"}, {331, "ZORX-B2"},  {332, "ZORX-B3"},  {333, "ZORX-B4"},
-    {400, "YVS547E"},  {401, "YVS549E"},  {402, "YVS549B"},  {403, "YVS557B+"}, {404, "YVS557B"},
-    {410, "YVS547W"},  {411, "YVS549W"},  {420, "YVS347E"},  {421, "YVS349E"},  {422, "YVS357B"},
-    {415, "YVS547N"},  {416, "YVS549N"},  {432, "YVS549M"},  {433, "YVS557MP"}, {434, "YVS557M"},
-    {443, "YVS559B+"}, {406, "YVS549E+"}, {407, "YVS549B+"}, {500, "YVS759H"},  {501, "YVS759D"},
-    {502, "YVS759E"},  {503, "YVS759B"},  {504, "YVS759V"},  {550, "RM798H"},   {551, "RM798E"},
-    {552, "RM798B"},   {554, "RM798V"},   {0, nullptr},
-};
-
-const ModelRow* findModel(int code) {
-    for (const ModelRow* r = kModels; r->name; ++r)
-        if (r->code == code)
-            return r;
-    return nullptr;
-}
 
 bool inRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -312,8 +284,23 @@ bool VirtualSubWindow::autoReconnectDue() {
     return false;
 }
 
+int* VirtualSubWindow::fileProgressPointer() {
+    return mainWindow ? &mainWindow->fileProgress : nullptr;
+}
+
+int VirtualSubWindow::fileProgress() {
+    return mainWindow ? mainWindow->fileProgress : 0;
+}
+
+void VirtualSubWindow::setFileProgress(int value) {
+    if (!mainWindow || mainWindow->fileProgress == value)
+        return;
+    mainWindow->fileProgress = value;
+    QCoreApplication::processEvents();
+}
+
 bool VirtualSubWindow::modelNameOf(int code, char* out) {
-    const ModelRow* r = findModel(code);
+    const InstrumentModel* r = findInstrumentModel(code);
     if (!r || !out)
         return false;
     std::strcpy(out, r->name);
@@ -321,7 +308,7 @@ bool VirtualSubWindow::modelNameOf(int code, char* out) {
 }
 
 bool VirtualSubWindow::isKnownModelCode(int code) {
-    return findModel(code) != nullptr;
+    return findInstrumentModel(code) != nullptr;
 }
 
 void VirtualSubWindow::updateModelCode(bool canAdd) {
@@ -534,4 +521,39 @@ bool VirtualSubWindow::askSaveOnClose() {
     default:
         return false;
     }
+}
+
+namespace {
+
+QList<int> windowList(VirtualSubWindow* window, int device, int countId) {
+    if (!window || device < 0 || device >= VirtualSubWindow::kPositions)
+        return {};
+    return getDeviceCodeListOfSlot(int(window->deviceSlot[device]), countId);
+}
+
+} // namespace
+
+QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device) {
+    return windowList(window, device, primary ? 1 : 16);
+}
+
+QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device) {
+    return windowList(window, device, 20);
+}
+
+bool writeCaptureFileHeader(SXAMainWindow*, vQDataStream& stream, VirtualSubWindow* w, int kind,
+                            bool compress) {
+    CaptureHeaderWrite h;
+    h.versionWord = quint32(kCaptureFileVersion) | (compress ? 0u : kCaptureFileUncompressed);
+    if (kind == 0)
+        kind = qstrcmp(w->metaObject()->className(), "LaSubWindow") == 0 ? 1 : 2;
+    h.kind = kind;
+    h.serials = w->deviceSerial;
+    h.deviceCount = w->deviceCount;
+    h.protocolCode = w->protocolCode;
+    h.usbConnection = w->usbConnection;
+    h.modelCode = w->modelCode;
+    h.softwareVersion = softwareVersionNumber();
+    writeCaptureHeader(stream, h);
+    return true;
 }

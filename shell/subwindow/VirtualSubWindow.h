@@ -75,9 +75,11 @@ public:
     virtual bool saveSettingsOnly(vQDataStream& stream) = 0;
     virtual bool loadBody(vQDataStream& stream, int mode) = 0;
     virtual bool exportReport(const SAVE_AS_OPTION& option, int* status) = 0;
-    virtual int* fileProgressPointer() = 0;
-    virtual int fileProgress() = 0;
-    virtual void setFileProgress(int value) = 0;
+    // The main window's file progress (0..10000) that loads and saves move;
+    // null / 0 without a main window. A new value lets the window repaint.
+    virtual int* fileProgressPointer();
+    virtual int fileProgress();
+    virtual void setFileProgress(int value);
     virtual QString iconPath() = 0;
     virtual bool applyDeviceCapabilities() = 0;
     // Takes (active) or gives up (inactive) the devices and moves the body
@@ -210,3 +212,14 @@ private:
     // the first write, after a failed one, or after a failed reload).
     bool swapHoldsBody = false;
 };
+
+// The lists of the window's device at position `device` (0..7) of its
+// deviceSlot array: with primary the protocol list (ids 1/2), else the
+// secondary one (16/17); and the trigger codes (20/21).
+QList<int> getDeviceProtocolList(VirtualSubWindow* window, bool primary, int device);
+QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device);
+
+// The capture-file header from the window's device fields. kind 0: 1 for a
+// window of class "LaSubWindow", else 2. Always true.
+bool writeCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, VirtualSubWindow* w, int kind,
+                            bool compress);

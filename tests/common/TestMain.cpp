@@ -1,5 +1,8 @@
 // Shared main of every test program: a QApplication on the offscreen
-// platform, numbers in the C locale, then GoogleTest.
+// platform, the engine's notices shown as boxes, numbers in the C locale,
+// then GoogleTest.
+#include "foundation/widgets/vQMessageBox.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
+    vQMessageBox::installUserNotices();
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 #include "foundation/DeviceRuntimeTable.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/core/SystemTraceLog.h"
+#include "foundation/SystemTraceLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,23 @@
 #pragma once
 // A document folder of the test's own: "EnvConfig.vqr" in a temporary folder
 // names <tmp>/docs, so the environment settings, the working directory and the
-// temporary files all live below <tmp>.
+// temporary files all live below <tmp>. Boxes shown meanwhile are answered
+// and their texts kept; an engine test program, without widgets, keeps the
+// texts of the engine's notices instead.
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "foundation/UserNotice.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
+
+#ifdef QT_WIDGETS_LIB
+#include "foundation/widgets/vQMessageBox.h"
+
+#include <QMessageBox>
+#endif
 
 class EnvFixture : public ::testing::Test {
 protected:
@@ -24,13 +31,23 @@ protected:
         cfg.close();
         settingsFile = docs + "/Velqor/SXA/EnvSettings.vqr";
         workDir = docs + "/Velqor/SXA/";
+#ifdef QT_WIDGETS_LIB
         vQMessageBox::setTestHook([this](QMessageBox& box) {
             boxes << box.text();
             return boxAnswer ? boxAnswer(box) : int(QMessageBox::Ok);
         });
+#else
+        setUserNoticeHandler([this](NoticeLevel, const QString&, const QString& text) { boxes << text; });
+#endif
         reloadEnvSettings();
     }
-    void TearDown() override { vQMessageBox::setTestHook(nullptr); }
+    void TearDown() override {
+#ifdef QT_WIDGETS_LIB
+        vQMessageBox::setTestHook(nullptr);
+#else
+        setUserNoticeHandler(nullptr);
+#endif
+    }
 
     // Replaces EnvSettings.vqr and refills the cache from it.
     void storeSettings(const QByteArray& content) {
@@ -48,5 +65,7 @@ protected:
     QTemporaryDir tmp;
     QString docs, settingsFile, workDir;
     QStringList boxes;
+#ifdef QT_WIDGETS_LIB
     std::function<int(QMessageBox&)> boxAnswer;
+#endif
 };

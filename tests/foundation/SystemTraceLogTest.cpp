@@ -1,4 +1,4 @@
-#include "shell/core/SystemTraceLog.h"
+#include "foundation/SystemTraceLog.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "remote/RemoteCommands.h"
+#include "remote/handlers/RemoteCommands.h"
 
 #include "remote/handlers/RemoteWindowAccess.h"
 #include "shell/SXAMainWindow.h"
