@@ -333,6 +333,17 @@ int vQDataStream::readRawData(char* s, int n) {
     return got;
 }
 
+bool vQDataStream::readRawFully(char* s, qint64 n) {
+    qint64 have = 0;
+    while (have < n) {
+        const int got = readRawData(s + have, int(qMin<qint64>(n - have, 1 << 30)));
+        if (got <= 0 || hasError())
+            return false;
+        have += got;
+    }
+    return true;
+}
+
 vQDataStream& vQDataStream::writeInt8(qint8 v) {
     return writeValue(v);
 }

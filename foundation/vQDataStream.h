@@ -49,6 +49,8 @@ public:
     // Returns the bytes read: in a compressed stream at most what remains of
     // the current block, so a caller reading large runs reads again.
     int readRawData(char* s, int n);
+    // Reads n bytes across block boundaries; false when fewer are there.
+    bool readRawFully(char* s, qint64 n);
 
     vQDataStream& writeInt8(qint8 v);
     vQDataStream& writeInt16(qint16 v);

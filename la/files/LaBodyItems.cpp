@@ -18,16 +18,8 @@ bool fail(QString* why, const QString& reason) {
     return false;
 }
 
-// Raw bytes across the stream's compressed blocks.
 bool readFully(vQDataStream& s, char* out, int n) {
-    int got = 0;
-    while (got < n) {
-        const int r = s.readRawData(out + got, n - got);
-        if (r <= 0 || s.hasError())
-            return false;
-        got += r;
-    }
-    return true;
+    return s.readRawFully(out, n);
 }
 
 bool skipBytes(vQDataStream& s, qint64 n) {

@@ -23,16 +23,9 @@ bool fail(QString* error, const QString& why) {
     return false;
 }
 
-// Reads n bytes whatever block boundaries lie between; the count read.
+// Reads n bytes whatever block boundaries lie between; n, or 0 when fewer are there.
 qint64 readFully(vQDataStream* s, char* out, qint64 n) {
-    qint64 have = 0;
-    while (have < n) {
-        const int got = s->readRawData(out + have, int(qMin<qint64>(n - have, kLawChunkBytes)));
-        if (got <= 0)
-            break;
-        have += got;
-    }
-    return have;
+    return s->readRawFully(out, n) ? n : 0;
 }
 
 bool writeRaw(vQDataStream* s, const void* p, qint64 n) {

@@ -448,14 +448,7 @@ bool readStatList(vQDataStream& s, QList<PTC_STAT>* out, int depth, StatReadStat
 } // namespace
 
 bool readRawFully(vQDataStream& s, char* out, int n) {
-    int got = 0;
-    while (got < n) {
-        const int r = s.readRawData(out + got, n - got);
-        if (r <= 0 || s.hasError())
-            return false;
-        got += r;
-    }
-    return true;
+    return s.readRawFully(out, n);
 }
 
 bool readTextField(vQDataStream& s, QString* out, int maxBytes) {
