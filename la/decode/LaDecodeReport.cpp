@@ -1,5 +1,6 @@
 #include "la/decode/LaDecodeReport.h"
 
+#include "foundation/ColourVariant.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
 #include "la/waveform/core/CursorInfo.h"
@@ -44,15 +45,6 @@ bool readColour(const char* p, quint32* out) {
         return false;
     *out = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
     return true;
-}
-
-// The colour roles carry a QColor. The model has no Gui of its own: the
-// colour's name is converted by the Gui's variant handlers, present wherever
-// a view shows the model.
-QVariant colourVariant(quint32 rgb) {
-    QVariant v(QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
-    v.convert(QMetaType::QColor);
-    return v;
 }
 
 // One field of a row line starting at s: [begin, end) without the quotes;
