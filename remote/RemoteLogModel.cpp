@@ -65,7 +65,3 @@ void RemoteLogModel::keepLastRows(int rows) {
 void RemoteLogModel::clear() {
     removeRows(0, m_rows.size());
 }
-
-QString RemoteLogModel::text(int row, int column) const {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.value(column) : QString();
-}

@@ -26,7 +26,6 @@ public:
     // Removes the oldest rows until at most rows remain.
     void keepLastRows(int rows);
     void clear();
-    QString text(int row, int column) const;
 
 private:
     struct Row {
