@@ -1,15 +1,14 @@
 #include "remote/VqVISA.h"
 
 #include "remote/RemoteCommandTable.h"
+#include "remote/RemoteLogModel.h"
 #include "remote/VqVISALocal.h"
 #include "remote/VqVISAPrivate.h"
 #include "remote/VqVISATCP.h"
 
-#include <QBrush>
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +24,6 @@ QString logTime(qint64 msecs) {
 
 QString address16(const void* p) {
     return QStringLiteral("0x%1").arg(quintptr(p), 16, 16, QLatin1Char('0'));
-}
-
-void keepLastRows(QStandardItemModel* model, int rows) {
-    if (model->rowCount() > rows)
-        model->removeRows(0, model->rowCount() - rows);
 }
 
 // Both texts, as the table spells them, match the header keyword.
@@ -79,11 +73,10 @@ void VqVISA::storeJSONResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QS
 // --------------------------------------------------------- VqVISAPrivate
 
 VqVISAPrivate::VqVISAPrivate(VqVISA* q)
-    : QObject(nullptr), q(q), m_commandLog(new QStandardItemModel(0, 3)),
-      m_inputLog(new QStandardItemModel(0, 2)) {
-    m_commandLog->setHorizontalHeaderLabels(
-        {QStringLiteral("Timestamp"), QStringLiteral("Command"), QStringLiteral("Return")});
-    m_inputLog->setHorizontalHeaderLabels({QStringLiteral("Timestamp"), QStringLiteral("Input")});
+    : QObject(nullptr), q(q),
+      m_commandLog(new RemoteLogModel(
+          {QStringLiteral("Timestamp"), QStringLiteral("Command"), QStringLiteral("Return")})),
+      m_inputLog(new RemoteLogModel({QStringLiteral("Timestamp"), QStringLiteral("Input")})) {
     g_server = this;
 }
 
@@ -314,16 +307,16 @@ QString VqVISAPrivate::serverErrorString(uint hostType) const {
 }
 
 void VqVISAPrivate::clearCommandLog() {
-    m_commandLog->removeRows(0, m_commandLog->rowCount());
+    m_commandLog->clear();
 }
 
 void VqVISAPrivate::clearInputLog() {
-    m_inputLog->removeRows(0, m_inputLog->rowCount());
+    m_inputLog->clear();
 }
 
 void VqVISAPrivate::appendInputLogRow(qint64 time, const QString& text) {
-    m_inputLog->appendRow({new QStandardItem(logTime(time)), new QStandardItem(text)});
-    keepLastRows(m_inputLog, kLogRows);
+    m_inputLog->appendRow({logTime(time), text});
+    m_inputLog->keepLastRows(kLogRows);
 }
 
 void VqVISAPrivate::appendCommandLogRow() {
@@ -336,13 +329,9 @@ void VqVISAPrivate::appendCommandLogRow() {
         const int nul = m_current.response.indexOf('\0');
         ret = QString::fromUtf8(nul < 0 ? m_current.response : m_current.response.left(nul));
     }
-    QList<QStandardItem*> row{new QStandardItem(logTime(m_current.time)),
-                              new QStandardItem(m_current.command), new QStandardItem(ret)};
-    if (m_current.result == 2)
-        for (QStandardItem* item : row)
-            item->setForeground(QBrush(Qt::red));
-    m_commandLog->appendRow(row);
-    keepLastRows(m_commandLog, kLogRows);
+    m_commandLog->appendRow({logTime(m_current.time), m_current.command, ret}, m_current.result == 2,
+                            kErrorRowRgb);
+    m_commandLog->keepLastRows(kLogRows);
 }
 
 void VqVISAPrivate::storeResponse(uint uiJobId, uint uiCmdResult, uint uiStatus,

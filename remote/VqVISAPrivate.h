@@ -11,7 +11,7 @@
 #include <QStringList>
 
 struct RemoteCommandEntry;
-class QStandardItemModel;
+class RemoteLogModel;
 class VqVISA;
 class VqVISALocal;
 class VqVISATCP;
@@ -38,6 +38,8 @@ public:
     static constexpr int kLogRows = 10000;
     // The write handler's answer when every job id is pending.
     static constexpr int kStatusJobsFull = 1004;
+    // Text colour of a command-log row whose command failed.
+    static constexpr quint32 kErrorRowRgb = 0xFF0000;
 
     explicit VqVISAPrivate(VqVISA* q);
     ~VqVISAPrivate() override;
@@ -71,8 +73,8 @@ public:
     VqVISATCP* tcpTransport() const { return m_tcp; }
 
     // ---- logs and state ----
-    QStandardItemModel* commandLogModel() const { return m_commandLog; }
-    QStandardItemModel* inputLogModel() const { return m_inputLog; }
+    RemoteLogModel* commandLogModel() const { return m_commandLog; }
+    RemoteLogModel* inputLogModel() const { return m_inputLog; }
     void clearCommandLog();
     void clearInputLog();
     const RemoteCommandRecord& currentRecord() const { return m_current; }
@@ -96,8 +98,8 @@ private:
     VqVISA* q;
     VqVISALocal* m_local = nullptr;
     VqVISATCP* m_tcp = nullptr;
-    QStandardItemModel* m_commandLog;
-    QStandardItemModel* m_inputLog;
+    RemoteLogModel* m_commandLog;
+    RemoteLogModel* m_inputLog;
     RemoteCommandRecord m_current;
     QMap<quint32, QString> m_pendingJobs;
     mutable QMutex m_jobLock;

@@ -1,11 +1,11 @@
 #include "la/decode/LaDecodeReport.h"
 
+#include "foundation/ColourVariant.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
+#include "foundation/ReportFile.h"
 #include "la/waveform/core/CursorInfo.h"
 #include "pa/report/cPASaveCSVDat.h"
-
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstring>
@@ -44,15 +44,6 @@ bool readColour(const char* p, quint32* out) {
         return false;
     *out = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
     return true;
-}
-
-// The colour roles carry a QColor. The model has no Gui of its own: the
-// colour's name is converted by the Gui's variant handlers, present wherever
-// a view shows the model.
-QVariant colourVariant(quint32 rgb) {
-    QVariant v(QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
-    v.convert(QMetaType::QColor);
-    return v;
 }
 
 // One field of a row line starting at s: [begin, end) without the quotes;
@@ -461,30 +452,14 @@ QString LaDecodeReport::exportTimeText(int row, const Line& line, quint64 option
     return QString::number(t) + (unit ? QStringLiteral(" ps") : QString());
 }
 
-namespace {
-
-struct BlockWriter {
-    QSaveFile& file;
-    QByteArray pending;
-    bool ok = true;
-    void flush(bool always) {
-        if (pending.size() > 4096 || (always && !pending.isEmpty())) {
-            ok = ok && file.write(pending) == pending.size();
-            pending.clear();
-        }
-    }
-};
-
-} // namespace
-
-bool LaDecodeReport::openSave(QSaveFile& file, const cPASaveCSVDat& s, int* firstRow, int* lastRow,
+bool LaDecodeReport::openSave(ReportFile& file, const cPASaveCSVDat& s, int* firstRow, int* lastRow,
                               int* firstCol, int* endCol) {
     lastSaveError = SaveOk;
     if (m_rowCount <= 0 || m_columnCount <= 0) {
         lastSaveError = SaveNothing;
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open()) {
         lastSaveError = SaveCannotOpen;
         return false;
     }
@@ -504,11 +479,11 @@ QByteArray LaDecodeReport::headerLine(const cPASaveCSVDat& s, int firstCol, int 
 }
 
 bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    QSaveFile file(fileName);
+    ReportFile out(fileName);
     int firstRow, lastRow, firstCol, endCol;
-    if (!openSave(file, s, &firstRow, &lastRow, &firstCol, &endCol))
+    if (!openSave(out, s, &firstRow, &lastRow, &firstCol, &endCol))
         return false;
-    BlockWriter out{file, headerLine(s, firstCol, endCol, "\r\n")};
+    out.pending() = headerLine(s, firstCol, endCol, "\r\n");
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             *progress += 1.0 / m_rowCount;
@@ -518,21 +493,20 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
             break;
         const int from = qMax(firstCol, 1);
         if (firstCol == 0)
-            out.pending += exportTimeText(r, line, s.u64CheckedOptions).toUtf8();
+            out.pending() += exportTimeText(r, line, s.u64CheckedOptions).toUtf8();
         const char* start = line.fieldStart(from);
         if (start) {
             if (firstCol == 0)
-                out.pending += ',';
+                out.pending() += ',';
             QByteArray rest(start, int(line.fullEnd - start));
             rest.replace("\\", "");
-            out.pending += rest;
+            out.pending() += rest;
         } else if (firstCol == 0) {
-            out.pending += QByteArray(line.end, int(line.fullEnd - line.end));
+            out.pending() += QByteArray(line.end, int(line.fullEnd - line.end));
         }
         out.flush(false);
     }
-    out.flush(true);
-    if (!out.ok || !file.commit()) {
+    if (!out.commit()) {
         lastSaveError = SaveCannotOpen;
         return false;
     }
@@ -540,11 +514,11 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
 }
 
 bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
-    QSaveFile file(fileName);
+    ReportFile out(fileName);
     int firstRow, lastRow, firstCol, endCol;
-    if (!openSave(file, s, &firstRow, &lastRow, &firstCol, &endCol))
+    if (!openSave(out, s, &firstRow, &lastRow, &firstCol, &endCol))
         return false;
-    BlockWriter out{file, headerLine(s, firstCol, endCol, "\n")};
+    out.pending() = headerLine(s, firstCol, endCol, "\n");
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
             *progress = double(r) / m_rowCount;
@@ -552,21 +526,20 @@ bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, do
         lineAt(r, &line);
         for (int c = firstCol; c < endCol; ++c) {
             if (c == 0) {
-                out.pending += "=\"" + exportTimeText(r, line, s.u64CheckedOptions).toUtf8() + "\",";
+                out.pending() += "=\"" + exportTimeText(r, line, s.u64CheckedOptions).toUtf8() + "\",";
                 continue;
             }
             QByteArray f;
             line.field(c, &f);
             const QByteArray cell = csvCell(f);
             if (!cell.contains(','))
-                out.pending += '=';
-            out.pending += '"' + cell + "\",";
+                out.pending() += '=';
+            out.pending() += '"' + cell + "\",";
         }
-        out.pending += '\n';
+        out.pending() += '\n';
         out.flush(false);
     }
-    out.flush(true);
-    if (!out.ok || !file.commit()) {
+    if (!out.commit()) {
         lastSaveError = SaveCannotOpen;
         return false;
     }

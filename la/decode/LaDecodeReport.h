@@ -12,7 +12,7 @@
 
 #include <vector>
 
-class QSaveFile;
+class ReportFile;
 
 class cPASaveCSVDat;
 
@@ -67,7 +67,7 @@ private:
     void columnRange(const cPASaveCSVDat& settings, int* first, int* end) const;
     // What both saves do first: check there is something to save, open the
     // file and take the row and column ranges; false with lastSaveError set.
-    bool openSave(QSaveFile& file, const cPASaveCSVDat& settings, int* firstRow, int* lastRow, int* firstCol,
+    bool openSave(ReportFile& file, const cPASaveCSVDat& settings, int* firstRow, int* lastRow, int* firstCol,
                   int* endCol);
     // The header line of the chosen columns, ended by eol; empty when the
     // settings leave the header out.

@@ -192,6 +192,7 @@ qint64 exportFreeSpace(const QString& fileName) {
 // ---- the PA window's side ------------------------------------------------------
 
 #include "foundation/EnvSettings.h"
+#include "foundation/ReportFile.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
@@ -422,10 +423,8 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     PADataModel* m = m_pModel[m_fSingleList ? 0 : m_iCurrTable];
     if (!m)
         return PAReportWriter::NoRows;
-    // Written beside the final name and renamed at the end: a cancelled or
-    // failed export leaves no half file and keeps an older one intact.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    ReportFile file(name);
+    if (!file.open()) {
         warn(tr("Failed to open file!"));
         return PAReportWriter::WriteError;
     }
@@ -453,7 +452,8 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     m->setRawLineBreaks(false);
     const int byteLimit = m->rawByteLimit();
     m->setRawByteLimit(0);
-    const PAReportWriter::Result r = writer.write(&file, source, firstRow, rows, firstColumn, columns);
+    const PAReportWriter::Result r =
+        writer.write(file.device(), source, firstRow, rows, firstColumn, columns);
     m->setRawByteLimit(byteLimit);
     m->setRawLineBreaks(true);
     switch (r) {
@@ -465,14 +465,14 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
         }
         return r;
     case PAReportWriter::DiskFull:
-        file.cancelWriting();
+        file.cancel();
         warn(tr("Not enough free disk space, the file was not saved!"));
         return r;
     case PAReportWriter::Cancelled:
-        file.cancelWriting();
+        file.cancel();
         return r;
     default:
-        file.cancelWriting();
+        file.cancel();
         warn(tr("Failed to write file!"));
         return r;
     }

@@ -1,14 +1,13 @@
 // The server core: its handlers, the current answer, job ids and the logs.
 #include "remote/RemoteCommandTable.h"
+#include "remote/RemoteLogModel.h"
 #include "remote/VqVISA.h"
 #include "remote/VqVISAPrivate.h"
 
 #include <gtest/gtest.h>
 
-#include <QBrush>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -27,7 +26,7 @@ protected:
                          });
     }
     VqVISAPrivate* d() { return visa.privateData(); }
-    QString cell(QStandardItemModel* m, int row, int column) { return m->item(row, column)->text(); }
+    QString cell(RemoteLogModel* m, int row, int column) { return m->index(row, column).data().toString(); }
 
     VqVISA visa;
     QList<Received> received;
@@ -150,13 +149,15 @@ TEST_F(ServerCore, CommandLogRows) {
     };
     for (const Case& c : cases)
         visa.storeResponse(first, c.result, c.status, c.response);
-    QStandardItemModel* log = d()->commandLogModel();
+    RemoteLogModel* log = d()->commandLogModel();
     ASSERT_EQ(log->rowCount(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(cell(log, i, 1), cases[i].command) << i;
         EXPECT_EQ(cell(log, i, 2), cases[i].ret) << i;
         for (int col = 0; col < 3; ++col)
-            EXPECT_EQ(log->item(i, col)->foreground().color() == Qt::red, cases[i].red) << i << "/" << col;
+            EXPECT_EQ(log->index(i, col).data(RemoteLogModel::RgbForegroundRole),
+                      cases[i].red ? QVariant(0xFF0000u) : QVariant())
+                << i << "/" << col;
     }
     EXPECT_EQ(d()->pendingJobCount(), 1); // only the first job was answered
 
@@ -164,8 +165,19 @@ TEST_F(ServerCore, CommandLogRows) {
     EXPECT_EQ(log->rowCount(), 0);
 }
 
+TEST_F(ServerCore, LogTitles) {
+    const auto titles = [](RemoteLogModel* m) {
+        QStringList t;
+        for (int c = 0; c < m->columnCount(); ++c)
+            t << m->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    EXPECT_EQ(titles(d()->commandLogModel()), QStringList({"Timestamp", "Command", "Return"}));
+    EXPECT_EQ(titles(d()->inputLogModel()), QStringList({"Timestamp", "Input"}));
+}
+
 TEST_F(ServerCore, LogsKeepTheLastTenThousandRows) {
-    QStandardItemModel* log = d()->commandLogModel();
+    RemoteLogModel* log = d()->commandLogModel();
     for (int i = 0; i < 10001; ++i)
         d()->storeJSONResponse(1, 0, QString::number(i), QByteArray::number(i));
     EXPECT_EQ(log->rowCount(), 10000);
