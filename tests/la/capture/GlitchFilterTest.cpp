@@ -60,7 +60,7 @@ struct MappedI2c : VirtualClauseTrig_UI {
 
 TEST(GlitchFilter, MappedPortChannelsAreKeptFromTheDeviceOnly) {
     registerClauseTriggerEditor(
-        9, [](TRIG*, int, bool, QWidget*) -> VirtualClauseTrig_UI* { return new MappedI2c; });
+        9, [](TRIG*, int, bool, QObject*) -> ClauseTriggerEditor* { return new MappedI2c; });
     Owner owner;
     LaCapture c(&owner);
     SimDevice sim;

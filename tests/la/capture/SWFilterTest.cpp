@@ -7,6 +7,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
 #include "la/capture/SWFilter.h"
+#include "la/capture/widgets/SWGlitchFilter.h"
 #include "tests/foundation/EnvFixture.h"
 
 #include <QApplication>
@@ -276,6 +277,7 @@ TEST_F(SWFilterTest, DialogUnitsChangesAndPages) {
 }
 
 TEST_F(SWFilterTest, AcceptedDialogMarksAChangeAndOnlyTheFlagsTurnTheFilterOn) {
+    setSWFilterDialogRunner(&SWGlitchFilter::runFor);
     Owner owner;
     LaCapture c(&owner);
     QTimer::singleShot(0, [] {

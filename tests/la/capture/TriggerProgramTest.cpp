@@ -4,6 +4,7 @@
 // trigger's position question, quick sets and converted PA blocks.
 #include "CaptureTestKit.h"
 #include "foundation/widgets/vQMessageBox.h"
+#include "la/capture/widgets/LaCaptureDialogs.h"
 #include "triggers/widgets/TriggerEditors.h"
 
 #include <gtest/gtest.h>
@@ -109,10 +110,10 @@ struct FakeClause : VirtualClauseTrig_UI {
     TRIG* m_block;
 };
 
-LaBasicTrig_UI* makeBasic(TRIG*, int, QWidget*) {
+BasicTriggerEditor* makeBasic(TRIG*, int, QObject*) {
     return new FakeBasic;
 }
-VirtualClauseTrig_UI* makeClause(TRIG* block, int, bool portFlag, QWidget*) {
+ClauseTriggerEditor* makeClause(TRIG* block, int, bool portFlag, QObject*) {
     return new FakeClause(block, portFlag);
 }
 
@@ -121,6 +122,7 @@ protected:
     void SetUp() override {
         FakeBasic::execResult = FakeClause::execResult = QDialog::Accepted;
         FakeClause::mapping = false;
+        setCaptureQuestionRunner(&askCaptureQuestion);
         vQMessageBox::setTestHook([this](QMessageBox& box) {
             boxTitles << box.windowTitle();
             return vQMessageBox::answer(box, boxAnswer);
