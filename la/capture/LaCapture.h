@@ -54,6 +54,12 @@ public:
     virtual QWidget* dialogParent() { return nullptr; }
 };
 
+// A yes/no question the controller asks the user; parent is the object that
+// asked. True for yes. The dialogs' layer installs it; without one the
+// answer is no.
+using CaptureQuestionRunner = bool (*)(QObject* parent, const QString& title, const QString& text);
+void setCaptureQuestionRunner(CaptureQuestionRunner runner);
+
 class LaCapture : public QObject {
     Q_OBJECT
 public:

@@ -93,22 +93,25 @@ void LaCapture::onSWFilterUpdate(bool* fEnable, int iType, double dPara) {
     m_swFilter.fValid = 1;
 }
 
+namespace {
+// GUI thread.
+SWFilterDialogRunner g_swFilterDialog = nullptr;
+} // namespace
+
+void setSWFilterDialogRunner(SWFilterDialogRunner runner) {
+    g_swFilterDialog = runner;
+}
+
 void LaCapture::onSWGlitchFilterChanged(QWidget* pWidget) {
-    const int channels = deviceChannelCount();
-    SWGlitchFilter dlg(pWidget);
-    dlg.dValue = m_swFilter.dPara;
-    dlg.iType = m_swFilter.iType;
-    for (int i = 0; i < 128; ++i)
-        dlg.fChEnable[i] = m_swFilter.fEnable[i];
-    dlg.setup(channels);
-    if (dlg.exec() != QDialog::Accepted)
+    SWFilterSetting edited = m_swFilter;
+    if (!g_swFilterDialog || !g_swFilterDialog(&edited, deviceChannelCount(), pWidget))
         return;
     fSWFilterChanged = 1;
     m_swFilter.fValid = 1;
     bool flags[128];
     for (int i = 0; i < 128; ++i)
-        flags[i] = dlg.fChEnable[i] != 0;
-    onSWFilterUpdate(flags, dlg.iType, dlg.dValue);
+        flags[i] = edited.fEnable[i] != 0;
+    onSWFilterUpdate(flags, edited.iType, edited.dPara);
     fSWFilterOn = onCheckSWFilterSetting(flags) ? 1 : 0;
 }
 

@@ -4,13 +4,11 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/Formatting.h"
 #include "foundation/TriggerTypes.h"
-#include "foundation/widgets/vQMessageBox.h"
 #include "la/capture/BasicTriggerPrograms.h"
 #include "la/capture/GlitchFilterSetting.h"
 #include "la/capture/LaCapture.h"
-#include "triggers/widgets/TriggerEditors.h"
+#include "triggers/TriggerEditor.h"
 
-#include <QMessageBox>
 #include <cstring>
 #include <memory>
 
@@ -34,14 +32,21 @@ void fallbackBasicProgram(const quint8* stored, int storedLength, const TRIG& bl
         fillDefaultTriggerBlock(out);
 }
 
+// GUI thread.
+CaptureQuestionRunner g_question = nullptr;
+
 } // namespace
+
+void setCaptureQuestionRunner(CaptureQuestionRunner runner) {
+    g_question = runner;
+}
 
 void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
     const int sel = iTrigTypeSel;
     if (sel < 0 || sel >= kTriggerTypeCount)
         return;
     QObject* from = sender();
-    QWidget* parent = qobject_cast<QWidget*>(from);
+    QObject* parent = from;
     const bool interactive = from != nullptr;
     const int oldType = m_trig.triggerType;
     quint64 position = m_trig.triggerPosition;
@@ -60,9 +65,9 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
     LA_TRIG_SETTING local;
     fillDefaultTriggerBlock(&local);
     bool basic = false, external = false;
-    std::unique_ptr<LaBasicTrig_UI> basicDlg;
-    std::unique_ptr<VirtualClauseTrig_UI> clause;
-    std::unique_ptr<VirtualSimpleTrig_UI> simple;
+    std::unique_ptr<BasicTriggerEditor> basicDlg;
+    std::unique_ptr<ClauseTriggerEditor> clause;
+    std::unique_ptr<SimpleTriggerEditor> simple;
     if (sel == 0) {
         basic = true;
     } else if (sel == 1) {
@@ -97,7 +102,7 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
             callPaEnableLAMode(dev, 1);
         }
         if (interactive) {
-            cancelled = clause->exec() != QDialog::Accepted;
+            cancelled = !clause->runEditor();
         } else {
             clause->resetClauseModel();
             clause->transferBlock(true);
@@ -131,12 +136,9 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
         }
     } else if (basic) {
         if (sel == 1 && interactive && position < 99) {
-            QMessageBox box(QMessageBox::Question, tr("Manual Trigger"),
-                            tr("Do you wish to change the Trigger Position setting to 99% to maximize the "
-                               "Pre-Trigger memory size?"),
-                            QMessageBox::Yes | QMessageBox::No, parent);
-            box.setDefaultButton(QMessageBox::Yes);
-            if (vQMessageBox::run(box) == QMessageBox::Yes)
+            if (g_question && g_question(parent, tr("Manual Trigger"),
+                                         tr("Do you wish to change the Trigger Position setting to 99% to "
+                                            "maximize the Pre-Trigger memory size?")))
                 position = 99;
         }
         if (hasDevice()) {
@@ -153,7 +155,7 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
                 basicDlg->setPreviousSetting(reinterpret_cast<const LA_TRIG_SETTING*>(m_program));
             basicDlg->setParameterArea(m_trig.parameters);
             if (interactive)
-                cancelled = basicDlg->exec() != QDialog::Accepted;
+                cancelled = !basicDlg->runEditor();
             else
                 basicDlg->collect();
             if (!cancelled) {
@@ -185,7 +187,7 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
             callPaSelectExtPin(dev, m_mappedPort);
         }
         if (interactive)
-            cancelled = simple->exec() != QDialog::Accepted;
+            cancelled = !simple->runEditor();
         if (!cancelled) {
             deleteTriggerProgram();
             m_programLength = simple->commandSize();
@@ -245,9 +247,9 @@ void LaCapture::sendTriggerSetting() {
     LA_TRIG_SETTING local;
     fillDefaultTriggerBlock(&local);
     bool basic = false;
-    std::unique_ptr<LaBasicTrig_UI> basicDlg;
-    std::unique_ptr<VirtualClauseTrig_UI> clause;
-    std::unique_ptr<VirtualSimpleTrig_UI> simple;
+    std::unique_ptr<BasicTriggerEditor> basicDlg;
+    std::unique_ptr<ClauseTriggerEditor> clause;
+    std::unique_ptr<SimpleTriggerEditor> simple;
     if (t == 0 || t == 7) {
         // External input: the device takes its trigger from the pin; the
         // free-run program goes with it.
@@ -345,7 +347,7 @@ void LaCapture::applyStoredTriggerProgram() {
     m_trig.sampleRate = quint64(m_sampleRate);
     const TriggerEditorInfo info = triggerEditorInfo(t);
     if (info.kind == TriggerEditorKind::Basic) {
-        std::unique_ptr<LaBasicTrig_UI> dlg(createBasicTriggerEditor(t, &m_trig, channels, nullptr));
+        std::unique_ptr<BasicTriggerEditor> dlg(createBasicTriggerEditor(t, &m_trig, channels, nullptr));
         if (!dlg)
             return;
         dlg->setWaveformView(m_owner ? m_owner->waveformView() : nullptr);
@@ -362,7 +364,7 @@ void LaCapture::applyStoredTriggerProgram() {
         m_trig.passCount = dlg->passCount;
         m_triggerChannels = dlg->channelList();
     } else if (info.kind == TriggerEditorKind::Simple) {
-        std::unique_ptr<VirtualSimpleTrig_UI> dlg(createSimpleTriggerEditor(t, &m_trig, channels, nullptr));
+        std::unique_ptr<SimpleTriggerEditor> dlg(createSimpleTriggerEditor(t, &m_trig, channels, nullptr));
         if (!dlg)
             return;
         dlg->transferBlock(true);
@@ -377,7 +379,7 @@ void LaCapture::applyStoredTriggerProgram() {
         }
         m_triggerChannels = dlg->channelList();
     } else if (info.kind == TriggerEditorKind::Clause) {
-        std::unique_ptr<VirtualClauseTrig_UI> dlg(
+        std::unique_ptr<ClauseTriggerEditor> dlg(
             createClauseTriggerEditor(t, &m_trig, channels, false, nullptr));
         if (!dlg)
             return;
@@ -418,7 +420,7 @@ bool LaCapture::applyQuickSetTrigger(int type, bool fMapping, int threshold_mV) 
     const TriggerEditorInfo info = triggerEditorInfo(type);
     if (type >= 8 && type != 10) {
         setLaMode(info.laMode);
-        std::unique_ptr<VirtualClauseTrig_UI> dlg(
+        std::unique_ptr<ClauseTriggerEditor> dlg(
             createClauseTriggerEditor(type, &m_trig, deviceChannelCount(), fMapping, nullptr));
         if (hasDevice()) {
             callPaEnablePureLAMode(dev, 1);
@@ -502,12 +504,12 @@ void LaCapture::buildProtocolTriggerBlock(TRIG* out, qint32 protocolCode, quint3
     // A PA settings block is at most 40960 bytes; a longer length is not trusted.
     const int length = qBound(0, paSettingsLength, 40960);
     if (type == 10) {
-        std::unique_ptr<VirtualSimpleTrig_UI> dlg(createSimpleTriggerEditor(type, out, 16, nullptr));
+        std::unique_ptr<SimpleTriggerEditor> dlg(createSimpleTriggerEditor(type, out, 16, nullptr));
         if (dlg)
             dlg->writeDefaultsFromParameters(out, channelList, channelWord, portFlag, paSettings, length);
         out->triggerType = type;
     } else if (type != 0) {
-        std::unique_ptr<VirtualClauseTrig_UI> dlg(createClauseTriggerEditor(type, out, 16, false, nullptr));
+        std::unique_ptr<ClauseTriggerEditor> dlg(createClauseTriggerEditor(type, out, 16, false, nullptr));
         if (dlg)
             dlg->writeDefaultsFromParameters(out, channelList, channelWord, portFlag, paSettings, length);
         out->triggerType = type;

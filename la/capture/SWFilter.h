@@ -1,22 +1,15 @@
 #pragma once
 // The software glitch filter: its settings record (saved raw in the capture
 // settings block), the worker that runs one pass over a capture's sample
-// store, and the dialog where the user picks channels and a width.
+// store. The dialog where the user picks channels and a width is
+// SWGlitchFilter (la/capture/widgets).
 #include "la/capture/SWFilterSetting.h"
 
-#include <QDialog>
 #include <QString>
 #include <QThread>
 #include <cstddef>
 
 class cSampleStore;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QGridLayout;
-class QLabel;
-class QTabWidget;
-class QVBoxLayout;
 
 // One pass over the whole store, on its own thread. The store belongs to the
 // pass from start() to Done().
@@ -70,36 +63,4 @@ private:
     QByteArray m_times;
     QByteArray m_values;
     QString m_error;
-};
-
-class SWGlitchFilter : public QDialog {
-    Q_OBJECT
-public:
-    explicit SWGlitchFilter(QWidget* parent = nullptr);
-    void setup(int channelCount);
-
-    int iChCount = 0;
-    quint8 fChEnable[256];
-    QCheckBox* chBox[256];
-    qint32 iType = 0;
-    double dValue = 0.0;
-    QTabWidget* tabDevices = nullptr;
-
-public slots:
-    void on_pbOk_clicked();
-    void on_pbCancel_clicked();
-    void on_pbClaer_clicked();
-    void on_pbSetAll_clicked();
-    void on_cbType_currentIndexChanged(int index);
-
-private:
-    void applyUnit();
-    void layoutChannels();
-    void layoutDeviceTabs();
-
-    QVBoxLayout* m_layout;
-    QGridLayout* m_grid;
-    QDoubleSpinBox* m_value;
-    QComboBox* m_type;
-    QLabel* m_limit;
 };

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <cstddef>
 
+class QWidget;
+
 struct SWFilterSetting {
     quint8 fEnable[128]; // 1 = filter channel i
     qint32 iType;        // unit of dPara: 0 samples, 1 ms, 2 us, 3 ns
@@ -17,3 +19,9 @@ static_assert(sizeof(SWFilterSetting) == 160, "the software filter record is 160
 static_assert(offsetof(SWFilterSetting, iType) == 128, "unit at 128");
 static_assert(offsetof(SWFilterSetting, dPara) == 136, "width at 136");
 static_assert(offsetof(SWFilterSetting, fValid) == 153, "valid flag at 153");
+
+// Runs the software filter dialog on the setting's channels, unit and width
+// (changed only when accepted) for the channel count; true when accepted.
+// The dialogs' layer installs it; without one nothing is asked.
+using SWFilterDialogRunner = bool (*)(SWFilterSetting* setting, int channelCount, QWidget* parent);
+void setSWFilterDialogRunner(SWFilterDialogRunner runner);

@@ -3,9 +3,9 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/SWFilter.h"
+#include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "la/waveform/core/LaLabelTable.h"
 
 #include <QFile>
 #include <QThread>
@@ -54,12 +54,6 @@ bool isPowerOfTwoWidth(qint32 w) {
     return w >= 1 && w <= kLawMaxRecordWidth && (w & (w - 1)) == 0;
 }
 
-// The owner's choice of RAM or file-backed lists for n samples.
-void chooseStorage(WaveformArea* view, qint64 n) {
-    if (auto* w = qobject_cast<VirtualSubWindow*>(WaveformArea::findParentSubWindow(view)))
-        w->selectSampleStorage(int(qMin<qint64>(n, INT_MAX)));
-}
-
 void resetStore(cSampleStore* store, int w) {
     store->timestamps->clear();
     store->values->clear();
@@ -71,11 +65,11 @@ void resetStore(cSampleStore* store, int w) {
 
 // S timestamps and S x W values into the store; *forceStop is set by a short
 // stream, and ends the loops when set from outside.
-bool readSamples(WaveformArea* view, vQDataStream* s, qint64 S, int W, int* progress, bool* forceStop,
+bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress, bool* forceStop,
                  QString* error) {
-    cSampleStore* store = view->sampleStore();
+    cSampleStore* store = view->lawSampleStore();
     resetStore(store, W);
-    chooseStorage(view, S);
+    view->lawChooseStorage(S);
     std::vector<char> buf(kLawChunkBytes);
     const int base = progress ? *progress : 0;
     qint64 got = 0;
@@ -110,11 +104,12 @@ bool readSamples(WaveformArea* view, vQDataStream* s, qint64 S, int W, int* prog
 }
 
 // Runs f on the view's thread (the load runs on the wait dialog's worker).
-template <typename F> void onViewThread(WaveformArea* view, F f) {
-    if (QThread::currentThread() == view->thread())
+template <typename F> void onViewThread(LawView* view, F f) {
+    QObject* o = view->lawObject();
+    if (QThread::currentThread() == o->thread())
         f();
     else
-        QMetaObject::invokeMethod(view, f, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(o, f, Qt::BlockingQueuedConnection);
 }
 
 // Everything of a LAW block but the samples, checked before the view takes it.
@@ -164,27 +159,28 @@ bool readDecoderRecord(vQDataStream* s, qint32 version, QByteArray* out) {
     return true;
 }
 
-void applyParsed(WaveformArea* view, LawParsed& p, bool samplesRead, bool* ok, QString* error) {
-    LaLabelTable& labels = view->labelTable();
-    for (int n = labels.count(); n > 0; n = labels.count()) {
-        view->onDelLabel(0, true);
-        if (labels.count() == n) {
+void applyParsed(LawView* view, LawParsed& p, bool samplesRead, bool* ok, QString* error) {
+    LaLabelTable& labels = view->lawLabels();
+    while (labels.count() > 0) {
+        if (!view->lawRemoveFirstRow()) {
             *ok = fail(error, QObject::tr("A running decode keeps the rows of the view."));
             return;
         }
     }
-    view->i64ViewLeft = quint64(p.viewLeft);
-    view->i64DataEnd = quint64(p.dataEnd);
-    view->i64ViewSpan = p.viewSpan == 0 ? 1 : quint64(p.viewSpan);
-    view->iTimeDivIdx = p.zoom;
-    view->rcLabel =
+    LawViewState state;
+    state.viewLeft = quint64(p.viewLeft);
+    state.dataEnd = quint64(p.dataEnd);
+    state.viewSpan = p.viewSpan == 0 ? 1 : quint64(p.viewSpan);
+    state.timeDivIdx = p.zoom;
+    state.rcLabel =
         p.rcLabel.right() - p.rcLabel.left() < 74 ? QRect(QPoint(0, 0), QPoint(74, 149)) : p.rcLabel;
-    view->rcWave = p.rcWave;
-    view->i64TrigPos = quint64(p.trigPos);
-    view->i64DsoStackDelay = p.scopeOffset;
-    view->fTrigValid = p.trigValid;
-    view->iVScrollOffset = p.scroll;
-    LawViewExtras* extras = LawViewExtras::of(view);
+    state.rcWave = p.rcWave;
+    state.trigPos = quint64(p.trigPos);
+    state.dsoStackDelay = p.scopeOffset;
+    state.trigValid = p.trigValid;
+    state.vScrollOffset = p.scroll;
+    view->lawApplyState(state);
+    LawViewExtras* extras = LawViewExtras::of(view->lawObject());
     extras->secondViewIndex = p.secondView;
     extras->loadedSelectedReport = p.selectedReport;
     extras->statedSamples = p.statedSamples;
@@ -195,39 +191,26 @@ void applyParsed(WaveformArea* view, LawParsed& p, bool samplesRead, bool* ok, Q
         CHINFO r;
         chInfoFromLawRecord(p.records[size_t(k)], &r);
         setChannels(r, p.channels[size_t(k)].constData(), p.channels[size_t(k)].size());
-        r.iDecoderIdx = WaveformArea::pluginIndexByName(decoderName(r));
-        view->addPendingRow(r, QRect(0, y, view->iLabelWidth, r.iHeight));
+        r.iDecoderIdx = findDecoderIndex(decoderName(r));
+        view->lawAddRow(r, y);
         y += r.iHeight;
         freeChInfo(r);
     }
-    view->cursorInfo = p.cursor;
+    view->lawApplyCursor(p.cursor);
     for (int k = 0; k < p.labelCount; ++k) {
         QByteArray& rec = p.decoders[size_t(k)];
         if (rec.isEmpty())
             continue;
         LaDecodeHandler* h = labels.decoder(k);
         if (!h) {
-            h = new LaDecodeHandler(view);
-            QObject::connect(h, &LaDecodeHandler::sig_DecodeProgress, view,
-                             &WaveformArea::onDecodeProgressUpdate);
-            QObject::connect(h, &LaDecodeHandler::sig_resultReady, view, &WaveformArea::onThreadFinished,
-                             Qt::QueuedConnection);
-            QObject::connect(h, &LaDecodeHandler::sig_Exception, view, &WaveformArea::onDecodeException);
+            h = view->lawNewDecoder();
             labels.setDecoder(k, h);
         }
         vQDataStream rs(&rec, QIODevice::ReadOnly);
         h->loadSettings(rs, p.version);
     }
 
-    view->computeZoomLimit();
-    if (samplesRead && view->sampleCount() > 0 && view->iZoomLimitIdx > 0) {
-        if (view->iTimeDivIdx > view->iZoomLimitIdx)
-            view->iTimeDivIdx = view->iZoomLimitIdx;
-        if (view->i64DataEnd < view->i64ViewLeft)
-            view->i64ViewLeft =
-                view->i64ViewSpan > view->i64DataEnd ? 0 : view->i64DataEnd - view->i64ViewSpan;
-    }
-    view->fIndexValid = false;
+    view->lawFinishLoad(samplesRead);
     *ok = true;
 }
 
@@ -283,49 +266,48 @@ LawViewExtras::LawViewExtras(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("lawViewExtras"));
 }
 
-LawViewExtras* LawViewExtras::of(WaveformArea* view) {
+LawViewExtras* LawViewExtras::of(QObject* view) {
     auto* e = view->findChild<LawViewExtras*>(QStringLiteral("lawViewExtras"), Qt::FindDirectChildrenOnly);
     return e ? e : new LawViewExtras(view);
 }
 
-const LawViewExtras* LawViewExtras::find(const WaveformArea* view) {
+const LawViewExtras* LawViewExtras::find(const QObject* view) {
     return view->findChild<const LawViewExtras*>(QStringLiteral("lawViewExtras"), Qt::FindDirectChildrenOnly);
 }
 
 // ---- writing ----
 
-bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QString* error) {
-    cSampleStore* store = view->sampleStore();
+bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* error) {
+    cSampleStore* store = view->lawSampleStore();
     const quint64 W = store->recordWidth;
     qint64 first = 0, last = -1;
-    if (!o.settingsOnly && view->sampleCount() > 0) {
-        qint64 count = 0;
-        view->sampleIndexRange(o.start == ~quint64(0) ? 0 : o.start, o.end == ~quint64(0) ? 0 : o.end,
-                               nullptr, &first, &last, &count);
-    }
+    if (!o.settingsOnly && view->lawSampleCount() > 0)
+        view->lawSampleRange(o.start == ~quint64(0) ? 0 : o.start, o.end == ~quint64(0) ? 0 : o.end, &first,
+                             &last);
     const qint64 S = last - first + 1;
     if (S > INT_MAX)
         return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
-    const LawViewExtras* extras = LawViewExtras::find(view);
-    const LaLabelTable& labels = view->labelTable();
+    const LawViewExtras* extras = LawViewExtras::find(view->lawObject());
+    const LaLabelTable& labels = view->lawLabels();
     const int N = labels.count();
+    const LawViewState v = view->lawState();
 
     s->writeInt32(kLawMagic).writeInt32(o.version).writeInt8(o.settingsOnly ? 1 : 0);
-    s->writeInt64(qint64(view->i64ViewLeft)).writeInt64(qint64(view->i64DataEnd));
-    s->writeInt64(qint64(view->i64ViewSpan)).writeInt32(view->iTimeDivIdx);
+    s->writeInt64(qint64(v.viewLeft)).writeInt64(qint64(v.dataEnd));
+    s->writeInt64(qint64(v.viewSpan)).writeInt32(v.timeDivIdx);
     s->writeInt32(extras ? extras->secondViewIndex : 0).writeInt32(N);
-    s->writeRect(view->rcLabel).writeRect(view->rcWave);
-    s->writeInt64(qint64(view->i64TrigPos)).writeInt64(view->i64DsoStackDelay);
-    s->writeInt8(view->fTrigValid ? 1 : 0).writeInt32(view->iVScrollOffset);
+    s->writeRect(v.rcLabel).writeRect(v.rcWave);
+    s->writeInt64(qint64(v.trigPos)).writeInt64(v.dsoStackDelay);
+    s->writeInt8(v.trigValid ? 1 : 0).writeInt32(v.vScrollOffset);
     if (o.version > 106)
-        s->writeInt32(view->selectedDecodeReport());
+        s->writeInt32(v.selectedReport);
     std::vector<LawLabelRecord> recs(static_cast<size_t>(N));
     for (int k = 0; k < N; ++k)
         lawRecordFromChInfo(labels.row(k), &recs[size_t(k)]);
     bool ok = writeRaw(s, recs.data(), qint64(recs.size() * sizeof(LawLabelRecord)));
     for (int k = 0; k < N && ok; ++k)
         ok = writeRaw(s, labels.row(k).piChList, qint64(labels.row(k).iChCount) * 4);
-    CURSOR_INFO cursor = view->cursorInfo;
+    CURSOR_INFO cursor = v.cursor;
     std::memset(cursor.padding, 0, sizeof cursor.padding);
     ok = ok && writeRaw(s, &cursor, sizeof cursor);
     if (!ok)
@@ -450,7 +432,7 @@ bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QStri
 
 // ---- reading ----
 
-bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop, QString* error) {
+bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QString* error) {
     bool localStop = false;
     if (!forceStop)
         forceStop = &localStop;
@@ -521,23 +503,22 @@ bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop
         if (quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
             return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
         p.statedSamples = S;
-        view->suspendUpdates();
+        view->lawSuspendUpdates();
         bool ok;
         if (p.version > 105) {
             ok = readSamples(view, s, S, W, progress, forceStop, error);
         } else {
-            cSampleStore* store = view->sampleStore();
+            cSampleStore* store = view->lawSampleStore();
             resetStore(store, 2);
-            chooseStorage(view, S);
+            view->lawChooseStorage(S);
             ok = store->loadFromStream(S, s, progress) == quint64(S);
             if (!ok) {
                 *forceStop = true;
                 fail(error, QObject::tr("The file ends inside the samples."));
             }
         }
-        view->sampleStore()->finishAndMap();
-        view->fIndexValid = false;
-        view->resumeUpdates();
+        view->lawSampleStore()->finishAndMap();
+        view->lawResumeUpdates();
         samplesRead = true;
         if (!ok)
             return false;
@@ -590,9 +571,9 @@ bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop
 
 // ---- the sample block ----
 
-bool lawSaveSampleData(WaveformArea* view, vQDataStream* s, bool release, int* progress, bool fromFilterFiles,
+bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progress, bool fromFilterFiles,
                        int filterWindow, QString* error) {
-    cSampleStore* store = view->sampleStore();
+    cSampleStore* store = view->lawSampleStore();
     const qint64 S = qint64(store->sampleCount());
     const qint64 W = store->recordWidth;
     if (S > INT_MAX)
@@ -647,13 +628,13 @@ bool lawSaveSampleData(WaveformArea* view, vQDataStream* s, bool release, int* p
     if (s->hasError())
         return fail(error, QObject::tr("Writing the file failed: %1").arg(s->errorString()));
     if (release) {
-        onViewThread(view, [view] { view->onClearWaveformEx(); });
+        onViewThread(view, [view] { view->lawReleaseSamples(); });
     }
     addProgress(progress, 1000);
     return true;
 }
 
-bool lawLoadSampleData(WaveformArea* view, vQDataStream* s, int* progress, QString* error) {
+bool lawLoadSampleData(LawView* view, vQDataStream* s, int* progress, QString* error) {
     if (s->atEnd())
         return true;
     qint32 S = 0, W = 0;
@@ -662,11 +643,10 @@ bool lawLoadSampleData(WaveformArea* view, vQDataStream* s, int* progress, QStri
         return fail(error, QObject::tr("The file ends inside the sample block."));
     if (S < 0 || !isPowerOfTwoWidth(W) || quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
         return fail(error, QObject::tr("The sample block states %1 samples of %2 bytes.").arg(S).arg(W));
-    view->suspendUpdates();
+    view->lawSuspendUpdates();
     bool stop = false;
     const bool ok = readSamples(view, s, S, W, progress, &stop, error);
-    view->sampleStore()->finishAndMap();
-    view->fIndexValid = false;
-    view->resumeUpdates();
+    view->lawSampleStore()->finishAndMap();
+    view->lawResumeUpdates();
     return ok;
 }

@@ -7,13 +7,17 @@
 // Reading parses and checks the whole block before the view changes: a
 // refused block leaves the view's rows, cursors and decoders as they were.
 #include "la/waveform/core/ChInfo.h"
+#include "la/waveform/core/CursorInfo.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
-class WaveformArea;
+class LaDecodeHandler;
+class LaLabelTable;
+class cSampleStore;
 class vQDataStream;
 
 constexpr qint32 kLawMagic = qint32(0x62179694);
@@ -64,6 +68,57 @@ struct LawComment {
     QByteArray payload;
 };
 
+// The view values the LAW block holds.
+struct LawViewState {
+    quint64 viewLeft = 0;
+    quint64 dataEnd = 0;
+    quint64 viewSpan = 1;
+    qint32 timeDivIdx = 0;
+    QRect rcLabel;
+    QRect rcWave;
+    quint64 trigPos = 0;
+    qint64 dsoStackDelay = 0;
+    bool trigValid = false;
+    qint32 vScrollOffset = 0;
+    qint32 selectedReport = -1; // written; a read one goes to the extras
+    CURSOR_INFO cursor{};
+};
+
+// The waveform view as the LAW block writes and rebuilds it; the view
+// implements it. A read takes the rows, values and decoders in on the view's
+// thread (lawRemoveFirstRow to lawFinishLoad); the rest runs where it runs.
+class LawView {
+public:
+    virtual ~LawView() = default;
+    // The extras hang from it and its thread applies a read block.
+    virtual QObject* lawObject() = 0;
+    virtual LawViewState lawState() = 0;
+    virtual cSampleStore* lawSampleStore() = 0;
+    virtual qint64 lawSampleCount() = 0;
+    // The first and last sample index of the range start..end (0, 0: all).
+    virtual void lawSampleRange(quint64 start, quint64 end, qint64* first, qint64* last) = 0;
+    virtual LaLabelTable& lawLabels() = 0;
+    // Around a read of samples into the store; resuming also drops the
+    // view's pixel index.
+    virtual void lawSuspendUpdates() = 0;
+    virtual void lawResumeUpdates() = 0;
+    // The owner's choice of RAM or file-backed lists for n samples.
+    virtual void lawChooseStorage(qint64 samples) = 0;
+    // Removes the first row; false when a running decode keeps it.
+    virtual bool lawRemoveFirstRow() = 0;
+    // Every value but the cursor record and the selected report.
+    virtual void lawApplyState(const LawViewState& state) = 0;
+    // A row at height y, decoder index resolved.
+    virtual void lawAddRow(const CHINFO& record, int y) = 0;
+    virtual void lawApplyCursor(const CURSOR_INFO& cursor) = 0;
+    // A decoder for a row, wired to the view.
+    virtual LaDecodeHandler* lawNewDecoder() = 0;
+    // The zoom limit for the data read, the view kept inside it.
+    virtual void lawFinishLoad(bool samplesRead) = 0;
+    // The view's capture let go after a saved sample block (GUI thread).
+    virtual void lawReleaseSamples() = 0;
+};
+
 // What the LAW block holds of a view beyond the view's own members: the
 // second view index, the notes and the selected decode report as read. One
 // per view, a child named "lawViewExtras", made on first use (GUI thread).
@@ -71,8 +126,8 @@ class LawViewExtras : public QObject {
     Q_OBJECT
 public:
     explicit LawViewExtras(QObject* parent);
-    static LawViewExtras* of(WaveformArea* view);
-    static const LawViewExtras* find(const WaveformArea* view);
+    static LawViewExtras* of(QObject* view);
+    static const LawViewExtras* find(const QObject* view);
 
     qint32 secondViewIndex = 0;
     qint32 loadedSelectedReport = -1;
@@ -94,18 +149,18 @@ struct LawSaveOptions {
 
 // Writes one LAW block. False when a write failed, a filter file could not be
 // read, or the force-stop flag stopped it; *error says which.
-bool lawSave(WaveformArea* view, vQDataStream* s, const LawSaveOptions& o, QString* error = nullptr);
+bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* error = nullptr);
 // Reads one LAW block (versions 100 to 107) and rebuilds the view from it.
 // False, with the reason, when the block is refused, the stream ends early
 // or the force-stop flag is set (which a short stream also sets).
-bool lawLoad(WaveformArea* view, vQDataStream* s, int* progress, bool* forceStop, QString* error = nullptr);
+bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QString* error = nullptr);
 
 // The sample block. fromFilterFiles: the values come from the software
 // filter's result files of window filterWindow.
-bool lawSaveSampleData(WaveformArea* view, vQDataStream* s, bool release, int* progress, bool fromFilterFiles,
+bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progress, bool fromFilterFiles,
                        int filterWindow = 0, QString* error = nullptr);
 // True at once on a stream at its end.
-bool lawLoadSampleData(WaveformArea* view, vQDataStream* s, int* progress, QString* error = nullptr);
+bool lawLoadSampleData(LawView* view, vQDataStream* s, int* progress, QString* error = nullptr);
 
 // The bit width a reader gives a record width of w bytes: the next power of
 // two of 8 x w, at least 8.

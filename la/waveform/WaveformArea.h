@@ -4,6 +4,7 @@
 // of the waveform area. It reports through signals and is driven through
 // slots and plain operations. GUI thread, apart from suspendUpdates.
 #include "la/waveform/core/CursorInfo.h"
+#include "la/files/LawFile.h"
 #include "la/waveform/core/LaLabelTable.h"
 
 #include <QByteArray>
@@ -156,7 +157,8 @@ struct WaveformArea_Data {
 class WaveformArea : public QWidget,
                      public WaveformArea_DrawRelated,
                      public WaveformArea_UIComponent,
-                     public WaveformArea_Data {
+                     public WaveformArea_Data,
+                     public LawView {
     Q_OBJECT
 public:
     WaveformArea(bool fEmbedded, int iChCount, int iPodCount, QWidget* parent);
@@ -212,6 +214,24 @@ public:
     void setStackedScopeDataPresent(bool fPresent);
     // The pod-B mapping of the label table (the 4.101 slot switches it).
     bool podBMapping() const { return m_labels.podBMapping(); }
+
+    // ---- the capture file's LAW block ----
+    QObject* lawObject() override { return this; }
+    LawViewState lawState() override;
+    cSampleStore* lawSampleStore() override { return pSampleStore; }
+    qint64 lawSampleCount() override { return sampleCount(); }
+    void lawSampleRange(quint64 start, quint64 end, qint64* first, qint64* last) override;
+    LaLabelTable& lawLabels() override { return m_labels; }
+    void lawSuspendUpdates() override { suspendUpdates(); }
+    void lawResumeUpdates() override;
+    void lawChooseStorage(qint64 samples) override;
+    bool lawRemoveFirstRow() override;
+    void lawApplyState(const LawViewState& state) override;
+    void lawAddRow(const CHINFO& record, int y) override;
+    void lawApplyCursor(const CURSOR_INFO& cursor) override { cursorInfo = cursor; }
+    LaDecodeHandler* lawNewDecoder() override;
+    void lawFinishLoad(bool samplesRead) override;
+    void lawReleaseSamples() override { onClearWaveformEx(); }
 
     // ---- time base and scrolling ----
     quint64 xToTime(int x) const;

@@ -10,4 +10,6 @@ public:
     virtual qint64 sampleRate() = 0;
     virtual bool isDeviceDisconnected() const = 0;
     virtual qint64 getDeviceMaxSampleRate(int i) = 0;
+    // RAM or file-backed sample lists for a capture of that many samples.
+    virtual void selectSampleStorage(int samples) = 0;
 };

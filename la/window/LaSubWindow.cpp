@@ -7,8 +7,7 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
-#include "la/capture/widgets/LaConfigDlg.h"
+#include "la/capture/widgets/LaCaptureDialogs.h"
 #include "la/window/LaCaptureWindowOwner.h"
 #include "la/window/LaViewExport.h"
 #include "la/waveform/core/ChInfo.h"
@@ -108,8 +107,7 @@ LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
     waveform = new WaveformArea(false, channelCount, podCount, m_pWaveArea);
     waveform->show();
 
-    setLaMemoryDialogRunner(&LaConfigDlg::runFor);
-    setGlitchFilterDialogRunner(&GlitchFilterDlg::runFor);
+    installLaCaptureDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
 

@@ -1,18 +1,10 @@
-// The hardware glitch filter: its width text by sample rate, the channels of
-// a mapped protocol port kept from the device, and the dialog.
+// The hardware glitch filter: its width text by sample rate and the channels
+// of a mapped protocol port kept from the device.
 #include "CaptureTestKit.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
-#include "triggers/widgets/TriggerEditors.h"
+#include "la/capture/GlitchFilterSetting.h"
+#include "triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 
 using namespace ctk;
 
@@ -45,7 +37,9 @@ TEST(GlitchFilter, WidthTextBySampleRate) {
     }
 }
 
-struct MappedI2c : VirtualClauseTrig_UI {
+struct MappedI2c : ClauseTriggerEditor {
+    bool runEditor() override { return true; }
+    void setEditorTitle(const QString&) override {}
     int commandSize() override { return 172; }
     quint8* buildCommand() override { return new quint8[172](); }
     void transferBlock(bool) override {}
@@ -60,7 +54,7 @@ struct MappedI2c : VirtualClauseTrig_UI {
 
 TEST(GlitchFilter, MappedPortChannelsAreKeptFromTheDeviceOnly) {
     registerClauseTriggerEditor(
-        9, [](TRIG*, int, bool, QWidget*) -> VirtualClauseTrig_UI* { return new MappedI2c; });
+        9, [](TRIG*, int, bool, QObject*) -> ClauseTriggerEditor* { return new MappedI2c; });
     Owner owner;
     LaCapture c(&owner);
     SimDevice sim;
@@ -84,30 +78,6 @@ TEST(GlitchFilter, MappedPortChannelsAreKeptFromTheDeviceOnly) {
     EXPECT_EQ(sim.lastCommand(-2).toHex(), "01000000000000000000000000000000");
     c.stopCapture();
     ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
-}
-
-TEST(GlitchFilter, DialogOpensAnOffWidthAtOneAndStoresIt) {
-    setGlitchFilterDialogRunner(&GlitchFilterDlg::runFor);
-    Owner owner;
-    LaCapture c(&owner);
-    Signals text(&c, &LaCapture::sig_UpdateGlitchFilter);
-    int rows = 0;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<GlitchFilterDlg*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dlg);
-        EXPECT_EQ(dlg->findChild<QSlider*>("hlFilterValue")->value(), 1);
-        EXPECT_EQ(dlg->findChild<QLabel*>("lbFilterValue")->text(), "5 ns");
-        rows = dlg->findChild<QGridLayout*>("glChSet")->rowCount();
-        dlg->channelBoxes()[9]->setChecked(true);
-        dlg->findChild<QPushButton*>("bnOK")->click();
-    });
-    QWidget parent;
-    c.onGlitchFilterChanged(&parent);
-    EXPECT_EQ(rows, 2); // 16 channels, 8 per row
-    EXPECT_EQ(c.glitchFilterSetting()[16], 1);
-    EXPECT_EQ(c.glitchFilterSetting()[1], 0x02);
-    ASSERT_EQ(text.size(), 1);
-    EXPECT_EQ(text[0][0].toString(), "5 ns");
 }
 
 } // namespace

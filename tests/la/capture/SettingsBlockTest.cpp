@@ -4,7 +4,7 @@
 #include "CaptureTestKit.h"
 #include "tests/common/TestSupport.h"
 #include "foundation/vQDataStream.h"
-#include "triggers/widgets/TriggerEditors.h"
+#include "triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 

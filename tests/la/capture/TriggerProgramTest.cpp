@@ -3,17 +3,21 @@
 // through the editor registry (accepted, cancelled, silent), the manual
 // trigger's position question, quick sets and converted PA blocks.
 #include "CaptureTestKit.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "triggers/widgets/TriggerEditors.h"
+#include "triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-#include <QSpinBox>
 #include <QtEndian>
 #include <cstring>
 
 using namespace ctk;
+
+// A menu stand-in: the controller takes a choice from a signal as the user's.
+class Chooser : public QObject {
+    Q_OBJECT
+signals:
+    void chosen(int type);
+};
 
 namespace {
 
@@ -48,8 +52,8 @@ QByteArray programArea(const TRIG& t) {
 }
 
 // A basic dialog that answers with a fixed program.
-struct FakeBasic : LaBasicTrig_UI {
-    static inline int execResult = QDialog::Accepted;
+struct FakeBasic : BasicTriggerEditor {
+    static inline bool accepted = true;
     FakeBasic() {
         std::memset(&m_setting, 0, sizeof m_setting);
         for (int i = 0; i < 128; ++i)
@@ -63,10 +67,11 @@ struct FakeBasic : LaBasicTrig_UI {
     void setParameterArea(quint8* area) override { area[0] = 0x77; }
     void setSampleRate(qint64) override {}
     void collect() override { passCount = 4; }
-    int exec() override {
+    bool runEditor() override {
         passCount = 4;
-        return execResult;
+        return accepted;
     }
+    void setEditorTitle(const QString&) override {}
     static QByteArray program() {
         FakeBasic f;
         return QByteArray(reinterpret_cast<const char*>(f.m_setting.words), 256);
@@ -75,8 +80,8 @@ struct FakeBasic : LaBasicTrig_UI {
 };
 
 // A protocol dialog with a 172-byte command of 0xC5 bytes.
-struct FakeClause : VirtualClauseTrig_UI {
-    static inline int execResult = QDialog::Accepted;
+struct FakeClause : ClauseTriggerEditor {
+    static inline bool accepted = true;
     static inline bool mapping = false;
     static inline bool lastPortFlag = false;
     static inline int bitTimings = 0;
@@ -105,29 +110,29 @@ struct FakeClause : VirtualClauseTrig_UI {
         block->parameters[1] = quint8(word);
         block->parameters[2] = quint8(list ? list[0] : 0xEE);
     }
-    int exec() override { return execResult; }
+    bool runEditor() override { return accepted; }
+    void setEditorTitle(const QString&) override {}
     TRIG* m_block;
 };
 
-LaBasicTrig_UI* makeBasic(TRIG*, int, QWidget*) {
+BasicTriggerEditor* makeBasic(TRIG*, int, QObject*) {
     return new FakeBasic;
 }
-VirtualClauseTrig_UI* makeClause(TRIG* block, int, bool portFlag, QWidget*) {
+ClauseTriggerEditor* makeClause(TRIG* block, int, bool portFlag, QObject*) {
     return new FakeClause(block, portFlag);
 }
 
 class TriggerProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakeBasic::execResult = FakeClause::execResult = QDialog::Accepted;
+        FakeBasic::accepted = FakeClause::accepted = true;
         FakeClause::mapping = false;
-        vQMessageBox::setTestHook([this](QMessageBox& box) {
-            boxTitles << box.windowTitle();
-            return vQMessageBox::answer(box, boxAnswer);
-        });
+        questions.clear();
+        answer = true;
+        setCaptureQuestionRunner(&ask);
     }
     void TearDown() override {
-        vQMessageBox::setTestHook(nullptr);
+        setCaptureQuestionRunner(nullptr);
         for (int t = 0; t < 53; ++t) {
             registerBasicTriggerEditor(t, nullptr);
             registerClauseTriggerEditor(t, nullptr);
@@ -138,8 +143,13 @@ protected:
         capture.setVMIndex(sim.slot);
     }
 
-    QStringList boxTitles;
-    int boxAnswer = QMessageBox::Yes;
+    // The questions asked, by title, and the answer they get.
+    static inline QStringList questions;
+    static inline bool answer = true;
+    static bool ask(QObject*, const QString& title, const QString&) {
+        questions << title;
+        return answer;
+    }
     Owner owner;
     LaCapture capture{&owner};
     SimDevice sim;
@@ -220,12 +230,11 @@ TEST_F(TriggerProgramTest, ProtocolTriggerWithMappingTakesItsPortGroup) {
 TEST_F(TriggerProgramTest, CancelledCanDialogGoesBackToFreeRun) {
     connect();
     registerClauseTriggerEditor(8, makeClause);
-    FakeClause::execResult = QDialog::Rejected;
-    QSpinBox menu; // a signal's sender makes the choice interactive
-    QObject::connect(&menu, QOverload<int>::of(&QSpinBox::valueChanged), &capture,
-                     &LaCapture::on_TriggerSetting);
+    FakeClause::accepted = false;
+    Chooser menu; // a signal's sender makes the choice interactive
+    QObject::connect(&menu, &Chooser::chosen, &capture, &LaCapture::on_TriggerSetting);
     sim.clear();
-    menu.setValue(8);
+    emit menu.chosen(8);
 
     EXPECT_EQ(capture.triggerBlock().triggerType, 0);
     EXPECT_EQ(capture.triggerBlock().triggerPosition, 50u);
@@ -240,22 +249,21 @@ TEST_F(TriggerProgramTest, CancelledCanDialogGoesBackToFreeRun) {
 TEST_F(TriggerProgramTest, ManualTriggerOffersPosition99OnlyWhenChosenInteractively) {
     struct Row {
         bool interactive;
-        int answer;
+        bool yes;
         quint64 position;
-    } rows[] = {{true, QMessageBox::Yes, 99}, {true, QMessageBox::No, 50}, {false, 0, 50}};
+    } rows[] = {{true, true, 99}, {true, false, 50}, {false, false, 50}};
     for (const Row& r : rows) {
-        boxTitles.clear();
-        boxAnswer = r.answer;
+        questions.clear();
+        answer = r.yes;
         LaCapture c(&owner);
-        QSpinBox menu;
-        QObject::connect(&menu, QOverload<int>::of(&QSpinBox::valueChanged), &c,
-                         &LaCapture::on_TriggerSetting);
+        Chooser menu;
+        QObject::connect(&menu, &Chooser::chosen, &c, &LaCapture::on_TriggerSetting);
         if (r.interactive)
-            menu.setValue(1);
+            emit menu.chosen(1);
         else
             c.on_TriggerSetting(1);
         EXPECT_EQ(c.triggerBlock().triggerPosition, r.position);
-        EXPECT_EQ(boxTitles, r.interactive ? QStringList{"Manual Trigger"} : QStringList());
+        EXPECT_EQ(questions, r.interactive ? QStringList{"Manual Trigger"} : QStringList());
         EXPECT_EQ(programArea(c.triggerBlock()).toHex(), manualProgram().toHex());
     }
 }
@@ -344,3 +352,5 @@ TEST_F(TriggerProgramTest, ProtocolBlockOfAConvertedPaCapture) {
 }
 
 } // namespace
+
+#include "TriggerProgramTest.moc"

@@ -1,4 +1,4 @@
-#include "triggers/widgets/TriggerEditors.h"
+#include "triggers/TriggerEditor.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -147,32 +147,32 @@ void registerSimpleTriggerEditor(int type, SimpleTrigFactory factory) {
         g_simple[type] = factory;
 }
 
-LaBasicTrig_UI* createBasicTriggerEditor(int type, TRIG* block, int channelCount, QWidget* parent) {
+BasicTriggerEditor* createBasicTriggerEditor(int type, TRIG* block, int channelCount, QObject* parent) {
     if (!inRange(type) || !g_basic[type] || triggerEditorInfo(type).kind != K::Basic)
         return nullptr;
-    LaBasicTrig_UI* dlg = g_basic[type](block, channelCount, parent);
+    BasicTriggerEditor* dlg = g_basic[type](block, channelCount, parent);
     if (dlg)
-        dlg->setWindowTitle(triggerEditorInfo(type).title);
+        dlg->setEditorTitle(triggerEditorInfo(type).title);
     return dlg;
 }
 
-VirtualClauseTrig_UI* createClauseTriggerEditor(int type, TRIG* block, int channelCount, bool portFlag,
-                                                QWidget* parent) {
+ClauseTriggerEditor* createClauseTriggerEditor(int type, TRIG* block, int channelCount, bool portFlag,
+                                               QObject* parent) {
     if (!inRange(type) || !g_clause[type] || triggerEditorInfo(type).kind != K::Clause)
         return nullptr;
     // Only the port-capable dialogs are told the port flag.
     const TriggerEditorInfo info = triggerEditorInfo(type);
-    VirtualClauseTrig_UI* dlg = g_clause[type](block, channelCount, info.takesPortFlag && portFlag, parent);
+    ClauseTriggerEditor* dlg = g_clause[type](block, channelCount, info.takesPortFlag && portFlag, parent);
     if (dlg)
-        dlg->setWindowTitle(info.title);
+        dlg->setEditorTitle(info.title);
     return dlg;
 }
 
-VirtualSimpleTrig_UI* createSimpleTriggerEditor(int type, TRIG* block, int channelCount, QWidget* parent) {
+SimpleTriggerEditor* createSimpleTriggerEditor(int type, TRIG* block, int channelCount, QObject* parent) {
     if (!inRange(type) || !g_simple[type] || triggerEditorInfo(type).kind != K::Simple)
         return nullptr;
-    VirtualSimpleTrig_UI* dlg = g_simple[type](block, channelCount, parent);
+    SimpleTriggerEditor* dlg = g_simple[type](block, channelCount, parent);
     if (dlg)
-        dlg->setWindowTitle(triggerEditorInfo(type).title);
+        dlg->setEditorTitle(triggerEditorInfo(type).title);
     return dlg;
 }

@@ -1,0 +1,82 @@
+// The view's side of the capture file's LAW block: its values out, and a
+// read block's values, rows and decoders in.
+#include "la/decode/LaDecodeHandler.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/waveform/WaveformHost.h"
+
+#include <climits>
+
+LawViewState WaveformArea::lawState() {
+    LawViewState s;
+    s.viewLeft = i64ViewLeft;
+    s.dataEnd = i64DataEnd;
+    s.viewSpan = i64ViewSpan;
+    s.timeDivIdx = iTimeDivIdx;
+    s.rcLabel = rcLabel;
+    s.rcWave = rcWave;
+    s.trigPos = i64TrigPos;
+    s.dsoStackDelay = i64DsoStackDelay;
+    s.trigValid = fTrigValid;
+    s.vScrollOffset = iVScrollOffset;
+    s.selectedReport = selectedDecodeReport();
+    s.cursor = cursorInfo;
+    return s;
+}
+
+void WaveformArea::lawSampleRange(quint64 start, quint64 end, qint64* first, qint64* last) {
+    qint64 count = 0;
+    sampleIndexRange(start, end, nullptr, first, last, &count);
+}
+
+void WaveformArea::lawResumeUpdates() {
+    fIndexValid = false;
+    resumeUpdates();
+}
+
+void WaveformArea::lawChooseStorage(qint64 samples) {
+    if (auto* w = dynamic_cast<WaveformHost*>(findParentSubWindow(this)))
+        w->selectSampleStorage(int(qMin<qint64>(samples, INT_MAX)));
+}
+
+bool WaveformArea::lawRemoveFirstRow() {
+    const int n = m_labels.count();
+    onDelLabel(0, true);
+    return m_labels.count() != n;
+}
+
+void WaveformArea::lawApplyState(const LawViewState& state) {
+    i64ViewLeft = state.viewLeft;
+    i64DataEnd = state.dataEnd;
+    i64ViewSpan = state.viewSpan;
+    iTimeDivIdx = state.timeDivIdx;
+    rcLabel = state.rcLabel;
+    rcWave = state.rcWave;
+    i64TrigPos = state.trigPos;
+    i64DsoStackDelay = state.dsoStackDelay;
+    fTrigValid = state.trigValid;
+    iVScrollOffset = state.vScrollOffset;
+}
+
+void WaveformArea::lawAddRow(const CHINFO& record, int y) {
+    addPendingRow(record, QRect(0, y, iLabelWidth, record.iHeight));
+}
+
+LaDecodeHandler* WaveformArea::lawNewDecoder() {
+    auto* h = new LaDecodeHandler(this);
+    connect(h, &LaDecodeHandler::sig_DecodeProgress, this, &WaveformArea::onDecodeProgressUpdate);
+    connect(h, &LaDecodeHandler::sig_resultReady, this, &WaveformArea::onThreadFinished,
+            Qt::QueuedConnection);
+    connect(h, &LaDecodeHandler::sig_Exception, this, &WaveformArea::onDecodeException);
+    return h;
+}
+
+void WaveformArea::lawFinishLoad(bool samplesRead) {
+    computeZoomLimit();
+    if (samplesRead && sampleCount() > 0 && iZoomLimitIdx > 0) {
+        if (iTimeDivIdx > iZoomLimitIdx)
+            iTimeDivIdx = iZoomLimitIdx;
+        if (i64DataEnd < i64ViewLeft)
+            i64ViewLeft = i64ViewSpan > i64DataEnd ? 0 : i64DataEnd - i64ViewSpan;
+    }
+    fIndexValid = false;
+}
