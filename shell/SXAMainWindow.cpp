@@ -45,8 +45,6 @@
 #include <QTimer>
 #include <QWindow>
 
-bool systemSuspended = false;
-
 namespace {
 
 // The three schemes style the same classes and differ in colours only.
@@ -99,7 +97,7 @@ void addOkButton(QMessageBox& box) {
 } // namespace
 
 SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
-    : QMainWindow(parent), m_options(options), m_deviceManager(nullptr) {
+    : MainWindowServices(parent), m_options(options), m_deviceManager(nullptr) {
     initMainIconResources();
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -136,10 +134,11 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
 
     // The remote-control transports are started by the server's own set-up;
     // the schema table of its JSON imports is filled here.
+    JsonSchemaTable* appTable = nullptr;
     if (auto* app = dynamic_cast<VqApplication*>(QCoreApplication::instance()))
-        if (JsonSchemaTable* table = app->jsonSchemaTable())
-            table->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
-    m_remoteHost = new MainWindowRemoteHost(this);
+        if ((appTable = app->jsonSchemaTable()))
+            appTable->init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
+    m_remoteHost = new MainWindowRemoteHost(this, appTable);
     m_interpreter = new SXACommandInterpreter(m_remoteHost, this);
     installRemoteCommands(*m_interpreter, *this);
     connect(m_interpreter, &SXACommandInterpreter::storeResponse, this, &SXAMainWindow::storeResponse);

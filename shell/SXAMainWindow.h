@@ -5,9 +5,9 @@
 // reaches. It also takes the system's device and power notices.
 #include "shell/ProgramStartup.h"
 #include "shell/core/SysEnv.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QByteArray>
-#include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QTranslator>
@@ -35,11 +35,7 @@ class sxaNewPageWidget;
 class sxaStartMenu;
 class vQDataStream;
 
-// True from a system suspend notice to the end of the resume handling; status
-// timers and device reconnection do nothing meanwhile. GUI thread.
-extern bool systemSuspended;
-
-class SXAMainWindow : public QMainWindow, public cSysEnv {
+class SXAMainWindow : public MainWindowServices, public cSysEnv {
     Q_OBJECT
 public:
     static constexpr int kMaxSubWindows = 32;
@@ -53,8 +49,8 @@ public:
     // the worker reports the instruments found; returns when it closes.
     void startUp();
 
-    cDeviceManager* deviceManager() const { return m_deviceManager; }
-    cMemManager* memoryManager() const { return memoryBudget; }
+    cDeviceManager* deviceManager() const override { return m_deviceManager; }
+    cMemManager* memoryManager() const override { return memoryBudget; }
     PAInitDlg* startupDialogObject() const { return startupDialog; }
     bool isStartupDone() const { return startupDone.load(); }
     const StartupOptions& startupOptions() const { return m_options; }
@@ -86,13 +82,7 @@ public:
     // ---- what the sub-windows use ----
     QMdiArea* mdiArea = nullptr;
     bool runFlag = false;
-    bool closing = false;
-    // A sub-window is being added, opened or switched, or a file job runs.
-    bool fileBusy = false;
-    // Progress of the running file job, 0..10000; the wait dialog polls it.
-    int fileProgress = 0;
     int saveErrorCode = 0;
-    bool lastSaveSucceeded = false;
     // The last sub-window set-up opened a real device.
     bool deviceOpened = false;
     qint32 fileVersion = 12;
@@ -103,27 +93,21 @@ public:
     QMdiSubWindow* loadingLaWindow = nullptr;
     QMdiSubWindow* loadingPaWindow = nullptr;
     QObject* dsoStackSender = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
     QString currentLanguage;
 
-    int subWindowCount() const;
-    // The window of the i-th sub-window in creation order; null when none.
-    VirtualSubWindow* subWindowAt(int i) const;
+    int subWindowCount() const override;
+    VirtualSubWindow* subWindowAt(int i) const override;
     // The active sub-window's window, else the first one's; null when none.
     VirtualSubWindow* currentSubWindow() const;
-    // The active sub-window, else the first one made active; null when none.
-    QMdiSubWindow* activeOrLastSubWindow() const;
-    // True when there is no sub-window or the current one is busy.
-    bool isCurrentSubWindowBusy() const;
+    QMdiSubWindow* activeOrLastSubWindow() const override;
+    bool isCurrentSubWindowBusy() const override;
     // Remote commands: 0 when a command with these path bits may run, else
     // the status code of the first condition that fails.
     uint checkRemotePreconditions(uint uiFlag);
     SXACommandInterpreter* commandInterpreter() const { return m_interpreter; }
     // Clears the window's change mark and retitles its frame.
     void refreshSubWindowTitle(QMdiSubWindow* sub);
-    // While the application closes: a slot no other window holds gets the
-    // protocol 16; a null window always resets the slot.
-    void resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot);
+    void resetUnusedDeviceProtocols(VirtualSubWindow* closingWindow, uint slot) override;
 
     // ---- sub-window management ----
     // Puts a new window into the multi-document area; its frame closes for good.
@@ -138,13 +122,13 @@ public:
     // The colour scheme and the window switch for the window the user
     // activated; nothing while a capture or a file job runs.
     void applyActiveSubWindow(QMdiSubWindow* pWin);
-    void activateSubWindow(QMdiSubWindow* sub);
+    void activateSubWindow(QMdiSubWindow* sub) override;
     // Makes `keeper` (or, when null, no window) the holder of the devices.
     void handOverDevices(QMdiSubWindow* keeper);
     // After a system resume, on the wait dialog's worker: rebinds the runtime
     // and reconnects every window's devices by serial number. True when at
     // least one slot is in use again (or none was).
-    bool reconnectAllDevices();
+    bool reconnectAllDevices() override;
     // Tab texts (active black, others half transparent) and whether the
     // windows may add more.
     void updateTabStates();
@@ -168,11 +152,9 @@ public:
     int loadError = 0;
     // The answer kept across the windows of one save-all with closing intent.
     int saveAllAnswer = 0;
-    // The window the last open kept; null when none.
-    QMdiSubWindow* lastOpenedWindow = nullptr;
     // Opens a file into a new sub-window through the wait dialog; *kept tells
     // whether a window resulted.
-    void openCaptureFile(const QString& fileName, int pageIndex, bool* kept = nullptr);
+    void openCaptureFile(const QString& fileName, int pageIndex, bool* kept = nullptr) override;
     // The file work of a load (worker thread, or the GUI thread at start-up).
     QMdiSubWindow* loadCaptureFile(const QString& fileName, int pageIndex);
     // A load during the start-up build, without the wait dialog.
@@ -181,23 +163,20 @@ public:
     bool saveSettingsFile(VirtualSubWindow* w, const QString& fileName);
     void startSaveJob(VirtualSubWindow* w, const QString& fileName, QMdiSubWindow* sub,
                       const QString& suffix);
-    void startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option);
+    void startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option) override;
     bool saveWholeWindow(VirtualSubWindow* w, const QString& fileName);
     bool saveWindowRange(VirtualSubWindow* w, const QString& fileName, qint64 rangeStart, qint64 rangeEnd);
-    // What the wait dialog's worker runs for a load, a window switch, a save
-    // and a save-as; each ends the wait with sig_ForceStop.
-    QMdiSubWindow* OnFileProcFinish(QString strFileName, int iPageIndex);
-    void OnFileProcFinish(QMdiSubWindow* pWin);
-    void OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin);
-    void OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow* pOKWin, SAVE_AS_OPTION cSaveAsOption);
-    bool onAutoSave_triggered(QMdiSubWindow* pWin);
-    void onAutoSave_triggered(QMdiSubWindow* pWin, bool fPALogger);
+    QMdiSubWindow* OnFileProcFinish(QString strFileName, int iPageIndex) override;
+    void OnFileProcFinish(QMdiSubWindow* pWin) override;
+    void OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin) override;
+    void OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow* pOKWin,
+                                SAVE_AS_OPTION cSaveAsOption) override;
+    bool onAutoSave_triggered(QMdiSubWindow* pWin) override;
+    void onAutoSave_triggered(QMdiSubWindow* pWin, bool fPALogger) override;
     // Stores the current page's settings as the last environment.
     bool saveLastEnvironment();
     // Whether the last save-as offered Cancel (exports only).
     bool cancelShownBySaveAs = false;
-    // Why the last capture-file write failed; empty after a success.
-    QString lastSaveError;
 
     // Stand-ins for the modal file and save-as dialogs (tests): the chosen
     // name, empty for none; the save-as one fills the dialog and answers
@@ -208,14 +187,9 @@ public:
 
 signals:
     void sig_OnToolBarSave();
-    void sig_SubWinClose();
     void sig_OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin);
     void sig_OnFileProcFinish(QString strFileName, int iPageIndex);
     void sig_OnFileProcFinish(QMdiSubWindow* pWin);
-    void sig_ForceStop();
-    void sig_OnFileProcStart(bool fLoading, QString strFileName);
-    void sig_OnFileNameChange(bool fLoading, QString strFileName);
-    void sig_OnSetMsg2(QString strFileName);
     void exited();
     void storeResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QByteArray baResponse);
     void storeJSONResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QString strConfigType,
@@ -225,50 +199,50 @@ public slots:
     // The start-up build: the window's first state after launch.
     void OnStartupBuild();
     void UpdateStatusBar();
-    void onAddLA_triggered();
-    void onAddPA_triggered();
-    void onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO);
-    void on_actionClose_triggered();
-    void on_actionClose_All_triggered();
-    void on_actionRun_triggered();
-    void on_actionStop_triggered();
+    void onAddLA_triggered() override;
+    void onAddPA_triggered() override;
+    void onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO) override;
+    void on_actionClose_triggered() override;
+    void on_actionClose_All_triggered() override;
+    void on_actionRun_triggered() override;
+    void on_actionStop_triggered() override;
     void on_actionPause_triggered();
-    void on_actionOpen_triggered();
-    void on_actionOpenSelFile_triggered(QString strFile);
+    void on_actionOpen_triggered() override;
+    void on_actionOpenSelFile_triggered(QString strFile) override;
     void onResumeLast_triggered();
     // The save commands. onSave_triggered(pWin) is the save step of the close
     // questions; save-all with fClose asks about every changed window.
-    void onSave_triggered();
-    bool onSave_triggered(QMdiSubWindow* pWin);
+    void onSave_triggered() override;
+    bool onSave_triggered(QMdiSubWindow* pWin) override;
     bool onSaveAll_triggered(bool fClose);
-    void onSaveAll_triggered();
-    void onSaveAs_triggered();
-    void onSaveAnalog_triggered();
+    void onSaveAll_triggered() override;
+    void onSaveAs_triggered() override;
+    void onSaveAnalog_triggered() override;
     void on_action_About_triggered();
     void on_actionConnect_triggered();
     void on_actionConfigure_triggered();
     void on_actionProtocol_triggered();
     void on_actionProtocol_Configuration_triggered();
-    void on_subWindowActivated(QMdiSubWindow* pWin);
+    void on_subWindowActivated(QMdiSubWindow* pWin) override;
     void OnShowStartupText(QString text);
-    void on_actionCh2Language(QString& language);
-    void on_CheckToolbarEnable();
+    void on_actionCh2Language(QString& language) override;
+    void on_CheckToolbarEnable() override;
     void onAutoSave_triggered();
     void onSubWndSetCapture(bool fCapture);
     void onOpenFile(QString strFileName);
     void onNewPageBtnClicked(bool fChecked);
-    void onEnvSettingClicked();
-    void onFontSettingClicked();
-    void onDsoStackUpdate(QString strSN, int iChNum);
-    void onImportSetting();
+    void onEnvSettingClicked() override;
+    void onFontSettingClicked() override;
+    void onDsoStackUpdate(QString strSN, int iChNum) override;
+    void onImportSetting() override;
     void onUpdateRecentFileList(QStringList iaRecentFileList);
     // Remote commands; their handlers belong to the command interpreter.
     void receivedCommand(uint uiJobId, uint uiFnpIndex, uint uiFlag, QStringList iaPara,
                          QStringList iaRegExpStr);
     void receivedJSONFile(uint uiJobId, QByteArray baPayload);
     void requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count);
-    void onVISAMonitorClicked();
-    void onSysTrayIconMenuTrigger(QAction* pAction);
+    void onVISAMonitorClicked() override;
+    void onSysTrayIconMenuTrigger(QAction* pAction) override;
 
     // The system's power notices (suspend query, suspend, resume).
     void onPowerBroadcast(quint32 event);

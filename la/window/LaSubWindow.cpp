@@ -16,7 +16,7 @@
 #include "la/window/LaTransitionReport.h"
 #include "shell/subwindow/PADeviceDlg.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,7 @@ bool EventRedirector::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-LaSubWindow::LaSubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
+LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) {
     m_tmDeviceWatch = new QTimer(this);
     m_tmChActivity = new QTimer(this);
     m_tmWorkerProgress = new QTimer(this);
@@ -331,25 +331,28 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sig_SWGlitchFilter_clicked, m_pCapture, &LaCapture::onSWGlitchFilterChanged);
     connect(toolBar, &LaToolBar::sig_UpdateSchmitt, m_pCapture, &LaCapture::onUpdateSchmitt);
 
-    if (SXAMainWindow* m = mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
-        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &SXAMainWindow::on_actionStop_triggered);
-        connect(toolBar, &LaToolBar::sig_bnImportClicked, m, &SXAMainWindow::onImportSetting);
+    if (MainWindowServices* m = mainWindow) {
+        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m,
+                &MainWindowServices::on_actionRun_triggered);
+        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m,
+                &MainWindowServices::on_actionStop_triggered);
+        connect(toolBar, &LaToolBar::sig_bnImportClicked, m, &MainWindowServices::onImportSetting);
         connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
-                qOverload<>(&SXAMainWindow::onSave_triggered));
-        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &SXAMainWindow::onSaveAs_triggered);
+                qOverload<>(&MainWindowServices::onSave_triggered));
+        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
         connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
-                qOverload<>(&SXAMainWindow::onSaveAll_triggered));
-        connect(toolBar, &LaToolBar::sig_bnSaveAnalogClicked, m, &SXAMainWindow::onSaveAnalog_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &SXAMainWindow::on_actionOpen_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &SXAMainWindow::on_actionOpenSelFile_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &SXAMainWindow::onAddLA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &SXAMainWindow::onAddPA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &SXAMainWindow::on_actionCh2Language);
-        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &SXAMainWindow::onEnvSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &SXAMainWindow::onFontSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &SXAMainWindow::onVISAMonitorClicked);
-        connect(m_pCapture, &LaCapture::sig_UpdateDsoInfo, m, &SXAMainWindow::onDsoStackUpdate);
+                qOverload<>(&MainWindowServices::onSaveAll_triggered));
+        connect(toolBar, &LaToolBar::sig_bnSaveAnalogClicked, m, &MainWindowServices::onSaveAnalog_triggered);
+        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
+        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m,
+                &MainWindowServices::on_actionOpenSelFile_triggered);
+        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);
+        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &MainWindowServices::onAddPA_triggered);
+        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &MainWindowServices::on_actionCh2Language);
+        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &MainWindowServices::onEnvSettingClicked);
+        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &MainWindowServices::onFontSettingClicked);
+        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &MainWindowServices::onVISAMonitorClicked);
+        connect(m_pCapture, &LaCapture::sig_UpdateDsoInfo, m, &MainWindowServices::onDsoStackUpdate);
     }
 
     // Capture controller to this window and to the view.

@@ -60,7 +60,7 @@ public:
         kEventRepeatStep = 1005,
     };
 
-    explicit LaSubWindow(SXAMainWindow* parent);
+    explicit LaSubWindow(MainWindowServices* parent);
     ~LaSubWindow() override;
 
     // ---- the base's operations ----

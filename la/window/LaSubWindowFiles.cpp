@@ -10,7 +10,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -6,7 +6,7 @@
 #include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <algorithm>
 

@@ -200,7 +200,7 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "pa/window/PARecordList.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QSaveFile>
 #include <QTableView>

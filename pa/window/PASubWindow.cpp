@@ -12,7 +12,7 @@
 #include "pa/window/PAProtocolModules.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "ui_PA_Report.h"
 
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ const char kOrangeStyle[] = "border:1px solid grey; border-radius: 5px;backgroun
 const char kBarStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(153, 204, 255);";
 } // namespace
 
-PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
+PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) {
     paRegisterProtocolModules();
     // 1. Members and their start values.
     protocolCode = 100;
@@ -97,7 +97,7 @@ PASubWindow::PASubWindow(SXAMainWindow* parent) : VirtualSubWindow(parent) {
             Qt::DirectConnection);
     connect(this, &PASubWindow::sig_UpdateStatusBar, this, &PASubWindow::UpdateStatusBar);
     if (mainWindow)
-        connect(this, &PASubWindow::sig_ConvertLaSave, mainWindow, &SXAMainWindow::onCvtToLA_triggered);
+        connect(this, &PASubWindow::sig_ConvertLaSave, mainWindow, &MainWindowServices::onCvtToLA_triggered);
     connect(m_ui->splitter, &QSplitter::splitterMoved, this, &PASubWindow::on_splitterMoved);
     connect(this, &PASubWindow::sig_SetEnableCaptureBtn, this, &PASubWindow::OnSetEnableCaptureBtn);
 
@@ -225,22 +225,25 @@ void PASubWindow::wireToolBar() {
     connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
     connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
-    if (SXAMainWindow* m = mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &SXAMainWindow::on_actionRun_triggered);
-        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &SXAMainWindow::on_actionStop_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m, qOverload<>(&SXAMainWindow::onSave_triggered),
-                Qt::DirectConnection);
-        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &SXAMainWindow::onSaveAs_triggered);
+    if (MainWindowServices* m = mainWindow) {
+        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m,
+                &MainWindowServices::on_actionRun_triggered);
+        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m,
+                &MainWindowServices::on_actionStop_triggered);
+        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
+                qOverload<>(&MainWindowServices::onSave_triggered), Qt::DirectConnection);
+        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
         connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
-                qOverload<>(&SXAMainWindow::onSaveAll_triggered));
-        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &SXAMainWindow::on_actionOpen_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &SXAMainWindow::on_actionOpenSelFile_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &SXAMainWindow::onAddLA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &SXAMainWindow::onAddPA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &SXAMainWindow::onEnvSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &SXAMainWindow::onFontSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &SXAMainWindow::onVISAMonitorClicked);
-        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &SXAMainWindow::on_actionCh2Language);
+                qOverload<>(&MainWindowServices::onSaveAll_triggered));
+        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
+        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m,
+                &MainWindowServices::on_actionOpenSelFile_triggered);
+        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);
+        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &MainWindowServices::onAddPA_triggered);
+        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &MainWindowServices::onEnvSettingClicked);
+        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &MainWindowServices::onFontSettingClicked);
+        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &MainWindowServices::onVISAMonitorClicked);
+        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &MainWindowServices::on_actionCh2Language);
         connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this,
                 [this](bool fStackDso) { emit sig_ConvertLaSave(this, m_pWaveform, fStackDso); });
     }

@@ -71,7 +71,7 @@ public:
     static constexpr int kNoRecordLimit = 0x4200000;
     static constexpr quint64 kNoTimestamp = ~quint64(0);
 
-    explicit PASubWindow(SXAMainWindow* parent);
+    explicit PASubWindow(MainWindowServices* parent);
     ~PASubWindow() override;
 
     void startStatusTimer() override;

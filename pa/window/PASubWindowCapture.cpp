@@ -14,7 +14,7 @@
 #include "pa/window/PAWaitStopDlg.h"
 #include "platform/sys/SysMemory.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>

@@ -22,7 +22,7 @@
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>
@@ -310,8 +310,8 @@ struct WindowSnapshot {
 
 // The window's frame as the body keeps it: geometry, dock state and places,
 // the navigation and statistics trees' column widths.
-void takeFrame(QMainWindow* w, SXAMainWindow* mainWindow, const QTreeWidget* nav, const QTreeWidget* stat,
-               WindowSnapshot* snap) {
+void takeFrame(QMainWindow* w, MainWindowServices* mainWindow, const QTreeWidget* nav,
+               const QTreeWidget* stat, WindowSnapshot* snap) {
     if (mainWindow)
         snap->geometry = mainWindow->saveGeometry();
     snap->state = w->saveState(0);

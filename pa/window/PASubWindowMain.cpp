@@ -21,7 +21,7 @@
 #include "pa/window/PASubWindow.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "pa/framework/PAReportRecord.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "foundation/widgets/vQMessageBox.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/CaptureFileHeader.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QCoreApplication>
@@ -73,7 +73,8 @@ PAWaitStopDlg::PAWaitStopDlg(QWidget* parent) : QDialog(parent) {
     buildForm();
 }
 
-PAWaitStopDlg::PAWaitStopDlg(SXAMainWindow* mainWindow) : PAWaitStopDlg(static_cast<QWidget*>(mainWindow)) {
+PAWaitStopDlg::PAWaitStopDlg(MainWindowServices* mainWindow)
+    : PAWaitStopDlg(static_cast<QWidget*>(mainWindow)) {
     m_main = mainWindow;
 }
 
@@ -133,8 +134,8 @@ void PAWaitStopDlg::buildForm() {
     connect(m_progressTimer, &QTimer::timeout, this, &PAWaitStopDlg::OnProgressUpdateTimer);
 }
 
-void PAWaitStopDlg::beginSaveSubWindow(SXAMainWindow* main, VirtualSubWindow* owner, const QString& fileName,
-                                       QMdiSubWindow* mdi) {
+void PAWaitStopDlg::beginSaveSubWindow(MainWindowServices* main, VirtualSubWindow* owner,
+                                       const QString& fileName, QMdiSubWindow* mdi) {
     m_mode = ModeSaveSubWindow;
     m_main = main;
     m_owner = owner;
@@ -143,7 +144,7 @@ void PAWaitStopDlg::beginSaveSubWindow(SXAMainWindow* main, VirtualSubWindow* ow
     m_strMsg->setText(tr("Waiting..."));
 }
 
-void PAWaitStopDlg::beginOpenFile(SXAMainWindow* main, const QString& fileName, int value) {
+void PAWaitStopDlg::beginOpenFile(MainWindowServices* main, const QString& fileName, int value) {
     m_mode = ModeOpenFile;
     m_main = main;
     m_fileName = fileName;
@@ -152,14 +153,14 @@ void PAWaitStopDlg::beginOpenFile(SXAMainWindow* main, const QString& fileName, 
     m_bnCancel->show();
 }
 
-void PAWaitStopDlg::beginSubWindowTask(SXAMainWindow* main, QMdiSubWindow* mdi) {
+void PAWaitStopDlg::beginSubWindowTask(MainWindowServices* main, QMdiSubWindow* mdi) {
     m_mode = ModeSubWindowTask;
     m_main = main;
     m_mdi = mdi;
     m_strMsg->setText(tr("Waiting..."));
 }
 
-void PAWaitStopDlg::beginSaveAs(SXAMainWindow* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
+void PAWaitStopDlg::beginSaveAs(MainWindowServices* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
                                 const SAVE_AS_OPTION& option) {
     m_mode = ModeSaveAs;
     m_main = main;
@@ -170,7 +171,7 @@ void PAWaitStopDlg::beginSaveAs(SXAMainWindow* main, VirtualSubWindow* owner, QM
     m_bnCancel->setVisible(option.fileType != 0);
 }
 
-void PAWaitStopDlg::beginReportExport(SXAMainWindow* main, VirtualSubWindow* owner,
+void PAWaitStopDlg::beginReportExport(MainWindowServices* main, VirtualSubWindow* owner,
                                       const cPASaveCSVDat& settings,
                                       std::function<void(const cPASaveCSVDat&)> exporter) {
     m_mode = ModeReportExport;
@@ -183,7 +184,7 @@ void PAWaitStopDlg::beginReportExport(SXAMainWindow* main, VirtualSubWindow* own
     m_bnCancel->show();
 }
 
-void PAWaitStopDlg::beginConvertToLA(SXAMainWindow* main, PAConvertJob* job) {
+void PAWaitStopDlg::beginConvertToLA(MainWindowServices* main, PAConvertJob* job) {
     m_mode = ModeConvertToLA;
     m_main = main;
     m_convert = job;
@@ -195,7 +196,7 @@ void PAWaitStopDlg::beginConvertToLA(SXAMainWindow* main, PAConvertJob* job) {
     m_progressTimer->start();
 }
 
-void PAWaitStopDlg::beginResumeReconnect(SXAMainWindow* main) {
+void PAWaitStopDlg::beginResumeReconnect(MainWindowServices* main) {
     m_mode = ModeResumeReconnect;
     m_main = main;
     m_owner = nullptr;
@@ -229,7 +230,7 @@ bool PAWaitStopDlg::isCancelVisible() const {
     return !m_bnCancel->isHidden();
 }
 
-void PAWaitStopDlg::showConvertStage(SXAMainWindow* mainWindow, int stage) {
+void PAWaitStopDlg::showConvertStage(MainWindowServices* mainWindow, int stage) {
     if (mainWindow)
         m_main = mainWindow;
     static const char* const texts[] = {QT_TR_NOOP("Preparing the Logic Analyzer..."),
@@ -458,11 +459,12 @@ int PAWaitStopDlg::exec() {
         connect(thread, &QThread::started, worker, &PAWaitStopThread::processBusy);
         connect(worker, &PAWaitStopThread::sig_EnableCancel, this, &PAWaitStopDlg::OnEnableCancel);
         if (m_main) {
-            connect(m_main, &SXAMainWindow::sig_ForceStop, this, &PAWaitStopDlg::OnForceStop);
-            connect(m_main, &SXAMainWindow::sig_OnFileProcStart, this,
+            connect(m_main, &MainWindowServices::sig_ForceStop, this, &PAWaitStopDlg::OnForceStop);
+            connect(m_main, &MainWindowServices::sig_OnFileProcStart, this,
                     &PAWaitStopDlg::OnMainWndStartFileProc);
-            connect(m_main, &SXAMainWindow::sig_OnFileNameChange, this, &PAWaitStopDlg::OnFileNameChange);
-            connect(m_main, &SXAMainWindow::sig_OnSetMsg2, this, &PAWaitStopDlg::OnSetMsg2);
+            connect(m_main, &MainWindowServices::sig_OnFileNameChange, this,
+                    &PAWaitStopDlg::OnFileNameChange);
+            connect(m_main, &MainWindowServices::sig_OnSetMsg2, this, &PAWaitStopDlg::OnSetMsg2);
         }
         setCursor(Qt::WaitCursor);
     }

@@ -18,7 +18,7 @@ class QPushButton;
 class QTimer;
 class PASubWindow;
 class PAWaitStopDlg;
-class SXAMainWindow;
+class MainWindowServices;
 class VirtualSubWindow;
 class VqBusyWidget;
 class vQDataStream;
@@ -75,22 +75,22 @@ public:
 
     // File tasks.
     explicit PAWaitStopDlg(QWidget* parent);
-    explicit PAWaitStopDlg(SXAMainWindow* mainWindow);
+    explicit PAWaitStopDlg(MainWindowServices* mainWindow);
     // Capture stop of a PA window (mode 2).
     PAWaitStopDlg(PASubWindow* paWindow, QWidget* parent);
     ~PAWaitStopDlg() override;
 
-    void beginSaveSubWindow(SXAMainWindow* main, VirtualSubWindow* owner, const QString& fileName,
+    void beginSaveSubWindow(MainWindowServices* main, VirtualSubWindow* owner, const QString& fileName,
                             QMdiSubWindow* mdi);
-    void beginOpenFile(SXAMainWindow* main, const QString& fileName, int value);
-    void beginSubWindowTask(SXAMainWindow* main, QMdiSubWindow* mdi);
-    void beginSaveAs(SXAMainWindow* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
+    void beginOpenFile(MainWindowServices* main, const QString& fileName, int value);
+    void beginSubWindowTask(MainWindowServices* main, QMdiSubWindow* mdi);
+    void beginSaveAs(MainWindowServices* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
                      const SAVE_AS_OPTION& option);
     // The owner's report export runs with a copy of the settings.
-    void beginReportExport(SXAMainWindow* main, VirtualSubWindow* owner, const cPASaveCSVDat& settings,
+    void beginReportExport(MainWindowServices* main, VirtualSubWindow* owner, const cPASaveCSVDat& settings,
                            std::function<void(const cPASaveCSVDat&)> exporter);
-    void beginConvertToLA(SXAMainWindow* main, PAConvertJob* job);
-    void beginResumeReconnect(SXAMainWindow* main);
+    void beginConvertToLA(MainWindowServices* main, PAConvertJob* job);
+    void beginResumeReconnect(MainWindowServices* main);
     // A task of the main window's own; the windows get Cancel's abort marks.
     void setJob(int mode, std::function<void()> job, QList<VirtualSubWindow*> windows = {});
 
@@ -104,7 +104,7 @@ public:
     bool cancelRequested() const { return m_cancel.load(); }
 
     // Plain progress window while the main window creates a window.
-    void showConvertStage(SXAMainWindow* mainWindow, int stage);
+    void showConvertStage(MainWindowServices* mainWindow, int stage);
     void setProgressNow(int value);
 
     void setLabelText(const QString& text);
@@ -135,7 +135,7 @@ private:
     void runConversion();
 
     int m_mode = ModeNone;
-    SXAMainWindow* m_main = nullptr;
+    MainWindowServices* m_main = nullptr;
     VirtualSubWindow* m_owner = nullptr;
     QString m_fileName;
     QMdiSubWindow* m_mdi = nullptr;

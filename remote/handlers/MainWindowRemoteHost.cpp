@@ -2,14 +2,14 @@
 
 #include "la/window/LaSubWindow.h"
 #include "remote/handlers/RemoteWindowAccess.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/subwindow/VirtualSubWindow.h"
-#include "shell/VqApplication.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
 
-MainWindowRemoteHost::MainWindowRemoteHost(SXAMainWindow* window) : m_window(window) {
+MainWindowRemoteHost::MainWindowRemoteHost(MainWindowServices* window, const JsonSchemaTable* appTable)
+    : m_window(window), m_appTable(appTable) {
     // Stands in for the application's table where there is no application object.
     m_ownTable.init(JsonSchemaTable::builtinRows(), JsonSchemaTable::builtinRowCount());
 }
@@ -56,7 +56,5 @@ bool MainWindowRemoteHost::remoteActiveDevices(QList<int>* modelCodes, QStringLi
 }
 
 const JsonSchemaTable& MainWindowRemoteHost::remoteSchemaTable() {
-    if (VqApplication* app = VqApplication::instance())
-        return *app->jsonSchemaTable();
-    return m_ownTable;
+    return m_appTable ? *m_appTable : m_ownTable;
 }

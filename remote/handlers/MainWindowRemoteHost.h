@@ -4,12 +4,14 @@
 #include "shell/core/JsonSchemaTable.h"
 
 class QMdiSubWindow;
-class SXAMainWindow;
+class MainWindowServices;
 class VirtualSubWindow;
 
 class MainWindowRemoteHost : public RemoteCommandHost {
 public:
-    explicit MainWindowRemoteHost(SXAMainWindow* window);
+    // appTable: the application's schema table; null where there is no
+    // application object of the program.
+    MainWindowRemoteHost(MainWindowServices* window, const JsonSchemaTable* appTable);
 
     int remoteSubWindowCount() override;
     int remoteActiveWindowKind() override;
@@ -22,6 +24,7 @@ public:
 private:
     VirtualSubWindow* activeWindow();
 
-    SXAMainWindow* m_window;
+    MainWindowServices* m_window;
+    const JsonSchemaTable* m_appTable;
     JsonSchemaTable m_ownTable;
 };

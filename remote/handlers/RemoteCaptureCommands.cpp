@@ -9,7 +9,7 @@
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/core/ShellHelpers.h"
 
 #include <functional>
@@ -100,7 +100,7 @@ static_assert(sizeof kTriggerNames / sizeof kTriggerNames[0] ==
                   sizeof kTriggerCodes / sizeof kTriggerCodes[0],
               "one code per name");
 
-LaSubWindow* activeLa(SXAMainWindow& main) {
+LaSubWindow* activeLa(MainWindowServices& main) {
     return qobject_cast<LaSubWindow*>(activeWindow(main));
 }
 
@@ -108,7 +108,7 @@ int phaseOf(LaSubWindow* w) {
     return w->lastPhase() & 0xFFFF;
 }
 
-int startLa(SXAMainWindow& main) {
+int startLa(MainWindowServices& main) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -118,7 +118,7 @@ int startLa(SXAMainWindow& main) {
     return 0;
 }
 
-int stopLa(SXAMainWindow& main) {
+int stopLa(MainWindowServices& main) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -128,7 +128,7 @@ int stopLa(SXAMainWindow& main) {
     return 0;
 }
 
-int triggered(SXAMainWindow& main, RemoteReply& reply) {
+int triggered(MainWindowServices& main, RemoteReply& reply) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -143,7 +143,7 @@ int triggered(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int progress(SXAMainWindow& main, RemoteReply& reply) {
+int progress(MainWindowServices& main, RemoteReply& reply) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -157,7 +157,7 @@ int progress(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int status(SXAMainWindow& main, RemoteReply& reply) {
+int status(MainWindowServices& main, RemoteReply& reply) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -170,7 +170,7 @@ int status(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int sampleRateList(SXAMainWindow& main, RemoteReply& reply) {
+int sampleRateList(MainWindowServices& main, RemoteReply& reply) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -181,7 +181,7 @@ int sampleRateList(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int sampleRate(SXAMainWindow& main, RemoteReply& reply) {
+int sampleRate(MainWindowServices& main, RemoteReply& reply) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -189,7 +189,7 @@ int sampleRate(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int setSampleRate(SXAMainWindow& main, const QStringList& para) {
+int setSampleRate(MainWindowServices& main, const QStringList& para) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -213,7 +213,7 @@ int setSampleRate(SXAMainWindow& main, const QStringList& para) {
 }
 
 // The commands that take one whole number and then act on the capture.
-int withNumber(SXAMainWindow& main, const QStringList& para,
+int withNumber(MainWindowServices& main, const QStringList& para,
                const std::function<void(LaSubWindow*, int)>& act) {
     LaSubWindow* w = activeLa(main);
     if (!w)
@@ -226,7 +226,7 @@ int withNumber(SXAMainWindow& main, const QStringList& para,
     return 0;
 }
 
-int triggerType(SXAMainWindow& main, const QStringList& para) {
+int triggerType(MainWindowServices& main, const QStringList& para) {
     LaSubWindow* w = activeLa(main);
     if (!w)
         return 1005;
@@ -243,7 +243,7 @@ int triggerType(SXAMainWindow& main, const QStringList& para) {
     return 0;
 }
 
-int startPa(SXAMainWindow& main) {
+int startPa(MainWindowServices& main) {
     auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
     if (!w)
         return 1006;
@@ -252,7 +252,7 @@ int startPa(SXAMainWindow& main) {
     return remotewin::paStartCapture(w) ? 0 : 9998;
 }
 
-int stopPa(SXAMainWindow& main) {
+int stopPa(MainWindowServices& main) {
     auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
     if (!w)
         return 1006;
@@ -263,8 +263,8 @@ int stopPa(SXAMainWindow& main) {
 
 } // namespace
 
-void installCaptureCommands(SXACommandInterpreter& in, SXAMainWindow& main) {
-    SXAMainWindow* m = &main;
+void installCaptureCommands(SXACommandInterpreter& in, MainWindowServices& main) {
+    MainWindowServices* m = &main;
     addHandler(in, 8193, [m](const QStringList&, RemoteReply&) { return startLa(*m); });
     addHandler(in, 8194, [m](const QStringList&, RemoteReply&) { return stopLa(*m); });
     addHandler(in, 8195, [m](const QStringList&, RemoteReply& r) { return triggered(*m, r); });

@@ -1,12 +1,12 @@
 #include "remote/handlers/RemoteCommands.h"
 
 #include "remote/handlers/RemoteWindowAccess.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QMdiSubWindow>
 
-void installRemoteCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main) {
+void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowServices& main) {
     installMainWindowCommands(interpreter, main);
     installCaptureCommands(interpreter, main);
     installReportCommands(interpreter, main);
@@ -21,11 +21,11 @@ void addHandler(SXACommandInterpreter& interpreter, uint fnpIndex, RemoteHandler
     });
 }
 
-QMdiSubWindow* activeFrame(SXAMainWindow& main) {
+QMdiSubWindow* activeFrame(MainWindowServices& main) {
     return main.activeOrLastSubWindow();
 }
 
-VirtualSubWindow* activeWindow(SXAMainWindow& main) {
+VirtualSubWindow* activeWindow(MainWindowServices& main) {
     QMdiSubWindow* sub = main.activeOrLastSubWindow();
     return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
 }

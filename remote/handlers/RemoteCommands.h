@@ -8,16 +8,16 @@
 #include <QStringList>
 
 class QMdiSubWindow;
-class SXAMainWindow;
+class MainWindowServices;
 class VirtualSubWindow;
 
 // All groups: identification, pages and the main window; captures; report
 // queries.
-void installRemoteCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 
-void installMainWindowCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
-void installCaptureCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
-void installReportCommands(SXACommandInterpreter& interpreter, SXAMainWindow& main);
+void installMainWindowCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
+void installCaptureCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
+void installReportCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 
 namespace remotecmd {
 
@@ -26,7 +26,7 @@ namespace remotecmd {
 void addHandler(SXACommandInterpreter& interpreter, uint fnpIndex, RemoteHandler handler);
 
 // The active sub-window, else the first one (made active); null when none.
-VirtualSubWindow* activeWindow(SXAMainWindow& main);
-QMdiSubWindow* activeFrame(SXAMainWindow& main);
+VirtualSubWindow* activeWindow(MainWindowServices& main);
+QMdiSubWindow* activeFrame(MainWindowServices& main);
 
 } // namespace remotecmd

@@ -5,7 +5,7 @@
 
 #include "la/window/LaSubWindow.h"
 #include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/core/SaveAsOption.h"
 #include "shell/core/SysEnv.h"
 #include "shell/subwindow/VirtualSubWindow.h"
@@ -26,7 +26,7 @@ using namespace remotecmd;
 
 namespace {
 
-int statusByte(SXAMainWindow& main, RemoteReply& reply) {
+int statusByte(MainWindowServices& main, RemoteReply& reply) {
     bool busy = QApplication::activeModalWidget() != nullptr;
     if (!busy && main.subWindowCount() > 0) {
         VirtualSubWindow* w = activeWindow(main);
@@ -36,7 +36,7 @@ int statusByte(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int loadFile(SXAMainWindow& main, const QStringList& para) {
+int loadFile(MainWindowServices& main, const QStringList& para) {
     const QString path = para.value(0);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return 1010;
@@ -61,7 +61,7 @@ int cursorLetter(const QString& text) {
     return rest.at(0).unicode();
 }
 
-int saveFile(SXAMainWindow& main, const QStringList& para) {
+int saveFile(MainWindowServices& main, const QStringList& para) {
     int format = -1;
     QString file;
     bool fileTaken = false;
@@ -143,14 +143,14 @@ int saveFile(SXAMainWindow& main, const QStringList& para) {
     return ok ? 0 : 2;
 }
 
-int saveImage(SXAMainWindow& main, const QStringList& para) {
+int saveImage(MainWindowServices& main, const QStringList& para) {
     const QString file = para.value(0);
     if (file.isEmpty())
         return 1017;
     return main.grab().save(file) ? 0 : 1017;
 }
 
-int addPage(SXAMainWindow& main, const QStringList& para) {
+int addPage(MainWindowServices& main, const QStringList& para) {
     if (para.isEmpty())
         return 1015;
     const QString kind = para.at(0).toUpper();
@@ -172,7 +172,7 @@ int addPage(SXAMainWindow& main, const QStringList& para) {
     return 0;
 }
 
-int selectPage(SXAMainWindow& main, const QStringList& para) {
+int selectPage(MainWindowServices& main, const QStringList& para) {
     const RemoteNumber page = wholeParameter(para, 0, 0, main.subWindowCount() - 1);
     if (!page.ok())
         return page.status(1015, 1015, 1014);
@@ -186,7 +186,7 @@ int selectPage(SXAMainWindow& main, const QStringList& para) {
     return 0;
 }
 
-int closePages(SXAMainWindow& main, const QStringList& para) {
+int closePages(MainWindowServices& main, const QStringList& para) {
     if (para.isEmpty())
         return 1015;
     const QString which = para.at(0).toUpper();
@@ -207,7 +207,7 @@ int closePages(SXAMainWindow& main, const QStringList& para) {
     return 1015;
 }
 
-int windowSize(SXAMainWindow& main, RemoteReply& reply) {
+int windowSize(MainWindowServices& main, RemoteReply& reply) {
     if (main.subWindowCount() == 0)
         return 1002;
     const QRect g = main.geometry();
@@ -215,7 +215,7 @@ int windowSize(SXAMainWindow& main, RemoteReply& reply) {
     return 1;
 }
 
-int setWindowSize(SXAMainWindow& main, const QStringList& para) {
+int setWindowSize(MainWindowServices& main, const QStringList& para) {
     if (main.subWindowCount() == 0)
         return 1002;
     if (para.isEmpty())
@@ -267,19 +267,19 @@ int setWindowSize(SXAMainWindow& main, const QStringList& para) {
     return 0;
 }
 
-int screenOf(SXAMainWindow& main) {
+int screenOf(MainWindowServices& main) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     QScreen* s = QGuiApplication::screenAt(main.geometry().center());
     const int i = s ? screens.indexOf(s) : -1;
     return i >= 0 ? i : qMax(0, screens.indexOf(QGuiApplication::primaryScreen()));
 }
 
-int screenQuery(SXAMainWindow& main, RemoteReply& reply) {
+int screenQuery(MainWindowServices& main, RemoteReply& reply) {
     reply.text = QString::number(screenOf(main));
     return 1;
 }
 
-int setScreen(SXAMainWindow& main, const QStringList& para) {
+int setScreen(MainWindowServices& main, const QStringList& para) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     // Only the screens there are: a number beyond them moves nothing and is
     // no success.
@@ -298,12 +298,12 @@ int setScreen(SXAMainWindow& main, const QStringList& para) {
     return 0;
 }
 
-int hideWindow(SXAMainWindow& main) {
+int hideWindow(MainWindowServices& main) {
     if (!main.trayIcon) {
         main.trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icon/res/VAV_AP.png")), &main);
         auto* menu = new QMenu(&main);
         menu->addAction(QCoreApplication::translate("SXAMainWindow", "Show"));
-        QObject::connect(menu, &QMenu::triggered, &main, &SXAMainWindow::onSysTrayIconMenuTrigger);
+        QObject::connect(menu, &QMenu::triggered, &main, &MainWindowServices::onSysTrayIconMenuTrigger);
         QObject::connect(main.trayIcon, &QObject::destroyed, menu, &QObject::deleteLater);
         main.trayIcon->setContextMenu(menu);
     }
@@ -314,8 +314,8 @@ int hideWindow(SXAMainWindow& main) {
 
 } // namespace
 
-void installMainWindowCommands(SXACommandInterpreter& in, SXAMainWindow& main) {
-    SXAMainWindow* m = &main;
+void installMainWindowCommands(SXACommandInterpreter& in, MainWindowServices& main) {
+    MainWindowServices* m = &main;
     addHandler(in, 4098, [m](const QStringList&, RemoteReply& r) { return statusByte(*m, r); });
     addHandler(in, 4099, [m](const QStringList& p, RemoteReply&) { return loadFile(*m, p); });
     addHandler(in, 4104, [m](const QStringList& p, RemoteReply&) { return saveFile(*m, p); });

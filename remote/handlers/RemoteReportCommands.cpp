@@ -7,7 +7,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "pa/window/PASubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 
 #include <QAbstractItemModel>
 #include <QSplitter>
@@ -22,14 +22,14 @@ namespace {
 using LaQuery = std::function<int(LaSubWindow*, const QStringList&, RemoteReply&)>;
 using PaQuery = std::function<int(PASubWindow*, const QStringList&, RemoteReply&)>;
 
-void addLa(SXACommandInterpreter& in, SXAMainWindow* m, uint index, LaQuery q) {
+void addLa(SXACommandInterpreter& in, MainWindowServices* m, uint index, LaQuery q) {
     addHandler(in, index, [m, q](const QStringList& p, RemoteReply& r) {
         auto* w = qobject_cast<LaSubWindow*>(activeWindow(*m));
         return w ? q(w, p, r) : 1005;
     });
 }
 
-void addPa(SXACommandInterpreter& in, SXAMainWindow* m, uint index, PaQuery q) {
+void addPa(SXACommandInterpreter& in, MainWindowServices* m, uint index, PaQuery q) {
     addHandler(in, index, [m, q](const QStringList& p, RemoteReply& r) {
         auto* w = qobject_cast<PASubWindow*>(activeWindow(*m));
         return w ? q(w, p, r) : 1006;
@@ -277,8 +277,8 @@ int paData(PASubWindow* w, const QStringList& para, RemoteReply& r) {
 
 } // namespace
 
-void installReportCommands(SXACommandInterpreter& in, SXAMainWindow& main) {
-    SXAMainWindow* m = &main;
+void installReportCommands(SXACommandInterpreter& in, MainWindowServices& main) {
+    MainWindowServices* m = &main;
     addLa(in, m, 8449, decodeName);
     addLa(in, m, 8450, [](LaSubWindow* w, const QStringList&, RemoteReply& r) {
         return number(r, w->waveform->decodeLabelNames().size());

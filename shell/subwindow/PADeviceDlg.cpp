@@ -3,7 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/subwindow/VirtualSubWindow.h"
 
 #include <QDialogButtonBox>

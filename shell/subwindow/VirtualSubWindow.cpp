@@ -13,7 +13,7 @@
 #include "resources/WindowIcons.h"
 #include "shell/core/CaptureFileFormat.h"
 #include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "shell/subwindow/MainWindowServices.h"
 #include "shell/core/ShellHelpers.h"
 #include "shell/core/SoftwareVersion.h"
 
@@ -43,7 +43,7 @@ const char kPlain[] = "border:1px solid grey; border-radius: 5px;";
 
 } // namespace
 
-VirtualSubWindow::VirtualSubWindow(SXAMainWindow* parent) : QMainWindow(parent), mainWindow(parent) {
+VirtualSubWindow::VirtualSubWindow(MainWindowServices* parent) : QMainWindow(parent), mainWindow(parent) {
     for (quint32& s : deviceSlot)
         s = kNoDevice;
     setAccessibleName(QStringLiteral("VirtualSubWindow"));
@@ -541,7 +541,7 @@ QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device) {
     return windowList(window, device, 20);
 }
 
-bool writeCaptureFileHeader(SXAMainWindow*, vQDataStream& stream, VirtualSubWindow* w, int kind,
+bool writeCaptureFileHeader(MainWindowServices*, vQDataStream& stream, VirtualSubWindow* w, int kind,
                             bool compress) {
     CaptureHeaderWrite h;
     h.versionWord = quint32(kCaptureFileVersion) | (compress ? 0u : kCaptureFileUncompressed);

@@ -14,7 +14,7 @@ class QLabel;
 class QMdiSubWindow;
 class QTemporaryFile;
 class QToolButton;
-class SXAMainWindow;
+class MainWindowServices;
 class vQDataStream;
 struct SAVE_AS_OPTION;
 
@@ -26,7 +26,7 @@ public:
     // The event postRefreshEvent() posts.
     static constexpr int kRefreshEventType = 1007;
 
-    explicit VirtualSubWindow(SXAMainWindow* parent);
+    explicit VirtualSubWindow(MainWindowServices* parent);
     ~VirtualSubWindow() override;
 
     // ---- operations of the derived windows ----
@@ -148,7 +148,7 @@ public:
     qint32 reconnectModelCode = 131;
     qint32 fileKind = 0;
     LaToolBar* toolBar = nullptr;
-    SXAMainWindow* mainWindow;
+    MainWindowServices* mainWindow;
     qint32 deviceKind = 7;
     qint32 deviceCount = 1;
     bool modified = false;
@@ -221,5 +221,5 @@ QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device);
 
 // The capture-file header from the window's device fields. kind 0: 1 for a
 // window of class "LaSubWindow", else 2. Always true.
-bool writeCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, VirtualSubWindow* w, int kind,
+bool writeCaptureFileHeader(MainWindowServices* main, vQDataStream& stream, VirtualSubWindow* w, int kind,
                             bool compress);

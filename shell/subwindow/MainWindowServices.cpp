@@ -1,0 +1,3 @@
+#include "shell/subwindow/MainWindowServices.h"
+
+bool systemSuspended = false;
