@@ -4,6 +4,7 @@
 
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
+#include "foundation/ReportFile.h"
 #include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/waveform/core/ChInfo.h"
@@ -11,7 +12,6 @@
 #include "pa/report/cPASaveCSVDat.h"
 
 #include <QColor>
-#include <QSaveFile>
 
 #include <climits>
 
@@ -372,10 +372,8 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
         lastSaveError = SaveNothing;
         return false;
     }
-    // Written beside the old file and renamed at the end, so a failure
-    // leaves the previous report in place.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    ReportFile file(fileName);
+    if (!file.open()) {
         lastSaveError = SaveCannotOpen;
         return false;
     }
@@ -422,7 +420,7 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
     if (!(options & SAVE_OPT_TIMESTAMP_COLUMN) && firstColumn == 0)
         firstColumn = 1;
 
-    QByteArray out;
+    QByteArray& out = file.pending();
     if (rowNumbers)
         out += "Row No.,";
     QStringList head;
@@ -442,7 +440,6 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
             ++rowNo;
     QByteArray previous = maskedSample(0);
     bool firstRow = true;
-    bool ok = true;
     for (quint64 i = first; i < n && i <= last && rowNo <= m_rowCount; ++i) {
         if (progress)
             *progress += 1.0 / double(n);
@@ -470,13 +467,9 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
         }
         previous = current;
         ++rowNo;
-        if (out.size() > 4096) {
-            ok = ok && file.write(out) == out.size();
-            out.clear();
-        }
+        file.flush(false);
     }
-    ok = ok && file.write(out) == out.size();
-    if (!ok || !file.commit()) {
+    if (!file.commit()) {
         lastSaveError = SaveCannotOpen;
         return false;
     }
