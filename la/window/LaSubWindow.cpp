@@ -331,27 +331,12 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sig_SWGlitchFilter_clicked, m_pCapture, &LaCapture::onSWGlitchFilterChanged);
     connect(toolBar, &LaToolBar::sig_UpdateSchmitt, m_pCapture, &LaCapture::onUpdateSchmitt);
 
+    connectToolBarCommands(toolBar);
     if (MainWindowServices* m = mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m,
-                &MainWindowServices::on_actionRun_triggered);
-        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m,
-                &MainWindowServices::on_actionStop_triggered);
         connect(toolBar, &LaToolBar::sig_bnImportClicked, m, &MainWindowServices::onImportSetting);
         connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
                 qOverload<>(&MainWindowServices::onSave_triggered));
-        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
-                qOverload<>(&MainWindowServices::onSaveAll_triggered));
         connect(toolBar, &LaToolBar::sig_bnSaveAnalogClicked, m, &MainWindowServices::onSaveAnalog_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m,
-                &MainWindowServices::on_actionOpenSelFile_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &MainWindowServices::onAddPA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &MainWindowServices::on_actionCh2Language);
-        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &MainWindowServices::onEnvSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &MainWindowServices::onFontSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &MainWindowServices::onVISAMonitorClicked);
         connect(m_pCapture, &LaCapture::sig_UpdateDsoInfo, m, &MainWindowServices::onDsoStackUpdate);
     }
 

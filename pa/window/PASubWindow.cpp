@@ -225,25 +225,10 @@ void PASubWindow::wireToolBar() {
     connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
     connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
+    connectToolBarCommands(toolBar);
     if (MainWindowServices* m = mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m,
-                &MainWindowServices::on_actionRun_triggered);
-        connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m,
-                &MainWindowServices::on_actionStop_triggered);
         connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
                 qOverload<>(&MainWindowServices::onSave_triggered), Qt::DirectConnection);
-        connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
-        connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
-                qOverload<>(&MainWindowServices::onSaveAll_triggered));
-        connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
-        connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m,
-                &MainWindowServices::on_actionOpenSelFile_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &MainWindowServices::onAddPA_triggered);
-        connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &MainWindowServices::onEnvSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &MainWindowServices::onFontSettingClicked);
-        connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &MainWindowServices::onVISAMonitorClicked);
-        connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &MainWindowServices::on_actionCh2Language);
         connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this,
                 [this](bool fStackDso) { emit sig_ConvertLaSave(this, m_pWaveform, fStackDso); });
     }

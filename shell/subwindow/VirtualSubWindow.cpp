@@ -557,3 +557,21 @@ bool writeCaptureFileHeader(MainWindowServices*, vQDataStream& stream, VirtualSu
     writeCaptureHeader(stream, h);
     return true;
 }
+
+void VirtualSubWindow::connectToolBarCommands(LaToolBar* toolBar) {
+    MainWindowServices* m = mainWindow;
+    if (!m || !toolBar)
+        return;
+    connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &MainWindowServices::on_actionRun_triggered);
+    connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &MainWindowServices::on_actionStop_triggered);
+    connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
+    connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m, qOverload<>(&MainWindowServices::onSaveAll_triggered));
+    connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
+    connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &MainWindowServices::on_actionOpenSelFile_triggered);
+    connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);
+    connect(toolBar, &LaToolBar::sig_bnAddPA_clicked, m, &MainWindowServices::onAddPA_triggered);
+    connect(toolBar, &LaToolBar::sig_bnCh2Language, m, &MainWindowServices::on_actionCh2Language);
+    connect(toolBar, &LaToolBar::sig_bnEnvSettingClicked, m, &MainWindowServices::onEnvSettingClicked);
+    connect(toolBar, &LaToolBar::sig_bnFontSettingClicked, m, &MainWindowServices::onFontSettingClicked);
+    connect(toolBar, &LaToolBar::sig_bnVISAMonitorClicked, m, &MainWindowServices::onVISAMonitorClicked);
+}

@@ -199,6 +199,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override = 0;
+    // The tool-bar buttons both kinds of window hand to the main window.
+    void connectToolBarCommands(LaToolBar* toolBar);
 
 private:
     bool runtimeInfo(int i, int id, qint32* value);
