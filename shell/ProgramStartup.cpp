@@ -26,7 +26,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -192,6 +195,22 @@ bool startRemoteServer(VqVISA& visa, const StartupOptions& options) {
     return false;
 }
 
+namespace {
+// Prints the help or version text when asked for; false when neither is.
+bool printInfoOptions(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return true;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("%s %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                    qUtf8Printable(QCoreApplication::applicationVersion()));
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 int runProgram(int argc, char** argv) {
     qputenv("QT_DEVICE_PIXEL_RATIO", "auto");
     QCoreApplication::setOrganizationName(QStringLiteral("velqor"));
@@ -199,6 +218,23 @@ int runProgram(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.8.57"));
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     answerBoxesFromEnvironment();
+
+    // Help and version need no display: they are answered before the window
+    // system is started.
+    for (int i = 1; i < argc; ++i) {
+        static const char* const kInfo[] = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
+        if (std::none_of(std::begin(kInfo), std::end(kInfo),
+                         [&](const char* o) { return std::strcmp(argv[i], o) == 0; }))
+            continue;
+        // A command line that parses only once the window system has taken
+        // its own options is answered below, as before.
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        setupCommandLine(parser);
+        if (parser.parse(QCoreApplication::arguments()) && printInfoOptions(parser))
+            return 0;
+        break;
+    }
 
     VqApplication app(argc, argv);
     vQMessageBox::installUserNotices();
@@ -221,14 +257,7 @@ int runProgram(int argc, char** argv) {
         SystemTraceLog::setCurrent(nullptr);
         return 1;
     }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        SystemTraceLog::setCurrent(nullptr);
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("%s %s\n", qUtf8Printable(QCoreApplication::applicationName()),
-                    qUtf8Printable(QCoreApplication::applicationVersion()));
+    if (printInfoOptions(parser)) {
         SystemTraceLog::setCurrent(nullptr);
         return 0;
     }

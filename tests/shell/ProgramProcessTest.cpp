@@ -57,11 +57,17 @@ protected:
 
     // Starts the program; the fixture owns the process and kills it at the end.
     QProcess& start(const QStringList& args, const QString& program = QString(), int quitAfterMs = 100,
-                    int instruments = 1) {
+                    int instruments = 1, bool display = true) {
         processes.push_back(std::make_unique<QProcess>());
         QProcess* p = processes.back().get();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!display) {
+            // As in a shell without a window system: the desktop platform, nothing to show on.
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+        }
         env.insert("HOME", home);
         env.insert("TMPDIR", systemp);
         env.insert("XDG_RUNTIME_DIR", runtime);
@@ -144,8 +150,9 @@ TEST_F(ProgramProcessTest, HelpAndVersionEndBeforeTheWindow) {
         {"--version", {"Strandix 1.8.57"}},
     };
     for (const Case& c : cases) {
-        const Result r = finish(start({c.option}));
-        EXPECT_EQ(r.code, 0) << c.option;
+        // Answered without a display.
+        const Result r = finish(start({c.option}, QString(), 100, 1, false));
+        EXPECT_EQ(r.code, 0) << c.option << "\n" << r.err.toStdString();
         for (const QString& e : c.expected)
             EXPECT_TRUE(r.out.contains(e)) << c.option << ": " << e.toStdString() << "\n"
                                            << r.out.toStdString();
