@@ -116,7 +116,7 @@ bool PARecordCells::bytesView(int i, const uchar** data, int* n) const {
     return true;
 }
 
-bool PARecordCells::latin1View(int i, const char** data, int* n) const {
+bool PARecordCells::textView(int i, const char** data, int* n) const {
     if (type(i) != Text || m_heap)
         return false;
     const int off = offsetOf(i);

@@ -155,7 +155,7 @@ bool i2cRecordAddress(const PAReportRecord& r, int* address, bool* nack) {
     *nack = false;
     const char* chars = nullptr;
     int size = 0;
-    if (r.cells.latin1View(kI2CCellAddress, &chars, &size)) {
+    if (r.cells.textView(kI2CCellAddress, &chars, &size)) {
         if (size == 0)
             return false;
         if (plainHexAddress(chars, size, address, nack))
