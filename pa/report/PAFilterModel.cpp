@@ -29,9 +29,10 @@ void* paRowMemoryAlloc(size_t bytes) {
         return p;
     }
     // One huge page more, the ends cut so the block starts on a boundary.
+    // Room is taken for every row of the list; only the rows written cost.
     const size_t size = mappedSize(bytes);
-    char* base = static_cast<char*>(
-        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* base = static_cast<char*>(mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
     if (base == MAP_FAILED)
         throw std::bad_alloc();
     char* p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
