@@ -1,8 +1,9 @@
 // Hiding items: the filter model's worker over 10 M I2C records with the I2C
 // address filter on (the filter hides address 0x50), in records per second.
 // Baselines in the same run: the protocol's record test called in a plain
-// loop on one thread (what the worker adds is the difference), and a plain
-// scan of the same records' address cells.
+// loop on one thread, by row and on records read in runs (what the worker
+// adds is the difference), and a plain scan of the same records' address
+// cells.
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
 #include "pa/framework/PAProtocolInstance.h"
@@ -102,6 +103,27 @@ void BM_MatchRecordLoop(benchmark::State& state) {
     state.counters["accepted"] = accepted;
 }
 BENCHMARK(BM_MatchRecordLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Baseline: the filter's test on records read in runs, in a plain loop (what
+// the worker runs per record, without its locks and bookkeeping).
+void BM_MatchListedLoop(benchmark::State& state) {
+    Setup& s = setup();
+    const PARecordList* list = s.model->recordList();
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 1;
+        for (quint64 r = 1; r < quint64(kRecords);) {
+            quint64 n = 0;
+            const PAReportRecord* run = list->constRun(r, &n);
+            for (quint64 k = 0; k < n; ++k)
+                accepted += s.filter->matchListed(run[k], 0);
+            r += n;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK(BM_MatchListedLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // Baseline: a plain scan reading each record's address cell.
 void BM_PlainAddressScan(benchmark::State& state) {

@@ -116,6 +116,15 @@ bool PARecordCells::bytesView(int i, const uchar** data, int* n) const {
     return true;
 }
 
+bool PARecordCells::textView(int i, const char** data, int* n) const {
+    if (type(i) != Text || m_heap)
+        return false;
+    const int off = offsetOf(i);
+    *data = reinterpret_cast<const char*>(m_data + off + 1);
+    *n = m_data[off];
+    return true;
+}
+
 void PARecordCells::spill() {
     auto* b = new Block;
     for (int k = 0; k < kCount; ++k)

@@ -45,6 +45,9 @@ public:
     int toInt(int i) const;
     // The bytes of a byte-array cell without a copy; false for other cells.
     bool bytesView(int i, const uchar** data, int* n) const;
+    // The Latin-1 characters of a text cell without a copy; false for other
+    // cells and for texts with characters past Latin-1's ASCII half.
+    bool textView(int i, const char** data, int* n) const;
 
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }

@@ -20,6 +20,14 @@ bool cProtocolFilter::setFilter(const void* blob, int) {
     return true;
 }
 
+bool cProtocolFilter::canMatchListed(const vQListBase<PAReportRecord>*, int) const {
+    return false;
+}
+
+bool cProtocolFilter::matchListed(const PAReportRecord&, int) const {
+    return true;
+}
+
 int cProtocolFilter::getBlob(void* out, int len) const {
     const int size = blobSize();
     if (!m_blob || !out || size <= 0 || len < size)

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 class PAProtocolInstance;
+class PAReportRecord;
+template <typename T> class vQListBase;
 
 struct PAFilterHeader {
     qint32 size;
@@ -29,6 +31,11 @@ public:
     virtual bool prepare(int which) = 0;
     // True keeps the record.
     virtual bool match(int recordIndex, int which) = 0;
+    // For a caller that walks list itself, holding the list's lock: true when
+    // this filter can judge a record handed to it as match() would judge the
+    // same row of list. matchListed() must then take no list lock.
+    virtual bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const;
+    virtual bool matchListed(const PAReportRecord& record, int which) const;
 
     // The whole blob; 0 (nothing copied) without a blob or with a buffer
     // smaller than it.

@@ -3,20 +3,75 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PARecordSource.h"
 #include "pa/framework/PAReportRecord.h"
+#include "pa/framework/cProtocolFilter.h"
 #include "pa/report/cHideItems.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
-PAFilterModel::PAFilterModel(QObject* parent) : QSortFilterProxyModel(parent), m_copies(new PARecordList) {
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+size_t mappedSize(size_t bytes) {
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+} // namespace
+
+void* paRowMemoryAlloc(size_t bytes) {
+    if (bytes < kHugePage) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    // One huge page more, the ends cut so the block starts on a boundary.
+    // Room is taken for every row of the list; only the rows written cost.
+    const size_t size = mappedSize(bytes);
+    char* base = static_cast<char*>(mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    char* p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    if (p > base)
+        munmap(base, size_t(p - base));
+    if (base + kHugePage > p)
+        munmap(p + size, size_t(base + kHugePage - p));
+    madvise(p, size, MADV_HUGEPAGE);
+    return p;
+}
+
+void paRowMemoryFree(void* p, size_t bytes) {
+    if (!p)
+        return;
+    if (bytes < kHugePage)
+        std::free(p);
+    else
+        munmap(p, mappedSize(bytes));
+}
+
+PAFilterModel::PAFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
     // Rows are tested again on data changes only while hiding.
     setDynamicSortFilter(false);
 }
 
 PAFilterModel::~PAFilterModel() {
     stopHideWorker();
-    delete m_copies;
+}
+
+PARecordList* PAFilterModel::walkedListLocked() const {
+    if (m_sourceList)
+        return m_sourceList;
+    auto* source = dynamic_cast<PARecordSource*>(sourceModel());
+    return source ? source->recordList() : nullptr;
+}
+
+QMutex* PAFilterModel::listLock() const {
+    auto* source = dynamic_cast<PARecordSource*>(sourceModel());
+    return source ? source->listMutex() : nullptr;
 }
 
 PARecordList* PAFilterModel::sourceList() const {
@@ -53,10 +108,10 @@ void PAFilterModel::setColumnNames(const QStringList& names) {
 }
 
 void PAFilterModel::clearStateLocked() {
-    m_flagBits.clear();
+    // The memory goes too: the worker sizes it for the list it walks next.
+    std::vector<quint64>().swap(m_flagBits);
     m_flagCount = 0;
-    m_acceptedRows.clear();
-    m_copies->clear();
+    PARowVector().swap(m_acceptedRows);
 }
 
 // One lock serves the model's whole life: a reset only empties what it
@@ -79,10 +134,21 @@ qint64 PAFilterModel::acceptedPosition(int sourceRow) const {
 }
 
 bool PAFilterModel::acceptedRecord(qint64 pos, PAReportRecord* out) const {
-    QMutexLocker lock(&m_hideLock);
-    if (pos < 0 || quint64(pos) >= m_copies->count())
+    int row;
+    PARecordList* list;
+    {
+        QMutexLocker lock(&m_hideLock);
+        list = walkedListLocked();
+        if (!list || pos < 0 || quint64(pos) >= m_acceptedRows.size())
+            return false;
+        row = m_acceptedRows[size_t(pos)];
+    }
+    // Under the list's lock: a clear may empty the list before the reset.
+    QMutexLocker lock(listLock());
+    const PAReportRecord* r = list->at(quint64(row));
+    if (!r)
         return false;
-    *out = *m_copies->at(quint64(pos));
+    *out = *r;
     return true;
 }
 
@@ -113,8 +179,40 @@ int PAFilterModel::tableRowToSourceRow(int tableRow) const {
 }
 
 int PAFilterModel::findFirstInCopies(const PAReportRecord* pattern, int first) const {
-    QMutexLocker lock(&m_hideLock);
-    return m_copies->indexOf(pattern, first);
+    // A slice of rows at a time, taken under the hide lock and tested under
+    // the list's lock, never both at once: the accepted rows only grow until
+    // a reset, which ends the search.
+    constexpr size_t kSlice = 256;
+    if (!pattern || first < 0)
+        return -1;
+    const PAReportRecord probe = *pattern;
+    QMutex* rowsLock = listLock();
+    int rows[kSlice];
+    quint64 epoch;
+    {
+        QMutexLocker lock(&m_hideLock);
+        epoch = m_resetEpoch;
+    }
+    for (size_t i = size_t(first);;) {
+        const PARecordList* list;
+        size_t n;
+        {
+            QMutexLocker lock(&m_hideLock);
+            list = walkedListLocked();
+            if (!list || m_resetEpoch != epoch || i >= m_acceptedRows.size())
+                return -1;
+            n = qMin(kSlice, m_acceptedRows.size() - i);
+            std::copy_n(m_acceptedRows.begin() + qint64(i), n, rows);
+        }
+        QMutexLocker listLocker(rowsLock);
+        for (size_t k = 0; k < n; ++k, ++i) {
+            const PAReportRecord* r = list->at(quint64(rows[k]));
+            if (!r)
+                return -1; // emptied under us; a reset follows
+            if (r->matches(probe))
+                return int(i);
+        }
+    }
 }
 
 bool PAFilterModel::hasHideWorker() const {
@@ -213,4 +311,15 @@ bool PAFilterModel::matchRow(int row) const {
     auto* source = dynamic_cast<PARecordSource*>(sourceModel());
     PAProtocolInstance* instance = source ? source->protocolInstance() : nullptr;
     return !instance || instance->matchRecord(row, source->report());
+}
+
+const cProtocolFilter* PAFilterModel::listedFilter(const PARecordList* list, int* which) const {
+    if (m_matcher)
+        return nullptr;
+    auto* source = dynamic_cast<PARecordSource*>(sourceModel());
+    PAProtocolInstance* instance = source ? source->protocolInstance() : nullptr;
+    if (!instance || !instance->filter)
+        return nullptr;
+    *which = source->report();
+    return instance->filter->canMatchListed(list, *which) ? instance->filter : nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The filter model of one PA report table. While hiding is on, a cHideItems
 // worker walks the report's records, asks the protocol's record filter for
-// each and keeps an accept bit per row, the accepted rows and its own copies
-// of the accepted records; the table, the data model and the search read
-// those instead of the shared record list.
+// each and keeps an accept bit per row and the accepted rows; the table, the
+// data model and the search read the records of the accepted rows from the
+// shared record list.
 #include <QMutex>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -12,8 +12,26 @@
 #include <functional>
 #include <vector>
 
+// Memory for the accepted rows of a long list: blocks of 2 MiB and more go on
+// huge pages where the system has them, so filling tens of millions of rows
+// does not fault page by page.
+void* paRowMemoryAlloc(size_t bytes);
+void paRowMemoryFree(void* p, size_t bytes);
+template <typename T> struct PARowAllocator {
+    using value_type = T;
+    PARowAllocator() = default;
+    template <typename U> PARowAllocator(const PARowAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(paRowMemoryAlloc(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { paRowMemoryFree(p, n * sizeof(T)); }
+    template <typename U> bool operator==(const PARowAllocator<U>&) const noexcept { return true; }
+    template <typename U> bool operator!=(const PARowAllocator<U>&) const noexcept { return false; }
+};
+// Source rows, ascending.
+using PARowVector = std::vector<int, PARowAllocator<int>>;
+
 class PAReportRecord;
 class cHideItems;
+class cProtocolFilter;
 template <typename T> class vQListRAM;
 using PARecordList = vQListRAM<PAReportRecord>;
 
@@ -35,7 +53,8 @@ public:
     int proxyRowToSource(int tableRow) const;
     int indexToSourceRow(const QModelIndex& tableIndex) const;
     int tableRowToSourceRow(int tableRow) const;
-    // Position in the copies of the first match of pattern at or after first.
+    // Position among the accepted rows of the first accepted record that
+    // matches pattern at or after position first; -1 when none.
     int findFirstInCopies(const PAReportRecord* pattern, int first) const;
 
     bool hasHideWorker() const;
@@ -54,13 +73,13 @@ public:
     // Position of a source row among the accepted rows; -1 when hidden or
     // not examined yet.
     qint64 acceptedPosition(int sourceRow) const;
-    // Copies the accepted record at pos; false when there is none.
+    // Copies the record of the accepted row at pos; false when there is none.
     bool acceptedRecord(qint64 pos, PAReportRecord* out) const;
     int acceptedCount() const;
     // Guards the accept state for the model's whole life.
     QMutex* hideMutex() const { return &m_hideLock; }
-    // The copies; read them under hideMutex().
-    PARecordList* copies() const { return m_copies; }
+    // The accepted source rows, ascending; read them under hideMutex().
+    const PARowVector& acceptedRows() const { return m_acceptedRows; }
     PARecordList* sourceList() const;
 
     // The row test the worker runs for row r > 0; the protocol instance's
@@ -80,14 +99,19 @@ private:
     void clearStateLocked();
     void invalidateMapping();
     bool matchRow(int row) const;
+    // The protocol's filter when it judges records of list handed to it, so
+    // the worker reads them in runs; null when rows go through matchRow.
+    const cProtocolFilter* listedFilter(const PARecordList* list, int* which) const;
+    // The list the worker and the readers of accepted rows use, and its lock.
+    PARecordList* walkedListLocked() const;
+    QMutex* listLock() const;
 
     std::atomic<bool> m_allRows{true};
     // Accept state, all under m_hideLock.
     mutable QMutex m_hideLock;
     std::vector<quint64> m_flagBits; // one bit per examined source row
     qint64 m_flagCount = 0;
-    std::vector<int> m_acceptedRows; // ascending
-    PARecordList* m_copies = nullptr;
+    PARowVector m_acceptedRows;
     PARecordList* m_sourceList = nullptr;
     quint64 m_resetEpoch = 0; // raised by every reset; the worker restarts on a change
 

@@ -3,6 +3,7 @@
 #include "pa/report/PAFilterModel.h"
 #include "pa/framework/PARecordSource.h"
 #include "pa/framework/PAReportRecord.h"
+#include "pa/framework/cProtocolFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,9 @@
 namespace {
 // Rows examined between two visits of the locks.
 constexpr int kBatch = 4096;
+// Rows read under one hold of the list's lock, short enough that the
+// capture appending beside the worker does not wait long.
+constexpr int kSlice = 1024;
 } // namespace
 
 cHideItems::cHideItems(PAFilterModel* model) : m_model(model) {}
@@ -137,36 +141,66 @@ void cHideItems::process() {
         }
         reported = false;
 
-        // Match outside every lock (the protocol's filter takes the list's
-        // own lock to read a record).
         const int end = int(qMin<qint64>(count, qint64(next) + kBatch));
         accept.resize(size_t(end - next));
-        for (int r = next; r < end; ++r)
-            accept[size_t(r - next)] = r == 0 || fm->matchRow(r);
+        int which = 0;
+        bool shrunk = false;
+        if (const cProtocolFilter* listed = fm->listedFilter(list, &which)) {
+            // The filter judges the records handed to it: they are read in
+            // runs with the list's lock held per slice (appends only grow the
+            // list; the lock keeps a clear from freeing a run under the test).
+            for (int r = next; r < end && !shrunk;) {
+                QMutexLocker listLocker(listLock);
+                const int sliceEnd = qMin(end, r + kSlice);
+                if (list->count() < quint64(sliceEnd)) {
+                    shrunk = true;
+                    break;
+                }
+                while (r < sliceEnd) {
+                    quint64 n = 0;
+                    const PAReportRecord* run = list->constRun(quint64(r), &n);
+                    const int runEnd = int(qMin<qint64>(sliceEnd, qint64(r) + qint64(n)));
+                    for (; r < runEnd; ++r, ++run)
+                        accept[size_t(r - next)] = r == 0 || listed->matchListed(*run, which);
+                }
+            }
+        } else {
+            // Row by row outside every lock: the protocol's filter takes the
+            // list's own lock to read a record.
+            for (int r = next; r < end; ++r)
+                accept[size_t(r - next)] = r == 0 || fm->matchRow(r);
+        }
+        if (!shrunk) {
+            QMutexLocker listLocker(listLock);
+            shrunk = list->count() < quint64(end);
+        }
 
-        // Copy under the list's lock, which guards against a clear, then
-        // publish under the hide lock.
+        // Publish under the hide lock alone: readers take it before the
+        // list's lock, so the worker never holds both.
         int accepted = 0;
         bool restart = false;
         {
-            QMutexLocker listLocker(listLock);
             QMutexLocker lock(&fm->m_hideLock);
             if (fm->m_resetEpoch != epoch) {
                 restart = true; // picked up at the top
-            } else if (list->count() < quint64(end)) {
+            } else if (shrunk) {
                 fm->clearStateLocked();
                 restart = true;
                 next = 0;
                 restartCounters();
             } else {
+                // Room for every row the list holds now, taken once: growing
+                // by doubling would copy the rows again and again on a long list.
+                PARowVector& rows = fm->m_acceptedRows;
+                if (rows.capacity() < rows.size() + size_t(end - next))
+                    rows.reserve(qMax(rows.capacity() * 2, size_t(count)));
                 qint64 bit = fm->m_flagCount;
                 fm->m_flagBits.resize(size_t((bit + (end - next) + 63) >> 6), 0);
                 for (int r = next; r < end; ++r, ++bit) {
                     if (!accept[size_t(r - next)])
                         continue;
                     fm->m_flagBits[size_t(bit >> 6)] |= quint64(1) << (bit & 63);
-                    fm->m_acceptedRows.push_back(r);
-                    fm->m_copies->append(list->at(quint64(r)));
+                    rows.push_back(r);
                     ++accepted;
                 }
                 fm->m_flagCount = bit;

@@ -398,13 +398,15 @@ int PADataModel::columnFormat(int column) const {
     return column >= 0 && column < m_formats.size() ? m_formats.at(column) : 0;
 }
 
-// The record a row shows: the filter's copy while it hides rows, else the
-// list's own. pos is the row's place among the kept rows (-1 when none).
+// The record a row shows: the list's own, and none for a row the filter
+// hides. pos is the row's place among the kept rows (-1 when none).
 const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos, PAReportRecord* buffer) const {
+    Q_UNUSED(buffer);
     *pos = -1;
     if (m_filter && m_filter->isHidingRows()) {
         *pos = m_filter->acceptedPosition(row);
-        return *pos >= 0 && m_filter->acceptedRecord(*pos, buffer) ? buffer : nullptr;
+        if (*pos < 0)
+            return nullptr;
     }
     {
         QMutexLocker lock(m_listLock);

@@ -202,28 +202,11 @@ bool PASearch::recordMatches(const PAReportRecord& record, const PAReportRecord&
 PASearch::PASearch() = default;
 PASearch::~PASearch() = default;
 
-int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
-                        const volatile char* abort) {
-    if (!list || from < 0)
-        return -1;
-    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
-    const PASearchMatcher matcher(pattern);
-    auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
-        for (int i = a; i < b;) {
-            quint64 n = 0;
-            const PAReportRecord* run = list->constRun(quint64(i), &n);
-            const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
-            for (; i < end; ++i, ++run) {
-                if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
-                    return -1;
-                if (matcher.matches(*run))
-                    return i;
-            }
-            if (n == 0)
-                break;
-        }
-        return -1;
-    };
+namespace {
+// The first index in [from, limit) that scan finds: a short stretch on this
+// thread, the rest split over every core. scan(a, b, best) returns the first
+// hit in [a, b) or -1, giving up once best is below its range.
+template <typename Scan> int firstHit(int from, int limit, const volatile char* abort, const Scan& scan) {
     const int local = qMin(limit, from + kLocalScan);
     int hit = scan(from, local, nullptr);
     if (hit >= 0 || local >= limit || (abort && *abort))
@@ -255,6 +238,54 @@ int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern,
     if (abort && *abort)
         return -1;
     return best.load() == INT_MAX ? -1 : best.load();
+}
+} // namespace
+
+int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
+                        const volatile char* abort) {
+    if (!list || from < 0)
+        return -1;
+    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
+    const PASearchMatcher matcher(pattern);
+    auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        for (int i = a; i < b;) {
+            quint64 n = 0;
+            const PAReportRecord* run = list->constRun(quint64(i), &n);
+            const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
+            for (; i < end; ++i, ++run) {
+                if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                    return -1;
+                if (matcher.matches(*run))
+                    return i;
+            }
+            if (n == 0)
+                break;
+        }
+        return -1;
+    };
+    return firstHit(from, limit, abort, scan);
+}
+
+int PASearch::findFirst(const PARecordList* list, const PARowVector& rows, const PAReportRecord& pattern,
+                        int from, int limit, const volatile char* abort) {
+    if (!list || from < 0)
+        return -1;
+    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), rows.size()));
+    const quint64 count = list->count();
+    const PASearchMatcher matcher(pattern);
+    auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        for (int i = a; i < b; ++i) {
+            if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                return -1;
+            const quint64 row = quint64(rows[size_t(i)]);
+            if (row >= count)
+                return -1;
+            if (matcher.matches(*list->constAt(row)))
+                return i;
+        }
+        return -1;
+    };
+    return firstHit(from, limit, abort, scan);
 }
 
 bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* list, const QString& text,
@@ -455,8 +486,10 @@ void PASearch::step() {
     const int from = m_position == -2 ? 0 : m_position + 1;
     int hit;
     if (const PAFilterModel* f = searchedFilter()) {
-        QMutexLocker copies(f->hideMutex());
-        hit = findFirst(f->copies(), m_pattern, from, m_total, &m_stop);
+        // The accepted rows stay put while the hide lock is held; the records
+        // are read from the list as the unhidden search reads them.
+        QMutexLocker rows(f->hideMutex());
+        hit = findFirst(m_list, f->acceptedRows(), m_pattern, from, m_total, &m_stop);
     } else {
         hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
     }

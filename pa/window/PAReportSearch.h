@@ -4,6 +4,7 @@
 // keeps going as a capture appends records; PASearchUI prods the window
 // twice a second while a search is under way.
 #include "pa/framework/PAReportRecord.h"
+#include "pa/report/PAFilterModel.h"
 
 #include <QList>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QWaitCondition>
 #include <atomic>
+#include <vector>
 
 class PADataModel;
 class PAFilterModel;
@@ -52,6 +54,10 @@ public:
     static bool recordMatches(const PAReportRecord& record, const PAReportRecord& pattern);
     static int findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
                          const volatile char* abort);
+    // The same over the records of rows (source rows of list); the result is
+    // a position in rows.
+    static int findFirst(const PARecordList* list, const PARowVector& rows, const PAReportRecord& pattern,
+                         int from, int limit, const volatile char* abort);
 
 signals:
     void finished();

@@ -119,3 +119,75 @@ QByteArray i2cRecordPackedData(const PAReportRecord& r) {
         return QByteArray(reinterpret_cast<const char*>(p), n);
     return r.cells.value(kI2CCellData).toByteArray();
 }
+
+namespace {
+int hexDigit(ushort c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c |= 0x20;
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+} // namespace
+
+namespace {
+// Two to seven hex digits and maybe a trailing "*", as the decoder writes
+// them; false for any other text.
+template <typename Char> bool plainHexAddress(const Char* u, int size, int* address, bool* nack) {
+    const bool star = size > 0 && u[size - 1] == '*';
+    const int digits = star ? size - 1 : size;
+    if (digits < 1 || digits > 7)
+        return false;
+    int v = 0;
+    for (int k = 0; k < digits; ++k) {
+        const int d = hexDigit(ushort(u[k]));
+        if (d < 0)
+            return false;
+        v = (v << 4) | d;
+    }
+    *address = v;
+    *nack = star;
+    return true;
+}
+} // namespace
+
+bool i2cRecordAddress(const PAReportRecord& r, int* address, bool* nack) {
+    *address = 0;
+    *nack = false;
+    const char* chars = nullptr;
+    int size = 0;
+    if (r.cells.textView(kI2CCellAddress, &chars, &size)) {
+        if (size == 0)
+            return false;
+        if (plainHexAddress(chars, size, address, nack))
+            return true;
+    }
+    if (r.cells.isNull(kI2CCellAddress))
+        return false;
+    const QString text = r.cells.value(kI2CCellAddress).toString();
+    if (text.isEmpty())
+        return false;
+    if (plainHexAddress(text.utf16(), text.size(), address, nack))
+        return true;
+    // Anything else as the display text parsed back: a "*" anywhere drops
+    // the last character, and what does not parse reads as 0.
+    QString hex = text;
+    *nack = text.contains(QLatin1Char('*'));
+    if (*nack)
+        hex.chop(1);
+    bool ok = false;
+    const int v = hex.toInt(&ok, 16);
+    *address = ok ? v : 0;
+    return true;
+}
+
+const uchar* i2cRecordDataBytes(const PAReportRecord& r, int* n) {
+    const uchar* p = nullptr;
+    int size = 0;
+    if (!r.cells.bytesView(kI2CCellData, &p, &size) || size < 1) {
+        // A cell kept in another form is read the slow way by the caller.
+        *n = 0;
+        return nullptr;
+    }
+    *n = (size - 1) / 2;
+    return p + 1;
+}

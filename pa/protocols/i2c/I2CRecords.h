@@ -47,3 +47,12 @@ QString i2cRecordAddressText(const PAReportRecord& r);
 int i2cRecordRW(const PAReportRecord& r);
 // The Data cell as packed (count byte, data bytes, their flags).
 QByteArray i2cRecordPackedData(const PAReportRecord& r);
+
+// Typed reads for the record filter: no text is built for numbers and bytes.
+// The Address cell as a number and whether it carries the NACK "*"; false
+// for a record without an address (address 0, no NACK). A text that is not
+// plain hex digits reads as the display text parsed back would.
+bool i2cRecordAddress(const PAReportRecord& r, int* address, bool* nack);
+// The data bytes of the Data cell without a copy (the first half of the
+// packed pair after its tag); null with n = 0 for a record without data.
+const uchar* i2cRecordDataBytes(const PAReportRecord& r, int* n);

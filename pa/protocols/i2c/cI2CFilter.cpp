@@ -34,35 +34,34 @@ bool cI2CFilter::match(int recordIndex, int) {
     vQListBase<PAReportRecord>* list = m_decoder->recordList();
     if (!list || recordIndex < 0)
         return true;
-    PAReportRecord record;
-    {
-        QMutex* lock = m_decoder->recordLock();
-        if (lock)
-            lock->lock();
-        const bool inside = quint64(recordIndex) < list->size();
-        if (inside)
-            record = *list->constAt(quint64(recordIndex));
-        if (lock)
-            lock->unlock();
-        if (!inside)
-            return true;
-    }
-    return matchRecord(record, m_decoder->tenBitRecord());
+    // Judged in place under the list's lock: the test takes no lock and
+    // builds no copy.
+    QMutex* lock = m_decoder->recordLock();
+    QMutexLocker locker(lock);
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchRecord(*record, m_decoder->tenBitRecord());
+}
+
+bool cI2CFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    // match() reads the decoder's main list whatever the report.
+    return m_decoder && list && list == m_decoder->recordList();
+}
+
+bool cI2CFilter::matchListed(const PAReportRecord& record, int) const {
+    return !isEnabled() || !m_decoder || matchRecord(record, m_decoder->tenBitRecord());
 }
 
 bool cI2CFilter::matchRecord(const PAReportRecord& record, bool tenBitRecord) const {
     const I2CFilterBlob& f = m_filter;
     if (!f.header.enable)
         return true;
-    const QString addressText = i2cRecordAddressText(record);
-    const bool nacked = addressText.contains('*');
-    QString hex = addressText;
-    if (nacked)
-        hex.chop(1);
-    bool ok = false;
-    int address = hex.toInt(&ok, 16);
-    if (!ok)
-        address = 0;
+    // The address only when a criterion reads it.
+    const bool needAddress = f.address7On || (f.address10On && tenBitRecord) || f.hideAddressAcked == 1 ||
+                             f.hideAddressNacked == 1;
+    int address = 0;
+    bool nacked = false;
+    const bool hasAddress = needAddress && i2cRecordAddress(record, &address, &nacked);
 
     if (!f.address10On && f.address7On) {
         const bool equal = (address & 0xFF) == f.address7;
@@ -75,22 +74,31 @@ bool cI2CFilter::matchRecord(const PAReportRecord& record, bool tenBitRecord) co
             return false;
     }
     if (f.dataOn) {
-        const QByteArray packed = i2cRecordPackedData(record);
-        const int k = packed.isEmpty() ? 0 : (packed.size() - 1) / 2;
+        int k = 0;
+        const uchar* data = i2cRecordDataBytes(record, &k);
+        QByteArray packed;
+        if (!data && !record.cells.isNull(kI2CCellData)) {
+            // A Data cell in another form, read as its bytes.
+            packed = i2cRecordPackedData(record);
+            k = packed.isEmpty() ? 0 : (packed.size() - 1) / 2;
+            data = reinterpret_cast<const uchar*>(packed.constData()) + 1;
+        }
         bool found = f.dataCount >= 1 && f.dataCount <= k;
         for (int i = 0; found && i < f.dataCount; ++i)
-            found = quint8(packed.at(1 + i)) == f.dataValues[i];
+            found = data[i] == f.dataValues[i];
         if (found != (f.dataNot != 0))
             return false;
     }
     // Records without a direction (legend, data lost) read as 0, which no
     // direction criterion means.
-    const int rw = i2cRecordRW(record);
-    if (rw != 0 && (rw == f.hideWrite || rw == f.hideRead))
-        return false;
+    if (f.hideWrite != 0 || f.hideRead != 0) {
+        const int rw = i2cRecordRW(record);
+        if (rw != 0 && (rw == f.hideWrite || rw == f.hideRead))
+            return false;
+    }
     // Rows without an address (legend, data lost, continuations) have no
     // acknowledge to judge.
-    if (!addressText.isEmpty()) {
+    if (hasAddress) {
         if (f.hideAddressAcked == 1 && !nacked)
             return false;
         if (f.hideAddressNacked == 1 && nacked)

@@ -44,6 +44,8 @@ public:
     bool setFilter(const void* blob, int which) override;
     bool prepare(int) override { return true; }
     bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListed(const PAReportRecord& record, int which) const override;
     // The test on one record; tenBitRecord is the decoder's flag.
     bool matchRecord(const PAReportRecord& record, bool tenBitRecord) const;
 

@@ -2,6 +2,11 @@
 // progress and clearing; hiding while rows are appended gives what filtering
 // the finished list gives, in order; resets and list clears while the worker
 // runs leave the state of the new list.
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/protocols/i2c/I2COpsRow.h"
+#include "pa/protocols/i2c/I2CRecords.h"
+#include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
 
@@ -248,6 +253,119 @@ TEST_F(PAFilterModelTest, StopsWhileWaitingPausedOrBeforeItRan) {
     expectShows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     filter.clearFilter();
     EXPECT_FALSE(filter.hasHideWorker());
+}
+
+// With a protocol filter that judges the records handed to it, the worker
+// reads them in runs under the list's lock: what it keeps is what the row
+// test keeps, through appends beside it, a clear with a reset and a clear
+// without one; the readers see the list's own records.
+TEST(PAFilterModelListed, RunsJudgedByTheProtocolFilterKeepWhatTheRowTestKeeps) {
+    registerI2COps();
+    PAProtocolInstance instance;
+    ASSERT_EQ(1, instance.selectProtocol(100));
+    PADataModel model(&instance);
+    PARecordList* list = model.recordList();
+    instance.decoder->setRecordLists(model.mutex(), model.mutex(), list, list);
+    auto* i2c = static_cast<cI2CFilter*>(instance.filter);
+    ASSERT_TRUE(i2c->canMatchListed(list, 0));
+    I2CFilterBlob& b = i2c->blob();
+    b.header.enable = 1;
+    b.address7On = 1;
+    b.address7 = 0x50;
+    b.hideAddressNacked = 1;
+
+    auto append = [&](int n, int base) {
+        QMutexLocker lock(model.mutex());
+        const quint8 data[2] = {0x10, 0x48};
+        const quint8 nacks[2] = {0, 1};
+        for (int i = base; i < base + n; ++i) {
+            I2CRecordFields f;
+            f.time = quint64(i);
+            f.kind = 3;
+            f.status = 0;
+            f.address = 0x48 + i % 11;
+            f.addressNack = i % 13 == 0;
+            f.rw = 3;
+            f.data = data;
+            f.nacks = nacks;
+            f.dataCount = 2;
+            f.ascii = ".H";
+            f.asciiLength = 2;
+            PAReportRecord r;
+            buildI2CRecord(f, r);
+            list->append(&r);
+        }
+    };
+    PAFilterModel filter;
+    filter.setSourceModel(&model);
+    filter.resetFilterModel(list);
+    auto refresh = [&] {
+        model.doUpdateUI();
+        filter.UpdateRecordSize();
+        int previous = 0, current = 0;
+        if (filter.takeHideProgress(&previous, &current) == 1 && current > previous)
+            emit model.UpdateDisplayUI(previous, current - previous);
+        QCoreApplication::processEvents();
+    };
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > 30000)
+                return false;
+            refresh();
+            QThread::msleep(1);
+        }
+        refresh();
+        return true;
+    };
+    auto caughtUp = [&] { return filter.hideRowsExamined() == int(model.recordCount()); };
+
+    append(400000, 0);
+    model.doUpdateUI();
+    filter.applyFilter();
+    // Cleared and refilled under the worker, first with a reset, then without.
+    ASSERT_TRUE(pumpUntil([&] { return filter.hideRowsExamined() > 2000 || caughtUp(); }));
+    {
+        QMutexLocker lock(model.mutex());
+        list->clear();
+    }
+    append(300000, 5);
+    filter.resetFilterModel(list);
+    model.clearRowCount();
+    model.resetModel();
+    ASSERT_TRUE(pumpUntil([&] { return filter.hideRowsExamined() > 2000 || caughtUp(); }));
+    {
+        QMutexLocker lock(model.mutex());
+        list->clear();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return filter.hideRowsExamined() == 0; }));
+    model.clearRowCount();
+    model.resetModel();
+    // Appended while the worker runs.
+    std::thread producer([&] {
+        for (int base = 0; base < 200000; base += 5000)
+            append(5000, 7 + base);
+    });
+    producer.join();
+    ASSERT_TRUE(pumpUntil(caughtUp));
+    filter.invalidate(); // the table takes the worker's rows at once
+
+    std::vector<int> expected;
+    for (int r = 0; r < int(model.recordCount()); ++r)
+        if (r == 0 || instance.matchRecord(r, 0))
+            expected.push_back(r);
+    ASSERT_GT(expected.size(), 1000u);
+    ASSERT_LT(expected.size(), size_t(model.recordCount()));
+    ASSERT_EQ(filter.acceptedCount(), int(expected.size()));
+    ASSERT_EQ(filter.rowCount(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); i += 97) {
+        ASSERT_EQ(filter.proxyRowToSource(int(i)), expected[i]);
+        PAReportRecord copy;
+        ASSERT_TRUE(filter.acceptedRecord(qint64(i), &copy));
+        EXPECT_TRUE(copy == *list->at(quint64(expected[i])));
+    }
+    EXPECT_FALSE(filter.acceptedRecord(qint64(expected.size()), nullptr));
 }
 
 } // namespace

@@ -144,6 +144,36 @@ TEST_F(PAReportSearchTest, KeepsUpWithACapture) {
     EXPECT_EQ(search->foundList(), plainScan(model.recordList(), "write", 0));
 }
 
+// While rows are hidden the search runs over the accepted rows: the position
+// among them of the first hit, as a plain scan of those rows finds it, near
+// and far (the far part split over the cores); rows past the list end none.
+TEST_F(PAReportSearchTest, FindFirstOverAcceptedRowsMatchesAPlainScan) {
+    append(0, 120000);
+    const PARecordList* list = model.recordList();
+    PARowVector rows;
+    for (int r = 0; r < 120000; r += 3)
+        rows.push_back(r);
+    const std::pair<const char*, int> searches[] = {{"write", 0}, {"write 1", 2}, {"x9999", 2}};
+    for (const auto& [text, field] : searches) {
+        PAReportRecord pattern;
+        pattern.cells.setText(field == 0 ? 0 : field - 1, QString::fromLatin1(text));
+        pattern.kind = quint8(field);
+        for (int from : {0, 1, 7, 5000, 20000, 39990}) {
+            SCOPED_TRACE(std::string(text) + " from " + std::to_string(from));
+            int expected = -1;
+            for (int i = from; i < int(rows.size()) && expected < 0; ++i)
+                if (list->at(quint64(rows[size_t(i)]))->matches(pattern))
+                    expected = i;
+            EXPECT_EQ(expected, PASearch::findFirst(list, rows, pattern, from, int(rows.size()), nullptr));
+        }
+    }
+    PAReportRecord write;
+    write.cells.setText(0, QStringLiteral("Write"));
+    EXPECT_EQ(-1, PASearch::findFirst(list, rows, write, 0, 0, nullptr)); // limit 0
+    rows.assign({1, 200000});
+    EXPECT_EQ(-1, PASearch::findFirst(list, rows, write, 1, 2, nullptr)); // past the end
+}
+
 // The search's own record test answers as the record's test does, for
 // numbers in every format, flag bytes and byte cells.
 TEST(PAReportSearchMatch, SameAnswerAsTheRecordsTest) {

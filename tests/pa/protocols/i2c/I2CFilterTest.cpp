@@ -6,6 +6,7 @@
 #include "foundation/vQListRAM.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i2c/I2COpsRow.h"
+#include "pa/protocols/i2c/I2CRecords.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 
 #include <functional>
@@ -204,6 +205,93 @@ TEST(I2CFilter, BlobAndRecordsFromTheDecoder) {
     EXPECT_TRUE(i2cMatchRecord(&instance, 1, 0));
     blob.header.size = 100;
     EXPECT_FALSE(i2cSetFilterBlob(&instance, &blob, 0));
+}
+
+// The address as the display text parsed back: a "*" anywhere drops the last
+// character, and what does not parse reads as 0.
+TEST(I2CFilter, TypedAddressReadsAsTheTextParsedBack) {
+    const char* const texts[] = {"28",  "28*", "055*",    "3FF",      "a5", "0",       "*",
+                                 "2*8", "zz",  "1234567", "12345678", "",   "2\u00fc", "\u00fc*"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        PAReportRecord r;
+        r.cells.setText(kI2CCellAddress, text);
+        QString hex = text;
+        const bool star = text.contains('*');
+        if (star)
+            hex.chop(1);
+        bool ok = false;
+        const int expected = hex.toInt(&ok, 16);
+        int address = -1;
+        bool nack = false;
+        EXPECT_EQ(!text.isEmpty(), i2cRecordAddress(r, &address, &nack));
+        EXPECT_EQ(ok ? expected : 0, address);
+        EXPECT_EQ(star, nack);
+    }
+    PAReportRecord none;
+    int address = -1;
+    bool nack = true;
+    EXPECT_FALSE(i2cRecordAddress(none, &address, &nack));
+    EXPECT_EQ(0, address);
+    EXPECT_FALSE(nack);
+}
+
+// Records judged in place, as the hide worker hands them over, get the
+// answer the row test gives: short and long transfers (past what a record
+// holds inline), NACKed addresses, each criterion.
+TEST(I2CFilter, ListedRecordsJudgedAsTheRowTestJudgesThem) {
+    PAProtocolInstance instance;
+    createI2C(instance);
+    vQListRAM<PAReportRecord> list;
+    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    Words w;
+    for (int t = 0; t < 24; ++t) {
+        w.push_back(S());
+        w.push_back(B(((0x28 + t % 3) << 1) | (t & 1), t % 5 == 4));
+        const int n = t % 4 == 3 ? 24 + t : t % 4; // some past the inline cells
+        for (int k = 0; k < n; ++k)
+            w.push_back(B(k == 0 ? 0x01 : (k == 1 ? 0x41 : k), k == n - 1));
+        w.push_back(P());
+    }
+    i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
+    ASSERT_GT(list.size(), 24u);
+    bool spilled = false;
+    for (quint64 i = 0; i < list.size(); ++i)
+        spilled = spilled || list.at(i)->cells.isSpilled();
+    EXPECT_TRUE(spilled);
+
+    auto* filter = static_cast<cI2CFilter*>(instance.filter);
+    EXPECT_TRUE(filter->canMatchListed(&list, 0));
+    vQListRAM<PAReportRecord> other;
+    EXPECT_FALSE(filter->canMatchListed(&other, 0));
+    const std::function<void(I2CFilterBlob&)> settings[] = {
+        [](I2CFilterBlob&) {},
+        [](I2CFilterBlob& b) { b.address7On = 1, b.address7 = 0x29; },
+        [](I2CFilterBlob& b) { b.address7On = 1, b.address7 = 0x29, b.address7Not = 1; },
+        [](I2CFilterBlob& b) { b.address10On = 1, b.address10 = 0x28; },
+        [](I2CFilterBlob& b) { b.hideRead = 2; },
+        [](I2CFilterBlob& b) { b.hideWrite = 3, b.hideAddressNacked = 1; },
+        [](I2CFilterBlob& b) { b.hideAddressAcked = 1; },
+        [](I2CFilterBlob& b) { b.dataOn = 1, b.dataCount = 2, b.dataValues[0] = 1, b.dataValues[1] = 0x41; },
+        [](I2CFilterBlob& b) { b.dataOn = 1, b.dataCount = 1, b.dataValues[0] = 1, b.dataNot = 1; },
+    };
+    for (size_t k = 0; k < std::size(settings); ++k) {
+        SCOPED_TRACE(k);
+        filter->setFilter(nullptr, 0);
+        filter->blob().header.enable = 1;
+        settings[k](filter->blob());
+        int hidden = 0;
+        for (quint64 i = 0; i < list.size(); ++i) {
+            const bool keep = i2cMatchRecord(&instance, int(i), 0);
+            hidden += !keep;
+            ASSERT_EQ(keep, filter->matchListed(*list.at(i), 0)) << i;
+        }
+        if (k > 0 && k != 3) // 7-bit transfers: the 10-bit test is not made
+            EXPECT_GT(hidden, 0);
+        filter->blob().header.enable = 0;
+        EXPECT_TRUE(filter->matchListed(*list.at(1), 0));
+    }
 }
 
 } // namespace
