@@ -24,7 +24,7 @@ void civilFromDays(qint64 z, qint64* y, int* m, int* d) {
 
 namespace patext {
 
-char* writeUInt(char* p, quint64 v) {
+char* writeUIntAny(char* p, quint64 v) {
     char tmp[24];
     int n = 0;
     do {
@@ -44,19 +44,7 @@ char* writeInt(char* p, qint64 v) {
     return writeUInt(p, quint64(v));
 }
 
-char* writePadded(char* p, quint64 v, int width) {
-    // The widths times take, without a loop.
-    if (width == 3 && v < 1000) {
-        p[0] = char('0' + v / 100);
-        p[1] = char('0' + v / 10 % 10);
-        p[2] = char('0' + v % 10);
-        return p + 3;
-    }
-    if (width == 2 && v < 100) {
-        p[0] = char('0' + v / 10);
-        p[1] = char('0' + v % 10);
-        return p + 2;
-    }
+char* writePaddedAny(char* p, quint64 v, int width) {
     char tmp[24];
     int n = 0;
     do {
@@ -122,14 +110,29 @@ char* writeDelta(char* p, quint64 start, quint64 end, bool inNs) {
         *p++ = 's';
         return p;
     }
-    const quint64 unit = limits[u] / 1000;
-    p = writePadded(p, d / unit, 3);
-    *p++ = '.';
-    if (u == 0) {
-        std::memcpy(p, "000ns", 5);
-        return p + 5;
+    // Constant divisors per unit: the compiler turns them into multiplications.
+    quint64 whole, part;
+    switch (u) {
+    case 0:
+        p = writePadded(p, d / 1000, 3);
+        std::memcpy(p, ".000ns", 6);
+        return p + 6;
+    case 1:
+        whole = d / 1000000;
+        part = d % 1000000 / 1000;
+        break;
+    case 2:
+        whole = d / 1000000000ULL;
+        part = d % 1000000000ULL / 1000000;
+        break;
+    default:
+        whole = d / 1000000000000ULL;
+        part = d % 1000000000000ULL / 1000000000ULL;
+        break;
     }
-    p = writePadded(p, (d % unit) / (limits[u] / 1000000), 3);
+    p = writePadded(p, whole, 3);
+    *p++ = '.';
+    p = writePadded(p, part, 3);
     for (const char* s = units[u]; *s; ++s)
         *p++ = *s;
     return p;
@@ -145,25 +148,24 @@ PAWallClock::PAWallClock(const QDateTime& start) {
     m_valid = true;
 }
 
-char* PAWallClock::writeTime(char* p, quint64 ms) const {
-    const qint64 local = m_localMs + qint64(ms);
-    const qint64 inDay = local - floorDiv(local, kDayMs) * kDayMs;
-    p = patext::writePadded(p, quint64(inDay / 3600000), 2);
+char* PAWallClock::writeTime(char* p, const Moment& m) {
+    const quint32 t = m.msInDay;
+    p = patext::writePadded(p, t / 3600000, 2);
     *p++ = ':';
-    p = patext::writePadded(p, quint64(inDay / 60000 % 60), 2);
+    p = patext::writePadded(p, t / 60000 % 60, 2);
     *p++ = ':';
-    p = patext::writePadded(p, quint64(inDay / 1000 % 60), 2);
+    p = patext::writePadded(p, t / 1000 % 60, 2);
     *p++ = '.';
-    return patext::writePadded(p, quint64(inDay % 1000), 3);
+    return patext::writePadded(p, t % 1000, 3);
 }
 
-char* PAWallClock::writeDate(char* p, quint64 ms) const {
+char* PAWallClock::writeDate(char* p, const Moment& moment) const {
     qint64 y;
     int m, d;
-    civilFromDays(day(ms), &y, &m, &d);
+    civilFromDays(moment.day, &y, &m, &d);
     if (y < 1 || y > 9999) {
         // Years the four-digit form does not hold: as the date class prints them.
-        const QDateTime t = m_fixed.addMSecs(qint64(ms));
+        const QDateTime t = m_fixed.addMSecs(moment.day * kDayMs + moment.msInDay - m_localMs);
         const QByteArray s = (QLatin1String(kMonths[qBound(1, t.date().month(), 12) - 1]) +
                               t.toString(QStringLiteral("-dd-yyyy")))
                                  .toUtf8()

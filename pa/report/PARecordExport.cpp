@@ -187,11 +187,12 @@ void PARecordExportSource::writeTime(PAExportBytes& out, const Row& row) const {
     }
     if (m_s.timeMode == TimeDateTime && m_clock.isValid()) {
         const quint64 ms = diff / kPsPerMs;
+        const PAWallClock::Moment at = m_clock.at(ms);
         const bool showDate = s < 2 || (m_startEndDiffer && s % 20 == 0);
-        p = m_clock.writeTime(p, ms);
+        p = PAWallClock::writeTime(p, at);
         *p++ = '.';
-        const quint64 rest = diff - ms * kPsPerMs;
-        const quint64 us = rest / 1000000;
+        const quint32 rest = quint32(diff - ms * kPsPerMs);
+        const quint32 us = rest / 1000000;
         p = patext::writePadded(p, us, 3);
         *p++ = '.';
         p = patext::writePadded(p, (rest - us * 1000000) / 1000, 3);
@@ -200,9 +201,9 @@ void PARecordExportSource::writeTime(PAExportBytes& out, const Row& row) const {
             if (!p)
                 return;
         }
-        if (showDate || prev == 0 || m_clock.day(ms) != m_clock.day(prev / kPsPerMs)) {
+        if (showDate || prev == 0 || !m_clock.sameDay(at, prev / kPsPerMs)) {
             std::memcpy(p, " (", 2);
-            p = m_clock.writeDate(p + 2, ms);
+            p = m_clock.writeDate(p + 2, at);
             *p++ = ')';
         }
         out.setEnd(p);

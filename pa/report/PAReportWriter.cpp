@@ -4,7 +4,8 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -196,53 +197,94 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
     if (out->write(header) != header.size())
         return WriteError;
 
-    // Rows go in blocks of 1000, the checks before each; a source that may be
-    // read from several threads has a wave of blocks rendered at once.
+    // Rows go in blocks of 1000, the checks before each, in order. A source
+    // that may be read from several threads has its blocks rendered ahead by
+    // workers into a ring of slots while this thread writes.
     const int threads = source.concurrentReads() ? qMax(1, QThread::idealThreadCount()) : 1;
-    const int wave = threads > 1 ? threads * 4 : 1;
     const int blocks = (rows + kCheckRows - 1) / kCheckRows;
     const double step = rows > 0 ? 10000.0 / rows : 0;
-    for (int base = 0; base < blocks; base += wave) {
-        const int count = qMin(wave, blocks - base);
-        std::vector<QByteArray> text(static_cast<size_t>(count));
-        std::vector<int> written(static_cast<size_t>(count), 0);
-        auto render = [&](int k) {
-            const int b0 = (base + k) * kCheckRows;
-            const int b1 = qMin(rows, b0 + kCheckRows);
-            text[size_t(k)].reserve((b1 - b0) * 64);
-            renderRows(text[size_t(k)], source, firstRow + b0, firstRow + b1, firstColumn, columns,
-                       &written[size_t(k)]);
-        };
-        if (count > 1) {
-            std::atomic<int> next{0};
-            auto worker = [&] {
-                for (int k; (k = next.fetch_add(1)) < count;)
-                    render(k);
-            };
-            std::vector<std::thread> pool;
-            for (int t = 1; t < qMin(threads, count); ++t)
-                pool.emplace_back(worker);
-            worker();
-            for (std::thread& t : pool)
-                t.join();
-        } else {
-            render(0);
-        }
-        for (int k = 0; k < count; ++k) {
-            if (abort && *abort)
-                return Cancelled;
-            if (freeSpace) {
-                const qint64 free = freeSpace();
-                if (free >= 0 && free < kMinFreeBytes)
-                    return DiskFull;
+    struct Slot {
+        QByteArray text;
+        int written = 0;
+        int state = 0; // 0 free, 1 being rendered, 2 ready
+    };
+    const int ring = threads > 1 && blocks > 1 ? threads * 4 : 1;
+    std::vector<Slot> pending(static_cast<size_t>(ring));
+    auto render = [&](int k, Slot& slot) {
+        const int b0 = k * kCheckRows;
+        const int b1 = qMin(rows, b0 + kCheckRows);
+        slot.text.reserve((b1 - b0) * 64);
+        slot.text.resize(0);
+        renderRows(slot.text, source, firstRow + b0, firstRow + b1, firstColumn, columns, &slot.written);
+    };
+    std::mutex lock;
+    std::condition_variable ready, freed; // a block rendered; a slot written out
+    int next = 0;
+    bool stop = false;
+    std::vector<std::thread> pool;
+    auto worker = [&] {
+        for (;;) {
+            int k;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                freed.wait(hold,
+                           [&] { return stop || next >= blocks || pending[size_t(next % ring)].state == 0; });
+                if (stop || next >= blocks)
+                    return;
+                k = next++;
+                pending[size_t(k % ring)].state = 1;
             }
-            if (progress)
-                progress(m_rows, int(step * m_rows));
-            if (out->write(text[size_t(k)]) != text[size_t(k)].size())
-                return WriteError;
-            m_rows += written[size_t(k)];
+            Slot& slot = pending[size_t(k % ring)];
+            render(k, slot);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                slot.state = 2;
+            }
+            ready.notify_one();
+        }
+    };
+    if (ring > 1)
+        for (int t = 0; t < qMin(threads, blocks); ++t)
+            pool.emplace_back(worker);
+    auto finish = [&](Result r) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        freed.notify_all();
+        for (std::thread& t : pool)
+            t.join();
+        return r;
+    };
+    for (int k = 0; k < blocks; ++k) {
+        Slot& slot = pending[size_t(k % ring)];
+        if (ring > 1) {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait(hold, [&] { return slot.state == 2; });
+        } else {
+            render(k, slot);
+        }
+        if (abort && *abort)
+            return finish(Cancelled);
+        if (freeSpace) {
+            const qint64 free = freeSpace();
+            if (free >= 0 && free < kMinFreeBytes)
+                return finish(DiskFull);
+        }
+        if (progress)
+            progress(m_rows, int(step * m_rows));
+        if (out->write(slot.text) != slot.text.size())
+            return finish(WriteError);
+        m_rows += slot.written;
+        if (ring > 1) {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                slot.state = 0;
+            }
+            freed.notify_one();
         }
     }
+    finish(Written);
     if (progress)
         progress(rows, 10000);
     return Written;

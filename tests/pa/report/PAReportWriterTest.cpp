@@ -13,6 +13,8 @@ class Cells : public PAExportSource {
 public:
     QList<QStringList> rows;
     bool inPlace = false;
+    bool concurrent = false;
+    bool concurrentReads() const override { return concurrent; }
     int rowCount() const override { return rows.size(); }
     QString title(int c) const override { return QStringLiteral("C%1").arg(c); }
     bool cellText(int r, int c, QString* out) const override {
@@ -97,6 +99,61 @@ TEST(PAReportWriterFields, InPlaceFieldsMatchTextFields) {
                                     << " from column " << firstColumn;
         }
     }
+}
+
+// Blocks rendered ahead by several threads go out in order, and Cancel, a
+// full disk or a failing device stop the file at a block's end.
+TEST(PAReportWriterFields, BlocksRenderedAheadGoOutInOrder) {
+    Cells src;
+    for (int n = 0; n < 25500; ++n)
+        src.rows << QStringList{QString::number(n), QString(n % 50, 'v')};
+    PAReportWriter w;
+    w.csv = true;
+    src.inPlace = true;
+    const QByteArray alone = written(w, src, 0, 2);
+    src.concurrent = true;
+    EXPECT_EQ(written(w, src, 0, 2), alone);
+    EXPECT_EQ(w.rowsWritten(), 25500);
+
+    struct Stop {
+        const char* name;
+        int atCheck; // the check (one before each block of 1000 rows) that stops
+        PAReportWriter::Result result;
+    } const stops[] = {{"cancel", 7, PAReportWriter::Cancelled},
+                       {"disk full", 3, PAReportWriter::DiskFull},
+                       {"cancel first", 1, PAReportWriter::Cancelled}};
+    for (const Stop& s : stops) {
+        // Cancel is read before the free space at each check.
+        volatile bool cancel = s.result == PAReportWriter::Cancelled && s.atCheck == 1;
+        int checks = 0;
+        PAReportWriter c;
+        c.csv = true;
+        c.abort = &cancel;
+        c.freeSpace = [&] {
+            ++checks;
+            if (s.result == PAReportWriter::Cancelled && checks == s.atCheck - 1)
+                cancel = true;
+            return s.result == PAReportWriter::DiskFull && checks == s.atCheck ? qint64(1) : qint64(-1);
+        };
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_EQ(c.write(&out, src, 0, src.rowCount(), 0, 2), s.result) << s.name;
+        const int rows = (s.atCheck - 1) * PAReportWriter::kCheckRows;
+        EXPECT_EQ(c.rowsWritten(), rows) << s.name;
+        EXPECT_EQ(out.data().count("\r\n"), rows + 1) << s.name;
+        EXPECT_TRUE(alone.startsWith(out.data())) << s.name;
+    }
+
+    // A device that takes no more after its first bytes.
+    class Full : public QBuffer {
+    protected:
+        qint64 writeData(const char* data, qint64 n) override {
+            return size() > 100000 ? -1 : QBuffer::writeData(data, n);
+        }
+    } full;
+    full.open(QIODevice::WriteOnly);
+    EXPECT_EQ(w.write(&full, src, 0, src.rowCount(), 0, 2), PAReportWriter::WriteError);
+    EXPECT_LT(w.rowsWritten(), 25500);
 }
 
 } // namespace
