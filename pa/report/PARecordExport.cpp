@@ -15,6 +15,8 @@ constexpr quint64 kPsPerMs = 1000000000ULL;
 enum { TimeElapsed = 0, TimeDateTime = 1, TimeSampleCount = 2, TimeFromZero = 3 };
 
 const char kHex[] = "0123456789ABCDEF";
+// Bytes of a byte-array cell written per room asked of the buffer.
+constexpr int kRoomBytes = 4096;
 
 // Hex digits in capitals, zeros in front up to width.
 char* writeHex(char* p, quint32 v, int width) {
@@ -282,16 +284,23 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
             n = qMin(1, size - 1);
         }
         if (tag == 5) {
-            char* p = out.room(2 * n);
-            for (int k = 0; k < n; ++k) {
-                *p++ = kHex[data[k] >> 4];
-                *p++ = kHex[data[k] & 15];
+            for (int k = 0; k < n;) {
+                // Room asked in pieces, so a huge cell needs no huge count.
+                char* p = out.room(2 * kRoomBytes);
+                for (const int e = qMin(n, k + kRoomBytes); k < e; ++k) {
+                    *p++ = kHex[data[k] >> 4];
+                    *p++ = kHex[data[k] & 15];
+                }
+                out.setEnd(p);
             }
-            out.setEnd(p);
             return true;
         }
-        char* p = out.room(8 * n);
+        char* p = out.room(8 * kRoomBytes);
         for (int k = 0; k < n; ++k) {
+            if (k % kRoomBytes == 0 && k > 0) {
+                out.setEnd(p);
+                p = out.room(8 * kRoomBytes);
+            }
             const int g = k % 32;
             if (g == 8 || g == 16 || g == 24) {
                 *p++ = ' ';

@@ -178,8 +178,13 @@ protected:
             case 6:
                 bytes = QByteArray("\x03\x00\x00", 3);
                 break;
-            default:
-                bytes = QByteArray("\x01", 1);
+            default: // nothing, or far longer than a line of the table
+                if (i % 3 == 0)
+                    bytes = QByteArray("\x01", 1);
+                else if (i % 3 == 1)
+                    bytes = QByteArray("\x05", 1) + QByteArray(5000, char(i));
+                else
+                    bytes = QByteArray("\x02", 1) + QByteArray(4200, char(i)) + QByteArray(4200, char(i & 7));
                 break;
             }
             r.cells.setBytes(12, bytes);
