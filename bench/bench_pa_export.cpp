@@ -1,7 +1,9 @@
 // PA report search and text export: a search of 10 M I2C-like records for a
 // text that matches none (records/s, every core), beside a plain scan of the
-// same records' bytes; and the CSV export of 1 M records (MB/s) beside
-// memcpy of the bytes written.
+// same records' bytes; and the CSV export of 1 M records (records/s, MB/s):
+// written from the records as the window does, and through the table
+// model's cell texts as it did before, beside memcpy of the bytes written.
+// Run pinned (taskset) for a figure per core.
 #include "bench/BenchKit.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
@@ -83,7 +85,7 @@ private:
     PADataModel* m_model;
 };
 
-void BM_ExportCsv(benchmark::State& state) {
+PADataModel* exportModel() {
     setReportColumns(&benchkit::i2cColumns(), 0);
     static PADataModel* model = nullptr;
     if (!model) {
@@ -97,31 +99,83 @@ void BM_ExportCsv(benchmark::State& state) {
         model->setColumnInfo({"Time", "Type", "Address", "R/W", "Data", "ACK"}, {1, 1, 6, 1, 3, 1});
         model->resetRows();
         model->doUpdateUI();
+        // As the window exports: no raw-data limit, no line breaks.
+        model->setRawByteLimit(0);
+        model->setRawLineBreaks(false);
     }
-    ModelSource source(model);
+    return model;
+}
+
+// Where the exports write: a file's page cache stand-in, every byte copied
+// into one reused buffer, so the figure holds no disk and no page faults of
+// a fresh buffer.
+class CopySink : public QIODevice {
+public:
+    CopySink() : m_buffer(1 << 20, 0) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override {
+        for (qint64 done = 0; done < n;) {
+            const qint64 k = qMin<qint64>(n - done, qint64(m_buffer.size()));
+            std::memcpy(m_buffer.data(), data + done, size_t(k));
+            done += k;
+        }
+        written += n;
+        return n;
+    }
+
+private:
+    std::vector<char> m_buffer;
+};
+
+void exportCsv(benchmark::State& state, const PAExportSource& source) {
     PAReportWriter writer;
     writer.csv = true;
     qint64 bytes = 0;
     for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
+        CopySink out;
         writer.write(&out, source, 0, kExportRecords, 0, 6);
-        bytes = out.size();
+        bytes = out.written;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.SetItemsProcessed(state.iterations() * kExportRecords);
 }
+
+// The export of the window: cells formatted from the records.
+void BM_ExportCsv(benchmark::State& state) {
+    PARecordExportSource::Settings s;
+    exportModel()->exportSettings(&s);
+    exportCsv(state, PARecordExportSource(std::move(s)));
+}
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: memcpy of as many bytes as the export writes (about 60 per row).
+// The same rows asked from the table model cell by cell (the earlier export).
+void BM_ExportCsvThroughModel(benchmark::State& state) {
+    exportCsv(state, ModelSource(exportModel()));
+}
+BENCHMARK(BM_ExportCsvThroughModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: memcpy of the bytes the export writes.
 void BM_ExportBaselineMemcpy(benchmark::State& state) {
-    const size_t n = size_t(kExportRecords) * 60;
+    static size_t n = 0;
+    if (!n) {
+        PARecordExportSource::Settings s;
+        exportModel()->exportSettings(&s);
+        PAReportWriter writer;
+        writer.csv = true;
+        CopySink out;
+        writer.write(&out, PARecordExportSource(std::move(s)), 0, kExportRecords, 0, 6);
+        n = size_t(out.written);
+    }
     std::vector<char> a(n, 'x'), b(n);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), n);
         benchmark::DoNotOptimize(b.data());
     }
     state.SetBytesProcessed(state.iterations() * qint64(n));
+    state.SetItemsProcessed(state.iterations() * kExportRecords);
 }
 BENCHMARK(BM_ExportBaselineMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -385,6 +385,23 @@ QColor PADataModel::paletteColour(int index) {
     return QColor(c[0], c[1], c[2]);
 }
 
+void PADataModel::exportSettings(PARecordExportSource::Settings* out) const {
+    out->list = m_list;
+    out->rows = m_rowCount;
+    out->layout = layout();
+    out->titles = m_names;
+    out->formats = m_formats;
+    out->instance = m_instance;
+    out->intRawData = m_intRawData;
+    out->durationNs = m_durationNs;
+    {
+        QMutexLocker lock(&m_mutex);
+        out->timeMode = m_timeMode;
+        out->start = m_start;
+        out->lastTime = m_lastTime;
+    }
+}
+
 const PAReportColumns* PADataModel::layout() const {
     if (m_instance) {
         if (m_report == 1 && m_instance->secondaryColumns)

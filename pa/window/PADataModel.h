@@ -5,6 +5,7 @@
 // cells, colours and marks on demand.
 #include "pa/framework/PAReportRecord.h"
 #include "pa/framework/PARecordSource.h"
+#include "pa/report/PARecordExport.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>
@@ -98,6 +99,9 @@ public:
     void setIntegerRawData(bool on) { m_intRawData = on; }
 
     static QColor paletteColour(int index);
+    // What an export needs to write the rows' texts as this model shows them
+    // (the list, columns, time mode and start); the filter is the caller's.
+    void exportSettings(PARecordExportSource::Settings* out) const;
 
 signals:
     void UpdateUI();

@@ -3,181 +3,7 @@
 #include "platform/sys/SysVolumes.h"
 
 #include <QFileInfo>
-#include <QIODevice>
 #include <QStorageInfo>
-#include <QThread>
-#include <QXmlStreamReader>
-
-#include <atomic>
-#include <thread>
-#include <vector>
-
-bool csvQuote(QString& text) {
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return text.contains(QLatin1Char(','));
-}
-
-QString plainTextOf(const QString& text) {
-    if (!text.contains(QLatin1Char('<')))
-        return text;
-    QXmlStreamReader xml(QStringLiteral("<r>") + text + QStringLiteral("</r>"));
-    QString plain;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::Characters)
-            plain += xml.text();
-    }
-    if (xml.hasError() || plain.isEmpty())
-        return text;
-    return plain;
-}
-
-QString PAReportWriter::field(QString text, int prior, bool first) const {
-    if (limitBytes >= 0 && text.size() > limitBytes)
-        text.truncate(limitBytes);
-    const QString plain = plainTextOf(text);
-    if (plain.size() != text.size())
-        text = QStringLiteral("\r\n") + plain + QStringLiteral("\r\n") + QString(prior, QLatin1Char(','));
-    if (splitTimestamp && first && !text.isEmpty()) {
-        const int sp = text.indexOf(QLatin1Char(' '));
-        return sp < 0 ? text + QLatin1Char(',') : text.left(sp) + QLatin1Char(',') + text.mid(sp + 1);
-    }
-    if (!csv)
-        return text;
-    const bool comma = csvQuote(text);
-    // A line break inside the "=" form would end the record for a CSV
-    // reader, so such a cell is framed like one with a comma.
-    if (comma || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    return QStringLiteral("=\"") + text + QLatin1Char('"');
-}
-
-void PAReportWriter::appendField(QByteArray& out, const QString& cell, int prior, bool first) const {
-    if ((limitBytes >= 0 && cell.size() > limitBytes) || (splitTimestamp && first) ||
-        cell.contains(QLatin1Char('<'))) {
-        out += field(cell, prior, first).toUtf8();
-        return;
-    }
-    // The common cell: one pass to learn what it holds, then its bytes.
-    const QChar* p = cell.constData();
-    const int n = cell.size();
-    bool ascii = true, comma = false, lineBreak = false;
-    for (int i = 0; i < n; ++i) {
-        const ushort u = p[i].unicode();
-        if (u >= 128)
-            ascii = false;
-        else if (u == ',')
-            comma = true;
-        else if (u == '\n' || u == '\r')
-            lineBreak = true;
-    }
-    if (csv)
-        out += comma || lineBreak ? "\"" : "=\"";
-    if (ascii) {
-        for (int i = 0; i < n; ++i) {
-            const char c = char(p[i].unicode());
-            if (csv && c == '"')
-                out += '"';
-            out += c;
-        }
-    } else {
-        QByteArray bytes = cell.toUtf8();
-        if (csv)
-            bytes.replace('"', QByteArray("\"\""));
-        out += bytes;
-    }
-    if (csv)
-        out += '"';
-}
-
-void PAReportWriter::renderRows(QByteArray& out, const PAExportSource& source, int first, int end,
-                                int firstColumn, int columns, int* written) const {
-    QString cell;
-    int n = 0;
-    for (int r = first; r < end; ++r) {
-        for (int i = 0; i < columns; ++i) {
-            if (!source.cellText(r, firstColumn + i, &cell))
-                break;
-            if (i > 0)
-                out += ',';
-            appendField(out, cell, i, i == 0);
-        }
-        out += "\r\n";
-        ++n;
-    }
-    *written = n;
-}
-
-PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSource& source, int firstRow,
-                                             int rows, int firstColumn, int columns) const {
-    m_rows = 0;
-    const int available = source.rowCount();
-    if (available <= 0)
-        return NoRows;
-    rows = qBound(0, qMin(rows, available - firstRow), available);
-    QString line;
-    for (int i = 0; i < columns; ++i) {
-        if (i == 0 && splitTimestamp)
-            line += QStringLiteral("Timestamp (h:m:s.ms.us.ns),Duration");
-        else
-            line += source.title(firstColumn + i);
-        line += QLatin1Char(',');
-    }
-    line += QLatin1String("\r\n");
-    const QByteArray header = line.toUtf8();
-    if (out->write(header) != header.size())
-        return WriteError;
-
-    // Rows go in blocks of 1000, the checks before each; a source that may be
-    // read from several threads has a wave of blocks rendered at once.
-    const int threads = source.concurrentReads() ? qMax(1, QThread::idealThreadCount()) : 1;
-    const int wave = threads > 1 ? threads * 4 : 1;
-    const int blocks = (rows + kCheckRows - 1) / kCheckRows;
-    const double step = rows > 0 ? 10000.0 / rows : 0;
-    for (int base = 0; base < blocks; base += wave) {
-        const int count = qMin(wave, blocks - base);
-        std::vector<QByteArray> text(static_cast<size_t>(count));
-        std::vector<int> written(static_cast<size_t>(count), 0);
-        auto render = [&](int k) {
-            const int b0 = (base + k) * kCheckRows;
-            const int b1 = qMin(rows, b0 + kCheckRows);
-            text[size_t(k)].reserve((b1 - b0) * 64);
-            renderRows(text[size_t(k)], source, firstRow + b0, firstRow + b1, firstColumn, columns,
-                       &written[size_t(k)]);
-        };
-        if (count > 1) {
-            std::atomic<int> next{0};
-            auto worker = [&] {
-                for (int k; (k = next.fetch_add(1)) < count;)
-                    render(k);
-            };
-            std::vector<std::thread> pool;
-            for (int t = 1; t < qMin(threads, count); ++t)
-                pool.emplace_back(worker);
-            worker();
-            for (std::thread& t : pool)
-                t.join();
-        } else {
-            render(0);
-        }
-        for (int k = 0; k < count; ++k) {
-            if (abort && *abort)
-                return Cancelled;
-            if (freeSpace) {
-                const qint64 free = freeSpace();
-                if (free >= 0 && free < kMinFreeBytes)
-                    return DiskFull;
-            }
-            if (progress)
-                progress(m_rows, int(step * m_rows));
-            if (out->write(text[size_t(k)]) != text[size_t(k)].size())
-                return WriteError;
-            m_rows += written[size_t(k)];
-        }
-    }
-    if (progress)
-        progress(rows, 10000);
-    return Written;
-}
 
 qint64 exportFreeSpace(const QString& fileName) {
     const QString folder = QFileInfo(fileName).absolutePath();
@@ -207,37 +33,21 @@ qint64 exportFreeSpace(const QString& fileName) {
 
 namespace {
 
-class ReportSource : public PAExportSource {
-public:
-    // The rows the table shows: the filter model's accepted rows while it
-    // hides rows, else every record.
-    ReportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv)
-        : m_model(model), m_filter(filter), m_stretch(stretch), m_adv(adv) {}
-    int rowCount() const override { return hiding() ? m_filter->acceptedCount() : m_model->rowCount(); }
-    // Cell texts are rendered from the record list, which no capture changes
-    // during an export.
-    bool concurrentReads() const override { return true; }
-    QString title(int column) const override {
-        return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+// The rows the table shows, written from the records: the filter model's
+// accepted rows while it hides rows, else every record. The advanced report
+// writes the stretch column's detail text, which the protocol renders.
+PARecordExportSource reportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv) {
+    PARecordExportSource::Settings s;
+    model->exportSettings(&s);
+    s.filter = filter;
+    if (adv && stretch >= 0) {
+        s.detailColumn = stretch;
+        s.detailText = [model](int source, int column) {
+            return model->data(model->index(source, column), PADataModel::DetailRole).toString();
+        };
     }
-    bool cellText(int row, int column, QString* out) const override {
-        if (column >= m_model->columnCount())
-            return false;
-        const int source = hiding() ? m_filter->proxyRowToSource(row) : row;
-        if (source < 0)
-            return false;
-        const int role = m_adv && column == m_stretch ? int(PADataModel::DetailRole) : int(Qt::DisplayRole);
-        *out = m_model->data(m_model->index(source, column), role).toString();
-        return true;
-    }
-
-private:
-    bool hiding() const { return m_filter && m_filter->isHidingRows(); }
-    PADataModel* m_model;
-    const PAFilterModel* m_filter;
-    int m_stretch;
-    bool m_adv;
-};
+    return PARecordExportSource(std::move(s));
+}
 
 class ListSource : public PAExportSource {
 public:
@@ -431,7 +241,8 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     fileAbort = false;
     const int stretch =
         m_pInstance && m_pInstance->mainColumns ? m_pInstance->mainColumns->firstStretch() : -1;
-    ReportSource report(m, filterModel(m_fSingleList ? 0 : m_iCurrTable), stretch, dat.fAdvReport);
+    const PARecordExportSource report =
+        reportSource(m, filterModel(m_fSingleList ? 0 : m_iCurrTable), stretch, dat.fAdvReport);
     ListSource list(this);
     const PAExportSource& source = hasResultList() ? static_cast<const PAExportSource&>(list) : report;
 

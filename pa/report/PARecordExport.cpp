@@ -1,0 +1,403 @@
+#include "pa/report/PARecordExport.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/report/PAFilterModel.h"
+
+#include <vector>
+
+namespace {
+
+constexpr quint64 kNoTime = ~quint64(0);
+constexpr quint64 kPsPerMs = 1000000000ULL;
+// The table model's time display modes.
+enum { TimeElapsed = 0, TimeDateTime = 1, TimeSampleCount = 2, TimeFromZero = 3 };
+
+const char kHex[] = "0123456789ABCDEF";
+// Bytes of a byte-array cell written per room asked of the buffer.
+constexpr int kRoomBytes = 4096;
+
+// Hex digits in capitals, zeros in front up to width.
+char* writeHex(char* p, quint32 v, int width) {
+    char tmp[8];
+    int n = 0;
+    do {
+        tmp[n++] = kHex[v & 15];
+        v >>= 4;
+    } while (v);
+    for (int k = n; k < width; ++k)
+        *p++ = '0';
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
+
+// A character of the Latin-1 range in UTF-8.
+char* writeLatin1(char* p, uint c) {
+    if (c < 0x80) {
+        *p++ = char(c);
+    } else {
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+void putText(PAExportBytes& out, const QString& s) {
+    const int n = s.size();
+    const QChar* c = s.constData();
+    char* p = out.room(n);
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u >= 0x80) {
+            const QByteArray utf8 = s.toUtf8();
+            out.put(utf8.constData(), utf8.size());
+            return;
+        }
+        p[i] = char(u);
+    }
+    out.setEnd(p + n);
+}
+
+// "[", "*" and "]" around a value by its flag byte, as the table marks them.
+template <typename Write> char* decorated(char* p, quint32 flags, Write write) {
+    if (flags & 2)
+        *p++ = '[';
+    p = write(p);
+    if (flags & 1)
+        *p++ = '*';
+    if (flags & 4)
+        *p++ = ']';
+    return p;
+}
+
+char* writeNumber(char* p, quint32 value, int format, int valueType) {
+    switch (format) {
+    case 6:
+        return writeHex(p, value, 2);
+    case 7:
+    case 9:
+        return writeHex(p, value, 4);
+    case 8:
+        return writeHex(p, value, valueType == 3 ? 2 : 8);
+    case 11:
+        return writeHex(p, value, 1);
+    case 13:
+        return writeLatin1(p, value & 0xff);
+    case 14:
+        return writeHex(p, value, 6);
+    default:
+        return patext::writeInt(p, qint32(value));
+    }
+}
+
+} // namespace
+
+// Record-type names met in one block of rows, each turned into UTF-8 once.
+struct PARecordExportSource::Names {
+    struct Entry {
+        qint64 key;
+        QByteArray text;
+    };
+    std::vector<Entry> entries;
+    const QByteArray& get(PAProtocolInstance* instance, int valueType, int code) {
+        const qint64 key = (qint64(valueType) << 32) | quint32(code);
+        for (const Entry& e : entries)
+            if (e.key == key)
+                return e.text;
+        if (entries.size() >= 64)
+            entries.clear();
+        entries.push_back({key, instance->recordTypeName(code).toUtf8()});
+        return entries.back().text;
+    }
+};
+
+struct PARecordExportSource::Row {
+    int row = 0;    // row of the table
+    int source = 0; // row of the list
+    const PAReportRecord* rec = nullptr;
+    const PAReportRecord* prev = nullptr; // the shown row before, when there is one
+};
+
+PARecordExportSource::PARecordExportSource(Settings settings) : m_s(std::move(settings)) {
+    m_clock = PAWallClock(m_s.start);
+    if (m_clock.isValid()) {
+        quint64 last = m_s.lastTime;
+        if (last == 0 && m_s.list && !m_s.list->isEmpty())
+            last = m_s.list->at(m_s.list->count() - 1)->timestamp;
+        m_startEndDiffer = m_clock.day(0) != m_clock.day(last / kPsPerMs);
+    }
+    for (int c = 0; c < m_s.titles.size(); ++c) {
+        m_valueTypes.push_back(c > 0 && m_s.layout ? m_s.layout->cellValueType(c - 1) : 0);
+        m_formats.push_back(m_s.formats.value(c));
+    }
+}
+
+bool PARecordExportSource::hiding() const {
+    return m_s.filter && m_s.filter->isHidingRows();
+}
+
+int PARecordExportSource::rowCount() const {
+    return hiding() ? m_s.filter->acceptedCount() : m_s.rows;
+}
+
+// prevSource: the source row of table row row - 1 when the caller knows it,
+// else -2; -3 when the row before is not needed.
+bool PARecordExportSource::rowAt(int row, int prevSource, Row* out) const {
+    const bool hide = hiding();
+    out->row = row;
+    out->source = hide ? m_s.filter->proxyRowToSource(row) : row;
+    if (out->source < 0)
+        return false;
+    const PARecordList* list = m_s.list;
+    out->rec = out->source < m_s.rows ? list->at(quint64(out->source)) : nullptr;
+    out->prev = nullptr;
+    if (!hide) {
+        if (out->source >= 1)
+            out->prev = list->at(quint64(out->source - 1));
+    } else if (row > 0 && prevSource != -3) {
+        if (prevSource == -2)
+            prevSource = m_s.filter->proxyRowToSource(row - 1);
+        if (prevSource >= 0)
+            out->prev = list->at(quint64(prevSource));
+    }
+    return true;
+}
+
+void PARecordExportSource::writeTime(PAExportBytes& out, const Row& row) const {
+    const PAReportRecord& rec = *row.rec;
+    const int s = row.source;
+    quint64 a = 0, b = 0;
+    if (m_s.timeMode == TimeFromZero && s >= 1) {
+        const PAReportRecord* r1 = m_s.list->at(1);
+        a = r1 ? r1->timestamp : 0;
+        if (s >= 2)
+            b = a;
+    }
+    const quint64 diff = rec.timestamp - a;
+    quint64 prev = 0;
+    if (s >= 1 && row.prev)
+        prev = row.prev->timestamp - b;
+    if (diff == kNoTime)
+        return;
+    char* const begin = out.room(3 * patext::kMaxTimeText);
+    char* p = begin;
+    if (m_s.timeMode == TimeSampleCount) {
+        out.setEnd(patext::writeUInt(p, diff));
+        return;
+    }
+    if (m_s.timeMode == TimeDateTime && m_clock.isValid()) {
+        const quint64 ms = diff / kPsPerMs;
+        const PAWallClock::Moment at = m_clock.at(ms);
+        const bool showDate = s < 2 || (m_startEndDiffer && s % 20 == 0);
+        p = PAWallClock::writeTime(p, at);
+        *p++ = '.';
+        const quint32 rest = quint32(diff - ms * kPsPerMs);
+        const quint32 us = rest / 1000000;
+        p = patext::writePadded(p, us, 3);
+        *p++ = '.';
+        p = patext::writePadded(p, (rest - us * 1000000) / 1000, 3);
+        if (s >= 1) {
+            p = patext::writeDelta(p, prev, diff, m_s.durationNs);
+            if (!p)
+                return;
+        }
+        if (showDate || prev == 0 || !m_clock.sameDay(at, prev / kPsPerMs)) {
+            std::memcpy(p, " (", 2);
+            p = m_clock.writeDate(p + 2, at);
+            *p++ = ')';
+        }
+        out.setEnd(p);
+        return;
+    }
+    p = patext::writeElapsed(p, diff);
+    if (s >= 1) {
+        p = patext::writeDelta(p, prev, diff, m_s.durationNs);
+        if (!p)
+            return;
+    }
+    out.setEnd(p);
+}
+
+bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int column, Names& names) const {
+    if (column == m_s.detailColumn && m_s.detailText) {
+        putText(out, m_s.detailText(row.source, column));
+        return false;
+    }
+    if (!row.rec)
+        return true;
+    if (column == 0) {
+        writeTime(out, row);
+        return true;
+    }
+    const PAReportRecord& rec = *row.rec;
+    const int cell = column - 1;
+    if (cell >= PAReportRecord::kCellCount || rec.cells.isNull(cell))
+        return true;
+    const int valueType = m_valueTypes[size_t(column)];
+    const int format = m_formats[size_t(column)];
+    switch (valueType) {
+    case 2:
+    case 3:
+    case 5: {
+        quint32 value, flags;
+        parec::splitNumber(valueType, quint32(rec.cells.toInt(cell)), &value, &flags);
+        char* p =
+            decorated(out.room(32), flags, [&](char* q) { return writeNumber(q, value, format, valueType); });
+        *p++ = ' ';
+        out.setEnd(p);
+        return format != 13;
+    }
+    case 4: {
+        const uchar* a;
+        int size;
+        QByteArray copy;
+        if (!rec.cells.bytesView(cell, &a, &size)) {
+            copy = rec.cells.value(cell).toByteArray();
+            a = reinterpret_cast<const uchar*>(copy.constData());
+            size = copy.size();
+        }
+        if (size == 0) {
+            out.put("Exception", 9);
+            return true;
+        }
+        // Data and flag bytes by the layout tag, as the table splits them.
+        const int tag = a[0];
+        const uchar* data = a + 1;
+        const uchar* flags = nullptr;
+        int n = size - 1;
+        if (tag == 2) {
+            n = (size - 1) / 2;
+            flags = a + 1 + n;
+        } else if (tag == 3) {
+            n = 0;
+            if (size > 6) {
+                data = a + 6;
+                n = size - 6;
+                if (a[5] == 2) {
+                    n /= 2;
+                    flags = data + n;
+                }
+            }
+        } else if (tag == 4) {
+            n = qMin(1, size - 1);
+        }
+        if (tag == 5) {
+            for (int k = 0; k < n;) {
+                // Room asked in pieces, so a huge cell needs no huge count.
+                char* p = out.room(2 * kRoomBytes);
+                for (const int e = qMin(n, k + kRoomBytes); k < e; ++k) {
+                    *p++ = kHex[data[k] >> 4];
+                    *p++ = kHex[data[k] & 15];
+                }
+                out.setEnd(p);
+            }
+            return true;
+        }
+        char* p = out.room(8 * kRoomBytes);
+        for (int k = 0; k < n; ++k) {
+            if (k % kRoomBytes == 0 && k > 0) {
+                out.setEnd(p);
+                p = out.room(8 * kRoomBytes);
+            }
+            const int g = k % 32;
+            if (g == 8 || g == 16 || g == 24) {
+                *p++ = ' ';
+                *p++ = ' ';
+            }
+            const uint b = data[k];
+            if (flags) {
+                p = decorated(p, flags[k], [b](char* q) {
+                    *q++ = kHex[b >> 4];
+                    *q++ = kHex[b & 15];
+                    return q;
+                });
+            } else {
+                *p++ = kHex[b >> 4];
+                *p++ = kHex[b & 15];
+            }
+            *p++ = ' ';
+        }
+        out.setEnd(p);
+        return true;
+    }
+    case 9:
+    case 11: {
+        if (!m_s.instance)
+            return true;
+        const int code = rec.cells.toInt(cell);
+        const QByteArray& name = names.get(m_s.instance, valueType, valueType == 9 ? (code & 0xff) : code);
+        out.put(name.constData(), name.size());
+        return false;
+    }
+    case 10: {
+        QByteArray bytes;
+        if (m_s.intRawData) {
+            const qint32 v = rec.cells.toInt(cell);
+            bytes = QByteArray(reinterpret_cast<const char*>(&v), 4);
+        } else {
+            bytes = rec.cells.value(cell).toByteArray();
+        }
+        if (bytes.isEmpty() || !m_s.instance)
+            return true;
+        putText(out, m_s.instance->describeRawData(&bytes));
+        return false;
+    }
+    default:
+        break;
+    }
+    // Text columns and any other: the cell as its variant prints.
+    const PARecordCells::Type t = rec.cells.type(cell);
+    if (t == PARecordCells::Int) {
+        out.setEnd(patext::writeInt(out.room(16), rec.cells.toInt(cell)));
+        return true;
+    }
+    if (t == PARecordCells::UInt) {
+        out.setEnd(patext::writeUInt(out.room(16), quint32(rec.cells.toInt(cell))));
+        return true;
+    }
+    putText(out, rec.cells.value(cell).toString());
+    return false;
+}
+
+int PARecordExportSource::appendRows(PAExportBytes& out, int first, int end, int firstColumn, int columns,
+                                     const PAReportWriter& writer) const {
+    const int columnCount = m_s.titles.size();
+    const bool timeShown = firstColumn == 0 && columns > 0;
+    Names names;
+    Row row;
+    int prevSource = -2;
+    int written = 0;
+    for (int r = first; r < end; ++r) {
+        const bool ok = rowAt(r, timeShown ? prevSource : -3, &row);
+        prevSource = ok ? row.source : -1;
+        for (int i = 0; ok && i < columns; ++i) {
+            const int column = firstColumn + i;
+            if (column >= columnCount)
+                break;
+            if (i > 0)
+                out.put(',');
+            const int at = writer.beginField(out);
+            const bool plain = writeCell(out, row, column, names);
+            writer.endField(out, at, i, i == 0, plain);
+        }
+        out.put("\r\n", 2);
+        ++written;
+    }
+    return written;
+}
+
+bool PARecordExportSource::cellText(int row, int column, QString* out) const {
+    Row r;
+    if (column >= m_s.titles.size() || !rowAt(row, -2, &r))
+        return false;
+    QByteArray bytes;
+    {
+        PAExportBytes b(bytes);
+        Names names;
+        writeCell(b, r, column, names);
+    }
+    *out = QString::fromUtf8(bytes);
+    return true;
+}
