@@ -144,8 +144,8 @@ void BM_ZlibBaseline(benchmark::State& state) {
         for (int pos = 0; pos < bytes.size(); pos += block) {
             const int n = qMin(block, bytes.size() - pos);
             uLongf outLen = uLongf(out.size());
-            if (compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(bytes.constData()) + pos, uLong(n),
-                          Z_DEFAULT_COMPRESSION) != Z_OK)
+            if (compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(bytes.constData()) + pos,
+                          uLong(n), Z_DEFAULT_COMPRESSION) != Z_OK)
                 state.SkipWithError("deflate failed");
             packed += qint64(outLen);
         }

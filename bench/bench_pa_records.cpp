@@ -99,7 +99,8 @@ void BM_LongCellsPast2GiB(benchmark::State& state) {
             std::memset(data, int(i & 0xff), sizeof data);
             std::memcpy(data, &i, sizeof i);
             r.cells.setBytes(3, data, kData);
-            r.cells.setLatin1(4, text, std::snprintf(text, sizeof text, "transfer %llu", (unsigned long long)i));
+            r.cells.setLatin1(4, text,
+                              std::snprintf(text, sizeof text, "transfer %llu", (unsigned long long)i));
             list->append(&r);
         }
         state.PauseTiming();
