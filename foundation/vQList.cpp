@@ -14,7 +14,9 @@ constexpr size_t kHuge = size_t(2) << 20;
 
 // Freed large chunks, kept mapped for the next list that fills (a report
 // cleared and refilled, a capture after a capture), up to this many bytes.
-constexpr size_t kPoolLimit = size_t(256) << 20;
+// Memory a process has just freed is far cheaper to fill again than fresh
+// pages, which the system must clear first.
+constexpr size_t kPoolLimit = size_t(1) << 30;
 struct ChunkPool {
     QMutex lock;
     struct Entry {

@@ -98,6 +98,17 @@ void PARecordCells::derefBlock() noexcept {
         Block::drop(b);
 }
 
+void PARecordCells::ownArenaCells() {
+    int n;
+    const uchar* p = bytes(&n);
+    Block* b = Block::make(size_t(n));
+    std::memcpy(b->data, p, size_t(n));
+    b->size = quint32(n);
+    std::memcpy(m_data, &b, sizeof(b));
+    m_used = 0;
+    m_form = kLoose;
+}
+
 const uchar* PARecordCells::bytes(int* n) const {
     if (m_form == kHere) {
         *n = m_used;

@@ -24,17 +24,23 @@ public:
     enum Type { Null = 0, Int = 1, UInt = 2, Bytes = 3, Text = 4, Other = 7 };
 
     PARecordCells() noexcept { clearRaw(); }
-    PARecordCells(const PARecordCells& o) noexcept {
+    // A copy shares a shared block, and takes cells from a list's arena into
+    // a block of its own: it may outlive the list.
+    PARecordCells(const PARecordCells& o) {
         std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
         if (m_form == kLoose)
             refBlock();
+        else if (m_form == kArena)
+            ownArenaCells();
     }
-    PARecordCells& operator=(const PARecordCells& o) noexcept {
+    PARecordCells& operator=(const PARecordCells& o) {
         if (this != &o) {
             if (o.m_form == kLoose)
                 o.refBlock();
             release();
             std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+            if (m_form == kArena)
+                ownArenaCells();
         }
         return *this;
     }
@@ -135,6 +141,7 @@ private:
             derefBlock();
     }
     void refBlock() const noexcept;
+    void ownArenaCells();
     void derefBlock() noexcept;
     // The encoded cells, wherever they are.
     const uchar* bytes(int* n) const;

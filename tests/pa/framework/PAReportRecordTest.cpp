@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -273,13 +274,19 @@ TEST(PAReportRecordArena, LongCellsRoundTripThroughListsAndCopies) {
         EXPECT_TRUE(copy == *e);
         expectLongRecord(copy, k, values[k]);
     }
-    // Another list takes copies into its own arena: they outlive the first.
+    // Copies, and another list that takes them into its own arena, outlive
+    // the first list.
+    std::vector<PAReportRecord> copies;
     auto other = std::make_unique<PARecordList>();
-    for (quint64 i = 0; i < list.count(); ++i)
+    for (quint64 i = 0; i < list.count(); ++i) {
+        copies.push_back(*list.at(i));
         other->append(list.at(i));
+    }
     list.clear();
-    for (int k = 0; k < values.size(); ++k)
+    for (int k = 0; k < values.size(); ++k) {
+        expectLongRecord(copies[size_t(k)], k, values[k]);
         expectLongRecord(*other->at(quint64(k)), k, values[k]);
+    }
     // A record appended to the list whose arena holds its cells shares them.
     const quint64 used = other->arena().bytesUsed();
     other->append(other->at(1));
