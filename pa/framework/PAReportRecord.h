@@ -1,7 +1,7 @@
 #pragma once
 // One row of a protocol-analyzer report: time, up to 20 cells, kind and
 // report. Reports hold tens of millions of rows, so the cells are packed in
-// one byte encoding: numbers, short byte arrays and short ASCII texts live
+// one byte encoding: numbers, short byte arrays and short Latin-1 texts live
 // inside the record (64 bytes in all). Longer cells are the same encoding
 // elsewhere: in the byte arena of the record list that holds the record, or,
 // for a record built outside any list, in a shared block of its own that
@@ -59,7 +59,7 @@ public:
     // The bytes of a byte-array cell without a copy; false for other cells.
     bool bytesView(int i, const uchar** data, int* n) const;
     // The Latin-1 characters of a text cell without a copy; false for other
-    // cells and for texts with characters past Latin-1's ASCII half.
+    // cells and for texts with characters past Latin-1.
     bool textView(int i, const char** data, int* n) const;
 
     void setNull(int i);
@@ -115,7 +115,7 @@ public:
 
 private:
     static constexpr int kInline = 38;
-    // Text with characters past ASCII, kept as UTF-16; type() says Text.
+    // Text with characters past Latin-1, kept as UTF-16; type() says Text.
     static constexpr int kWideText = 5;
     // Where the encoded cells are: in m_data, in a list's arena (m_data holds
     // an ArenaRef) or in a shared block (m_data holds the Block pointer).
