@@ -3,7 +3,9 @@
 // transfers of 1 to 48 data bytes, some reads after a repeated START, some
 // NACKs), fed
 // through the I2C row in the read queue's 8 KiB chunks into a record list,
-// beside a memcpy of the same words. Goal: at least 50 M words/s.
+// beside a memcpy of the same words and the same decoder with its records
+// dropped. Goals: at least 50 M words/s, and at least half the rate of the
+// decoder without records.
 #include "foundation/vQListRAM.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportRecord.h"
@@ -122,7 +124,15 @@ void BM_I2CStreamDecode(benchmark::State& state) {
                     double(src.size()) / g_memcpySeconds / 1e6);
     std::printf("; goal 50 M words/s\n");
 }
-BENCHMARK(BM_I2CStreamDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Three repetitions: the first fills fresh memory, the later ones the
+// memory that the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_I2CStreamDecode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
 
 } // namespace
 

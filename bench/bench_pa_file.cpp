@@ -1,8 +1,10 @@
 // The records block of a PA capture file: saving and loading 10 M I2C
 // records (as the decoder builds them) through the file stream, plain and
 // compressed as capture files are, beside a memcpy of the same bytes.
-// Reports records per second and MB/s of the block; the load goal is at
-// least 2 M records per second.
+// Reports records per second and MB/s of the block (wall-clock: compressed
+// streams inflate and deflate on worker threads). Goals: loaded at least
+// 3.4 M records per second; saved compressed at least as fast as zlib alone
+// deflating the same bytes in the same blocks (BM_ZlibBaseline).
 #include "foundation/vQDataStream.h"
 #include "pa/protocols/i2c/I2CRecords.h"
 #include "pa/report/PABodyBlocks.h"
@@ -12,9 +14,12 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -98,7 +103,7 @@ void BM_SaveRecords(benchmark::State& state) {
     }
     report(state, size);
 }
-BENCHMARK(BM_SaveRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SaveRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_LoadRecords(benchmark::State& state) {
     const bool compressed = state.range(0) != 0;
@@ -113,7 +118,7 @@ void BM_LoadRecords(benchmark::State& state) {
     }
     report(state, bytes.size());
 }
-BENCHMARK(BM_LoadRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // Baseline: a plain copy of the block's bytes.
 void BM_MemcpyBaseline(benchmark::State& state) {
@@ -125,7 +130,31 @@ void BM_MemcpyBaseline(benchmark::State& state) {
     }
     report(state, bytes.size());
 }
-BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: zlib alone on the same bytes: the plain block deflated in the
+// compressed stream's block size at its level, one block after the other.
+void BM_ZlibBaseline(benchmark::State& state) {
+    const QByteArray bytes = saveRecords(false);
+    const int block = vQDataStream::kBlockLimit;
+    std::vector<Bytef> out(compressBound(uLong(block)));
+    qint64 packed = 0;
+    for (auto _ : state) {
+        packed = 0;
+        for (int pos = 0; pos < bytes.size(); pos += block) {
+            const int n = qMin(block, bytes.size() - pos);
+            uLongf outLen = uLongf(out.size());
+            if (compress2(out.data(), &outLen, reinterpret_cast<const Bytef*>(bytes.constData()) + pos,
+                          uLong(n), Z_DEFAULT_COMPRESSION) != Z_OK)
+                state.SkipWithError("deflate failed");
+            packed += qint64(outLen);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["packed_MB"] = double(packed) / 1e6;
+    report(state, bytes.size());
+}
+BENCHMARK(BM_ZlibBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 
@@ -133,6 +162,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("Goal: BM_LoadRecords/0 and /1 at least 2 M items per second (items = records).\n");
+    std::printf("Goals: BM_LoadRecords/0 and /1 at least 3.4 M items per second (items = records); "
+                "BM_SaveRecords/1 at least the items per second of BM_ZlibBaseline.\n");
     return 0;
 }

@@ -1,7 +1,8 @@
 // Protocol-analyzer report rows: building and appending 10 M I2C-like records
 // to a record list (beside a plain fill of the same number of 64-byte rows),
-// and the table model's texts of random visible rows over them. Prints the
-// resident memory per record.
+// refilling a cleared list, a list with more than 2 GiB of long cells, and
+// the table model's texts of random visible rows. Prints the memory per
+// record.
 #include "bench/BenchKit.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SettingsStore.h"
@@ -31,8 +32,11 @@ qint64 residentBytes() {
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// Memory is taken in the first run, before freed chunks are kept for reuse:
+// resident growth, and what the list holds (chunks and arena) per record.
 void BM_RecordAppend(benchmark::State& state) {
-    double perRecord = 0;
+    double resident = 0, held = 0;
+    bool first = true;
     for (auto _ : state) {
         const qint64 before = residentBytes();
         auto* list = new PARecordList;
@@ -42,14 +46,84 @@ void BM_RecordAppend(benchmark::State& state) {
             list->append(&r);
         }
         state.PauseTiming();
-        perRecord = double(residentBytes() - before) / kRecords;
+        if (first) {
+            resident = double(residentBytes() - before) / kRecords;
+            held = double(quint64(list->chunkCount()) * kVqListChunkSize * sizeof(PAReportRecord) +
+                          list->arena().bytesHeld()) /
+                   kRecords;
+            first = false;
+        }
         delete list;
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["bytes_per_record"] = perRecord;
+    state.counters["bytes_per_record"] = resident;
+    state.counters["held_per_record"] = held;
 }
-BENCHMARK(BM_RecordAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same into one list cleared and refilled (a new capture into the same
+// report): the chunks and arena blocks freed by clear() are reused.
+void BM_RecordRefill(benchmark::State& state) {
+    PARecordList list;
+    PAReportRecord r;
+    for (auto _ : state) {
+        list.clear();
+        for (quint32 i = 0; i < quint32(kRecords); ++i) {
+            benchkit::makeI2CRecord(&r, i);
+            list.append(&r);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_RecordRefill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Records whose cells do not fit inside (a 200-byte transfer and its text)
+// until the list's arena holds more than 2^31 bytes: offsets and lengths
+// past 32 bits. Checks a spread of records afterwards.
+void BM_LongCellsPast2GiB(benchmark::State& state) {
+    constexpr int kData = 200;
+    constexpr quint64 kTarget = (quint64(1) << 31) + (quint64(64) << 20);
+    quint64 count = 0, arenaBytes = 0;
+    for (auto _ : state) {
+        auto* list = new PARecordList;
+        PAReportRecord r;
+        uchar data[kData];
+        char text[24];
+        quint64 i = 0;
+        for (; list->arena().bytesUsed() < kTarget; ++i) {
+            r.clearCells();
+            r.timestamp = i * 1000;
+            r.kind = 3;
+            r.cells.setInt(0, int(i));
+            std::memset(data, int(i & 0xff), sizeof data);
+            std::memcpy(data, &i, sizeof i);
+            r.cells.setBytes(3, data, kData);
+            r.cells.setLatin1(4, text,
+                              std::snprintf(text, sizeof text, "transfer %llu", (unsigned long long)i));
+            list->append(&r);
+        }
+        state.PauseTiming();
+        count = i;
+        arenaBytes = list->arena().bytesUsed();
+        for (quint64 k = 0; k < count; k += count / 97 + 1) {
+            const PAReportRecord* p = list->at(k);
+            const uchar* d = nullptr;
+            int n = 0;
+            quint64 stored = 0;
+            if (!p->cells.bytesView(3, &d, &n) || n != kData || (std::memcpy(&stored, d, 8), stored != k) ||
+                d[kData - 1] != uchar(k & 0xff) || p->cells.toInt(0) != int(k) ||
+                p->cells.value(4).toString() != QStringLiteral("transfer %1").arg(k))
+                state.SkipWithError("a record past 2 GiB of cells reads back wrong");
+        }
+        delete list;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * count));
+    state.counters["records"] = double(count);
+    state.counters["arena_GiB"] = double(arenaBytes) / double(quint64(1) << 30);
+}
+BENCHMARK(BM_LongCellsPast2GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Baseline: the same number of 64-byte rows written into one plain array.
 struct PlainRow {
@@ -76,7 +150,7 @@ void BM_PlainRowFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["bytes_per_record"] = double(sizeof(PlainRow));
 }
-BENCHMARK(BM_PlainRowFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRowFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The texts a view asks for when it paints a row: every column's display
 // text and background, at random rows of a 10 M row report.
@@ -117,6 +191,8 @@ int main(int argc, char** argv) {
     benchkit::useDocumentFolderIn(tmp.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("record size %zu bytes\n", sizeof(PAReportRecord));
+    std::printf("record size %zu bytes; goals: BM_RecordAppend at least 10 M items per second, at most 96 "
+                "bytes per record in all\n",
+                sizeof(PAReportRecord));
     return 0;
 }

@@ -1,13 +1,56 @@
 #include "foundation/vQListMapFile.h"
 #include "foundation/vQListRAM.h"
 
+#include <QMutex>
+
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <vector>
 
 namespace {
 constexpr size_t kTableBytes = kVqListMaxChunks * sizeof(void*);
+constexpr size_t kHuge = size_t(2) << 20;
+
+// Freed large chunks, kept mapped for the next list that fills (a report
+// cleared and refilled, a capture after a capture), up to this many bytes.
+// Memory a process has just freed is far cheaper to fill again than fresh
+// pages, which the system must clear first.
+constexpr size_t kPoolLimit = size_t(1) << 30;
+struct ChunkPool {
+    QMutex lock;
+    struct Entry {
+        void* p;
+        size_t bytes;
+    };
+    std::vector<Entry> free;
+    size_t held = 0;
+};
+ChunkPool& pool() {
+    static ChunkPool* p = new ChunkPool; // outlives lists freed at exit
+    return *p;
 }
+
+bool isHugeSize(size_t bytes) {
+    return bytes >= kHuge && bytes % kHuge == 0;
+}
+
+void* mapHuge(size_t bytes) {
+    // Map one huge page more and cut the ends so the chunk starts on a huge
+    // page boundary.
+    char* base = static_cast<char*>(
+        mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    char* p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (p > base)
+        munmap(base, size_t(p - base));
+    if (base + kHuge > p)
+        munmap(p + bytes, size_t(base + kHuge - p));
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+} // namespace
 
 // Anonymous pages read as zero and take memory only once written, so the
 // 12 MiB table of an empty list costs a few pages.
@@ -25,35 +68,75 @@ void vqListFreeTable(void** table) {
 }
 
 void* vqListAllocChunk(size_t bytes) {
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes < kHuge || bytes % kHuge) {
+    if (!isHugeSize(bytes)) {
         void* p = std::malloc(bytes);
         if (!p)
             throw std::bad_alloc();
         return p;
     }
-    // Map one huge page more and cut the ends so the chunk starts on a huge
-    // page boundary.
-    char* base = static_cast<char*>(
-        mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    if (base == MAP_FAILED)
-        throw std::bad_alloc();
-    char* p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
-    if (p > base)
-        munmap(base, size_t(p - base));
-    if (base + kHuge > p)
-        munmap(p + bytes, size_t(base + kHuge - p));
-    madvise(p, bytes, MADV_HUGEPAGE);
-    return p;
+    {
+        ChunkPool& c = pool();
+        QMutexLocker lock(&c.lock);
+        for (size_t k = c.free.size(); k-- > 0;) {
+            if (c.free[k].bytes == bytes) {
+                void* p = c.free[k].p;
+                c.free.erase(c.free.begin() + qint64(k));
+                c.held -= bytes;
+                return p;
+            }
+        }
+    }
+    return mapHuge(bytes);
 }
 
 void vqListFreeChunk(void* chunk, size_t bytes) {
     if (!chunk)
         return;
-    if (bytes < (size_t(2) << 20) || bytes % (size_t(2) << 20))
+    if (!isHugeSize(bytes)) {
         std::free(chunk);
-    else
-        munmap(chunk, bytes);
+        return;
+    }
+    {
+        ChunkPool& c = pool();
+        QMutexLocker lock(&c.lock);
+        if (c.held + bytes <= kPoolLimit) {
+            c.free.push_back({chunk, bytes});
+            c.held += bytes;
+            return;
+        }
+    }
+    munmap(chunk, bytes);
+}
+
+// ---- byte arena ----
+// Blocks start small, so that a short list stays small, and double up to
+// whole huge pages; a request larger than that gets a block of its own.
+namespace {
+constexpr size_t kArenaFirst = size_t(64) << 10;
+constexpr size_t kArenaLargest = size_t(4) << 20;
+} // namespace
+
+void vQByteArena::grow(size_t n) {
+    size_t bytes = m_blocks.empty() ? kArenaFirst : qMin(kArenaLargest, m_blocks.back().bytes * 2);
+    if (n > bytes)
+        bytes = isHugeSize(n) ? n : (n + kHuge - 1) / kHuge * kHuge;
+    m_blocks.reserve(m_blocks.size() + 1);
+    void* p = vqListAllocChunk(bytes);
+    m_blocks.push_back({p, bytes});
+    m_held += bytes;
+    m_pos = static_cast<unsigned char*>(p);
+    m_left = bytes;
+}
+
+void vQByteArena::clear() {
+    for (const Block& b : m_blocks)
+        vqListFreeChunk(b.p, b.bytes);
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_pos = nullptr;
+    m_left = 0;
+    m_used = 0;
+    m_held = 0;
 }
 
 template class vQListRAM<unsigned long long>;

@@ -1,11 +1,18 @@
 #pragma once
 // A list in RAM chunks of 2^20 elements reached through a fixed table, so an
-// element never moves and pointers to it stay valid until clear().
+// element never moves and pointers to it stay valid until clear(). Elements
+// are constructed as they are appended, in raw chunk memory; freed chunks go
+// back to a process-wide pool that the next chunks come from.
+//
+// An element type that declares `using ListArena = X` keeps its variable part
+// in an X of the list: the list constructs appended elements through
+// T::listConstruct(dst, src, arena) and drops the arena with the elements.
 #include "foundation/vQListBase.h"
 
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 static_assert(sizeof(size_t) == 8, "element counts are 64-bit");
 
@@ -14,11 +21,73 @@ static_assert(sizeof(size_t) == 8, "element counts are 64-bit");
 void** vqListAllocTable();
 void vqListFreeTable(void** table);
 // Raw chunk memory; large chunks go on huge pages where the system has them,
-// which makes filling fresh memory several times cheaper. Throws bad_alloc.
+// which makes filling fresh memory several times cheaper. A freed chunk is
+// kept for reuse (up to a bound on the memory so kept). Throws bad_alloc.
 void* vqListAllocChunk(size_t bytes);
 void vqListFreeChunk(void* chunk, size_t bytes);
 
+// Bytes appended and never freed one by one: the long variable parts of the
+// elements of one list. Pointers into it stay valid until clear().
+class vQByteArena {
+public:
+    vQByteArena() = default;
+    ~vQByteArena() { clear(); }
+    vQByteArena(const vQByteArena&) = delete;
+    vQByteArena& operator=(const vQByteArena&) = delete;
+
+    // Room for n bytes; throws bad_alloc.
+    unsigned char* alloc(size_t n) {
+        if (Q_UNLIKELY(n > m_left))
+            grow(n);
+        unsigned char* p = m_pos;
+        m_pos += n;
+        m_left -= n;
+        m_used += n;
+        return p;
+    }
+    unsigned char* put(const void* data, size_t n) {
+        unsigned char* p = alloc(n);
+        if (n)
+            std::memcpy(p, data, n);
+        return p;
+    }
+    void clear();
+    // Bytes handed out, and bytes held (for sizing).
+    quint64 bytesUsed() const { return m_used; }
+    quint64 bytesHeld() const { return m_held; }
+
+private:
+    void grow(size_t n);
+    struct Block {
+        void* p;
+        size_t bytes;
+    };
+    std::vector<Block> m_blocks;
+    unsigned char* m_pos = nullptr;
+    size_t m_left = 0;
+    quint64 m_used = 0;
+    quint64 m_held = 0;
+};
+
+namespace vqlist_detail {
+struct NoArena {
+    void clear() {}
+};
+template <typename T, typename = void> struct ArenaOf {
+    using type = NoArena;
+    static constexpr bool kHas = false;
+};
+template <typename T> struct ArenaOf<T, std::void_t<typename T::ListArena>> {
+    using type = typename T::ListArena;
+    static constexpr bool kHas = true;
+};
+} // namespace vqlist_detail
+
 template <typename T> class vQListRAM final : public vQListBase<T> {
+    using Arena = typename vqlist_detail::ArenaOf<T>::type;
+    static constexpr bool kHasArena = vqlist_detail::ArenaOf<T>::kHas;
+    static constexpr bool kTrivialEnd = std::is_trivially_destructible<T>::value;
+
 public:
     vQListRAM() : m_chunks(reinterpret_cast<T**>(vqListAllocTable())) {}
     ~vQListRAM() override {
@@ -27,18 +96,24 @@ public:
     }
 
     void clear() override {
+        destroyAll();
         for (qint64 k = 0; k < m_chunkCount; ++k) {
             freeChunk(m_chunks[k]);
             m_chunks[k] = nullptr;
         }
         m_count = 0;
         m_chunkCount = 0;
+        m_arena.clear();
     }
 
     // Empties the list but keeps its chunks for the appends that follow, so
     // refilling it (a new capture into the same store) writes memory that is
     // already mapped; trimChunks() afterwards frees the chunks left unused.
-    void clearKeepingChunks() { m_count = 0; }
+    void clearKeepingChunks() {
+        destroyAll();
+        m_count = 0;
+        m_arena.clear();
+    }
     void trimChunks() {
         const qint64 need = qint64((m_count + kVqListChunkMask) >> kVqListChunkShift);
         while (m_chunkCount > need) {
@@ -51,8 +126,9 @@ public:
     // Writable room at the end, inside one chunk: a pointer to it and how
     // many elements fit (at least 1). commitAppend(k) then counts the first k
     // written there as appended. A writer that fills the list in place saves
-    // the copy that appendMany makes.
+    // the copy that appendMany makes. Plain elements only: the room is raw.
     T* appendSpace(quint64* n) {
+        static_assert(std::is_trivially_copyable<T>::value, "room at the end is raw memory");
         const quint64 k = m_count >> kVqListChunkShift;
         if (qint64(k) >= m_chunkCount)
             addChunk(k);
@@ -79,7 +155,7 @@ public:
         const quint64 k = m_count >> kVqListChunkShift;
         if (Q_UNLIKELY(qint64(k) >= m_chunkCount))
             addChunk(k);
-        m_chunks[k][m_count & kVqListChunkMask] = *value;
+        construct(m_chunks[k] + (m_count & kVqListChunkMask), *value);
         ++m_count;
     }
 
@@ -92,12 +168,15 @@ public:
             const int m = int(qMin<quint64>(quint64(n), kVqListChunkSize - pos));
             T* dst = m_chunks[k] + pos;
             if constexpr (std::is_trivially_copyable<T>::value) {
-                std::memcpy(dst, values, size_t(m) * sizeof(T));
+                std::memcpy(static_cast<void*>(dst), values, size_t(m) * sizeof(T));
+                m_count += quint64(m);
             } else {
-                for (int j = 0; j < m; ++j)
-                    dst[j] = values[j];
+                // Counted one by one, so a throw leaves no element half made.
+                for (int j = 0; j < m; ++j) {
+                    construct(dst + j, values[j]);
+                    ++m_count;
+                }
             }
-            m_count += quint64(m);
             values += m;
             n -= m;
         }
@@ -149,26 +228,35 @@ public:
     void setSearchLimit(int limit) { m_searchLimit = limit; }
     void setAbortFlag(const volatile char* flag) { m_abortFlag = flag; }
     qint64 chunkCount() const { return m_chunkCount; }
+    // The arena of the elements' variable parts (element types that have one).
+    Arena& arena() { return m_arena; }
+    const Arena& arena() const { return m_arena; }
 
 private:
+    void construct(T* dst, const T& src) {
+        if constexpr (kHasArena)
+            T::listConstruct(dst, src, m_arena);
+        else
+            new (static_cast<void*>(dst)) T(src);
+    }
+    void destroyAll() {
+        if constexpr (!kTrivialEnd) {
+            for (quint64 i = 0; i < m_count;) {
+                T* p = m_chunks[i >> kVqListChunkShift] + (i & kVqListChunkMask);
+                const quint64 n = qMin<quint64>(m_count - i, kVqListChunkSize - (i & kVqListChunkMask));
+                for (quint64 j = 0; j < n; ++j)
+                    p[j].~T();
+                i += n;
+            }
+        }
+    }
     Q_NEVER_INLINE void addChunk(quint64 k) {
         if (k >= kVqListMaxChunks)
             throw std::bad_alloc();
-        T* chunk;
-        if constexpr (std::is_trivially_copyable<T>::value) {
-            chunk = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T)));
-        } else {
-            chunk = new T[kVqListChunkSize];
-        }
-        m_chunks[k] = chunk;
+        m_chunks[k] = static_cast<T*>(vqListAllocChunk(kVqListChunkSize * sizeof(T)));
         ++m_chunkCount;
     }
-    static void freeChunk(T* chunk) {
-        if constexpr (std::is_trivially_copyable<T>::value)
-            vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T));
-        else
-            delete[] chunk;
-    }
+    static void freeChunk(T* chunk) { vqListFreeChunk(chunk, kVqListChunkSize * sizeof(T)); }
 
     const volatile char* m_abortFlag = nullptr;
     int m_searchLimit = 0x7fffffff;
@@ -177,6 +265,7 @@ private:
     size_t m_count = 0;
     T** m_chunks;
     qint64 m_chunkCount = 0;
+    Arena m_arena;
 };
 
 extern template class vQListRAM<unsigned long long>;

@@ -4,24 +4,89 @@
 #include "pa/framework/PAReportColumns.h"
 
 #include <QAtomicInt>
+#include <QDataStream>
+#include <QVarLengthArray>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 // ---- packed cells ----------------------------------------------------------
-// Inline form: the non-null cells in index order; a number takes 4 bytes, a
-// byte array or ASCII text a length byte and its bytes.
+// The encoding: the non-null cells in index order; a number takes 4 bytes,
+// any other cell a length (one byte below 255, else 255 and 4 bytes) and its
+// bytes: Latin-1 characters, UTF-16 units, a byte array's bytes or, for other
+// variants, the variant as QDataStream writes it.
 
 struct PARecordCells::Block {
     QAtomicInt ref{1};
-    QVariant v[kCount];
+    quint32 size = 0;
+    quint32 cap = 0;
+    uchar data[8];
+
+    static Block* make(size_t cap) {
+        void* p = std::malloc(offsetof(Block, data) + qMax<size_t>(cap, sizeof(data)));
+        if (!p)
+            throw std::bad_alloc();
+        Block* b = new (p) Block;
+        b->cap = quint32(cap);
+        return b;
+    }
+    static void drop(Block* b) {
+        b->~Block();
+        std::free(b);
+    }
 };
 
-PARecordCells::Block* PARecordCells::block() const {
-    Block* b;
-    std::memcpy(&b, m_data, sizeof(b));
-    return b;
+namespace {
+constexpr size_t kMaxEncoded = size_t(1) << 30;
+
+int lengthHead(uchar* h, size_t n) {
+    if (n < 255) {
+        h[0] = uchar(n);
+        return 1;
+    }
+    h[0] = 255;
+    const quint32 v = quint32(n);
+    std::memcpy(h + 1, &v, 4);
+    return 5;
 }
+
+// The body length of a variable cell at p and the size of its head.
+quint32 lengthAt(const uchar* p, int* head) {
+    if (p[0] != 255) {
+        *head = 1;
+        return p[0];
+    }
+    quint32 v;
+    std::memcpy(&v, p + 1, 4);
+    *head = 5;
+    return v;
+}
+
+int rawType(quint64 types, int i) {
+    return int((types >> (3 * i)) & 7);
+}
+
+size_t cellSize(int t, const uchar* p) {
+    if (t == 0)
+        return 0;
+    if (t == PARecordCells::Int || t == PARecordCells::UInt)
+        return 4;
+    int h;
+    const quint32 n = lengthAt(p, &h);
+    return size_t(h) + n;
+}
+
+size_t offsetIn(quint64 types, const uchar* p, int i) {
+    size_t off = 0;
+    for (int k = 0; k < i && types; ++k, types >>= 3)
+        if (types & 7)
+            off += cellSize(int(types & 7), p + off);
+    return off;
+}
+} // namespace
 
 void PARecordCells::refBlock() const noexcept {
     block()->ref.ref();
@@ -30,226 +95,236 @@ void PARecordCells::refBlock() const noexcept {
 void PARecordCells::derefBlock() noexcept {
     Block* b = block();
     if (!b->ref.deref())
-        delete b;
+        Block::drop(b);
+}
+
+void PARecordCells::ownArenaCells() {
+    int n;
+    const uchar* p = bytes(&n);
+    Block* b = Block::make(size_t(n));
+    std::memcpy(b->data, p, size_t(n));
+    b->size = quint32(n);
+    std::memcpy(m_data, &b, sizeof(b));
+    m_used = 0;
+    m_form = kLoose;
+}
+
+const uchar* PARecordCells::bytes(int* n) const {
+    if (m_form == kHere) {
+        *n = m_used;
+        return m_data;
+    }
+    if (m_form == kArena) {
+        ArenaRef r;
+        std::memcpy(&r, m_data, sizeof(r));
+        *n = int(r.size);
+        return r.data;
+    }
+    const Block* b = block();
+    *n = int(b->size);
+    return b->data;
 }
 
 void PARecordCells::clear() {
+    // A builder that is cleared and filled again keeps its block.
+    if (m_form == kLoose && block()->ref.loadRelaxed() == 1) {
+        block()->size = 0;
+        m_types = 0;
+        return;
+    }
     release();
     clearRaw();
 }
 
-int PARecordCells::encodedSize(int i, int off) const {
-    switch (type(i)) {
-    case Int:
-    case UInt:
-        return 4;
-    case Bytes:
-    case Text:
-        return 1 + m_data[off];
-    default:
-        return 0;
-    }
-}
-
-int PARecordCells::offsetOf(int i) const {
-    int off = 0;
-    quint64 t = m_types;
-    for (int k = 0; k < i && t; ++k, t >>= 3)
-        if (t & 7)
-            off += encodedSize(k, off);
-    return off;
-}
-
 QVariant PARecordCells::value(int i) const {
-    const Type t = type(i);
-    if (t == Null)
+    if (isNull(i))
         return QVariant();
-    if (m_heap)
-        return block()->v[i];
-    const int off = offsetOf(i);
-    switch (t) {
-    case Int: {
-        qint32 v;
-        std::memcpy(&v, m_data + off, 4);
-        return QVariant(int(v));
-    }
-    case UInt: {
+    const int t = rawType(m_types, i);
+    int used;
+    const uchar* p = bytes(&used);
+    p += offsetIn(m_types, p, i);
+    if (t == Int || t == UInt) {
         quint32 v;
-        std::memcpy(&v, m_data + off, 4);
-        return QVariant(uint(v));
+        std::memcpy(&v, p, 4);
+        return t == Int ? QVariant(int(v)) : QVariant(uint(v));
     }
+    int h;
+    const quint32 n = lengthAt(p, &h);
+    p += h;
+    switch (t) {
     case Bytes:
-        return QVariant(QByteArray(reinterpret_cast<const char*>(m_data + off + 1), m_data[off]));
+        return QVariant(QByteArray(reinterpret_cast<const char*>(p), int(n)));
     case Text:
-        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(m_data + off + 1), m_data[off]));
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(p), int(n)));
+    case kWideText: {
+        QString s(int(n / 2), Qt::Uninitialized);
+        std::memcpy(s.data(), p, n & ~1u);
+        return QVariant(s);
+    }
+    case Other: {
+        QDataStream in(QByteArray::fromRawData(reinterpret_cast<const char*>(p), int(n)));
+        in.setVersion(QDataStream::Qt_5_15);
+        QVariant v;
+        in >> v;
+        return v;
+    }
     default:
         return QVariant();
     }
 }
 
 int PARecordCells::toInt(int i) const {
-    const Type t = type(i);
+    const int t = uint(i) < uint(kCount) ? rawType(m_types, i) : 0;
     if (t == Null)
         return 0;
-    if (m_heap)
-        return block()->v[i].toInt();
     if (t == Int || t == UInt) {
+        int used;
+        const uchar* p = bytes(&used);
         qint32 v;
-        std::memcpy(&v, m_data + offsetOf(i), 4);
+        std::memcpy(&v, p + offsetIn(m_types, p, i), 4);
         return v;
     }
     return value(i).toInt();
 }
 
 bool PARecordCells::bytesView(int i, const uchar** data, int* n) const {
-    if (type(i) != Bytes)
+    if (uint(i) >= uint(kCount) || rawType(m_types, i) != Bytes)
         return false;
-    if (m_heap) {
-        const QByteArray& a = *reinterpret_cast<const QByteArray*>(block()->v[i].constData());
-        *data = reinterpret_cast<const uchar*>(a.constData());
-        *n = a.size();
-        return true;
-    }
-    const int off = offsetOf(i);
-    *data = m_data + off + 1;
-    *n = m_data[off];
+    int used, h;
+    const uchar* p = bytes(&used);
+    p += offsetIn(m_types, p, i);
+    *n = int(lengthAt(p, &h));
+    *data = p + h;
     return true;
 }
 
 bool PARecordCells::textView(int i, const char** data, int* n) const {
-    if (type(i) != Text || m_heap)
+    if (uint(i) >= uint(kCount) || rawType(m_types, i) != Text)
         return false;
-    const int off = offsetOf(i);
-    *data = reinterpret_cast<const char*>(m_data + off + 1);
-    *n = m_data[off];
+    int used, h;
+    const uchar* p = bytes(&used);
+    p += offsetIn(m_types, p, i);
+    *n = int(lengthAt(p, &h));
+    *data = reinterpret_cast<const char*>(p + h);
     return true;
 }
 
-void PARecordCells::spill() {
-    auto* b = new Block;
-    for (int k = 0; k < kCount; ++k)
-        if (!isNull(k))
-            b->v[k] = value(k);
-    std::memcpy(m_data, &b, sizeof(b));
-    m_used = 0;
-    m_heap = 1;
-}
-
-void PARecordCells::setSpilled(int i, const QVariant& v) {
-    Block* b = block();
-    if (b->ref.loadRelaxed() != 1) {
-        auto* copy = new Block;
-        for (int k = 0; k < kCount; ++k)
-            copy->v[k] = b->v[k];
-        if (!b->ref.deref())
-            delete b;
-        std::memcpy(m_data, &copy, sizeof(copy));
-        b = copy;
-    }
-    b->v[i] = v;
-    Type t = Other;
-    if (!v.isValid())
-        t = Null;
-    else if (v.userType() == QMetaType::Int)
-        t = Int;
-    else if (v.userType() == QMetaType::UInt)
-        t = UInt;
-    else if (v.userType() == QMetaType::QByteArray)
-        t = Bytes;
-    setType(i, t);
-}
-
-void PARecordCells::putInline(int i, Type t, const uchar* payload, int n) {
-    if (m_heap) {
-        // Rebuild the variant from the payload for the shared block.
-        QVariant v;
-        if (t == Int || t == UInt) {
-            qint32 x;
-            std::memcpy(&x, payload, 4);
-            v = t == Int ? QVariant(int(x)) : QVariant(uint(x));
-        } else if (t == Bytes) {
-            v = QByteArray(reinterpret_cast<const char*>(payload + 1), payload[0]);
-        } else if (t == Text) {
-            v = QString::fromLatin1(reinterpret_cast<const char*>(payload + 1), payload[0]);
-        }
-        setSpilled(i, v);
+void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* body, size_t bn) {
+    if (uint(i) >= uint(kCount))
         return;
-    }
-    // Writing past the last cell in use (how decoders fill a record) needs
-    // no walk and no move.
-    if ((m_types >> (3 * i)) == 0) {
-        if (m_used + n <= kInline) {
-            if (n)
-                std::memcpy(m_data + m_used, payload, size_t(n));
-            m_used = quint8(m_used + n);
-            setType(i, t);
-            return;
-        }
-    }
-    const int off = offsetOf(i);
-    const int old = encodedSize(i, off);
-    const int used = m_used - old + n;
-    if (used > kInline) {
-        spill();
-        putInline(i, t, payload, n);
+    if (t == Null && isNull(i))
         return;
+    int usedInt;
+    const uchar* p = bytes(&usedInt);
+    const size_t used = size_t(usedInt);
+    // A body taken from these very cells is copied before they move.
+    QByteArray keep;
+    if (bn && static_cast<const uchar*>(body) < p + used && static_cast<const uchar*>(body) + bn > p) {
+        keep = QByteArray(static_cast<const char*>(body), int(bn));
+        body = keep.constData();
     }
-    std::memmove(m_data + off + n, m_data + off + old, size_t(m_used - off - old));
-    if (n)
-        std::memcpy(m_data + off, payload, size_t(n));
-    m_used = quint8(used);
+    size_t off = used, old = 0;
+    if ((m_types >> (3 * i)) != 0) {
+        off = offsetIn(m_types, p, i);
+        old = cellSize(rawType(m_types, i), p + off);
+    }
+    const size_t n = size_t(hn) + bn;
+    const size_t now = used - old + n;
+    if (now > kMaxEncoded)
+        throw std::bad_alloc();
+    uchar* dst = nullptr;
+    if (m_form == kHere && now <= size_t(kInline)) {
+        dst = m_data;
+        m_used = quint8(now);
+    } else if (m_form == kLoose && block()->ref.loadRelaxed() == 1 && now <= block()->cap) {
+        dst = block()->data;
+        block()->size = quint32(now);
+    }
+    if (dst) {
+        std::memmove(dst + off + n, dst + off + old, used - off - old);
+    } else {
+        Block* b = Block::make(qMax<size_t>(64, now + now / 2));
+        std::memcpy(b->data, p, off);
+        std::memcpy(b->data + off + n, p + off + old, used - off - old);
+        b->size = quint32(now);
+        release();
+        std::memcpy(m_data, &b, sizeof(b));
+        m_used = 0;
+        m_form = kLoose;
+        dst = b->data;
+    }
+    if (hn)
+        std::memcpy(dst + off, head, size_t(hn));
+    if (bn)
+        std::memcpy(dst + off + hn, body, bn);
     setType(i, t);
 }
 
 void PARecordCells::setNull(int i) {
-    if (uint(i) < uint(kCount))
-        putInline(i, Null, nullptr, 0);
+    put(i, Null, nullptr, 0, nullptr, 0);
 }
 
 void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     if (uint(i) >= uint(kCount))
         return;
+    // A builder's block takes numbers past its last cell in place.
+    if (m_form == kLoose && (m_types >> (3 * i)) == 0) {
+        Block* b = block();
+        if (b->ref.loadRelaxed() == 1 && b->size + 4 <= b->cap) {
+            std::memcpy(b->data + b->size, &v, 4);
+            b->size += 4;
+            m_types |= quint64(t) << (3 * i);
+            return;
+        }
+    }
     uchar p[4];
     std::memcpy(p, &v, 4);
-    putInline(i, t, p, 4);
+    put(i, t, p, 4, nullptr, 0);
 }
 
 void PARecordCells::setBytes(int i, const void* data, int n) {
-    if (uint(i) >= uint(kCount))
-        return;
     if (n < 0)
         n = 0;
-    if (n >= kInline) {
-        if (!m_heap)
-            spill();
-        setSpilled(i, QByteArray(static_cast<const char*>(data), n));
-        return;
-    }
-    uchar p[kInline];
-    p[0] = uchar(n);
-    if (n)
-        std::memcpy(p + 1, data, size_t(n));
-    putInline(i, Bytes, p, n + 1);
+    uchar h[5];
+    put(i, Bytes, h, lengthHead(h, size_t(n)), data, size_t(n));
+}
+
+void PARecordCells::setLatin1(int i, const char* s, int n) {
+    if (n < 0)
+        n = 0;
+    uchar h[5];
+    put(i, Text, h, lengthHead(h, size_t(n)), s, size_t(n));
 }
 
 void PARecordCells::setText(int i, const QString& s) {
     if (uint(i) >= uint(kCount))
         return;
     const int n = s.size();
-    bool ascii = n < kInline;
-    for (int k = 0; ascii && k < n; ++k)
-        ascii = s.at(k).unicode() < 0x80;
-    if (!ascii) {
-        if (!m_heap)
-            spill();
-        setSpilled(i, s);
+    const QChar* c = s.constData();
+    bool latin1 = true;
+    for (int k = 0; latin1 && k < n; ++k)
+        latin1 = c[k].unicode() < 0x100;
+    uchar h[5];
+    if (!latin1) {
+        const size_t bn = size_t(n) * 2;
+        put(i, kWideText, h, lengthHead(h, bn), c, bn);
         return;
     }
-    uchar p[kInline];
-    p[0] = uchar(n);
+    QVarLengthArray<char, 256> narrow(n);
     for (int k = 0; k < n; ++k)
-        p[1 + k] = uchar(s.at(k).unicode());
-    putInline(i, Text, p, n + 1);
+        narrow[k] = char(c[k].unicode());
+    put(i, Text, h, lengthHead(h, size_t(n)), narrow.constData(), size_t(n));
+}
+
+void PARecordCells::putOther(int i, const QVariant& v) {
+    QByteArray a;
+    {
+        QDataStream out(&a, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << v;
+    }
+    uchar h[5];
+    put(i, Other, h, lengthHead(h, size_t(a.size())), a.constData(), size_t(a.size()));
 }
 
 void PARecordCells::setValue(int i, const QVariant& v) {
@@ -272,13 +347,18 @@ void PARecordCells::setValue(int i, const QVariant& v) {
         setText(i, *reinterpret_cast<const QString*>(v.constData()));
         return;
     default:
-        if (!m_heap)
-            spill();
-        setSpilled(i, v);
+        putOther(i, v);
     }
 }
 
 bool PARecordCells::operator==(const PARecordCells& o) const {
+    if (m_types == o.m_types) {
+        int n, m;
+        const uchar* a = bytes(&n);
+        const uchar* b = o.bytes(&m);
+        if (n == m && (a == b || std::memcmp(a, b, size_t(n)) == 0))
+            return true;
+    }
     for (int i = 0; i < kCount; ++i) {
         if (isNull(i) != o.isNull(i))
             return false;
@@ -286,6 +366,33 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
             return false;
     }
     return true;
+}
+
+void PARecordCells::constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
+    if (src.m_form == kHere) {
+        std::memcpy(static_cast<void*>(dst), &src, sizeof(src));
+        return;
+    }
+    int n;
+    const uchar* p = src.bytes(&n);
+    dst->m_types = src.m_types;
+    if (n <= kInline) {
+        std::memcpy(dst->m_data, p, size_t(n));
+        dst->m_used = quint8(n);
+        dst->m_form = kHere;
+        return;
+    }
+    ArenaRef r;
+    if (src.m_form == kArena) {
+        std::memcpy(&r, src.m_data, sizeof(r));
+        if (r.arena != &arena)
+            r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
+    } else {
+        r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
+    }
+    std::memcpy(dst->m_data, &r, sizeof(r));
+    dst->m_used = 0;
+    dst->m_form = kArena;
 }
 
 // ---- process-wide layouts and search instance -------------------------------

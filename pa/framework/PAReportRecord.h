@@ -1,9 +1,11 @@
 #pragma once
 // One row of a protocol-analyzer report: time, up to 20 cells, kind and
-// report. Reports hold tens of millions of rows, so the cells are packed:
-// numbers, short byte arrays and short ASCII texts live inside the record
-// (64 bytes in all); a record whose cells do not fit keeps them as QVariants
-// in a shared block of its own.
+// report. Reports hold tens of millions of rows, so the cells are packed in
+// one byte encoding: numbers, short byte arrays and short Latin-1 texts live
+// inside the record (64 bytes in all). Longer cells are the same encoding
+// elsewhere: in the byte arena of the record list that holds the record, or,
+// for a record built outside any list, in a shared block of its own that
+// clearing keeps for the next record built in it.
 #include "foundation/vQListRAM.h"
 
 #include <QByteArray>
@@ -22,31 +24,42 @@ public:
     enum Type { Null = 0, Int = 1, UInt = 2, Bytes = 3, Text = 4, Other = 7 };
 
     PARecordCells() noexcept { clearRaw(); }
-    PARecordCells(const PARecordCells& o) noexcept {
+    // A copy shares a shared block, and takes cells from a list's arena into
+    // a block of its own: it may outlive the list.
+    PARecordCells(const PARecordCells& o) {
         std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
-        if (m_heap)
+        if (m_form == kLoose)
             refBlock();
+        else if (m_form == kArena)
+            ownArenaCells();
     }
-    PARecordCells& operator=(const PARecordCells& o) noexcept {
+    PARecordCells& operator=(const PARecordCells& o) {
         if (this != &o) {
-            if (o.m_heap)
+            if (o.m_form == kLoose)
                 o.refBlock();
             release();
             std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+            if (m_form == kArena)
+                ownArenaCells();
         }
         return *this;
     }
     ~PARecordCells() { release(); }
 
-    Type type(int i) const { return uint(i) < uint(kCount) ? Type((m_types >> (3 * i)) & 7) : Null; }
-    bool isNull(int i) const { return type(i) == Null; }
+    Type type(int i) const {
+        if (uint(i) >= uint(kCount))
+            return Null;
+        const int t = int((m_types >> (3 * i)) & 7);
+        return t == kWideText ? Text : Type(t);
+    }
+    bool isNull(int i) const { return uint(i) >= uint(kCount) || ((m_types >> (3 * i)) & 7) == 0; }
     QVariant value(int i) const;
     // Number cells as int (UInt by its bits); other cells through QVariant.
     int toInt(int i) const;
     // The bytes of a byte-array cell without a copy; false for other cells.
     bool bytesView(int i, const uchar** data, int* n) const;
     // The Latin-1 characters of a text cell without a copy; false for other
-    // cells and for texts with characters past Latin-1's ASCII half.
+    // cells and for texts with characters past Latin-1.
     bool textView(int i, const char** data, int* n) const;
 
     void setNull(int i);
@@ -55,13 +68,17 @@ public:
     void setBytes(int i, const void* data, int n);
     void setBytes(int i, const QByteArray& a) { setBytes(i, a.constData(), a.size()); }
     void setText(int i, const QString& s);
+    // A text given as Latin-1 characters, without a QString.
+    void setLatin1(int i, const char* s, int n);
     // Picks the packed form by the variant's type; an invalid variant is null.
     void setValue(int i, const QVariant& v);
     void clear();
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
-    // True while the cells are kept in a shared block (for tests and sizing).
-    bool isSpilled() const { return m_heap != 0; }
+    // True while the cells are kept outside the record (for tests and sizing).
+    bool isSpilled() const { return m_form != kHere && m_types != 0; }
+    // True while they are in the arena of a record list.
+    bool inArena() const { return m_form == kArena; }
 
     // cells[i] reads as a QVariant and takes an assignment of one, as the
     // earlier array of variants did.
@@ -92,24 +109,45 @@ public:
     Ref operator[](int i) { return Ref(this, i); }
     QVariant operator[](int i) const { return value(i); }
 
+    // For the record list: cells copied from src into dst, a raw destination,
+    // the long ones into the list's arena unless they are there already.
+    static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
+
 private:
     static constexpr int kInline = 38;
+    // Text with characters past Latin-1, kept as UTF-16; type() says Text.
+    static constexpr int kWideText = 5;
+    // Where the encoded cells are: in m_data, in a list's arena (m_data holds
+    // an ArenaRef) or in a shared block (m_data holds the Block pointer).
+    static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2;
     struct Block;
-    Block* block() const;
+    struct ArenaRef {
+        const uchar* data;
+        quint32 size;
+        const vQByteArena* arena;
+    };
+    Block* block() const {
+        Block* b;
+        std::memcpy(&b, m_data, sizeof(b));
+        return b;
+    }
     void clearRaw() noexcept {
         m_types = 0;
         m_used = 0;
-        m_heap = 0;
+        m_form = kHere;
     }
     void release() noexcept {
-        if (m_heap)
+        if (m_form == kLoose)
             derefBlock();
     }
     void refBlock() const noexcept;
+    void ownArenaCells();
     void derefBlock() noexcept;
+    // The encoded cells, wherever they are.
+    const uchar* bytes(int* n) const;
     // A number cell; written in place when it follows the last cell in use.
     void setWord(int i, Type t, quint32 v) {
-        if (uint(i) < uint(kCount) && !m_heap && (m_types >> (3 * i)) == 0 && m_used + 4 <= kInline) {
+        if (uint(i) < uint(kCount) && m_form == kHere && (m_types >> (3 * i)) == 0 && m_used + 4 <= kInline) {
             std::memcpy(m_data + m_used, &v, 4);
             m_used = quint8(m_used + 4);
             m_types |= quint64(t) << (3 * i);
@@ -118,17 +156,15 @@ private:
         setWordSlow(i, t, v);
     }
     void setWordSlow(int i, Type t, quint32 v);
-    int offsetOf(int i) const;
-    int encodedSize(int i, int off) const;
-    void setType(int i, Type t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
-    void putInline(int i, Type t, const uchar* payload, int n);
-    void spill();
-    void setSpilled(int i, const QVariant& v);
+    void setType(int i, int t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
+    // Cell i becomes type t encoded as head (hn bytes) and body (bn bytes).
+    void put(int i, int t, const uchar* head, int hn, const void* body, size_t bn);
+    void putOther(int i, const QVariant& v);
 
     quint64 m_types;       // 3 bits per cell
-    uchar m_data[kInline]; // packed cells, or the block pointer when spilled
-    quint8 m_used;         // bytes of m_data in use
-    quint8 m_heap;         // 1: m_data holds a Block*
+    uchar m_data[kInline]; // packed cells, or where they are kept
+    quint8 m_used;         // bytes of m_data in use (inline form)
+    quint8 m_form;         // kHere, kArena or kLoose
 };
 
 class PAReportRecord {
@@ -141,6 +177,15 @@ public:
     void clearCells() { cells.clear(); }
     bool operator==(const PAReportRecord& o) const {
         return timestamp == o.timestamp && kind == o.kind && report == o.report && cells == o.cells;
+    }
+
+    // A record list keeps the long cells of its records in its arena.
+    using ListArena = vQByteArena;
+    static void listConstruct(PAReportRecord* dst, const PAReportRecord& src, vQByteArena& arena) {
+        dst->timestamp = src.timestamp;
+        PARecordCells::constructIn(&dst->cells, src.cells, arena);
+        dst->kind = src.kind;
+        dst->report = src.report;
     }
 
     // Whether cell i of this record holds the text of cell i of the pattern.

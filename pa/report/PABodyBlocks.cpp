@@ -21,39 +21,48 @@ QString tr(const char* text) {
 // stream in large runs ----
 class OutBuf {
 public:
-    explicit OutBuf(vQDataStream& s) : m_s(s) { m_buf.reserve(kChunk + 4096); }
+    explicit OutBuf(vQDataStream& s) : m_s(s), m_buf(new char[kChunk + kSlack]) {}
     ~OutBuf() { flush(); }
-    void u8(quint8 v) { m_buf.push_back(char(v)); }
+    void u8(quint8 v) { *m_pos++ = char(v); }
     void u16(quint16 v) {
-        char b[2];
-        qToBigEndian(v, b);
-        m_buf.append(b, 2);
+        qToBigEndian(v, m_pos);
+        m_pos += 2;
     }
     void u32(quint32 v) {
-        char b[4];
-        qToBigEndian(v, b);
-        m_buf.append(b, 4);
+        qToBigEndian(v, m_pos);
+        m_pos += 4;
     }
     void u64(quint64 v) {
-        char b[8];
-        qToBigEndian(v, b);
-        m_buf.append(b, 8);
+        qToBigEndian(v, m_pos);
+        m_pos += 8;
     }
-    void raw(const char* p, int n) { m_buf.append(p, n); }
+    // Values of one cell fit in the slack; longer runs go through here.
+    void raw(const char* p, int n) {
+        if (n > kSlack / 2) {
+            flush();
+            m_s.writeRawData(p, n);
+            return;
+        }
+        std::memcpy(m_pos, p, size_t(n));
+        m_pos += n;
+        maybeFlush();
+    }
     void maybeFlush() {
-        if (m_buf.size() >= kChunk)
+        if (m_pos - m_buf.get() >= kChunk)
             flush();
     }
     void flush() {
-        if (m_buf.isEmpty())
+        if (m_pos == m_buf.get())
             return;
-        m_s.writeRawData(m_buf.constData(), m_buf.size());
-        m_buf.resize(0);
+        m_s.writeRawData(m_buf.get(), int(m_pos - m_buf.get()));
+        m_pos = m_buf.get();
     }
 
 private:
+    static constexpr int kSlack = 8192;
     vQDataStream& m_s;
-    QByteArray m_buf;
+    std::unique_ptr<char[]> m_buf;
+    char* m_pos = m_buf.get();
 };
 
 bool isInt64Format(int f) {
@@ -93,10 +102,18 @@ bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
     }
     o.u8(1);
     if (f == 2) {
-        const QByteArray t = c.value(i).toString().toLatin1();
-        o.u32(quint32(t.size() + 1));
-        o.raw(t.constData(), t.size());
+        const char* p = nullptr;
+        int n = 0;
+        QByteArray t;
+        if (!c.textView(i, &p, &n)) {
+            t = c.value(i).toString().toLatin1();
+            p = t.constData();
+            n = t.size();
+        }
+        o.u32(quint32(n + 1));
+        o.raw(p, n);
         o.u8(0);
+        o.maybeFlush();
     } else if (f == 3 || f == 12) {
         const uchar* p = nullptr;
         int n = 0;
@@ -113,6 +130,7 @@ bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
             o.u32(quint32(n));
             o.raw(reinterpret_cast<const char*>(p), n);
         }
+        o.maybeFlush();
     } else if (f == 6 || f == 13) {
         o.u16(quint16(c.toInt(i)));
     } else if (isInt64Format(f)) {
@@ -243,12 +261,22 @@ bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QStrin
         return true;
     }
     if (f == 2) {
-        bool isNull = false;
+        // Latin-1 characters up to the first zero, straight into the cell.
+        quint32 len = 0;
         in.owed += 4;
-        if (!readText(in, &t, &isNull, why))
+        if (!in.u32(&len))
             return false;
-        if (!isNull)
-            c.setText(i, t);
+        if (len == 0)
+            return true;
+        if (len > quint32(kMaxTextBytes) + 1) {
+            *why = tr("records block: a text of %1 bytes is out of range").arg(len);
+            return false;
+        }
+        in.owed += len;
+        if (!in.need(int(len)))
+            return false;
+        const char* p = reinterpret_cast<const char*>(in.take(int(len)));
+        c.setLatin1(i, p, int(qstrnlen(p, len)));
         return true;
     }
     if (f == 3 || f == 12) {
@@ -664,50 +692,39 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
             asText[i] = i < textStored[t].size() && textStored[t].at(i);
         }
         PARecordList* list = tb.list.get();
-        qint64 j = 0;
-        while (j < n) {
-            quint64 room = 0;
-            PAReportRecord* space = list->appendSpace(&room);
-            const qint64 run = qMin<qint64>(qint64(room), n - j);
-            for (qint64 k = 0; k < run; ++k, ++j) {
-                if (stop && *stop) {
-                    list->commitAppend(quint64(k));
-                    *why = tr("The load was cancelled.");
-                    return false;
-                }
-                PAReportRecord& rec = space[k];
-                rec.cells.clear();
-                quint64 time = 0;
-                quint8 kind = 0;
-                if (!in.u64(&time) || !in.u8(&kind)) {
-                    list->commitAppend(quint64(k));
-                    return false;
-                }
-                rec.timestamp = time;
-                rec.kind = kind;
-                rec.report = quint8(t);
-                if (kind & 0x80)
-                    tb.marked.append(int(j));
-                for (int i = 0; i < cells; ++i) {
-                    if (hasPresentBytes) {
-                        quint8 present = 0;
-                        if (!in.u8(&present)) {
-                            list->commitAppend(quint64(k));
-                            return false;
-                        }
-                        if (!present)
-                            continue;
-                    }
-                    if (!readCell(in, rec.cells, i, fmt[i], asText[i], scratch, why)) {
-                        list->commitAppend(quint64(k));
-                        return false;
-                    }
-                }
-                if (progress && (j & 1023) == 0)
-                    *progress = base + int((j * 5000) / qMax<qint64>(n, 1) / qMax(tables, 1) +
-                                           qint64(t) * 5000 / qMax(tables, 1));
+        // Each record is read into one builder, whose cells the list copies
+        // (long ones into its arena).
+        PAReportRecord rec;
+        rec.report = quint8(t);
+        for (qint64 j = 0; j < n; ++j) {
+            if (stop && *stop) {
+                *why = tr("The load was cancelled.");
+                return false;
             }
-            list->commitAppend(quint64(run));
+            rec.cells.clear();
+            quint64 time = 0;
+            quint8 kind = 0;
+            if (!in.u64(&time) || !in.u8(&kind))
+                return false;
+            rec.timestamp = time;
+            rec.kind = kind;
+            if (kind & 0x80)
+                tb.marked.append(int(j));
+            for (int i = 0; i < cells; ++i) {
+                if (hasPresentBytes) {
+                    quint8 present = 0;
+                    if (!in.u8(&present))
+                        return false;
+                    if (!present)
+                        continue;
+                }
+                if (!readCell(in, rec.cells, i, fmt[i], asText[i], scratch, why))
+                    return false;
+            }
+            list->append(&rec);
+            if (progress && (j & 1023) == 0)
+                *progress = base + int((j * 5000) / qMax<qint64>(n, 1) / qMax(tables, 1) +
+                                       qint64(t) * 5000 / qMax(tables, 1));
         }
         quint32 row = 0;
         if (!in.u32(&row))

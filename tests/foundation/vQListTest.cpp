@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -208,6 +209,68 @@ TEST(ListRamTest, ElementsWithConstructors) {
     EXPECT_EQ(list.indexOf(&items[kChunk + 1], 0), int(kChunk + 1));
     list.clear(); // destroys the texts
     EXPECT_TRUE(list.isEmpty());
+}
+
+// Elements are made as they are appended, never ahead of them, and each
+// one made is destroyed once, by clear() or the list's end.
+TEST(ListRamTest, ElementsAreConstructedAsAppendedAndDestroyedOnce) {
+    static int live = 0, made = 0;
+    struct Counted {
+        Counted() { ++live, ++made; }
+        Counted(const Counted& o) : v(o.v) { ++live, ++made; }
+        ~Counted() { --live; }
+        Counted& operator=(const Counted&) = default;
+        bool operator==(const Counted& o) const { return v == o.v; }
+        quint64 v = 0;
+    };
+    {
+        const Counted proto;
+        std::vector<Counted> many(kChunk);
+        const int base = live;
+        vQListRAM<Counted> list;
+        list.reserve(3 * kChunk);
+        EXPECT_EQ(live, base); // reserved room holds no elements
+        for (int i = 0; i < 5; ++i)
+            list.append(&proto);
+        const int before = made;
+        list.appendMany(many.data(), int(many.size()));
+        EXPECT_EQ(made - before, int(kChunk)); // across the chunk boundary
+        EXPECT_EQ(live, base + 5 + int(kChunk));
+        list.clear();
+        EXPECT_EQ(live, base);
+        list.append(&proto);
+        list.append(&proto);
+        EXPECT_EQ(live, base + 2);
+        list.clearKeepingChunks();
+        EXPECT_EQ(live, base);
+        list.append(&proto);
+        EXPECT_EQ(live, base + 1);
+    }
+    EXPECT_EQ(live, 0);
+}
+
+// Arena bytes stay where they were put while more are appended, across
+// blocks and past the block size, and clear() drops them all.
+TEST(ListRamTest, ByteArenaKeepsWhatItHandedOut) {
+    vQByteArena arena;
+    std::vector<std::pair<const unsigned char*, size_t>> given;
+    std::vector<unsigned char> big(size_t(5) << 20, 0x5A);
+    for (size_t n : {size_t(1), size_t(300), size_t(70000), big.size(), size_t(7)}) {
+        std::vector<unsigned char> v(n, (unsigned char)(n & 0xff));
+        given.push_back({arena.put(v.data(), n), n});
+    }
+    for (int k = 0; k < 20000; ++k)
+        arena.put("0123456789", 10);
+    EXPECT_EQ(arena.bytesUsed(), 1 + 300 + 70000 + big.size() + 7 + 200000u);
+    EXPECT_GE(arena.bytesHeld(), arena.bytesUsed());
+    for (const auto& g : given) {
+        const std::vector<unsigned char> want(g.second, (unsigned char)(g.second & 0xff));
+        EXPECT_EQ(std::memcmp(g.first, want.data(), g.second), 0) << g.second;
+    }
+    arena.clear();
+    EXPECT_EQ(arena.bytesUsed(), 0u);
+    EXPECT_EQ(arena.bytesHeld(), 0u);
+    EXPECT_EQ(std::memcmp(arena.put("ab", 2), "ab", 2), 0);
 }
 
 using ListMapFileTest = EnvFixture;

@@ -6,28 +6,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-// Shared texts, built once: every record of a capture refers to them
-// instead of holding a copy of its own.
+// The address texts, built once and shared by every caller.
 struct TextCache {
-    static constexpr int kMaxFixed = 32;
-    const char* fixedPtr[kMaxFixed] = {};
-    QString fixed[kMaxFixed];
-    int fixedCount = 0;
     QString two[256][2];
     QString three[1024][2];
 
     TextCache() {
-        int n = 0;
-        const char* const* texts = i2cFixedTexts(&n);
-        for (int i = 0; i < n && i < kMaxFixed; ++i) {
-            fixedPtr[i] = texts[i];
-            fixed[i] = QString::fromLatin1(texts[i]);
-        }
-        fixedCount = qMin(n, kMaxFixed);
         char b[8];
         for (int v = 0; v < 256; ++v)
             for (int k = 0; k < 2; ++k) {
@@ -39,13 +28,6 @@ struct TextCache {
                 std::snprintf(b, sizeof b, "%03X%s", v, k ? "*" : "");
                 three[v][k] = QString::fromLatin1(b);
             }
-    }
-
-    QString text(const char* p) const {
-        for (int i = 0; i < fixedCount; ++i)
-            if (fixedPtr[i] == p)
-                return fixed[i];
-        return QString::fromLatin1(p);
     }
 };
 
@@ -68,6 +50,24 @@ QString i2cAddressText(const I2CRecordFields& f) {
     return QString::fromLatin1(b);
 }
 
+namespace {
+// The Address text as characters ("28", "055*"); returns their count.
+int addressChars(const I2CRecordFields& f, char* out) {
+    static const char digits[] = "0123456789ABCDEF";
+    const int width = f.addressDigits == 3 ? 3 : 2;
+    unsigned v = unsigned(f.address);
+    int n = 0;
+    for (unsigned rest = v >> (4 * width); rest; rest >>= 4)
+        ++n; // wider than the format: every digit shows
+    n += width;
+    for (int k = n - 1; k >= 0; --k, v >>= 4)
+        out[k] = digits[v & 15];
+    if (f.addressNack)
+        out[n++] = '*';
+    return n;
+}
+} // namespace
+
 void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out) {
     out.timestamp = f.time;
     out.kind = f.kind;
@@ -76,32 +76,28 @@ void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out) {
     PARecordCells& c = out.cells;
     if (f.status >= 0)
         c.setInt(kI2CCellStatus, f.status);
-    if (f.address >= 0)
-        c.setText(kI2CCellAddress, i2cAddressText(f));
+    if (f.address >= 0) {
+        char text[16];
+        c.setLatin1(kI2CCellAddress, text, addressChars(f, text));
+    }
     if (f.rw >= 0)
         c.setInt(kI2CCellRW, f.rw);
     if (f.dataCount > 0) {
-        // The raw-data pair: tag 2, the data bytes, then their NACK marks;
-        // short transfers are packed on the stack.
-        constexpr int kStackBytes = 64;
+        // The raw-data pair: tag 2, the data bytes, then their NACK marks.
         const int n = f.data && f.nacks ? f.dataCount : 0;
-        if (n <= kStackBytes) {
-            uchar packed[1 + 2 * kStackBytes];
-            packed[0] = 2;
-            if (n > 0) {
-                std::memcpy(packed + 1, f.data, size_t(n));
-                std::memcpy(packed + 1 + n, f.nacks, size_t(n));
-            }
-            c.setBytes(kI2CCellData, packed, 1 + 2 * n);
-        } else {
-            c.setBytes(kI2CCellData, packRawBytesPair(f.data, f.nacks, n));
+        QVarLengthArray<uchar, 1 + 2 * 256> packed(1 + 2 * n);
+        packed[0] = 2;
+        if (n > 0) {
+            std::memcpy(packed.data() + 1, f.data, size_t(n));
+            std::memcpy(packed.data() + 1 + n, f.nacks, size_t(n));
         }
-        c.setText(kI2CCellAscii, QString::fromLatin1(f.ascii, f.asciiLength));
+        c.setBytes(kI2CCellData, packed.constData(), packed.size());
+        c.setLatin1(kI2CCellAscii, f.ascii, f.ascii ? f.asciiLength : 0);
     }
     if (f.error)
-        c.setText(kI2CCellError, cache().text(f.error));
+        c.setLatin1(kI2CCellError, f.error, int(std::strlen(f.error)));
     if (f.info)
-        c.setText(kI2CCellInfo, cache().text(f.info));
+        c.setLatin1(kI2CCellInfo, f.info, int(std::strlen(f.info)));
 }
 
 QString i2cRecordAddressText(const PAReportRecord& r) {

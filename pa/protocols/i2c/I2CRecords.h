@@ -36,8 +36,8 @@ struct I2CRecordFields {
     const char* info = nullptr;  // cell 6
 };
 
-// Fills a freshly constructed record. Texts the decoder hands out from its
-// own tables and the address texts are shared, not built per record.
+// Fills a freshly constructed or cleared record (a builder reused with
+// clearCells() allocates nothing once its block has grown).
 void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out);
 // The Address text of the fields ("28", "055*"); empty without an address.
 QString i2cAddressText(const I2CRecordFields& f);

@@ -315,7 +315,7 @@ void cPAI2C_FWData::deliver(const I2CRecordFields& f) {
         m_sink(m_sinkContext, f);
         return;
     }
-    PAReportRecord record;
-    buildI2CRecord(f, record);
-    appendMainRecord(record);
+    m_record.clearCells();
+    buildI2CRecord(f, m_record);
+    appendMainRecord(m_record);
 }

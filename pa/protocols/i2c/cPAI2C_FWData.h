@@ -5,6 +5,7 @@
 // meanings, data with acknowledge flags, ASCII text and clock-stretching
 // events; transfers longer than a record holds are split.
 #include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i2c/I2CRecords.h"
 
 class cI2CParam;
@@ -98,6 +99,8 @@ private:
     int m_pendingEvent = 0;
     quint64 m_recordStartTime = 0;
 
+    // The record every transfer is built in; the list copies it.
+    PAReportRecord m_record;
     RecordSink m_sink = nullptr;
     void* m_sinkContext = nullptr;
 };

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,197 @@ TEST_F(PAReportRecordMatch, ListFindsByMatching) {
     list.setAbortFlag(&abort);
     EXPECT_EQ(list.indexOf(&pattern, 0), -1);
     EXPECT_EQ(list.lastIndexOf(&pattern, -1), 9); // find last ignores the flag
+}
+
+} // namespace
+
+// ---- cells past the inline space ----
+
+namespace {
+
+// Values that do not fit inside a record, each beside neighbours that do.
+QVector<QVariant> longValues() {
+    return {
+        QVariant(QByteArray(60, '\x5a')),
+        QVariant(QByteArray(70000, '\x01')), // a length past one byte
+        QVariant(QString(300, QLatin1Char('A'))),
+        QVariant(QString::fromLatin1("Temp 25 \xb0"
+                                     "C and rising, well past the inline space")),
+        QVariant(QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80")), // UTF-16 with a pair
+        QVariant(2.5),
+        QVariant(qulonglong(0x123456789abcdefULL)),
+        QVariant(QStringList{"a", "b"}),
+    };
+}
+
+PAReportRecord longRecord(int k, const QVariant& v) {
+    PAReportRecord r;
+    r.timestamp = quint64(k) * 1000;
+    r.kind = quint8(k & 15);
+    r.cells.setInt(0, k);
+    r.cells.setValue(7, v);
+    r.cells.setBytes(12, QByteArray(30, char('a' + k % 26)));
+    r.cells.setText(19, QString::number(k));
+    return r;
+}
+
+void expectLongRecord(const PAReportRecord& r, int k, const QVariant& v) {
+    EXPECT_EQ(r.timestamp, quint64(k) * 1000);
+    EXPECT_EQ(r.cells.toInt(0), k);
+    EXPECT_EQ(r.cells.value(7), v) << v.typeName();
+    EXPECT_EQ(r.cells.value(7).userType(), v.userType()) << v.typeName();
+    EXPECT_EQ(r.cells.value(12).toByteArray(), QByteArray(30, char('a' + k % 26)));
+    EXPECT_EQ(r.cells.value(19).toString(), QString::number(k));
+    EXPECT_TRUE(r.cells.isNull(8));
+}
+
+TEST(PAReportRecordArena, LongCellsRoundTripThroughListsAndCopies) {
+    const QVector<QVariant> values = longValues();
+    PARecordList list;
+    for (int k = 0; k < values.size(); ++k) {
+        const PAReportRecord r = longRecord(k, values[k]);
+        EXPECT_TRUE(r.cells.isSpilled());
+        list.append(&r);
+    }
+    EXPECT_GT(list.arena().bytesUsed(), 70000u);
+    for (int k = 0; k < values.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PAReportRecord* e = list.at(quint64(k));
+        EXPECT_TRUE(e->cells.inArena());
+        expectLongRecord(*e, k, values[k]);
+        const PAReportRecord copy = *e;
+        EXPECT_TRUE(copy == *e);
+        expectLongRecord(copy, k, values[k]);
+    }
+    // Copies, and another list that takes them into its own arena, outlive
+    // the first list.
+    std::vector<PAReportRecord> copies;
+    auto other = std::make_unique<PARecordList>();
+    for (quint64 i = 0; i < list.count(); ++i) {
+        copies.push_back(*list.at(i));
+        other->append(list.at(i));
+    }
+    list.clear();
+    for (int k = 0; k < values.size(); ++k) {
+        expectLongRecord(copies[size_t(k)], k, values[k]);
+        expectLongRecord(*other->at(quint64(k)), k, values[k]);
+    }
+    // A record appended to the list whose arena holds its cells shares them.
+    const quint64 used = other->arena().bytesUsed();
+    other->append(other->at(1));
+    EXPECT_EQ(other->arena().bytesUsed(), used);
+    expectLongRecord(*other->at(values.size()), 1, values[1]);
+}
+
+TEST(PAReportRecordArena, WritesIntoListElementsKeepTheOtherCells) {
+    const QVector<QVariant> values = longValues();
+    PARecordList list;
+    for (int k = 0; k < values.size(); ++k) {
+        const PAReportRecord r = longRecord(k, values[k]);
+        list.append(&r);
+    }
+    const PAReportRecord before = *list.at(2);
+    PAReportRecord* e = list.at(2);
+    e->cells.setInt(0, 99);                        // a number in front of the long cells
+    e->cells[7] = QString(500, QLatin1Char('z'));  // a long cell rewritten
+    e->cells.setBytes(13, QByteArray(45, '\x07')); // a new long cell
+    e->cells.setNull(12);
+    EXPECT_EQ(e->cells.toInt(0), 99);
+    EXPECT_EQ(e->cells.value(7).toString(), QString(500, QLatin1Char('z')));
+    EXPECT_EQ(e->cells.value(13).toByteArray(), QByteArray(45, '\x07'));
+    EXPECT_TRUE(e->cells.isNull(12));
+    EXPECT_EQ(e->cells.value(19).toString(), QString::number(2));
+    // A copy taken before the writes and the neighbours are untouched.
+    expectLongRecord(before, 2, values[2]);
+    expectLongRecord(*list.at(1), 1, values[1]);
+    expectLongRecord(*list.at(3), 3, values[3]);
+    // A long cell written from a view of the record's own bytes.
+    const uchar* p = nullptr;
+    int n = 0;
+    ASSERT_TRUE(e->cells.bytesView(13, &p, &n));
+    e->cells.setBytes(3, p, n);
+    EXPECT_EQ(e->cells.value(3).toByteArray(), QByteArray(45, '\x07'));
+    EXPECT_EQ(e->cells.value(13).toByteArray(), QByteArray(45, '\x07'));
+}
+
+TEST(PAReportRecordArena, ClearedReportRefillsWithOtherRecords) {
+    PARecordList list;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        list.clear();
+        EXPECT_EQ(list.arena().bytesUsed(), 0u);
+        PAReportRecord r;
+        const int n = 2000 + round * 1000;
+        for (int k = 0; k < n; ++k) {
+            r.clearCells();
+            r.timestamp = quint64(k);
+            r.cells.setInt(0, k + round);
+            // Short and long records alternate, by round in another pattern.
+            const int len = (k + round) % 3 == 0 ? 4 : 40 + (k % 50);
+            r.cells.setBytes(3, QByteArray(len, char(k + round)));
+            r.cells.setLatin1(4, "ok", 2);
+            list.append(&r);
+        }
+        ASSERT_EQ(list.count(), quint64(n));
+        for (int k = 0; k < n; ++k) {
+            const PAReportRecord* e = list.at(quint64(k));
+            const int len = (k + round) % 3 == 0 ? 4 : 40 + (k % 50);
+            ASSERT_EQ(e->cells.toInt(0), k + round) << k;
+            ASSERT_EQ(e->cells.value(3).toByteArray(), QByteArray(len, char(k + round))) << k;
+            ASSERT_EQ(e->cells.value(4).toString(), QStringLiteral("ok")) << k;
+            ASSERT_EQ(e->cells.inArena(), len > 30) << k;
+        }
+    }
+}
+
+TEST(PAReportRecordArena, ClearedBuilderLeavesItsCopiesAlone) {
+    PAReportRecord builder;
+    builder.cells.setBytes(2, QByteArray(100, 'x'));
+    builder.cells.setInt(5, 5);
+    const PAReportRecord copy = builder; // shares the block
+    builder.clearCells();
+    EXPECT_FALSE(builder.cells.isSpilled());
+    EXPECT_TRUE(builder.cells.isNull(2));
+    builder.cells.setBytes(2, QByteArray(100, 'y'));
+    builder.cells.setInt(5, 6);
+    EXPECT_EQ(copy.cells.value(2).toByteArray(), QByteArray(100, 'x'));
+    EXPECT_EQ(copy.cells.toInt(5), 5);
+    // Filled again after clearing, the kept block holds short cells too.
+    PAReportRecord again = builder;
+    again.clearCells(); // shared: let go, not emptied in place
+    EXPECT_EQ(builder.cells.value(2).toByteArray(), QByteArray(100, 'y'));
+    builder.clearCells();
+    builder.cells.setInt(0, 1);
+    builder.cells.setText(1, QStringLiteral("short"));
+    EXPECT_EQ(builder.cells.toInt(0), 1);
+    EXPECT_EQ(builder.cells.value(1).toString(), QStringLiteral("short"));
+    PARecordList list;
+    list.append(&builder);
+    EXPECT_FALSE(list.at(0)->cells.isSpilled()); // short cells go inside
+    EXPECT_TRUE(*list.at(0) == builder);
+}
+
+TEST(PAReportRecordArena, TextViewsAndLatin1Cells) {
+    PAReportRecord r;
+    r.cells.setLatin1(0,
+                      "\xb0"
+                      "C",
+                      2);
+    r.cells.setText(1, QString::fromUtf8("\xE4\xBD\xA0"));
+    r.cells.setText(2, QString(80, QLatin1Char('q')));
+    const char* p = nullptr;
+    int n = 0;
+    ASSERT_TRUE(r.cells.textView(0, &p, &n));
+    EXPECT_EQ(QByteArray(p, n), QByteArray("\xb0"
+                                           "C"));
+    EXPECT_EQ(r.cells.value(0).toString(), QString::fromLatin1("\xb0"
+                                                               "C"));
+    EXPECT_FALSE(r.cells.textView(1, &p, &n)); // past Latin-1: no view
+    EXPECT_EQ(r.cells.type(1), PARecordCells::Text);
+    EXPECT_EQ(r.cells.value(1).toString(), QString::fromUtf8("\xE4\xBD\xA0"));
+    ASSERT_TRUE(r.cells.textView(2, &p, &n));
+    EXPECT_EQ(n, 80);
+    EXPECT_FALSE(r.cells.textView(3, &p, &n));
 }
 
 } // namespace
