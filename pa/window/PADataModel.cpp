@@ -4,6 +4,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PARecordText.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PATimeText.h"
 #include "pa/report/PAFilterModel.h"
 
 #include <QColor>
@@ -85,50 +86,16 @@ RawSplit splitRaw(const uchar* a, int size) {
 
 // ---- time texts -------------------------------------------------------------
 
+// The table shows the same texts the export writes.
 QString patime::elapsedText(quint64 p) {
-    const quint64 hours = p / 3600000000000000ULL;
-    const quint64 minutes = (p / 60000000000000ULL) % 60;
-    const quint64 seconds = (p / 1000000000000ULL) % 60;
-    const quint64 n = (p / 1000) % 1000000000ULL;
-    QString s;
-    if (hours)
-        s += QString::number(hours) + QLatin1Char(':');
-    if (!s.isEmpty())
-        s += pad(minutes, 2) + QLatin1Char(':');
-    else if (minutes)
-        s += QString::number(minutes) + QLatin1Char(':');
-    s += s.isEmpty() ? QString::number(seconds) : pad(seconds, 2);
-    s += QLatin1Char('.') + pad(n / 1000000, 3) + QLatin1Char('.') + pad((n % 1000000) / 1000, 3) +
-         QLatin1Char('.') + pad(n % 1000, 3);
-    return s;
+    char buf[patext::kMaxTimeText];
+    return QString::fromLatin1(buf, int(patext::writeElapsed(buf, p) - buf));
 }
 
 QString patime::deltaText(quint64 start, quint64 end, bool inNs) {
-    static const quint64 limits[] = {1000000ULL, 1000000000ULL, 1000000000000ULL, 1000000000000000ULL};
-    static const char* const units[] = {"ns", "us", "ms", "s"};
-    if (start == kNoTime)
-        return QStringLiteral(" 0");
-    if (end < start)
-        return QString();
-    const quint64 d = end - start;
-    int u = -1;
-    if (inNs) {
-        u = 0;
-    } else {
-        for (int k = 0; k < 4 && u < 0; ++k)
-            if (d < limits[k])
-                u = k;
-    }
-    if (u < 0)
-        return QStringLiteral(" %1.%2s")
-            .arg(d / 1000000000000ULL)
-            .arg(pad((d % 1000000000000ULL) / 10000000000ULL, 2));
-    const quint64 unit = limits[u] / 1000;
-    const QString i = QString::number(d / unit).rightJustified(3, QLatin1Char('0'));
-    if (u == 0)
-        return QStringLiteral(" %1.000%2").arg(i, QLatin1String(units[0]));
-    const quint64 rest = d % unit;
-    return QStringLiteral(" %1.%2%3").arg(i, pad(rest / (limits[u] / 1000000), 3), QLatin1String(units[u]));
+    char buf[patext::kMaxTimeText];
+    const char* e = patext::writeDelta(buf, start, end, inNs);
+    return e ? QString::fromLatin1(buf, int(e - buf)) : QString();
 }
 
 void patime::absoluteText(const QDateTime& start, quint64 diff, quint64 prev, bool showDate, QString* time,
