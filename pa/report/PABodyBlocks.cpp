@@ -217,13 +217,13 @@ void setNumberCell(PARecordCells& c, int i, qint64 v) {
         c.setValue(i, QVariant(qulonglong(v)));
 }
 
-// A text field through the look-ahead into the reader's scratch text (no
-// allocation once it has grown); null for length 0.
-bool readText(InBuf& in, QString* out, bool* isNull, QString* why) {
+// The characters of a stored text field up to its first zero, in place in
+// the look-ahead; *n is 0 for a null text.
+bool takeText(InBuf& in, const char** p, int* n, QString* why) {
     quint32 len = 0;
+    *n = 0;
     if (!in.u32(&len))
         return false;
-    *isNull = len == 0;
     if (len == 0)
         return true;
     if (len > quint32(kMaxTextBytes) + 1) {
@@ -233,8 +233,21 @@ bool readText(InBuf& in, QString* out, bool* isNull, QString* why) {
     in.owed += len;
     if (!in.need(int(len)))
         return false;
-    const uchar* p = in.take(int(len));
-    const int n = int(qstrnlen(reinterpret_cast<const char*>(p), len));
+    *p = reinterpret_cast<const char*>(in.take(int(len)));
+    *n = int(qstrnlen(*p, len));
+    return true;
+}
+
+// A text field through the look-ahead into the reader's scratch text (no
+// allocation once it has grown); null for length 0.
+bool readText(InBuf& in, QString* out, bool* isNull, QString* why) {
+    const char* p = nullptr;
+    int n = 0;
+    if (!takeText(in, &p, &n, why))
+        return false;
+    *isNull = p == nullptr;
+    if (*isNull)
+        return true;
     out->resize(n);
     QChar* d = out->data();
     for (int k = 0; k < n; ++k)
@@ -262,21 +275,13 @@ bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QStrin
     }
     if (f == 2) {
         // Latin-1 characters up to the first zero, straight into the cell.
-        quint32 len = 0;
+        const char* p = nullptr;
+        int n = 0;
         in.owed += 4;
-        if (!in.u32(&len))
+        if (!takeText(in, &p, &n, why))
             return false;
-        if (len == 0)
-            return true;
-        if (len > quint32(kMaxTextBytes) + 1) {
-            *why = tr("records block: a text of %1 bytes is out of range").arg(len);
-            return false;
-        }
-        in.owed += len;
-        if (!in.need(int(len)))
-            return false;
-        const char* p = reinterpret_cast<const char*>(in.take(int(len)));
-        c.setLatin1(i, p, int(qstrnlen(p, len)));
+        if (p)
+            c.setLatin1(i, p, n);
         return true;
     }
     if (f == 3 || f == 12) {
