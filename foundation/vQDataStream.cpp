@@ -1,8 +1,9 @@
 #include "foundation/vQDataStream.h"
 
+#include "foundation/CpuCount.h"
+
 #include <QDataStream>
 #include <QRect>
-#include <QThread>
 #include <QtEndian>
 
 #include <deque>
@@ -113,7 +114,7 @@ void vQDataStream::resetBufferStream() {
 }
 
 int vQDataStream::maxBlocksInFlight() {
-    return qBound(1, QThread::idealThreadCount(), 4);
+    return qBound(1, usableCpuCount(), 4);
 }
 
 void vQDataStream::writeBlock() {

@@ -1,7 +1,8 @@
 #include "pa/report/PAReportWriter.h"
 
+#include "foundation/CpuCount.h"
+
 #include <QIODevice>
-#include <QThread>
 #include <QXmlStreamReader>
 
 #include <condition_variable>
@@ -200,7 +201,7 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
     // Rows go in blocks of 1000, the checks before each, in order. A source
     // that may be read from several threads has its blocks rendered ahead by
     // workers into a ring of slots while this thread writes.
-    const int threads = source.concurrentReads() ? qMax(1, QThread::idealThreadCount()) : 1;
+    const int threads = source.concurrentReads() ? qMax(1, usableCpuCount()) : 1;
     const int blocks = (rows + kCheckRows - 1) / kCheckRows;
     const double step = rows > 0 ? 10000.0 / rows : 0;
     struct Slot {

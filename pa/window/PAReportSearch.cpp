@@ -1,4 +1,6 @@
 #include "pa/window/PAReportSearch.h"
+
+#include "foundation/CpuCount.h"
 #include "pa/report/PAFilterModel.h"
 
 #include "pa/framework/PAReportColumns.h"
@@ -211,7 +213,7 @@ template <typename Scan> int firstHit(int from, int limit, const volatile char* 
     int hit = scan(from, local, nullptr);
     if (hit >= 0 || local >= limit || (abort && *abort))
         return hit;
-    const int threads = qMax(1, QThread::idealThreadCount());
+    const int threads = qMax(1, usableCpuCount());
     std::atomic<int> next{0};
     std::atomic<int> best{INT_MAX};
     auto worker = [&] {
