@@ -357,6 +357,20 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
         out.setEnd(patext::writeUInt(out.room(16), quint32(rec.cells.toInt(cell))));
         return true;
     }
+    const char* text;
+    int n;
+    if (rec.cells.textView(cell, &text, &n)) {
+        // Latin-1 in place, in pieces so that a long text asks for bounded room.
+        for (int done = 0; done < n;) {
+            const int m = qMin(n - done, 2048);
+            char* p = out.room(2 * m);
+            for (int k = 0; k < m; ++k)
+                p = writeLatin1(p, uchar(text[done + k]));
+            out.setEnd(p);
+            done += m;
+        }
+        return false;
+    }
     putText(out, rec.cells.value(cell).toString());
     return false;
 }
