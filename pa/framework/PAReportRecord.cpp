@@ -198,6 +198,15 @@ bool PARecordCells::bytesView(int i, const uchar** data, int* n) const {
     return true;
 }
 
+const uchar* PARecordCells::bytesOf(int i, int* n, QByteArray* keep) const {
+    const uchar* data;
+    if (bytesView(i, &data, n))
+        return data;
+    *keep = value(i).toByteArray();
+    *n = keep->size();
+    return reinterpret_cast<const uchar*>(keep->constData());
+}
+
 bool PARecordCells::textView(int i, const char** data, int* n) const {
     if (uint(i) >= uint(kCount) || rawType(m_types, i) != Text)
         return false;

@@ -58,6 +58,9 @@ public:
     int toInt(int i) const;
     // The bytes of a byte-array cell without a copy; false for other cells.
     bool bytesView(int i, const uchar** data, int* n) const;
+    // The bytes of cell i: in place for a byte-array cell, else the cell's
+    // value as a byte array, kept in *keep.
+    const uchar* bytesOf(int i, int* n, QByteArray* keep) const;
     // The Latin-1 characters of a text cell without a copy; false for other
     // cells and for texts with characters past Latin-1.
     bool textView(int i, const char** data, int* n) const;

@@ -25,15 +25,7 @@ void civilFromDays(qint64 z, qint64* y, int* m, int* d) {
 namespace patext {
 
 char* writeUIntAny(char* p, quint64 v) {
-    char tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n)
-        *p++ = tmp[--n];
-    return p;
+    return writePaddedAny(p, v, 0);
 }
 
 char* writeInt(char* p, qint64 v) {

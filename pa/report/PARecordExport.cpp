@@ -250,14 +250,9 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
         return format != 13;
     }
     case 4: {
-        const uchar* a;
         int size;
         QByteArray copy;
-        if (!rec.cells.bytesView(cell, &a, &size)) {
-            copy = rec.cells.value(cell).toByteArray();
-            a = reinterpret_cast<const uchar*>(copy.constData());
-            size = copy.size();
-        }
+        const uchar* a = rec.cells.bytesOf(cell, &size, &copy);
         if (size == 0) {
             out.put("Exception", 9);
             return true;

@@ -556,14 +556,9 @@ QVariant PADataModel::cellText(const QModelIndex& index, const PAReportRecord& r
 
 QVariant PADataModel::byteArrayText(const QModelIndex& index, const PAReportRecord& rec, int cell,
                                     int valueType, int role) const {
-    const uchar* a;
     int size;
     QByteArray copy;
-    if (!rec.cells.bytesView(cell, &a, &size)) {
-        copy = rec.cells.value(cell).toByteArray();
-        a = reinterpret_cast<const uchar*>(copy.constData());
-        size = copy.size();
-    }
+    const uchar* a = rec.cells.bytesOf(cell, &size, &copy);
     if (size == 0)
         return QStringLiteral("Exception");
     const int tag = a[0];

@@ -76,19 +76,7 @@ int cDeviceManager::scanDevices(bool showMessages, bool stackAllowed) {
 }
 
 int cDeviceManager::quietScan() {
-    const int n = m_source.realDeviceCount();
-    count = 1;
-    std::memset(selected, 0, sizeof selected);
-    if (n <= 0) {
-        demo = true;
-        foundCount = 0;
-        return count;
-    }
-    demo = false;
-    foundCount = enumerate(n);
-    if (foundCount > 0)
-        count = foundCount;
-    return count;
+    return scanDevices(false, false);
 }
 
 int cDeviceManager::deviceIndexAt(int i) const {
