@@ -1,0 +1,212 @@
+#include "pa/protocols/i3c/I3CNames.h"
+
+namespace {
+struct Range {
+    int first;
+    int last;
+    const char* name;
+};
+
+// Codes with one name over a range; single names are ranges of one. Later
+// rows do not overlap earlier ones.
+const Range kCccRanges[] = {
+    {0x00, 0x00, "ENEC"},
+    {0x01, 0x01, "DISEC"},
+    {0x06, 0x06, "RSTDAA"},
+    {0x07, 0x07, "ENTDAA"},
+    {0x08, 0x08, "DEFTGTS"},
+    {0x09, 0x09, "SETMWL"},
+    {0x0A, 0x0A, "SETMRL"},
+    {0x0B, 0x0B, "ENTTM"},
+    {0x0C, 0x0C, "SETBUSCON"},
+    {0x0D, 0x11, "MIPI Reserved"},
+    {0x12, 0x12, "ENDXFER"},
+    {0x13, 0x1F, "MIPI Reserved"},
+    {0x28, 0x28, "SETXTIME"},
+    {0x29, 0x29, "SETAASA"},
+    {0x2A, 0x2A, "RSTACT"},
+    {0x2B, 0x2B, "DEFGRPA"},
+    {0x2C, 0x2C, "RSTGRPA"},
+    {0x2D, 0x2D, "MLANE"},
+    {0x2E, 0x48, "MIPI Sensor WG Reserved"},
+    {0x49, 0x57, "MIPI Reserved for other WG's"},
+    {0x58, 0x58, "DBGACTION"},
+    {0x59, 0x5B, "MIPI Debug WG Reserved"},
+    {0x5C, 0x60, "MIPI RIO WG Reserved"},
+    {0x61, 0x61, "SETHID"},
+    {0x62, 0x62, "DEVCTRL"},
+    {0x63, 0x7F, "Vendor Extension"},
+    {0x80, 0x80, "ENEC"},
+    {0x81, 0x81, "DISEC"},
+    {0x86, 0x86, "RSTDAA"},
+    {0x87, 0x87, "SETDASA"},
+    {0x88, 0x88, "SETNEWDA"},
+    {0x89, 0x89, "SETMWL"},
+    {0x8A, 0x8A, "SETMRL"},
+    {0x8B, 0x8B, "GETMWL"},
+    {0x8C, 0x8C, "GETMRL"},
+    {0x8D, 0x8D, "GETPID"},
+    {0x8E, 0x8E, "GETBCR"},
+    {0x8F, 0x8F, "GETDCR"},
+    {0x90, 0x90, "GETSTATUS"},
+    {0x91, 0x91, "GETACCCR"},
+    {0x92, 0x92, "ENDXFER"},
+    {0x93, 0x93, "SETBRGTGT"},
+    {0x94, 0x94, "GETMXDS"},
+    {0x95, 0x95, "GETCAPS"},
+    {0x96, 0x96, "SETROUTE"},
+    {0x97, 0x97, "D2DXFER"},
+    {0x98, 0x98, "SETXTIME"},
+    {0x99, 0x99, "GETXTIME"},
+    {0x9A, 0x9A, "RSTACT"},
+    {0x9B, 0x9B, "SETGRPA"},
+    {0x9C, 0x9C, "RSTGRPA"},
+    {0x9D, 0x9D, "MLANE"},
+    {0x9E, 0xBF, "MIPI Sensor WG Reserved"},
+    {0xC0, 0xD6, "MIPI Reserved for other WG's"},
+    {0xD7, 0xD7, "DBGOPCODE"},
+    {0xD8, 0xD8, "DBGACTION"},
+    {0xD9, 0xDA, "MIPI Debug WG Reserved"},
+    {0xDB, 0xDF, "MIPI RIO WG Reserved"},
+    {0xE0, 0xE0, "DEVCAP"},
+    {0xE1, 0xFE, "Vendor Extension"},
+    {0xFF, 0xFF, "MIPI Sensor WG Reserved"},
+};
+
+// Type numbers 0-65; the gaps are empty names.
+const char* const kTypeNames[kI3CTypeNameCount] = {"IDLE",
+                                                   "WAIT_ADDR",
+                                                   "I2C_STATIC",
+                                                   "WAIT_CCC",
+                                                   "TYPE_WAIT_DEFINING_BYTE",
+                                                   "Broadcast",
+                                                   "Direct",
+                                                   "Private",
+                                                   "Broadcast",
+                                                   "HDR",
+                                                   "HDR-DDR",
+                                                   "HDR-TSP",
+                                                   "HDR-TSL",
+                                                   "HDR-BT",
+                                                   "HDR-ML",
+                                                   "Hot-Join",
+                                                   "HDR Restart",
+                                                   "HDR Exit",
+                                                   "IBI",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "DDR",
+                                                   "TSL",
+                                                   "TSP",
+                                                   "BT",
+                                                   "ML",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "",
+                                                   "S",
+                                                   "Sr",
+                                                   "Address",
+                                                   "Wr",
+                                                   "Rd",
+                                                   "CCC",
+                                                   "Premble",
+                                                   "Data",
+                                                   "A",
+                                                   "N",
+                                                   "Tbit",
+                                                   "Parity",
+                                                   "P",
+                                                   "HDR_RESTART",
+                                                   "HDR Cmd",
+                                                   "HDR Data",
+                                                   "HDR CRC",
+                                                   "HDR_EXIT"};
+
+QStringList buildNames() {
+    QStringList names;
+    names.reserve(kI3CTypeNameBase + kI3CTypeNameCount);
+    for (int code = 0; code < 256; ++code)
+        names.append(QString());
+    // The numbered families.
+    for (int k = 0; k < 4; ++k) {
+        names[0x02 + k] = names[0x82 + k] = QStringLiteral("ENTAS%1").arg(k);
+    }
+    for (int k = 0; k < 8; ++k)
+        names[0x20 + k] = QStringLiteral("ENTHDR%1").arg(k);
+    for (const Range& r : kCccRanges)
+        for (int code = r.first; code <= r.last; ++code)
+            names[code] = QString::fromLatin1(r.name);
+    for (const char* t : kTypeNames)
+        names.append(QString::fromLatin1(t));
+    return names;
+}
+} // namespace
+
+const QStringList& I3cNameList() {
+    static const QStringList names = buildNames();
+    return names;
+}
+
+QString i3cCccName(int code) {
+    return I3cNameList().at(code & 0xFF);
+}
+
+QString i3cTypeName(int type) {
+    if (type < 0 || type >= kI3CTypeNameCount)
+        return QString();
+    return I3cNameList().at(kI3CTypeNameBase + type);
+}
+
+int i3cCccPayloadLength(int code) {
+    const unsigned c = unsigned(code);
+    if ((c >= 0x02 && c <= 0x06) || (c >= 0x20 && c <= 0x23) || c == 0x29 || (c >= 0x82 && c <= 0x86))
+        return 0;
+    switch (c) {
+    case 0x00:
+    case 0x01:
+    case 0x0B:
+    case 0x2A:
+    case 0x80:
+    case 0x81:
+    case 0x87:
+    case 0x88:
+    case 0x8E:
+    case 0x8F:
+    case 0x91:
+    case 0x9A:
+        return 1;
+    case 0x09:
+    case 0x0A:
+    case 0x89:
+    case 0x8A:
+    case 0x8B:
+    case 0x8C:
+    case 0x90:
+        return 2;
+    case 0x99:
+        return 4;
+    case 0x8D:
+        return 6;
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,203 @@
+#include "pa/protocols/i3c/I3COpsRow.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/i3c/I3CNames.h"
+#include "pa/protocols/i3c/cI3CFilter.h"
+#include "pa/protocols/i3c/cI3CParam.h"
+#include "pa/protocols/i3c/cI3CStat.h"
+#include "pa/protocols/i3c/cPAI3C_FWData.h"
+
+#include <cstring>
+
+namespace {
+// The type number of a Type cell or a command code of a Common Command
+// Codes cell (bit 17 set).
+constexpr int kCommandBit = 0x20000;
+
+cI3CParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI3CParam*>(i->param) : nullptr;
+}
+cPAI3C_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPAI3C_FWData*>(i->decoder) : nullptr;
+}
+cI3CStat* statOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI3CStat*>(i->stat) : nullptr;
+}
+cI3CFilter* filterOf(PAProtocolInstance* i) {
+    return i ? static_cast<cI3CFilter*>(i->filter) : nullptr;
+}
+
+int* newColumnOrder() {
+    int* order = new int[8];
+    std::memcpy(order, kI3CColumnOrder, sizeof kI3CColumnOrder);
+    return order;
+}
+} // namespace
+
+void i3cReplaceColumns(PAProtocolInstance* instance, const PAColumnInfo* table) {
+    if (!instance || !instance->mainColumns || !table)
+        return;
+    delete instance->mainColumns;
+    instance->mainColumns = new PAReportColumns(table);
+    delete[] instance->mainColumnOrder;
+    instance->mainColumnOrder = newColumnOrder();
+}
+
+int i3cCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(i3cColumnsInUse());
+    auto* param = new cI3CParam;
+    auto* decoder = new cPAI3C_FWData(instance, instance->mainColumns->count(), param);
+    instance->param = param;
+    instance->decoder = decoder;
+    instance->stat = new cI3CStat(instance);
+    instance->filter = new cI3CFilter(instance, decoder);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = newColumnOrder();
+    return 1;
+}
+
+void i3cReleaseInstance(PAProtocolInstance*) {}
+
+int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPAI3C_FWData* d = decoderOf(instance);
+    if (!d || !paramOf(instance))
+        return 0;
+    if (phase == 3)
+        d->beginI3CCapture(bytes);
+    d->resetWordState();
+    if (phase == 0)
+        d->runWordHook();
+    if (!d->setInput(words, bytes))
+        return 0;
+    for (;;) {
+        const int r = d->nextWord();
+        if (r == cPAFWData::kProtocolWord)
+            d->processWord();
+        else if (r == cPAFWData::kNoWord)
+            break;
+    }
+    return d->dataLostCount();
+}
+
+int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cI3CParam* param = paramOf(instance);
+    if (!param || !out)
+        return 0;
+    *out = param->buildDeviceConfig();
+    return kI3CDeviceConfigSize;
+}
+
+int i3cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
+    cI3CParam* param = paramOf(instance);
+    return param ? param->copyBlob(out, maxLen) : 0;
+}
+
+bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    cI3CParam* param = paramOf(instance);
+    if (!param)
+        return false;
+    // The layout follows the settings actually taken: a refused blob leaves
+    // both as they were. The marker is read from the taken blob, which an
+    // older, shorter blob may not reach on its own.
+    const bool taken = param->setParam(blob);
+    if (taken && blob && instance->mainColumns) {
+        const PAColumnInfo* wanted = i3cColumnsForMarker(param->blob().header.layoutSelector);
+        if (wanted != i3cColumnsInUse()) {
+            setI3CColumnsInUse(wanted);
+            i3cReplaceColumns(instance, wanted);
+        } else if (*instance->mainColumns != PAReportColumns(wanted)) {
+            i3cReplaceColumns(instance, wanted);
+        }
+    }
+    return taken;
+}
+
+void* i3cGetParamData(PAProtocolInstance* instance) {
+    cI3CParam* param = paramOf(instance);
+    return param ? &param->blob() : nullptr;
+}
+
+bool i3cGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
+    cI3CParam* param = paramOf(instance);
+    return param && param->getPortSelection(out, len);
+}
+
+QList<PTC_STAT>* i3cGetStatList(PAProtocolInstance* instance, int) {
+    cI3CStat* stat = statOf(instance);
+    return stat ? stat->snapshot(instance) : nullptr;
+}
+
+void i3cAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
+                      PARecordList* secondaryList) {
+    if (cPAI3C_FWData* d = decoderOf(instance))
+        d->attachOutputs(mainList, store, extra, secondaryList);
+}
+
+int i3cGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
+    cI3CFilter* f = filterOf(instance);
+    return f ? f->getBlob(out, maxLen) : 0;
+}
+
+bool i3cSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
+    cI3CFilter* f = filterOf(instance);
+    return f && f->setFilter(blob, which);
+}
+
+bool i3cPrepareFilter(PAProtocolInstance*, int) {
+    return true;
+}
+
+bool i3cMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
+    cI3CFilter* f = filterOf(instance);
+    return !f || f->match(recordIndex, which);
+}
+
+QString i3cGetRecordTypeName(PAProtocolInstance*, int type) {
+    const int low = type & 0xFF;
+    if (type & kCommandBit)
+        return i3cCccName(low) + QStringLiteral("(%1)").arg(low, 2, 16, QLatin1Char('0')).toUpper();
+    return i3cTypeName(low);
+}
+
+int i3cGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                           void* extra) {
+    cI3CParam* param = paramOf(instance);
+    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
+}
+
+cPAFWData* i3cGetFWData(PAProtocolInstance* instance) {
+    return decoderOf(instance);
+}
+
+void i3cResetInstance(PAProtocolInstance* instance) {
+    if (cPAFWData* d = decoderOf(instance))
+        d->clearPending();
+    if (cI3CStat* s = statOf(instance))
+        s->rebuild();
+}
+
+void i3cResetWordState(cPAFWData* decoder) {
+    if (decoder)
+        decoder->resetWordState();
+}
+
+void i3cRunWordHook(cPAFWData* decoder) {
+    if (decoder)
+        decoder->runWordHook();
+}
+
+void registerI3COps() {
+    PAProtocolOps row = i3cOpsRow();
+    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
+        row.CreateSettingDlg = old->CreateSettingDlg;
+        row.CreateFilterWidget = old->CreateFilterWidget;
+        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
+        row.GetRecordDetail = old->GetRecordDetail;
+        row.DescribeRawData = old->DescribeRawData;
+    }
+    paRegisterProtocolOps(row);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The I3C record filter: up to eight conditions on a record's frame class and
+// command code. In "Show" mode only records that meet a condition stay; in
+// "Hide" mode those records go.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+
+class cPAI3C_FWData;
+class PAReportRecord;
+
+struct I3CFilterBlob {
+    PAFilterHeader header; // size 112, enable
+    quint8 reserved8[32];
+    quint8 showMode; // 40: 1 "Show", 0 "Hide"
+    quint8 pad41[3];
+    qint32 conditionCount;     // 44: 0 to 8
+    qint32 frameSelector[8];   // 48: 0 any, 1 to 5 a frame class
+    qint32 commandSelector[8]; // 80: 0 any, n command code n - 1
+};
+static_assert(sizeof(I3CFilterBlob) == 112, "the I3C filter blob is 112 bytes");
+static_assert(offsetof(I3CFilterBlob, showMode) == 40 && offsetof(I3CFilterBlob, conditionCount) == 44 &&
+                  offsetof(I3CFilterBlob, frameSelector) == 48 &&
+                  offsetof(I3CFilterBlob, commandSelector) == 80,
+              "I3C filter blob layout");
+
+constexpr int kI3CMaxFilterConditions = 8;
+// The record class byte a frame selector 1 to 5 asks for; -1 for others.
+int i3cFrameSelectorClass(int selector);
+
+class cI3CFilter : public cProtocolFilter {
+public:
+    cI3CFilter(PAProtocolInstance* instance, cPAI3C_FWData* decoder);
+
+    // Null resets the filter to 112 zero bytes. A blob of another size, or
+    // with a condition count outside 0 to 8, is refused and the old one kept.
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int) override { return true; }
+    bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListed(const PAReportRecord& record, int which) const override;
+    // The test on one record.
+    bool matchRecord(const PAReportRecord& record) const;
+
+    I3CFilterBlob& blob() { return m_filter; }
+
+private:
+    cPAI3C_FWData* m_decoder;
+    I3CFilterBlob m_filter;
+};

@@ -1,0 +1,167 @@
+#include "pa/protocols/i3c/cI3CParam.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <atomic>
+#include <cstring>
+
+namespace {
+#define I3C_COMMON_COLUMNS                                                                                   \
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 11, "Type", 100, false},                      \
+        {10, 11, "Common Command Codes", 200, false}, {10, 11, "S/Sr", 50, false},                           \
+        {2, 1, "Address(h)", 180, false}, {10, 11, "RW", 50, false}, {10, 11, "ACK", 50, false}, {           \
+        2, 1, "Data(h)", 250, false                                                                          \
+    }
+
+const PAColumnInfo kCurrent[] = {
+    I3C_COMMON_COLUMNS,         {2, 1, "Error", 80, false},  {2, 1, "Information", 300, false},
+    {10, 11, "End", 50, false}, {3, 4, "RAW(h)", 250, true}, {}};
+const PAColumnInfo kEarlier[] = {I3C_COMMON_COLUMNS,          {10, 11, "Stop", 50, false},
+                                 {2, 1, "Error", 80, false},  {2, 1, "Information", 300, false},
+                                 {3, 4, "RAW(h)", 250, true}, {}};
+#undef I3C_COMMON_COLUMNS
+
+// Shared by all I3C windows; a capture start on a worker thread may set it.
+std::atomic<const PAColumnInfo*> g_columnsInUse{kCurrent};
+
+constexpr quint64 kRates[3] = {4000000, 10000000, 200000000};
+const char kCustomStaticAddrFile[] = "I3C_CustomStaticAddr.bin";
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+
+} // namespace
+
+const int kI3CColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 7};
+
+const PAColumnInfo* i3cCurrentColumns() {
+    return kCurrent;
+}
+
+const PAColumnInfo* i3cEarlierColumns() {
+    return kEarlier;
+}
+
+const PAColumnInfo* i3cColumnsForMarker(quint8 marker) {
+    return marker >= kI3CCurrentLayoutMarker ? kCurrent : kEarlier;
+}
+
+const PAColumnInfo* i3cColumnsInUse() {
+    return g_columnsInUse.load();
+}
+
+void setI3CColumnsInUse(const PAColumnInfo* table) {
+    if (table)
+        g_columnsInUse.store(table);
+}
+
+cI3CParam::cI3CParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+    m_paramBuffer = new ParamBuffer;
+}
+
+void cI3CParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    I3CSettingsBlob& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laThreshold = 900;
+    s.header.extThreshold = 900;
+    s.header.layoutSelector = kI3CCurrentLayoutMarker;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    setSampleRate(kRates[1]);
+    s.setupShift = 5;
+    s.sclChannel = 14;
+    s.sdaChannel = 15;
+    s.rateIndex = 1;
+}
+
+bool cI3CParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+bool cI3CParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]) {
+    // Only the working folder's file, never one in whatever folder is current.
+    if (folder.isEmpty() || !out)
+        return 0;
+    QFile f(QDir(folder).filePath(QString::fromLatin1(kCustomStaticAddrFile)));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    char c;
+    while (n < 6 && f.getChar(&c)) {
+        const quint8 b = quint8(c);
+        if (b >= 8 && b <= 119)
+            out[n++] = b;
+    }
+    return n;
+}
+
+void i3cLADecodeDescriptor(const I3CSettingsBlob& s, const QString& folder, quint8* d) {
+    std::memset(d, 0, kI3CLADecodeDescriptorSize);
+    quint8 addresses[6];
+    const int n = i3cReadCustomStaticAddresses(folder, addresses);
+    d[0] = 1;
+    putU32(d, 5, 0x76543210u);
+    putU32(d, 9, 8);
+    if (n > 0)
+        putU32(d, 13, (quint32(n) << 24) | 0x80000u);
+    for (int k = 0; k < n; ++k) {
+        putU32(d, 17 + 8 * k, 0x30000u);
+        putU32(d, 21 + 8 * k, quint32(addresses[k]) << 16);
+    }
+    d[129] = 1;
+    quint16 flags = s.reserved200[0] ? 5 : 1;
+    if (s.reserved200[4])
+        flags |= 0x20;
+    if (s.option205)
+        flags |= 0x80;
+    putU16(d, 130, flags);
+    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
+    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
+    putU16(d, 388, 2);
+}
+
+int cI3CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut && *nameOut)
+        std::memcpy(*nameOut, "I3C", 4);
+    if (!out || len < unsigned(kI3CLADecodeDescriptorSize))
+        return 0;
+    quint8 d[kI3CLADecodeDescriptorSize];
+    i3cLADecodeDescriptor(m_settings, paWorkingFolderText(), d);
+    std::memcpy(out, d, sizeof d);
+    return 1;
+}
+
+quint8* cI3CParam::buildDeviceConfig() {
+    quint8 area[kI3CDeviceConfigSize] = {};
+    const I3CSettingsBlob& s = m_settings;
+    auto* list = reinterpret_cast<quint16*>(area);
+    const bool port = s.header.extPort != 0;
+    appendChannelMask(port ? 14 : s.sclChannel, list);
+    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
+    m_maskCursor = nullptr; // the area is a local
+    area[112] = 0;
+    area[116] = quint8(1u << (quint32(s.setupShift) & 31));
+    area[117] = 16;
+    auto* out = new quint8[kI3CDeviceConfigSize];
+    std::memcpy(out, area, sizeof area);
+    return out;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Settings of the I3C module: the 216-byte settings blob (common header, then
+// the I3C fields), the capture set-up record sent to the instrument, the LA
+// decoder descriptor, and the two report column layouts with the switch
+// between them.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+class QString;
+
+struct PAColumnInfo;
+
+constexpr int kI3CProtocolCode = 125;
+
+struct I3CSettingsBlob {
+    PAParamHeader header; // 0; layoutSelector (14) is the column-layout marker
+    qint32 setupShift;    // 120: set-up byte 116 is 1 << this
+    qint32 sclChannel;    // 124
+    qint32 sdaChannel;    // 128
+    // 132: "I3C Packet", "TE0" to "TE5", "CRC", "Parity", "Preamble", "Read NACK"
+    quint8 triggerOn[11];
+    quint8 packetConditionSet;  // 143
+    quint8 packetCondition[18]; // 144: two 64-bit words and a 16-bit word
+    quint8 reserved162[2];
+    quint8 staticAddresses[32]; // 164: kept for "I3C_StatAddr.bin"
+    qint32 rateIndex;           // 196: into {4 MHz, 10 MHz, 200 MHz}
+    quint8 reserved200[5];      // 200 and 204 are LA-decode options
+    quint8 option205;           // 205
+    quint8 reserved206[2];
+    qint32 startupMode; // 208: 0 SDR, 1 I2C, 2 HDR-DDR, 3 HDR-TSP, 4 HDR-TSL
+    quint8 reserved212[4];
+};
+static_assert(sizeof(I3CSettingsBlob) == 216, "the I3C settings blob is 216 bytes");
+static_assert(offsetof(I3CSettingsBlob, setupShift) == 120 && offsetof(I3CSettingsBlob, sdaChannel) == 128 &&
+                  offsetof(I3CSettingsBlob, triggerOn) == 132 &&
+                  offsetof(I3CSettingsBlob, packetConditionSet) == 143 &&
+                  offsetof(I3CSettingsBlob, packetCondition) == 144 &&
+                  offsetof(I3CSettingsBlob, staticAddresses) == 164 &&
+                  offsetof(I3CSettingsBlob, rateIndex) == 196 &&
+                  offsetof(I3CSettingsBlob, option205) == 205 &&
+                  offsetof(I3CSettingsBlob, startupMode) == 208,
+              "I3C settings blob layout");
+
+constexpr int kI3CDeviceConfigSize = 536;
+constexpr int kI3CLADecodeDescriptorSize = 390;
+// The markers from which on the current layout is shown, and the one a
+// capture start writes.
+constexpr quint8 kI3CCurrentLayoutMarker = 2;
+
+class cI3CParam : public cProtocolParam {
+public:
+    cI3CParam();
+
+    // A null blob restores the defaults (the protocol code survives) and
+    // is taken; otherwise the base rule.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // Reads up to six custom static addresses from "I3C_CustomStaticAddr.bin"
+    // in the working folder; nameOut, when given, receives "I3C".
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The 536-byte capture set-up record, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+
+    I3CSettingsBlob& blob() { return m_settings; }
+    const I3CSettingsBlob& blob() const { return m_settings; }
+
+private:
+    I3CSettingsBlob m_settings;
+};
+
+// Up to six custom static addresses (bytes 8 to 119, others skipped) from
+// "I3C_CustomStaticAddr.bin" in folder; 0 without the file or a folder.
+int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]);
+// The 390-byte LA decoder descriptor of the settings, with the custom
+// static addresses of folder.
+void i3cLADecodeDescriptor(const I3CSettingsBlob& settings, const QString& folder, quint8* out);
+
+// The layout with "End" (marker 2 or more) and the earlier one with "Stop".
+const PAColumnInfo* i3cCurrentColumns();
+const PAColumnInfo* i3cEarlierColumns();
+const PAColumnInfo* i3cColumnsForMarker(quint8 marker);
+// The layout in use by every I3C window of the process; new windows take it.
+const PAColumnInfo* i3cColumnsInUse();
+void setI3CColumnsInUse(const PAColumnInfo* table);
+// {7, 0, 1, 2, 3, 4, 5, 7}
+extern const int kI3CColumnOrder[8];

@@ -1,0 +1,47 @@
+#include "pa/protocols/i3c/cI3CStat.h"
+
+#include <QMutexLocker>
+
+namespace {
+struct Template {
+    qint16 id;
+    qint16 children;
+    const char* caption;
+};
+const Template kChildren[] = {
+    {9, 10, "Error Type"},
+    {11, 0, "DDR CRC ERR"},
+    {12, 0, "DDR PREAMBLE ERR"},
+    {13, 0, "DDR PARITY ERR"},
+    {14, 0, "TE0"},
+    {15, 0, "TE1"},
+    {16, 0, "TE2"},
+    {17, 0, "TE3"},
+    {18, 0, "TE4"},
+    {19, 0, "TE5"},
+    {20, 0, "DDR Read Cmd NACK"},
+};
+
+PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int count) {
+    PTC_STAT s;
+    s.id = id;
+    s.subCount = children;
+    s.setCaption(caption);
+    s.key = 0;
+    s.count = count;
+    s.bytes = -1;
+    return s;
+}
+} // namespace
+
+cI3CStat::cI3CStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
+
+void cI3CStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+    PTC_STAT root = makeItem(1, 0, "I3C Bus", -1);
+    root.children = new QList<PTC_STAT>;
+    for (const Template& t : kChildren)
+        root.children->append(makeItem(t.id, t.children, t.caption, 0));
+    m_current.append(root);
+}
