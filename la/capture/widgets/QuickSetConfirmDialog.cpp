@@ -2,6 +2,7 @@
 
 #include "foundation/Formatting.h"
 #include "foundation/TriggerTypes.h"
+#include "resources/MainIcons.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -47,6 +48,7 @@ QFrame* line(const QString& name, QWidget* parent) {
 QuickSetConfirmDialog::QuickSetConfirmDialog(const QString& strName, const QuickSetParam& recommended,
                                              const QuickSetParam& current, int iPorts, QWidget* parent)
     : QDialog(parent), iPortCount(iPorts), pRecommended(&recommended) {
+    initMainIconResources();
     setObjectName(QStringLiteral("QuickSetConfirmDialog"));
     resize(637, 392);
     setFont(QFont(QStringLiteral("Arial")));
