@@ -88,7 +88,9 @@ struct DecodeDataSetting {
     int32_t colourIndex;
     int32_t reserved204; /* the host writes 4 */
     int64_t triggerTime;
-    uint64_t reserved216; /* report item limit of some hosts; 0 here */
+    /* Non-zero only while a host runs the plug-in in stream (live) mode through
+     * InitProc, DecodeProc and ReportProc; the analyzer itself never sets it. */
+    uint64_t streamWord;
     uint8_t reserved224[24];
     int32_t dialogResult;
     int32_t reserved252;
@@ -134,7 +136,7 @@ VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, captureEnd) == 192, "offset"
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, colourIndex) == 200, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved204) == 204, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, triggerTime) == 208, "offset");
-VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved216) == 216, "offset");
+VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, streamWord) == 216, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, dialogResult) == 248, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, reserved252) == 252, "offset");
 VQ_PLUGIN_STATIC_ASSERT(offsetof(DecodeDataSetting, sampleRate) == 256, "offset");

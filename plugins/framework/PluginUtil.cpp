@@ -2,9 +2,11 @@
 #include "plugins/framework/PluginInterface.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +184,39 @@ void channelLabel(uint32_t displayFlags, int channel, char* text, int size) {
     } else {
         snprintf(text, size_t(size), " CH %d", channel);
     }
+}
+
+int32_t channelNameText(const DecodeDataSetting* context, int role, const char* const* roleNames,
+                        int roleCount, char* text, int size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    const int channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
+    const char* name = roleNames && role >= 0 && role < roleCount && roleNames[role] ? roleNames[role] : "";
+    snprintf(text, size_t(size), "%d %s", channel, name);
+    return 1;
+}
+
+const char* liveModeNotice() {
+    return "Live mode does not support waveform drawing or audio output (both need the whole capture, "
+           "and a live capture has no \"whole\"). The decode is shown as text instead. To use drawing or "
+           "audio, turn Live mode off and decode the saved capture.";
+}
+
+bool liveModeNoticeNeeded(const DecodeDataSetting* context, bool a, bool b, bool c) {
+    return context && context->streamWord != 0 && (a || b || c);
+}
+
+bool takePendingFlags(const DecodeDataSetting* context, bool* a, bool* b, bool* c) {
+    if (!context || context->streamWord == 0)
+        return false;
+    bool any = false;
+    for (bool* flag : {a, b, c}) {
+        if (flag && *flag) {
+            *flag = false;
+            any = true;
+        }
+    }
+    return any;
 }
 
 uint32_t backgroundColour(int index) {
@@ -364,44 +399,57 @@ uint32_t getFileAttributesUtf8(const char* path) {
     return S_ISDIR(st.st_mode) ? kFileAttributeDirectory : kFileAttributeNormal;
 }
 
-bool makeTempFileName(char* out, size_t size) {
+namespace {
+
+// Creates the next temporary name exclusively, so that neither another process
+// taking the same pid and counter nor a planted link can hand us its file.
+// Returns the descriptor and the name, or -1.
+int createNextTempFile(char* out, size_t size, int maxTries) {
     if (!out || size == 0)
-        return false;
+        return -1;
     char dir[260];
     tempDirectory(dir, sizeof dir);
     char name[600];
-    for (int tries = 0; tries < 100000; ++tries) {
+    for (int tries = 0; tries < maxTries; ++tries) {
         const long counter = long(++g_tempCounter);
-        snprintf(name, sizeof name, "%sVq%lld_%ld.tmp", dir, (long long)time(nullptr) * 1000, counter);
-        if (getFileAttributesUtf8(name) == kInvalidFileAttributes) {
-            if (strlen(name) >= size)
-                return false;
-            strcpy(out, name);
-            return true;
+        snprintf(name, sizeof name, "%sVq%" PRId64 "_%ld.tmp", dir, int64_t(time(nullptr)) * 1000, counter);
+        if (strlen(name) >= size)
+            return -1;
+        const int fd = createFileUtf8(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            memcpy(out, name, strlen(name) + 1);
+            return fd;
         }
+        if (errno != EEXIST)
+            return -1; // a missing or unwritable folder: another name will not help
     }
-    return false;
+    return -1;
+}
+
+} // namespace
+
+bool makeTempFileName(char* out, size_t size) {
+    const int fd = createNextTempFile(out, size, 100000);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }
 
 FILE* createTempFile(char* path, size_t size, int maxTries) {
-    for (int tries = 0; tries < maxTries; ++tries) {
-        if (!makeTempFileName(path, size))
-            return nullptr;
-        const int fd = createFileUtf8(path, O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+    const int fd = createNextTempFile(path, size, maxTries);
+    if (fd < 0) {
+        if (path && size > 0)
             path[0] = 0;
-            return nullptr; // missing or unwritable folder: another name will not help
-        }
-        FILE* f = fdopen(fd, "w+b");
-        if (f)
-            return f;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "w+b");
+    if (!f) {
         close(fd);
         unlink(path);
+        path[0] = 0;
     }
-    path[0] = 0;
-    return nullptr;
+    return f;
 }
 
 } // namespace vqplugin

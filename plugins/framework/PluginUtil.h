@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+struct DecodeDataSetting;
+
 namespace vqplugin {
 
 // --- value formatting ---
@@ -27,6 +29,20 @@ const char (*asciiNameTable())[8];
 // " A0" group letter and index (bit 12, 32 channels a group, from "B" with bit
 // 11), else " DSO 1" counting from 1 (bit 8), else " CH 0". Starts with a blank.
 void channelLabel(uint32_t displayFlags, int channel, char* text, int size);
+// The body of the ChannelName export: "<channel of the role> <role name>", the
+// name taken from the plug-in's `roleNames` (an empty name past `roleCount`).
+// 1, or 0 for a null context or text.
+int32_t channelNameText(const DecodeDataSetting* context, int role, const char* const* roleNames,
+                        int roleCount, char* text, int size);
+
+// --- live (stream) mode guard ---
+// Drawing and audio need the whole capture, which a live host never has.
+const char* liveModeNotice();
+// True when the context runs in stream mode and any of the requests is made.
+bool liveModeNoticeNeeded(const DecodeDataSetting* context, bool a, bool b, bool c);
+// In stream mode: clears each pending flag that is set (null ones skipped) and
+// tells whether any was; outside it leaves them alone and returns false.
+bool takePendingFlags(const DecodeDataSetting* context, bool* a, bool* b, bool* c);
 
 // --- palette (COLORREF 0x00BBGGRR); an index outside 0..15 gives 0 ---
 uint32_t backgroundColour(int index);
@@ -56,10 +72,12 @@ constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
 constexpr uint32_t kFileAttributeDirectory = 0x10u;
 constexpr uint32_t kFileAttributeNormal = 0x80u;
 uint32_t getFileAttributesUtf8(const char* path); // kInvalidFileAttributes when nothing is there
-// "<dir>Vq<seconds*1000>_<counter>.tmp" for a name that does not exist yet.
+// "<dir>Vq<seconds*1000>_<counter>.tmp": creates that file, empty, exclusively
+// (a name that exists, a planted link included, takes the next counter) and
+// writes its name into `out`. False when the folder takes no file or the name
+// does not fit.
 bool makeTempFileName(char* out, size_t size);
-// Creates a fresh temporary file exclusively (never reusing a planted name or
-// link) and opens it "w+b". Writes its name into `path`; null after maxTries.
+// The same file opened "w+b"; null when none could be made.
 FILE* createTempFile(char* path, size_t size, int maxTries = 1000);
 
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last

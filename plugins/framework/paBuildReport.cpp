@@ -9,14 +9,22 @@
 
 paBuildReport::~paBuildReport() {
     section.close();
-    codes.release();
-    positions.release();
 }
 
 int64_t paBuildReport::itemCount() const {
     const int64_t c = codes.count();
     const int64_t p = positions.count();
     return c < p ? c : p;
+}
+
+bool paBuildReport::reportContinues(const DecodeDataSetting* context, int64_t i, int64_t limit) const {
+    if (!context)
+        return i < limit;
+    if (abortRequested(context))
+        return false;
+    if (context->streamWord != 0)
+        return i < itemCount();
+    return i < limit;
 }
 
 void paBuildReport::resetArrays() {
@@ -164,7 +172,7 @@ int32_t runStreamDecode(paBuildReport* d, DecodeDataSetting* context, const Host
         d->codes.bindStream(table, 1);
         if (reportPass) {
             const int64_t n = d->itemCount();
-            if (n > 0)
+            if (n > 0 || context->streamWord != 0)
                 d->buildReport(context, n);
             return 1;
         }

@@ -13,20 +13,23 @@
 // holds a complete small example; plugins/i2c/ is the full reference. A decode
 // that must run near memory speed walks paSampleCursor::nextChanges batches and
 // asks paProgress, as VkI2C::decode does.
+//
+// A plug-in with the stream interface adds VQ_PLUGIN_STREAM_EXPORTS(<decoder>);
+// its report pass then loops with reportContinues(), which in stream mode runs
+// to the newest item the host holds, and answers drawing or audio requests in
+// stream mode with vqplugin::liveModeNotice() (PluginUtil.h).
+#include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paReportWriter.h"
 #include "plugins/framework/paResultArray.h"
 
 #include <cstdint>
-#include <new>
-
-struct DecodeDataSetting;
-struct HostStreamTable;
-struct PluginInfo;
+#include <memory>
 
 class paBuildReport {
 public:
     paBuildReport() = default;
-    // Closes the report section and releases both arrays (deleting their spill files).
+    // Closes the report section; the arrays release their storage (deleting
+    // their spill files) unless they are bound to host streams, which stay the host's.
     virtual ~paBuildReport();
 
     paCodeArray codes;
@@ -46,6 +49,10 @@ public:
         codes.append(code);
     }
     int64_t itemCount() const;
+    // Whether a report pass goes on to item i: never once the host asks to
+    // abort; in stream mode while the host's streams hold item i (a live host
+    // need not ever set the abort flag); otherwise while i < limit.
+    bool reportContinues(const DecodeDataSetting* context, int64_t i, int64_t limit) const;
 
     // The Analysis export: releases the last views, asks the stop check,
     // decodes, maps and publishes the arrays, writes the report when one is
@@ -77,8 +84,14 @@ void setItemColours(DecodeDataSetting* context, int index);
 // Writes "Clock," and the column names (comma-separated) into text; false when they do not fit.
 bool writeColumnText(char* text, int size, const char* const* names, int count);
 
-// Stream mode (InitProc, DecodeProc, ReportProc).
+// Stream mode (InitProc, DecodeProc, ReportProc): the host takes the results
+// through its streams, positions on stream 0 and codes on stream 1.
+// InitProc: declares both streams and opens them.
 int32_t initStreams(const HostStreamTable* table);
+// Binds the fresh decoder's arrays to the host's streams, then decodes (1 when
+// it found items) or writes the report (1): a report is written when the
+// streams hold items, and always in stream mode (the pass may have a notice to
+// give even before the first item).
 int32_t runStreamDecode(paBuildReport* fresh, DecodeDataSetting* context, const HostStreamTable* table,
                         bool reportPass);
 
@@ -87,13 +100,28 @@ int32_t runStreamDecode(paBuildReport* fresh, DecodeDataSetting* context, const 
 // The exports DecodeProc and ReportProc run on a fresh decoder object.
 template <class Decoder>
 int32_t paDecodeProc(DecodeDataSetting* context, const HostStreamTable* table, bool reportPass) {
-    Decoder* d = new (std::nothrow) Decoder;
-    if (!d)
-        return 0;
-    const int32_t r = vqplugin::runStreamDecode(d, context, table, reportPass);
-    delete d;
-    return r;
+    try {
+        std::unique_ptr<Decoder> d(new Decoder);
+        return vqplugin::runStreamDecode(d.get(), context, table, reportPass);
+    } catch (...) {
+        return 0; // nothing crosses the C boundary
+    }
 }
+
+// The three stream-mode exports of a plug-in whose decoder class is `Type`:
+// write VQ_PLUGIN_STREAM_EXPORTS(VkPwm) once at file scope of the exports.
+#define VQ_PLUGIN_STREAM_EXPORTS(Type)                                                                       \
+    extern "C" VQ_PLUGIN_EXPORT int32_t InitProc(DecodeDataSetting*, const HostStreamTable* table) {         \
+        return vqplugin::initStreams(table);                                                                 \
+    }                                                                                                        \
+    extern "C" VQ_PLUGIN_EXPORT int32_t DecodeProc(DecodeDataSetting* context,                               \
+                                                   const HostStreamTable* table) {                           \
+        return paDecodeProc<Type>(context, table, false);                                                    \
+    }                                                                                                        \
+    extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context,                               \
+                                                   const HostStreamTable* table) {                           \
+        return paDecodeProc<Type>(context, table, true);                                                     \
+    }
 
 // The decoder object of a plug-in: created when the library loads, deleted
 // (closing its report section, deleting its spill files) when it unloads.

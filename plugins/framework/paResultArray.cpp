@@ -109,6 +109,14 @@ void paResultArrayBase::streamLast(int64_t i, void* out) const {
         memcpy(out, p, size_t(m_elementSize));
 }
 
+void paResultArrayBase::streamLastValue(void* out) const {
+    memset(out, 0, size_t(m_elementSize));
+    if (!m_stream->last)
+        return;
+    if (const void* p = m_stream->last(m_stream->user, m_streamNo))
+        memcpy(out, p, size_t(m_elementSize));
+}
+
 bool paResultArrayBase::loadWindow(int64_t i) const {
     const int64_t start = i & ~(kWindow - 1);
     if (start >= m_spilled || !m_file)

@@ -52,6 +52,7 @@ protected:
     void switchBuffer();
     int64_t streamAppend(const void* value);
     void streamLast(int64_t i, void* out) const;
+    void streamLastValue(void* out) const;
     // Copies element i (< spilled) through the read window; zero when it fails.
     void readSpilled(int64_t i, void* out) const;
     bool loadWindow(int64_t i) const;
@@ -123,6 +124,17 @@ public:
         if (d <= m_fill[m_active])
             return reinterpret_cast<const T*>(buffer(m_active))[m_fill[m_active] - d];
         return reinterpret_cast<const T*>(buffer(other))[m_fill[other] - (d - m_fill[m_active])];
+    }
+
+    // The newest element, 0 for an empty array; bound to a host stream, the
+    // element behind the stream's last slot (0 when it gives none).
+    T last() const {
+        T out = T();
+        if (m_stream) {
+            streamLastValue(&out);
+            return out;
+        }
+        return m_count > 0 ? at(m_count - 1) : out;
     }
 
     // The mapped elements after finish(); null before.

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 
 paSampleCursor::paSampleCursor() {
     m_list1.reserve(10);
@@ -315,4 +316,75 @@ bool paProgress::slowUpdate(int64_t position) {
     if (m_next <= position)
         m_next = position + 1;
     return true;
+}
+
+double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
+    if (!cursor || !cursor->context() || channel < 0 || channel >= 128)
+        return 0;
+    const int64_t sampleRate = cursor->context()->sampleRate;
+    // No tolerance to measure with: a settings error for the caller, not a division by 0.
+    if (sampleRate <= 0 || rate <= 0 || rate > sampleRate)
+        return 0;
+    const int64_t t = sampleRate / rate;
+    int64_t budget = sampleRate / 8192;
+    if (budget < 0x3000)
+        budget = 0x3000;
+
+    struct Cluster {
+        int64_t sum;
+        int64_t count;
+    };
+    std::vector<Cluster> clusters;
+    std::map<int64_t, size_t> bySeed; // first distance -> cluster, in opening order
+    int64_t counted = 0;
+    const int64_t start = cursor->rangeStart();
+    uint8_t state[16];
+    const auto levelOf = [channel](const uint8_t* s) { return (s[channel / 8] >> (channel % 8)) & 1; };
+    if (cursor->seek(start, state)) {
+        int level = levelOf(state);
+        int64_t last = start;
+        int64_t position;
+        while (budget > 0 && cursor->nextChange(&position, state)) {
+            const int now = levelOf(state);
+            if (now == level)
+                continue; // another watched channel, or the end reported again
+            level = now;
+            --budget;
+            const int64_t d = position - last;
+            last = position;
+            if (d < t)
+                continue;
+            ++counted;
+            // Seeds lie more than t apart, so at most two are within t of d;
+            // the one opened first takes it.
+            size_t first = clusters.size();
+            for (auto it = bySeed.lower_bound(d - t); it != bySeed.end() && it->first <= d + t; ++it)
+                if (it->second < first)
+                    first = it->second;
+            if (first == clusters.size()) {
+                bySeed.emplace(d, clusters.size());
+                clusters.push_back({d, 1});
+            } else {
+                clusters[first].sum += d;
+                ++clusters[first].count;
+            }
+        }
+    }
+    cursor->seek(start, state);
+    if (counted < 2)
+        return 0;
+
+    int64_t reference = 0;
+    for (size_t i = 1; i < clusters.size(); ++i)
+        reference += clusters[i].count;
+    double result = double(clusters[0].sum) / double(clusters[0].count);
+    bool found = false;
+    for (const Cluster& c : clusters) {
+        const double mean = double(c.sum) / double(c.count);
+        if (mean > 3.0 && c.count * 100 > reference && (!found || mean < result)) {
+            result = mean;
+            found = true;
+        }
+    }
+    return result;
 }

@@ -38,6 +38,7 @@ public:
     int64_t rangeEnd() const { return m_end; }
     int64_t current() const { return m_current; }
     int64_t mark() const { return m_mark; }
+    DecodeDataSetting* context() const { return m_context; }
 
 private:
     int64_t fetch(int64_t position, uint8_t state[16]);
@@ -69,6 +70,17 @@ private:
     std::vector<int64_t> m_list1, m_list2;
     std::vector<uint8_t> m_bytes;
 };
+
+// The unit bit time of `channel` in samples: the distances between its changes
+// from the cursor's range start (at most max(0x3000, sample rate / 8192)
+// changes; distances below t = sample rate / rate are glitches and not
+// counted) fall into clusters of +-t around the distance that opened each; the
+// smallest cluster mean above 3 samples among the clusters holding more than
+// 1 % of the distances outside the first cluster wins, else the first
+// cluster's mean. 0 with fewer than two distances, and for a sample rate or
+// rate of 0 or a rate above the sample rate: callers take 0 as a settings
+// error. The cursor should watch the channel; it is left at its range start.
+double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate);
 
 // Decode range from the selectors in the low byte of settings word 0.
 int64_t rangeStartPosition(const DecodeDataSetting* context);

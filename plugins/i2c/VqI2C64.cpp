@@ -6,7 +6,6 @@
 #include "plugins/i2c/VkI2C.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -36,11 +35,8 @@ VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
 }
 
 VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
-    const int channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
-    snprintf(text, size_t(size), "%d %s", channel, role == 0 ? "CLK" : role == 1 ? "DATA" : "");
-    return 1;
+    static const char* const roles[] = {"CLK", "DATA"};
+    return vqplugin::channelNameText(context, role, roles, 2, text, size);
 }
 
 VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {

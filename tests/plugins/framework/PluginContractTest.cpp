@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <string>
+#include <vector>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,6 +234,91 @@ TEST_F(PluginContract, ReportThroughTheHostCallback) {
     EXPECT_NE(pieces[0].find("||Clock,Level,Note\r\n"), std::string::npos);
     EXPECT_EQ(pieces[1].rfind("|@018923|@0,", 0), 0u);
     EXPECT_EQ(pieces.back(), "<end>");
+}
+
+// A host of the stream interface: each stream a list of elements, each call logged.
+struct StreamHost {
+    std::map<int, int> elementSize;
+    std::map<int, std::vector<std::vector<uint8_t>>> data;
+    std::vector<std::string> log;
+    int64_t value(int stream, size_t i) const {
+        int64_t v = 0;
+        const std::vector<uint8_t>& e = data.at(stream).at(i);
+        memcpy(&v, e.data(), e.size());
+        return v;
+    }
+};
+
+HostStreamTable streamTable(StreamHost& h) {
+    HostStreamTable t{};
+    t.user = &h;
+    t.declare = [](void* u, int32_t s, int32_t size) {
+        auto* host = static_cast<StreamHost*>(u);
+        host->elementSize[s] = size;
+        host->log.push_back("declare" + std::to_string(s) + ":" + std::to_string(size));
+        return 1;
+    };
+    t.streamCall = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->log.push_back("open" + std::to_string(s));
+        return 1;
+    };
+    t.reset = [](void* u, int32_t s) {
+        static_cast<StreamHost*>(u)->data[s].clear();
+        static_cast<StreamHost*>(u)->log.push_back("reset" + std::to_string(s));
+        return 1;
+    };
+    t.count = [](void* u, int32_t s) { return int64_t(static_cast<StreamHost*>(u)->data[s].size()); };
+    t.append = [](void* u, int32_t s, const void* e) {
+        auto* host = static_cast<StreamHost*>(u);
+        const uint8_t* b = static_cast<const uint8_t*>(e);
+        host->data[s].emplace_back(b, b + host->elementSize[s]);
+        return 1;
+    };
+    t.last = [](void* u, int32_t s) -> const void* {
+        auto& v = static_cast<StreamHost*>(u)->data[s];
+        return v.empty() ? nullptr : v.back().data();
+    };
+    return t;
+}
+
+TEST_F(PluginContract, StreamExportsWorkOnTheHostsStreams) {
+    const auto initProc = reinterpret_cast<PFN_InitProc>(m_lib.resolve("InitProc"));
+    const auto decodeProc = reinterpret_cast<PFN_DecodeProc>(m_lib.resolve("DecodeProc"));
+    const auto reportProc = reinterpret_cast<PFN_ReportProc>(m_lib.resolve("ReportProc"));
+    ASSERT_TRUE(initProc && decodeProc && reportProc);
+    StreamHost h;
+    const HostStreamTable t = streamTable(h);
+    EXPECT_EQ(initProc(&m_ctx, &t), 1);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"declare0:8", "declare1:4", "open0", "open1"}));
+
+    m_ctx.streamWord = 1;
+    h.log.clear();
+    EXPECT_EQ(decodeProc(&m_ctx, &t), 1);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"reset1", "reset0"})); // emptied, never released
+    ASSERT_EQ(h.data[0].size(), 7u);
+    ASSERT_EQ(h.data[1].size(), 7u);
+    EXPECT_EQ(h.value(0, 1), 100);
+    EXPECT_EQ(h.value(0, 6), 600);
+    EXPECT_EQ(uint32_t(h.value(1, 6)), 0xF0000000u);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty()); // no spill file
+
+    // The report runs to the last item the streams hold, though nobody sets the
+    // abort word, after the notice that a live decode draws nothing.
+    m_ctx.reportTextCallback = fakehost::reportText;
+    m_ctx.displayFlags |= VQ_DISPLAY_PLUGIN_DRAWS;
+    EXPECT_EQ(reportProc(&m_ctx, &t), 1);
+    const auto& pieces = fakehost::reportPieces();
+    ASSERT_EQ(pieces.size(), 10u); // header, notice, seven rows, end
+    EXPECT_NE(pieces[1].find("Live mode does not support waveform drawing"), std::string::npos);
+    EXPECT_NE(pieces[8].find("|@600,"), std::string::npos); // the newest item reads back
+    EXPECT_EQ(pieces.back(), "<end>");
+
+    // Outside stream mode the same pass stops before the closing item.
+    m_ctx.streamWord = 0;
+    fakehost::reportPieces().clear();
+    EXPECT_EQ(reportProc(&m_ctx, &t), 1);
+    EXPECT_EQ(pieces.size(), 8u);    // header, six rows, end
+    EXPECT_EQ(h.data[0].size(), 7u); // a report pass leaves the streams as they are
 }
 
 TEST_F(PluginContract, AbortStopsTheWalkButPublishes) {

@@ -230,6 +230,35 @@ TEST(PluginFiles, TempNamesComeFromTheWorkingDirectoryAndAreFresh) {
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, "/no/such/folder/");
     char path[300];
     EXPECT_EQ(createTempFile(path, sizeof path), nullptr); // bounded, no endless retry
+    EXPECT_FALSE(makeTempFileName(path, sizeof path));
+    resetMsgStore();
+}
+
+TEST(PluginFiles, TempNameIsCreatedExclusivelyAndSkipsATakenName) {
+    resetMsgStore();
+    QTemporaryDir dir;
+    const std::string wd = QDir(dir.path()).absolutePath().toStdString() + "/";
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
+    char first[300];
+    ASSERT_TRUE(makeTempFileName(first, sizeof first));
+    EXPECT_EQ(QFile(first).size(), 0); // made, empty, ours
+    // "Vq<ms>_<n>.tmp": plant the next counter's name (for this second and the
+    // next), as another process or a link would.
+    const std::string name(first + wd.size());
+    const long long ms = std::stoll(name.substr(2, name.find('_') - 2));
+    const long n = std::stol(name.substr(name.find('_') + 1));
+    for (long long t : {ms, ms + 1000}) {
+        QFile planted(
+            QString::fromStdString(wd + "Vq" + std::to_string(t) + "_" + std::to_string(n + 1) + ".tmp"));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("theirs");
+    }
+    char second[300];
+    ASSERT_TRUE(makeTempFileName(second, sizeof second));
+    EXPECT_NE(std::string(second).find("_" + std::to_string(n + 2) + ".tmp"), std::string::npos) << second;
+    EXPECT_EQ(QFile(second).size(), 0);
+    char tiny[8];
+    EXPECT_FALSE(makeTempFileName(tiny, sizeof tiny)); // the name does not fit
     resetMsgStore();
 }
 
@@ -245,6 +274,9 @@ TEST(PluginUtil, ChannelLabelsFollowTheDisplayFlags) {
         {1u << 12, 31, " A31"},
         {(1u << 12) | (1u << 11), 33, " C1"},
         {(1u << 12) | (1u << 8), 2, " A2"}, // group letters win over DSO
+        {1u << 11, 5, " CH 5"},             // the letter base alone changes nothing
+        {(1u << 11) | (1u << 8), 0, " DSO 1"},
+        {(1u << 12) | (1u << 11), 127, " E31"},
     };
     for (const Row& r : rows) {
         char text[16];
@@ -254,6 +286,64 @@ TEST(PluginUtil, ChannelLabelsFollowTheDisplayFlags) {
     char small[4];
     channelLabel(0, 123, small, sizeof small);
     EXPECT_STREQ(small, " CH");
+}
+
+TEST(PluginUtil, ChannelNameTextIsTheRolesChannelAndName) {
+    DecodeDataSetting ctx;
+    memset(&ctx, 0, sizeof ctx);
+    ctx.roleChannels[0] = 7;
+    ctx.roleChannels[1] = 12;
+    ctx.roleChannels[2] = 3;
+    static const char* const roles[] = {"CLK", "DATA"};
+    struct Row {
+        int role;
+        const char* text;
+    } rows[] = {{0, "7 CLK"}, {1, "12 DATA"}, {2, "3 "}, {-1, "0 "}, {256, "0 "}};
+    for (const Row& r : rows) {
+        char text[32];
+        EXPECT_EQ(channelNameText(&ctx, r.role, roles, 2, text, sizeof text), 1);
+        EXPECT_STREQ(text, r.text) << r.role;
+    }
+    char text[4];
+    EXPECT_EQ(channelNameText(&ctx, 1, roles, 2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "12 "); // cut to the host's buffer
+    EXPECT_EQ(channelNameText(nullptr, 0, roles, 2, text, sizeof text), 0);
+    EXPECT_EQ(channelNameText(&ctx, 0, roles, 2, nullptr, 4), 0);
+}
+
+TEST(PluginUtil, LiveModeGuardActsOnlyInStreamMode) {
+    DecodeDataSetting batch, live;
+    memset(&batch, 0, sizeof batch);
+    memset(&live, 0, sizeof live);
+    live.streamWord = uint64_t(1) << 40; // any bit of the 64-bit word
+    struct Row {
+        const DecodeDataSetting* context;
+        bool a, b, c;
+        bool needed;
+    } rows[] = {
+        {nullptr, true, true, true, false},  {&batch, true, true, true, false},
+        {&live, false, false, false, false}, {&live, true, false, false, true},
+        {&live, false, true, false, true},   {&live, false, false, true, true},
+    };
+    for (const Row& r : rows) {
+        const int line = int(&r - rows);
+        EXPECT_EQ(liveModeNoticeNeeded(r.context, r.a, r.b, r.c), r.needed) << line;
+        bool a = r.a, b = r.b, c = r.c;
+        EXPECT_EQ(takePendingFlags(r.context, &a, &b, &c), r.needed) << line;
+        if (r.context == &live) // taken: every flag is clear afterwards
+            EXPECT_FALSE(a || b || c) << line;
+        else // left for the whole-capture decode
+            EXPECT_TRUE(a == r.a && b == r.b && c == r.c) << line;
+    }
+    bool only = true;
+    EXPECT_TRUE(takePendingFlags(&live, nullptr, &only, nullptr));
+    EXPECT_FALSE(only);
+    EXPECT_FALSE(takePendingFlags(&live, nullptr, nullptr, nullptr));
+    EXPECT_STREQ(
+        liveModeNotice(),
+        "Live mode does not support waveform drawing or audio output (both need the whole capture, and "
+        "a live capture has no \"whole\"). The decode is shown as text instead. To use drawing or audio, "
+        "turn Live mode off and decode the saved capture.");
 }
 
 } // namespace

@@ -38,6 +38,7 @@ TEST_F(ResultArray, EmptyArrayMapsItsOneZeroByte) {
     EXPECT_EQ(a.count(), 0);
     EXPECT_EQ(fileSize(a.spillPath()), 1);
     EXPECT_EQ(a.at(0), 0u); // past the end of an empty array
+    EXPECT_EQ(a.last(), 0u);
 }
 
 TEST_F(ResultArray, OneItemIsMappedAndAnIndexPastTheEndGivesTheFirst) {
@@ -69,6 +70,7 @@ TEST_F(ResultArray, BuffersTakeTurnsAndSpillInBlocks) {
     EXPECT_EQ(a.activeBuffer(), 0);
     EXPECT_EQ(a.fill(0), 0);
     EXPECT_EQ(a.fill(1), B);
+    EXPECT_EQ(a.last(), uint32_t(2 * B - 1)); // the active buffer is empty: the other holds it
 }
 
 TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
@@ -190,12 +192,17 @@ TEST_F(ResultArray, StreamModeForwardsToTheHost) {
         EXPECT_EQ(a.append(0xCD), 2);
         EXPECT_EQ(a.count(), 2);
         EXPECT_EQ(a.at(1), 0xCDu);
+        EXPECT_EQ(a.last(), 0xCDu);
         a.finish();
         EXPECT_FALSE(a.isMapped()); // no file, no RAM block
+        EXPECT_EQ(a.view(), nullptr);
         EXPECT_STREQ(a.spillPath(), "");
         a.release();
+        a.reset();
+        EXPECT_EQ(a.last(), 0u); // the stream gives no last element
     }
-    EXPECT_EQ(s.log, (std::vector<std::string>{"reset1", "call1"}));
+    // Destroying a bound array leaves the stream alone.
+    EXPECT_EQ(s.log, (std::vector<std::string>{"reset1", "call1", "reset1"}));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,8 +67,7 @@ TEST(StreamMode, DecodeSendsPositionsToStreamZeroAndCodesToStreamOne) {
     EXPECT_EQ(paDecodeProc<TwoItems>(&ctx, &t, false), 1);
     EXPECT_EQ(h.streams[0], (std::vector<int64_t>{10, 20}));
     EXPECT_EQ(h.streams[1], (std::vector<int64_t>{0xA, 0xB}));
-    std::sort(h.log.begin(), h.log.end());
-    EXPECT_EQ(h.log, (std::vector<std::string>{"call0", "call1"})); // each stream released, no files
+    EXPECT_TRUE(h.log.empty()); // the streams stay the host's: not released with the decoder
 
     ctx.stopCheckCallback = fakehost::stopCheckNothing;
     EXPECT_EQ(paDecodeProc<TwoItems>(&ctx, &t, false), 0);

@@ -1,6 +1,8 @@
 // A decoder for the framework's tests: one item per level change of role 0's
 // channel (code = level, bits 8 and up the change index), then an IDLE item at
-// the range end. Its report lists one row per item.
+// the range end. Its report lists one row per item; in stream mode it runs to
+// the last item the host holds and, when asked to draw, first gives the
+// live-mode notice.
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paBuildReport.h"
@@ -55,8 +57,14 @@ public:
         for (int p = 0; p < 15; ++p)
             w->setColourPair(p, vqplugin::textColour(p), vqplugin::backgroundColour(p));
         w->writeHeader();
+        if (vqplugin::liveModeNoticeNeeded(context, context->displayFlags & VQ_DISPLAY_PLUGIN_DRAWS, false,
+                                           false)) {
+            w->setTime(0);
+            w->setCell(1, vqplugin::liveModeNotice());
+            w->writeRow();
+        }
         const int64_t n = itemCount();
-        for (int64_t i = 0; i + 1 < n && !abortRequested(context); ++i) {
+        for (int64_t i = 0; reportContinues(context, i, n - 1); ++i) {
             const uint32_t code = codes.at(i);
             w->setTime(positions.at(i));
             w->setColumnColour(0, int(code & 1) + 3);
@@ -71,6 +79,8 @@ public:
 VQ_PLUGIN_DECODER(VkTest, g_decoder)
 
 } // namespace
+
+VQ_PLUGIN_STREAM_EXPORTS(VkTest)
 
 extern "C" {
 
@@ -112,8 +122,8 @@ VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, cha
 }
 
 VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    snprintf(text, size_t(size), "%d %s", context->roleChannels[role & 0xFF], "LINE");
-    return 1;
+    static const char* const roles[] = {"LINE"};
+    return vqplugin::channelNameText(context, role, roles, 1, text, size);
 }
 
 VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting*, char* text, int32_t size) {
