@@ -103,8 +103,8 @@ TEST(BitPeriod, CursorIsLeftAtItsRangeStart) {
     EXPECT_EQ(estimateBitPeriod(nullptr, 0, 100000), 0);
 }
 
-// The same line that sigrok's guess_bitrate decoder reads as 10000 bit/s.
-TEST(BitPeriod, AgreesWithGuessBitrateOnASerialLine) {
+// A hand-made 8N1 line of 100 samples a bit: 10000 bit/s at 1 MHz.
+TEST(BitPeriod, FindsTheBitRateOfAHandMadeSerialLine) {
     const QByteArray vcd = sxatest::readFixture("plugins/serial_100.vcd");
     ASSERT_FALSE(vcd.isEmpty());
     fakehost::Capture& c = fakehost::capture();
@@ -119,8 +119,8 @@ TEST(BitPeriod, AgreesWithGuessBitrateOnASerialLine) {
     c.tail = time;
     ASSERT_GT(c.changes.size(), 50u);
     const int64_t sampleRate = 1000000; // timescale 1 us
-    const double guessBitrate = 10000;  // sigrok-cli's answer, see the fixture's README
-    EXPECT_DOUBLE_EQ(sampleRate / estimate(sampleRate, 500000), guessBitrate);
+    const double bitRate = 10000;       // as the line was made, see the fixture's README
+    EXPECT_DOUBLE_EQ(sampleRate / estimate(sampleRate, 500000), bitRate);
 }
 
 } // namespace
