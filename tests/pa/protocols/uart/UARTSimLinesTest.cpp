@@ -94,8 +94,7 @@ TEST_F(UARTSimLines, FramesFollowTheSetup) {
     EXPECT_EQ(0xC0000000u | 1196, words[2]);
     const std::vector<std::string> got = decode(instance, words, 2048);
     ASSERT_EQ(8u, got.size());
-    EXPECT_EQ("t=" + std::to_string(11ull * 1196 * 1000000) + " k=2 s=0 d=48 65 6C 6C 6F  a=Hello",
-              got[0]);
+    EXPECT_EQ("t=" + std::to_string(11ull * 1196 * 1000000) + " k=2 s=0 d=48 65 6C 6C 6F  a=Hello", got[0]);
 }
 
 } // namespace

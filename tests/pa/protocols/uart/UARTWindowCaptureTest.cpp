@@ -22,12 +22,16 @@ TEST_F(UARTWindowCapture, ModelRowsAreTheSimulatedLines) {
     window = new PASubWindow(main.get());
     PAProtocolInstance* instance = window->protocolInstance();
     ASSERT_TRUE(window->setWindowProtocol(instance, 102));
+    window->protocolCode = 102;
+    // The settings store takes the page's settings, and a capture starts
+    // from the store's.
+    uarttest::setLineWrap(uarttest::settingsOf(*instance), {16, true, true, true, 0x0D, 0x0A});
     auto* store = new PAProtocolSettings(instance, 1);
     store->setCode(0, 102);
     store->ensureEntry(102);
     window->setProtocolSettings(store);
+    ASSERT_EQ(kUARTLineWrapStamp, uarttest::settingsOf(*instance).lineWrapStamp);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
-    uarttest::setLineWrap(uarttest::settingsOf(*instance), {16, true, true, true, 0x0D, 0x0A});
 
     const std::vector<std::string> expected = fixtureLines();
     ASSERT_EQ(8u, expected.size());
