@@ -2,7 +2,8 @@
 
 namespace vqsim {
 
-extern const PaWordGenerator kPaI2CWordGenerator; // PaI2CWords.cpp
+extern const PaWordGenerator kPaI2CWordGenerator;  // PaI2CWords.cpp
+extern const PaWordGenerator kPaUARTWordGenerator; // PaUARTWords.cpp
 
 namespace {
 
@@ -13,7 +14,7 @@ struct Entry {
 
 // One line per protocol module: { protocol code, &its generator }.
 const Entry kGenerators[] = {
-    {100, &kPaI2CWordGenerator}, {0, nullptr}, // end
+    {100, &kPaI2CWordGenerator}, {102, &kPaUARTWordGenerator}, {0, nullptr}, // end
 };
 
 } // namespace

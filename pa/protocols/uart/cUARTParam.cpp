@@ -1,0 +1,168 @@
+#include "pa/protocols/uart/cUARTParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QString>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {10, 9, "Status", 65, false},
+    {2, 1, "Data(h)", 250, true},
+    {2, 1, "ASCII", 200, false},
+    {2, 1, "Parity Error", 200, false},
+    {2, 1, "Stop Bit Error", 200, false},
+    {2, 1, "Information", 200, false},
+    {},
+};
+
+const char kDecoderName[] = "UART(RS232)";
+const char* const kLabelNames[2] = {"Decode-Tx", "Decode-Rx"};
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+
+// Two text buffers behind a name-slot argument; either may be null.
+void fillSlots(void* names, const char* first, const char* second) {
+    if (!names)
+        return;
+    char** s = static_cast<char**>(names);
+    if (s[0])
+        std::memcpy(s[0], first, std::strlen(first) + 1);
+    if (s[1])
+        std::memcpy(s[1], second, std::strlen(second) + 1);
+}
+} // namespace
+
+const int kUARTColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+
+const UARTBaudPreset uartBaudRatePresets[] = {
+    {"110", 110},       {"300", 300},       {"600", 600},       {"1200", 1200},     {"2400", 2400},
+    {"4800", 4800},     {"9600", 9600},     {"19200", 19200},   {"38400", 38400},   {"57600", 57600},
+    {"115200", 115200}, {"230400", 230400}, {"460800", 460800}, {"921600", 921600}, {"", 0},
+};
+
+const PAColumnInfo* uartColumnTable() {
+    return kColumns;
+}
+
+QString uartRecordTypeText(int type) {
+    static const char* const names[] = {"Tx", "Rx", "Break"};
+    return type >= 0 && type < 3 ? QString::fromLatin1(names[type]) : QString();
+}
+
+cUARTParam::cUARTParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cUARTParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    UARTSettingsBlob& s = m_settings;
+    s.header.laThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 15;
+    setDataRate(9600);
+    setSampleRate(10 * quint64(9600));
+    s.setupExponent = 5;
+    s.baudRate = 9600;
+    s.dataBitsIndex = 4;
+    s.txChannel = 0;
+    s.rxChannel = 1;
+    s.wrapOnIdleBreak = 1;
+}
+
+void cUARTParam::setLineWrapDefaults() {
+    UARTSettingsBlob& s = m_settings;
+    s.lineLength = 8;
+    s.wrapOnIdleBreak = 0;
+    s.wrapOnPattern = 0;
+    s.patternPair = 0;
+    s.pattern1 = 0;
+    s.pattern2 = 0;
+    s.lineWrapStamp = kUARTLineWrapStamp;
+}
+
+bool cUARTParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    // A baud rate of 0 (a damaged blob) would leave a sample rate of 0 to
+    // divide by later: the rates then stay as they are.
+    if (m_settings.baudRate > 0) {
+        setDataRate(m_settings.baudRate);
+        setSampleRate(10 * quint64(m_settings.baudRate));
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+bool cUARTParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+void cUARTParam::buildDescriptors(quint8* out) const {
+    const UARTSettingsBlob& s = m_settings;
+    const bool port = s.header.extPort != 0;
+    const quint16 tx = quint16(port ? 4 : s.txChannel);
+    const quint16 rx = quint16(port ? 5 : s.rxChannel);
+    // Unsigned arithmetic: stored indexes are taken as they stand, without
+    // an overflowing shift.
+    const quint32 rate = quint32(s.baudRate) | (quint32(s.idlePolarity) << 30);
+    const quint32 format = 0x80000000u | (quint32(s.dataBitsIndex) << 19) | (quint32(s.parityIndex) << 16) |
+                           (quint32(s.stopBitsIndex) << 5);
+    std::memset(out, 0, 2 * kUARTDescriptorSize);
+    for (int k = 0; k < 2; ++k) {
+        quint8* d = out + k * kUARTDescriptorSize;
+        d[0] = 1;
+        putU32(d, 1, rate);
+        putU32(d, 5, format);
+        putU32(d, 9, k == 0 ? 0x29000A0Au : 0x39000A0Au);
+        d[129] = 1;
+        putU16(d, 130, k == 0 ? 33 : 49);
+        putU16(d, 132, k == 0 ? tx : rx);
+        putU16(d, 134, k == 0 ? 0 : tx);
+        putU16(d, 388, quint16(k + 1));
+    }
+}
+
+int cUARTParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                    void* extra) {
+    fillSlots(nameOut, kDecoderName, kDecoderName);
+    fillSlots(extra, kLabelNames[0], kLabelNames[1]);
+    if (!out || len < unsigned(kUARTDescriptorSize))
+        return 0;
+    quint8 d[2 * kUARTDescriptorSize];
+    buildDescriptors(d);
+    const int count = len >= unsigned(2 * kUARTDescriptorSize) ? 2 : 1;
+    std::memcpy(out, d, size_t(count * kUARTDescriptorSize));
+    return count;
+}
+
+quint8* cUARTParam::buildDeviceConfig() {
+    quint8 area[kUARTDeviceConfigSize] = {};
+    const UARTSettingsBlob& s = m_settings;
+    const bool port = s.header.extPort != 0;
+    // Channels outside 0-15 give an empty mask rather than a shift past 16 bits.
+    appendChannelMask(port ? 14 : s.txChannel, reinterpret_cast<quint16*>(area));
+    appendChannelMask(port ? 15 : s.rxChannel, nullptr);
+    m_maskCursor = nullptr; // the area is a local
+    area[110] = quint8(quint32(s.idlePolarity) << 7);
+    const quint32 samples = quint32(samplesPerBit());
+    putU32(area, 111, samples);
+    putU32(area, 114, samples >> 1);
+    area[117] = quint8(s.dataBitsIndex);
+    area[118] = quint8(s.parityIndex);
+    area[119] = quint8(s.stopBitsIndex);
+    area[129] = s.setupExponent >= 0 && s.setupExponent < 8 ? quint8(1u << s.setupExponent) : 0;
+    auto* out = new quint8[kUARTDeviceConfigSize];
+    std::memcpy(out, area, sizeof area);
+    return out;
+}

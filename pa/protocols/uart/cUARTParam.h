@@ -1,0 +1,94 @@
+#pragma once
+// Settings of the UART module: the 184-byte settings blob (common header,
+// then the UART fields), the 754-byte capture set-up sent to the instrument,
+// the two LA decoder descriptors (Tx, Rx), the report column layout, the
+// record type names and the baud-rate presets.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+class QString;
+
+constexpr int kUARTProtocolCode = 102;
+// Written into the blob once the line-wrap fields (160-179) hold settings.
+constexpr qint32 kUARTLineWrapStamp = 0x0133C9CC;
+
+struct UARTSettingsBlob {
+    PAParamHeader header;   // 0
+    qint32 setupExponent;   // 120: set-up byte 129 is 1 << this
+    qint32 baudRate;        // 124
+    qint32 dataBitsIndex;   // 128: data bits = index + 4
+    qint32 parityIndex;     // 132: None, Odd, Even, Mark, Space
+    qint32 stopBitsIndex;   // 136: 1, 1.5, 2 ... 4.5 stop bits
+    qint32 idlePolarity;    // 140: 0 idle high, 1 idle low
+    qint32 unused144;       // 144
+    qint32 lineLengthCopy;  // 148: written beside 164, never read
+    qint32 txChannel;       // 152
+    qint32 rxChannel;       // 156
+    quint8 wrapOnIdleBreak; // 160: idle/break events and gaps end a line
+    quint8 reserved161[3];
+    qint32 lineLength;    // 164
+    quint8 wrapOnPattern; // 168: a data pattern starts a new line
+    quint8 patternPair;   // 169: the pattern is two characters
+    quint8 reserved170[2];
+    qint32 pattern1;      // 172
+    qint32 pattern2;      // 176
+    qint32 lineWrapStamp; // 180
+};
+static_assert(sizeof(UARTSettingsBlob) == 184, "the UART settings blob is 184 bytes");
+static_assert(
+    offsetof(UARTSettingsBlob, setupExponent) == 120 && offsetof(UARTSettingsBlob, baudRate) == 124 &&
+        offsetof(UARTSettingsBlob, idlePolarity) == 140 &&
+        offsetof(UARTSettingsBlob, lineLengthCopy) == 148 && offsetof(UARTSettingsBlob, txChannel) == 152 &&
+        offsetof(UARTSettingsBlob, wrapOnIdleBreak) == 160 && offsetof(UARTSettingsBlob, lineLength) == 164 &&
+        offsetof(UARTSettingsBlob, wrapOnPattern) == 168 && offsetof(UARTSettingsBlob, patternPair) == 169 &&
+        offsetof(UARTSettingsBlob, pattern1) == 172 && offsetof(UARTSettingsBlob, lineWrapStamp) == 180,
+    "UART settings blob layout");
+
+constexpr int kUARTDeviceConfigSize = 754;
+constexpr int kUARTDescriptorSize = 390;
+
+class cUARTParam : public cProtocolParam {
+public:
+    cUARTParam();
+
+    // A null blob restores the defaults (true). Otherwise the rates are
+    // derived again from the current baud rate, then the base rule loads it.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // nameOut and extra, when given, each point at two text buffers: the
+    // decoder names ("UART(RS232)", 12 bytes) and the label names
+    // ("Decode-Tx", "Decode-Rx", 10 bytes); a null buffer is skipped.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // Line length 8, no idle/break or pattern wrap, then the stamp: what a
+    // blob from before the line-wrap fields runs with.
+    void setLineWrapDefaults();
+    // The 754-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    // The Tx and Rx descriptors, 2 x 390 bytes.
+    void buildDescriptors(quint8* out) const;
+
+    UARTSettingsBlob& blob() { return m_settings; }
+    const UARTSettingsBlob& blob() const { return m_settings; }
+
+private:
+    UARTSettingsBlob m_settings;
+};
+
+// Report layout (7 columns) and its order {7, 0, 1, ..., 6}.
+const PAColumnInfo* uartColumnTable();
+extern const int kUARTColumnOrder[8];
+
+// "Tx", "Rx", "Break"; empty for any other type.
+QString uartRecordTypeText(int type);
+
+struct UARTBaudPreset {
+    const char* text;
+    int rate;
+};
+// 110 ... 921600, ended by {"", 0}.
+extern const UARTBaudPreset uartBaudRatePresets[];

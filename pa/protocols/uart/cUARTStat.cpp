@@ -1,0 +1,94 @@
+#include "pa/protocols/uart/cUARTStat.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kValueSpace = 0x10000; // values of up to 16 data bits
+
+PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes) {
+    PTC_STAT s;
+    s.id = id;
+    s.subCount = 0;
+    s.setCaption(caption);
+    s.key = key;
+    s.count = count;
+    s.bytes = bytes;
+    return s;
+}
+
+// Templates: 1 "UART Tx", 2 "UART Rx" (counted channel items), 3 "Data".
+PTC_STAT channelItem(int channel) {
+    return makeItem(qint16(channel + 1), channel ? "UART Rx" : "UART Tx", 0, 0, -1);
+}
+
+void addRecord(PTC_STAT& item, int record) {
+    if (item.records.isEmpty() || item.records.last() != record)
+        item.records.append(record);
+}
+} // namespace
+
+cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    m_position[0].assign(kValueSpace, 0);
+    m_position[1].assign(kValueSpace, 0);
+}
+
+cUARTStat::~cUARTStat() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+}
+
+void cUARTStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    buildTree();
+}
+
+void cUARTStat::buildTree() {
+    freeStatItemList(&m_current);
+    for (int ch = 0; ch < 2; ++ch) {
+        PTC_STAT item = channelItem(ch);
+        item.children = new QList<PTC_STAT>;
+        item.children->append(makeItem(3, "Data", 0, -1, -1));
+        m_current.append(item);
+        m_valueItemCount[ch] = 1;
+        std::fill(m_position[ch].begin(), m_position[ch].end(), 0);
+    }
+}
+
+int cUARTStat::findValueItem(int value, int channel) const {
+    const int ch = channel & 1;
+    if (m_valueItemCount[ch] <= 1)
+        return m_valueItemCount[ch];
+    const int at = m_position[ch][quint32(value) & m_dataMask & (kValueSpace - 1)];
+    return at > 0 ? at : m_valueItemCount[ch];
+}
+
+void cUARTStat::countCharacter(int value, int channel) {
+    const int ch = channel & 1;
+    // The window may have emptied the tree (a statistics reset): it is
+    // rebuilt before anything is counted into it.
+    if (Q_UNLIKELY(m_current.size() != 2 || !m_current[0].children || !m_current[1].children))
+        buildTree();
+    const int key = int(quint32(value) & m_dataMask & (kValueSpace - 1));
+    PTC_STAT& item = m_current[ch];
+    QList<PTC_STAT>& children = *item.children;
+    int i = findValueItem(key, ch);
+    if (i >= children.size()) {
+        char caption[64];
+        const char* format = m_dataMask <= 0xFF    ? " Data: %02X"
+                             : m_dataMask <= 0xFFF ? " Data: %03X"
+                                                   : " Data: %04X";
+        std::snprintf(caption, sizeof caption, format, key);
+        children.append(makeItem(item.id, caption, key, 0, -1));
+        i = children.size() - 1;
+        m_position[ch][key] = i;
+        ++m_valueItemCount[ch];
+    }
+    const int record = statRecordNumber;
+    ++item.count;
+    addRecord(item, record);
+    PTC_STAT& child = children[i];
+    ++child.count;
+    addRecord(child, record);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Statistics of a UART capture: one item per line ("UART Tx", "UART Rx"),
+// each with a "Data" heading and one child per received value in order of
+// first appearance, counting characters with the numbers of the records
+// they went into.
+#include "pa/framework/cProtocolStat.h"
+
+#include <vector>
+
+class cUARTStat : public cProtocolStat {
+public:
+    explicit cUARTStat(PAProtocolInstance* instance);
+    ~cUARTStat() override;
+
+    // Frees the tree and builds the two channel items again.
+    void rebuild() override;
+    void finishCapture() override {}
+
+    // The data width the value captions are formatted by (the decoder's mask).
+    void setDataMask(quint32 mask) { m_dataMask = mask; }
+    quint32 dataMask() const { return m_dataMask; }
+
+    // One character of a line (0 Tx, 1 Rx); the caller holds mutex().
+    void countCharacter(int value, int channel);
+    // Position of the value's child in the channel item's list; the next free
+    // position when the value has none yet.
+    int findValueItem(int value, int channel) const;
+    int valueItemCount(int channel) const { return m_valueItemCount[channel & 1]; }
+
+private:
+    void buildTree();
+
+    quint32 m_dataMask = 0xFF;
+    int m_valueItemCount[2] = {1, 1};
+    // Child position of every masked value per channel (0: none yet), so a
+    // character is counted without walking the children.
+    std::vector<int> m_position[2];
+};

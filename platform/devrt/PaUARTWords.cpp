@@ -1,0 +1,133 @@
+// The simulated instrument's UART lines for protocol-analyzer captures: a
+// fixed scene of characters on Tx and Rx turned into device words at the
+// capture's sample rate, framed as the set-up asks (samples per bit, data
+// bits, parity, stop bits). Each protocol word follows a time word carrying
+// the ticks since the previous one; a character's word comes at the end of
+// its frame.
+//
+// Protocol word: bits 0-15 the value (cut to the data bits), 16 character
+// valid, 18 idle/break event, 19-20 error (1 parity, 2 stop bit), 21 line
+// (0 Tx, 1 Rx).
+//
+// tests/fixtures/pa/uart/sim_lines.txt lists the records the scene decodes
+// to; change both together.
+#include "PaWordGenerators.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vqsim {
+
+namespace {
+
+constexpr uint32_t kProto = 0x80000000u;
+constexpr uint32_t kTimeWord = 0xC0000000u;
+constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
+constexpr uint32_t kValid = 1u << 16;
+constexpr uint32_t kIdleBreak = 1u << 18;
+constexpr int kTx = 0, kRx = 1;
+constexpr int kParityError = 1, kStopError = 2;
+
+struct Builder {
+    uint64_t frameTicks = 100; // one character, start to stop bit
+    uint32_t dataMask = 0xFF;
+    uint64_t lastTick = 0;
+    std::vector<uint32_t> words;
+
+    void word(uint64_t tick, uint32_t bits) {
+        uint64_t delta = tick - lastTick;
+        while (delta > kMaxTicks) {
+            words.push_back(kTimeWord | kMaxTicks);
+            delta -= kMaxTicks;
+        }
+        words.push_back(kTimeWord | uint32_t(delta));
+        lastTick = tick;
+        words.push_back(kProto | bits);
+    }
+    // A character whose frame ends at character slot `slot` (in frames
+    // from the capture start).
+    void character(uint64_t slot, int line, int value, int error = 0) {
+        word(slot * frameTicks,
+             kValid | (uint32_t(value) & dataMask) | uint32_t(error & 3) << 19 | uint32_t(line & 1) << 21);
+    }
+    // Back-to-back characters from slot `first` on.
+    void text(uint64_t first, int line, const char* s) {
+        for (uint64_t k = 0; s[k]; ++k)
+            character(first + k, line, static_cast<unsigned char>(s[k]));
+    }
+    void idleBreak(uint64_t slot, int line) {
+        word(slot * frameTicks, kIdleBreak | uint32_t(line & 1) << 21);
+    }
+};
+
+void buildScene(Builder& g) {
+    // A terminal session: command and answer lines ended by CR LF.
+    g.text(11, kTx, "Hello\r\nWorld");
+    g.character(40, kRx, 'O');
+    g.character(41, kRx, 'K', kParityError);
+    g.text(42, kRx, "\r\n");
+    g.idleBreak(50, kRx);
+    // A line longer than the wrap length, one character with a bad stop bit.
+    g.text(60, kTx, "AB");
+    g.character(62, kTx, 'C', kStopError);
+    g.text(63, kTx, "DEFGHIJKLMNOPQRST");
+    // After a pause past the gap limit.
+    g.text(90, kTx, "xyz");
+    g.text(95, kRx, "ok");
+}
+
+struct State {
+    std::vector<uint32_t> words;
+    size_t pos = 0;
+};
+
+uint32_t le32(const std::vector<uint8_t>& s, size_t at) {
+    return uint32_t(s[at]) | uint32_t(s[at + 1]) << 8 | uint32_t(s[at + 2]) << 16 | uint32_t(s[at + 3]) << 24;
+}
+
+void* create(const PaGenContext& context) {
+    if (context.sampleRate == 0)
+        return nullptr;
+    Builder g;
+    uint64_t samplesPerBit = std::max<uint64_t>(1, context.sampleRate / 9600);
+    int dataBits = 8, parityBits = 0, stopHalves = 2;
+    const std::vector<uint8_t>& s = context.setupBlock;
+    if (s.size() >= 130) {
+        // Bytes 111-113 hold the low bits of the samples per bit, bytes
+        // 114-116 the count halved (byte 117 is the data-bits index).
+        samplesPerBit = std::max<uint64_t>(1, (uint64_t(le32(s, 114) & 0xFFFFFF) << 1) | (s[111] & 1u));
+        dataBits = std::min(16, s[117] + 4);
+        parityBits = s[118] ? 1 : 0;
+        stopHalves = 2 + std::min<int>(s[119], 7);
+    }
+    // Start bit, data, parity and stop bits, in half bits.
+    g.frameTicks = samplesPerBit * uint64_t(2 * (1 + dataBits + parityBits) + stopHalves) / 2;
+    g.dataMask = (1u << dataBits) - 1;
+    buildScene(g);
+    auto* state = new State;
+    state->words = std::move(g.words);
+    return state;
+}
+
+int generate(void* p, uint32_t* out, int maxWords) {
+    auto* state = static_cast<State*>(p);
+    if (!state || !out || maxWords <= 0)
+        return 0;
+    const size_t left = state->words.size() - state->pos;
+    if (left == 0)
+        return -1;
+    const size_t n = std::min(left, size_t(maxWords));
+    std::memcpy(out, state->words.data() + state->pos, n * sizeof(uint32_t));
+    state->pos += n;
+    return int(n);
+}
+
+void destroy(void* p) {
+    delete static_cast<State*>(p);
+}
+
+} // namespace
+
+extern const PaWordGenerator kPaUARTWordGenerator = {create, generate, destroy};
+
+} // namespace vqsim

@@ -1,0 +1,91 @@
+#include "UARTWordsSupport.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/uart/UARTOpsRow.h"
+#include "pa/protocols/uart/cPAUART_FWData.h"
+#include "pa/protocols/uart/cUARTParam.h"
+#include "tests/common/TestSupport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace uarttest {
+
+std::string describeRecord(const PAReportRecord& r) {
+    std::string s = "t=" + std::to_string(r.timestamp) + " k=" + std::to_string(r.kind);
+    if (!r.cells.isNull(kUARTCellStatus))
+        s += " s=" + std::to_string(r.cells.toInt(kUARTCellStatus));
+    static const char* const names[] = {nullptr, " d=", " a=", " p=", " e=", " i="};
+    for (int c = kUARTCellHex; c <= kUARTCellInfo; ++c)
+        if (!r.cells.isNull(c))
+            s += names[c] + r.cells.value(c).toString().toStdString();
+    return s;
+}
+
+void setLineWrap(UARTSettingsBlob& s, const LineWrap& w) {
+    s.lineLength = w.length;
+    s.wrapOnIdleBreak = w.idleBreak;
+    s.wrapOnPattern = w.pattern || w.pair;
+    s.patternPair = w.pair;
+    s.pattern1 = w.first;
+    s.pattern2 = w.second;
+    s.lineWrapStamp = kUARTLineWrapStamp;
+}
+
+void createUART(PAProtocolInstance& instance) {
+    uartCreateInstance(&instance, kUARTProtocolCode);
+    settingsOf(instance).header.sampleRate = 1000000;
+}
+
+UARTSettingsBlob& settingsOf(PAProtocolInstance& instance) {
+    return static_cast<cUARTParam*>(instance.param)->blob();
+}
+
+std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words, int chunkWords) {
+    vQListRAM<PAReportRecord> list;
+    uartResetInstance(&instance);
+    uartAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    int phase = 3;
+    for (size_t at = 0; at < words.size(); at += size_t(chunkWords)) {
+        const size_t k = std::min(size_t(chunkWords), words.size() - at);
+        uartProcessData(&instance, words.data() + at, int(k * 4), phase);
+        phase = 2;
+    }
+    if (phase == 3) // no words: the capture still starts
+        uartProcessData(&instance, words.data(), 0, 3);
+    uartProcessData(&instance, nullptr, 0, 0);
+    std::vector<std::string> out;
+    for (quint64 i = 0; i < list.size(); ++i)
+        out.push_back(describeRecord(*list.at(i)));
+    uartAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    return out;
+}
+
+std::vector<quint8> sparseBytes(const char* fixture, int size) {
+    std::vector<quint8> out(size_t(size), 0);
+    const QByteArray text = sxatest::readFixture(QString::fromLatin1("pa/uart/") + fixture);
+    EXPECT_FALSE(text.isEmpty()) << fixture;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const int colon = line.indexOf(':');
+        bool ok = false;
+        int at = line.left(colon).trimmed().toInt(&ok);
+        EXPECT_TRUE(ok && colon > 0) << line.constData();
+        for (const QByteArray& b : line.mid(colon + 1).simplified().split(' ')) {
+            if (b.isEmpty())
+                continue;
+            EXPECT_LT(at, size) << line.constData();
+            if (at < size)
+                out[size_t(at)] = quint8(b.toUInt(&ok, 16));
+            ++at;
+        }
+    }
+    return out;
+}
+
+} // namespace uarttest
