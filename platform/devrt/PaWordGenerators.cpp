@@ -3,6 +3,7 @@
 namespace vqsim {
 
 extern const PaWordGenerator kPaI2CWordGenerator; // PaI2CWords.cpp
+extern const PaWordGenerator kPaCANWordGenerator; // PaCANWords.cpp
 
 namespace {
 
@@ -13,7 +14,9 @@ struct Entry {
 
 // One line per protocol module: { protocol code, &its generator }.
 const Entry kGenerators[] = {
-    {100, &kPaI2CWordGenerator}, {0, nullptr}, // end
+    {100, &kPaI2CWordGenerator},
+    {104, &kPaCANWordGenerator},
+    {0, nullptr}, // end
 };
 
 } // namespace
