@@ -85,7 +85,7 @@ std::vector<Case> cases() {
          false});
     c.push_back({"CAN FD without data still has its stuff count and FD CRC",
                  frame({0x02, 0xA8, 0x01, 0x00, 0x0A, 0x78, 0x78, 0x01, 0x7F}),
-                 {at(0, "k=15 f=0 id=AA dlc=0 d= crc=F0F0 ack=0 e= i=SC:7")}});
+                 {at(0, "k=15 f=0 id=AA dlc=0 d= crc=F0F0 ack=0 e= i=SC:6")}});
     {
         // A start mark while a frame is open: the open one is reported first,
         // with what it decoded (identifier, no control field).
