@@ -44,7 +44,8 @@ const std::vector<quint32>& stream() {
         vqsim::CanSimFrame f;
         const unsigned pick = rng() % 10;
         f.extended = rng() % 10 < 3;
-        f.id = f.extended ? rng() & 0x1FFFFFFF : 0x100 + rng() % 64;
+        // A bus of 64 standard and 64 extended identifiers.
+        f.id = f.extended ? 0x18DA0000u + (rng() % 64) * 0x101 : 0x100 + rng() % 64;
         f.remote = pick == 0;
         f.fd = pick >= 8;
         f.dlc = uint8_t(f.fd ? 9 + rng() % 7 : rng() % 9);

@@ -31,6 +31,7 @@ int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         else if (r == cPAFWData::kNoWord)
             break;
     }
+    d->flushDataBytes();
     return d->dataLostCount();
 }
 

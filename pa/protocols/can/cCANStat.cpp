@@ -134,7 +134,7 @@ void cCANStat::countFrame(int kind, int identifier) {
     group.records.append(statRecordNumber);
 }
 
-void cCANStat::countDataByte(int identifier, int kind) {
+void cCANStat::countDataBytes(int identifier, int kind, int n) {
     if (kind != m_byteKind || identifier != m_byteId || m_byteSub < 0 || m_byteIdItem < 0) {
         const int sub = findKey(kind);
         if (sub < 0)
@@ -145,12 +145,12 @@ void cCANStat::countDataByte(int identifier, int kind) {
         m_byteGroup = groupOf(sub);
         m_byteIdItem = m_idIndex.value(idKey(kind, identifier), -1);
     }
-    ++m_current[m_byteSub].bytes;
-    ++m_current[m_byteGroup].bytes;
+    m_current[m_byteSub].bytes += n;
+    m_current[m_byteGroup].bytes += n;
     // The decoder counts a frame before its bytes, so the item exists; a
     // byte without one is counted in its sub-item and group only.
     if (m_byteIdItem >= 0)
-        ++(*m_current[m_byteSub].children)[m_byteIdItem].bytes;
+        (*m_current[m_byteSub].children)[m_byteIdItem].bytes += n;
 }
 
 void cCANStat::countError(int code) {

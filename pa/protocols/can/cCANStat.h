@@ -27,8 +27,9 @@ public:
     // One frame of a kind 0..5 (Data, Data(Ext), Remote, Remote(Ext),
     // Overload, Error).
     void countFrame(int kind, int identifier);
-    // One data byte of a data frame of that kind and identifier.
-    void countDataByte(int identifier, int kind);
+    // Data bytes of a data frame of that kind and identifier.
+    void countDataBytes(int identifier, int kind, int n);
+    void countDataByte(int identifier, int kind) { countDataBytes(identifier, kind, 1); }
     // An error event 1..7; 0 only makes sure "Error State" exists.
     void countError(int code);
 

@@ -70,6 +70,7 @@ void cPACAN_FWData::initCapture(int bytes, bool logSamples) {
     m_buffer[0] = 0;
     // A frame left open by the previous capture is not carried into this one.
     m_count = 0;
+    m_pendingBytes = 0;
     m_stat->countError(0);
 }
 
@@ -103,6 +104,7 @@ bool cPACAN_FWData::handleWord() {
     }
     if (Q_UNLIKELY(m_count >= kMaxFrameBytes)) {
         // The buffer is full: the frame is dropped without a record.
+        flushDataBytes();
         m_inFrame = m_endSeen = false;
         m_count = 0;
         return false;
@@ -120,6 +122,11 @@ bool cPACAN_FWData::handleWord() {
         m_count = 0;
     }
     return true;
+}
+
+void cPACAN_FWData::countPendingBytes() {
+    m_stat->countDataBytes(int(m_identifier), m_kind, m_pendingBytes);
+    m_pendingBytes = 0;
 }
 
 void cPACAN_FWData::startFdCrc() {
@@ -175,7 +182,6 @@ void cPACAN_FWData::runStep(quint8 byte) {
             dlc = byte; // b3
         }
         m_dataLength = frameLength(dlc, m_fd != 0);
-        std::memset(m_data + 1, 0, 256);
         m_fieldIndex = 0;
         const bool remote = m_kind == kCANRemote || m_kind == kCANRemoteExt;
         if (remote || m_dataLength == 0) {
@@ -193,9 +199,10 @@ void cPACAN_FWData::runStep(quint8 byte) {
         if (m_fieldIndex < m_dataLength) {
             m_data[1 + m_fieldIndex] = byte;
             ++m_fieldIndex;
-            m_stat->countDataByte(int(m_identifier), m_kind);
+            ++m_pendingBytes;
         }
         if (m_fieldIndex >= m_dataLength) {
+            flushDataBytes();
             if (m_fd)
                 startFdCrc();
             else
@@ -239,6 +246,7 @@ void cPACAN_FWData::runStep(quint8 byte) {
 }
 
 void cPACAN_FWData::emitRecord() {
+    flushDataBytes();
     if (m_count == 0)
         return;
     if (!m_kindKnown && (m_frameEvent == kCANOverloadEvent || m_frameEvent == kCANErrorFrameEvent)) {

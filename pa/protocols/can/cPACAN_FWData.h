@@ -55,6 +55,12 @@ public:
     void processWord() override { handleWord(); }
     // False when the word found the frame buffer full: the frame is dropped.
     bool handleWord();
+    // The frame's data bytes are counted in one go: at the end of its data,
+    // when it ends, and before the statistics lock is let go.
+    void flushDataBytes() {
+        if (m_pendingBytes)
+            countPendingBytes();
+    }
     void emitRecord() override;
 
     // Data bytes of a DLC byte: the CAN FD table for DLC 9..15 of an FD
@@ -68,6 +74,7 @@ private:
     void runStep(quint8 byte);
     bool extendedKind() const { return m_kind == kCANDataExt || m_kind == kCANRemoteExt; }
     void startFdCrc();
+    void countPendingBytes();
 
     // Fields of the current word.
     int m_byte = 0, m_end = 0, m_start = 0, m_valid = 0, m_event = 0;
@@ -90,6 +97,7 @@ private:
     // An overload or error frame counts once, whatever its length.
     bool m_specialCounted = false;
     int m_dataLength = 0;
+    int m_pendingBytes = 0; // data bytes stored, not yet in the statistics
     quint8 m_fd = 0;
     quint32 m_crc = 0;
     int m_crcBytes = 0;

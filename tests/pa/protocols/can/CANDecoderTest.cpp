@@ -197,7 +197,8 @@ struct Item {
 std::vector<Item> items(const QList<PTC_STAT>* list) {
     std::vector<Item> out;
     for (const PTC_STAT& s : *list)
-        out.push_back({s.caption, s.subCount, s.key, s.count, s.bytes, std::vector<int>(s.records.begin(), s.records.end())});
+        out.push_back({s.caption, s.subCount, s.key, s.count, s.bytes,
+                       std::vector<int>(s.records.begin(), s.records.end())});
     return out;
 }
 
@@ -259,6 +260,15 @@ TEST(CANStatistics, TreeAfterADecodedSequence) {
     EXPECT_EQ(nullptr, flat.at(14).children);
     EXPECT_EQ(nullptr, flat.at(15).children);
     EXPECT_EQ(6, stat->statRecordNumber);
+    lock.unlock();
+
+    // Fed one word at a time the tree is the same.
+    PAProtocolInstance single;
+    createCAN(single);
+    PARecordList singleList;
+    decodeInto(single, words, singleList, 1);
+    QMutexLocker singleLock(statOf(single)->mutex());
+    EXPECT_FALSE(statTreesDiffer(stat->currentTree(), statOf(single)->currentTree()));
 }
 
 TEST(CANStatistics, DirectCounts) {
