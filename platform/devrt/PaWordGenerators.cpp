@@ -4,6 +4,7 @@ namespace vqsim {
 
 extern const PaWordGenerator kPaI2CWordGenerator;  // PaI2CWords.cpp
 extern const PaWordGenerator kPaUARTWordGenerator; // PaUARTWords.cpp
+extern const PaWordGenerator kPaCANWordGenerator;  // PaCANWords.cpp
 
 namespace {
 
@@ -14,7 +15,10 @@ struct Entry {
 
 // One line per protocol module: { protocol code, &its generator }.
 const Entry kGenerators[] = {
-    {100, &kPaI2CWordGenerator}, {102, &kPaUARTWordGenerator}, {0, nullptr}, // end
+    {100, &kPaI2CWordGenerator},
+    {102, &kPaUARTWordGenerator},
+    {104, &kPaCANWordGenerator},
+    {0, nullptr}, // end
 };
 
 } // namespace

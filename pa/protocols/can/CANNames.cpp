@@ -1,0 +1,3 @@
+#include "pa/protocols/can/CANNames.h"
+
+const char* const canErrorNames[8] = {"", "Stuffing", "Error Flag", "SRR", "Delimiter", "CRC", "ACK", "EOF"};

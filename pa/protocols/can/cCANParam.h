@@ -1,0 +1,72 @@
+#pragma once
+// Settings of the CAN / CAN FD module: the 152-byte settings blob (common
+// header, then the CAN fields), the 650-byte capture set-up sent to the
+// instrument and the LA decoder descriptor.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+constexpr int kCANProtocolCode = 104;
+
+struct CANSettingsBlob {
+    PAParamHeader header; // 0
+    qint32 channel;       // 120: LA channel of the CAN signal (0..10)
+    quint8 reserved124;
+    quint8 reserved125[3];
+    qint32 mode;  // 128: the set-up carries 1 << mode
+    quint8 canFd; // 132
+    quint8 reserved133[3];
+    qint32 dataPhaseRate; // 136: kbit/s
+    quint8 isoCrc;        // 140: ISO CAN FD (stuff count before the CRC)
+    quint8 reserved141[3];
+    qint32 samplePoint; // 144: percent of the bit time
+    quint8 reserved148[4];
+};
+static_assert(sizeof(CANSettingsBlob) == 152, "the CAN settings blob is 152 bytes");
+static_assert(offsetof(CANSettingsBlob, channel) == 120 && offsetof(CANSettingsBlob, mode) == 128 &&
+                  offsetof(CANSettingsBlob, canFd) == 132 &&
+                  offsetof(CANSettingsBlob, dataPhaseRate) == 136 &&
+                  offsetof(CANSettingsBlob, isoCrc) == 140 && offsetof(CANSettingsBlob, samplePoint) == 144,
+              "CAN settings blob layout");
+
+constexpr int kCANDeviceConfigSize = 650;
+constexpr int kCANDecodeDescriptorSize = 390;
+
+class cCANParam : public cProtocolParam {
+public:
+    cCANParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule,
+    // and a blob whose sample rate, bit rate or (with CAN FD) data-phase
+    // rate is 0 is refused as a settings error, leaving the settings as they
+    // were; settingsError() then says why.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // nameOut, when given, points at a text buffer that receives "CAN".
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // Fills the work area and returns a new[] copy of its 650 bytes.
+    quint8* buildDeviceConfig();
+    const quint8* deviceConfigArea() const { return m_config; }
+    // The reason the last blob was refused; null after one was taken.
+    const char* settingsError() const { return m_error; }
+
+    void setCanFd(bool on) { m_settings.canFd = on ? 1 : 0; }
+    bool isCanFd() const { return m_settings.canFd != 0; }
+    void setDataPhaseRate(int kbps) { m_settings.dataPhaseRate = kbps; }
+    int dataPhaseRate() const { return m_settings.dataPhaseRate; }
+    void setIsoCrc(bool on) { m_settings.isoCrc = on ? 1 : 0; }
+    bool isIsoCrc() const { return m_settings.isoCrc != 0; }
+    void setSamplePoint(int percent) { m_settings.samplePoint = percent; }
+    int samplePoint() const { return m_settings.samplePoint; }
+
+    CANSettingsBlob& blob() { return m_settings; }
+    const CANSettingsBlob& blob() const { return m_settings; }
+
+private:
+    CANSettingsBlob m_settings;
+    quint8 m_config[kCANDeviceConfigSize];
+    const char* m_error = nullptr;
+};
