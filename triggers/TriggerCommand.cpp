@@ -21,15 +21,13 @@ quint8 shortBits(const quint8* flags, int bit) {
     return quint8(((flags[0] >> bit) & 1u) | (((flags[1] >> bit) & 1u) << 1));
 }
 
-struct CommandFrame {
+// The protocol analyzer's commands: the channel bytes its header reads; the
+// settings and records are those of the protocol's frame.
+struct PaCommand {
     int id;
     int channelBytes;
-    int settingsBytes;
-    int stride;
 };
-const CommandFrame kFrames[] = {
-    {8, 20, 11, 27}, {9, 2, 26, 18}, {27, 2, 26, 18}, {28, 2, 26, 18}, {48, 1, 11, 52},
-};
+const PaCommand kPaCommands[] = {{8, 20}, {9, 2}, {27, 2}, {28, 2}, {48, 1}};
 constexpr int kMaxConditions = 8;
 
 // Signals, dedicated-port masks, settings and condition records per protocol.
@@ -142,28 +140,30 @@ int buildProtocolTriggerCommand(quint8** out, int protocolId, const quint8* chan
     if (!out)
         return 0;
     *out = nullptr;
-    const CommandFrame* frame = nullptr;
-    for (const CommandFrame& f : kFrames)
-        if (f.id == protocolId)
-            frame = &f;
+    const PaCommand* pa = nullptr;
+    for (const PaCommand& c : kPaCommands)
+        if (c.id == protocolId)
+            pa = &c;
+    const TrigCmdFrame* frame = pa ? trigCmdFrameOfType(protocolId) : nullptr;
     // More records than the command holds would run past its end.
     if (!frame || count < 0 || count > kMaxConditions || (count > 0 && !conditions))
         return 0;
-    const int size = kTrigCmdFixedSize + frame->settingsBytes + kMaxConditions * frame->stride;
+    const int size = frame->commandSize();
     auto* cmd = new quint8[size_t(size)]();
     quint16 mask = 0;
-    for (int i = 0; channels && i < frame->channelBytes; ++i)
+    for (int i = 0; channels && i < pa->channelBytes; ++i)
         if (channels[i] < 16)
             mask |= quint16(1u << channels[i]);
     qToLittleEndian<quint16>(mask, cmd);
-    quint8 area[sizeof(TRIG_STATE_MACHINE)] = {};
+    TRIG_STATE_MACHINE area = {};
     if (count > 0) {
-        area[3] = 1;                                // start state 0
-        area[4] = quint8((1u << count) - 1);        // state 0, condition A: conditions 0..count-1
-        qToLittleEndian<quint16>(0x0200, area + 5); // leads to the trigger, OR, no next state
-        area[10] = 1;                               // else state 0
+        area.startState = 1;                                          // start state 0
+        area.states[0].maskA = quint8((1u << count) - 1);             // conditions 0..count-1
+        setTrigControlWord(area.states[0].controlA, kTrigCtlTrigger); // OR, no next state, no timer
+        area.states[0].elseState = 1;                                 // else state 0
     }
-    assembleCommand(cmd, area, settings, frame->settingsBytes, conditions, count * frame->stride);
+    assembleCommand(cmd, reinterpret_cast<const quint8*>(&area), settings, frame->settingsLength, conditions,
+                    count * frame->conditionStride);
     *out = cmd;
     return size;
 }
