@@ -2,10 +2,11 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <limits>
 
 qint64 triggerClockFromSampleRate(qint64 rate) {
     if (rate <= 200000000)
-        return rate == 0 ? 10000 : rate;
+        return rate <= 0 ? 10000 : rate;
     if (rate >= 10000000000LL)
         return 333000000;
     if (rate % 250000000 == 0)
@@ -15,11 +16,26 @@ qint64 triggerClockFromSampleRate(qint64 rate) {
     return 333000000;
 }
 
+qint64 triggerClockOfBlockRate(quint64 rate) {
+    return triggerClockFromSampleRate(rate > quint64(std::numeric_limits<qint64>::max())
+                                          ? std::numeric_limits<qint64>::max()
+                                          : qint64(rate));
+}
+
 void initTriggerBlock(TRIG* block) {
     if (!block)
         return;
     std::memset(block, 0, sizeof *block);
-    block->header = quint32(kTrigBlockSize) | (quint32(kTrigDefaultHeader) << 16);
+    block->blockSize = kTrigBlockSize;
+    block->headerWord = kTrigDefaultHeader;
+}
+
+quint16 trigControlWord(const quint8* word) {
+    return qFromLittleEndian<quint16>(word);
+}
+
+void setTrigControlWord(quint8* word, quint16 value) {
+    qToLittleEndian<quint16>(value, word);
 }
 
 void fillDefaultTriggerBlock(LA_TRIG_SETTING* setting) {

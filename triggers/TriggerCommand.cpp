@@ -1,5 +1,6 @@
 #include "triggers/TriggerCommand.h"
 
+#include <QtAlgorithms>
 #include <QtEndian>
 #include <cstring>
 
@@ -20,16 +21,66 @@ quint8 shortBits(const quint8* flags, int bit) {
     return quint8(((flags[0] >> bit) & 1u) | (((flags[1] >> bit) & 1u) << 1));
 }
 
-struct CommandFrame {
+// The protocol analyzer's commands: the channel bytes its header reads; the
+// settings and records are those of the protocol's frame.
+struct PaCommand {
     int id;
     int channelBytes;
-    int settingsBytes;
-    int stride;
 };
-const CommandFrame kFrames[] = {
-    {8, 20, 11, 27}, {9, 2, 26, 18}, {27, 2, 26, 18}, {28, 2, 26, 18}, {48, 1, 11, 52},
-};
+const PaCommand kPaCommands[] = {{8, 20}, {9, 2}, {27, 2}, {28, 2}, {48, 1}};
 constexpr int kMaxConditions = 8;
+
+// Signals, dedicated-port masks, settings and condition records per protocol.
+constexpr TrigCmdFrame kI2cFamily(int type) {
+    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 26, 363, 18, 8};
+}
+constexpr TrigCmdFrame kUartFamily(int type) {
+    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 11, 348, 67, 4};
+}
+constexpr TrigCmdFrame kTrigCmdFrames[] = {
+    kI2cFamily(9),                                             // I2C
+    kI2cFamily(29),                                            // HID over I2C
+    kI2cFamily(32),                                            // I3C
+    kI2cFamily(27),                                            // SMBus
+    kI2cFamily(28),                                            // PMBus
+    kI2cFamily(49),                                            // MCTP over I3C
+    kI2cFamily(50),                                            // MCTP over SMBus/I2C
+    kUartFamily(15),                                           // UART
+    kUartFamily(33),                                           // Modbus
+    {8, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 27, 8},  // CAN
+    {34, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 42, 8}, // DisplayPort AUX
+    {13, 1, {329, 0, 0, 0}, {0x4000, 0}, 333, 6, 339, 32, 8},  // PROFIBUS
+    {31, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 7, 8},        // DALI
+    {25, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 22, 8},       // USB PD
+    {44, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 18, 8},       // SENT
+    {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, 345, 19, 8},     // USB 1.1
+    {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 52, 8}, // 10BASE-T1S
+    {11, 1, {328, 0, 0, 0}, {0, 0}, 332, 8, 340, 19, 8},       // LIN
+    {12, 2, {328, 332, 0, 0}, {0, 0}, 336, 3, 339, 9, 8},      // MDIO
+    {45, 2, {328, 332, 0, 0}, {0, 0}, 336, 7, 343, 25, 8},     // BiSS-C
+    {14, 4, {328, 332, 336, 340}, {0, 0}, 344, 7, 351, 35, 8}, // SPI
+};
+
+constexpr bool framesInsideBlock() {
+    for (const TrigCmdFrame& f : kTrigCmdFrames)
+        if (f.conditionOffset + f.conditionStride * f.conditionCount > int(sizeof(TRIG)) ||
+            f.settingsOffset + f.settingsLength > f.conditionOffset)
+            return false;
+    return true;
+}
+static_assert(framesInsideBlock(), "every frame reads inside the block");
+
+// Header at 0, packed state machine at 20, settings at 109, then the records.
+void assembleCommand(quint8* cmd, const quint8* stateArea, const void* settings, int settingsBytes,
+                     const void* conditions, int conditionBytes) {
+    packStateMachine(stateArea, cmd + kTrigCmdHeaderSize);
+    quint8* at = cmd + kTrigCmdFixedSize;
+    if (settings && settingsBytes > 0)
+        std::memcpy(at, settings, size_t(settingsBytes));
+    at += settingsBytes;
+    if (conditions && conditionBytes > 0)
+        std::memcpy(at, conditions, size_t(conditionBytes));
+}
 } // namespace
 
 int packStateMachine(const quint8* a, quint8* p) {
@@ -89,34 +140,69 @@ int buildProtocolTriggerCommand(quint8** out, int protocolId, const quint8* chan
     if (!out)
         return 0;
     *out = nullptr;
-    const CommandFrame* frame = nullptr;
-    for (const CommandFrame& f : kFrames)
-        if (f.id == protocolId)
-            frame = &f;
+    const PaCommand* pa = nullptr;
+    for (const PaCommand& c : kPaCommands)
+        if (c.id == protocolId)
+            pa = &c;
+    const TrigCmdFrame* frame = pa ? trigCmdFrameOfType(protocolId) : nullptr;
     // More records than the command holds would run past its end.
     if (!frame || count < 0 || count > kMaxConditions || (count > 0 && !conditions))
         return 0;
-    const int size = 20 + kPackedStateMachineSize + frame->settingsBytes + kMaxConditions * frame->stride;
+    const int size = frame->commandSize();
     auto* cmd = new quint8[size_t(size)]();
     quint16 mask = 0;
-    for (int i = 0; channels && i < frame->channelBytes; ++i)
+    for (int i = 0; channels && i < pa->channelBytes; ++i)
         if (channels[i] < 16)
             mask |= quint16(1u << channels[i]);
     qToLittleEndian<quint16>(mask, cmd);
-    quint8 area[88] = {};
+    TRIG_STATE_MACHINE area = {};
     if (count > 0) {
-        area[3] = 1;                                // start state 0
-        area[4] = quint8((1u << count) - 1);        // state 0, condition A: conditions 0..count-1
-        qToLittleEndian<quint16>(0x0200, area + 5); // leads to the trigger, OR, no next state
-        area[10] = 1;                               // else state 0
+        area.startState = 1;                                          // start state 0
+        area.states[0].maskA = quint8((1u << count) - 1);             // conditions 0..count-1
+        setTrigControlWord(area.states[0].controlA, kTrigCtlTrigger); // OR, no next state, no timer
+        area.states[0].elseState = 1;                                 // else state 0
     }
-    packStateMachine(area, cmd + 20);
-    quint8* at = cmd + 20 + kPackedStateMachineSize;
-    if (settings)
-        std::memcpy(at, settings, size_t(frame->settingsBytes));
-    at += frame->settingsBytes;
-    if (count > 0)
-        std::memcpy(at, conditions, size_t(count * frame->stride));
+    assembleCommand(cmd, reinterpret_cast<const quint8*>(&area), settings, frame->settingsLength, conditions,
+                    count * frame->conditionStride);
     *out = cmd;
     return size;
+}
+
+const TrigCmdFrame* trigCmdFrameOfType(int triggerType) {
+    for (const TrigCmdFrame& f : kTrigCmdFrames)
+        if (f.triggerType == triggerType)
+            return &f;
+    return nullptr;
+}
+
+quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,
+                            QList<int>* channels) {
+    const int size = frame.commandSize();
+    auto* cmd = new quint8[size_t(size)]();
+    const quint8* b = block.bytes();
+    const bool port = dedicatedPort && frame.hasDedicatedPort();
+    if (channels)
+        channels->clear();
+    for (int i = 0; i < frame.signalCount && i < 4; ++i) {
+        quint16 mask = 0;
+        int channel = -1;
+        if (port) {
+            mask = i < 2 ? frame.portMasks[i] : 0;
+            if (mask)
+                channel = qCountTrailingZeroBits(mask);
+        } else {
+            const quint32 c = qFromLittleEndian<quint32>(b + frame.channelOffsets[i]);
+            // The masks hold channels 0..15; 16..31 are real channels without a mask.
+            if (c < 16)
+                mask = quint16(1u << c);
+            if (c < 32)
+                channel = int(c);
+        }
+        qToLittleEndian<quint16>(mask, cmd + 2 * i);
+        if (channels)
+            channels->append(channel);
+    }
+    assembleCommand(cmd, b + kTrigStateMachineOffset, b + frame.settingsOffset, frame.settingsLength,
+                    b + frame.conditionOffset, frame.conditionStride * frame.conditionCount);
+    return cmd;
 }

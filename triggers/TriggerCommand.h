@@ -1,15 +1,47 @@
 #pragma once
 // The device form of a state-machine trigger: the packed state machine that
-// the instrument takes instead of the block's state area, and the trigger
-// command that the protocol analyzer builds from its own settings without a
-// dialog.
-#include <QtGlobal>
+// the instrument takes instead of the block's state area, the trigger command
+// TRIG_CMD of every protocol trigger dialog, and the command that the
+// protocol analyzer builds from its own settings without a dialog.
+#include "triggers/TriggerBlock.h"
+
+#include <QList>
 
 constexpr int kPackedStateMachineSize = 89;
+constexpr int kTrigCmdHeaderSize = 20;
+constexpr int kTrigCmdFixedSize = kTrigCmdHeaderSize + kPackedStateMachineSize; // 109
 
 // Packs block bytes 240..325 (stateArea points at byte 240) into out, which
 // holds at least 89 bytes; returns 89.
 int packStateMachine(const quint8* stateArea, quint8* out);
+
+// Where a protocol keeps its signals, settings and conditions in the block,
+// and what its TRIG_CMD holds.
+struct TrigCmdFrame {
+    int triggerType;       // trigger menu code of the protocol's dialog
+    int signalCount;       // 1..4
+    int channelOffsets[4]; // u32 LA channel of each signal
+    quint16 portMasks[2];  // masks of signals 0, 1 on the dedicated port; 0: no port line
+    int settingsOffset;
+    int settingsLength;
+    int conditionOffset;
+    int conditionStride;
+    int conditionCount; // all records are sent, used or not
+
+    bool hasDedicatedPort() const { return portMasks[0] != 0; }
+    int commandSize() const { return kTrigCmdFixedSize + settingsLength + conditionStride * conditionCount; }
+};
+
+// The frame of a protocol trigger type (8 CAN, 9 I2C, ...); null for a type
+// without a state-machine trigger.
+const TrigCmdFrame* trigCmdFrameOfType(int triggerType);
+
+// TRIG_CMD of the block: a new[] buffer of frame.commandSize() bytes that the
+// caller frees. With the dedicated port the signals take the port's masks.
+// channels, when given, gets the LA channels in signal order (the port's
+// channels with the dedicated port; -1 for a channel word outside 0..31).
+quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,
+                            QList<int>* channels = nullptr);
 
 // The trigger command of protocol trigger id 8 (CAN), 9, 27, 28 (I2C, SMBus,
 // PMBus) or 48 (10BASE-T1S): channel-mask header, packed state machine (with

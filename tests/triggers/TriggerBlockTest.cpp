@@ -24,9 +24,25 @@ TEST(TriggerBlock, TriggerClockOfSampleRates) {
         {400000000, 333000000},
         {10000000000, 333000000},
         {1500000000, 250000000},
+        {1000000000, 250000000},
+        {1200000000, 300000000},
+        {20000000000, 333000000},
+        {-5, 10000},
     };
     for (const auto& r : rows)
         EXPECT_EQ(triggerClockFromSampleRate(r.rate), r.clock) << r.rate;
+    // A block's rate is unsigned: the top half of the range is no negative rate.
+    EXPECT_EQ(triggerClockOfBlockRate(~quint64(0)), 333000000);
+    EXPECT_EQ(triggerClockOfBlockRate(600000000), 300000000);
+}
+
+TEST(TriggerBlock, DefaultBlock) {
+    TRIG t;
+    std::memset(&t, 0x5A, sizeof t);
+    initTriggerBlock(&t);
+    const QByteArray b(reinterpret_cast<const char*>(&t), sizeof t);
+    EXPECT_EQ(b.left(4).toHex(), QByteArray("f0046500")); // 0x006504F0
+    EXPECT_EQ(b.mid(4), QByteArray(1260, '\0'));
 }
 
 QByteArray bytesOf(const LA_TRIG_SETTING& s) {

@@ -184,7 +184,7 @@ TEST_F(SettingsBlockTest, DefaultTriggerBlocksCarryTheirSizeAndHeaderWord) {
     // The default block of a protocol, as the conversion of a PA capture builds it.
     TRIG block;
     LaCapture::buildProtocolTriggerBlock(&block, 100, 0, 0, nullptr, false, nullptr, 0);
-    EXPECT_EQ(block.header, 0x006504F0u);
+    EXPECT_EQ(block.blockSize | quint32(block.headerWord) << 16, 0x006504F0u);
     EXPECT_EQ(block.sampleRate, 200000000u);
 }
 

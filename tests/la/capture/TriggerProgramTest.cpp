@@ -271,17 +271,17 @@ TEST_F(TriggerProgramTest, ManualTriggerOffersPosition99OnlyWhenChosenInteractiv
 TEST_F(TriggerProgramTest, ChoosingTheCurrentTypeAgainKeepsTheBlock) {
     registerBasicTriggerEditor(2, makeBasic);
     capture.on_TriggerSetting(2);
-    capture.triggerBlockPointer()->reserved48[0] = 0x5A; // not in the store
+    capture.triggerBlockPointer()->bytes()[48] = 0x5A; // not in the store
     capture.on_TriggerSetting(2);
-    EXPECT_EQ(capture.triggerBlock().reserved48[0], 0x5A);
+    EXPECT_EQ(capture.triggerBlock().bytes()[48], 0x5A);
     // Another type and back restores the stored block instead.
     capture.on_TriggerSetting(0);
     capture.on_TriggerSetting(2);
-    EXPECT_EQ(capture.triggerBlock().reserved48[0], 0x5A); // it was stored with the second choice
-    capture.triggerBlockPointer()->reserved48[0] = 0x11;
+    EXPECT_EQ(capture.triggerBlock().bytes()[48], 0x5A); // it was stored with the second choice
+    capture.triggerBlockPointer()->bytes()[48] = 0x11;
     capture.on_TriggerSetting(0);
     capture.on_TriggerSetting(2);
-    EXPECT_EQ(capture.triggerBlock().reserved48[0], 0x5A);
+    EXPECT_EQ(capture.triggerBlock().bytes()[48], 0x5A);
 }
 
 TEST_F(TriggerProgramTest, QuickSets) {

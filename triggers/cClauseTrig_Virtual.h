@@ -1,0 +1,128 @@
+#pragma once
+// The model of a protocol's state-machine trigger: twelve trigger objects,
+// up to ten states with next and else links, timer conditions, timer starts
+// and counter resets, kept in a copy of the trigger block and encoded into
+// its state-machine area. Each protocol derives its clause model from
+// cClauseTrig_Virtual, builds its condition objects 0..7 and adds its
+// settings in encodeProtocolSettings.
+#include "triggers/TriggerBlock.h"
+
+#include <QVector>
+
+class cTrigObj;
+struct TrigCmdFrame;
+
+// One state. Links are state indexes, -1 for none.
+class cTrigState {
+public:
+    cTrigState() = default;
+    virtual ~cTrigState() = default;
+
+    // Writes (only when the state has objects) or reads its record.
+    virtual bool encode(bool encode, TRIG* block);
+    // Copies this state's condition into condition B of state target.
+    virtual void copyToConditionB(int target, TRIG* block);
+    // resets[k], k = 0..9: bit 0 resets counter 1, bit 8 counter 2 in state k.
+    virtual void storeCounterResets(const int resets[10], TRIG* block);
+    virtual void loadCounterResets(int resets[10], const TRIG* block);
+
+    int next = -1;
+    int elseState = -1;
+    int index = 0;
+    int maskA = 0;
+    bool trigger = false;
+    int andFlag = 0;
+    // States 0..fullStates-1 and 8, 9 have a record; set by the clause model.
+    int fullStates = 8;
+
+    // A link nibble's state, -1 when it names no state of the machine.
+    int stateOfNibble(int nibble) const;
+    int nibbleOfState(int state) const;
+    bool hasRecord(int state) const;
+};
+
+class cClauseTrig_Virtual {
+public:
+    static constexpr int kMaxStates = 12;
+
+    cClauseTrig_Virtual(const TRIG* block, int objectCount, int fullStateCount, int stateCount);
+    virtual ~cClauseTrig_Virtual();
+    cClauseTrig_Virtual(const cClauseTrig_Virtual&) = delete;
+    cClauseTrig_Virtual& operator=(const cClauseTrig_Virtual&) = delete;
+
+    bool encodeTrig(bool encode, TRIG* block);
+    virtual void setChannel(int signal, int channel) = 0;
+    // -1 for a signal the protocol does not have.
+    virtual int channel(int signal) const = 0;
+    // true: the trigger, the header word and the settings into the block
+    // copy, jump conditions, flag bit 0; false: read back from the copy.
+    virtual bool encodeProtocol(bool encode);
+
+    cTrigObj* trigObj(int i) const;
+    cTrigState* state(int i);
+    int objectCount() const { return m_iObjectCount; }
+    int fullStateCount() const { return m_iFullStateCount; }
+    int stateCount() const { return m_iStateCount; }
+
+    TRIG& block() { return m_block; }
+    const TRIG& block() const { return m_block; }
+    quint8* stateArea() { return m_block.bytes() + kTrigStateMachineOffset; }
+    bool copyTrigOut(TRIG* dst) const;
+    bool isClauseSet() const { return m_fClauseSet; }
+
+    void setHeaderWord(int value) { m_iHeaderWord = value; }
+    int headerWord() const { return m_iHeaderWord; }
+    void setStartAndTriggerState(int start, int trigger);
+    int startState() const { return m_iStartState; }
+    int triggerState() const { return m_iTriggerState; }
+    void setTriggerFlag(int state);
+    bool triggerFlag(int state) const;
+    void clearTriggerFlags();
+    void clearLinks();
+
+    // Per full state: bits 0-1 timer 1, bits 8-9 timer 2 condition.
+    int timerCondition(int state) const;
+    void setTimerCondition(int state, int value);
+    // Per full state: bit 0 start timer 1, bit 8 start timer 2.
+    int timerStart(int state) const;
+    void setTimerStart(int state, int value);
+    // Per state 0..9: bit 0 reset counter 1, bit 8 counter 2.
+    int counterReset(int state) const;
+    void setCounterReset(int state, int value);
+
+    void clearButtonRecords();
+    void writeButtonRecord(int i, bool used, int state, int mask);
+    // true for a record in use that names a state of the machine.
+    bool readButtonRecord(int i, int& state, int& mask) const;
+    void clearCollectArea();
+
+    void encodeTimers(TRIG* block);
+    void copyJumpConditions(TRIG* block);
+
+protected:
+    // Builds objects 8, 9 (counters) and 10, 11 (timers).
+    void createCounterAndTimerObjects();
+    // Takes ownership of object i (0..objectCount-1).
+    void setTrigObj(int i, cTrigObj* obj);
+    // The protocol's settings and per-condition bytes, between the trigger
+    // and the jump conditions.
+    virtual void encodeProtocolSettings(bool encode);
+    // Channel words of a protocol frame.
+    void setFrameChannel(const TrigCmdFrame& frame, int signal, int channel);
+    int frameChannel(const TrigCmdFrame& frame, int signal) const;
+
+private:
+    TRIG m_block;
+    QVector<cTrigObj*> m_objects;
+    cTrigState m_states[kMaxStates];
+    int m_iHeaderWord = kTrigDefaultHeader;
+    int m_iStartState = 0;
+    int m_iTriggerState = 0;
+    int m_iObjectCount;
+    int m_iFullStateCount;
+    int m_iStateCount;
+    int m_timerConditions[8] = {};
+    int m_timerStarts[8] = {};
+    int m_counterResets[10] = {};
+    bool m_fClauseSet = false;
+};

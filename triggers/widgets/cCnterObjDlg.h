@@ -1,0 +1,43 @@
+#pragma once
+// Editor of a counter object: how many times its state must be passed.
+#include "triggers/cTrigObj.h"
+
+#include <QWidget>
+
+class QLabel;
+class QSpinBox;
+
+class cCnterObjDlg : public QWidget, public cTrigObjEditor {
+    Q_OBJECT
+public:
+    explicit cCnterObjDlg(cCounterObj* owner, QWidget* parent = nullptr);
+
+    // loops := shown value - 1 into the owner (never below 0); owner set.
+    void commitLoopCount();
+    // Shows 1; the owner is not changed.
+    void clearLoopCount();
+    // Shows the owner's loop count + 1.
+    void loadLoopCount();
+    int loops() const { return m_iLoops; }
+
+    void showIn(QObject* host) override;
+    void hideEditor() override { hide(); }
+    void commitToOwner() override { commitLoopCount(); }
+    void clearValue() override { clearLoopCount(); }
+    void loadFromOwner() override { loadLoopCount(); }
+
+    QLabel* label;
+    QSpinBox* spinBox;
+    QLabel* label_2;
+    QLabel* label_3;
+    QLabel* label_4;
+
+private:
+    cCounterObj* m_pOwner;
+    qint32 m_iLoops = 0;
+};
+
+// Places an object editor into the dialog's area and shows it.
+void showTrigObjEditorIn(QWidget* editor, QObject* host);
+// The counter and timer objects built from now on get their editors.
+void installTrigObjEditors();
