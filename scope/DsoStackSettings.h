@@ -1,5 +1,5 @@
 #pragma once
-// The stacking settings of an LA window's scope link and the way the
+// The stacking settings record of an LA window's scope link and the way the
 // stacking dialog is run for it. The dialog itself registers its runner;
 // without one, stacking cannot be set up and the link stays as it is.
 #include <QString>
@@ -8,10 +8,14 @@
 class QWidget;
 
 struct DsoStackSettings {
-    qint32 kind = 0; // 0 none, 1..8 StackDso::Kind
-    QString identity;
-    quint8 stackFlag = 0;
-    qint32 channelWord = 0;
+    qint32 brand = 0;             // StackDso::Brand; 0 "Emulation", no scope
+    quint8 connectionType = 0xFF; // 0 USB, 1 TCP/IP, 0xFF before any choice
+    QString modelName;            // of the last successful test
+    qint64 reserved = 65000;      // read by nothing
+    qint32 address[4] = {192, 168, 1, 3};
+    quint8 valid = 0;     // the record holds a confirmed choice
+    quint8 connected = 0; // the dialog's last test succeeded
+    qint32 channelCount = 0;
 };
 
 // Runs the dialog modally on a copy of `settings` and, when accepted, copies

@@ -1,30 +1,57 @@
 #include "scope/StackDso.h"
 
-#include <cmath>
-
 namespace {
 StackDso* g_driver = nullptr;
 }
 
 StackDso::~StackDso() = default;
 
-qint32 StackDso::probeFactor(int channel, int) {
-    if (channel < 0 || channel >= 4)
-        return 1;
-    return m_tenToOne[channel] ? 10 : 1;
+bool StackDso::optionEnabled() {
+    return false;
 }
 
-qint64 StackDso::timeToSampleIndex(double seconds) {
-    const double step = sampleInterval();
-    // No record timing: every time maps to the first sample.
-    if (!(step > 0.0) || !std::isfinite(seconds))
-        return 0;
-    return qint64(std::floor(seconds / step));
+void StackDso::selectRecordLengthIndex(int) {}
+
+int StackDso::probeFactor(int, bool high) {
+    return high ? 10 : 1;
 }
 
-void StackDso::setTenToOneProbe(int channel, bool on) {
-    if (channel >= 0 && channel < 4)
-        m_tenToOne[channel] = on;
+void StackDso::setProbeFactor(int, int) {}
+
+int StackDso::measurement(int, int) {
+    return 0;
+}
+
+int StackDso::effectiveValue(int, int value) {
+    return value;
+}
+
+void StackDso::levelRange(int channel, int* max, int* min) {
+    const bool valid = channel >= 0 && channel < kMaxChannels;
+    if (max)
+        *max = valid ? maxLevel[channel] : 0;
+    if (min)
+        *min = valid ? minLevel[channel] : 0;
+}
+
+double StackDso::queryProbeAttenuation(int) {
+    return 1.0;
+}
+
+bool StackDso::setProbeAttenuation(int, double) {
+    return true;
+}
+
+bool StackDso::queryChannelLabel(int) {
+    return true;
+}
+
+QString StackDso::addressText(quint32 address) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 24) & 0xFF);
 }
 
 StackDso* stackDsoDriver() {

@@ -1,69 +1,139 @@
 #pragma once
-// The abstract driver of a stacked bench oscilloscope. The brand drivers
-// derive from it; the LA capture arms the scope through it around a capture
-// and reads the waveforms back, and decoder plug-ins read the last record.
-// The base answers as a scope without a record.
+// The abstract driver of a stacked bench oscilloscope. Every brand driver
+// derives from it and supplies all of its operations, in this order; the LA
+// capture arms the scope through it around a capture and reads the
+// waveforms back, the stacking dialog connects and identifies through it.
+// All instrument I/O is blocking and runs on the GUI thread.
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
+// One row of a driver's model table (80 bytes); every table ends with a row
+// named "End".
+struct DsoModelRecord {
+    char name[32];
+    qint64 bandwidth;  // Hz
+    qint64 sampleRate; // highest, samples per second
+    qint32 memoryDepth;
+    qint32 channelCount;
+    qint32 words[5]; // driver-specific
+    qint32 driverCode;
+};
+static_assert(sizeof(DsoModelRecord) == 80, "a model row is 80 bytes");
 
 class StackDso {
 public:
-    // Scope kinds of the stacking settings (their first field).
-    enum Kind {
-        KindNone = 0,
-        KindOwn = 1,
-        KindAgilent = 2,
-        KindGwInstek = 3,
-        KindHameg = 4,
-        KindKeysight = 5,
-        KindLeCroy = 6,
-        KindRohdeSchwarz = 7,
-        KindTektronix = 8
+    // Brands of the stacking settings, in the order of the dialog's list.
+    enum Brand {
+        BrandEmulation = 0,
+        BrandVelqor = 1,
+        BrandAgilent = 2,
+        BrandGwInstek = 3,
+        BrandHameg = 4,
+        BrandKeysight = 5,
+        BrandLeCroy = 6,
+        BrandRohdeSchwarz = 7,
+        BrandTektronix = 8
     };
-    // Bit of armedState() set while the trigger is armed.
-    static constexpr qint32 kArmedBit = 0x4;
-    // Size of the zeroed work buffer armTrigger() receives.
+    // Driver codes of the model rows.
+    enum DriverCode { CodeVq = 1, CodeAgi = 3, CodeGw = 4, CodeHameg = 6, CodeRs = 7 };
+    // Connection types of connectResource and connectAddress.
+    enum ConnectType { ConnectUsb = 0, ConnectTcpIp = 1, ConnectAny = 2 };
+    // Error word values.
+    enum Error { ErrorNone = 0, ErrorNotFound = 1, ErrorLibrary = 2, ErrorDriver = 3 };
+    // Sample formats of mode().
+    enum SampleMode { ModeDouble = 0, Mode8Bit = 1, Mode16Bit = 2 };
+
+    static constexpr int kMaxChannels = 12;
+    // Bit of armState() set while the scope is armed and waits for its trigger.
+    static constexpr int kArmedBit = 0x4;
+    // Size of the zeroed scratch block armTrigger() receives.
     static constexpr int kArmBufferSize = 192;
 
     StackDso() = default;
     StackDso(const StackDso&) = delete;
     StackDso& operator=(const StackDso&) = delete;
-    virtual ~StackDso();
 
-    virtual bool acquisitionComplete() { return false; }
-    virtual qint32 armedState() { return 0; }
-    virtual qint32 scopeSampleRate() { return 0; }
-    // Seconds between two samples of the record.
-    virtual double sampleInterval() { return 0.0; }
-    virtual qint32 channelCoupling(int channel) { return 0; }
-    virtual bool bandwidthLimit(int channel) { return false; }
-    // Percent for the maker's own scopes, seconds for the others.
-    virtual double triggerPosition() { return 0.0; }
-    virtual bool armTrigger(void* workBuffer) { return false; }
-    virtual void readWaveforms(int first, int second) {}
-    // The channel's raw samples, in the layout sampleFormat() names; null
-    // when there is no record.
-    virtual const void* channelSamples(int channel) { return nullptr; }
-    virtual qint32 channelCount() { return 0; }
-    // Samples in the record; 0 when there is none.
-    virtual qint32 recordLength(int which) { return 0; }
-    virtual void clearState() { m_state = 0; }
-    virtual double channelScale(int channel) { return 0.0; }
-    virtual double channelOffset(int channel) { return 0.0; }
-    virtual double channelZeroLevel(int channel) { return 0.0; }
-    // 10 for a 10:1 probe, else 1; negative marks a divider.
-    virtual qint32 probeFactor(int channel, int reserved);
-    // Index of the record sample at `seconds` from the record's start.
-    virtual qint64 timeToSampleIndex(double seconds);
-    // 1: one byte per sample, 2: two bytes, anything else doubles.
-    virtual int sampleFormat() { return 1; }
-    virtual int channelEnabled(int channel) { return 0; }
+    // Closes the instrument and resource-manager sessions and frees the
+    // samples; a loaded library stays loaded.
+    virtual ~StackDso() = 0;
+    virtual bool disconnect() = 0;
+    // type: ConnectType; the resource is an address for TCP/IP.
+    virtual bool connectResource(const QString& resource, int type) = 0;
+    // An IPv4 address with its first octet in the lowest byte.
+    virtual bool connectAddress(quint32 address, int type) = 0;
+    virtual bool connectAny() = 0;
+    virtual bool identify() = 0;
+    virtual bool isAcquisitionDone() = 0;
+    virtual int armState() = 0;
+    virtual qint64 setSampleRate(qint64 rate) = 0;
+    virtual qint64 querySampleRate() = 0;
+    virtual double samplePeriod() = 0;
+    virtual int setVoltsPerDiv(int channel, int microvolts) = 0;
+    virtual int voltsPerDiv(int channel) = 0;
+    virtual bool setCoupling(int channel, int coupling) = 0;
+    virtual int coupling(int channel) = 0;
+    virtual bool setBandwidthLimit(int channel, int on) = 0;
+    virtual int bandwidthLimit(int channel) = 0;
+    virtual bool setHorizontalPosition(const double* seconds) = 0;
+    virtual double horizontalPosition() = 0;
+    virtual bool armTrigger(void* scratch) = 0;
+    virtual bool readWaveforms() = 0;
+    virtual quint8 setStateFlags(quint8 flags) = 0;
+    virtual quint8 stateFlags() = 0;
+    virtual void* allocateSamples(int length) = 0;
+    virtual void* samples(int channel) = 0;
+    virtual int channelCount() = 0;
+    // current != 0: samples per channel of the last read; 0: the model's depth.
+    virtual int recordLength(int current) = 0;
+    virtual bool setRecordLength(int length) = 0;
+    virtual qint64 timeToIndex(double seconds) = 0;
+    virtual bool stop() = 0;
+    virtual bool clearStateFlags() = 0;
+    virtual bool modelName(QString* name) = 0;
+    virtual bool modelNumber(int* number) = 0;
+    virtual bool modelRecord(DsoModelRecord* record) = 0;
+    virtual bool reserved() = 0;
+    virtual double channelOffset(int channel) = 0;
+    // Microvolts per sample code.
+    virtual double channelScale(int channel) = 0;
+    virtual double channelOffsetB(int channel) = 0;
+    virtual bool setChannelOffset(int channel, double offset) = 0;
+    virtual bool setChannelScale(int channel, double scale) = 0;
+    virtual bool setChannelOffsetB(int channel, double offset) = 0;
+    virtual int mode() = 0;
+    virtual bool setMode(int mode) = 0;
+    virtual int modeBit() = 0;
+    // -1: the mask, or every channel of the model when it is 0.
+    virtual int enabledChannels(int channel) = 0;
+    virtual bool setEnabledChannels(int mask) = 0;
+    virtual int lastError() = 0;
+    virtual double clearChannelFactor(int channel) = 0;
+    virtual bool setChannelFactor(int channel, double value) = 0;
+    virtual bool optionEnabled();
+    virtual void selectRecordLengthIndex(int index);
+    // Negative (bit 31) marks a current probe with its divisor in the low bits.
+    virtual int probeFactor(int channel, bool high);
+    virtual void setProbeFactor(int channel, int value);
+    virtual quint8 applyPending() = 0;
+    virtual void setApplyPending(quint8 flag) = 0;
+    virtual int measurement(int channel, int item);
+    virtual int effectiveValue(int index, int value);
+    virtual void computeLevelRange() = 0;
+    virtual void levelRange(int channel, int* max, int* min);
+    virtual double queryProbeAttenuation(int channel);
+    virtual bool setProbeAttenuation(int channel, double factor);
+    virtual bool queryChannelLabel(int channel);
+    virtual bool sendSetup(const QByteArray& text) = 0;
+    virtual bool sendSetupRecord(void* buffer, int size) = 0;
 
-    // Probe of channel 0..3 as the stacking dialog sets it.
-    void setTenToOneProbe(int channel, bool on);
+    // The address as a.b.c.d, first octet from the lowest byte.
+    static QString addressText(quint32 address);
 
 protected:
-    qint32 m_state = 0;
-    bool m_tenToOne[4] = {false, false, false, false};
+    // Found by computeLevelRange; zero before it.
+    qint32 maxLevel[kMaxChannels] = {};
+    qint32 minLevel[kMaxChannels] = {};
 };
 
 // The one driver of the process; null when no scope is stacked.

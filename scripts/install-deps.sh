@@ -9,6 +9,7 @@ packages=(
   rapidjson-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjs-jquery fonts-liberation
+  python3-pyvisa-py python3-serial
   xvfb xauth
 )
 

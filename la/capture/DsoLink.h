@@ -10,9 +10,9 @@ class StackDso;
 class vQDataStream;
 
 struct DsoChannelRecord {
-    double verticalScale = 0;
-    double thirdValue = 0; // the driver's third value / 1000
-    double verticalOffset = 0;
+    double offset = 0;         // the driver's channel offset, in codes
+    double secondOffsetMv = 0; // the driver's second offset / 1000
+    double mvPerCode = 0;      // the driver's scale / 1000
     double reserved = 0;
     qint32 probeFactor = 0;
     qint16 probeThousandths = 0; // 1: probeFactor is 1000 / divider

@@ -364,7 +364,11 @@ void LaCapture::CheckDsoReady() {
     // Only a scope that is still stacked (armed or arming) is waited for.
     const bool waitForScope = dsoLinked() && m_dsoStacked && m_dso.driver == stackDsoDriver();
     if (waitForScope && (m_dso.armedState & StackDso::kArmedBit)) {
+        // A stop asked for while the scope was arming ends its acquisition too.
+        const bool stopWanted = m_stopRequested;
         startDeviceCapture();
+        if (stopWanted)
+            m_dso.driver->stop();
     } else if (waitForScope && m_trig.triggerType != 7) {
         prepareDsoStack();
         emit UpdateCaptureProgress(0, 3);

@@ -34,7 +34,6 @@ void LaCapture::resetDsoLink() {
     m_dsoStacked = 0;
     m_dso.channelCount = 0;
     m_dso.name.clear();
-    m_dso.settings.stackFlag = 0;
     std::memset(m_dso.nameBuffer, 0, sizeof m_dso.nameBuffer);
 }
 
@@ -42,7 +41,7 @@ void LaCapture::on_ConnectDSO() {
     DsoStackSettings settings = m_dso.settings;
     const int result = runDsoStackDialog(&settings, m_owner ? m_owner->dialogParent() : nullptr);
     if (result == 1) {
-        if (settings.kind == 0) {
+        if (settings.brand == 0) {
             setStackDsoDriver(nullptr);
             resetDsoLink();
         } else if (!stackDsoDriver()) {
@@ -50,18 +49,17 @@ void LaCapture::on_ConnectDSO() {
             emit sig_UpdateDsoInfo(QString(), 0);
         } else {
             m_dso.settings = settings;
-            m_dsoStacked = settings.stackFlag;
             m_dso.driver = stackDsoDriver();
             m_dso.channelCount = qBound(0, m_dso.driver->channelCount(), 2 * kMaxDsoPairs);
-            emit sig_UpdateDsoInfo(settings.identity, m_dso.channelCount);
-            m_dso.name = settings.identity;
+            emit sig_UpdateDsoInfo(settings.modelName, m_dso.channelCount);
+            m_dso.name = settings.modelName;
             setUtf8Field(m_dso.nameBuffer, int(sizeof m_dso.nameBuffer), m_dso.name);
+            freeDsoRecords();
             if (m_dso.channelCount > 0) {
-                freeDsoRecords();
                 m_dsoRecords = new DsoChannelRecord[size_t(m_dso.channelCount)];
                 m_dsoRecordCount = m_dso.channelCount;
-                m_dsoStacked = 1;
             }
+            m_dsoStacked = 1;
         }
     } else if (!stackDsoDriver() && m_dso.name.isEmpty()) {
         resetDsoLink();
@@ -78,11 +76,12 @@ void LaCapture::prepareDsoStack() {
             m_dsoRecords[i].sampleCount = 0;
         if (m_dsoStacked) {
             m_dsoPairs = m_dso.channelCount / 2;
-            m_dsoSampleRate = d->scopeSampleRate();
-            d->clearState();
+            // The low 32 bits, as the capture keeps the rate.
+            m_dsoSampleRate = qint32(quint32(quint64(d->querySampleRate())));
+            d->clearStateFlags();
             if (m_trig.triggerType != 7) {
                 if (m_dso.armed) {
-                    m_dso.armedState = d->armedState();
+                    m_dso.armedState = d->armState();
                 } else {
                     QByteArray work(StackDso::kArmBufferSize, '\0');
                     if (!d->armTrigger(work.data()))
@@ -103,7 +102,7 @@ bool LaCapture::isDsoAcquisitionComplete() {
     StackDso* d = linkedDriver(m_dso);
     if (!d)
         return false;
-    if (d->acquisitionComplete())
+    if (d->isAcquisitionDone())
         return true;
     return m_stopRequested && m_stopTime != 0 && QDateTime::currentMSecsSinceEpoch() - m_stopTime > 2000;
 }
@@ -112,19 +111,19 @@ void LaCapture::readDsoWaveforms() {
     StackDso* d = linkedDriver(m_dso);
     if (!m_dsoStacked || !d)
         return;
-    d->readWaveforms(0, 0);
+    d->readWaveforms();
     const qint64 b = d->recordLength(1);
-    const double position = d->triggerPosition();
-    const qint64 periodPs = qint64(d->sampleInterval() * 1e12);
-    const qint32 kind = m_dso.settings.kind;
+    const double position = d->horizontalPosition();
+    const qint64 periodPs = qint64(d->samplePeriod() * 1e12);
+    const qint32 kind = m_dso.settings.brand;
     const int n = qMin(m_dso.channelCount, m_dsoRecordCount);
     for (int i = 0; i < n; ++i) {
         DsoChannelRecord& r = m_dsoRecords[i];
-        r.verticalScale = d->channelScale(i);
-        r.thirdValue = d->channelZeroLevel(i) / 1000.0;
-        r.verticalOffset = d->channelOffset(i) / 1000.0;
+        r.offset = d->channelOffset(i);
+        r.secondOffsetMv = d->channelOffsetB(i) / 1000.0;
+        r.mvPerCode = d->channelScale(i) / 1000.0;
         r.reserved = 0;
-        const qint32 probe = d->probeFactor(i, 0);
+        const qint32 probe = d->probeFactor(i, false);
         const qint32 divider = qint32(quint32(probe) & 0x7FFFFFFFu);
         if (probe < 0 && divider != 0) {
             r.probeFactor = 1000 / divider;
@@ -133,7 +132,7 @@ void LaCapture::readDsoWaveforms() {
             r.probeFactor = probe < 0 ? 1 : probe;
             r.probeThousandths = 0;
         }
-        r.couplingWord = qint16((d->channelCoupling(i) << 2) + (d->bandwidthLimit(i) ? 1 : 2));
+        r.couplingWord = qint16((d->coupling(i) << 2) | (d->bandwidthLimit(i) ? 1 : 2));
         r.kind = kind;
         r.sampleCount = kind == 1 ? 2 * b : b;
         if (kind == 1)
@@ -144,7 +143,7 @@ void LaCapture::readDsoWaveforms() {
             r.triggerIndex = qint32(b / 2);
         r.samplePeriodPs = periodPs;
         const qint64 bytes = qBound<qint64>(0, r.dataBytes(), 0x7FFFFFFF);
-        const void* samples = d->channelSamples(i);
+        const void* samples = d->samples(i);
         r.data = samples ? QByteArray(static_cast<const char*>(samples), int(bytes))
                          : QByteArray(int(bytes), '\0');
     }
@@ -167,9 +166,9 @@ void LaCapture::unstackDso() {
 
 void writeDsoRecord(vQDataStream& s, const DsoChannelRecord& r) {
     s.writeDouble(r.reserved);
-    s.writeDouble(r.verticalOffset);
-    s.writeDouble(r.verticalScale);
-    s.writeDouble(r.thirdValue);
+    s.writeDouble(r.mvPerCode);
+    s.writeDouble(r.offset);
+    s.writeDouble(r.secondOffsetMv);
     s.writeInt32(r.probeFactor);
     s.writeInt32(r.triggerIndex);
     s.writeInt64(r.sampleCount);
@@ -182,9 +181,9 @@ void writeDsoRecord(vQDataStream& s, const DsoChannelRecord& r) {
 
 void readDsoRecord(vQDataStream& s, DsoChannelRecord& r, int version) {
     s.readDouble(r.reserved);
-    s.readDouble(r.verticalOffset);
-    s.readDouble(r.verticalScale);
-    s.readDouble(r.thirdValue);
+    s.readDouble(r.mvPerCode);
+    s.readDouble(r.offset);
+    s.readDouble(r.secondOffsetMv);
     s.readInt32(r.probeFactor);
     s.readInt32(r.triggerIndex);
     if (version <= 114) {

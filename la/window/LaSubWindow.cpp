@@ -8,6 +8,7 @@
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
 #include "la/capture/widgets/LaCaptureDialogs.h"
+#include "scope/widgets/ScopeDialogs.h"
 #include "la/window/LaCaptureWindowOwner.h"
 #include "la/window/LaViewExport.h"
 #include "la/waveform/core/ChInfo.h"
@@ -108,6 +109,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     waveform->show();
 
     installLaCaptureDialogs();
+    installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
 

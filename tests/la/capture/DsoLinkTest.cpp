@@ -3,7 +3,9 @@
 // records, the waveform-only scope block, unstacking and a failed arm.
 #include "CaptureTestKit.h"
 #include "foundation/vQDataStream.h"
-#include "scope/StackDso.h"
+#include "scope/StackDsoBase.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -11,32 +13,51 @@ using namespace ctk;
 
 namespace {
 
-class ScriptedDso : public StackDso {
+const DsoModelRecord kModels[] = {
+    {"SDS1102", 100000000, 1000000000, 1000, 2, {}, 0},
+    {"End", 0, 0, 0, 0, {}, 0},
+};
+
+class ScriptedDso : public StackDsoBase {
 public:
-    qint32 armedState() override { return armed ? kArmedBit : 0; }
-    qint32 scopeSampleRate() override { return 1000000000; }
-    double sampleInterval() override { return 1e-9; }
-    qint32 channelCoupling(int) override { return 1; }
-    bool bandwidthLimit(int channel) override { return channel == 0; }
-    double triggerPosition() override { return position; }
+    // 16-bit samples, as the maker's own scope delivers them.
+    ScriptedDso() : StackDsoBase(kModels, 2) {
+        m_modelIndex = 0;
+        for (int i = 0; i < 2; ++i) {
+            m_coupling[i] = 1;
+            m_bandwidthLimit[i] = i == 0;
+            m_offset[i] = 250.0;
+            m_scale[i] = 500.0 + 1000.0 * i;
+        }
+    }
+    bool connectResource(const QString&, int) override { return true; }
+    bool identify() override { return true; }
+    bool isAcquisitionDone() override { return true; }
+    int armState() override { return armed ? kArmedBit : 0; }
     bool armTrigger(void*) override {
         ++arms;
         armed = armResult;
         return armResult;
     }
-    const void* channelSamples(int) override { return samples.constData(); }
-    qint32 channelCount() override { return 2; }
-    qint32 recordLength(int) override { return 1000; }
-    double channelScale(int channel) override { return 0.5 + channel; }
-    double channelOffset(int) override { return 250.0; }
-    qint32 probeFactor(int channel, int) override {
-        return channel == 0 ? qint32(0x8000000Au) : 10; // channel 0 divides by 10
+    bool readWaveforms() override {
+        allocateSamples(1000);
+        std::memset(samples(0), 'a', 2000);
+        std::memset(samples(1), 'b', 2000);
+        m_position = position;
+        return true;
+    }
+    bool stop() override {
+        ++stops;
+        return true;
+    }
+    double channelOffsetB(int channel) override { return channel == 0 ? 3000.0 : 0.0; }
+    int probeFactor(int channel, bool) override {
+        return channel == 0 ? int(0x8000000Au) : 10; // channel 0 divides by 10
     }
 
     double position = 50;
     bool armResult = true, armed = false;
-    int arms = 0;
-    QByteArray samples = QByteArray(2000, 'a');
+    int arms = 0, stops = 0;
 };
 
 DsoStackSettings g_dialogResult;
@@ -60,11 +81,12 @@ protected:
         setDsoStackDialogRunner(nullptr);
         setStackDsoDriver(nullptr);
     }
-    void connectScope(int kind) {
-        g_dialogResult.kind = kind;
-        g_dialogResult.identity = "SDS1104X";
-        g_dialogResult.stackFlag = 1;
-        g_dialogResult.channelWord = 2;
+    void connectScope(int brand) {
+        g_dialogResult.brand = brand;
+        g_dialogResult.modelName = "SDS1104X";
+        g_dialogResult.valid = 1;
+        g_dialogResult.connected = 1;
+        g_dialogResult.channelCount = 2;
         capture.on_ConnectDSO();
     }
     // A capture start arms the scope; the timers are not needed here.
@@ -104,9 +126,11 @@ TEST_F(DsoLinkTest, ArmsAtTheStartAndReadsTheRecordsBack) {
     EXPECT_EQ(r[0].couplingWord, (1 << 2) + 1);
     EXPECT_EQ(r[1].couplingWord, (1 << 2) + 2);
     EXPECT_EQ(r[0].samplePeriodPs, 1000);
-    EXPECT_EQ(r[0].verticalOffset, 0.25);
-    EXPECT_EQ(r[1].verticalScale, 1.5);
-    EXPECT_EQ(r[0].data, driver->samples);
+    EXPECT_EQ(r[0].offset, 250.0);
+    EXPECT_EQ(r[0].secondOffsetMv, 3.0);
+    EXPECT_EQ(r[1].mvPerCode, 1.5);
+    EXPECT_EQ(r[0].data, QByteArray(2000, 'a'));
+    EXPECT_EQ(r[1].data, QByteArray(2000, 'b'));
 
     // Another vendor: index from the trigger time (1 us at 1 ns) plus half the record.
     connectScope(5);
@@ -117,7 +141,7 @@ TEST_F(DsoLinkTest, ArmsAtTheStartAndReadsTheRecordsBack) {
     ASSERT_EQ(n, 2);
     EXPECT_EQ(r[0].sampleCount, 1000);
     EXPECT_EQ(r[0].triggerIndex, 1500);
-    EXPECT_EQ(r[0].data.size(), 1000);
+    EXPECT_EQ(r[0].data, QByteArray(1000, 'a'));
 
     // The waveform-only scope block reads back whole ...
     QByteArray bytes;
@@ -165,9 +189,20 @@ TEST_F(DsoLinkTest, AFailedArmRunsTheCaptureWithoutTheScope) {
     EXPECT_FALSE(capture.dsoStacked());
 }
 
+TEST_F(DsoLinkTest, AStopWhileTheScopeArmsStopsTheScopeToo) {
+    connectScope(2);
+    startAndHold(); // sends the arm request
+    capture.stopCapture();
+    capture.CheckDsoReady(); // polls the arm state
+    EXPECT_EQ(driver->stops, 0);
+    capture.CheckDsoReady(); // armed: the analyzer starts and the scope stops
+    capture.abortCapture(true);
+    EXPECT_EQ(driver->stops, 1);
+}
+
 TEST_F(DsoLinkTest, NoScopeKindRemovesTheDriver) {
     connectScope(1);
-    g_dialogResult.kind = 0;
+    g_dialogResult.brand = 0;
     capture.on_ConnectDSO();
     EXPECT_EQ(stackDsoDriver(), nullptr);
     EXPECT_FALSE(capture.dsoStacked());

@@ -1,0 +1,92 @@
+#pragma once
+// What the scope drivers keep alike: the identified model of their table,
+// the rate and period, the sample buffer, the per-channel values and the
+// flags. A brand driver derives from it, adds its instrument exchanges and
+// overrides where its scope behaves otherwise.
+#include "scope/StackDso.h"
+
+#include <vector>
+
+class StackDsoBase : public StackDso {
+public:
+    // `models` ends with a row named "End"; `sampleBytes` is 1 or 2.
+    StackDsoBase(const DsoModelRecord* models, int sampleBytes);
+    ~StackDsoBase() override;
+
+    bool disconnect() override;
+    bool connectAddress(quint32 address, int type) override;
+    bool connectAny() override;
+    qint64 setSampleRate(qint64 rate) override;
+    qint64 querySampleRate() override;
+    double samplePeriod() override;
+    int setVoltsPerDiv(int channel, int microvolts) override;
+    int voltsPerDiv(int channel) override;
+    bool setCoupling(int channel, int coupling) override;
+    int coupling(int channel) override;
+    bool setBandwidthLimit(int channel, int on) override;
+    int bandwidthLimit(int channel) override;
+    bool setHorizontalPosition(const double* seconds) override;
+    double horizontalPosition() override;
+    quint8 setStateFlags(quint8 flags) override;
+    quint8 stateFlags() override;
+    void* allocateSamples(int length) override;
+    void* samples(int channel) override;
+    int channelCount() override;
+    int recordLength(int current) override;
+    bool setRecordLength(int length) override;
+    qint64 timeToIndex(double seconds) override;
+    bool stop() override;
+    bool clearStateFlags() override;
+    bool modelName(QString* name) override;
+    bool modelNumber(int* number) override;
+    bool modelRecord(DsoModelRecord* record) override;
+    bool reserved() override;
+    double channelOffset(int channel) override;
+    double channelScale(int channel) override;
+    double channelOffsetB(int channel) override;
+    bool setChannelOffset(int channel, double offset) override;
+    bool setChannelScale(int channel, double scale) override;
+    bool setChannelOffsetB(int channel, double offset) override;
+    int mode() override;
+    bool setMode(int mode) override;
+    int modeBit() override;
+    int enabledChannels(int channel) override;
+    bool setEnabledChannels(int mask) override;
+    int lastError() override;
+    double clearChannelFactor(int channel) override;
+    bool setChannelFactor(int channel, double value) override;
+    quint8 applyPending() override;
+    void setApplyPending(quint8 flag) override;
+    // 8-bit codes around 128, as most brands deliver them.
+    void computeLevelRange() override;
+    bool sendSetup(const QByteArray& text) override;
+    bool sendSetupRecord(void* buffer, int size) override;
+
+protected:
+    // The identified row, or null.
+    const DsoModelRecord* model() const;
+    // 0 <= channel < the model's channel count.
+    bool channelInRange(int channel) const;
+    static bool anyChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
+
+    const DsoModelRecord* m_models;
+    int m_sampleBytes;
+    int m_modelIndex = -1;
+    qint64 m_sampleRate = 1000000000;
+    double m_samplePeriod = 1e-9;
+    int m_recordLength = 0;
+    int m_capacity = 0;
+    std::vector<quint8> m_buffer;
+    double m_position = -0.0;
+    int m_coupling[kMaxChannels] = {};
+    int m_bandwidthLimit[kMaxChannels] = {};
+    double m_offset[kMaxChannels] = {};
+    double m_scale[kMaxChannels] = {};
+    double m_offsetB[kMaxChannels] = {};
+    double m_factor[kMaxChannels] = {};
+    int m_enabledMask = 0;
+    quint8 m_stateFlags = 0;
+    quint8 m_applyPending = 0;
+    int m_mode = Mode8Bit;
+    int m_error = ErrorNone;
+};
