@@ -60,23 +60,13 @@ void answerBoxesFromEnvironment() {
     });
 }
 
-bool removeEntry(const QFileInfo& entry) {
-    if (entry.isDir() && !entry.isSymLink())
-        return QDir(entry.absoluteFilePath()).removeRecursively();
-    return QFile::remove(entry.absoluteFilePath());
-}
-
-// Empties the working directory's "Temp" folder, creating it when missing.
+// Empties the working directory's "Temp" folder, creating it when missing;
+// files another running instance still uses stay.
 bool clearTempFolder() {
     const QString folder = getTempFolder();
     if (folder.isEmpty())
         return false;
-    bool ok = true;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& e : entries)
-        ok = removeEntry(e) && ok;
-    return ok;
+    return emptyTempFolder(folder) != TempCleanResult::Failed;
 }
 
 } // namespace
