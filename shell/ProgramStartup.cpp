@@ -272,6 +272,10 @@ int runProgram(int argc, char** argv) {
         if (!isDemoMode())
             cleanTemporaryFiles();
 
+        // Test aid: runs driven from outside skip the start's working-directory check.
+        if (qEnvironmentVariableIntValue("VQ_SIM_NO_WORKDIR_CHECK") == 1)
+            window.workDirCheckPending = false;
+
         const StartupFile startupFile = decideStartupFile(positional);
         window.pendingStartupFile = startupFile.path;
         window.resumingLastEnvironment = startupFile.resumingLastEnvironment;

@@ -64,6 +64,9 @@ public:
 //                           "box: <title>|<text>", so that runs without a
 //                           display never wait on one (the initial
 //                           working-directory choice is then left out);
+//   VQ_SIM_NO_WORKDIR_CHECK=1  the working-directory check after start-up
+//                           (its questions and the folder choice) is left
+//                           out;
 //   VQ_SIM_QUIT_AFTER_MS=N  the event loop ends N ms after the start-up has
 //                           finished; the program then writes
 //                           "demo=<0|1> devices=<n> title=<window title>" to

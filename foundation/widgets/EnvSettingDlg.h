@@ -29,8 +29,11 @@ public slots:
     void on_bnOK_clicked();
     void on_bnCancel_clicked();
     void on_bnDefault_clicked();
+
+public:
     // A wheel turn over an editor that does not take it scrolls the table,
-    // one row per notch.
+    // one row per notch. (Not a slot: its name would be taken for one of a
+    // form object's signals.)
     void on_WheelEvent(QWheelEvent* pEvent);
 
 private:
