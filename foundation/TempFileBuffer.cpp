@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cstring>
 
 namespace {
@@ -27,7 +28,43 @@ QString getTempFolder() {
     const QString temp = work + QLatin1String("Temp/");
     if (!QFileInfo(temp).isDir() && !QDir().mkdir(temp))
         return QString();
+    // Tells the clean-ups of other instances that files here are still in use.
+    vqsys::holdFolderLease(temp);
     return temp;
+}
+
+bool isOwnTempFileName(const QString& fileName) {
+    int i = 0;
+    while (i < fileName.size() && fileName.at(i).isLetter() && fileName.at(i).unicode() < 128)
+        ++i;
+    return i > 0 && fileName.midRef(i).startsWith(QString::number(processId()));
+}
+
+TempCleanResult emptyTempFolder(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return TempCleanResult::Emptied;
+    // A folder that cannot hold the mark cannot be emptied either.
+    if (!vqsys::holdFolderLease(folder))
+        return TempCleanResult::Failed;
+    if (!vqsys::takeFolderLeaseAlone(folder))
+        return TempCleanResult::UsedElsewhere;
+    const QSet<QString> inUse = vqsys::filesInUseBySelf();
+    bool ok = true;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries) {
+        if (e.fileName() == QLatin1String(vqsys::kFolderLeaseName) || isOwnTempFileName(e.fileName()))
+            continue;
+        if (e.isDir() && !e.isSymLink()) {
+            ok = QDir(e.absoluteFilePath()).removeRecursively() && ok;
+            continue;
+        }
+        if (!e.isSymLink() && inUse.contains(e.canonicalFilePath()))
+            continue;
+        ok = QFile::remove(e.absoluteFilePath()) && ok;
+    }
+    vqsys::shareFolderLease(folder);
+    return ok ? TempCleanResult::Emptied : TempCleanResult::Failed;
 }
 
 QString makeTempFileName() {

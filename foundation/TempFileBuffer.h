@@ -10,6 +10,22 @@ class QFile;
 // The working directory followed by "Temp/", created when missing; empty when
 // there is no usable working directory.
 QString getTempFolder();
+// Result of emptying a temporary folder.
+enum class TempCleanResult {
+    Emptied,      // everything that could go is gone
+    Failed,       // something could not be removed (the rest was)
+    UsedElsewhere // another running instance uses the folder: nothing removed
+};
+// Empties a temporary folder (the folder itself stays) without touching what a
+// live process still needs: nothing at all while another running instance
+// uses it, and never this process's own files (those named after its process
+// id, and those it holds open or mapped: swap, list and filter files of its
+// windows). A missing folder counts as emptied.
+TempCleanResult emptyTempFolder(const QString& folder);
+// Whether a file name carries this process's id after its leading letters, as
+// the temporary and filter files of this process do.
+bool isOwnTempFileName(const QString& fileName);
+
 // A new, empty, exclusively created file "Vq<pid><counter>.tmp" in the
 // temporary folder; a name that is taken is skipped for the next counter.
 // Empty when no file could be created.

@@ -3,6 +3,7 @@
 
   VAV_New.png ... VAV_Pause.png   16x16  the main window's command icons
   VAV_BTN_OK.png, VAV_BTN_CANCEL.png 16x16  OK and cancel buttons of dialogs
+  VAV_BTN_DEFAULT.png             16x16  the Default button of settings dialogs
   StartPage.png                   320x160 placeholder of the start page
 
 Simple shapes on coloured tiles; draws with pngdraw.py.
@@ -55,6 +56,9 @@ MARKS = {
     "VAV_Pause": ((200, 150, 40, 255), lambda p: (fill(p, 4, 3, 7, 13, WHITE), fill(p, 9, 3, 12, 13, WHITE))),
     "VAV_BTN_OK": ((40, 150, 60, 255), lambda p: tick(p, WHITE)),
     "VAV_BTN_CANCEL": ((180, 40, 40, 255), lambda p: cross(p, WHITE)),
+    "VAV_BTN_DEFAULT": ((60, 110, 190, 255), lambda p: (fill(p, 4, 3, 6, 13, WHITE), fill(p, 6, 3, 10, 5, WHITE),
+                                                         fill(p, 6, 11, 10, 13, WHITE),
+                                                         fill(p, 10, 5, 12, 11, WHITE))),
 }
 
 

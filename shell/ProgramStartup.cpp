@@ -60,23 +60,13 @@ void answerBoxesFromEnvironment() {
     });
 }
 
-bool removeEntry(const QFileInfo& entry) {
-    if (entry.isDir() && !entry.isSymLink())
-        return QDir(entry.absoluteFilePath()).removeRecursively();
-    return QFile::remove(entry.absoluteFilePath());
-}
-
-// Empties the working directory's "Temp" folder, creating it when missing.
+// Empties the working directory's "Temp" folder, creating it when missing;
+// files another running instance still uses stay.
 bool clearTempFolder() {
     const QString folder = getTempFolder();
     if (folder.isEmpty())
         return false;
-    bool ok = true;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& e : entries)
-        ok = removeEntry(e) && ok;
-    return ok;
+    return emptyTempFolder(folder) != TempCleanResult::Failed;
 }
 
 } // namespace
@@ -281,6 +271,10 @@ int runProgram(int argc, char** argv) {
 
         if (!isDemoMode())
             cleanTemporaryFiles();
+
+        // Test aid: runs driven from outside skip the start's working-directory check.
+        if (qEnvironmentVariableIntValue("VQ_SIM_NO_WORKDIR_CHECK") == 1)
+            window.workDirCheckPending = false;
 
         const StartupFile startupFile = decideStartupFile(positional);
         window.pendingStartupFile = startupFile.path;

@@ -62,7 +62,11 @@ public:
 //   VQ_SIM_ANSWER_BOXES=1   message boxes are answered with their default
 //                           button and written to standard error as
 //                           "box: <title>|<text>", so that runs without a
-//                           display never wait on one;
+//                           display never wait on one (the initial
+//                           working-directory choice is then left out);
+//   VQ_SIM_NO_WORKDIR_CHECK=1  the working-directory check after start-up
+//                           (its questions and the folder choice) is left
+//                           out;
 //   VQ_SIM_QUIT_AFTER_MS=N  the event loop ends N ms after the start-up has
 //                           finished; the program then writes
 //                           "demo=<0|1> devices=<n> title=<window title>" to

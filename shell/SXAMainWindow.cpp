@@ -298,6 +298,7 @@ QString SXAMainWindow::paStyleSheet() const {
 void SXAMainWindow::startUp() {
     startupDone = false;
     cSysEnv::load();
+    applyStartupLanguage();
     delete startupDialog;
     startupDialog = new PAInitDlg(nullptr);
     startupDialog->setWindowTitle(tr("SXA Startup"));
@@ -1163,8 +1164,8 @@ void SXAMainWindow::on_CheckToolbarEnable() {
         applyColourScheme(false);
         restoreDefaultGeometry = true;
         if (startupDone && workDirCheckPending) {
-            // The working-directory check comes with the options of the window.
             workDirCheckPending = false;
+            checkWorkingDirectory();
         }
     }
     QTimer::singleShot(100, Qt::VeryCoarseTimer, this, [this] { update(); });
@@ -1255,14 +1256,9 @@ void SXAMainWindow::on_actionProtocol_Configuration_triggered() {}
 void SXAMainWindow::onNewPageBtnClicked(bool) {}
 void SXAMainWindow::onImportSetting() {}
 
-// Commands of later parts of the window (about box, conversion, options,
-// language, remote monitor).
+// Commands of later parts of the window (about box, conversion).
 void SXAMainWindow::on_action_About_triggered() {}
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
-void SXAMainWindow::on_actionCh2Language(QString&) {}
-void SXAMainWindow::onEnvSettingClicked() {}
-void SXAMainWindow::onFontSettingClicked() {}
-void SXAMainWindow::onVISAMonitorClicked() {}
 
 uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {
     return m_interpreter->checkRemotePreconditions(uiFlag);

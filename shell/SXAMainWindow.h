@@ -20,6 +20,7 @@ class PASubWindow;
 class SaveAsSettingDlg;
 struct SAVE_AS_OPTION;
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -185,6 +186,38 @@ public:
         fileDialogHook;
     std::function<bool(SaveAsSettingDlg& dialog)> saveAsDialogHook;
 
+    // ---- options, fonts, language, working directory ----
+    // The languages offered, in the order of their index in the system environment.
+    static const char* const kLanguages[];
+    // Fewer free bytes than this on the working directory's disk are "low".
+    static constexpr qint64 kMinWorkDirFreeBytes = 53687091200LL;
+    // Changed-settings entry that stands for "the fonts changed".
+    static constexpr int kFontSettingsChanged = 2315920;
+    void switchLanguage(QString lang);
+    // False when the file could not be loaded (the texts stay untranslated).
+    bool loadTranslation(QTranslator* translator, QString file);
+    void setCurrentLanguage(QString lang);
+    // The language of the system environment, else the system's (start-up).
+    void applyStartupLanguage();
+    // Once after start-up: usable working directory with enough free space,
+    // or the user is offered to choose another.
+    void checkWorkingDirectory();
+    QTranslator* languageTranslator() { return &translator; }
+    // Stand-ins for modal runs (tests): the options and font dialogs (returns
+    // the dialog's result) and the initial working-directory choice.
+    std::function<int(QDialog& dialog)> settingsDialogHook;
+    std::function<QString()> initialWorkDirHook;
+
+    // ---- remote-control monitor settings ----
+    bool readRemoteHostConfig(int* hostType, QString* ip, ushort* port);
+    QStringList readRemoteCommandList();
+    // Makes the monitor dialog; it comes with the remote transport. The dialog
+    // offers setHostConfig(uint, QString, ushort) and
+    // addCommandTemplates(QStringList), and signals saveConfig(uint, QString,
+    // ushort) and saveCommand(QStringList).
+    std::function<QWidget*(QWidget* parent)> visaMonitorFactory;
+    QWidget* visaMonitor() const { return visaMonitorDialog; }
+
 signals:
     void sig_OnToolBarSave();
     void sig_OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName, QMdiSubWindow* pOKWin);
@@ -242,6 +275,8 @@ public slots:
     void receivedJSONFile(uint uiJobId, QByteArray baPayload);
     void requestJSONFile(uint uiJobId, int iConfigType, qlonglong i64Count);
     void onVISAMonitorClicked() override;
+    void on_VISAMonitorSaveConfig(uint uiHostType, QString strIP, ushort uiPort);
+    void on_VISAMonitorSaveCommand(QStringList strCommands);
     void onSysTrayIconMenuTrigger(QAction* pAction) override;
 
     // The system's power notices (suspend query, suspend, resume).

@@ -18,3 +18,9 @@ const char* fontSettingName(int n);
 QFont getFontSetting(int n);
 // Empties the cache and fills it again from the file.
 void reloadFontSettings();
+// Arial 9: the font of every position that has none of its own.
+QFont defaultSettingFont();
+// A stored text as a font; Arial 9 when it is empty or no font description.
+QFont fontFromStoredText(const QString& text);
+// The cached fonts (empty when the file could not be read).
+int cachedFontCount();

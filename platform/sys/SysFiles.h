@@ -1,5 +1,6 @@
 #pragma once
 // Unique temporary files and read-only file mappings.
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,21 @@ QString createUniqueFile(const std::function<QString()>& nextName, int maxTries 
 
 // Creates the file at path only when no file or link exists there.
 bool createExclusiveFile(const QString& path);
+
+// A running process marks each temporary folder it uses with a shared lock on
+// this file inside it, held until it exits; a cleaner that cannot take the
+// lock alone knows that another live process still uses the folder.
+extern const char kFolderLeaseName[];
+// Marks the folder as used by this process (once; kept for the process's
+// life). False when the lock file cannot be made.
+bool holdFolderLease(const QString& folder);
+// Takes the folder's lock alone for a clean-up. False when another process
+// holds it too, or it cannot be had; this process's mark stays either way.
+bool takeFolderLeaseAlone(const QString& folder);
+// Back to the shared mark after takeFolderLeaseAlone.
+void shareFolderLease(const QString& folder);
+// Canonical paths of the files this process holds open or mapped.
+QSet<QString> filesInUseBySelf();
 
 // A whole file mapped read-only. An empty file maps to size 0 and a null data.
 class MappedFile {

@@ -82,4 +82,24 @@ DriveKind driveKindOfPath(const QString& path) {
     return driveKindOf(QString::fromLatin1(s.fileSystemType()), QString::fromLatin1(s.device()));
 }
 
+namespace {
+std::function<qint64(const QString&)>& freeSpaceProvider() {
+    static std::function<qint64(const QString&)> provider;
+    return provider;
+}
+} // namespace
+
+qint64 freeBytesOfPath(const QString& path) {
+    if (freeSpaceProvider())
+        return freeSpaceProvider()(path);
+    const QStorageInfo info(path);
+    if (!info.isValid() || !info.isReady())
+        return -1;
+    return info.bytesAvailable();
+}
+
+void setFreeSpaceProvider(std::function<qint64(const QString& path)> provider) {
+    freeSpaceProvider() = std::move(provider);
+}
+
 } // namespace vqsys

@@ -2,6 +2,7 @@
 // Mounted volumes and their kinds, in the codes drive-type queries use.
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace vqsys {
 
@@ -33,5 +34,12 @@ DriveKind driveKindOf(const QString& fileSystem, const QString& device);
 
 // Kind of the volume that holds a path; NoRootDir when no volume holds it.
 DriveKind driveKindOfPath(const QString& path);
+
+// Bytes the user may still write on the volume that holds a path; -1 when no
+// volume holds it.
+qint64 freeBytesOfPath(const QString& path);
+// Tests put their own answer in place of the volume's; an empty function
+// restores the real one.
+void setFreeSpaceProvider(std::function<qint64(const QString& path)> provider);
 
 } // namespace vqsys

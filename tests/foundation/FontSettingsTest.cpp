@@ -15,3 +15,19 @@ TEST_F(FontSettingsTest, StoredFontOrArialNine) {
         EXPECT_EQ(getFontSetting(n).pointSize(), 9) << n;
     }
 }
+
+TEST_F(FontSettingsTest, TextsThatAreNoFontReadAsArialNine) {
+    const char* const texts[] = {"",
+                                 "not a font",
+                                 "Courier,abc",
+                                 ",9",
+                                 "Courier,-1,-1,5,50,0,0,0,0,0",
+                                 "a,b,c,d",
+                                 "Courier,12,,,,,,,,,,,,,,,,,,,,,"};
+    for (const char* text : texts) {
+        storeSettings(QByteArray("[User Note]\r\n") + text + ";\r\n");
+        reloadFontSettings();
+        EXPECT_EQ(getFontSetting(FONT_USER_NOTE).family(), "Arial") << text;
+        EXPECT_EQ(getFontSetting(FONT_USER_NOTE).pointSize(), 9) << text;
+    }
+}

@@ -47,6 +47,8 @@ protected:
         env.insert("VQ_SIM_REAL_DEVICES", QString::number(instruments));
         env.insert("VQ_SIM_FAST", "1");
         env.insert("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd"));
+        // A first start would ask for a working directory before the commands run.
+        env.insert("VQ_SIM_NO_WORKDIR_CHECK", "1");
         // Unless asked, no box answering from outside: the commands must not
         // leave one open.
         if (answerBoxes) {

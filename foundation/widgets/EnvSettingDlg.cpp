@@ -1,0 +1,71 @@
+#include "foundation/widgets/EnvSettingDlg.h"
+
+#include "foundation/EnvSettings.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/TempFileBuffer.h"
+#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "ui_EnvSettingDlg.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+EnvSettingDlg::EnvSettingDlg(QWidget* parent) : QDialog(parent), ui(new Ui::EnvSettingDlg) {
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_model = new sxaEnvSettingModel(ui->tbSetting);
+    connect(m_model, &sxaEnvSettingModel::sig_MouseWheel, this, &EnvSettingDlg::on_WheelEvent);
+    ui->tbSetting->setModel(m_model);
+    m_model->createEditors(ui->tbSetting);
+    m_model->loadValues();
+
+    QHeaderView* header = ui->tbSetting->horizontalHeader();
+    header->setFont(font());
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setMinimumSectionSize(200);
+
+    m_workDirAtOpen = getWorkingDirectory();
+    ui->tabWidget->setCurrentIndex(0);
+}
+
+EnvSettingDlg::~EnvSettingDlg() {
+    delete ui;
+}
+
+QTableView* EnvSettingDlg::table() const {
+    return ui->tbSetting;
+}
+
+QList<int> EnvSettingDlg::changedSettingIndexes() const {
+    QList<int> changed;
+    for (int n = 0; n < kEnvSettingCount; ++n)
+        if (m_model->isChanged(n))
+            changed << n;
+    return changed;
+}
+
+void EnvSettingDlg::on_bnOK_clicked() {
+    m_model->saveValues();
+    // The old working directory's temporary files are no longer reached; those
+    // that open windows or another instance still use are kept.
+    if (getWorkingDirectory() != m_workDirAtOpen && !m_workDirAtOpen.isEmpty())
+        emptyTempFolder(withTrailingSlash(m_workDirAtOpen) + QLatin1String("Temp/"));
+    accept();
+}
+
+void EnvSettingDlg::on_bnCancel_clicked() {
+    reject();
+}
+
+void EnvSettingDlg::on_bnDefault_clicked() {
+    m_model->restoreDefaults();
+}
+
+void EnvSettingDlg::on_WheelEvent(QWheelEvent* pEvent) {
+    QScrollBar* bar = ui->tbSetting->verticalScrollBar();
+    if (!pEvent || !bar || bar->maximum() <= bar->minimum())
+        return;
+    bar->setValue(bar->value() - pEvent->angleDelta().y() / 120);
+}
