@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjs-jquery fonts-liberation
   xvfb xauth
+  tshark
 )
 
 missing=()
