@@ -53,7 +53,8 @@ bool PASubWindow::writePcapngFile(const QString& fileName) {
 bool PASubWindow::writePacketFile(const QString& fileName, int format) {
     const int t = pcapTable();
     PADataModel* m = reportModel(t);
-    if (!m || !m_pInstance || !m_pInstance->supportsPcapExport())
+    // The list is read without its lock: never while a capture appends.
+    if (!m || !m_pInstance || !m_pInstance->supportsPcapExport() || isCaptureRunning())
         return false;
     // The rows the table shows: the filter's accepted rows while it hides,
     // else the whole list.

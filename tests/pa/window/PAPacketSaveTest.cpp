@@ -7,6 +7,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/report/PAFilterModel.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/SXAMainWindow.h"
@@ -136,6 +137,27 @@ TEST_F(PAPacketSaveTest, ToolBarButtonWritesTheReportInTheChosenFormat) {
         EXPECT_EQ(f.readAll().toHex(), sxatest::readFixture("pa_packets/" + c.fixture).toHex()) << c.name;
     }
     EXPECT_TRUE(titledBoxes.isEmpty()) << titledBoxes.join('|').toStdString();
+}
+
+TEST_F(PAPacketSaveTest, HiddenRecordsAreLeftOut) {
+    PAFilterModel* filter = w->filterModel(0);
+    ASSERT_TRUE(filter);
+    filter->setRecordMatcher([](int row) { return row == 3 || row == 5; });
+    filter->applyFilter();
+    ASSERT_TRUE(sxatest::waitFor([&] {
+        w->refreshTables();
+        w->UpdateStatusBar();
+        return filter->isHidingRows() && filter->hideRowsExamined() == 9 && filter->acceptedCount() == 3;
+    }));
+    const QString name = tmp.path() + "/shown.pcap";
+    ASSERT_TRUE(w->writePcapFile(name));
+    // The fixture's header and its packets of records 3 and 5 (77, 33, 34 and
+    // 32 bytes are the packet records of records 1, 3, 4 and 5).
+    const QByteArray all = sxatest::readFixture("pa_packets/packets_mode0.pcap");
+    const QByteArray expected = all.left(24) + all.mid(24 + 77, 33) + all.mid(24 + 77 + 33 + 34, 32);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(), expected.toHex());
 }
 
 TEST_F(PAPacketSaveTest, FailuresAreReportedAndKeepTheEarlierFile) {
