@@ -11,6 +11,7 @@ packages=(
   libjs-jquery fonts-liberation
   python3-pyvisa-py python3-serial
   xvfb xauth
+  tshark
 )
 
 missing=()

@@ -225,6 +225,7 @@ void PASubWindow::wireToolBar() {
     connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
     connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
+    connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
     connectToolBarCommands(toolBar);
     if (MainWindowServices* m = mainWindow) {
         connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,

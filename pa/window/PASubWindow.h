@@ -249,6 +249,8 @@ public:
     // The text of the window's own rows moves from one cell to another.
     void moveOwnRowTexts(int fromCell, int toCell);
     void refreshPcapExportState();
+    // The table whose records the packet export writes.
+    int pcapTable() const;
     qint64 packetCount() const;
     // The search label by the search worker's state (0 hidden, 1 green,
     // 2 orange) and the hide-items bar by the rows a hide worker has
@@ -463,6 +465,24 @@ private:
     void updateBookmarkMarks(int table);
     PAResultState* m_results = nullptr;
     // ---- end of result windows and bookmarks ----
+
+    // ---- packet-file export (PAPacketSave.cpp) ----
+public:
+    // The records of the current report as Ethernet frames; false when the
+    // protocol has no packet export, no record gives a frame or the file
+    // cannot be written (an earlier file then stays as it was).
+    bool writePcapFile(const QString& fileName);
+    bool writePcapngFile(const QString& fileName);
+    // The name and filter the save dialog would answer (the filter in and
+    // out); tests set it.
+    std::function<QString(const QString& path, QString* selectedFilter)> packetSaveNameRequest;
+
+public slots:
+    void on_SavePCAP();
+
+private:
+    bool writePacketFile(const QString& fileName, int format);
+    // ---- end of packet-file export ----
 
     // ---- report search and text export (PAReportSearch.cpp, PAReportExport.cpp) ----
 public:

@@ -226,10 +226,14 @@ void PASubWindow::refreshTables() {
     refreshPcapExportState();
 }
 
+int PASubWindow::pcapTable() const {
+    return protocolCode == 0x210041A ? 1 : m_iCurrTable;
+}
+
 void PASubWindow::refreshPcapExportState() {
     if (!toolBar)
         return;
-    const int t = protocolCode == 0x210041A ? 1 : m_iCurrTable;
+    const int t = pcapTable();
     bool records = false;
     if (t >= 0 && t < 2 && m_pModel[t]) {
         PADataModel* owner = m_pModel[t]->ownsRecordList() ? m_pModel[t] : m_pModel[0];
