@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjs-jquery fonts-liberation
   xvfb xauth
+  # soxi (sox) reads the WAV files a test writes; the test skips without it.
+  sox
 )
 
 missing=()
