@@ -12,6 +12,8 @@ packages=(
   python3-pyvisa-py python3-serial
   xvfb xauth
   tshark
+  # soxi (sox) reads the WAV files a test writes; the test skips without it.
+  sox
 )
 
 missing=()

@@ -1,0 +1,75 @@
+#pragma once
+// The exports of a second-generation plug-in: each copies the host's context
+// into a DecodeParams block, calls the decoder's plain entry point on it and
+// copies the block back, so a decoder sees and writes only the block's fields.
+// A plug-in fills a Gen2Decoder with its entry points and writes
+// VQ_PLUGIN_GEN2_EXPORTS(table) once at file scope.
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/PluginInterface.h"
+
+#include <cstdint>
+
+namespace vqplugin {
+
+struct Gen2Decoder {
+    // Fills channelCount2, name and columnWidths; returns the role count.
+    int32_t (*pluginInfo)(PluginInfo* info);
+    void (*dialog)(DecodeParams* block);
+    void (*defaults)(DecodeParams* block);
+    // Decodes; returns the item count and its two result arrays.
+    int32_t (*analysis)(DecodeParams* block, int64_t** positions, uint32_t** codes);
+    void (*report)(DecodeParams* block, int64_t* positions, uint32_t* codes, int32_t count);
+    // The text of the items in `list`; *palette = the colour index or -1.
+    int32_t (*text)(DecodeParams* block, const DataConvCodeList* list, char* text, int32_t size,
+                    int32_t* palette);
+    int32_t (*channelName)(DecodeParams* block, int32_t role, char* text, int32_t size);
+    void (*quickSet)(uint32_t* channelCount, uint32_t* level, uint64_t* sampleRate);
+    // Optional: the count (1-7) of named quick-set values and the value; a
+    // name by index, at most 8 bytes.
+    int32_t (*quickSetExtra)(uint32_t* value);
+    const char* (*quickSetName)(int32_t index);
+    // The column names, comma-separated, into a buffer of `size` bytes.
+    bool (*columns)(DecodeParams* block, char* text, int32_t size);
+};
+
+int32_t gen2GetPluginInfo(const Gen2Decoder& d, PluginInfo* info);
+void gen2ConfigDialog(const Gen2Decoder& d, DecodeDataSetting* context);
+int32_t gen2DefaultSettings(const Gen2Decoder& d, DecodeDataSetting* context);
+int32_t gen2Analysis(const Gen2Decoder& d, DecodeDataSetting* context);
+int32_t gen2DataConv(const Gen2Decoder& d, DecodeDataSetting* context, uint64_t codeOrList, char* text,
+                     int32_t size);
+int32_t gen2ChannelName(const Gen2Decoder& d, DecodeDataSetting* context, int32_t role, char* text,
+                        int32_t size);
+int32_t gen2GetQuickSetInfo(const Gen2Decoder& d, QuickSetInfo* info);
+int32_t gen2GetReportColumnStr(const Gen2Decoder& d, DecodeDataSetting* context, char* text, int32_t size);
+
+} // namespace vqplugin
+
+#define VQ_PLUGIN_GEN2_EXPORTS(table)                                                                        \
+    extern "C" {                                                                                             \
+    VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo* info) {                                               \
+        return vqplugin::gen2GetPluginInfo(table, info);                                                     \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {                                         \
+        vqplugin::gen2ConfigDialog(table, context);                                                          \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {                                   \
+        return vqplugin::gen2DefaultSettings(table, context);                                                \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* context) {                                          \
+        return vqplugin::gen2Analysis(table, context);                                                       \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) { \
+        return vqplugin::gen2DataConv(table, context, code, text, size);                                     \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text,               \
+                                         int32_t size) {                                                     \
+        return vqplugin::gen2ChannelName(table, context, role, text, size);                                  \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t GetQuickSetInfo(QuickSetInfo* info) {                                           \
+        return vqplugin::gen2GetQuickSetInfo(table, info);                                                   \
+    }                                                                                                        \
+    VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting* context, char* text, int32_t size) {      \
+        return vqplugin::gen2GetReportColumnStr(table, context, text, size);                                 \
+    }                                                                                                        \
+    }

@@ -1,0 +1,294 @@
+#include "plugins/framework/Gen2Helpers.h"
+
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paReportWriter.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace vqplugin {
+
+namespace {
+
+struct HelperState {
+    DecodeDataSetting* context = nullptr;
+    int32_t error = kErrNone;
+    std::unique_ptr<paSampleCursor> cursor;
+    std::unique_ptr<paReportWriter> writer;
+    paReportSection section; // of the last closed report
+    int32_t progressLow = 0;
+    int32_t progressHigh = 0;
+    int64_t progressSpan = 0;
+};
+
+HelperState& state() {
+    static HelperState s;
+    return s;
+}
+
+bool fail(int32_t code) {
+    state().error = code;
+    return false;
+}
+
+// The writer's text in the host's form, in a buffer of the writer's size.
+const char* hostText(const char* text, char (&buf)[4096]) {
+    const DecodeDataSetting* c = state().context;
+    if (c && (c->displayFlags & VQ_DISPLAY_UTF8_TEXT))
+        return text;
+    return utf8ToAnsi(text, buf, int(sizeof buf)) ? buf : text;
+}
+
+} // namespace
+
+int32_t lastError() {
+    return state().error;
+}
+
+bool setCurrentContext(DecodeDataSetting* context) {
+    state().context = context;
+    state().error = kErrNone;
+    return true;
+}
+
+DecodeDataSetting* currentContext() {
+    return state().context;
+}
+
+uint32_t checkAbort() {
+    DecodeDataSetting* c = state().context;
+    if (!c)
+        return 1;
+    uint32_t bits = 0;
+    if (c->stopCheckCallback && (c->stopCheckCallback(nullptr, c, 0) & 1))
+        bits |= 1;
+    if (abortRequested(c))
+        bits |= 2;
+    return bits;
+}
+
+bool cursorOpen(int64_t start, int64_t end) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.context)
+        return fail(kErrNoContext);
+    s.cursor.reset(new (std::nothrow) paSampleCursor);
+    if (!s.cursor)
+        return fail(kErrNoObject);
+    s.cursor->setRange(s.context, start, end);
+    return true;
+}
+
+bool cursorSeek(const int64_t* position, uint8_t st[16]) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject);
+    if (!st)
+        return fail(kErrNullOutput);
+    return s.cursor->seek(position ? *position : s.cursor->current(), st);
+}
+
+bool cursorNext(int64_t* position, uint8_t st[16]) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject);
+    if (!st)
+        return fail(kErrNullOutput);
+    int64_t p = 0;
+    const bool ok = s.cursor->nextChange(&p, st);
+    if (position)
+        *position = p;
+    return ok;
+}
+
+int64_t cursorPosition() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), -1;
+    return s.cursor->current();
+}
+
+int64_t cursorEnd() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), -1;
+    return s.cursor->rangeEnd();
+}
+
+int32_t cursorBitPeriod(int channel, int64_t highestRate) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), -1;
+    return int32_t(estimateBitPeriod(s.cursor.get(), channel, highestRate));
+}
+
+int32_t cursorClose() {
+    state().cursor.reset();
+    state().error = kErrNone;
+    return 1;
+}
+
+bool reportOpen(int64_t rows, bool toFile) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.context)
+        return fail(kErrNoContext);
+    s.writer.reset(new (std::nothrow) paReportWriter);
+    if (!s.writer)
+        return fail(kErrNoObject);
+    s.section.close();
+    if (!s.writer->open(s.context, rows, toFile)) {
+        s.writer.reset();
+        return fail(kErrNoObject);
+    }
+    return true;
+}
+
+bool reportSetColumnName(int column, const char* text) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return fail(kErrNoObject);
+    if (!text)
+        return fail(kErrNullText);
+    char buf[4096];
+    if (!s.writer->setColumnName(column, hostText(text, buf)))
+        return fail(kErrRefused);
+    return true;
+}
+
+bool reportSetColumnColour(int column, int pair) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return fail(kErrNoObject);
+    if (column < 0)
+        return fail(kErrRefused);
+    if (!s.writer->setColumnColour(column, pair))
+        return fail(kErrColour);
+    return true;
+}
+
+bool reportSetColourPair(int pair, uint32_t textColour, uint32_t backColour) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return fail(kErrNoObject);
+    if (!s.writer->setColourPair(pair, textColour, backColour))
+        return fail(kErrColour);
+    return true;
+}
+
+bool reportWriteHeader() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return fail(kErrNoObject);
+    return s.writer->writeHeader() != 0;
+}
+
+void reportSetTime(int64_t time) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer) {
+        fail(kErrNoObject);
+        return;
+    }
+    s.writer->setTime(time);
+}
+
+bool reportSetCell(int column, const char* text) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return fail(kErrNoObject);
+    if (!text)
+        return fail(kErrNullText);
+    char buf[4096];
+    if (!s.writer->setCell(column, hostText(text, buf)))
+        return fail(kErrRefused);
+    return true;
+}
+
+void reportWriteRow() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer) {
+        fail(kErrNoObject);
+        return;
+    }
+    s.writer->writeRow();
+}
+
+paReportSection* reportClose() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        return nullptr;
+    s.section = s.writer->finish();
+    s.writer.reset();
+    return &s.section;
+}
+
+void setProgressRange(int32_t low, int32_t high, int64_t span) {
+    state().progressLow = low;
+    state().progressHigh = high;
+    state().progressSpan = span;
+}
+
+void setProgress(int64_t n) {
+    const HelperState& s = state();
+    if (s.progressSpan <= 0 || !s.context)
+        return;
+    s.context->progress =
+        int32_t(int64_t(s.progressHigh - s.progressLow) * n / s.progressSpan + s.progressLow);
+}
+
+int formatValueForContext(uint32_t value, uint32_t radix, int width, char* text, int size) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.context)
+        return fail(kErrNoContext), -1;
+    return formatValueAscii(s.context->displayFlags, value, radix, width, text, size);
+}
+
+bool utf8ToAnsi(const char* text, char* out, int size) {
+    if (!text || !out || size <= 0)
+        return false;
+    const size_t n = strlen(text);
+    bool high = false;
+    for (size_t i = 0; i < n && !high; ++i)
+        high = static_cast<unsigned char>(text[i]) > 0x7F;
+    if (!high || !isValidUtf8(text, n))
+        return false;
+    copyTextField(out, size_t(size), text);
+    return true;
+}
+
+void convertTextForHost(const DecodeDataSetting* context, char* text, int size) {
+    if (!text || size <= 0 || (context && (context->displayFlags & VQ_DISPLAY_UTF8_TEXT)))
+        return;
+    std::string copy(text, strnlen(text, size_t(size)));
+    utf8ToAnsi(copy.c_str(), text, size);
+}
+
+void resetHelpers() {
+    HelperState& s = state();
+    s.cursor.reset();
+    s.writer.reset();
+    s.section.close();
+    s.context = nullptr;
+    s.error = kErrNone;
+    s.progressSpan = 0;
+}
+
+} // namespace vqplugin

@@ -1,0 +1,32 @@
+#include "plugins/framework/widgets/BlitBitmap.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace vqplugin {
+
+void blitBitmap(QPainter* painter, int x, int y, int width, int height, const QPixmap& bitmap, int sourceX,
+                int sourceY, uint32_t rasterOp) {
+    if (!painter || bitmap.isNull() || width <= 0 || height <= 0)
+        return;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    switch (rasterOp) {
+    case kSrcAnd:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case kSrcPaint:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case kSrcInvert:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    default:
+        break;
+    }
+    const QPainter::CompositionMode before = painter->compositionMode();
+    painter->setCompositionMode(mode);
+    painter->drawPixmap(x, y, bitmap, sourceX, sourceY, width, height);
+    painter->setCompositionMode(before);
+}
+
+} // namespace vqplugin
