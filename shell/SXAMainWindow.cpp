@@ -16,6 +16,7 @@
 #include "remote/handlers/RemoteCommands.h"
 #include "remote/SXACommandInterpreter.h"
 #include "shell/core/MemManager.h"
+#include "shell/PAAboutDlg.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
 #include "shell/subwindow/VirtualSubWindow.h"
@@ -1257,7 +1258,10 @@ void SXAMainWindow::onImportSetting() {}
 
 // Commands of later parts of the window (about box, conversion, options,
 // language, remote monitor).
-void SXAMainWindow::on_action_About_triggered() {}
+void SXAMainWindow::on_action_About_triggered() {
+    PAAboutDlg dlg(this);
+    dlg.exec();
+}
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
 void SXAMainWindow::on_actionCh2Language(QString&) {}
 void SXAMainWindow::onEnvSettingClicked() {}
