@@ -16,6 +16,7 @@
 #include "remote/handlers/RemoteCommands.h"
 #include "remote/SXACommandInterpreter.h"
 #include "shell/core/MemManager.h"
+#include "shell/PAAboutDlg.h"
 #include "shell/PAInitDlg.h"
 #include "shell/StartupThread.h"
 #include "shell/subwindow/VirtualSubWindow.h"
@@ -1256,8 +1257,11 @@ void SXAMainWindow::on_actionProtocol_Configuration_triggered() {}
 void SXAMainWindow::onNewPageBtnClicked(bool) {}
 void SXAMainWindow::onImportSetting() {}
 
-// Commands of later parts of the window (about box, conversion).
-void SXAMainWindow::on_action_About_triggered() {}
+// Commands of later parts of the window (conversion).
+void SXAMainWindow::on_action_About_triggered() {
+    PAAboutDlg dlg(this);
+    dlg.exec();
+}
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
 
 uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {

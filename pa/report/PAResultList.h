@@ -1,25 +1,15 @@
 #pragma once
 // What the PA window keeps for its result lists: the docks per kind, the
 // bookmarks per report table and the statistics cache.
+#include "shell/core/PABookmarkRecord.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-#include <cstring>
-
 class QAction;
 class cRecordList;
-
-// One bookmark: 48 bytes as the capture file keeps it.
-struct PABookmarkRecord {
-    quint32 size = 48;
-    quint32 record = 0; // source row in the table's record list
-    quint32 unused = 0;
-    qint32 value = 0;
-    char text[32] = {};
-};
-static_assert(sizeof(PABookmarkRecord) == 48, "a bookmark is 48 bytes");
 
 class PAResultState : public QObject {
 public:

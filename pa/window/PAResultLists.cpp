@@ -25,15 +25,15 @@
 namespace {
 void sortByRecord(QList<PABookmarkRecord>& list) {
     std::stable_sort(list.begin(), list.end(), [](const PABookmarkRecord& a, const PABookmarkRecord& b) {
-        return a.record < b.record;
+        return quint32(a.row) < quint32(b.row); // rows order as unsigned numbers
     });
 }
 
-int positionOf(const QList<PABookmarkRecord>& list, quint32 record) {
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].record == record)
-            return i;
-    return -1;
+int positionOf(const QList<PABookmarkRecord>& list, int row) {
+    PABookmarkRecord probe;
+    probe.init();
+    probe.row = row;
+    return list.indexOf(probe);
 }
 } // namespace
 
@@ -369,7 +369,7 @@ int PASubWindow::recordOfEntry(int row, int kind, int table) {
     }
     case 3: {
         const QList<PABookmarkRecord>& l = bookmarksInUse(table);
-        return row < l.size() ? int(l[row].record) : 0;
+        return row < l.size() ? l[row].row : 0;
     }
     default:
         return 0;
@@ -456,7 +456,7 @@ void PASubWindow::onIsBookmark(bool& fBMKState, QModelIndex index, int iType, in
     if (iType < 0 || iType >= PAResultState::kKinds || results()->lists[iType].isEmpty())
         return;
     const int n = recordOfEntry(index.row(), iType, resultTable(iType, iID));
-    fBMKState = positionOf(bookmarksInUse(resultTable(iType, iID)), quint32(n)) >= 0;
+    fBMKState = positionOf(bookmarksInUse(resultTable(iType, iID)), n) >= 0;
 }
 
 // ---- bookmarks ----
@@ -496,7 +496,7 @@ void PASubWindow::updateBookmarkMarks(int table) {
     QList<int>& rows = r->markRows[t];
     rows.clear();
     for (const PABookmarkRecord& b : bookmarksInUse(t))
-        rows.append(int(b.record));
+        rows.append(b.row);
     if (m_pModel[t])
         m_pModel[t]->setBookmarkList(&rows);
 }
@@ -515,10 +515,11 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
         }
         const int owner = m_fSingleList ? 0 : t;
         QList<PABookmarkRecord>& inUse = r->useFiltered[owner] ? r->filtered[owner] : r->full[owner];
-        const int pos = n < 0 ? -2 : positionOf(inUse, quint32(n));
+        const int pos = n < 0 ? -2 : positionOf(inUse, n);
         if (iOper == 0 && pos == -1 && bookmarkLimitHolds(t)) {
             PABookmarkRecord b;
-            b.record = quint32(n);
+            b.init();
+            b.set(n, 0, nullptr);
             if (isFilterOn() && &inUse != &r->full[owner]) {
                 r->full[owner].append(b);
                 sortByRecord(r->full[owner]);
@@ -528,7 +529,7 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
         } else if (iOper == 1 && pos >= 0) {
             inUse.removeAt(pos);
             if (isFilterOn() && &inUse != &r->full[owner]) {
-                const int f = positionOf(r->full[owner], quint32(n));
+                const int f = positionOf(r->full[owner], n);
                 if (f >= 0)
                     r->full[owner].removeAt(f);
             }
@@ -541,7 +542,7 @@ void PASubWindow::onBMKOper(int iOper, int iType, int iLine, int iID) {
         QList<PABookmarkRecord>& inUse = r->useFiltered[owner] ? r->filtered[owner] : r->full[owner];
         if (isFilterOn() && &inUse != &r->full[owner])
             for (const PABookmarkRecord& b : r->filtered[owner]) {
-                const int f = positionOf(r->full[owner], b.record);
+                const int f = positionOf(r->full[owner], b.row);
                 if (f >= 0)
                     r->full[owner].removeAt(f);
             }
@@ -624,7 +625,7 @@ void PASubWindow::refreshBookmarkList() {
     if (isFilterOn()) {
         r->filtered[t].clear();
         for (const PABookmarkRecord& b : r->full[t])
-            if (filteredRowOf(t, int(b.record)) >= 0)
+            if (filteredRowOf(t, b.row) >= 0)
                 r->filtered[t].append(b);
         r->useFiltered[t] = true;
     } else {

@@ -46,17 +46,8 @@ constexpr int kMaxStringBytes = 1 << 20; // a QString or QByteArray of a layout 
 constexpr int kMaxDockEntries = 256;     // read; the window keeps 16
 constexpr int kMaxWidthEntries = 256;    // column widths of one tree
 constexpr int kMaxBookmarks = 1 << 20;   // entries of one bookmark list
-constexpr int kMaxBookmarkText = 31;     // bytes the window keeps of a bookmark text
 constexpr int kMemPercentAt = 88;
 constexpr int kMemStopAt = 84;
-
-struct Bookmark {
-    qint32 size = 48;
-    qint32 row = 0;
-    qint32 third = 0;
-    qint32 value = 0;
-    QString text;
-};
 
 struct ViewState {
     bool present = false;
@@ -222,30 +213,12 @@ int PASubWindow::savedCurrentRow(int table) const {
 
 // ---- seams to the parts other issues build; each keeps a plain form here ----
 
-// Bookmarks as the capture file keeps them and back.
-static Bookmark fileBookmark(const PABookmarkRecord& r) {
-    Bookmark b;
-    b.row = qint32(r.record);
-    b.third = qint32(r.unused);
-    b.value = r.value;
-    b.text = QString::fromUtf8(r.text, int(qstrnlen(r.text, sizeof r.text)));
-    return b;
-}
-static PABookmarkRecord windowBookmark(const Bookmark& b) {
-    PABookmarkRecord r;
-    r.record = quint32(b.row);
-    r.unused = quint32(b.third);
-    r.value = b.value;
-    // The reader has cut the text to fit with its zero.
-    const QByteArray text = b.text.toUtf8();
-    std::memcpy(r.text, text.constData(), size_t(qMin(text.size(), int(sizeof r.text) - 1)));
-    return r;
-}
 static QList<PABookmarkRecord> rowBookmarks(const QList<int>& rows) {
     QList<PABookmarkRecord> out;
     for (int row : rows) {
         PABookmarkRecord r;
-        r.record = quint32(row);
+        r.init();
+        r.set(row, 0, nullptr);
         out << r;
     }
     return out;
@@ -446,7 +419,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         for (int t = 0; t < 2; ++t)
             for (int w = 0; w < 2; ++w)
                 for (const PABookmarkRecord& b : snap.bookmarks[t][w])
-                    rows.rows[t][w] << int(b.record);
+                    rows.rows[t][w] << b.row;
         writeBookmarkRowsBlock(s, rows, tables);
     }
     if (progress)
@@ -489,19 +462,17 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     s.writeInt32(m_iCurrTable);
     s.writeInt8(4);
     for (int w = 0; w < 2; ++w) {
-        QList<Bookmark> kept;
-        for (const PABookmarkRecord& r : snap.bookmarks[0][w]) {
-            const Bookmark b = fileBookmark(r);
+        QList<PABookmarkRecord> kept;
+        for (PABookmarkRecord b : snap.bookmarks[0][w]) {
             if (ranged && (b.row < firstRow || b.row > lastRow))
                 continue;
-            Bookmark c = b;
             if (ranged)
-                c.row = qint32(b.row - firstRow);
-            kept << c;
+                b.row = qint32(b.row - firstRow);
+            kept << b;
         }
         s.writeInt32(kept.size());
-        for (const Bookmark& b : kept)
-            s.writeInt32(48).writeInt32(b.row).writeInt32(b.third).writeInt32(b.value).writeString(b.text);
+        for (PABookmarkRecord& b : kept)
+            b.serialize(&s, true);
     }
     for (const ViewState& v : snap.views)
         if (v.present)
@@ -578,7 +549,7 @@ struct PASubWindow::LoadedBody {
     qint32 searchColumn[2] = {0, 0};
     qint64 startMs = 0;
     qint32 currentTable = 0;
-    QList<Bookmark> bookmarks[2];
+    QList<PABookmarkRecord> bookmarks[2];
     ViewState views[4];
     bool measPresent = false;
     LaCursorMeasBlock meas;
@@ -809,12 +780,11 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                     if (s.hasError() || n < 0 || n > kMaxBookmarks)
                         return corrupt(tr("window state block: %1 bookmarks").arg(n));
                     for (qint32 k = 0; k < n; ++k) {
-                        Bookmark e;
-                        s.readInt32(e.size).readInt32(e.row).readInt32(e.third).readInt32(e.value);
-                        if (!readBoundedString(s, &e.text, kMaxStringBytes))
-                            return corrupt(tr("window state block: a bookmark text is out of range"));
-                        while (e.text.toUtf8().size() > kMaxBookmarkText)
-                            e.text.chop(1);
+                        PABookmarkRecord e;
+                        e.init();
+                        e.serialize(&s, false);
+                        if (s.hasError())
+                            return corrupt(tr("window state block: a bookmark is cut off"));
                         b->bookmarks[w] << e;
                     }
                 }
@@ -1056,11 +1026,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
             m_iCurrTable = b->currentTable & 1;
         }
         if (b->hasLists) {
-            QList<PABookmarkRecord> lists[2];
-            for (int w = 0; w < 2; ++w)
-                for (const Bookmark& e : b->bookmarks[w])
-                    lists[w] << windowBookmark(e);
-            setBookmarks(0, lists[0], lists[1]);
+            setBookmarks(0, b->bookmarks[0], b->bookmarks[1]);
             for (int k = 0; k < 4; ++k)
                 st->views[k] = b->views[k];
         }

@@ -9,6 +9,10 @@ quint32 packVersionText(const QString& dotted) {
     return packed;
 }
 
+QString softwareVersionText() {
+    return QStringLiteral("1.8.57");
+}
+
 quint32 softwareVersionNumber() {
-    return packVersionText(QStringLiteral("1.8.57"));
+    return packVersionText(softwareVersionText());
 }

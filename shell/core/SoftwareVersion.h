@@ -1,7 +1,9 @@
 #pragma once
-// The program's version as capture files record it.
+// The program's version, as shown and as capture files record it.
 #include <QString>
 
-// "1.8.57" packed a byte per field from the left: 0x00010839.
+// The dotted version the program shows: "1.8.57".
+QString softwareVersionText();
+// The same packed a byte per field from the left: 0x00010839.
 quint32 softwareVersionNumber();
 quint32 packVersionText(const QString& dotted);

@@ -12,6 +12,7 @@
 #include "shell/core/CaptureFileHeader.h"
 #include "shell/core/SysEnv.h"
 #include "shell/subwindow/VirtualSubWindow.h"
+#include "shell/subwindow/VqAbout.h"
 #include "ui_LaToolBar.h"
 
 #include <QApplication>
@@ -547,6 +548,10 @@ void LaToolBar::on_bnFontSetting_clicked() {
 }
 void LaToolBar::on_bnVISAMonitor_clicked() {
     emit sig_bnVISAMonitorClicked();
+}
+void LaToolBar::on_bnAbout_clicked() {
+    VqAbout box(this);
+    box.exec();
 }
 void LaToolBar::on_bnSaveAnalog_clicked() {
     emit sig_bnSaveAnalogClicked();

@@ -184,6 +184,8 @@ public slots:
     void on_bnEnvSetting_clicked();
     void on_bnFontSetting_clicked();
     void on_bnVISAMonitor_clicked();
+    // Runs the about box with the tool bar as parent.
+    void on_bnAbout_clicked();
     void on_bnSaveAnalog_clicked();
     void on_bnConnectDevPa_clicked();
     void on_bnConnectDevLa_clicked();

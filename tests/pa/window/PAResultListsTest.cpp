@@ -144,7 +144,7 @@ protected:
     QList<quint32> marked() const {
         QList<quint32> l;
         for (const PABookmarkRecord& b : w->bookmarksInUse(0))
-            l << b.record;
+            l << quint32(b.row);
         return l;
     }
     static constexpr int kRecords = 400;
@@ -211,14 +211,14 @@ TEST_F(PAResultListsTest, BookmarkLimitIs256) {
     for (int n = 0; n < 300; ++n)
         w->onBMKOper(0, 5, n, 0);
     EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).last().record, 255u);
+    EXPECT_EQ(w->bookmarksInUse(0).last().row, 255);
     EXPECT_FALSE(w->bookmarkLimitHolds(0));
     w->updateBookmarkActions();
     EXPECT_FALSE(w->bookmarkAction(0, 0)->isEnabled());
     w->onBMKOper(1, 5, 100, 0);
     w->onBMKOper(0, 5, 299, 0);
     EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).last().record, 299u);
+    EXPECT_EQ(w->bookmarksInUse(0).last().row, 299);
 
     // "Bookmark All" on a Trigger List of 300 entries stops at the limit, in list order.
     w->doLineDelAllBMK();
@@ -231,8 +231,8 @@ TEST_F(PAResultListsTest, BookmarkLimitIs256) {
     ASSERT_EQ(triggers->entryCount(), 300);
     triggers->onClickBtnAddAllBMK();
     EXPECT_EQ(w->bookmarksInUse(0).size(), PAResultState::kBookmarkLimit);
-    EXPECT_EQ(w->bookmarksInUse(0).first().record, quint32(kRecords - 256));
-    EXPECT_EQ(w->bookmarksInUse(0).last().record, quint32(kRecords - 1));
+    EXPECT_EQ(w->bookmarksInUse(0).first().row, kRecords - 256);
+    EXPECT_EQ(w->bookmarksInUse(0).last().row, kRecords - 1);
 }
 
 } // namespace

@@ -322,6 +322,11 @@ TEST_F(PAWindowFiles, CraftedBodiesAreRefusedAndTheWindowKeepsItsRows) {
         {"dock state of 2 GB", head + be(kTagLayout) + be(qint32(kLayoutMagic)) + be(0x7ffffff0), false},
         {"state text of 2 GB",
          head + be(kTagState) + be(qint32(kStateMagic)) + QByteArray(2, '\0') + be(0x7ffffff0), false},
+        {"bookmark text of 2 GB",
+         head + be(kTagState) + be(qint32(kStateMagic)) + QByteArray(2, '\0') + be(0) + be(0) + be(0) +
+             QByteArray(8, '\0') + be(0) + be(0) + be(0) + QByteArray(1, 4) + be(1) + be(48) + be(0) + be(0) +
+             be(0) + be(0x7ffffff0),
+         false},
         {"chart shown", head + be(kTagChart) + be(qint32(kChartMagic)) + QByteArray(1, 1), false},
         {"body cut inside the records", body.left(body.indexOf(be(kTagRecords)) + 30), false},
         {"snapshot of nothing", QByteArray(), true},

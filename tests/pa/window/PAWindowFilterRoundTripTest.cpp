@@ -54,7 +54,7 @@ protected:
     static std::vector<quint32> records(const QList<PABookmarkRecord>& list) {
         std::vector<quint32> out;
         for (const PABookmarkRecord& b : list)
-            out.push_back(b.record);
+            out.push_back(quint32(b.row));
         return out;
     }
 
