@@ -1257,11 +1257,12 @@ void SXAMainWindow::on_actionProtocol_Configuration_triggered() {}
 void SXAMainWindow::onNewPageBtnClicked(bool) {}
 void SXAMainWindow::onImportSetting() {}
 
-// Commands of later parts of the window (conversion).
 void SXAMainWindow::on_action_About_triggered() {
     PAAboutDlg dlg(this);
     dlg.exec();
 }
+
+// Commands of later parts of the window (conversion).
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
 
 uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {
