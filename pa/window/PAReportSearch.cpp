@@ -397,6 +397,7 @@ bool PASearch::checkWork() {
 
 void PASearch::wake() {
     QMutexLocker lock(&m_wakeLock);
+    m_wakePending = true;
     m_wakeCond.wakeAll();
 }
 
@@ -467,12 +468,15 @@ void PASearch::process() {
         }
         {
             QMutexLocker lock(&m_wakeLock);
-            if (m_running.load() && !m_work.load())
+            if (m_running.load() && !m_work.load() && !m_wakePending.load())
                 m_wakeCond.wait(&m_wakeLock);
         }
         if (!m_running.load())
             break;
         QMutexLocker lock(&m_stateLock);
+        // Cleared under the state lock before the check, so a wake after
+        // this point is seen by the next round.
+        m_wakePending = false;
         checkWork();
     }
     emit sig_Close();

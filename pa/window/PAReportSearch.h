@@ -44,8 +44,8 @@ public:
     bool listEmpty() const;
     QString text() const;
     int field() const;
-    // True when no pass is pending (tests wait on it).
-    bool isIdle() const { return !m_work.load(); }
+    // True when no pass and no wake is pending (tests wait on it).
+    bool isIdle() const { return !m_work.load() && !m_wakePending.load(); }
     QMutex* hitLock() { return &m_hitLock; }
 
     // The first index in [from, limit) whose record matches; -1 when none or
@@ -89,6 +89,9 @@ private:
     std::atomic<int> m_found{0};
     std::atomic<int> m_position{-1};
     std::atomic<bool> m_work{false};
+    // A wake that came while a pass ran: the worker checks for new records
+    // once more instead of sleeping through it.
+    std::atomic<bool> m_wakePending{false};
     volatile char m_stop = 0;
     bool m_refind = false;
     std::atomic<bool> m_running{false};
