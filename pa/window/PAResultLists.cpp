@@ -83,7 +83,7 @@ bool PASubWindow::statisticsRecords(QList<int>* out) {
     if (!item || item->records.isEmpty())
         return false;
     if (!isFilterOn(0)) {
-        *out = item->records;
+        *out = item->records.toList();
         return true;
     }
     // With the filter on only the records table 0 shows; kept while the

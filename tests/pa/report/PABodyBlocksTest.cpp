@@ -54,7 +54,7 @@ void fillI2CRecords(PARecordList* list) {
 }
 
 PTC_STAT statItem(qint16 id, qint16 second, const char* caption, int first, int count, int third,
-                  QList<int> rows) {
+                  QVector<int> rows) {
     PTC_STAT s;
     s.id = id;
     s.subCount = second;
@@ -147,7 +147,7 @@ TEST(PABodyBlocks, ReaderTakesTheI2CBlocks) {
     ASSERT_TRUE(readStatBlock(s, &st, &why));
     ASSERT_EQ(st.list[0].size(), 2);
     EXPECT_STREQ(st.list[0][0].caption, "Write");
-    EXPECT_EQ(st.list[0][0].records, (QList<int>{2, 3}));
+    EXPECT_EQ(st.list[0][0].records, (QVector<int>{2, 3}));
     EXPECT_EQ(st.list[0][0].bytes, 5);
     ASSERT_TRUE(st.list[0][0].children);
     EXPECT_STREQ(st.list[0][0].children->at(0).caption, "50");
@@ -308,10 +308,10 @@ TEST(PABodyBlocks, StatisticsOfARangeAreRenumbered) {
     StatBlock st;
     QString why;
     ASSERT_TRUE(readStatBlock(s, &st, &why));
-    EXPECT_EQ(st.list[0][0].records, (QList<int>{1, 5, 10}));
+    EXPECT_EQ(st.list[0][0].records, (QVector<int>{1, 5, 10}));
     EXPECT_EQ(st.list[0][0].count, 3);
     EXPECT_EQ(st.list[0][0].bytes, -1);
-    EXPECT_EQ(st.list[0][1].records, (QList<int>{2}));
+    EXPECT_EQ(st.list[0][1].records, (QVector<int>{2}));
     EXPECT_EQ(st.list[0][1].count, -1); // a count of -1 stays
     EXPECT_EQ(st.list[0][1].bytes, 9);
     freeStatItemList(&stats);

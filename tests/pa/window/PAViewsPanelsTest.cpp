@@ -74,7 +74,7 @@ QList<QStringList> parseCsv(const QString& text) {
     return rows;
 }
 
-PTC_STAT item(const char* caption, int count, int bytes, QList<int> records, int sub = 0) {
+PTC_STAT item(const char* caption, int count, int bytes, QVector<int> records, int sub = 0) {
     PTC_STAT s;
     s.setCaption(caption);
     s.count = count;
@@ -357,14 +357,14 @@ TEST(PAStatPanel, RangeKeepsOnlyTheRecordsInsideAndCountsThem) {
     list[3].children = children;
     QList<PTC_STAT>* r = pastat::statListInRange(&list, 2, 5); // records 2..5 = positions 1..4
     ASSERT_EQ(r->size(), 4);
-    EXPECT_EQ(r->at(0).records, (QList<int>{1, 2}));
+    EXPECT_EQ(r->at(0).records, (QVector<int>{1, 2}));
     EXPECT_EQ(r->at(0).count, 2);
     EXPECT_EQ(r->at(0).bytes, -1);
     EXPECT_EQ(r->at(0).subCount, 2);
     EXPECT_EQ(r->at(1).count, 1);
-    EXPECT_EQ(r->at(2).records, (QList<int>{2}));
+    EXPECT_EQ(r->at(2).records, (QVector<int>{2}));
     ASSERT_TRUE(r->at(3).children);
-    EXPECT_EQ(r->at(3).children->at(0).records, (QList<int>{4}));
+    EXPECT_EQ(r->at(3).children->at(0).records, (QVector<int>{4}));
     EXPECT_NE(r->at(3).children, children); // a deep copy
     pastat::freeStatList(r);
     freeStatItemList(&list);

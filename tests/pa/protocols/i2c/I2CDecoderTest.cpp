@@ -279,7 +279,7 @@ TEST(I2CDecoder, AddressStatistics) {
     EXPECT_EQ(1, tree[3].count); // Write
     EXPECT_EQ(2, tree[3].bytes);
     // The first record (number 0, the legend before it) counts as 1.
-    EXPECT_EQ(QList<int>({1, 2}), tree[1].records);
+    EXPECT_EQ(QVector<int>({1, 2}), tree[1].records);
 
     const QList<PTC_STAT>& d = *tree[1].children;
     ASSERT_EQ(13, d.size());
