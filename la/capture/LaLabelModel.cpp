@@ -2,6 +2,7 @@
 
 #include "foundation/Formatting.h"
 #include "la/capture/LaTrigCondition.h"
+#include "triggers/LaTrigSetting.h"
 #include "triggers/TrigPattern.h"
 #include "triggers/TrigPatternText.h"
 
@@ -33,10 +34,7 @@ LaLabelModel::LaLabelModel(const QVector<LaLabelRow>& rows, const LA_TRIG_SETTIN
 void LaLabelModel::fillDefaultBlock(LA_TRIG_SETTING* block) {
     if (!block)
         return;
-    auto* bytes = reinterpret_cast<uchar*>(block);
-    std::memset(bytes, 0, sizeof *block);
-    qToLittleEndian<quint64>(quint64(4) << 61, bytes + 4);
-    std::memset(bytes + 52, 0xFF, 64);
+    initEmptyTriggerSetting(block);
 }
 
 QString LaLabelModel::syntaxText() {

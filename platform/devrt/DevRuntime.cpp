@@ -353,6 +353,55 @@ void stopStream(Slot& s) {
 
 // ---- LA read thread ----
 
+// Stage 0 of a single-level trigger program (the 256-byte program of
+// command 1 with only stage 0 enabled and firing). The instrument stand-in
+// evaluates it on the scene; other programs trigger at the asked position.
+struct StageCondition {
+    bool active = false;
+    uint16_t value = 0, mask = 0, rising = 0, falling = 0;
+};
+
+StageCondition singleLevelCondition(const std::vector<uint8_t>& program) {
+    StageCondition c;
+    if (program.size() != 256)
+        return c;
+    auto word = [&](int k) { return uint16_t(program[2 * k] | (program[2 * k + 1] << 8)); };
+    if (word(61) != 1 || word(10) != 1)
+        return c;
+    for (int s = 1; s < 16; ++s)
+        if (word(10 + s) != 0)
+            return c;
+    c.active = true;
+    c.value = word(64);
+    c.mask = word(80);
+    c.rising = word(96);
+    c.falling = word(112);
+    return c;
+}
+
+// Whether the channels going from prev to cur meet the condition; an edge
+// needs a previous value.
+bool conditionHolds(const StageCondition& c, uint16_t prev, uint16_t cur, bool hasPrev) {
+    if (((cur ^ c.value) & c.mask) != 0)
+        return false;
+    const uint16_t edges = c.rising | c.falling;
+    if (edges == 0)
+        return true;
+    if (!hasPrev)
+        return false;
+    const uint16_t rose = uint16_t(~prev & cur), fell = uint16_t(prev & ~cur);
+    for (int k = 0; k < 16; ++k) {
+        const uint16_t bit = uint16_t(1u << k);
+        if (!(edges & bit))
+            continue;
+        const bool r = c.rising & bit, f = c.falling & bit;
+        const bool ok = (r && f) ? ((rose | fell) & bit) != 0 : r ? (rose & bit) != 0 : (fell & bit) != 0;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 struct CaptureParams {
     uint8_t* buffer;
     uint64_t size;
@@ -363,6 +412,7 @@ struct CaptureParams {
     uint16_t mask;
     bool fast;
     std::string scenePath;
+    StageCondition condition;
 };
 
 // Sleeps until `until`, waking early on a stop request.
@@ -404,7 +454,7 @@ void runCapture(Capture* c, CaptureParams p) {
 
     c->status = trigRecord > 0 ? VQLA_READ_PRE_TRIGGER : VQLA_READ_WAIT_TRIGGER;
     uint64_t written = 0;
-    bool triggered = false;
+    bool triggered = false, neverTriggered = false;
     while (written < total && !c->stop) {
         if (!triggered && written == trigRecord) {
             if (!p.freeRun) {
@@ -412,6 +462,36 @@ void runCapture(Capture* c, CaptureParams p) {
                 pace(c, at(fillSeconds * double(written) / double(total) + waitSeconds));
                 if (c->stop)
                     break;
+            }
+            if (!p.freeRun && p.condition.active) {
+                // The pre-trigger memory is full: the trigger is the first
+                // record from here on where the condition holds.
+                bool hasPrev = written > 0;
+                uint16_t prev = writer.value();
+                while (written < total && !c->stop && !triggered) {
+                    const size_t n = writer.fill(p.buffer + written * rb, 1);
+                    if (n == 0)
+                        break;
+                    const uint16_t cur = writer.value();
+                    if (conditionHolds(p.condition, prev, cur, hasPrev)) {
+                        c->trigger = written * rb;
+                        triggered = true;
+                    }
+                    written += n;
+                    prev = cur;
+                    hasPrev = true;
+                    c->end = written * rb;
+                    c->bytes = written * rb;
+                }
+                if (!triggered) {
+                    // Like the instrument: it waits until it is stopped.
+                    neverTriggered = true;
+                    while (!c->stop)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    break;
+                }
+                c->status = VQLA_READ_POST_TRIGGER;
+                continue;
             }
             triggered = true;
             c->status = VQLA_READ_POST_TRIGGER;
@@ -427,7 +507,7 @@ void runCapture(Capture* c, CaptureParams p) {
     }
     c->end = written * rb;
     c->bytes = written * rb;
-    c->status = (written < total) ? VQLA_READ_STOPPED : VQLA_READ_DONE;
+    c->status = (written < total || neverTriggered) ? VQLA_READ_STOPPED : VQLA_READ_DONE;
 }
 
 } // namespace
@@ -738,7 +818,8 @@ bool paReadThread(int slot, void* buffer, uint64_t size, bool freeRun, int trigg
                     s->rate,
                     uint16_t(s->channelMask),
                     envFlag("VQ_SIM_FAST"),
-                    envText("VQ_SIM_SCENE")};
+                    envText("VQ_SIM_SCENE"),
+                    singleLevelCondition(s->lastCommand[1])};
     Capture* c = s->capture.get();
     c->thread = std::thread(runCapture, c, p);
     return true;

@@ -56,6 +56,8 @@ public:
     // Fills up to maxRecords records into out; returns the count written.
     size_t fill(uint8_t* out, size_t maxRecords);
     uint64_t sampleIndex() const { return m_lastRecordSample; }
+    // The channels as of the last record written.
+    uint16_t value() const { return m_value; }
 
 private:
     bool findNextChange();

@@ -7,6 +7,7 @@
 #include "la/capture/SWFilterSetting.h"
 #include "la/capture/widgets/GlitchFilterDlg.h"
 #include "la/capture/widgets/LaConfigDlg.h"
+#include "la/capture/widgets/LaTrigSingle.h"
 #include "la/capture/widgets/SWGlitchFilter.h"
 
 #include <QMessageBox>
@@ -16,6 +17,7 @@ void installLaCaptureDialogs() {
     setGlitchFilterDialogRunner(&GlitchFilterDlg::runFor);
     setSWFilterDialogRunner(&SWGlitchFilter::runFor);
     setCaptureQuestionRunner(&askCaptureQuestion);
+    LaTrigSingle::install();
 }
 
 bool askCaptureQuestion(QObject* parent, const QString& title, const QString& text) {

@@ -5,7 +5,8 @@
 
 class QObject;
 
-// Installs the memory, glitch filter, software filter and question dialogs.
+// Installs the memory, glitch filter, software filter and question dialogs
+// and the single-level trigger dialog.
 void installLaCaptureDialogs();
 
 // The controller's yes/no question: a question box, Yes the default.

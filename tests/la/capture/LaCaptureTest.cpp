@@ -5,9 +5,11 @@
 #include "foundation/SampleStore.h"
 #include "foundation/vQListBase.h"
 #include "la/capture/LaCapture.h"
+#include "la/capture/LaTrigCondition.h"
 #include "la/capture/widgets/LaConfigDlg.h"
 #include "platform/devrt/SimScene.h"
 #include "platform/devrt/VqLARun.h"
+#include "triggers/LaTrigSetting.h"
 #include "CaptureTestKit.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibrary>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -406,3 +411,62 @@ TEST_F(LaCaptureTest, AbortBeforeTheEndKeepsTheConversionFromStarting) {
 }
 
 } // namespace
+
+TEST_F(LaCaptureTest, SingleLevelProgramTriggersWhereItsConditionFirstHolds) {
+    // Channel 1 rises at 500 ns, channel 0 at 1000 ns; the scene repeats
+    // every 4000 ns.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString vcd = dir.filePath("edge.vcd");
+    {
+        QFile f(vcd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("$timescale 1ns $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n$enddefinitions $end\n"
+                "#0\n0!\n0\"\n#500\n1\"\n#1000\n1!\n#2000\n0!\n#3000\n0\"\n#4000\n");
+    }
+    qputenv("VQ_SIM_SCENE", vcd.toLocal8Bit());
+    connectDevice();
+    smallMemory();
+    capture.setSampleRate(100000000);
+    capture.setSampleStore(&store);
+
+    // Stage 0: channel 0 rising while channel 1 is high.
+    LA_TRIG_SETTING program;
+    initEmptyTriggerSetting(&program);
+    setTrigCode(program.words, 0, 0, kTrigRising);
+    setTrigCode(program.words, 0, 1, kTrigHigh);
+    finishSingleLevelSetting(&program);
+    TRIG* block = capture.triggerBlockPointer();
+    block->triggerType = 2;
+    std::memcpy(block->program, &program, sizeof program);
+    capture.sendTriggerSetting();
+    block->triggerPosition = 0;
+
+    Spy done(&capture, &LaCapture::ClearRunning);
+    Spy trig(&capture, &LaCapture::UpdateTrigCursorPos);
+    capture.startCapture();
+    const bool finished = waitFor(done);
+    qunsetenv("VQ_SIM_SCENE");
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(trig.size(), 1);
+    ASSERT_TRUE(trig[0][1].toBool());
+    EXPECT_EQ(trig[0][0].toULongLong(), 1000000u); // ps
+
+    // At 50 %: the first such edge once half the memory is filled.
+    block->triggerPosition = 50;
+    qputenv("VQ_SIM_SCENE", vcd.toLocal8Bit());
+    Spy done2(&capture, &LaCapture::ClearRunning);
+    Spy trig2(&capture, &LaCapture::UpdateTrigCursorPos);
+    capture.startCapture();
+    const bool finished2 = waitFor(done2);
+    qunsetenv("VQ_SIM_SCENE");
+    ASSERT_TRUE(finished2);
+    ASSERT_EQ(trig2.size(), 1);
+    const quint64 t = trig2[0][0].toULongLong();
+    EXPECT_EQ(t % 4000000, 1000000u) << t;
+    quint64 upTo = 0;
+    while (upTo < store.sampleCount() && *store.timestamps->constAt(upTo) < t)
+        ++upTo;
+    EXPECT_GE(upTo, 1u << 19);
+    EXPECT_LE(upTo, (1u << 19) + 4); // within one scene period of the half
+}
