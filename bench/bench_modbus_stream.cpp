@@ -53,10 +53,10 @@ const std::vector<quint32>& stream() {
             const quint32 parity = rng() % 1024 == 0 ? 1u << 20 : 0u;
             w.push_back(0xC0000000u | (i == 0 ? kIdleTicks : kCharTicks));
             w.push_back(0x80000000u | (1u << 16) | frame[i] | parity | quint32(line) << 21);
-            ++g_characters;
         }
     }
     w.resize(kWords);
+    // Characters of the cut stream: its protocol words.
     g_characters = 0;
     for (quint32 x : w)
         g_characters += (x & 0xC0000000u) == 0x80000000u;
