@@ -11,7 +11,7 @@
 //
 // tests/fixtures/pa/uart/sim_lines.txt lists the records the scene decodes
 // to; change both together.
-#include "PaWordGenerators.h"
+#include "PaUARTLine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,30 +20,12 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kValid = 1u << 16;
 constexpr uint32_t kIdleBreak = 1u << 18;
 constexpr int kTx = 0, kRx = 1;
 constexpr int kParityError = 1, kStopError = 2;
 
-struct Builder {
-    uint64_t frameTicks = 100; // one character, start to stop bit
-    uint32_t dataMask = 0xFF;
-    uint64_t lastTick = 0;
-    std::vector<uint32_t> words;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick - lastTick;
-        while (delta > kMaxTicks) {
-            words.push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        words.push_back(kTimeWord | uint32_t(delta));
-        lastTick = tick;
-        words.push_back(kProto | bits);
-    }
+struct Builder : UartLineWords {
     // A character whose frame ends at character slot `slot` (in frames
     // from the capture start).
     void character(uint64_t slot, int line, int value, int error = 0) {
@@ -81,28 +63,11 @@ struct State {
     size_t pos = 0;
 };
 
-uint32_t le32(const std::vector<uint8_t>& s, size_t at) {
-    return uint32_t(s[at]) | uint32_t(s[at + 1]) << 8 | uint32_t(s[at + 2]) << 16 | uint32_t(s[at + 3]) << 24;
-}
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
     Builder g;
-    uint64_t samplesPerBit = std::max<uint64_t>(1, context.sampleRate / 9600);
-    int dataBits = 8, parityBits = 0, stopHalves = 2;
-    const std::vector<uint8_t>& s = context.setupBlock;
-    if (s.size() >= 130) {
-        // Bytes 111-113 hold the low bits of the samples per bit, bytes
-        // 114-116 the count halved (byte 117 is the data-bits index).
-        samplesPerBit = std::max<uint64_t>(1, (uint64_t(le32(s, 114) & 0xFFFFFF) << 1) | (s[111] & 1u));
-        dataBits = std::min(16, s[117] + 4);
-        parityBits = s[118] ? 1 : 0;
-        stopHalves = 2 + std::min<int>(s[119], 7);
-    }
-    // Start bit, data, parity and stop bits, in half bits.
-    g.frameTicks = samplesPerBit * uint64_t(2 * (1 + dataBits + parityBits) + stopHalves) / 2;
-    g.dataMask = (1u << dataBits) - 1;
+    g.configure(context);
     buildScene(g);
     auto* state = new State;
     state->words = std::move(g.words);

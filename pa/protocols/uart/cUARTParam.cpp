@@ -1,6 +1,7 @@
 #include "pa/protocols/uart/cUARTParam.h"
 
 #include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/uart/UARTLine.h"
 
 #include <QString>
 #include <QtEndian>
@@ -155,12 +156,7 @@ quint8* cUARTParam::buildDeviceConfig() {
     appendChannelMask(port ? 15 : s.rxChannel, nullptr);
     m_maskCursor = nullptr; // the area is a local
     area[110] = quint8(quint32(s.idlePolarity) << 7);
-    const quint32 samples = quint32(samplesPerBit());
-    putU32(area, 111, samples);
-    putU32(area, 114, samples >> 1);
-    area[117] = quint8(s.dataBitsIndex);
-    area[118] = quint8(s.parityIndex);
-    area[119] = quint8(s.stopBitsIndex);
+    uartWriteFramingSetup(area, quint32(samplesPerBit()), s.dataBitsIndex, s.parityIndex, s.stopBitsIndex);
     area[129] = s.setupExponent >= 0 && s.setupExponent < 8 ? quint8(1u << s.setupExponent) : 0;
     auto* out = new quint8[kUARTDeviceConfigSize];
     std::memcpy(out, area, sizeof area);

@@ -1,0 +1,158 @@
+// The Modbus stream decoder from device words to report records: a
+// generated 100 M-word stream (a time word before every character word;
+// RTU requests and responses of 8 to 64 bytes with their CRC on Tx and Rx,
+// idle gaps between frames, some parity errors and bad CRCs), fed through
+// the Modbus row in the read queue's 8 KiB chunks into a record list with
+// blocks of 16 bytes, beside the word-stream base's plain scan of the same
+// words with the Modbus fields in the same run. Goal: within 4x of the
+// scan's rate (characters decoded per second).
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/modbus/MODBUSOpsRow.h"
+#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kCharTicks = 1000; // 10000 baud 8N1 at 1 MHz
+constexpr quint32 kIdleTicks = 6000; // past 3.5 character times
+
+size_t g_characters = 0;
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 256);
+    std::mt19937 rng(117);
+    quint8 frame[72];
+    while (w.size() < kWords) {
+        const int line = int(rng() & 1);
+        const int n = 6 + int(rng() % 57);
+        frame[0] = quint8(1 + rng() % 32);
+        frame[1] = quint8(rng() % 2 ? 3 : 16);
+        for (int i = 2; i < n; ++i)
+            frame[i] = quint8(rng());
+        quint16 crc = modbusCrc16(frame, n);
+        if (rng() % 256 == 0)
+            crc ^= 1;
+        frame[n] = quint8(crc);
+        frame[n + 1] = quint8(crc >> 8);
+        for (int i = 0; i < n + 2; ++i) {
+            const quint32 parity = rng() % 1024 == 0 ? 1u << 20 : 0u;
+            w.push_back(0xC0000000u | (i == 0 ? kIdleTicks : kCharTicks));
+            w.push_back(0x80000000u | (1u << 16) | frame[i] | parity | quint32(line) << 21);
+        }
+    }
+    w.resize(kWords);
+    // Characters of the cut stream: its protocol words.
+    g_characters = 0;
+    for (quint32 x : w)
+        g_characters += (x & 0xC0000000u) == 0x80000000u;
+    return w;
+}
+
+// The base's scan with the Modbus word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&value, 15, 16, 0, 0},      {&complete, 16, 1, 0, 0}, {&extracted, 17, 1, 0, 0},
+            {&brk, 18, 1, 0, 0},         {&parity, 20, 1, 0, 0},   {&line, 21, 1, 0, 0},
+            {&m_waveValue, 27, 6, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(value + complete + extracted + brk + parity + line); }
+    void emitRecord() override {}
+    int value = 0, complete = 0, extracted = 0, brk = 0, parity = 0, line = 0;
+    quint64 sum = 0;
+};
+
+double g_scanSeconds = 0;
+
+void BM_ModbusStreamScan(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    ScanDecoder d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, 1000000);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
+                if (r == cPAFWData::kProtocolWord)
+                    d.processWord();
+        }
+        benchmark::DoNotOptimize(d.sum);
+        benchmark::DoNotOptimize(d.runningTime());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_scanSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_characters));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mchars/s"] = double(g_characters) / g_scanSeconds / 1e6;
+    std::printf("Modbus words, base scan: %.1f M characters/s\n", double(g_characters) / g_scanSeconds / 1e6);
+}
+BENCHMARK(BM_ModbusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ModbusStreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PAProtocolInstance instance;
+    modbusCreateInstance(&instance, kMODBUSProtocolCode);
+    MODBUSSettingsBlob& s = static_cast<cMODBUSParam*>(instance.param)->blob();
+    s.header.sampleRate = 1000000;
+    s.baudRate = 10000;
+    s.blockLength = 2;
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        modbusResetInstance(&instance);
+        modbusAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            modbusProcessData(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        modbusProcessData(&instance, nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(g_characters) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_characters));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mchars/s"] = rate;
+    std::printf("Modbus words, decoded: %llu characters, %llu records, %.1f M characters/s",
+                (unsigned long long)g_characters, (unsigned long long)records, rate);
+    if (g_scanSeconds > 0) {
+        const double ratio = perRun / g_scanSeconds;
+        state.counters["x_scan_time"] = ratio;
+        std::printf(", %.2fx the base scan's time (%.1f M characters/s); goal within 4x", ratio,
+                    double(g_characters) / g_scanSeconds / 1e6);
+    }
+    std::printf("\n");
+}
+BENCHMARK(BM_ModbusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,182 @@
+#include "pa/protocols/modbus/MODBUSOpsRow.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PARecordText.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/modbus/cMODBUSFilter.h"
+#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "pa/protocols/modbus/cMODBUSStat.h"
+#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+namespace {
+cMODBUSParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cMODBUSParam*>(i->param) : nullptr;
+}
+cPAMODBUS_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPAMODBUS_FWData*>(i->decoder) : nullptr;
+}
+cMODBUSStat* statOf(PAProtocolInstance* i) {
+    return i ? static_cast<cMODBUSStat*>(i->stat) : nullptr;
+}
+cMODBUSFilter* filterOf(PAProtocolInstance* i) {
+    return i ? static_cast<cMODBUSFilter*>(i->filter) : nullptr;
+}
+} // namespace
+
+int modbusCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(modbusColumnTable());
+    auto* param = new cMODBUSParam;
+    auto* stat = new cMODBUSStat(instance);
+    auto* decoder = new cPAMODBUS_FWData(instance, instance->mainColumns->count(), param, stat);
+    instance->decoder = decoder;
+    instance->param = param;
+    instance->stat = stat;
+    instance->filter = new cMODBUSFilter(instance, decoder);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = new int[10];
+    std::memcpy(instance->mainColumnOrder, kMODBUSColumnOrder, sizeof kMODBUSColumnOrder);
+    return 1;
+}
+
+void modbusReleaseInstance(PAProtocolInstance*) {}
+
+int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPAMODBUS_FWData* d = decoderOf(instance);
+    cMODBUSParam* param = paramOf(instance);
+    cMODBUSStat* stat = statOf(instance);
+    if (!d || !param || !stat)
+        return 0;
+    // The statistics change only under their mutex; one lock per chunk.
+    QMutexLocker lock(stat->mutex());
+    if (phase == 3)
+        d->beginCapture(bytes, param->blob().header.laMode != 0);
+    d->resetWordState();
+    if (phase == 0) {
+        d->runWordHook();
+        d->flushFrames();
+        stat->finishCapture();
+    }
+    if (!d->setInput(words, bytes))
+        return 0;
+    for (;;) {
+        const int r = d->nextWord();
+        if (r == cPAFWData::kProtocolWord)
+            d->handleWord();
+        else if (r == cPAFWData::kNoWord)
+            break;
+    }
+    return d->dataLostCount();
+}
+
+int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cMODBUSParam* param = paramOf(instance);
+    if (!param || !out)
+        return 0;
+    *out = param->buildDeviceConfig();
+    return kMODBUSDeviceConfigSize;
+}
+
+int modbusGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
+    cMODBUSParam* param = paramOf(instance);
+    return param ? param->copyBlob(out, maxLen) : 0;
+}
+
+bool modbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    cMODBUSParam* param = paramOf(instance);
+    return param && param->setParam(blob);
+}
+
+void* modbusGetParamData(PAProtocolInstance* instance) {
+    cMODBUSParam* param = paramOf(instance);
+    return param ? &param->blob() : nullptr;
+}
+
+bool modbusGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
+    if (out && len > 0)
+        std::memset(out, 0, size_t(len));
+    cMODBUSParam* param = paramOf(instance);
+    return param && param->getPortSelection(out, len);
+}
+
+QList<PTC_STAT>* modbusGetStatList(PAProtocolInstance* instance, int) {
+    cMODBUSStat* stat = statOf(instance);
+    return stat ? stat->snapshot(instance) : nullptr;
+}
+
+void modbusAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store,
+                         void* extra, PARecordList* secondaryList) {
+    if (cPAMODBUS_FWData* d = decoderOf(instance))
+        d->attachOutputs(mainList, store, extra, secondaryList);
+}
+
+int modbusGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
+    cMODBUSFilter* f = filterOf(instance);
+    return f ? f->getBlob(out, maxLen) : 0;
+}
+
+bool modbusSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
+    cMODBUSFilter* f = filterOf(instance);
+    return f && f->setFilter(blob, which);
+}
+
+bool modbusPrepareFilter(PAProtocolInstance* instance, int which) {
+    cMODBUSFilter* f = filterOf(instance);
+    return !f || f->prepare(which);
+}
+
+bool modbusMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
+    cMODBUSFilter* f = filterOf(instance);
+    return !f || f->match(recordIndex, which);
+}
+
+QString modbusRecordTypeName(PAProtocolInstance*, int type) {
+    return modbusRecordTypeText(type);
+}
+
+int modbusGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                              void* extra) {
+    cMODBUSParam* param = paramOf(instance);
+    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
+}
+
+cPAFWData* modbusGetFWData(PAProtocolInstance* instance) {
+    return decoderOf(instance);
+}
+
+QString modbusRecordDetailText(const QByteArray& data) {
+    // formatRawBytes writes every captured byte of its ASCII column as a
+    // character reference, so no byte reaches the markup as markup.
+    return monospaceHtml(formatRawBytes(data, 8, 0, QStringLiteral("[Data Block]"), true, -1));
+}
+
+bool modbusGetRecordDetail(PAProtocolInstance*, PARecordList*, int, const QByteArray& data,
+                           const QModelIndex*, QString* out) {
+    if (!out)
+        return false;
+    *out = modbusRecordDetailText(data);
+    return true;
+}
+
+void modbusResetInstance(PAProtocolInstance* instance) {
+    if (cPAFWData* d = decoderOf(instance))
+        d->clearPending();
+    if (cMODBUSStat* s = statOf(instance))
+        s->rebuild();
+}
+
+void registerMODBUSOps() {
+    PAProtocolOps row = modbusOpsRow();
+    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
+        row.CreateSettingDlg = old->CreateSettingDlg;
+        row.CreateFilterWidget = old->CreateFilterWidget;
+        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
+    }
+    paRegisterProtocolOps(row);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The Modbus record filter: hides the records whose address or function
+// cell holds one of the listed values, together with the data-block
+// records that continue those frames.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+class cPAFWData;
+
+struct MODBUSFilterBlob {
+    PAFilterHeader header; // size 1072, enable
+    quint8 reserved[32];
+    qint32 addressCount;   // 40
+    qint32 functionCount;  // 44
+    qint32 addresses[128]; // 48
+    qint32 functions[128]; // 560
+};
+static_assert(sizeof(MODBUSFilterBlob) == 1072, "the Modbus filter blob is 1072 bytes");
+static_assert(offsetof(MODBUSFilterBlob, addressCount) == 40 &&
+                  offsetof(MODBUSFilterBlob, functionCount) == 44 &&
+                  offsetof(MODBUSFilterBlob, addresses) == 48 && offsetof(MODBUSFilterBlob, functions) == 560,
+              "Modbus filter blob layout");
+
+class cMODBUSFilter : public cProtocolFilter {
+public:
+    cMODBUSFilter(PAProtocolInstance* instance, cPAFWData* decoder);
+
+    // Null resets the blob; otherwise one of the current size is taken.
+    bool setFilter(const void* blob, int which) override;
+    // The match texts: the values as two upper-case hex digits each, in order.
+    bool prepare(int which) override;
+    // Judged in list order: a hidden frame's continuation records (empty
+    // address and function cells) are hidden with it.
+    bool match(int recordIndex, int which) override;
+
+    const QByteArray& addressMatchText() const { return m_addressText; }
+    const QByteArray& functionMatchText() const { return m_functionText; }
+    MODBUSFilterBlob& blob() { return m_filter; }
+
+    // The texts the filter panel applied last (not in the blob).
+    QString panelAddressText;
+    QString panelFunctionText;
+
+private:
+    cPAFWData* m_decoder;
+    MODBUSFilterBlob m_filter;
+    QByteArray m_addressText;
+    QByteArray m_functionText;
+    bool m_hidingAddress = false;
+    bool m_hidingFunction = false;
+};

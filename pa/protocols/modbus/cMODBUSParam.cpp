@@ -1,0 +1,193 @@
+#include "pa/protocols/modbus/cMODBUSParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/uart/UARTLine.h"
+
+#include <QString>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "Status", 120, false},
+    {3, 1, "Address(h)", 100, false},
+    {3, 1, "Function(h)", 100, false},
+    {2, 1, "Data(h)", 280, true},
+    {2, 1, "ASCII", 180, false},
+    {3, 1, "CRC(h)/LRC+End", 150, false},
+    {2, 1, "Parity error", 110, false},
+    {2, 1, "Information", 100, false},
+    {},
+};
+
+const char kDecoderName[] = "Modbus";
+const char* const kLabelNames[2] = {"Decode-Tx", "Decode-Rx"};
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+
+// Up to two text buffers behind a name-slot argument; either may be null.
+void fillSlots(void* names, const char* first, const char* second, bool both) {
+    if (!names)
+        return;
+    char** s = static_cast<char**>(names);
+    if (s[0])
+        std::memcpy(s[0], first, std::strlen(first) + 1);
+    if (both && s[1])
+        std::memcpy(s[1], second, std::strlen(second) + 1);
+}
+} // namespace
+
+const int kMODBUSColumnOrder[10] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+const PAColumnInfo* modbusColumnTable() {
+    return kColumns;
+}
+
+QString modbusRecordTypeText(int type) {
+    static const char* const names[] = {"Tx(Break)", "Rx(Break)",     "Tx(RTU)",
+                                        "Rx(RTU)",   "Tx(ASCII) 3Ah", "Rx(ASCII) 3Ah"};
+    return type >= 0 && type < 6 ? QString::fromLatin1(names[type]) : QString();
+}
+
+cMODBUSParam::cMODBUSParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cMODBUSParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    MODBUSSettingsBlob& s = m_settings;
+    s.header.extPort = 0;
+    s.header.laMode = 1;
+    s.header.channelMask = 15;
+    s.portModeCode = 5;
+    s.header.laThreshold = 1600;
+    s.baudRate = 9600;
+    s.frameMode = 0;
+    s.dataBitsCode = 4;
+    s.parity = 0;
+    s.stopBits = 0;
+    s.polarity = 0;
+    s.txChannel = 0;
+    s.rxChannel = 1;
+    s.reserved188 = 0;
+    s.responseTimeoutMs = 1000;
+    setDataRate(9600);
+    setSampleRate(5000000);
+}
+
+bool cMODBUSParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        m_error = nullptr;
+        return true;
+    }
+    // Every stored form keeps the sample rate at 16; the base keeps the
+    // current rate for a stored 0, which here is an error instead.
+    const auto* src = static_cast<const uchar*>(blob);
+    const qint32 srcSize = qFromLittleEndian<qint32>(src);
+    const quint64 storedRate = srcSize >= 24 ? qFromLittleEndian<quint64>(src + 16) : 0;
+    const MODBUSSettingsBlob saved = m_settings;
+    if (m_settings.baudRate > 0)
+        setDataRate(m_settings.baudRate);
+    setSampleRate(5000000);
+    if (!cProtocolParam::setParam(blob)) {
+        m_settings = saved;
+        return false;
+    }
+    // Every rate is divided by later (bit time, samples per bit).
+    const char* why = nullptr;
+    if (m_settings.baudRate <= 0)
+        why = "The Modbus settings hold no baud rate.";
+    else if (m_settings.header.dataRate <= 0)
+        why = "The Modbus settings hold no bit rate.";
+    else if (storedRate == 0 || m_settings.header.sampleRate == 0)
+        why = "The Modbus settings hold no sample rate.";
+    if (why) {
+        m_settings = saved;
+        m_error = why;
+        return false;
+    }
+    m_error = nullptr;
+    return true;
+}
+
+bool cMODBUSParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+bool cMODBUSParam::separateLines() const {
+    const MODBUSSettingsBlob& s = m_settings;
+    return s.header.extPort ? s.fourWire != 0 : s.txChannel != s.rxChannel;
+}
+
+int cMODBUSParam::buildDescriptors(quint8* out) const {
+    const MODBUSSettingsBlob& s = m_settings;
+    const bool port = s.header.extPort != 0;
+    const int count = separateLines() ? 2 : 1;
+    quint32 options = s.frameMode == 2 ? 0x100u : 0x40000u;
+    if (s.polarity != 0)
+        options |= 0x200u;
+    if (s.parity == 1)
+        options |= 0x4000u;
+    else if (s.parity == 2)
+        options |= 0x8000u;
+    options |= quint32(s.dataBitsCode) << 21;
+    options |= 0x100000u;
+    std::memset(out, 0, size_t(count * kMODBUSDescriptorSize));
+    for (int k = 0; k < count; ++k) {
+        quint8* d = out + k * kMODBUSDescriptorSize;
+        d[0] = 1;
+        putU32(d, 1, quint32(s.baudRate));
+        putU32(d, 5, count == 1 ? 0x86543210u : 0x54320010u);
+        putU32(d, 9, options);
+        d[129] = 1;
+        putU16(d, 130, 1);
+        putU16(d, 132, quint16(port ? 4 + k : (k == 0 ? s.txChannel : s.rxChannel)));
+        putU16(d, 388, 1);
+    }
+    return count;
+}
+
+int cMODBUSParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                      void* extra) {
+    quint8 d[2 * kMODBUSDescriptorSize];
+    const int count = buildDescriptors(d);
+    fillSlots(nameOut, kDecoderName, kDecoderName, count == 2);
+    fillSlots(extra, kLabelNames[0], kLabelNames[1], count == 2);
+    if (!out)
+        return 0;
+    // A buffer shorter than the descriptors gets the part of them it holds:
+    // the first descriptor, or the first half of a single one.
+    const unsigned full = unsigned(count * kMODBUSDescriptorSize);
+    const unsigned part = count == 2 ? unsigned(kMODBUSDescriptorSize) : unsigned(kMODBUSDescriptorSize / 2);
+    const unsigned n = len >= full ? full : len >= part ? part : 0;
+    if (n == 0)
+        return 0;
+    std::memcpy(out, d, n);
+    return count;
+}
+
+quint8* cMODBUSParam::buildDeviceConfig() {
+    quint8 area[kMODBUSDeviceConfigSize] = {};
+    const MODBUSSettingsBlob& s = m_settings;
+    const bool port = s.header.extPort != 0;
+    appendChannelMask(port ? 14 : s.txChannel, reinterpret_cast<quint16*>(area));
+    appendChannelMask(port ? 15 : s.rxChannel, nullptr);
+    m_maskCursor = nullptr; // the area is a local
+    // A code outside 0-7 sets no bit of the byte (and shifts by no negative count).
+    const int code = s.portModeCode & 31;
+    area[129] = code < 8 ? quint8(1u << code) : 0;
+    area[110] = quint8(s.polarity);
+    uartWriteFramingSetup(area, quint32(samplesPerBit()), s.dataBitsCode, s.parity, s.stopBits);
+    auto* out = new quint8[kMODBUSDeviceConfigSize];
+    std::memcpy(out, area, sizeof area);
+    return out;
+}

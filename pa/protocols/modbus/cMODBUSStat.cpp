@@ -1,0 +1,119 @@
+#include "pa/protocols/modbus/cMODBUSStat.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+PTC_STAT makeItem(int id, int second, const char* caption) {
+    PTC_STAT s;
+    s.reset();
+    s.id = qint16(id);
+    s.subCount = qint16(second);
+    s.setCaption(caption);
+    s.key = 0;
+    s.count = 0;
+    s.bytes = 0;
+    return s;
+}
+} // namespace
+
+cMODBUSStat::cMODBUSStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    rebuild();
+}
+
+cMODBUSStat::~cMODBUSStat() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+}
+
+void cMODBUSStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+    std::memset(m_childOf, 0, sizeof m_childOf);
+    struct Sub {
+        int id;
+        int childId;
+        const char* caption;
+    };
+    static const Sub subs[] = {
+        {3, 7, "Addr"}, {4, 8, "Function"}, {5, 9, "CRC Error"}, {6, 10, "Timing Error"}};
+    for (int side = 0; side < 2; ++side) {
+        m_current.append(makeItem(side + 1, 4, side ? "Response" : "Request"));
+        for (const Sub& sub : subs) {
+            PTC_STAT item = makeItem(sub.id, 0, sub.caption);
+            item.children = new QList<PTC_STAT>;
+            item.children->append(makeItem(sub.childId, 0, sub.caption));
+            m_current.append(item);
+        }
+    }
+}
+
+void cMODBUSStat::count(PTC_STAT& item) {
+    ++item.count;
+    item.records.append(statRecordNumber);
+}
+
+void cMODBUSStat::countValue(int index, int which, int side, int key, const char* caption) {
+    QList<PTC_STAT>* children = m_current[index].children;
+    if (!children)
+        return;
+    int& at = m_childOf[side][which][key];
+    if (at == 0) {
+        PTC_STAT child = children->at(0);
+        child.records.clear();
+        child.children = nullptr;
+        child.key = key;
+        child.count = 0;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s %x", caption, unsigned(key));
+        child.setCaption(text);
+        children->append(child);
+        at = children->size() - 1;
+    }
+    count((*children)[at]);
+}
+
+void cMODBUSStat::countAddress(int value, int side) {
+    const int r = 5 * (side & 1);
+    if (m_current.size() < 10)
+        return;
+    count(m_current[r]);
+    count(m_current[r + 1]);
+    countValue(r + 1, 0, side & 1, value & 0xFF, "Addr");
+}
+
+void cMODBUSStat::countFunction(int value, int side) {
+    const int r = 5 * (side & 1);
+    if (m_current.size() < 10)
+        return;
+    count(m_current[r]);
+    count(m_current[r + 2]);
+    countValue(r + 2, 1, side & 1, value & 0xFF, "Function");
+}
+
+void cMODBUSStat::countDataByte(int, int side) {
+    if (m_current.size() < 10)
+        return;
+    PTC_STAT& item = m_current[5 * (side & 1)];
+    ++item.bytes;
+    item.records.append(statRecordNumber);
+}
+
+void cMODBUSStat::countCrcError(int side) {
+    const int r = 5 * (side & 1);
+    if (m_current.size() < 10)
+        return;
+    count(m_current[r]);
+    count(m_current[r + 3]);
+    count((*m_current[r + 3].children)[0]);
+}
+
+void cMODBUSStat::countTimingError(int side) {
+    const int r = 5 * (side & 1);
+    if (m_current.size() < 10)
+        return;
+    count(m_current[r]);
+    count(m_current[r + 4]);
+    count((*m_current[r + 4].children)[0]);
+}
