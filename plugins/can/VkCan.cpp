@@ -87,6 +87,31 @@ void writeDefaults(DecodeDataSetting* context) {
     context->settingWords[3] = 80 | (16 << 8);
 }
 
+void migrateSettings(DecodeDataSetting* context) {
+    const uint32_t old = context->settingsFlags;
+    if (old & (1u << 5))
+        return;
+    uint32_t flags = 0x29u | ((old & (1u << 2)) ? 0x10u : 0u);
+    flags |= (old & (1u << 4)) ? 1u << 1 : 2u << 1;
+    context->settingsFlags = uint16_t(flags);
+    uint32_t low = 0, high = 0;
+    for (int i = 0; i < 8; ++i)
+        low |= uint32_t(i) << (4 * i);
+    for (int i = 8; i < 13; ++i)
+        high |= uint32_t(i) << (4 * (i - 8));
+    high |= 14u << 20;
+    context->settingWords[1] = int32_t(low);
+    context->settingWords[2] = int32_t(high);
+}
+
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size) {
+    static const char* const modeRoles[4][2] = {{"CAN_H", "CAN_L"}, {"CAN_H", ""}, {"CAN_L", ""}, {"Tx", ""}};
+    if (!context)
+        return 0;
+    const int mode = int((context->settingsFlags >> 1) & 3);
+    return vqplugin::channelNameText(context, role, modeRoles[mode], mode == 0 ? 2 : 1, text, size);
+}
+
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
     if (!text || size <= 0)
         return 0;
@@ -136,6 +161,7 @@ void VkCan::decode(DecodeDataSetting* context) {
 
 bool VkCan::decodeRun(DecodeDataSetting* context) {
     m_context = context;
+    migrateSettings(context);
     const uint32_t options = context->settingsFlags;
     const uint32_t rangeWord = settingWord(context, 0);
     int64_t start = 0, end = 0;

@@ -69,6 +69,12 @@ int64_t bitRateFromSetting(int64_t kbit); // clamped to 5 kbit/s .. 5 Mbit/s, in
 int64_t dataRateFromSettings(uint32_t optionWord, uint32_t rangeWord);
 int samplePointFromSetting(uint32_t word);
 
+// Settings blocks of the older layout (option bit 5 clear) become the current
+// one: automatic bit rate, CAN_H or CAN_L line, the default colours.
+void migrateSettings(DecodeDataSetting* context);
+// "<channel> <role>", the role named after the line kind.
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+
 // Exports' work.
 void writeDefaults(DecodeDataSetting* context);
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);

@@ -26,8 +26,7 @@ VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
 }
 
 VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    static const char* const roles[] = {"CAN", "CAN_L"};
-    return vqplugin::channelNameText(context, role, roles, 2, text, size);
+    return can::channelName(context, role, text, size);
 }
 
 VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {

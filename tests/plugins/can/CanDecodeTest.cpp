@@ -433,3 +433,48 @@ TEST(CanSettings, RatesAndSamplePointFollowTheRoundingRules) {
     EXPECT_EQ(can::samplePointFromSetting(70), 70);
     EXPECT_EQ(can::samplePointFromSetting(75 | (16 << 8)), 75);
 }
+
+TEST(CanSettings, OlderLayoutIsMigratedOnce) {
+    struct Case {
+        uint16_t old;
+        uint16_t migrated;
+    };
+    const Case cases[] = {
+        {0x0000, 0x29 | (2 << 1)},        // CAN_L line
+        {0x0010, 0x29 | (1 << 1)},        // bit 4: CAN_H line
+        {0x0004, 0x29 | 0x10 | (2 << 1)}, // bit 2: publish the bit time
+        {0x00A6, 0x00A6},                 // current layout: untouched
+    };
+    for (const Case& c : cases) {
+        DecodeDataSetting ctx;
+        memset(&ctx, 0, sizeof ctx);
+        ctx.settingsFlags = c.old;
+        ctx.settingWords[1] = 0x12345678;
+        can::migrateSettings(&ctx);
+        EXPECT_EQ(ctx.settingsFlags, c.migrated) << c.old;
+        if (!(c.old & 0x20)) {
+            EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x76543210u);
+            EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x00ECBA98u);
+        } else {
+            EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x12345678u);
+        }
+    }
+}
+
+TEST(CanSettings, ChannelNamesFollowTheLineKind) {
+    DecodeDataSetting ctx;
+    memset(&ctx, 0, sizeof ctx);
+    ctx.roleChannels[0] = 3;
+    ctx.roleChannels[1] = 5;
+    char text[32];
+    const struct {
+        uint16_t mode;
+        int role;
+        const char* expected;
+    } cases[] = {{0, 0, "3 CAN_H"}, {0, 1, "5 CAN_L"}, {1, 0, "3 CAN_H"}, {2, 0, "3 CAN_L"}, {3, 0, "3 Tx"}};
+    for (const auto& c : cases) {
+        ctx.settingsFlags = uint16_t(c.mode << 1 | 0x20);
+        ASSERT_EQ(can::channelName(&ctx, c.role, text, sizeof text), 1);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
