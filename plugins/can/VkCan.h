@@ -1,0 +1,190 @@
+#pragma once
+// The CAN decoder: one CAN line (CAN_H, CAN_L or a transceiver's Tx line) of
+// classic CAN 2.0A/2.0B or CAN FD frames turned into a stream of field codes
+// and value words (see CanCodes), with stuffing, CRC-15/17/21, error flags and
+// overload frames.
+#include "plugins/framework/paBuildReport.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+
+namespace can {
+
+// Result codes: the number of the decoder state in which the field begins.
+enum Code : uint32_t {
+    kUnknown = 0,
+    kIdle = 1,
+    kStuffBit = 2,
+    kSof = 3,
+    kBaseId = 4,
+    kExtendedId = 5,
+    kSrr = 6,
+    kIde = 7,
+    kRtr = 8,
+    kR0 = 9,
+    kR1 = 10,
+    kDlc = 11,
+    kData = 12,
+    kDataNext = 13,
+    kCrc15 = 14,
+    kEdlR0 = 15,
+    kBrs = 16,
+    kEsi = 17,
+    kStuffCount = 18,
+    kCrc17 = 19,
+    kCrc21 = 20,
+    kCrcDel = 21,
+    kAck = 22,
+    kAckDel = 23,
+    kEof = 24,
+    kEofFinish = 25,
+    kBitStuffing = 26,
+    kErrActive = 27,
+    kErrPassive = 28,
+    kErrDel = 29,
+    kOverload = 30,
+    kOverloadDel = 31
+};
+
+// Whether the decoder writes a value word after `code` (stuff-error words 27/28
+// have none; the error-flag and overload checks write a value 0).
+bool codeHasValue(uint32_t code);
+// Short name a DataConv text starts with ("" for Unknown and Idle).
+const char* shortName(uint32_t code);
+
+// The CRC register of a CAN frame over `bits` (one bit per byte, bus order).
+// length 15, 17 or 21; `init` the start value of the register.
+uint32_t crcOfBits(const uint8_t* bits, size_t count, int length, uint32_t init);
+
+// Settings decoded from the context (kept apart so the rounding rules can be
+// checked without a capture).
+struct Timing {
+    int64_t bitRate = 0;   // bit/s
+    int64_t dataRateK = 0; // kbit/s
+    int samplePoint = 80;  // percent
+};
+int64_t bitRateFromSetting(int64_t kbit); // clamped to 5 kbit/s .. 5 Mbit/s, in bit/s
+int64_t dataRateFromSettings(uint32_t optionWord, uint32_t rangeWord);
+int samplePointFromSetting(uint32_t word);
+
+// Settings blocks of the older layout (option bit 5 clear) become the current
+// one: automatic bit rate, CAN_H or CAN_L line, the default colours.
+void migrateSettings(DecodeDataSetting* context);
+// "<channel> <role>", the role named after the line kind.
+int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
+
+// Exports' work.
+void writeDefaults(DecodeDataSetting* context);
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+
+} // namespace can
+
+// The run source: closes a segment of the line at each edge and gives its
+// logical bit (dominant = 0).
+class cCANSignal {
+public:
+    cCANSignal(int mode, const int32_t* lineLevel, const int64_t* edgePosition);
+    virtual ~cCANSignal() = default;
+    // Closes the segment that ended at the newest edge; its logical bit.
+    virtual int next();
+    void start(int startLevel, int64_t rangeStart);
+    int64_t segmentLength() const { return m_closedLength; }
+    int64_t edgePosition() const { return *m_edge; }
+    int64_t segmentStart() const { return m_closedStart; }
+
+private:
+    int m_mode;
+    const int32_t* m_level;
+    const int64_t* m_edge;
+    int m_segmentLevel = 1;
+    int64_t m_start = 0;
+    int64_t m_closedStart = 0;
+    int64_t m_closedLength = 0;
+};
+
+class VkCan : public paBuildReport {
+public:
+    void decode(DecodeDataSetting* context) override;
+    // One decode run; false when nothing could be decoded at all (no source,
+    // no bit-rate estimate).
+    bool decodeRun(DecodeDataSetting* context);
+
+private:
+    struct Pending {
+        int64_t pos; // resolved at push time; a value word has the position of its code
+        uint32_t word;
+        bool value;
+    };
+    enum class BitResult { Next, Stop };
+
+    void runEdgeLoop(class paSampleCursor* cursor, int64_t start, int64_t end);
+    void processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail);
+    // Frame fields bit by bit; false when the frame left the bit-level states.
+    void frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool tail);
+    void feedFieldBit(int b, int64_t pos, int64_t& left, int64_t& nextPos, int64_t runEnd);
+    void stuffError(int64_t P);
+    void handleState0(int m, int64_t k, int64_t P);
+    void handleIdle(int m, int64_t k, int64_t P, int64_t runEnd);
+    bool checkErrorFlag(int m, int64_t k, int64_t P);
+    bool checkOverload(int m, int64_t k, int64_t P);
+    void resetFrame();
+    int64_t flushPending();
+    void pushCode(int64_t pos, uint32_t code);
+    void pushValue(uint32_t value);
+    void beginField(uint32_t code, int width);
+    void finishField();
+    bool checkCrc() const;
+    bool fixedStuffField() const;
+    bool dynamicStuffField() const;
+    uint32_t afterData() const;
+    void lastCodeTo(uint32_t code);
+
+    DecodeDataSetting* m_context = nullptr;
+    int m_mode = 1;
+    bool m_tx = false;
+    bool m_fdEnabled = false;
+    bool m_iso = true;
+    int m_samplePoint = 80;
+    int64_t m_nominalT = 0;
+    int64_t m_dataT = 0;
+    int64_t m_T = 0;
+    uint32_t m_state = 1;
+    bool m_inFrame = false;
+    bool m_afterError = false;
+    int m_kind = 5;
+    int m_consumed = 0;
+
+    // Field in progress.
+    uint32_t m_fieldCode = 0; // code of the field being filled
+    int m_fieldWidth = 0;
+    int m_fieldBits = 0;
+    uint32_t m_fieldValue = 0;
+    bool m_codePending = false; // its code goes out with its first bit
+    int64_t m_expectedPos = 0;  // where the pending code's first bit is due
+
+    // Frame state.
+    int m_srrIndex = -1;
+    int m_crcValueIndex = -1;
+    int m_eofIndex = -1;
+    bool m_fdFrame = false;
+    bool m_brs = false;
+    bool m_res = false;
+    bool m_crcDelim = true, m_ackDelim = true;
+    uint32_t m_eofBits = 0;
+    int m_length = 0;
+    int m_byteIndex = 0;
+    uint32_t m_crcReceived = 0;
+    uint32_t m_crcKindLength = 15;
+    std::vector<uint8_t> m_bits;        // destuffed bits since SOF (classic CRC)
+    std::vector<uint8_t> m_stuffedBits; // plus dynamic stuff bits (FD CRC)
+
+    // Stuffing.
+    int m_prev = -1;
+    int m_same = 0;
+    int m_fixedCount = -1; // field bits since the last fixed stuff bit; -1 before the first
+    bool m_afterFrameBit = false;
+
+    std::vector<Pending> m_pending;
+};

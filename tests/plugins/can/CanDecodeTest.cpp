@@ -1,0 +1,480 @@
+// The CAN decoder through the plug-in's Analysis export, over captures of the
+// frame builder; the settings rules and CRCs through the decoder's functions.
+#include "CanBus.h"
+#include "plugins/can/VkCan.h"
+#include "plugins/framework/PluginInterface.h"
+#include "tests/common/TestSupport.h"
+#include "tests/plugins/framework/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QLibrary>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <random>
+
+using cantest::CanBus;
+using cantest::Frame;
+using cantest::Word;
+
+namespace cantest {
+void PrintTo(const Word& w, std::ostream* os) {
+    *os << "{" << w.pos << ", 0x" << std::hex << w.word << std::dec << "}";
+}
+} // namespace cantest
+
+namespace {
+
+constexpr int64_t kRate = 10000000; // 10 MHz: 20 samples a bit at 500 kbit/s
+constexpr int64_t kT = 20, kTd = 5; // 2 Mbit/s data rate
+
+enum : uint16_t {
+    kModeCanH = 1u << 1,
+    kModeTx = 3u << 1,
+    kFd = 1u << 7,
+    kNonIso = 1u << 8,
+    kDataRate2M = 3u << 10 // (3 + 1) x 500 kbit/s
+};
+
+std::vector<uint8_t> bytes(int n, uint8_t seed) {
+    std::vector<uint8_t> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(uint8_t(seed + i * 37));
+    return v;
+}
+
+class CanDecode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCan64.so");
+        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
+        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
+        ASSERT_TRUE(analysis && defaults);
+        CanBus(kT).idle(20).install();
+        fakehost::initContext(&m_ctx, &m_abort);
+        m_ctx.sampleRate = kRate;
+        defaults(&m_ctx);
+        m_ctx.settingWords[0] = int32_t(500u << 16);
+    }
+    void TearDown() override {
+        if (m_lib.isLoaded())
+            m_lib.unload();
+    }
+    std::vector<Word> decode(uint16_t flags) {
+        m_ctx.settingsFlags = uint16_t(flags | (1u << 5));
+        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
+        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
+        m_ctx.captureEnd = fakehost::capture().tail;
+        const int32_t n = analysis(&m_ctx);
+        std::vector<Word> out;
+        for (int32_t i = 0; i < n; ++i)
+            out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
+        return out;
+    }
+    static std::vector<uint32_t> words(const std::vector<Word>& w) {
+        std::vector<uint32_t> out;
+        for (const Word& x : w)
+            out.push_back(x.word);
+        return out;
+    }
+
+    QLibrary m_lib;
+    DecodeDataSetting m_ctx;
+    int32_t m_abort = 0;
+    PFN_Analysis analysis = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
+};
+
+struct FrameCase {
+    const char* name;
+    Frame frame;
+    uint16_t flags;
+    bool tx;
+};
+
+Frame make(std::function<void(Frame&)> f) {
+    Frame fr;
+    f(fr);
+    return fr;
+}
+
+} // namespace
+
+// Every frame kind decodes to the words the builder expects, at the positions
+// where their fields begin (stuff-bit words included).
+TEST_F(CanDecode, FramesDecodeToTheirFieldWords) {
+    const FrameCase cases[] = {
+        {"standard, 8 bytes", make([](Frame& f) {
+             f.dlc = 8;
+             f.data = bytes(8, 0x11);
+         }),
+         kModeCanH, false},
+        {"standard, DLC 12 takes 8 bytes", make([](Frame& f) {
+             f.dlc = 12;
+             f.data = bytes(8, 3);
+         }),
+         kModeCanH, false},
+        {"remote, DLC 12 kept", make([](Frame& f) {
+             f.rtr = true;
+             f.dlc = 12;
+         }),
+         kModeCanH, false},
+        {"extended data", make([](Frame& f) {
+             f.ext = true;
+             f.id = 0x1ABCDEF5;
+             f.dlc = 3;
+             f.data = {1, 2, 3};
+         }),
+         kModeCanH, false},
+        {"extended remote", make([](Frame& f) {
+             f.ext = true;
+             f.id = 0x00012345;
+             f.rtr = true;
+             f.dlc = 2;
+         }),
+         kModeCanH, false},
+        {"stuff bit opens RTR", make([](Frame& f) {
+             f.id = 0x400;
+             f.dlc = 1;
+             f.data = {0};
+         }),
+         kModeCanH, false},
+        {"all-zero frame", make([](Frame& f) {
+             f.id = 0;
+             f.dlc = 8;
+             f.data = bytes(8, 0);
+         }),
+         kModeCanH, false},
+        {"CRC bit flipped", make([](Frame& f) {
+             f.dlc = 2;
+             f.data = {0xAA, 0x55};
+             f.crcFlip = 3;
+         }),
+         kModeCanH, false},
+        {"ACK missing on CAN_H", make([](Frame& f) {
+             f.dlc = 1;
+             f.data = {7};
+             f.ack = 1;
+         }),
+         kModeCanH, false},
+        {"ACK recessive on a Tx line", make([](Frame& f) {
+             f.dlc = 1;
+             f.data = {7};
+             f.ack = 1;
+         }),
+         kModeTx, true},
+        {"ACK dominant on a Tx line", make([](Frame& f) {
+             f.dlc = 1;
+             f.data = {7};
+             f.ack = 0;
+         }),
+         kModeTx, true},
+        {"FD ISO 16 bytes with BRS", make([](Frame& f) {
+             f.fd = true;
+             f.brs = true;
+             f.dlc = 10;
+             f.data = bytes(16, 5);
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+        {"FD ISO 20 bytes with BRS", make([](Frame& f) {
+             f.fd = true;
+             f.brs = true;
+             f.dlc = 11;
+             f.data = bytes(20, 9);
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+        {"FD ISO 64 bytes, extended, with BRS", make([](Frame& f) {
+             f.fd = true;
+             f.ext = true;
+             f.id = 0x0F0F0F0F;
+             f.brs = true;
+             f.dlc = 15;
+             f.data = bytes(64, 200);
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+        {"FD ISO 12 bytes without BRS", make([](Frame& f) {
+             f.fd = true;
+             f.dlc = 9;
+             f.data = bytes(12, 1);
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+        {"FD non-ISO 16 bytes without BRS", make([](Frame& f) {
+             f.fd = true;
+             f.iso = false;
+             f.dlc = 10;
+             f.data = bytes(16, 77);
+         }),
+         kModeCanH | kFd | kNonIso | kDataRate2M, false},
+        {"FD non-ISO 24 bytes with BRS", make([](Frame& f) {
+             f.fd = true;
+             f.iso = false;
+             f.brs = true;
+             f.dlc = 12;
+             f.data = bytes(24, 4);
+         }),
+         kModeCanH | kFd | kNonIso | kDataRate2M, false},
+        {"FD ISO DLC 0", make([](Frame& f) {
+             f.fd = true;
+             f.dlc = 0;
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+        {"FD non-ISO DLC 0", make([](Frame& f) {
+             f.fd = true;
+             f.iso = false;
+             f.dlc = 0;
+         }),
+         kModeCanH | kFd | kNonIso | kDataRate2M, false},
+        {"FD CRC bit flipped", make([](Frame& f) {
+             f.fd = true;
+             f.brs = true;
+             f.dlc = 4;
+             f.data = {1, 2, 3, 4};
+             f.crcFlip = 10;
+         }),
+         kModeCanH | kFd | kDataRate2M, false},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanBus bus(kT, kTd, 80, c.tx);
+        bus.idle(20).frame(c.frame).idle(20).install();
+        const std::vector<Word> got = decode(c.flags);
+        EXPECT_EQ(words(got), words(bus.expected));
+        EXPECT_EQ(got, bus.expected);
+    }
+}
+
+TEST_F(CanDecode, BuilderPutsStuffWordsWhereFieldsBegin) {
+    // Guards the table above: two of its frames do put stuff bits at field starts.
+    for (uint32_t id : {0x400u, 0x000u}) {
+        CanBus bus(kT);
+        Frame f;
+        f.id = id;
+        f.dlc = 1;
+        bus.idle(20).frame(f).idle(20).install();
+        const auto w = words(bus.expected);
+        EXPECT_NE(std::find(w.begin(), w.end(), 2u), w.end()) << id;
+        EXPECT_EQ(words(decode(kModeCanH)), w);
+    }
+}
+
+TEST_F(CanDecode, FramesInARowEachEndInIdle) {
+    CanBus bus(kT);
+    Frame a, b;
+    a.dlc = 2;
+    a.data = {0x12, 0x34};
+    b.ext = true;
+    b.id = 0x1234567;
+    b.dlc = 0;
+    bus.idle(20).frame(a).idle(3).frame(b).idle(3).frame(a).idle(20).install();
+    EXPECT_EQ(decode(kModeCanH), bus.expected);
+}
+
+// Broken lines: error flags, overload frames, a stuck line, glitches.
+TEST_F(CanDecode, ErrorFlagsAndOverloadFrames) {
+    struct Case {
+        const char* name;
+        std::function<void(CanBus&)> bus;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        // SOF, two identifier bits, then six dominant bits: the identifier is cut off.
+        {"active error flag in the arbitration",
+         [](CanBus& b) { b.idle(20).bits(0, 1).bits(1, 2).bits(0, 7).bits(1, 12).pulse(0, 3).idle(5); },
+         {3, 0, 0, 27, 0, 29, 0, 1}},
+        {"passive error flag in the arbitration",
+         [](CanBus& b) { b.idle(20).bits(0, 1).bits(1, 1).bits(0, 2).bits(1, 9).pulse(0, 3).idle(5); },
+         {3, 0, 0, 28, 0, 1}},
+        {"overload frame in idle",
+         [](CanBus& b) { b.idle(20).bits(0, 6).bits(1, 10).pulse(0, 3).idle(5); },
+         {30, 0, 31, 0}},
+        // The range ends in the overload delimiter: Idle follows it eight bits on.
+        {"overload frame at the end",
+         [](CanBus& b) { b.idle(20).bits(0, 6).bits(1, 10); },
+         {30, 0, 31, 0, 1}},
+        {"line never changes", [](CanBus& b) { b.idle(200); }, {}},
+        {"glitches shorter than a bit in idle",
+         [](CanBus& b) { b.idle(20).pulse(0, 3).pulse(1, 40).pulse(0, 5).idle(20); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanBus bus(kT);
+        c.bus(bus);
+        bus.install();
+        EXPECT_EQ(words(decode(kModeCanH)), c.expected);
+    }
+}
+
+TEST_F(CanDecode, ErrorFlagWordsSitAtTheFlag) {
+    CanBus bus(kT);
+    bus.idle(20).bits(0, 1).bits(1, 2);
+    const int64_t flag = bus.now();
+    bus.bits(0, 7);
+    const int64_t del = bus.now();
+    bus.bits(1, 12).pulse(0, 3).idle(5).install();
+    const auto got = decode(kModeCanH);
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_EQ(got[3], (Word{flag, 27}));
+    EXPECT_EQ(got[5], (Word{del, 29}));
+    EXPECT_EQ(got[7], (Word{del + 8 * kT, 1}));
+}
+
+TEST_F(CanDecode, RangeEndingInTheCrc) {
+    Frame f;
+    f.dlc = 1;
+    f.data = {0x5A};
+    CanBus bus(kT);
+    bus.idle(20).frame(f);
+    const int64_t crcStart = bus.lastCrcStart;
+    // Cut inside the CRC: the words up to the CRC code, nothing read past the end.
+    bus.install(crcStart + 7 * kT + 3);
+    auto got = decode(kModeCanH);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().word, 14u);
+    for (const Word& w : got)
+        EXPECT_LE(w.pos, crcStart + 7 * kT + 3);
+    EXPECT_LE(fakehost::capture().calls, 100000);
+}
+
+TEST_F(CanDecode, BitTimeOfZeroDecodesNothing) {
+    Frame f;
+    f.dlc = 1;
+    CanBus bus(kT);
+    bus.idle(20).frame(f).idle(20).install();
+    m_ctx.sampleRate = 1000; // below the bit rate
+    EXPECT_TRUE(decode(kModeCanH).empty());
+}
+
+TEST_F(CanDecode, NoSourceOrNoEstimateGivesOneUnknownWord) {
+    CanBus bus(kT);
+    bus.idle(50).install();
+    // The differential oscilloscope source is not available here.
+    EXPECT_EQ(decode(0), (std::vector<Word>{{0, 0}}));
+    // Estimating the bit rate on a line without edges finds none.
+    EXPECT_EQ(decode(kModeCanH | (1u << 3)), (std::vector<Word>{{0, 0}}));
+}
+
+TEST_F(CanDecode, EstimatedBitRateDecodesTheFrame) {
+    CanBus bus(kT);
+    Frame f;
+    f.dlc = 8;
+    f.data = bytes(8, 0x31);
+    bus.idle(20).frame(f).idle(20).install();
+    m_ctx.settingWords[0] = 0; // no rate set: it comes from the capture
+    EXPECT_EQ(decode(kModeCanH | (1u << 3) | (1u << 4)), bus.expected);
+    EXPECT_EQ(m_ctx.reserved252, int32_t(kT));
+}
+
+// Random lines: bounded results, every word inside the capture, no hang.
+TEST_F(CanDecode, RandomLinesGiveBoundedResults) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        CanBus bus(kT, kTd);
+        bus.idle(10);
+        for (int i = 0; i < 400; ++i)
+            bus.pulse(int(rng() & 1), int64_t(1 + rng() % (8 * kT)));
+        const int64_t end = bus.now();
+        bus.install(end);
+        const auto got = decode(round % 2 ? uint16_t(kModeCanH) : uint16_t(kModeCanH | kFd | kDataRate2M));
+        EXPECT_LE(got.size(), 400u * 40u);
+        for (const Word& w : got) {
+            EXPECT_GE(w.pos, 0);
+            EXPECT_LE(w.pos, end + 8 * kT);
+        }
+    }
+}
+
+TEST(CanCrc, RegisterMatchesIndependentValues) {
+    // Values computed separately by plain polynomial division (python3).
+    struct Case {
+        const char* bits;
+        uint32_t crc15, crc17, crc17iso, crc21, crc21iso;
+    };
+    const Case cases[] = {
+        {"1", 0x4599, 0x1685b, 0x0, 0x102899, 0x0},
+        {"0100000000100010", 0x980, 0x8e0d, 0x1386, 0x17eab2, 0x4ef77},
+        {"111111111111111111110000000000000", 0x227d, 0xdb81, 0x1a757, 0x3093f, 0x5e134},
+        {"0110100110010110101", 0x2790, 0x1c8fa, 0x9c4f, 0x137aaf, 0x1b8f48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::vector<int> b;
+        std::vector<uint8_t> u;
+        for (const char* p = c.bits; *p; ++p) {
+            b.push_back(*p - '0');
+            u.push_back(uint8_t(*p - '0'));
+        }
+        EXPECT_EQ(cantest::crc(b, 15, 0x4599, 0), c.crc15);
+        EXPECT_EQ(cantest::crc(b, 17, 0x1685B, 0), c.crc17);
+        EXPECT_EQ(cantest::crc(b, 21, 0x102899, 1u << 20), c.crc21iso);
+        EXPECT_EQ(can::crcOfBits(u.data(), u.size(), 15, 0), c.crc15);
+        EXPECT_EQ(can::crcOfBits(u.data(), u.size(), 17, 0), c.crc17);
+        EXPECT_EQ(can::crcOfBits(u.data(), u.size(), 17, 1u << 16), c.crc17iso);
+        EXPECT_EQ(can::crcOfBits(u.data(), u.size(), 21, 0), c.crc21);
+        EXPECT_EQ(can::crcOfBits(u.data(), u.size(), 21, 1u << 20), c.crc21iso);
+    }
+}
+
+TEST(CanSettings, RatesAndSamplePointFollowTheRoundingRules) {
+    EXPECT_EQ(can::bitRateFromSetting(3), 5000);
+    EXPECT_EQ(can::bitRateFromSetting(5), 5000);
+    EXPECT_EQ(can::bitRateFromSetting(500), 500000);
+    EXPECT_EQ(can::bitRateFromSetting(6000), 5000000);
+    // Data rate: 250-kbit/s steps from option bits 9-14, else 500-kbit/s steps from bits 10-14.
+    EXPECT_EQ(can::dataRateFromSettings(45u << 9, 1u << 12), 10000);
+    EXPECT_EQ(can::dataRateFromSettings(3u << 9, 1u << 12), 1000);
+    EXPECT_EQ(can::dataRateFromSettings(3u << 10, 0), 2000);
+    EXPECT_EQ(can::dataRateFromSettings(31u << 10, 0), 10000);
+    EXPECT_EQ(can::dataRateFromSettings(0, 0), 500);
+    EXPECT_EQ(can::samplePointFromSetting(65), 80);
+    EXPECT_EQ(can::samplePointFromSetting(90), 80);
+    EXPECT_EQ(can::samplePointFromSetting(70), 70);
+    EXPECT_EQ(can::samplePointFromSetting(75 | (16 << 8)), 75);
+}
+
+TEST(CanSettings, OlderLayoutIsMigratedOnce) {
+    struct Case {
+        uint16_t old;
+        uint16_t migrated;
+    };
+    const Case cases[] = {
+        {0x0000, 0x29 | (2 << 1)},        // CAN_L line
+        {0x0010, 0x29 | (1 << 1)},        // bit 4: CAN_H line
+        {0x0004, 0x29 | 0x10 | (2 << 1)}, // bit 2: publish the bit time
+        {0x00A6, 0x00A6},                 // current layout: untouched
+    };
+    for (const Case& c : cases) {
+        DecodeDataSetting ctx;
+        memset(&ctx, 0, sizeof ctx);
+        ctx.settingsFlags = c.old;
+        ctx.settingWords[1] = 0x12345678;
+        can::migrateSettings(&ctx);
+        EXPECT_EQ(ctx.settingsFlags, c.migrated) << c.old;
+        if (!(c.old & 0x20)) {
+            EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x76543210u);
+            EXPECT_EQ(uint32_t(ctx.settingWords[2]), 0x00ECBA98u);
+        } else {
+            EXPECT_EQ(uint32_t(ctx.settingWords[1]), 0x12345678u);
+        }
+    }
+}
+
+TEST(CanSettings, ChannelNamesFollowTheLineKind) {
+    DecodeDataSetting ctx;
+    memset(&ctx, 0, sizeof ctx);
+    ctx.roleChannels[0] = 3;
+    ctx.roleChannels[1] = 5;
+    char text[32];
+    const struct {
+        uint16_t mode;
+        int role;
+        const char* expected;
+    } cases[] = {{0, 0, "3 CAN_H"}, {0, 1, "5 CAN_L"}, {1, 0, "3 CAN_H"}, {2, 0, "3 CAN_L"}, {3, 0, "3 Tx"}};
+    for (const auto& c : cases) {
+        ctx.settingsFlags = uint16_t(c.mode << 1 | 0x20);
+        ASSERT_EQ(can::channelName(&ctx, c.role, text, sizeof text), 1);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
