@@ -5,6 +5,7 @@ namespace vqsim {
 extern const PaWordGenerator kPaI2CWordGenerator;  // PaI2CWords.cpp
 extern const PaWordGenerator kPaUARTWordGenerator; // PaUARTWords.cpp
 extern const PaWordGenerator kPaCANWordGenerator;  // PaCANWords.cpp
+extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
 
 namespace {
 
@@ -18,6 +19,7 @@ const Entry kGenerators[] = {
     {100, &kPaI2CWordGenerator},
     {102, &kPaUARTWordGenerator},
     {104, &kPaCANWordGenerator},
+    {122, &kPaDALIWordGenerator},
     {0, nullptr}, // end
 };
 
