@@ -226,8 +226,8 @@ TEST(DALIParam, DecodeDescriptor) {
         std::memset(d, 0xEE, sizeof d);
         char name[8] = {};
         char* nameSlots[2] = {name, nullptr};
-        ASSERT_EQ(1,
-                  daliGetLADecodeSettings(&instance, d, sizeof d, reinterpret_cast<int**>(nameSlots), nullptr));
+        ASSERT_EQ(
+            1, daliGetLADecodeSettings(&instance, d, sizeof d, reinterpret_cast<int**>(nameSlots), nullptr));
         EXPECT_STREQ("DALI2", name);
         std::vector<quint8> want(kDALIDescriptorSize, 0);
         want[0] = 1;
@@ -248,8 +248,8 @@ TEST(DALIParam, DecodeDescriptor) {
     std::memset(small, 0xEE, sizeof small);
     char name[8] = {};
     char* nameSlots[1] = {name};
-    EXPECT_EQ(
-        0, daliGetLADecodeSettings(&instance, small, sizeof small, reinterpret_cast<int**>(nameSlots), nullptr));
+    EXPECT_EQ(0, daliGetLADecodeSettings(&instance, small, sizeof small, reinterpret_cast<int**>(nameSlots),
+                                         nullptr));
     EXPECT_STREQ("DALI2", name);
     for (quint8 b : small)
         ASSERT_EQ(0xEE, b);
