@@ -1,5 +1,6 @@
 #include "pa/window/PAProtocolModules.h"
 
+#include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
@@ -8,4 +9,5 @@ void paRegisterProtocolModules() {
     registerI2CWidgets();
     registerUARTOps();
     registerMODBUSOps();
+    registerDALIOps();
 }

@@ -6,6 +6,7 @@ extern const PaWordGenerator kPaI2CWordGenerator;  // PaI2CWords.cpp
 extern const PaWordGenerator kPaUARTWordGenerator; // PaUARTWords.cpp
 extern const PaWordGenerator kPaCANWordGenerator;  // PaCANWords.cpp
 extern const PaWordGenerator kPaModbusWordGenerator; // PaModbusWords.cpp
+extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
 
 namespace {
 
@@ -20,6 +21,7 @@ const Entry kGenerators[] = {
     {102, &kPaUARTWordGenerator},
     {104, &kPaCANWordGenerator},
     {117, &kPaModbusWordGenerator},
+    {122, &kPaDALIWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,0 +1,120 @@
+#include "pa/protocols/dali/cDALIParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "Data(h)", 150, true},
+    {2, 1, "Type", 150, true},
+    {2, 1, "Address", 100, true},
+    {2, 1, "(CMD)Description", 450, true},
+    {2, 1, "Error", 100, false},
+    {},
+};
+
+const char kDecoderName[] = "DALI2";
+
+quint32 getU32(const quint8* p, int at) {
+    return qFromLittleEndian<quint32>(p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+} // namespace
+
+const int kDALIColumnOrder[7] = {6, 0, 1, 2, 3, 4, 5};
+
+const PAColumnInfo* daliColumnTable() {
+    return kColumns;
+}
+
+cDALIParam::cDALIParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cDALIParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    DALISettingsBlob& s = m_settings;
+    s.header.laThreshold = 1600;
+    setSampleRate(50000000);
+    setDataRate(1000);
+    s.header.laMode = 1;
+    s.header.channelMask = 0x7FFF;
+    s.portMode = 6;
+    s.polarity = 0;
+    s.channel = 0;
+    s.dataRateCopy = 1000;
+}
+
+bool cDALIParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+bool cDALIParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+int cDALIParam::lineChannel() const {
+    return m_settings.header.extPort ? kDALIPortChannel : m_settings.channel;
+}
+
+void cDALIParam::fillDeviceConfig(quint8* area) const {
+    const DALISettingsBlob& s = m_settings;
+    std::memset(area, 0, kDALIDeviceConfigSize);
+    // A stored channel outside 0-15 gives an empty mask, not a shift past 16 bits.
+    const int channel = lineChannel();
+    putU16(area, 0, channel >= 0 && channel < 16 ? quint16(1u << channel) : 0);
+    area[115] = quint8((1u << (quint32(s.portMode) & 31)) | (quint32(s.polarity) << 3));
+    // The half-bit time saturates at its 18-bit field (a data rate from a
+    // file may be far below the page's range); without a rate it is 0.
+    const quint32 half = quint32(std::min<quint64>(samplesPerBit() / 2, kDALITimingMax));
+    putU32(area, 109, (getU32(area, 109) & ~kDALITimingMax) | half);
+    const quint32 h = getU32(area, 109);
+    const quint32 quarter = quint32(std::floor(double(h) * 0.5 + 0.5)) & kDALITimingMax;
+    putU32(area, 112, (getU32(area, 112) & ~kDALITimingMax) | quarter);
+}
+
+quint8* cDALIParam::buildDeviceConfig() const {
+    auto* out = new quint8[kDALIDeviceConfigSize];
+    fillDeviceConfig(out);
+    return out;
+}
+
+void cDALIParam::buildDescriptor(quint8* d) const {
+    std::memset(d, 0, kDALIDescriptorSize);
+    const qint32 channel = m_settings.header.extPort ? kDALIPortChannel : qint32(qint16(m_settings.channel));
+    d[0] = 1;
+    putU32(d, 1, quint32(channel));
+    qToLittleEndian<quint64>(0x08AD6538ull, d + 5);
+    d[129] = 1;
+    putU16(d, 130, 17);
+    putU16(d, 132, quint16(channel));
+    putU16(d, 388, 1);
+}
+
+int cDALIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut) {
+        char** nameSlots = reinterpret_cast<char**>(nameOut);
+        if (nameSlots[0])
+            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
+    }
+    if (!out || len < unsigned(kDALIDescriptorSize))
+        return 0;
+    buildDescriptor(static_cast<quint8*>(out));
+    return 1;
+}

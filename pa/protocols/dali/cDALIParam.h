@@ -1,0 +1,65 @@
+#pragma once
+// Settings of the DALI module: the 144-byte settings blob (common header,
+// then the DALI fields), the 290-byte capture set-up sent to the instrument,
+// the LA decode descriptor and the report column layout.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kDALIProtocolCode = 122;
+
+struct DALISettingsBlob {
+    PAParamHeader header; // 0
+    qint32 portMode;      // 120: always 6
+    qint32 polarity;      // 124: 0 "D+", 1 "D-"
+    qint32 channel;       // 128: LA channel of the DALI line
+    qint32 dataRateCopy;  // 132
+    quint8 reserved136[8];
+};
+static_assert(sizeof(DALISettingsBlob) == 144, "the DALI settings blob is 144 bytes");
+static_assert(offsetof(DALISettingsBlob, portMode) == 120 && offsetof(DALISettingsBlob, polarity) == 124 &&
+                  offsetof(DALISettingsBlob, channel) == 128 &&
+                  offsetof(DALISettingsBlob, dataRateCopy) == 132,
+              "DALI settings blob layout");
+
+constexpr int kDALIDeviceConfigSize = 290;
+constexpr int kDALIDescriptorSize = 390;
+// Channel the instrument's own protocol port stands for.
+constexpr int kDALIPortChannel = 14;
+// Largest value of the 18-bit timing fields of the set-up.
+constexpr quint32 kDALITimingMax = 0x3FFFF;
+
+class cDALIParam : public cProtocolParam {
+public:
+    cDALIParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // One descriptor of 390 bytes; nameOut, when given, points at a text
+    // buffer that gets "DALI2" (6 bytes). 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The set-up bytes into out (290 bytes).
+    void fillDeviceConfig(quint8* out) const;
+    // The 290-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig() const;
+    void buildDescriptor(quint8* out) const;
+
+    DALISettingsBlob& blob() { return m_settings; }
+    const DALISettingsBlob& blob() const { return m_settings; }
+
+private:
+    // The set-up's channel: the port channel or the settings' LA channel.
+    int lineChannel() const;
+
+    DALISettingsBlob m_settings;
+};
+
+// Report layout (6 columns) and its order {6, 0, 1, 2, 3, 4, 5}.
+const PAColumnInfo* daliColumnTable();
+extern const int kDALIColumnOrder[7];

@@ -1,0 +1,77 @@
+#include "pa/protocols/dali/cDALIStat.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace {
+struct Category {
+    qint16 id;
+    const char* caption;
+};
+const Category kCategories[kDALIStatCategories] = {
+    {1, "Short address"},   {4, "Group address"}, {7, "Broadcast"},
+    {9, "Special command"}, {11, "Response"},     {12, "Error"},
+};
+
+PTC_STAT makeItem(qint16 id, const char* caption, int key) {
+    PTC_STAT s;
+    s.id = id;
+    s.setCaption(caption);
+    s.key = key;
+    s.count = 0;
+    return s;
+}
+} // namespace
+
+cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    rebuild();
+}
+
+cDALIStat::~cDALIStat() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+}
+
+void cDALIStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    buildTree();
+}
+
+void cDALIStat::buildTree() {
+    freeStatItemList(&m_current);
+    for (int c = 0; c < kDALIStatCategories; ++c) {
+        m_current.append(makeItem(kCategories[c].id, kCategories[c].caption, 0));
+        m_childAt[c].clear();
+    }
+}
+
+void cDALIStat::countItem(int value, int category) {
+    if (category < 0 || category >= kDALIStatCategories)
+        return;
+    // The window may have emptied the tree (a statistics reset): it is
+    // rebuilt before anything is counted into it.
+    if (Q_UNLIKELY(m_current.size() != kDALIStatCategories))
+        buildTree();
+    PTC_STAT& parent = m_current[category];
+    if (!parent.children) {
+        parent.children = new QList<PTC_STAT>;
+        m_childAt[category].clear();
+    }
+    int at = m_childAt[category].value(value, -1);
+    if (at < 0) {
+        char caption[64];
+        const char* format = category == kDALIStatResponse ? "0x%02Xh"
+                             : category == kDALIStatError  ? "Error = 0x%04Xh"
+                                                           : "CMD %d";
+        std::snprintf(caption, sizeof caption, format, value);
+        parent.children->append(makeItem(qint16(3 + category), caption, value));
+        at = parent.children->size() - 1;
+        m_childAt[category].insert(value, at);
+    }
+    const int record = statRecordNumber;
+    ++parent.count;
+    parent.records.append(record);
+    PTC_STAT& child = (*parent.children)[at];
+    ++child.count;
+    child.records.append(record);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Statistics of a DALI capture: six categories of frames, each with one
+// child per counted value (command, level, answer, special code or errored
+// frame), every item counting frames with the numbers of their records.
+#include "pa/framework/cProtocolStat.h"
+
+#include <QHash>
+
+enum DALIStatCategory {
+    kDALIStatShort = 0,
+    kDALIStatGroup = 1,
+    kDALIStatBroadcast = 2,
+    kDALIStatSpecial = 3,
+    kDALIStatResponse = 4,
+    kDALIStatError = 5,
+    kDALIStatCategories = 6,
+};
+
+class cDALIStat : public cProtocolStat {
+public:
+    explicit cDALIStat(PAProtocolInstance* instance);
+    ~cDALIStat() override;
+
+    // Frees the tree and builds the six categories again.
+    void rebuild() override;
+    void finishCapture() override {}
+
+    // One frame of a category, filed under statRecordNumber; the caller
+    // holds mutex(). A category outside 0..5 is ignored.
+    void countItem(int value, int category);
+
+private:
+    void buildTree();
+
+    // Child position of each counted value, per category.
+    QHash<int, int> m_childAt[kDALIStatCategories];
+};
