@@ -15,7 +15,6 @@
 #include "PaWordGenerators.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vqsim {
 
@@ -151,10 +150,7 @@ std::vector<CanSimFrame> scene() {
     return s;
 }
 
-struct State {
-    std::vector<uint32_t> words;
-    size_t pos = 0;
-};
+using State = PaWordList;
 
 uint16_t setupU16(const std::vector<uint8_t>& s, size_t at) {
     return uint16_t(s[at] | s[at + 1] << 8);
@@ -181,25 +177,8 @@ void* create(const PaGenContext& context) {
     return state;
 }
 
-int generate(void* p, uint32_t* out, int maxWords) {
-    auto* state = static_cast<State*>(p);
-    if (!state || !out || maxWords <= 0)
-        return 0;
-    const size_t left = state->words.size() - state->pos;
-    if (left == 0)
-        return -1;
-    const size_t n = std::min(left, size_t(maxWords));
-    std::memcpy(out, state->words.data() + state->pos, n * sizeof(uint32_t));
-    state->pos += n;
-    return int(n);
-}
-
-void destroy(void* p) {
-    delete static_cast<State*>(p);
-}
-
 } // namespace
 
-extern const PaWordGenerator kPaCANWordGenerator = {create, generate, destroy};
+extern const PaWordGenerator kPaCANWordGenerator = {create, paWordListGenerate, paWordListDestroy};
 
 } // namespace vqsim

@@ -13,7 +13,6 @@
 // one line, and the decoder tells requests from responses by timing.
 #include "PaUARTLine.h"
 
-#include <cstring>
 
 namespace vqsim {
 
@@ -91,10 +90,7 @@ void buildScene(Scene& g) {
     g.message(kTx, read);
 }
 
-struct State {
-    std::vector<uint32_t> words;
-    size_t pos = 0;
-};
+using State = PaWordList;
 
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
@@ -112,25 +108,8 @@ void* create(const PaGenContext& context) {
     return state;
 }
 
-int generate(void* p, uint32_t* out, int maxWords) {
-    auto* state = static_cast<State*>(p);
-    if (!state || !out || maxWords <= 0)
-        return 0;
-    const size_t left = state->words.size() - state->pos;
-    if (left == 0)
-        return -1;
-    const size_t n = std::min(left, size_t(maxWords));
-    std::memcpy(out, state->words.data() + state->pos, n * sizeof(uint32_t));
-    state->pos += n;
-    return int(n);
-}
-
-void destroy(void* p) {
-    delete static_cast<State*>(p);
-}
-
 } // namespace
 
-extern const PaWordGenerator kPaModbusWordGenerator = {create, generate, destroy};
+extern const PaWordGenerator kPaModbusWordGenerator = {create, paWordListGenerate, paWordListDestroy};
 
 } // namespace vqsim

@@ -1,6 +1,7 @@
 #pragma once
 // Word generators of the protocol-analyzer read queue, one per protocol code.
 // A protocol module adds its generator to the table in PaWordGenerators.cpp.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct PaWordGenerator {
     int (*generate)(void* state, uint32_t* out, int maxWords);
     void (*destroy)(void* state);
 };
+
+// Generators that lay out a capture's words at create time hand them out
+// from one of these with paWordListGenerate and paWordListDestroy.
+struct PaWordList {
+    std::vector<uint32_t> words;
+    std::size_t pos = 0;
+};
+int paWordListGenerate(void* state, uint32_t* out, int maxWords);
+void paWordListDestroy(void* state);
 
 // The generator registered for a protocol code; null when there is none.
 const PaWordGenerator* findPaWordGenerator(uint32_t protocolCode);
