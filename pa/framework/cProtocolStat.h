@@ -1,8 +1,9 @@
 #pragma once
 // Statistics of a protocol: the tree that the stream decoder updates on the
 // capture thread and the snapshot the window shows, both under one mutex.
+#include "pa/framework/PAStatRecords.h"
+
 #include <QList>
-#include <QVector>
 #include <QMutex>
 
 class PAProtocolInstance;
@@ -17,7 +18,7 @@ struct PTC_STAT {
     qint32 count = 0;
     qint32 bytes = -1;                   // -1 = no figure
     QList<PTC_STAT>* children = nullptr; // owned; freed by freeStatItemList
-    QVector<int> records;                // record numbers the item counted
+    PAStatRecords records;               // record numbers the item counted
 
     void reset();
     // Copies the caption, cut on a character boundary to fit with its zero.

@@ -1,8 +1,5 @@
 #include "PaWordGenerators.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace vqsim {
 
 extern const PaWordGenerator kPaI2CWordGenerator;  // PaI2CWords.cpp
@@ -29,23 +26,6 @@ const Entry kGenerators[] = {
 };
 
 } // namespace
-
-int paWordListGenerate(void* p, uint32_t* out, int maxWords) {
-    auto* state = static_cast<PaWordList*>(p);
-    if (!state || !out || maxWords <= 0)
-        return 0;
-    const size_t left = state->words.size() - state->pos;
-    if (left == 0)
-        return -1;
-    const size_t n = std::min(left, size_t(maxWords));
-    std::memcpy(out, state->words.data() + state->pos, n * sizeof(uint32_t));
-    state->pos += n;
-    return int(n);
-}
-
-void paWordListDestroy(void* p) {
-    delete static_cast<PaWordList*>(p);
-}
 
 const PaWordGenerator* findPaWordGenerator(uint32_t protocolCode) {
     for (const Entry* e = kGenerators; e->generator; ++e)

@@ -62,7 +62,8 @@ PTC_STAT statItem(qint16 id, qint16 second, const char* caption, int first, int 
     s.key = first;
     s.count = count;
     s.bytes = third;
-    s.records = rows;
+    for (int r : rows)
+        s.records.append(r);
     return s;
 }
 

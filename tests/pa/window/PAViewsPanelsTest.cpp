@@ -79,7 +79,8 @@ PTC_STAT item(const char* caption, int count, int bytes, QVector<int> records, i
     s.setCaption(caption);
     s.count = count;
     s.bytes = bytes;
-    s.records = records;
+    for (int r : records)
+        s.records.append(r);
     s.subCount = qint16(sub);
     return s;
 }
