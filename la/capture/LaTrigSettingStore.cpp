@@ -2,9 +2,20 @@
 
 #include "foundation/vQDataStream.h"
 
+#include <QDataStream>
+
 namespace {
 // Far above the 53 ever written; a larger count is a corrupt block.
 constexpr int kMaxStoredBlocks = 1024;
+
+const TRIG& defaultBlock() {
+    static const TRIG block = [] {
+        TRIG b;
+        initTriggerBlock(&b);
+        return b;
+    }();
+    return block;
+}
 } // namespace
 
 bool laReadRaw(vQDataStream& s, void* out, int n) {
@@ -18,18 +29,19 @@ bool laReadRaw(vQDataStream& s, void* out, int n) {
     return got == n && !s.hasError();
 }
 
-LaTrigSettingStore::LaTrigSettingStore() {
-    clear();
-}
+LaTrigSettingStore::LaTrigSettingStore() : m_blocks(kSlots, defaultBlock()) {}
 
 void LaTrigSettingStore::clear() {
-    for (TRIG& b : m_blocks)
-        initTriggerBlock(&b);
+    m_blocks.assign(kSlots, defaultBlock());
 }
 
 void LaTrigSettingStore::set(int type, const TRIG& block) {
     if (type >= 0 && type < kSlots)
         m_blocks[type] = block;
+}
+
+const TRIG& LaTrigSettingStore::at(int type) const {
+    return type >= 0 && type < kSlots ? m_blocks[type] : defaultBlock();
 }
 
 void LaTrigSettingStore::restore(int type, TRIG* block) const {
@@ -48,19 +60,39 @@ void LaTrigSettingStore::write(vQDataStream& s) const {
         s.writeRawData(reinterpret_cast<const char*>(&b), int(sizeof b));
 }
 
-bool LaTrigSettingStore::read(vQDataStream& s) {
-    clear();
+template <typename ReadInt, typename ReadBlock>
+bool LaTrigSettingStore::readWith(ReadInt readCount, ReadBlock readBlock) {
     qint32 n = 0;
-    s.readInt32(n);
-    if (s.hasError() || n < 0 || n > kMaxStoredBlocks)
+    if (!readCount(n) || n < 0 || n > kMaxStoredBlocks)
         return false;
+    // Read aside so a cut stream leaves the slots the user already has.
+    LaTrigSettingStore fresh;
     TRIG scratch;
     for (int i = 0; i < n; ++i) {
-        TRIG* into = i < kSlots ? &m_blocks[i] : &scratch;
-        if (!laReadRaw(s, into, int(sizeof(TRIG)))) {
-            clear();
+        if (!readBlock(i < kSlots ? &fresh.m_blocks[i] : &scratch))
             return false;
-        }
     }
+    m_blocks.swap(fresh.m_blocks);
     return true;
+}
+
+bool LaTrigSettingStore::read(vQDataStream& s) {
+    return readWith(
+        [&](qint32& n) {
+            s.readInt32(n);
+            return !s.hasError();
+        },
+        [&](TRIG* into) { return laReadRaw(s, into, int(sizeof(TRIG))); });
+}
+
+bool LaTrigSettingStore::readPlain(QDataStream& s) {
+    return readWith(
+        [&](qint32& n) {
+            s >> n;
+            return s.status() == QDataStream::Ok;
+        },
+        [&](TRIG* into) {
+            return s.readRawData(reinterpret_cast<char*>(into), int(sizeof(TRIG))) == int(sizeof(TRIG)) &&
+                   s.status() == QDataStream::Ok;
+        });
 }

@@ -160,6 +160,24 @@ TEST_F(SettingsBlockTest, OlderVersionsFromFixtures) {
     }
 }
 
+// Each trigger type the user edited keeps its own block through a save and
+// a reopen, not only the current one.
+TEST_F(SettingsBlockTest, EveryEditedTriggerTypeIsSavedAndReopened) {
+    LaCapture a(&owner);
+    for (const auto& edit : {std::make_pair(5, 0x5A), std::make_pair(9, 0x9A)}) {
+        a.on_TriggerSetting(edit.first);
+        a.triggerBlockPointer()->bytes()[48] = quint8(edit.second);
+        a.on_TriggerSetting(edit.first); // choosing it again keeps the edit
+    }
+    LaCapture b(&owner);
+    ASSERT_TRUE(readInto(b, written(a, true))) << qPrintable(b.settingsError());
+    EXPECT_EQ(b.triggerStore().at(5).bytes()[48], 0x5A);
+    EXPECT_EQ(b.triggerStore().at(9).bytes()[48], 0x9A);
+    EXPECT_EQ(b.triggerBlock().triggerType, 9);
+    b.on_TriggerSetting(5);
+    EXPECT_EQ(b.triggerBlock().bytes()[48], 0x5A);
+}
+
 // A trigger block written with defaults, the current one and each of the
 // store's, holds 1264 and 101 in its first four bytes and zero elsewhere
 // (but the current block's trigger position and sample rate).
