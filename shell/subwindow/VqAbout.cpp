@@ -3,10 +3,13 @@
 #include "resources/MainIcons.h"
 #include "resources/Pictures.h"
 #include "shell/core/SoftwareVersion.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/VqUpdateChecker.h"
+#include "triggers/widgets/AdvTrigSetting.h"
 #include "ui_VqAbout.h"
 
 #include <QDate>
+#include <QMouseEvent>
 
 namespace {
 const char kChecking[] = QT_TRANSLATE_NOOP("VqAbout", "Checking for new updates.");
@@ -42,6 +45,22 @@ VqAbout::VqAbout(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialog
 
     ui->lbUpdateAvailable->hide();
     resize(sizeHint());
+    ui->lbLogo->installEventFilter(this);
+}
+
+bool VqAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->lbLogo && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* bar = qobject_cast<LaToolBar*>(parentWidget());
+        if (me->button() == Qt::RightButton && (me->modifiers() & Qt::ControlModifier) && bar &&
+            !bar->isPAMode()) {
+            QPointer<AdvTrigSetting> dlg = new AdvTrigSetting(this);
+            dlg->exec();
+            delete dlg; // null when the box went away meanwhile
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 VqAbout::~VqAbout() {

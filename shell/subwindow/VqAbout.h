@@ -31,6 +31,11 @@ public slots:
     void on_UpdateNewVersionText();
     void on_bnClose_clicked();
 
+protected:
+    // Ctrl with the right button on the logo opens the advanced trigger
+    // timing settings, for a logic-analyzer window's tool bar only.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Ui::VqAbout* ui;
     QTimer tmrDots;

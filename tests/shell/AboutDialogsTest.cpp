@@ -92,6 +92,45 @@ TEST(VqAbout, ToolBarRunsItModallyAsItsChild) {
     EXPECT_TRUE(bar.findChildren<VqAbout*>().isEmpty());
 }
 
+TEST(VqAbout, CtrlRightPressOnLogoOpensTimingSettingsFromLaBarOnly) {
+    const struct {
+        bool laBar;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+    } cases[] = {
+        {true, Qt::RightButton, Qt::ControlModifier, true},
+        {false, Qt::RightButton, Qt::ControlModifier, false},
+        {true, Qt::RightButton, Qt::NoModifier, false},
+        {true, Qt::LeftButton, Qt::ControlModifier, false},
+    };
+    for (const auto& c : cases) {
+        LaToolBar bar(nullptr);
+        bar.setWindowKind(!c.laBar);
+        VqAbout box(&bar);
+        QWidget* logo = box.findChild<QLabel*>("lbLogo");
+        ASSERT_NE(logo, nullptr);
+        bool opened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == "AdvTrigSetting") {
+                opened = modal->parentWidget() == &box;
+                modal->findChild<QPushButton*>("bnCancel")->click();
+            }
+        });
+        closer.start(0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), c.button, c.button, c.mods);
+        const bool taken = QApplication::sendEvent(logo, &press) && press.isAccepted();
+        closer.stop();
+        EXPECT_EQ(opened, c.opens) << c.laBar << c.button << int(c.mods);
+        if (c.opens)
+            EXPECT_TRUE(taken);
+        EXPECT_TRUE(box.findChildren<QDialog*>().isEmpty()); // deleted after it ran
+        emit box.sig_ForceStop();
+    }
+}
+
 TEST(PAAboutDlg, FormAndFrame) {
     PAAboutDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About Protocol Analyzer"));
