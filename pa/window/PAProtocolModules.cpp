@@ -5,9 +5,16 @@
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
+#include <mutex>
+
+// Once per process: every PA window asks for the rows, and a capture thread
+// may be reading the table while a later window opens.
 void paRegisterProtocolModules() {
-    registerI2CWidgets();
-    registerUARTOps();
-    registerMODBUSOps();
-    registerDALIOps();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerI2CWidgets();
+        registerUARTOps();
+        registerMODBUSOps();
+        registerDALIOps();
+    });
 }
