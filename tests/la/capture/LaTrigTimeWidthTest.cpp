@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QApplication>
 #include <QtEndian>
 #include <cstring>
 #include <memory>
@@ -427,4 +429,46 @@ TEST_F(LaTrigTimeWidthTest, TheControllerCreatesBothDialogs) {
     EXPECT_EQ(timeout->windowTitle(), "Timeout Trigger Settings");
     registerBasicTriggerEditor(5, nullptr);
     registerBasicTriggerEditor(6, nullptr);
+}
+
+// Through the controller: the menu's dialog runs modally, T1 typed, OK; the
+// instrument receives the program the dialog built, byte for byte.
+TEST_F(LaTrigTimeWidthTest, TheInstrumentReceivesTheWidthProgram) {
+    ctk::Owner owner;
+    LaCapture capture(&owner);
+    ctk::SimDevice sim;
+    ASSERT_TRUE(sim.connect());
+    capture.setVMIndex(sim.slot);
+    capture.setSampleRate(100000000);
+    LaTrigWidth::install();
+    QByteArray built;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &built] {
+        auto* dlg = qobject_cast<LaTrigWidth*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* t1 = child<QLineEdit>(dlg, "edTimeValue");
+        t1->setText("50");
+        emit t1->textEdited(t1->text());
+        child<QPushButton>(dlg, "bnOK")->click();
+        LA_TRIG_SETTING got;
+        dlg->triggerSetting(&got);
+        built = QByteArray(reinterpret_cast<const char*>(&got), 256);
+    });
+    poll->start(5);
+    // A pick from a menu (a sender) runs the dialog; a plain call is silent.
+    QSpinBox menu;
+    menu.setRange(0, 52);
+    QObject::connect(&menu, qOverload<int>(&QSpinBox::valueChanged), &capture, &LaCapture::on_TriggerSetting);
+    sim.clear();
+    menu.setValue(5);
+    registerBasicTriggerEditor(5, nullptr);
+    ASSERT_EQ(built.size(), 256);
+    EXPECT_EQ(capture.triggerBlock().triggerType, 5);
+    EXPECT_EQ(sim.lastCommand().toHex(), built.toHex());
+    // 50 us at 10 ns a tick; no waveform view, so no label pattern.
+    LA_TRIG_SETTING want = widthProgram(0, 0, 2, 5000, 5000);
+    EXPECT_EQ(built.toHex(), hex(&want, 256));
 }
