@@ -8,6 +8,8 @@
 #include "la/capture/widgets/GlitchFilterDlg.h"
 #include "la/capture/widgets/LaConfigDlg.h"
 #include "la/capture/widgets/LaTrigSingle.h"
+#include "la/capture/widgets/LaTrigTimeout.h"
+#include "la/capture/widgets/LaTrigWidth.h"
 #include "la/capture/widgets/SWGlitchFilter.h"
 
 #include <QMessageBox>
@@ -18,6 +20,8 @@ void installLaCaptureDialogs() {
     setSWFilterDialogRunner(&SWGlitchFilter::runFor);
     setCaptureQuestionRunner(&askCaptureQuestion);
     LaTrigSingle::install();
+    LaTrigWidth::install();
+    LaTrigTimeout::install();
 }
 
 bool askCaptureQuestion(QObject* parent, const QString& title, const QString& text) {

@@ -6,7 +6,7 @@
 class QObject;
 
 // Installs the memory, glitch filter, software filter and question dialogs
-// and the single-level trigger dialog.
+// and the single-level, width and timeout trigger dialogs.
 void installLaCaptureDialogs();
 
 // The controller's yes/no question: a question box, Yes the default.

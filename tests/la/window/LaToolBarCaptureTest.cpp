@@ -268,6 +268,23 @@ TEST_F(ToolBarDeviceTest, TriggerMenuOrderAndStackedDevices) {
     delete w;
 }
 
+// Presses OK on the trigger dialog the next menu pick opens (width and
+// timeout open theirs modally); the dialogs' own forms have their own tests.
+void okNextTriggerDialog() {
+    // Polls: the pick may run the event loop before the dialog is up.
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        auto* ok = dlg ? dlg->findChild<QPushButton*>("bnOK") : nullptr;
+        if (!ok)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ok->click();
+    });
+    poll->start(5);
+}
+
 TEST_F(ToolBarDeviceTest, ClockModeAndTriggerKeepEachOtherValid) {
     auto* w = new LaSubWindow(main.get());
     attach(w, 131, 3, "VQSIM0001");
@@ -281,6 +298,7 @@ TEST_F(ToolBarDeviceTest, ClockModeAndTriggerKeepEachOtherValid) {
     QObject::connect(bar, &LaToolBar::sig_UpdateClkMode, [&modes](int m) { modes << m; });
 
     // Width, then a synchronous mode: back to Free Run with the hint.
+    okNextTriggerDialog();
     entry(trig, "Width")->trigger();
     EXPECT_EQ(w->capture()->triggerBlock().triggerType, 5);
     clk->actions().at(3)->trigger();
@@ -299,6 +317,7 @@ TEST_F(ToolBarDeviceTest, ClockModeAndTriggerKeepEachOtherValid) {
     entry(trig, "External")->trigger();
     EXPECT_TRUE(clk->actions().at(3)->isChecked());
     EXPECT_TRUE(hints.isEmpty());
+    okNextTriggerDialog();
     entry(trig, "Timeout")->trigger();
     EXPECT_EQ(modes, QList<int>{0});
     ASSERT_EQ(hints.size(), 1);

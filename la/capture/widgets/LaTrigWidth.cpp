@@ -1,0 +1,428 @@
+#include "la/capture/widgets/LaTrigWidth.h"
+
+#include "la/capture/widgets/LaLabelModelItemDelegate.h"
+#include "la/capture/widgets/LaTrigLabelTime.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxPassCount = 16777215;
+const QString kRed = QStringLiteral("color:red");
+
+BasicTriggerEditor* makeWidth(TRIG* block, int, QObject* parent) {
+    QWidget* w = qobject_cast<QWidget*>(parent);
+    return new LaTrigWidth(block, w ? w->window() : nullptr);
+}
+
+} // namespace
+
+void LaTrigWidth::install() {
+    registerBasicTriggerEditor(5, &makeWidth);
+}
+
+quint32 LaTrigWidth::conditionCode(int condition, quint64 t1, quint64 t2, quint64* first, quint64* second) {
+    static const quint32 codes[6] = {2, 3, 1, 0, 2, 3};
+    const bool oneTime = condition >= 0 && condition <= 3;
+    *first = t1;
+    *second = oneTime ? t1 : t2;
+    return condition >= 0 && condition <= 5 ? codes[condition] : 0;
+}
+
+LaTrigWidth::LaTrigWidth(TRIG* block, QWidget* parent)
+    : VirtualMultiTrig_UI(block, parent), m_rows(new QVector<LaLabelRow>) {
+    m_restoring = true;
+    m_channelShift = false;
+    buildForm();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_cbValue->addItem(QStringLiteral("0"));
+    m_cbValue->addItem(QStringLiteral("1"));
+    for (const char* text :
+         {"Time =", "Time !=", "Time >", "Time <=", "T1 < Time <= T2", "Time <= T1 or Time > T2"})
+        m_cbCondition->addItem(tr(text));
+    m_passCount->setRange(0, kMaxPassCount);
+    resetState();
+    passCount = block ? block->passCount : 0;
+    updateRangeVisibility();
+    m_restoring = false;
+}
+
+LaTrigWidth::~LaTrigWidth() {
+    delete m_rows;
+}
+
+void LaTrigWidth::buildForm() {
+    resize(419, 351);
+    setWindowTitle(tr("Dialog"));
+    setFont(QFont(QStringLiteral("Arial")));
+    const QFont f(QStringLiteral("Arial"), 10);
+    auto* vl = new QVBoxLayout(this);
+    vl->setObjectName(QStringLiteral("verticalLayout"));
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    auto named = [&](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setFont(f);
+        return w;
+    };
+    grid->addWidget(named(new QLabel(tr("Channel Label"), this), "lbLabel"), 0, 0);
+    m_cbLabel = named(new QComboBox(this), "cbChLabelSel");
+    grid->addWidget(m_cbLabel, 0, 1);
+    grid->addWidget(named(new QLabel(tr("Match"), this), "lbChValue"), 1, 0);
+    auto* v2 = new QVBoxLayout;
+    v2->setObjectName(QStringLiteral("verticalLayout_2"));
+    m_cbValue = named(new QComboBox(this), "cbChValue");
+    m_edValue = named(new QLineEdit(this), "edChValue");
+    v2->addWidget(m_cbValue);
+    v2->addWidget(m_edValue);
+    grid->addLayout(v2, 1, 1);
+    auto* lbTime = named(new QLabel(tr("Match Time "), this), "lbTrigTime");
+    lbTime->setFixedWidth(100);
+    grid->addWidget(lbTime, 2, 0);
+    m_cbCondition = named(new QComboBox(this), "cbCondition");
+    grid->addWidget(m_cbCondition, 2, 1);
+    auto timeRow = [&](int row, QLabel*& label, const char* labelName, const QString& text, QLineEdit*& edit,
+                       const char* editName, QPushButton*& unit, const char* unitName) {
+        label = named(new QLabel(text, this), labelName);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, 0);
+        edit = named(new QLineEdit(this), editName);
+        edit->setMaxLength(30);
+        grid->addWidget(edit, row, 1);
+        unit = named(new QPushButton(QStringLiteral("us"), this), unitName);
+        unit->setMinimumWidth(70);
+        unit->setAutoDefault(false);
+        grid->addWidget(unit, row, 2);
+    };
+    timeRow(3, m_lbTime1, "lbTime1", tr("T1 "), m_edTime, "edTimeValue", m_pbUnit, "pbTimeUnit");
+    timeRow(4, m_lbTime2, "lbTime2", tr("T2 "), m_edTime2, "edTimeValue_2", m_pbUnit2, "pbTimeUnit_2");
+    vl->addLayout(grid);
+
+    m_preview = named(new QLabel(this), "lbTrigPreview");
+    m_preview->setMinimumHeight(75);
+    vl->addWidget(m_preview);
+
+    auto* h2 = new QHBoxLayout;
+    h2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    h2->addStretch();
+    h2->addWidget(named(new QLabel(tr("Pass Count"), this), "lbPassCount"));
+    m_passCount = named(new QSpinBox(this), "spPassCount");
+    h2->addWidget(m_passCount);
+    vl->addLayout(h2);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    vl->addWidget(line);
+
+    auto* h = new QHBoxLayout;
+    h->setObjectName(QStringLiteral("horizontalLayout"));
+    auto button = [&](const char* name, const QString& text, const char* icon) {
+        auto* b = named(new QPushButton(text, this), name);
+        b->setMinimumWidth(80);
+        b->setAutoDefault(false);
+        if (icon)
+            b->setIcon(QIcon(QString::fromLatin1(icon)));
+        return b;
+    };
+    h->addWidget(button("bnDefault", tr("Default"), nullptr));
+    h->addStretch();
+    m_bnOK = button("bnOK", tr("OK"), ":/icon/res/VAV_BTN_OK.png");
+    h->addWidget(m_bnOK);
+    h->addWidget(button("bnCancel", tr("Cancel"), ":/icon/res/VAV_BTN_CANCEL.png"));
+    vl->addLayout(h);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+void LaTrigWidth::setWaveformArea(WaveformArea* view) {
+    VirtualMultiTrig_UI::setWaveformArea(view);
+    *m_rows = labelRowsOfView(view);
+    const bool was = m_restoring;
+    m_restoring = true;
+    m_cbLabel->clear();
+    for (const LaLabelRow& r : *m_rows)
+        m_cbLabel->addItem(r.name);
+    m_restoring = was;
+}
+
+void LaTrigWidth::setDialogState(quint8* area) {
+    m_restoring = true;
+    VirtualMultiTrig_UI::setDialogState(area);
+    if (area) {
+        LA_WIDTH_STATE s;
+        std::memcpy(&s, area, sizeof s);
+        m_value = s.value;
+        m_t1Ns = s.t1Ns;
+        m_unit1 = s.t1Unit;
+        m_t2Ns = s.t2Ns;
+        m_unit2 = s.t2Unit;
+        m_condition = s.condition;
+        m_labelName = latrig::stateLabelName(s.label);
+        if (m_cbLabel->findText(m_labelName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            resetState();
+    }
+    refreshControls();
+    updateUnitTexts();
+    updateRangeVisibility();
+    m_restoring = false;
+}
+
+void LaTrigWidth::setTriggerSetting(const LA_TRIG_SETTING* setting) {
+    if (setting)
+        m_setting = *setting;
+}
+
+LA_TRIG_SETTING* LaTrigWidth::triggerSetting(LA_TRIG_SETTING* out) {
+    if (out)
+        *out = m_setting;
+    return out;
+}
+
+void LaTrigWidth::rebuildSetting() {
+    if (!m_dialogState)
+        return;
+    LA_WIDTH_STATE s;
+    std::memcpy(&s, m_dialogState, sizeof s);
+    quint64 first = 0, second = 0, value = 0, mask = 0;
+    const quint32 code = conditionCode(s.condition, s.t1Ns, s.t2Ns, &first, &second);
+    // The stage-0 pattern stays; only the times are converted again.
+    buildWidthSetting(&m_setting, &value, &mask, first, second, m_trig ? m_trig->sampleRate : m_sampleRate,
+                      code, true);
+}
+
+void LaTrigWidth::showEvent(QShowEvent* event) {
+    VirtualMultiTrig_UI::showEvent(event);
+    refreshControls();
+    updatePreview();
+}
+
+void LaTrigWidth::resetState() {
+    m_labelName.clear();
+    m_t1Ns = 10000;
+    m_unit1 = 2;
+    m_t2Ns = 20000;
+    m_unit2 = 2;
+    m_value = 0;
+    passCount = 0;
+    m_labelWidth = 1;
+    refreshControls();
+}
+
+void LaTrigWidth::lookUpWidth() {
+    m_labelWidth = 1;
+    if (m_waveformArea)
+        m_labelWidth = latrig::labelWidth(*m_rows, m_labelName);
+}
+
+bool LaTrigWidth::rangeShown() const {
+    return m_condition == 4 || m_condition == 5;
+}
+
+void LaTrigWidth::updateRangeVisibility() {
+    const bool range = rangeShown();
+    m_lbTime1->setVisible(range);
+    m_lbTime2->setVisible(range);
+    m_edTime2->setVisible(range);
+    m_pbUnit2->setVisible(range);
+    markTimes();
+}
+
+// A shown time that is not a number keeps OK disabled; without a usable tick
+// period (rates above 1 GHz) no time can be programmed, so both are red.
+void LaTrigWidth::markTimes() {
+    const bool noPeriod = laTickPeriodNs(m_sampleRate) == 0;
+    quint64 ns = 0;
+    const bool bad1 =
+        latrig::readTime(m_edTime->text(), m_unit1, ~quint64(0), &ns) == latrig::TimeInput::NotANumber;
+    const bool bad2 =
+        latrig::readTime(m_edTime2->text(), m_unit2, ~quint64(0), &ns) == latrig::TimeInput::NotANumber;
+    m_edTime->setStyleSheet(bad1 || noPeriod ? kRed : QString());
+    m_edTime2->setStyleSheet(bad2 || noPeriod ? kRed : QString());
+    m_bnOK->setEnabled(!bad1 && !(bad2 && rangeShown()));
+}
+
+void LaTrigWidth::refreshControls() {
+    const bool was = m_restoring;
+    m_restoring = true;
+    m_cbLabel->setCurrentText(m_labelName);
+    m_labelWidth = 1;
+    // Without a waveform view only the label part stays empty; the times and
+    // the pass count still show, so the dialog can be used.
+    if (m_waveformArea) {
+        lookUpWidth();
+        latrig::showValue(m_cbValue, m_edValue, m_labelWidth, m_value);
+    }
+    {
+        m_unit1 = laStateUnit(m_unit1);
+        m_unit2 = laStateUnit(m_unit2);
+        m_edTime->setText(latrig::timeText(m_t1Ns, m_unit1));
+        m_edTime2->setText(latrig::timeText(m_t2Ns, m_unit2));
+        m_cbCondition->setCurrentIndex(m_condition);
+        m_passCount->setValue(int(qMin<quint32>(passCount, kMaxPassCount)));
+        updateUnitTexts();
+        markTimes();
+        updatePreview();
+    }
+    m_restoring = was;
+}
+
+void LaTrigWidth::collectControls() {
+    if (m_restoring)
+        return;
+    m_labelName = m_cbLabel->currentText();
+    lookUpWidth();
+    m_value = latrig::readValue(m_cbValue, m_edValue, m_labelWidth);
+    latrig::showValueControl(m_cbValue, m_edValue, m_labelWidth);
+    quint64 ns = 0;
+    if (latrig::readTime(m_edTime->text(), m_unit1, kMaxTimeNs, &ns) == latrig::TimeInput::Number)
+        m_t1Ns = ns;
+    if (latrig::readTime(m_edTime2->text(), m_unit2, kMaxTimeNs, &ns) == latrig::TimeInput::Number)
+        m_t2Ns = ns;
+    markTimes();
+    updatePreview();
+    resize(sizeHint());
+}
+
+void LaTrigWidth::updateUnitTexts() {
+    m_unit1 = laStateUnit(m_unit1);
+    m_unit2 = laStateUnit(m_unit2);
+    m_pbUnit->setText(latrig::unitName(m_unit1));
+    m_pbUnit2->setText(latrig::unitName(m_unit2));
+}
+
+void LaTrigWidth::updatePreview() {
+    latrig::Preview p;
+    p.width = m_labelWidth;
+    p.value = m_value;
+    p.pulse = true;
+    const QString t1 = latrig::formatNs(qBound<quint64>(1, m_t1Ns, kMaxTimeNs));
+    const QString t2 = latrig::formatNs(qBound<quint64>(1, m_t2Ns, kMaxTimeNs));
+    switch (m_condition) {
+    case 1:
+        p.timeText = QStringLiteral("Time != ") + t1;
+        break;
+    case 2:
+        p.timeText = QStringLiteral("Time > ") + t1;
+        break;
+    case 3:
+        p.timeText = QStringLiteral("Time <= ") + t1;
+        break;
+    case 4:
+        p.timeText = t1 + QStringLiteral(" < Time < ") + t2;
+        break;
+    case 5:
+        p.timeText =
+            QStringLiteral("(Time < ") + t1 + QStringLiteral(") OR (Time > ") + t2 + QStringLiteral(")");
+        break;
+    default:
+        p.timeText = QStringLiteral("Time = ") + t1;
+        break;
+    }
+    m_preview->setPixmap(latrig::drawPreview(m_preview->size(), p));
+}
+
+void LaTrigWidth::on_cbChLabelSel_currentIndexChanged(int) {
+    collectControls();
+}
+
+void LaTrigWidth::on_cbChValue_currentIndexChanged(int) {
+    collectControls();
+}
+
+void LaTrigWidth::on_edChValue_textChanged(const QString&) {
+    lookUpWidth();
+    latrig::markValue(m_edValue, m_labelWidth);
+    collectControls();
+}
+
+void LaTrigWidth::on_edTimeValue_textChanged(const QString&) {
+    collectControls();
+}
+
+void LaTrigWidth::on_edTimeValue_2_textChanged(const QString&) {
+    collectControls();
+}
+
+void LaTrigWidth::on_cbCondition_currentIndexChanged(int index) {
+    m_condition = index;
+    updateRangeVisibility();
+    collectControls();
+}
+
+void LaTrigWidth::on_pbTimeUnit_clicked() {
+    m_unit1 = latrig::nextUnit(m_unit1);
+    updateUnitTexts();
+    collectControls();
+}
+
+void LaTrigWidth::on_pbTimeUnit_2_clicked() {
+    m_unit2 = latrig::nextUnit(m_unit2);
+    updateUnitTexts();
+    collectControls();
+}
+
+void LaTrigWidth::on_bnDefault_clicked() {
+    m_value = 0;
+    m_t1Ns = 10000;
+    m_unit1 = 2;
+    m_t2Ns = 20000;
+    m_unit2 = 2;
+    m_labelWidth = 1;
+    refreshControls();
+    updateRangeVisibility();
+}
+
+void LaTrigWidth::on_bnCancel_clicked() {
+    reject();
+}
+
+void LaTrigWidth::on_bnOK_clicked() {
+    if (!m_bnOK->isEnabled())
+        return;
+    lookUpWidth();
+    m_value = latrig::readValue(m_cbValue, m_edValue, m_labelWidth);
+    // No limit here: a time too large for the tick fields makes the builder
+    // refuse; one too large for 64 bits counts as such rather than wrapping.
+    auto readAtOk = [](const QString& text, int unit) {
+        quint64 ns = 0;
+        return latrig::readTime(text, unit, ~quint64(0), &ns) == latrig::TimeInput::NotANumber ? 0 : ns;
+    };
+    m_t1Ns = readAtOk(m_edTime->text(), m_unit1);
+    m_t2Ns = readAtOk(m_edTime2->text(), m_unit2);
+    m_labelName = m_cbLabel->currentText();
+    m_condition = m_cbCondition->currentIndex();
+    if (m_dialogState) {
+        LA_WIDTH_STATE s;
+        std::memcpy(&s, m_dialogState, sizeof s);
+        s.value = m_value;
+        s.t1Ns = m_t1Ns;
+        s.t1Unit = m_unit1;
+        s.t2Ns = m_t2Ns;
+        s.t2Unit = m_unit2;
+        s.condition = m_condition;
+        latrig::writeStateLabelName(s.label, m_labelName);
+        std::memcpy(m_dialogState, &s, sizeof s);
+    }
+    const int row = m_cbLabel->currentIndex();
+    quint64 value = 0, mask = 0;
+    if (row >= 0 && row < m_rows->size())
+        latrig::labelPattern(&m_rows->at(row), m_value, m_channelShift, &value, &mask);
+    quint64 first = 0, second = 0;
+    const quint32 code = conditionCode(m_condition, m_t1Ns, m_t2Ns, &first, &second);
+    buildWidthSetting(&m_setting, &value, &mask, first, second, m_sampleRate, code, false);
+    passCount = quint32(m_passCount->value());
+    if (m_trig)
+        m_trig->passCount = passCount;
+    m_channels.clear();
+    accept();
+}
