@@ -86,7 +86,7 @@ void BM_I2CStreamDecode(benchmark::State& state) {
     const std::vector<quint32>& src = stream();
     PAProtocolInstance instance;
     i2cCreateInstance(&instance, 100);
-    i2cResetInstance(&instance);
+    protocolResetInstance(&instance);
     quint64 dropped = 0;
     if (state.range(0) == 1)
         static_cast<cPAI2C_FWData*>(instance.decoder)
@@ -96,8 +96,8 @@ void BM_I2CStreamDecode(benchmark::State& state) {
     quint64 records = 0;
     for (auto _ : state) {
         list.clear();
-        i2cResetInstance(&instance);
-        i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
         const auto t0 = std::chrono::steady_clock::now();
         int phase = 3;
         for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {

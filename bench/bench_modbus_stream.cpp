@@ -123,8 +123,8 @@ void BM_ModbusStreamDecode(benchmark::State& state) {
     quint64 records = 0;
     for (auto _ : state) {
         list.clear();
-        modbusResetInstance(&instance);
-        modbusAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
         const auto t0 = std::chrono::steady_clock::now();
         int phase = 3;
         for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {

@@ -121,8 +121,8 @@ void BM_UARTStreamDecode(benchmark::State& state) {
     quint64 records = 0;
     for (auto _ : state) {
         list.clear();
-        uartResetInstance(&instance);
-        uartAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
         const auto t0 = std::chrono::steady_clock::now();
         int phase = 3;
         for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {

@@ -175,13 +175,15 @@ void cPAFWData::beginCapture(int bytes, bool feedWaveform, quint64 sampleRate) {
         m_marked[0].clear();
         m_marked[1].clear();
     }
-    m_wordHook = feedWaveform ? &cPAFWData::waveformHook : nullptr;
+    m_wordHook = feedWaveform ? &levelSampleHook : nullptr;
 }
 
-void cPAFWData::waveformHook(cPAFWData* self) {
-    const quint16 value = quint16(self->m_waveValue);
+void levelSampleHook(cPAFWData* decoder) {
+    if (!decoder)
+        return;
+    const auto value = quint16(decoder->levels());
     const unsigned char bytes[2] = {uchar(value & 0xff), uchar(value >> 8)};
-    appendSample(self->m_sampleStore, self->m_runningTime, bytes, 2);
+    appendSample(decoder->sampleStore(), decoder->runningTime(), bytes, 2);
 }
 
 void cPAFWData::attachOutputs(vQListBase<PAReportRecord>* mainList, cSampleStore* sampleStore, void* extra,

@@ -53,6 +53,11 @@ quint64 paInstanceSampleRate(const PAProtocolInstance* instance);
 // or padded with zeros to the store's record width.
 void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int n);
 
+class cPAFWData;
+// The per-word hook of level logging: the decoder's running time and the two
+// low bytes of its level word into its attached sample store.
+void levelSampleHook(cPAFWData* decoder);
+
 // One staging entry of a protocol decoder.
 struct PAStagingEntry {
     unsigned char bytes[272];
@@ -108,6 +113,14 @@ public:
     bool appendSecondaryRecord(PAReportRecord& record);
     quint64 mainRecordCount() const;
     quint64 secondaryRecordCount() const;
+    // The lists records go to and the locks a reader takes with them (null
+    // for a list attached without one).
+    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
+    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
+    vQListBase<PAReportRecord>* secondaryRecordList() const {
+        return m_appendSecondary ? m_appendSecondary : m_outSecondary;
+    }
+    QMutex* secondaryRecordLock() const { return m_appendSecondary ? m_secondaryLock : nullptr; }
 
     void clearPending();
     void addMarkedRecord(int recordIndex);
@@ -124,6 +137,9 @@ public:
     int columnCount() const { return m_columnCount; }
 
     PAProtocolInstance* owner() const { return m_owner; }
+    // The protocol's tag for framework code (-1 until a decoder sets it).
+    int protocolTag() const { return m_decoderIndex; }
+    void setProtocolTag(int tag) { m_decoderIndex = tag; }
     quint32 currentWord() const { return m_word; }
     int readPosition() const { return int(m_cursor - m_words); }
     int wordCount() const { return int(m_end - m_words); }
@@ -136,6 +152,11 @@ public:
     int dataLostCount() const { return m_dataLostCount; }
     bool protocolFlag() const { return m_protocolFlag; }
     bool feedsWaveform() const { return m_feedWaveform; }
+    // The input levels that level logging records (set by a registered
+    // field or by the decoder itself).
+    int levels() const { return m_waveValue; }
+    void setLevels(int value) { m_waveValue = value; }
+    cSampleStore* sampleStore() const { return m_sampleStore; }
     int stagingCapacity() const { return m_stagingCapacity; }
     PAStagingEntry* staging() const { return m_staging; }
     QList<int> markedRecords(int which) const;
@@ -210,7 +231,6 @@ protected:
 
 private:
     void recordDataLost();
-    static void waveformHook(cPAFWData* self);
 };
 
 inline int cPAFWData::nextWord() {

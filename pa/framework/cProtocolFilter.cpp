@@ -43,6 +43,11 @@ void cProtocolFilter::resetBlob(int size) {
     static_cast<PAFilterHeader*>(m_blob)->size = size;
 }
 
+void cProtocolFilter::disable() {
+    if (m_blob)
+        reinterpret_cast<unsigned char*>(&static_cast<PAFilterHeader*>(m_blob)->enable)[0] = 0;
+}
+
 bool cProtocolFilter::isEnabled() const {
     return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0;
 }

@@ -43,6 +43,9 @@ public:
     // Zero-fills size bytes and writes size into the first field.
     void resetBlob(int size);
     bool isEnabled() const;
+    // Switches the filter off, keeping its conditions: the low byte of the
+    // enable word becomes 0 (the panels store only 0 or 1 there).
+    void disable();
     int blobSize() const;
     PAProtocolInstance* instance() const { return m_instance; }
 

@@ -76,6 +76,10 @@ bool cProtocolParam::writePortSelection(char* out, bool port) {
     return true;
 }
 
+bool cProtocolParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_blob->extPort != 0);
+}
+
 bool cProtocolParam::setParam(const void* blob) {
     if (!blob)
         return false;

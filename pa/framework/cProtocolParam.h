@@ -87,8 +87,9 @@ public:
     // Subclasses apply their defaults for a null blob and call this rule
     // otherwise: equal size copied, larger refused, smaller upgraded.
     virtual bool setParam(const void* blob);
-    // Modules answer writePortSelection(out, extPort != 0).
-    virtual bool getPortSelection(char* out, int len) = 0;
+    // {1 or 0, 0}: whether the dedicated port is used. The shared answer;
+    // a module whose port byte means more writes its own.
+    virtual bool getPortSelection(char* out, int len);
     virtual int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                                     void* extra) = 0;
     virtual bool attachGraph(VqGraphicContainer* chart);

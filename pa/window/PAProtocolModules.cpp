@@ -2,6 +2,7 @@
 
 #include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
@@ -16,5 +17,6 @@ void paRegisterProtocolModules() {
         registerUARTOps();
         registerMODBUSOps();
         registerDALIOps();
+        registerLTPIOps();
     });
 }

@@ -1,5 +1,7 @@
 #include "pa/framework/widgets/cCommonWidgetChange.h"
 
+#include "pa/framework/cProtocolFilter.h"
+
 #include "pa/framework/widgets/cChannelWidget.h"
 #include "pa/framework/widgets/cThresWidget.h"
 
@@ -72,6 +74,13 @@ void cCommonFilterDlg::clearWidgets(QWidget* form) {
         else if (isExactly(w, "QGroupBox"))
             static_cast<QGroupBox*>(w)->setChecked(false);
     }
+}
+
+void cCommonFilterDlg::doFilterClear() {
+    clearWidgets(this);
+    if (m_boundFilter)
+        m_boundFilter->disable();
+    m_changed = false;
 }
 
 void cCommonFilterDlg::clearFilterForm(qint32* enableField) {

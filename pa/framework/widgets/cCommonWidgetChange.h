@@ -21,6 +21,7 @@ public slots:
 };
 
 class cChannelWidget;
+class cProtocolFilter;
 class cThresWidget;
 
 class cCommonSetDlg : public cCommonWidgetChange {
@@ -47,9 +48,13 @@ class cCommonFilterDlg : public cCommonWidgetChange {
     Q_OBJECT
 public:
     cCommonFilterDlg() = default;
+    // Binds the panel's filter for the shared clear.
+    explicit cCommonFilterDlg(cProtocolFilter* filter) : m_boundFilter(filter) {}
 
     virtual void doFilterApply() = 0;
-    virtual void doFilterClear() = 0;
+    // The shared clear: the form reset, the bound filter switched off with
+    // its conditions kept, the first change flag cleared.
+    virtual void doFilterClear();
     virtual void doFilterUpdate2UI() = 0;
     // False while an entry holds text the panel refuses (the window then
     // does not apply).
@@ -62,8 +67,13 @@ public:
     // filter (enableField, when given), clear the first change flag.
     void clearFilterForm(qint32* enableField);
 
+    cProtocolFilter* boundFilter() const { return m_boundFilter; }
+
 public slots:
     void FilterApply() { doFilterApply(); }
     void FilterClear() { doFilterClear(); }
     void FilterUpdate2UI() { doFilterUpdate2UI(); }
+
+private:
+    cProtocolFilter* m_boundFilter = nullptr;
 };

@@ -22,9 +22,6 @@ cPADALI_FWData* decoderOf(PAProtocolInstance* i) {
 cDALIStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cDALIStat*>(i->stat) : nullptr;
 }
-cDALIFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cDALIFilter*>(i->filter) : nullptr;
-}
 } // namespace
 
 int daliCreateInstance(PAProtocolInstance* instance, int code) {
@@ -43,8 +40,6 @@ int daliCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kDALIColumnOrder, sizeof kDALIColumnOrder);
     return 1;
 }
-
-void daliReleaseInstance(PAProtocolInstance*) {}
 
 int daliProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPADALI_FWData* d = decoderOf(instance);
@@ -81,77 +76,6 @@ int daliBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kDALIDeviceConfigSize;
 }
 
-int daliGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cDALIParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
-bool daliSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cDALIParam* param = paramOf(instance);
-    return param && param->setParam(blob);
-}
-
-void* daliGetParamData(PAProtocolInstance* instance) {
-    cDALIParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool daliGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    cDALIParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* daliGetStatList(PAProtocolInstance* instance, int) {
-    cDALIStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void daliAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                       PARecordList* secondaryList) {
-    if (cPADALI_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int daliGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cDALIFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool daliSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cDALIFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool daliPrepareFilter(PAProtocolInstance*, int) {
-    return true;
-}
-
-bool daliMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cDALIFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
-int daliGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) {
-    cDALIParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* daliGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void daliResetInstance(PAProtocolInstance* instance) {
-    if (cDALIStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerDALIOps() {
-    PAProtocolOps row = daliOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(daliOpsRow());
 }

@@ -65,10 +65,6 @@ bool cDALIParam::setParam(const void* blob) {
     return cProtocolParam::setParam(blob);
 }
 
-bool cDALIParam::getPortSelection(char* out, int) {
-    return writePortSelection(out, m_settings.header.extPort != 0);
-}
-
 int cDALIParam::lineChannel() const {
     return m_settings.header.extPort ? kDALIPortChannel : m_settings.channel;
 }

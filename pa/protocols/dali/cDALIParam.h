@@ -37,7 +37,6 @@ public:
 
     // A null blob restores the defaults (true); otherwise the base rule.
     bool setParam(const void* blob) override;
-    bool getPortSelection(char* out, int len) override;
     // One descriptor of 390 bytes; nameOut, when given, points at a text
     // buffer that gets "DALI2" (6 bytes). 0 without room for the descriptor.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,

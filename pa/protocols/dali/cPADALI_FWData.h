@@ -53,9 +53,6 @@ public:
     int pendingBytes() const { return m_count; }
     quint64 timeoutInterval() const { return m_interval; }
 
-    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
-    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
-
 private:
     void writeBackward();
     void write16();

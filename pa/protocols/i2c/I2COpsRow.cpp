@@ -23,9 +23,6 @@ cPAI2C_FWData* decoderOf(PAProtocolInstance* i) {
 cI2CStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cI2CStat*>(i->stat) : nullptr;
 }
-cI2CFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI2CFilter*>(i->filter) : nullptr;
-}
 
 const QStringList& recordTypeNames() {
     static const QStringList names = {"Start", "Repeat Start", "Rd", "Wr", "S", "RS", "P"};
@@ -49,8 +46,6 @@ int i2cCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kI2CColumnOrder, sizeof kI2CColumnOrder);
     return 1;
 }
-
-void i2cReleaseInstance(PAProtocolInstance*) {}
 
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPAI2C_FWData* d = decoderOf(instance);
@@ -95,11 +90,6 @@ int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kI2CDeviceConfigSize;
 }
 
-int i2cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cI2CParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     cI2CParam* param = paramOf(instance);
     if (!param)
@@ -114,74 +104,11 @@ bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return taken;
 }
 
-void* i2cGetParamData(PAProtocolInstance* instance) {
-    cI2CParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool i2cGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    cI2CParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* i2cGetStatList(PAProtocolInstance* instance, int) {
-    cI2CStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void i2cAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                      PARecordList* secondaryList) {
-    if (cPAI2C_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int i2cGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cI2CFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool i2cSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cI2CFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool i2cPrepareFilter(PAProtocolInstance*, int) {
-    return true;
-}
-
-bool i2cMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cI2CFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
 QString i2cGetRecordTypeName(PAProtocolInstance*, int type) {
     const QStringList& names = recordTypeNames();
     return type >= 0 && type < names.size() ? names.at(type) : QString();
 }
 
-int i2cGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                           void* extra) {
-    cI2CParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* i2cGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void i2cResetInstance(PAProtocolInstance* instance) {
-    if (cPAFWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cI2CStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerI2COps() {
-    PAProtocolOps row = i2cOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(i2cOpsRow());
 }

@@ -82,10 +82,6 @@ bool cI2CParam::setParam(const void* blob) {
     return cProtocolParam::setParam(blob);
 }
 
-bool cI2CParam::getPortSelection(char* out, int) {
-    return writePortSelection(out, m_settings.header.extPort != 0);
-}
-
 int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
     if (nameOut && *nameOut)
         std::memcpy(*nameOut, "I2C", 4);

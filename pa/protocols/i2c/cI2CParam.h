@@ -54,7 +54,6 @@ public:
 
     // A null blob restores the defaults (true); otherwise the base rule.
     bool setParam(const void* blob) override;
-    bool getPortSelection(char* out, int len) override;
     // nameOut, when given, points at a text buffer that receives "I2C".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;

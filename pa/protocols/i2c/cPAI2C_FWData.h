@@ -58,9 +58,6 @@ public:
     int byteCount() const { return m_byteCount; }
     void clearByteCount() { m_byteCount = 0; }
     bool tenBitRecord() const { return m_tenBitRecord; }
-    // The list that records are read back from (the filter).
-    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
-    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
 
     // Tests of the decoder on its own take the records as plain fields
     // instead of having them appended.

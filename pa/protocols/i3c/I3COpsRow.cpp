@@ -22,12 +22,6 @@ cI3CParam* paramOf(PAProtocolInstance* i) {
 cPAI3C_FWData* decoderOf(PAProtocolInstance* i) {
     return i ? static_cast<cPAI3C_FWData*>(i->decoder) : nullptr;
 }
-cI3CStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI3CStat*>(i->stat) : nullptr;
-}
-cI3CFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI3CFilter*>(i->filter) : nullptr;
-}
 
 int* newColumnOrder() {
     int* order = new int[8];
@@ -60,8 +54,6 @@ int i3cCreateInstance(PAProtocolInstance* instance, int code) {
     return 1;
 }
 
-void i3cReleaseInstance(PAProtocolInstance*) {}
-
 int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPAI3C_FWData* d = decoderOf(instance);
     if (!d || !paramOf(instance))
@@ -91,11 +83,6 @@ int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kI3CDeviceConfigSize;
 }
 
-int i3cGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cI3CParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
 bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     cI3CParam* param = paramOf(instance);
     if (!param)
@@ -116,68 +103,11 @@ bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return taken;
 }
 
-void* i3cGetParamData(PAProtocolInstance* instance) {
-    cI3CParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool i3cGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    cI3CParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* i3cGetStatList(PAProtocolInstance* instance, int) {
-    cI3CStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void i3cAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                      PARecordList* secondaryList) {
-    if (cPAI3C_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int i3cGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cI3CFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool i3cSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cI3CFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool i3cPrepareFilter(PAProtocolInstance*, int) {
-    return true;
-}
-
-bool i3cMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cI3CFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
 QString i3cGetRecordTypeName(PAProtocolInstance*, int type) {
     const int low = type & 0xFF;
     if (type & kCommandBit)
         return i3cCccName(low) + QStringLiteral("(%1)").arg(low, 2, 16, QLatin1Char('0')).toUpper();
     return i3cTypeName(low);
-}
-
-int i3cGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                           void* extra) {
-    cI3CParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* i3cGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void i3cResetInstance(PAProtocolInstance* instance) {
-    if (cPAFWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cI3CStat* s = statOf(instance))
-        s->rebuild();
 }
 
 void i3cResetWordState(cPAFWData* decoder) {
@@ -191,13 +121,5 @@ void i3cRunWordHook(cPAFWData* decoder) {
 }
 
 void registerI3COps() {
-    PAProtocolOps row = i3cOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-        row.GetRecordDetail = old->GetRecordDetail;
-        row.DescribeRawData = old->DescribeRawData;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(i3cOpsRow());
 }

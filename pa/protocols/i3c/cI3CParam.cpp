@@ -93,10 +93,6 @@ bool cI3CParam::setParam(const void* blob) {
     return cProtocolParam::setParam(blob);
 }
 
-bool cI3CParam::getPortSelection(char* out, int) {
-    return writePortSelection(out, m_settings.header.extPort != 0);
-}
-
 int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]) {
     // Only the working folder's file, never one in whatever folder is current.
     if (folder.isEmpty() || !out)

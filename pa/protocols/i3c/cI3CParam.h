@@ -55,7 +55,6 @@ public:
     // A null blob restores the defaults (the protocol code survives) and
     // is taken; otherwise the base rule.
     bool setParam(const void* blob) override;
-    bool getPortSelection(char* out, int len) override;
     // Reads up to six custom static addresses from "I3C_CustomStaticAddr.bin"
     // in the working folder; nameOut, when given, receives "I3C".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,

@@ -23,8 +23,6 @@ public:
     quint8 option205() const { return m_option205; }
     int startupMode() const { return m_startupMode; }
     // The list that records are read back from (the filter).
-    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
-    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
 
 private:
     cI3CParam* m_param;

@@ -23,9 +23,6 @@ cPAMODBUS_FWData* decoderOf(PAProtocolInstance* i) {
 cMODBUSStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cMODBUSStat*>(i->stat) : nullptr;
 }
-cMODBUSFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cMODBUSFilter*>(i->filter) : nullptr;
-}
 } // namespace
 
 int modbusCreateInstance(PAProtocolInstance* instance, int code) {
@@ -44,8 +41,6 @@ int modbusCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kMODBUSColumnOrder, sizeof kMODBUSColumnOrder);
     return 1;
 }
-
-void modbusReleaseInstance(PAProtocolInstance*) {}
 
 int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPAMODBUS_FWData* d = decoderOf(instance);
@@ -83,71 +78,8 @@ int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kMODBUSDeviceConfigSize;
 }
 
-int modbusGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cMODBUSParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
-bool modbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cMODBUSParam* param = paramOf(instance);
-    return param && param->setParam(blob);
-}
-
-void* modbusGetParamData(PAProtocolInstance* instance) {
-    cMODBUSParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool modbusGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    if (out && len > 0)
-        std::memset(out, 0, size_t(len));
-    cMODBUSParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* modbusGetStatList(PAProtocolInstance* instance, int) {
-    cMODBUSStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void modbusAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store,
-                         void* extra, PARecordList* secondaryList) {
-    if (cPAMODBUS_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int modbusGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cMODBUSFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool modbusSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cMODBUSFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool modbusPrepareFilter(PAProtocolInstance* instance, int which) {
-    cMODBUSFilter* f = filterOf(instance);
-    return !f || f->prepare(which);
-}
-
-bool modbusMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cMODBUSFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
 QString modbusRecordTypeName(PAProtocolInstance*, int type) {
     return modbusRecordTypeText(type);
-}
-
-int modbusGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                              void* extra) {
-    cMODBUSParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* modbusGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
 }
 
 QString modbusRecordDetailText(const QByteArray& data) {
@@ -164,19 +96,6 @@ bool modbusGetRecordDetail(PAProtocolInstance*, PARecordList*, int, const QByteA
     return true;
 }
 
-void modbusResetInstance(PAProtocolInstance* instance) {
-    if (cPAFWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cMODBUSStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerMODBUSOps() {
-    PAProtocolOps row = modbusOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(modbusOpsRow());
 }

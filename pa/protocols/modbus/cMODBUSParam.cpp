@@ -119,10 +119,6 @@ bool cMODBUSParam::setParam(const void* blob) {
     return true;
 }
 
-bool cMODBUSParam::getPortSelection(char* out, int) {
-    return writePortSelection(out, m_settings.header.extPort != 0);
-}
-
 bool cMODBUSParam::separateLines() const {
     const MODBUSSettingsBlob& s = m_settings;
     return s.header.extPort ? s.fourWire != 0 : s.txChannel != s.rxChannel;

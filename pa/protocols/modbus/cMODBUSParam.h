@@ -68,7 +68,6 @@ public:
     // settings error, leaving the settings as they were (settingsError()
     // says why).
     bool setParam(const void* blob) override;
-    bool getPortSelection(char* out, int len) override;
     // nameOut and extra, when given, point at text buffers: the decoder
     // names ("Modbus") and the label names ("Decode-Tx", "Decode-Rx"), the
     // second of each only when two descriptors are written. Returns the

@@ -51,9 +51,6 @@ public:
     // Both lines' pending frames, the older first.
     void flushFrames();
 
-    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
-    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
-
     quint64 characterTime() const { return m_charTime; }
     quint64 frameEndGap() const { return m_frameGap; }
     bool singleLine() const { return m_singleLine; }

@@ -18,12 +18,6 @@ cUARTParam* paramOf(PAProtocolInstance* i) {
 cPAUART_FWData* decoderOf(PAProtocolInstance* i) {
     return i ? static_cast<cPAUART_FWData*>(i->decoder) : nullptr;
 }
-cUARTStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cUARTStat*>(i->stat) : nullptr;
-}
-cUARTFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cUARTFilter*>(i->filter) : nullptr;
-}
 } // namespace
 
 int uartCreateInstance(PAProtocolInstance* instance, int code) {
@@ -41,8 +35,6 @@ int uartCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kUARTColumnOrder, sizeof kUARTColumnOrder);
     return 1;
 }
-
-void uartReleaseInstance(PAProtocolInstance*) {}
 
 int uartProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPAUART_FWData* d = decoderOf(instance);
@@ -74,86 +66,10 @@ int uartBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kUARTDeviceConfigSize;
 }
 
-int uartGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cUARTParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
-bool uartSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cUARTParam* param = paramOf(instance);
-    return param && param->setParam(blob);
-}
-
-void* uartGetParamData(PAProtocolInstance* instance) {
-    cUARTParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool uartGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    if (out && len > 0)
-        std::memset(out, 0, size_t(len));
-    cUARTParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* uartGetStatList(PAProtocolInstance* instance, int) {
-    cUARTStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void uartAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                       PARecordList* secondaryList) {
-    if (cPAUART_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int uartGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cUARTFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool uartSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cUARTFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool uartPrepareFilter(PAProtocolInstance* instance, int which) {
-    cUARTFilter* f = filterOf(instance);
-    return !f || f->prepare(which);
-}
-
-bool uartMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cUARTFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
 QString uartRecordTypeName(PAProtocolInstance*, int type) {
     return uartRecordTypeText(type);
 }
 
-int uartGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) {
-    cUARTParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* uartGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void uartResetInstance(PAProtocolInstance* instance) {
-    if (cPAFWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cUARTStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerUARTOps() {
-    PAProtocolOps row = uartOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(uartOpsRow());
 }

@@ -105,10 +105,6 @@ bool cUARTParam::setParam(const void* blob) {
     return cProtocolParam::setParam(blob);
 }
 
-bool cUARTParam::getPortSelection(char* out, int) {
-    return writePortSelection(out, m_settings.header.extPort != 0);
-}
-
 void cUARTParam::buildDescriptors(quint8* out) const {
     const UARTSettingsBlob& s = m_settings;
     const bool port = s.header.extPort != 0;

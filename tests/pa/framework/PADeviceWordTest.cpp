@@ -370,6 +370,14 @@ TEST(appendSample, PadsCutsAndKeepsTimestampsIncreasing) {
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(v), 4), QByteArray(4, '\0'));
     EXPECT_EQ(store.values->count(), 12u);
     appendSample(nullptr, 1, two, 2); // no store: nothing to do
+
+    // Nothing appended yet (last time all ones): even time 0 goes in.
+    cSampleStore fresh;
+    fresh.allocateRamLists();
+    fresh.recordWidth = 2;
+    appendSample(&fresh, 0, two, 2);
+    EXPECT_EQ(fresh.sampleCount(), 1u);
+    EXPECT_EQ(fresh.lastTimestamp, 0u);
 }
 
 TEST(cPAFWData, BeginCaptureRearms) {

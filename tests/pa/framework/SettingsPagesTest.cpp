@@ -8,6 +8,7 @@
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/widgets/cChannelWidget.h"
 #include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "pa/framework/cProtocolFilter.h"
 #include "pa/framework/cProtocolParam.h"
 
 #include <QCheckBox>
@@ -31,9 +32,22 @@
 
 namespace {
 
+struct PanelFilterBlob {
+    PAFilterHeader header;
+    qint32 condition;
+};
+class cPanelFilter : public cProtocolFilter {
+public:
+    cPanelFilter() : cProtocolFilter(nullptr, &blob) { blob = {{int(sizeof blob), 1}, 9}; }
+    bool prepare(int) override { return true; }
+    bool match(int, int) override { return true; }
+    PanelFilterBlob blob;
+};
+
+// A panel on the shared clear of the filter-panel base.
 class TestFilterPanel : public cCommonFilterDlg {
 public:
-    TestFilterPanel() {
+    explicit TestFilterPanel(cProtocolFilter* filter = nullptr) : cCommonFilterDlg(filter) {
         edit = new QLineEdit("abc", this);
         sub = new QFontComboBox(this); // a QComboBox subclass
         sub->setCurrentIndex(1);
@@ -52,7 +66,6 @@ public:
         watchWidgets(this);
     }
     void doFilterApply() override {}
-    void doFilterClear() override { clearFilterForm(&enable); }
     void doFilterUpdate2UI() override {}
     QLineEdit* edit;
     QFontComboBox* sub;
@@ -61,13 +74,13 @@ public:
     QGroupBox* group;
     QRadioButton* radio;
     QSpinBox* spin;
-    qint32 enable = 1;
 };
 
 } // namespace
 
 TEST(CommonBases, WatchAndClearByExactClass) {
-    TestFilterPanel p;
+    cPanelFilter filter;
+    TestFilterPanel p(&filter);
     EXPECT_FALSE(p.m_changed);
     p.sub->setCurrentIndex(2); // a subclass is not watched
     EXPECT_FALSE(p.m_changed);
@@ -91,7 +104,10 @@ TEST(CommonBases, WatchAndClearByExactClass) {
     p.FilterClear();
     EXPECT_FALSE(p.m_changed);
     EXPECT_TRUE(p.m_everChanged);
-    EXPECT_EQ(p.enable, 0);
+    // The filter is off; its conditions stay for the next apply.
+    EXPECT_EQ(filter.blob.header.enable, 0);
+    EXPECT_EQ(filter.blob.condition, 9);
+    EXPECT_EQ(filter.blob.header.size, int(sizeof filter.blob));
     EXPECT_EQ(p.edit->text(), "");
     EXPECT_EQ(p.sub->currentIndex(), 2);
     EXPECT_EQ(p.combo->currentIndex(), 0);

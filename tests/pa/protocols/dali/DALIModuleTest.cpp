@@ -185,7 +185,7 @@ TEST(DALIParam, DefaultsBlobAndReload) {
     PAProtocolInstance instance;
     EXPECT_EQ(1, daliCreateInstance(&instance, kDALIProtocolCode));
     quint8 blob[144];
-    ASSERT_EQ(144, daliGetParamBlob(&instance, blob, sizeof blob));
+    ASSERT_EQ(144, protocolGetParamBlob(&instance, blob, sizeof blob));
     std::map<int, std::vector<quint8>> want = {
         {0, {144, 0, 0, 0, 122, 0, 0, 0, 0, 17, 0x40, 0x06}},
         {16, {0x80, 0xF0, 0xFA, 0x02, 0, 0, 0, 0, 0xE8, 0x03, 0, 0, 1, 0, 0xFF, 0x7F}},
@@ -200,14 +200,14 @@ TEST(DALIParam, DefaultsBlobAndReload) {
     settingsOf(instance).polarity = 1;
     settingsOf(instance).channel = 9;
     quint8 changed[144];
-    daliGetParamBlob(&instance, changed, sizeof changed);
+    protocolGetParamBlob(&instance, changed, sizeof changed);
     PAProtocolInstance other;
     daliCreateInstance(&other, kDALIProtocolCode);
-    ASSERT_TRUE(daliSetParamBlob(&other, changed));
+    ASSERT_TRUE(protocolSetParamBlob(&other, changed));
     EXPECT_EQ(9, settingsOf(other).channel);
-    ASSERT_TRUE(daliSetParamBlob(&other, nullptr));
+    ASSERT_TRUE(protocolSetParamBlob(&other, nullptr));
     quint8 again[144];
-    daliGetParamBlob(&other, again, sizeof again);
+    protocolGetParamBlob(&other, again, sizeof again);
     EXPECT_EQ(0, std::memcmp(blob, again, sizeof blob));
 }
 
@@ -227,7 +227,7 @@ TEST(DALIParam, DecodeDescriptor) {
         char name[8] = {};
         char* nameSlots[2] = {name, nullptr};
         ASSERT_EQ(
-            1, daliGetLADecodeSettings(&instance, d, sizeof d, reinterpret_cast<int**>(nameSlots), nullptr));
+            1, protocolGetLADecodeSettings(&instance, d, sizeof d, reinterpret_cast<int**>(nameSlots), nullptr));
         EXPECT_STREQ("DALI2", name);
         std::vector<quint8> want(kDALIDescriptorSize, 0);
         want[0] = 1;
@@ -248,7 +248,7 @@ TEST(DALIParam, DecodeDescriptor) {
     std::memset(small, 0xEE, sizeof small);
     char name[8] = {};
     char* nameSlots[1] = {name};
-    EXPECT_EQ(0, daliGetLADecodeSettings(&instance, small, sizeof small, reinterpret_cast<int**>(nameSlots),
+    EXPECT_EQ(0, protocolGetLADecodeSettings(&instance, small, sizeof small, reinterpret_cast<int**>(nameSlots),
                                          nullptr));
     EXPECT_STREQ("DALI2", name);
     for (quint8 b : small)
@@ -323,7 +323,7 @@ TEST(DALIStat, ChildrenPerCategoryWithRecordNumbers) {
     };
     EXPECT_EQ(want, tree(instance));
     // A new capture starts from the empty categories.
-    daliResetInstance(&instance);
+    protocolResetInstance(&instance);
     EXPECT_EQ(
         (std::vector<std::string>{"Short address id=1 n=0", "Group address id=4 n=0", "Broadcast id=7 n=0",
                                   "Special command id=9 n=0", "Response id=11 n=0", "Error id=12 n=0"}),
@@ -414,29 +414,29 @@ TEST(DALIFilter, BlobRoundTripAndMatchByRecordNumber) {
     quint8 blob[1480];
     filter->blob().header.enable = 1;
     filter->blob().hideBroadcast = 1;
-    ASSERT_EQ(1480, daliGetFilterBlob(&instance, blob, sizeof blob, 0));
-    EXPECT_EQ(0, daliGetFilterBlob(&instance, blob, 1479, 0));
-    ASSERT_TRUE(daliSetFilterBlob(&instance, nullptr, 0));
+    ASSERT_EQ(1480, protocolGetFilterBlob(&instance, blob, sizeof blob, 0));
+    EXPECT_EQ(0, protocolGetFilterBlob(&instance, blob, 1479, 0));
+    ASSERT_TRUE(protocolSetFilterBlob(&instance, nullptr, 0));
     EXPECT_EQ(0, filter->blob().header.enable);
-    ASSERT_TRUE(daliSetFilterBlob(&instance, blob, 0));
+    ASSERT_TRUE(protocolSetFilterBlob(&instance, blob, 0));
     EXPECT_EQ(1, filter->blob().hideBroadcast);
     quint8 wrongSize[1480];
     std::memcpy(wrongSize, blob, sizeof blob);
     wrongSize[0] = 0x10;
-    EXPECT_FALSE(daliSetFilterBlob(&instance, wrongSize, 0));
-    EXPECT_TRUE(daliPrepareFilter(&instance, 0));
+    EXPECT_FALSE(protocolSetFilterBlob(&instance, wrongSize, 0));
+    EXPECT_TRUE(protocolPrepareFilter(&instance, 0));
 
     // MatchRecord reads the record of that number from the decoder's list.
     vQListRAM<PAReportRecord> list;
-    daliAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words words = {T(10), B(0x0B), B(0x05, true), T(10), B(0xFE), B(0x00, true)};
     daliProcessData(&instance, words.data(), int(words.size() * 4), 3);
     ASSERT_EQ(2u, list.size());
-    EXPECT_TRUE(daliMatchRecord(&instance, 0, 0));
-    EXPECT_FALSE(daliMatchRecord(&instance, 1, 0));
-    EXPECT_TRUE(daliMatchRecord(&instance, 2, 0));
-    EXPECT_TRUE(daliMatchRecord(&instance, -1, 0));
-    daliAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(protocolMatchRecord(&instance, 0, 0));
+    EXPECT_FALSE(protocolMatchRecord(&instance, 1, 0));
+    EXPECT_TRUE(protocolMatchRecord(&instance, 2, 0));
+    EXPECT_TRUE(protocolMatchRecord(&instance, -1, 0));
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(DALIRow, RegisteredRowAndInstanceParts) {

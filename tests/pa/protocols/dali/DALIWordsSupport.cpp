@@ -34,8 +34,8 @@ DALISettingsBlob& settingsOf(PAProtocolInstance& instance) {
 
 std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words, int chunkWords) {
     vQListRAM<PAReportRecord> list;
-    daliResetInstance(&instance);
-    daliAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     int phase = 3;
     for (size_t at = 0; at < words.size(); at += size_t(chunkWords)) {
         const size_t k = std::min(size_t(chunkWords), words.size() - at);
@@ -48,7 +48,7 @@ std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words
     std::vector<std::string> out;
     for (quint64 i = 0; i < list.size(); ++i)
         out.push_back(describeRecord(*list.at(i)));
-    daliAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
     return out;
 }
 

@@ -227,7 +227,7 @@ TEST(I2CDecoder, RecordsInTheMainList) {
     PAProtocolInstance instance;
     createI2C(instance);
     vQListRAM<PAReportRecord> list;
-    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words w = {T(2), S(), B(0x50), B(0x01), B(0x41, true), T(7), Lost(), P(), T(3), S(), B(0x51), P()};
     EXPECT_EQ(1, i2cProcessData(&instance, w.data(), int(w.size() * 4), 3));
     EXPECT_EQ(0, i2cProcessData(&instance, nullptr, 0, 0)); // nothing to read
@@ -261,7 +261,7 @@ TEST(I2CDecoder, AddressStatistics) {
     PAProtocolInstance instance;
     createI2C(instance);
     vQListRAM<PAReportRecord> list;
-    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     // Write of two data bytes to 0x28, the last not acknowledged; a second
     // transfer to the same address; a 10-bit write and the read after it.
     const Words w = {S(), B(0x50), B(0x01), B(0x41, true), P(),  S(),     B(0x51), B(0x99),
@@ -310,7 +310,7 @@ TEST(I2CDecoder, AddressStatistics) {
     EXPECT_EQ(1, d10[7].count);
 
     // A reset leaves the root alone.
-    i2cResetInstance(&instance);
+    protocolResetInstance(&instance);
     EXPECT_EQ(1, static_cast<cI2CStat*>(instance.stat)->currentTree()->size());
 }
 

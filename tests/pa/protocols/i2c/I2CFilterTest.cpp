@@ -181,30 +181,30 @@ TEST(I2CFilter, BlobAndRecordsFromTheDecoder) {
     blob.address7On = 1;
     blob.address7 = 0x28;
     blob.dataCount = 1000; // out of range in a stored blob: no pattern
-    EXPECT_TRUE(i2cSetFilterBlob(&instance, &blob, 0));
+    EXPECT_TRUE(protocolSetFilterBlob(&instance, &blob, 0));
     quint8 out[200] = {};
-    EXPECT_EQ(0, i2cGetFilterBlob(&instance, out, 123, 0));
-    ASSERT_EQ(124, i2cGetFilterBlob(&instance, out, sizeof out, 0));
+    EXPECT_EQ(0, protocolGetFilterBlob(&instance, out, 123, 0));
+    ASSERT_EQ(124, protocolGetFilterBlob(&instance, out, sizeof out, 0));
     EXPECT_EQ(0x28, out[40]);
     EXPECT_EQ(0, out[120]);
 
     vQListRAM<PAReportRecord> list;
-    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words w = {S(), B(0x50), P(), S(), B(0x52), P()};
     i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
     ASSERT_EQ(3u, list.size());
-    EXPECT_TRUE(i2cPrepareFilter(&instance, 0));
-    EXPECT_TRUE(i2cMatchRecord(&instance, 0, 0));  // legend
-    EXPECT_FALSE(i2cMatchRecord(&instance, 1, 0)); // 28
-    EXPECT_TRUE(i2cMatchRecord(&instance, 2, 0));  // 29
-    EXPECT_TRUE(i2cMatchRecord(&instance, 3, 0));  // past the end
-    EXPECT_TRUE(i2cMatchRecord(&instance, -1, 0));
+    EXPECT_TRUE(protocolPrepareFilter(&instance, 0));
+    EXPECT_TRUE(protocolMatchRecord(&instance, 0, 0));  // legend
+    EXPECT_FALSE(protocolMatchRecord(&instance, 1, 0)); // 28
+    EXPECT_TRUE(protocolMatchRecord(&instance, 2, 0));  // 29
+    EXPECT_TRUE(protocolMatchRecord(&instance, 3, 0));  // past the end
+    EXPECT_TRUE(protocolMatchRecord(&instance, -1, 0));
 
     // A null blob clears the filter; a blob of another size is refused.
-    EXPECT_TRUE(i2cSetFilterBlob(&instance, nullptr, 0));
-    EXPECT_TRUE(i2cMatchRecord(&instance, 1, 0));
+    EXPECT_TRUE(protocolSetFilterBlob(&instance, nullptr, 0));
+    EXPECT_TRUE(protocolMatchRecord(&instance, 1, 0));
     blob.header.size = 100;
-    EXPECT_FALSE(i2cSetFilterBlob(&instance, &blob, 0));
+    EXPECT_FALSE(protocolSetFilterBlob(&instance, &blob, 0));
 }
 
 // The address as the display text parsed back: a "*" anywhere drops the last
@@ -244,7 +244,7 @@ TEST(I2CFilter, ListedRecordsJudgedAsTheRowTestJudgesThem) {
     PAProtocolInstance instance;
     createI2C(instance);
     vQListRAM<PAReportRecord> list;
-    i2cAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     Words w;
     for (int t = 0; t < 24; ++t) {
         w.push_back(S());
@@ -283,7 +283,7 @@ TEST(I2CFilter, ListedRecordsJudgedAsTheRowTestJudgesThem) {
         settings[k](filter->blob());
         int hidden = 0;
         for (quint64 i = 0; i < list.size(); ++i) {
-            const bool keep = i2cMatchRecord(&instance, int(i), 0);
+            const bool keep = protocolMatchRecord(&instance, int(i), 0);
             hidden += !keep;
             ASSERT_EQ(keep, filter->matchListed(*list.at(i), 0)) << i;
         }

@@ -51,7 +51,7 @@ TEST(I2CModule, NewSettingsBlob) {
     PAProtocolInstance instance;
     createI2C(instance);
     quint8 b[256] = {};
-    ASSERT_EQ(176, i2cGetParamBlob(&instance, b, sizeof b));
+    ASSERT_EQ(176, protocolGetParamBlob(&instance, b, sizeof b));
     auto i32 = [&](int at) { return qFromLittleEndian<qint32>(b + at); };
     auto u16 = [&](int at) { return qFromLittleEndian<quint16>(b + at); };
     EXPECT_EQ(176, i32(0));
@@ -77,7 +77,7 @@ TEST(I2CModule, NewSettingsBlob) {
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(kI2CColumnOrder[k], instance.mainColumnOrder[k]);
     char port[2] = {9, 9};
-    EXPECT_TRUE(i2cGetPortSelection(&instance, port, 2));
+    EXPECT_TRUE(protocolGetPortSelection(&instance, port, 2));
     EXPECT_EQ(1, port[0]);
     EXPECT_EQ(0, port[1]);
 }
@@ -181,10 +181,10 @@ TEST(I2CModule, LADecodeDescriptor) {
     int* namePtr = reinterpret_cast<int*>(name);
     quint8 d[400];
     std::memset(d, 0xEE, sizeof d);
-    EXPECT_EQ(0, i2cGetLADecodeSettings(&instance, d, 389, &namePtr, nullptr));
+    EXPECT_EQ(0, protocolGetLADecodeSettings(&instance, d, 389, &namePtr, nullptr));
     EXPECT_STREQ("I2C", name); // written even when the buffer is too small
     EXPECT_EQ(0xEE, d[0]);
-    EXPECT_EQ(0, i2cGetLADecodeSettings(&instance, nullptr, 390, nullptr, nullptr));
+    EXPECT_EQ(0, protocolGetLADecodeSettings(&instance, nullptr, 390, nullptr, nullptr));
 
     struct Row {
         int mode;
@@ -201,7 +201,7 @@ TEST(I2CModule, LADecodeDescriptor) {
         settings(instance).header.extPort = r.port;
         settings(instance).sclChannel = 3;
         settings(instance).sdaChannel = 4;
-        EXPECT_EQ(1, i2cGetLADecodeSettings(&instance, d, 390, nullptr, nullptr));
+        EXPECT_EQ(1, protocolGetLADecodeSettings(&instance, d, 390, nullptr, nullptr));
         EXPECT_EQ(0xEE, d[390]);
         uchar e[390] = {};
         e[0] = 1;

@@ -98,7 +98,7 @@ std::string describeRecord(const PAReportRecord& r) {
 void createI2C(PAProtocolInstance& instance, int addressMode) {
     instance.freeParts();
     i2cCreateInstance(&instance, 100);
-    i2cResetInstance(&instance);
+    protocolResetInstance(&instance);
     static_cast<cI2CParam*>(instance.param)->blob().addressMode = addressMode;
 }
 

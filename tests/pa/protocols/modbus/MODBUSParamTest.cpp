@@ -285,7 +285,7 @@ TEST(MODBUSRow, ColumnsTypesAndInstance) {
     EXPECT_EQ(754, modbusBuildDeviceConfig(&instance, &setup));
     delete[] static_cast<quint8*>(setup);
     char port[4] = {9, 9, 9, 9};
-    EXPECT_TRUE(modbusGetPortSelection(&instance, port, 4));
+    EXPECT_TRUE(protocolGetPortSelection(&instance, port, 4));
     EXPECT_EQ(0, port[0]);
 }
 

@@ -111,8 +111,8 @@ TEST(MODBUSFilter, HidesFramesWithTheirContinuations) {
     const Words words = frame(0, {0x01, 0x03}) + frame(0, rtu({0x02, 0x10, 0x07, 0x08})) +
                         frame(0, rtu({0x01, 0x05, 0x09, 0x0A})) + frame(0, {0x21, 0x01});
     vQListRAM<PAReportRecord> list;
-    modbusResetInstance(&instance);
-    modbusAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     modbusProcessData(&instance, words.data(), int(words.size() * 4), 3);
     modbusProcessData(&instance, nullptr, 0, 0);
     ASSERT_EQ(6u, list.size());
@@ -136,11 +136,11 @@ TEST(MODBUSFilter, HidesFramesWithTheirContinuations) {
             blob.addresses[i] = c.addresses[i];
         for (size_t i = 0; i < c.functions.size(); ++i)
             blob.functions[i] = c.functions[i];
-        ASSERT_TRUE(modbusSetFilterBlob(&instance, &blob, 0));
-        ASSERT_TRUE(modbusPrepareFilter(&instance, 0));
+        ASSERT_TRUE(protocolSetFilterBlob(&instance, &blob, 0));
+        ASSERT_TRUE(protocolPrepareFilter(&instance, 0));
         std::vector<bool> kept;
         for (int i = 0; i < 6; ++i)
-            kept.push_back(modbusMatchRecord(&instance, i, 0));
+            kept.push_back(protocolMatchRecord(&instance, i, 0));
         EXPECT_EQ(c.kept, kept);
     }
     // Disabled: everything kept.
@@ -149,8 +149,8 @@ TEST(MODBUSFilter, HidesFramesWithTheirContinuations) {
     filter->blob().addresses[0] = 1;
     filter->prepare(0);
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(modbusMatchRecord(&instance, i, 0));
-    modbusAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(protocolMatchRecord(&instance, i, 0));
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(MODBUSFilter, MatchTextsBlobsAndAsciiCells) {
@@ -177,7 +177,7 @@ TEST(MODBUSFilter, MatchTextsBlobsAndAsciiCells) {
     // ASCII address cells "01 (30h 31h)" lose their blanks before the test.
     settingsOf(instance).frameMode = 2;
     vQListRAM<PAReportRecord> list;
-    modbusAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words words = frame(0, asciiFrame({0x01, 0x03})) + frame(0, asciiFrame({0x11, 0x03}));
     modbusProcessData(&instance, words.data(), int(words.size() * 4), 3);
     modbusProcessData(&instance, nullptr, 0, 0);
@@ -188,9 +188,9 @@ TEST(MODBUSFilter, MatchTextsBlobsAndAsciiCells) {
     filter->prepare(0);
     // "01(30h31h)" holds no "11"; "11(31h31h)" does. The codes are part of
     // the text: address 31h would match both.
-    EXPECT_TRUE(modbusMatchRecord(&instance, 0, 0));
-    EXPECT_FALSE(modbusMatchRecord(&instance, 1, 0));
-    modbusAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(protocolMatchRecord(&instance, 0, 0));
+    EXPECT_FALSE(protocolMatchRecord(&instance, 1, 0));
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace

@@ -72,8 +72,8 @@ MODBUSSettingsBlob& settingsOf(PAProtocolInstance& instance) {
 std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words, int chunkWords,
                                 std::vector<PAReportRecord>* records) {
     vQListRAM<PAReportRecord> list;
-    modbusResetInstance(&instance);
-    modbusAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     int phase = 3;
     for (size_t at = 0; at < words.size(); at += size_t(chunkWords)) {
         const size_t k = std::min(size_t(chunkWords), words.size() - at);
@@ -89,7 +89,7 @@ std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words
         if (records)
             records->push_back(*list.at(i));
     }
-    modbusAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
     return out;
 }
 

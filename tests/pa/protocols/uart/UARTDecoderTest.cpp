@@ -307,11 +307,11 @@ TEST(UARTStatistics, ResetTreeIsRebuiltBeforeCounting) {
     setLineWrap(settingsOf(instance), {1});
     decode(instance, chars(0, "A"));
     instance.statResetFlag = 1;
-    ASSERT_TRUE(uartGetStatList(&instance, 0)->isEmpty());
+    ASSERT_TRUE(protocolGetStatList(&instance, 0)->isEmpty());
     // Counting goes on in a capture that did not reset the instance.
     auto* d = static_cast<cPAUART_FWData*>(instance.decoder);
     vQListRAM<PAReportRecord> list;
-    uartAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words w = chars(0, "B");
     uartProcessData(&instance, w.data(), int(w.size() * 4), 2);
     auto* stat = static_cast<cUARTStat*>(instance.stat);

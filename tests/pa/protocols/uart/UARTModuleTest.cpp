@@ -33,7 +33,7 @@ std::vector<quint8> deviceConfig(PAProtocolInstance& i) {
 
 std::vector<quint8> blobBytes(PAProtocolInstance& i) {
     std::vector<quint8> b(256, 0xEE);
-    b.resize(size_t(uartGetParamBlob(&i, b.data(), int(b.size()))));
+    b.resize(size_t(protocolGetParamBlob(&i, b.data(), int(b.size()))));
     return b;
 }
 
@@ -76,7 +76,7 @@ TEST(UARTModule, RowLayoutAndTypeNames) {
 
     // Filter blob: 44 bytes, reset.
     quint8 f[64];
-    ASSERT_EQ(44, uartGetFilterBlob(&instance, f, sizeof f, 0));
+    ASSERT_EQ(44, protocolGetFilterBlob(&instance, f, sizeof f, 0));
     EXPECT_EQ(44, qFromLittleEndian<qint32>(f));
     EXPECT_TRUE(std::all_of(f + 4, f + 44, [](quint8 b) { return b == 0; }));
     EXPECT_TRUE(instance.matchRecord(1, 0));
@@ -117,10 +117,10 @@ TEST(UARTModule, FreshAndDefaultBlob) {
     // Changed, then reset by a null blob: the same bytes, the code kept.
     settingsOf(instance).baudRate = 115200;
     settingsOf(instance).header.extPort = 1;
-    EXPECT_TRUE(uartSetParamBlob(&instance, nullptr));
+    EXPECT_TRUE(protocolSetParamBlob(&instance, nullptr));
     EXPECT_EQ(b, blobBytes(instance));
     char port[4] = {9, 9, 9, 9};
-    EXPECT_TRUE(uartGetPortSelection(&instance, port, 4));
+    EXPECT_TRUE(protocolGetPortSelection(&instance, port, 4));
     EXPECT_EQ(0, std::memcmp(port, "\0\0\0\0", 4));
 }
 
@@ -136,7 +136,7 @@ TEST(UARTModule, StoredBlobs) {
     stored.header.sampleRate = 2000000;
     stored.txChannel = 3;
     s.baudRate = 19200;
-    ASSERT_TRUE(uartSetParamBlob(&instance, &stored));
+    ASSERT_TRUE(protocolSetParamBlob(&instance, &stored));
     EXPECT_EQ(0, std::memcmp(&s, &stored, sizeof s));
 
     // A blob from before the line-wrap fields (180 bytes): the fields it has
@@ -145,7 +145,7 @@ TEST(UARTModule, StoredBlobs) {
                             reinterpret_cast<const quint8*>(&stored) + 180);
     qToLittleEndian<qint32>(180, old.data());
     qToLittleEndian<qint32>(77, old.data() + 164);
-    ASSERT_TRUE(uartSetParamBlob(&instance, old.data()));
+    ASSERT_TRUE(protocolSetParamBlob(&instance, old.data()));
     EXPECT_EQ(184, s.header.size);
     EXPECT_EQ(115200, s.baudRate);
     EXPECT_EQ(3, s.txChannel);
@@ -158,7 +158,7 @@ TEST(UARTModule, StoredBlobs) {
     std::vector<quint8> big(200, 0);
     std::memcpy(big.data(), &stored, sizeof stored);
     qToLittleEndian<qint32>(200, big.data());
-    EXPECT_FALSE(uartSetParamBlob(&instance, big.data()));
+    EXPECT_FALSE(protocolSetParamBlob(&instance, big.data()));
     EXPECT_EQ(115200, s.header.dataRate);
     EXPECT_EQ(2000000u, s.header.sampleRate); // 1152000 Hz raised to the next rate
 
@@ -167,11 +167,11 @@ TEST(UARTModule, StoredBlobs) {
     // 0 later.
     stored.baudRate = 0;
     stored.header.sampleRate = 0;
-    ASSERT_TRUE(uartSetParamBlob(&instance, &stored));
+    ASSERT_TRUE(protocolSetParamBlob(&instance, &stored));
     EXPECT_EQ(0, s.baudRate);
     EXPECT_EQ(2000000u, s.header.sampleRate);
     s.header.sampleRate = 1000000;
-    ASSERT_TRUE(uartSetParamBlob(&instance, &stored));
+    ASSERT_TRUE(protocolSetParamBlob(&instance, &stored));
     EXPECT_EQ(1000000u, s.header.sampleRate);
     EXPECT_EQ(kUARTDeviceConfigSize, int(deviceConfig(instance).size()));
 }
@@ -212,7 +212,7 @@ TEST(UARTModule, SetupAndDescriptorBytes) {
             std::vector<quint8> out(8192, 0xEE);
             const int expected = len >= 780 ? 2 : len >= 390 ? 1 : 0;
             EXPECT_EQ(expected,
-                      uartGetLADecodeSettings(&instance, len ? out.data() : nullptr, len, nullptr, nullptr));
+                      protocolGetLADecodeSettings(&instance, len ? out.data() : nullptr, len, nullptr, nullptr));
             const size_t copied = size_t(expected) * kUARTDescriptorSize;
             EXPECT_TRUE(std::equal(both.begin(), both.begin() + long(copied), out.begin()));
             EXPECT_TRUE(
@@ -244,7 +244,7 @@ TEST(UARTModule, NameSlots) {
     char* decoders[2] = {d0, d1};
     char* labels[2] = {nullptr, l1};
     // Filled whatever the buffer: here none is given.
-    EXPECT_EQ(0, uartGetLADecodeSettings(&instance, nullptr, 0, reinterpret_cast<int**>(decoders), labels));
+    EXPECT_EQ(0, protocolGetLADecodeSettings(&instance, nullptr, 0, reinterpret_cast<int**>(decoders), labels));
     EXPECT_STREQ("UART(RS232)", d0);
     EXPECT_EQ('x', d0[12]); // 12 bytes with the zero
     EXPECT_STREQ("UART(RS232)", d1);

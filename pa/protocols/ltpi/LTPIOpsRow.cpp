@@ -1,0 +1,90 @@
+#include "pa/protocols/ltpi/LTPIOpsRow.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/ltpi/LTPINames.h"
+#include "pa/protocols/ltpi/cLTPIFilter.h"
+#include "pa/protocols/ltpi/cLTPIParam.h"
+#include "pa/protocols/ltpi/cLTPIStat.h"
+#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+namespace {
+cLTPIParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cLTPIParam*>(i->param) : nullptr;
+}
+cPALTPI_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPALTPI_FWData*>(i->decoder) : nullptr;
+}
+int* newOrder(const int (&order)[7]) {
+    int* copy = new int[7];
+    std::memcpy(copy, order, sizeof order);
+    return copy;
+}
+} // namespace
+
+int ltpiCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(ltpiMainColumnTable());
+    setReportColumns(instance->mainColumns, 0);
+    auto* decoder = new cPALTPI_FWData(instance, instance->mainColumns->count());
+    instance->decoder = decoder;
+    auto* param = new cLTPIParam;
+    instance->param = param;
+    instance->stat = new cLTPIStat(instance);
+    instance->filter = new cLTPIFilter(instance, decoder);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = newOrder(kLTPIMainColumnOrder);
+    instance->secondaryColumnOrder = newOrder(kLTPISecondaryColumnOrder);
+    instance->secondaryColumns = new PAReportColumns(ltpiSecondaryColumnTable());
+    setReportColumns(instance->secondaryColumns, 1);
+    instance->stat2 = new cLTPIStat(instance);
+    auto* second = new cLTPIFilter(instance, decoder);
+    // Reset like the first; its blob names report 0 until its next reset.
+    second->setReport(1);
+    instance->filter2 = second;
+    return 2;
+}
+
+int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPALTPI_FWData* d = decoderOf(instance);
+    cLTPIParam* param = paramOf(instance);
+    if (!d || !param || !instance->stat)
+        return 0;
+    if (phase == 3)
+        ltpiBeginCapture(d, bytes, param->blob().header.laMode != 0);
+    d->resetWordState();
+    if (!d->setInput(words, bytes))
+        return d->dataLostCount();
+    // The statistics change only under their mutex; one lock per chunk.
+    QMutexLocker lock(instance->stat->mutex());
+    for (;;) {
+        const int r = d->nextWord();
+        if (r == cPAFWData::kProtocolWord)
+            d->processWord();
+        else if (r == cPAFWData::kNoWord)
+            break;
+    }
+    return d->dataLostCount();
+}
+
+int ltpiBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cLTPIParam* param = paramOf(instance);
+    return param && out ? param->buildDeviceConfig(out) : 0;
+}
+
+QString ltpiGetRecordTypeName(PAProtocolInstance*, int code) {
+    return ltpiCodeText(code);
+}
+
+QString ltpiDescribeRawDataOp(PAProtocolInstance*, const QByteArray* raw) {
+    return ltpiDescribeRawData(raw);
+}
+
+void registerLTPIOps() {
+    paRegisterModuleOps(ltpiOpsRow());
+}

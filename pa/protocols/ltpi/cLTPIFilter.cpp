@@ -1,0 +1,82 @@
+#include "pa/protocols/ltpi/cLTPIFilter.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/ltpi/LTPINames.h"
+#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+namespace {
+// A frame record's "Data(h)" cell: 3, key (4), form, then the 16 frame bytes.
+constexpr int kRawFrameMin = 22;
+constexpr int kRawFrameOffset = 6;
+} // namespace
+
+cLTPIFilter::cLTPIFilter(PAProtocolInstance* instance, cPALTPI_FWData* decoder)
+    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
+    std::memset(&m_filter, 0, sizeof m_filter);
+    setFilter(nullptr, 0);
+}
+
+bool cLTPIFilter::setFilter(const void* blob, int which) {
+    if (blob)
+        return cProtocolFilter::setFilter(blob, which);
+    resetBlob(int(sizeof m_filter));
+    m_filter.report = m_report;
+    m_filter.active = 0;
+    m_filter.showChecked = 1;
+    m_filter.frameTypes = 0xFFFFFFFFu;
+    m_filter.direction = 0;
+    m_filter.channels = 0xFFFFFFFFu;
+    return true;
+}
+
+vQListBase<PAReportRecord>* cLTPIFilter::reportList() const {
+    if (!m_decoder)
+        return nullptr;
+    return m_report == 1 ? m_decoder->secondaryRecordList() : m_decoder->recordList();
+}
+
+bool cLTPIFilter::match(int recordIndex, int) {
+    if (!isEnabled())
+        return true;
+    vQListBase<PAReportRecord>* list = reportList();
+    if (!list || recordIndex < 0)
+        return true;
+    QMutexLocker locker(m_report == 1 ? m_decoder->secondaryRecordLock() : m_decoder->recordLock());
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchRecord(*record);
+}
+
+bool cLTPIFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    return list && list == reportList();
+}
+
+bool cLTPIFilter::matchListed(const PAReportRecord& record, int) const {
+    return !isEnabled() || matchRecord(record);
+}
+
+bool cLTPIFilter::matchRecord(const PAReportRecord& record) const {
+    const LTPIFilterBlob& f = m_filter;
+    if (!f.header.enable)
+        return true;
+    const bool show = f.showChecked != 0;
+    if (m_report == 1) {
+        const int code = record.cells.toInt(kLTPISecondaryCellChannel);
+        if (code < kLtpiCodeChannelFirst || code > kLtpiCodeChannelLast)
+            return true;
+        return (f.channels >> (code - kLtpiCodeChannelFirst)) & 1u ? show : !show;
+    }
+    const int lane = record.cells.toInt(kLTPIMainCellDir);
+    if ((f.direction == 1 && lane != 0) || (f.direction == 2 && lane != 1))
+        return false;
+    int kind = kLtpiKindOther;
+    const uchar* data = nullptr;
+    int n = 0;
+    if (record.cells.bytesView(kLTPIMainCellData, &data, &n) && n >= kRawFrameMin && data[0] == 3)
+        kind = ltpiFrameKindOf(data[kRawFrameOffset], data[kRawFrameOffset + 1]);
+    return (f.frameTypes >> kind) & 1u ? show : !show;
+}

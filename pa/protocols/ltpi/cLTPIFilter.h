@@ -1,0 +1,60 @@
+#pragma once
+// The record filter of one LTPI report: frame kinds and direction in the
+// main report, tunnel channels in the secondary one; checked items are
+// shown only or hidden.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+
+class cPALTPI_FWData;
+class PAReportRecord;
+
+struct LTPIFilterBlob {
+    PAFilterHeader header; // size 60, enable
+    quint8 reserved8[32];
+    qint32 report;      // 40: written when the blob is reset
+    quint8 active;      // 44: copy of the enable byte (panel)
+    quint8 showChecked; // 45: 1 show only checked, 0 hide checked
+    quint8 reserved46[2];
+    quint32 frameTypes; // 48: main report, bit k = frame kind k
+    qint32 direction;   // 52: main report, 0 both, 1 Tx, 2 Rx
+    quint32 channels;   // 56: secondary report, bit c = tunnel channel c
+};
+static_assert(sizeof(LTPIFilterBlob) == 60, "the LTPI filter blob is 60 bytes");
+static_assert(offsetof(LTPIFilterBlob, report) == 40 && offsetof(LTPIFilterBlob, active) == 44 &&
+                  offsetof(LTPIFilterBlob, showChecked) == 45 && offsetof(LTPIFilterBlob, frameTypes) == 48 &&
+                  offsetof(LTPIFilterBlob, direction) == 52 && offsetof(LTPIFilterBlob, channels) == 56,
+              "LTPI filter blob layout");
+
+// Cells the filter reads (cell i is column i + 1).
+constexpr int kLTPIMainCellDir = 0;
+constexpr int kLTPIMainCellData = 3;
+constexpr int kLTPISecondaryCellChannel = 0;
+
+class cLTPIFilter : public cProtocolFilter {
+public:
+    // The blob starts with its defaults for the main report.
+    cLTPIFilter(PAProtocolInstance* instance, cPALTPI_FWData* decoder);
+
+    // Null resets the blob to the defaults of this filter's report (true);
+    // otherwise only a blob of 60 bytes is taken.
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int) override { return true; }
+    // The filter knows its report; which is not read.
+    bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListed(const PAReportRecord& record, int which) const override;
+    // The test on one record of this filter's report: true keeps it.
+    bool matchRecord(const PAReportRecord& record) const;
+
+    int report() const { return m_report; }
+    void setReport(int report) { m_report = report; }
+    LTPIFilterBlob& blob() { return m_filter; }
+
+private:
+    vQListBase<PAReportRecord>* reportList() const;
+
+    cPALTPI_FWData* m_decoder;
+    int m_report = 0;
+    LTPIFilterBlob m_filter;
+};

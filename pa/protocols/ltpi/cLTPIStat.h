@@ -1,0 +1,14 @@
+#pragma once
+// Statistics of one LTPI report. The tree starts empty after every reset;
+// the decoder adds its items while it counts records.
+#include "pa/framework/cProtocolStat.h"
+
+class cLTPIStat : public cProtocolStat {
+public:
+    explicit cLTPIStat(PAProtocolInstance* instance);
+    ~cLTPIStat() override;
+
+    // Empties the tree.
+    void rebuild() override;
+    void finishCapture() override {}
+};
