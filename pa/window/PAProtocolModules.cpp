@@ -1,5 +1,6 @@
 #include "pa/window/PAProtocolModules.h"
 
+#include "pa/protocols/can/widgets/CANWidgetsRow.h"
 #include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
@@ -16,5 +17,6 @@ void paRegisterProtocolModules() {
         registerUARTOps();
         registerMODBUSOps();
         registerDALIOps();
+        registerCANWidgets();
     });
 }
