@@ -3,6 +3,7 @@
 #include "pa/protocols/can/widgets/CANWidgetsRow.h"
 #include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
@@ -18,5 +19,6 @@ void paRegisterProtocolModules() {
         registerMODBUSOps();
         registerDALIOps();
         registerCANWidgets();
+        registerLINOps();
     });
 }
