@@ -1,8 +1,10 @@
 #include "pa/window/PAProtocolModules.h"
 
+#include "pa/protocols/can/widgets/CANWidgetsRow.h"
 #include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
+#include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
@@ -18,5 +20,7 @@ void paRegisterProtocolModules() {
         registerMODBUSOps();
         registerDALIOps();
         registerLTPIOps();
+        registerCANWidgets();
+        registerLINOps();
     });
 }

@@ -7,6 +7,7 @@ extern const PaWordGenerator kPaUARTWordGenerator; // PaUARTWords.cpp
 extern const PaWordGenerator kPaCANWordGenerator;  // PaCANWords.cpp
 extern const PaWordGenerator kPaModbusWordGenerator; // PaModbusWords.cpp
 extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
+extern const PaWordGenerator kPaLINWordGenerator; // PaLINWords.cpp
 
 namespace {
 
@@ -22,6 +23,7 @@ const Entry kGenerators[] = {
     {104, &kPaCANWordGenerator},
     {117, &kPaModbusWordGenerator},
     {122, &kPaDALIWordGenerator},
+    {110, &kPaLINWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -34,6 +34,10 @@ cCANStat::~cCANStat() {
 
 void cCANStat::rebuild() {
     QMutexLocker lock(&m_mutex);
+    buildRoot();
+}
+
+void cCANStat::buildRoot() {
     freeStatItemList(&m_current);
     PTC_STAT root = makeItem(0, "CAN Bus", 0, -1, -1);
     root.id = 1;
@@ -84,6 +88,10 @@ int cCANStat::countIdentifier(int subIndex, int identifier, bool dataFrame) {
 void cCANStat::countFrame(int kind, int identifier) {
     if (kind < 0 || kind > 5)
         return;
+    // The window may have emptied the tree (a statistics reset): the root
+    // comes back before anything is counted into it.
+    if (Q_UNLIKELY(m_current.isEmpty()))
+        buildRoot();
     const bool dataFrame = kind <= 1;
     int index = findKey(kind);
     if (index < 0) {
@@ -135,6 +143,8 @@ void cCANStat::countFrame(int kind, int identifier) {
 }
 
 void cCANStat::countDataBytes(int identifier, int kind, int n) {
+    if (m_byteSub >= m_current.size() || m_byteGroup >= m_current.size())
+        m_byteSub = -1; // the tree was emptied under the cached places
     if (kind != m_byteKind || identifier != m_byteId || m_byteSub < 0 || m_byteIdItem < 0) {
         const int sub = findKey(kind);
         if (sub < 0)
@@ -156,6 +166,8 @@ void cCANStat::countDataBytes(int identifier, int kind, int n) {
 void cCANStat::countError(int code) {
     if (code < 0 || code > 7)
         return;
+    if (Q_UNLIKELY(m_current.isEmpty()))
+        buildRoot();
     int group = findKey(kErrorState);
     if (group < 0) {
         appendGroup(kErrorState, "Error State", 7, -1);

@@ -34,6 +34,8 @@ public:
     void countError(int code);
 
 private:
+    // The tree back to its root alone; callers hold mutex().
+    void buildRoot();
     int findKey(int key) const;
     // The identifier item under the sub-item at index, made when missing;
     // returns its position in the child list.

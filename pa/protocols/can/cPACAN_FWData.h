@@ -67,6 +67,10 @@ public:
     // frame, else DLC & 15.
     static int frameLength(quint8 dlc, bool fd);
 
+    // The list records go to and its lock (null while none is set).
+    vQListBase<PAReportRecord>* recordList() const { return m_appendMain ? m_appendMain : m_outMain; }
+    QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
+
     int byteCount() const { return m_count; }
     bool inFrame() const { return m_inFrame; }
 

@@ -1,0 +1,93 @@
+#include "pa/protocols/can/cCANFilter.h"
+
+#include "foundation/vQListBase.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/can/cPACAN_FWData.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Longer than any frame's data (64 bytes), so a bounded range hides what the
+// stored one would.
+constexpr int kLengthBound = 255;
+
+// A range as stored may come from a file: put it in order first.
+bool inRange(qint64 v, qint64 from, qint64 to) {
+    if (to < from)
+        std::swap(from, to);
+    return from <= v && v <= to;
+}
+// Without Not a range hides what lies in it; with Not, what lies outside.
+bool rangeHides(qint64 v, qint64 from, qint64 to, bool isNot) {
+    return inRange(v, from, to) != isNot;
+}
+} // namespace
+
+cCANFilter::cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder)
+    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
+    resetBlob(int(sizeof m_filter));
+}
+
+bool cCANFilter::setFilter(const void* blob, int which) {
+    if (!blob) {
+        resetBlob(int(sizeof m_filter));
+        return true;
+    }
+    return cProtocolFilter::setFilter(blob, which);
+}
+
+bool cCANFilter::match(int recordIndex, int) {
+    if (!isEnabled() || !m_decoder)
+        return true;
+    vQListBase<PAReportRecord>* list = m_decoder->recordList();
+    if (!list || recordIndex < 0)
+        return true;
+    QMutexLocker locker(m_decoder->recordLock());
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchRecord(*record);
+}
+
+bool cCANFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    // match() reads the decoder's main list whatever the report.
+    return m_decoder && list && list == m_decoder->recordList();
+}
+
+bool cCANFilter::matchListed(const PAReportRecord& record, int) const {
+    return !isEnabled() || matchRecord(record);
+}
+
+bool cCANFilter::matchRecord(const PAReportRecord& record) const {
+    const CANFilterBlob& f = m_filter;
+    if (!f.header.enable)
+        return true;
+    const PARecordCells& c = record.cells;
+    // Identifiers are up to 29 bits: the cell's bits read unsigned.
+    const qint64 id = c.isNull(kCANCellId) ? 0 : qint64(quint32(c.toInt(kCANCellId)));
+    for (int r = 0; r < 2; ++r)
+        if (f.idActive[r] && rangeHides(id, f.idFrom[r], f.idTo[r], f.idNot[r] != 0))
+            return false;
+    if (f.formats && !c.isNull(kCANCellKind)) {
+        const int kind = c.toInt(kCANCellKind);
+        if ((f.formats & kCANHideBase) && (kind == kCANData || kind == kCANRemote))
+            return false;
+        if ((f.formats & kCANHideExtended) && (kind == kCANDataExt || kind == kCANRemoteExt))
+            return false;
+    }
+    if (f.lengthActive) {
+        const int length = c.isNull(kCANCellDlc) ? 0 : c.toInt(kCANCellDlc);
+        const int from = std::clamp(f.lengthFrom, 0, kLengthBound);
+        const int to = std::clamp(f.lengthTo, 0, kLengthBound);
+        if (rangeHides(length, from, to, f.lengthNot != 0))
+            return false;
+    }
+    if (f.error && !c.isNull(kCANCellError)) {
+        const char* text = nullptr;
+        int n = 0;
+        if (c.textView(kCANCellError, &text, &n) ? n > 0 : !c.value(kCANCellError).toString().isEmpty())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The CAN record filter: identifier ranges, frame formats, a data-length
+// range and errors hide the records they match; match() keeps the rest.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+
+class cPACAN_FWData;
+class PAReportRecord;
+
+struct CANFilterBlob {
+    PAFilterHeader header; // size 84, enable
+    quint8 reserved8[32];
+    quint8 idActive[2];  // 40
+    quint8 idNot[2];     // 42
+    qint32 idFrom[2];    // 44
+    qint32 idTo[2];      // 52
+    qint32 formats;      // 60: bit 0 hides base-format frames, bit 1 extended ones
+    quint8 lengthActive; // 64
+    quint8 lengthNot;
+    quint8 reserved66[2];
+    qint32 lengthFrom; // 68
+    qint32 lengthTo;   // 72
+    quint8 reserved76[4];
+    quint8 error; // 80: hides records with an error text
+    quint8 reserved81[3];
+};
+static_assert(sizeof(CANFilterBlob) == 84, "the CAN filter blob is 84 bytes");
+static_assert(offsetof(CANFilterBlob, idActive) == 40 && offsetof(CANFilterBlob, idNot) == 42 &&
+                  offsetof(CANFilterBlob, idFrom) == 44 && offsetof(CANFilterBlob, idTo) == 52 &&
+                  offsetof(CANFilterBlob, formats) == 60 && offsetof(CANFilterBlob, lengthActive) == 64 &&
+                  offsetof(CANFilterBlob, lengthNot) == 65 && offsetof(CANFilterBlob, lengthFrom) == 68 &&
+                  offsetof(CANFilterBlob, lengthTo) == 72 && offsetof(CANFilterBlob, error) == 80,
+              "CAN filter blob layout");
+
+enum CANFilterFormat { kCANHideBase = 1, kCANHideExtended = 2 };
+
+class cCANFilter : public cProtocolFilter {
+public:
+    cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder);
+
+    // Null resets the filter (true); otherwise a blob of 84 bytes is taken
+    // as it is (its ranges are put in order where they are used).
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int) override { return true; }
+    bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListed(const PAReportRecord& record, int which) const override;
+    // The test on one record: true keeps it.
+    bool matchRecord(const PAReportRecord& record) const;
+
+    CANFilterBlob& blob() { return m_filter; }
+
+private:
+    cPACAN_FWData* m_decoder;
+    CANFilterBlob m_filter;
+};

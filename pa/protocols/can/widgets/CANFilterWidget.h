@@ -1,0 +1,33 @@
+#pragma once
+// The CAN filter panel of the PA window's filter dock: edits the CAN record
+// filter (two identifier ranges, frame formats, a data-length range, errors).
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cCANFilter;
+class QLineEdit;
+namespace Ui {
+class CANFilterWidget;
+}
+
+class CANFilterWidget : public cCommonFilterDlg {
+    Q_OBJECT
+public:
+    CANFilterWidget(cCANFilter* filter, QWidget* parent = nullptr);
+    ~CANFilterWidget() override;
+
+    void doFilterApply() override;
+    void doFilterClear() override;
+    void doFilterUpdate2UI() override;
+    bool inputValid() const override;
+
+    Ui::CANFilterWidget* form() const { return m_ui; }
+
+private:
+    // Marks an entry whose text is refused.
+    void checkEntry(QLineEdit* edit);
+    bool entryValid(const QLineEdit* edit) const;
+    QList<QLineEdit*> entries() const;
+
+    Ui::CANFilterWidget* m_ui;
+    cCANFilter* m_filter;
+};

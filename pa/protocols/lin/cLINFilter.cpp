@@ -1,0 +1,78 @@
+#include "pa/protocols/lin/cLINFilter.h"
+
+#include "foundation/vQListBase.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/lin/cPALIN_FWData.h"
+
+#include <QMutexLocker>
+
+namespace {
+// 'A'-'F' are 10-15, every other character counts from '0'.
+int nibble(QChar c) {
+    const ushort u = c.unicode();
+    return u >= 'A' && u <= 'F' ? u - 'A' + 10 : int(u) - '0';
+}
+int byteAt(const QString& t, int at) {
+    return nibble(t.at(at)) * 16 + nibble(t.at(at + 1));
+}
+} // namespace
+
+cLINFilter::cLINFilter(PAProtocolInstance* instance, cPALIN_FWData* decoder)
+    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
+    resetBlob(int(sizeof m_filter));
+}
+
+bool cLINFilter::setFilter(const void* blob, int which) {
+    if (!blob) {
+        resetBlob(int(sizeof m_filter));
+        return true;
+    }
+    return cProtocolFilter::setFilter(blob, which);
+}
+
+bool cLINFilter::match(int recordIndex, int) {
+    if (!isEnabled() || !m_decoder)
+        return true;
+    vQListBase<PAReportRecord>* list = m_decoder->recordList();
+    if (!list || recordIndex < 0)
+        return true;
+    QMutexLocker locker(m_decoder->recordLock());
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchRecord(*record);
+}
+
+bool cLINFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    // match() reads the decoder's main list whatever the report.
+    return m_decoder && list && list == m_decoder->recordList();
+}
+
+bool cLINFilter::matchListed(const PAReportRecord& record, int) const {
+    return !isEnabled() || matchRecord(record);
+}
+
+bool cLINFilter::matchRecord(const PAReportRecord& record) const {
+    const LINFilterBlob& f = m_filter;
+    if (!f.header.enable)
+        return true;
+    const PARecordCells& c = record.cells;
+    if (f.idOn || f.pidOn) {
+        const QString t = c.isNull(kLINCellId) ? QString() : c.value(kLINCellId).toString();
+        if (t.size() < 7)
+            return true;
+        if (f.idOn && byteAt(t, 0) == f.id)
+            return false;
+        if (f.pidOn && byteAt(t, 4) == f.pid)
+            return false;
+    }
+    if (f.dataOn && !c.isNull(kLINCellData)) {
+        const uchar* data = nullptr;
+        int n = 0;
+        QByteArray keep;
+        data = c.bytesOf(kLINCellData, &n, &keep);
+        for (int i = 1; data && i < n; ++i)
+            if (data[i] == quint8(f.data))
+                return false;
+    }
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "pa/protocols/lin/cLINParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {3, 1, "ID (PID)(h)", 100, false},
+    {3, 4, "Data(h)", 250, true},
+    {3, 4, "Check sum(h)", 50, false},
+    {2, 1, "ASCII", 100, false},
+    {2, 1, "Information", 200, false},
+    {},
+};
+
+const char kDecoderName[] = "LIN";
+
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+// A combo-box code outside its list reads as its first entry.
+qint32 bounded(qint32 code, qint32 last) {
+    return code >= 0 && code <= last ? code : 0;
+}
+} // namespace
+
+const int kLINRates[kLINRateCount] = {300, 600, 1200, 2400, 4800, 9600, 10400, 19200, 20000};
+const int kLINColumnOrder[7] = {6, 0, 1, 2, 3, 4, 5};
+
+const PAColumnInfo* linColumnTable() {
+    return kColumns;
+}
+
+cLINParam::cLINParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cLINParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    LINSettingsBlob& s = m_settings;
+    s.header.extPort = 0;
+    s.header.laThreshold = 1600;
+    s.header.layoutSelector = 1;
+    s.header.laMode = 1;
+    s.header.channelMask = 0x3FFF;
+    s.portMode = 5;
+    s.baudRate = 9600;
+    s.version = kLINVersion22;
+    s.checksum = 0;
+    s.polarity = 0;
+    s.channel = 0;
+    setDataRate(9600);
+    setSampleRate(10000000);
+}
+
+bool cLINParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        m_error = nullptr;
+        return true;
+    }
+    const LINSettingsBlob saved = m_settings;
+    setDataRate(m_settings.baudRate);
+    setSampleRate(10000000);
+    if (!cProtocolParam::setParam(blob)) {
+        m_settings = saved;
+        return false;
+    }
+    LINSettingsBlob& s = m_settings;
+    if (s.baudRate <= 0) {
+        m_settings = saved;
+        m_error = "The LIN settings hold no baud rate.";
+        return false;
+    }
+    if (s.header.layoutSelector == 0) {
+        // The older coding: 0 was LIN 1.3, everything else LIN 2.x.
+        s.version = s.version == 0 ? kLINVersion13 : kLINVersion22;
+    }
+    s.header.layoutSelector = 1;
+    s.version = bounded(s.version, kLINVersion13);
+    s.checksum = bounded(s.checksum, 1);
+    s.polarity = bounded(s.polarity, 1);
+    m_error = nullptr;
+    return true;
+}
+
+bool cLINParam::getPortSelection(char* out, int) {
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+void cLINParam::fillDeviceConfig(quint8* area) const {
+    const LINSettingsBlob& s = m_settings;
+    std::memset(area, 0, kLINDeviceConfigSize);
+    // A stored channel outside 0-15 gives an empty mask, not a shift past 16 bits.
+    putU16(area, 0, s.channel >= 0 && s.channel < 16 ? quint16(1u << s.channel) : 0);
+    area[129] = quint8(1u << (quint32(s.portMode) & 31));
+    quint32 mode = 0x1E;
+    if (s.polarity)
+        mode |= 0x80;
+    if (s.checksum)
+        mode |= 0x40;
+    if (s.version != kLINVersion13)
+        mode |= 0x20;
+    area[110] = quint8(mode);
+    const quint64 samples = samplesPerBit();
+    putU32(area, 111, quint32(samples));
+    putU32(area, 114, quint32(samples / 2));
+}
+
+quint8* cLINParam::buildDeviceConfig() const {
+    auto* out = new quint8[kLINDeviceConfigSize];
+    fillDeviceConfig(out);
+    return out;
+}
+
+void cLINParam::buildDescriptor(quint8* d) const {
+    const LINSettingsBlob& s = m_settings;
+    std::memset(d, 0, kLINDescriptorSize);
+    d[0] = 1;
+    putU32(d, 1, 0);
+    putU32(d, 5, 0x543210);
+    quint32 position = 0;
+    for (int i = 0; i < kLINRateCount; ++i)
+        if (kLINRates[i] == s.baudRate)
+            position = quint32(i + 1);
+    putU32(d, 9, position);
+    d[129] = 1;
+    putU16(d, 130, quint16((quint32(s.version) & 3) | 0x80 | (s.checksum ? 0x2000 : 0)));
+    putU16(d, 132, quint16(s.channel));
+    putU16(d, 388, 1);
+}
+
+int cLINParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut) {
+        char** nameSlots = reinterpret_cast<char**>(nameOut);
+        if (nameSlots[0])
+            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
+    }
+    if (!out || len < unsigned(kLINDescriptorSize))
+        return 0;
+    buildDescriptor(static_cast<quint8*>(out));
+    return 1;
+}

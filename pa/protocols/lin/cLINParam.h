@@ -1,0 +1,72 @@
+#pragma once
+// Settings of the LIN module: the 152-byte settings blob (common header,
+// then the LIN fields), the 516-byte capture set-up sent to the instrument,
+// the LA decode descriptor and the report column layout.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kLINProtocolCode = 110;
+
+enum LINVersion { kLINVersion22 = 0, kLINVersion20 = 1, kLINVersion13 = 2 };
+
+struct LINSettingsBlob {
+    PAParamHeader header; // 0; byte 14 (layoutSelector) marks the version coding
+    qint32 portMode;      // 120: always 5
+    qint32 baudRate;      // 124: bit/s
+    qint32 version;       // 128: LINVersion
+    qint32 checksum;      // 132: 0 "Normal", 1 "Enhanced"
+    qint32 polarity;      // 136: 0 "Idle High", 1 "Idle Low"
+    quint8 reserved140[8];
+    qint32 channel; // 148: LA channel of the LIN line
+};
+static_assert(sizeof(LINSettingsBlob) == 152, "the LIN settings blob is 152 bytes");
+static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettingsBlob, baudRate) == 124 &&
+                  offsetof(LINSettingsBlob, version) == 128 && offsetof(LINSettingsBlob, checksum) == 132 &&
+                  offsetof(LINSettingsBlob, polarity) == 136 && offsetof(LINSettingsBlob, channel) == 148,
+              "LIN settings blob layout");
+
+constexpr int kLINDeviceConfigSize = 516;
+constexpr int kLINDescriptorSize = 390;
+// The preset rates of the settings page; the descriptor names a rate by its
+// position (from 1) in this list.
+constexpr int kLINRateCount = 9;
+extern const int kLINRates[kLINRateCount];
+
+class cLINParam : public cProtocolParam {
+public:
+    cLINParam();
+
+    // A null blob restores the defaults (true). A blob is loaded by the base
+    // rule; one of the older version coding (byte 14 is 0) is converted, a
+    // code outside its list reads as its first entry, and a blob without a
+    // baud rate is refused as a settings error, leaving the settings as they
+    // were; settingsError() then says why.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // One descriptor of 390 bytes; nameOut, when given, points at a text
+    // buffer that gets "LIN" (4 bytes). 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The set-up bytes into out (516 bytes).
+    void fillDeviceConfig(quint8* out) const;
+    // The 516-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig() const;
+    void buildDescriptor(quint8* out) const;
+    const char* settingsError() const { return m_error; }
+
+    LINSettingsBlob& blob() { return m_settings; }
+    const LINSettingsBlob& blob() const { return m_settings; }
+
+private:
+    LINSettingsBlob m_settings;
+    const char* m_error = nullptr;
+};
+
+// Report layout (6 columns) and its order {6, 0, 1, 2, 3, 4, 5}.
+const PAColumnInfo* linColumnTable();
+extern const int kLINColumnOrder[7];

@@ -1,0 +1,86 @@
+#include "pa/protocols/lin/cLINStat.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+
+cLINStat::cLINStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    rebuild();
+}
+
+cLINStat::~cLINStat() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+}
+
+void cLINStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    buildPlaceholder();
+}
+
+void cLINStat::buildPlaceholder() {
+    freeStatItemList(&m_current);
+    m_itemAt.clear();
+    PTC_STAT s;
+    s.reset();
+    s.id = -1;
+    s.subCount = 0;
+    s.setCaption("ID");
+    s.key = 0;
+    s.count = -1;
+    s.bytes = -1;
+    m_current.append(s);
+    m_pidItems = 1;
+}
+
+void cLINStat::countPid(int pid) {
+    if (!m_current.isEmpty() && m_current.at(0).id == -1) {
+        freeStatItemList(&m_current);
+        m_itemAt.clear();
+        m_pidItems = 0;
+    }
+    // The window may have emptied the tree (a statistics reset).
+    if (m_current.size() != m_itemAt.size()) {
+        freeStatItemList(&m_current);
+        m_itemAt.clear();
+        m_pidItems = 0;
+    }
+    int at = m_itemAt.value(pid, -1);
+    if (at < 0) {
+        PTC_STAT item;
+        item.reset();
+        item.id = 1;
+        item.subCount = 0;
+        char caption[16];
+        std::snprintf(caption, sizeof caption, "PID: %04X", unsigned(pid));
+        item.setCaption(caption);
+        item.key = pid;
+        item.count = 0;
+        item.bytes = -1;
+        PTC_STAT child;
+        child.reset();
+        child.id = 2;
+        child.setCaption("Data Cnt");
+        child.count = 0;
+        child.bytes = -1;
+        item.children = new QList<PTC_STAT>{child};
+        m_current.append(item);
+        at = m_current.size() - 1;
+        m_itemAt.insert(pid, at);
+        ++m_pidItems;
+    }
+    PTC_STAT& item = m_current[at];
+    ++item.count;
+    item.records.append(statRecordNumber);
+}
+
+void cLINStat::countDataByte(int pid) {
+    const int at = m_itemAt.value(pid, -1);
+    if (at < 0 || at >= m_current.size())
+        return;
+    QList<PTC_STAT>* children = m_current[at].children;
+    if (!children || children->isEmpty())
+        return;
+    PTC_STAT& child = (*children)[0];
+    ++child.count;
+    child.records.append(statRecordNumber);
+}

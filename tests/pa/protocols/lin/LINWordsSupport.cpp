@@ -1,0 +1,78 @@
+#include "LINWordsSupport.h"
+
+#include "foundation/vQListRAM.h"
+#include "pa/protocols/lin/LINOpsRow.h"
+#include "pa/protocols/lin/cLINParam.h"
+#include "pa/protocols/lin/cPALIN_FWData.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstdio>
+
+namespace lintest {
+
+namespace {
+std::string hexBytes(const QByteArray& a) {
+    std::string s;
+    char b[8];
+    // The raw-data tag, then the bytes.
+    if (a.isEmpty() || a.at(0) != 1)
+        return "?";
+    for (int i = 1; i < a.size(); ++i) {
+        std::snprintf(b, sizeof b, i > 1 ? " %02X" : "%02X", unsigned(uchar(a.at(i))));
+        s += b;
+    }
+    return s;
+}
+} // namespace
+
+std::string describeRecord(const PAReportRecord& r) {
+    std::string s = "t=" + std::to_string(r.timestamp);
+    const PARecordCells& c = r.cells;
+    if (!c.isNull(kLINCellId))
+        s += " id=" + c.value(kLINCellId).toString().toStdString();
+    if (!c.isNull(kLINCellData))
+        s += " d=" + hexBytes(c.value(kLINCellData).toByteArray());
+    if (!c.isNull(kLINCellCheck))
+        s += " c=" + hexBytes(c.value(kLINCellCheck).toByteArray());
+    if (!c.isNull(kLINCellAscii))
+        s += " a=" + c.value(kLINCellAscii).toString().toStdString();
+    if (!c.isNull(kLINCellInfo))
+        s += " i=" + c.value(kLINCellInfo).toString().toStdString();
+    return s;
+}
+
+void createLIN(PAProtocolInstance& instance) {
+    registerLINOps();
+    instance.selectProtocol(kLINProtocolCode);
+}
+
+cLINParam* paramOf(PAProtocolInstance& instance) {
+    return static_cast<cLINParam*>(instance.param);
+}
+
+int decodeInto(PAProtocolInstance& instance, const Words& words, PARecordList& list, size_t chunkWords) {
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    int lost = 0;
+    size_t at = 0;
+    int phase = 3;
+    do {
+        const size_t n = std::min(chunkWords, words.size() - at);
+        lost = instance.processData(n ? words.data() + at : nullptr, int(n * 4), phase);
+        at += n;
+        phase = 2;
+    } while (at < words.size());
+    instance.processData(nullptr, 0, 0);
+    return lost;
+}
+
+std::vector<std::string> decodeText(PAProtocolInstance& instance, const Words& words) {
+    PARecordList list;
+    decodeInto(instance, words, list);
+    std::vector<std::string> out;
+    for (quint64 i = 0; i < list.size(); ++i)
+        out.push_back(describeRecord(*list.at(i)));
+    return out;
+}
+
+} // namespace lintest
