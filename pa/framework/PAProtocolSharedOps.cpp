@@ -138,20 +138,37 @@ bool pairMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
 bool paRegisterModuleOps(const PAProtocolOps& row) {
     PAProtocolOps r = row;
     if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-#define SXA_KEEP(slot)                                                                                       \
-    if (!r.slot)                                                                                             \
-        r.slot = old->slot;
+// clang-format off
+#define SXA_KEEP(slot) if (!r.slot) r.slot = old->slot;
         SXA_KEEP(CreateInstance)
-        SXA_KEEP(ReleaseInstance) SXA_KEEP(ProcessData) SXA_KEEP(BuildDeviceConfig) SXA_KEEP(CreateSettingDlg)
-            SXA_KEEP(CreateFilterWidget) SXA_KEEP(GetParamBlob) SXA_KEEP(SetParamBlob) SXA_KEEP(GetParamData)
-                SXA_KEEP(GetPortSelection) SXA_KEEP(GetStatList) SXA_KEEP(AttachOutputs)
-                    SXA_KEEP(GetFilterBlob) SXA_KEEP(SetFilterBlob) SXA_KEEP(PrepareFilter)
-                        SXA_KEEP(MatchRecord) SXA_KEEP(GetRecordTypeName) SXA_KEEP(GetLADecodeSettings)
-                            SXA_KEEP(GetFWData) SXA_KEEP(AttachGraph) SXA_KEEP(DescribeRawData)
-                                SXA_KEEP(GetRecordDetail) SXA_KEEP(ResetInstance) SXA_KEEP(GetCapabilities)
-                                    SXA_KEEP(CreateRuntimeWidget) SXA_KEEP(GetWindowMenuText)
-                                        SXA_KEEP(HandleDetailLink)
+        SXA_KEEP(ReleaseInstance)
+        SXA_KEEP(ProcessData)
+        SXA_KEEP(BuildDeviceConfig)
+        SXA_KEEP(CreateSettingDlg)
+        SXA_KEEP(CreateFilterWidget)
+        SXA_KEEP(GetParamBlob)
+        SXA_KEEP(SetParamBlob)
+        SXA_KEEP(GetParamData)
+        SXA_KEEP(GetPortSelection)
+        SXA_KEEP(GetStatList)
+        SXA_KEEP(AttachOutputs)
+        SXA_KEEP(GetFilterBlob)
+        SXA_KEEP(SetFilterBlob)
+        SXA_KEEP(PrepareFilter)
+        SXA_KEEP(MatchRecord)
+        SXA_KEEP(GetRecordTypeName)
+        SXA_KEEP(GetLADecodeSettings)
+        SXA_KEEP(GetFWData)
+        SXA_KEEP(AttachGraph)
+        SXA_KEEP(DescribeRawData)
+        SXA_KEEP(GetRecordDetail)
+        SXA_KEEP(ResetInstance)
+        SXA_KEEP(GetCapabilities)
+        SXA_KEEP(CreateRuntimeWidget)
+        SXA_KEEP(GetWindowMenuText)
+        SXA_KEEP(HandleDetailLink)
 #undef SXA_KEEP
+        // clang-format on
     }
     return paRegisterProtocolOps(r);
 }

@@ -20,9 +20,6 @@ cPACAN_FWData* decoderOf(PAProtocolInstance* i) {
 cCANStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cCANStat*>(i->stat) : nullptr;
 }
-cCANFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cCANFilter*>(i->filter) : nullptr;
-}
 } // namespace
 
 int canCreateInstance(PAProtocolInstance* instance, int code) {
@@ -41,8 +38,6 @@ int canCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kCANColumnOrder, sizeof kCANColumnOrder);
     return 1;
 }
-
-void canReleaseInstance(PAProtocolInstance*) {}
 
 int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     if (!instance)
@@ -80,84 +75,11 @@ int canBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kCANDeviceConfigSize;
 }
 
-int canGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cCANParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
-bool canSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cCANParam* param = paramOf(instance);
-    return param && param->setParam(blob);
-}
-
-void* canGetParamData(PAProtocolInstance* instance) {
-    cCANParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool canGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    cCANParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* canGetStatList(PAProtocolInstance* instance, int) {
-    cCANStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void canAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                      PARecordList* secondaryList) {
-    if (cPACAN_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int canGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cCANFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool canSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cCANFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool canPrepareFilter(PAProtocolInstance*, int) {
-    return true;
-}
-
-bool canMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cCANFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
 QString canRecordTypeName(PAProtocolInstance*, int type) {
     static const char* const kNames[6] = {"Data", "Data(Ext)", "Remote", "Remote(Ext)", "Overload", "Error"};
     return type >= 0 && type < 6 ? QString::fromLatin1(kNames[type]) : QString();
 }
 
-int canGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                           void* extra) {
-    cCANParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* canGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void canResetInstance(PAProtocolInstance* instance) {
-    if (cPACAN_FWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cCANStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerCANOps() {
-    PAProtocolOps row = canOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(canOpsRow());
 }

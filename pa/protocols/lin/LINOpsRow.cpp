@@ -22,9 +22,6 @@ cPALIN_FWData* decoderOf(PAProtocolInstance* i) {
 cLINStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cLINStat*>(i->stat) : nullptr;
 }
-cLINFilter* filterOf(PAProtocolInstance* i) {
-    return i ? static_cast<cLINFilter*>(i->filter) : nullptr;
-}
 } // namespace
 
 int linCreateInstance(PAProtocolInstance* instance, int code) {
@@ -43,8 +40,6 @@ int linCreateInstance(PAProtocolInstance* instance, int code) {
     std::memcpy(instance->mainColumnOrder, kLINColumnOrder, sizeof kLINColumnOrder);
     return 1;
 }
-
-void linReleaseInstance(PAProtocolInstance*) {}
 
 int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPALIN_FWData* d = decoderOf(instance);
@@ -81,79 +76,6 @@ int linBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return kLINDeviceConfigSize;
 }
 
-int linGetParamBlob(PAProtocolInstance* instance, void* out, int maxLen) {
-    cLINParam* param = paramOf(instance);
-    return param ? param->copyBlob(out, maxLen) : 0;
-}
-
-bool linSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cLINParam* param = paramOf(instance);
-    return param && param->setParam(blob);
-}
-
-void* linGetParamData(PAProtocolInstance* instance) {
-    cLINParam* param = paramOf(instance);
-    return param ? &param->blob() : nullptr;
-}
-
-bool linGetPortSelection(PAProtocolInstance* instance, char* out, int len) {
-    cLINParam* param = paramOf(instance);
-    return param && param->getPortSelection(out, len);
-}
-
-QList<PTC_STAT>* linGetStatList(PAProtocolInstance* instance, int) {
-    cLINStat* stat = statOf(instance);
-    return stat ? stat->snapshot(instance) : nullptr;
-}
-
-void linAttachOutputs(PAProtocolInstance* instance, PARecordList* mainList, cSampleStore* store, void* extra,
-                      PARecordList* secondaryList) {
-    if (cPALIN_FWData* d = decoderOf(instance))
-        d->attachOutputs(mainList, store, extra, secondaryList);
-}
-
-int linGetFilterBlob(PAProtocolInstance* instance, void* out, int maxLen, int) {
-    cLINFilter* f = filterOf(instance);
-    return f ? f->getBlob(out, maxLen) : 0;
-}
-
-bool linSetFilterBlob(PAProtocolInstance* instance, const void* blob, int which) {
-    cLINFilter* f = filterOf(instance);
-    return f && f->setFilter(blob, which);
-}
-
-bool linPrepareFilter(PAProtocolInstance*, int) {
-    return true;
-}
-
-bool linMatchRecord(PAProtocolInstance* instance, int recordIndex, int which) {
-    cLINFilter* f = filterOf(instance);
-    return !f || f->match(recordIndex, which);
-}
-
-int linGetLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                           void* extra) {
-    cLINParam* param = paramOf(instance);
-    return param ? param->getLADecodeSettings(instance, out, len, nameOut, extra) : 0;
-}
-
-cPAFWData* linGetFWData(PAProtocolInstance* instance) {
-    return decoderOf(instance);
-}
-
-void linResetInstance(PAProtocolInstance* instance) {
-    if (cPALIN_FWData* d = decoderOf(instance))
-        d->clearPending();
-    if (cLINStat* s = statOf(instance))
-        s->rebuild();
-}
-
 void registerLINOps() {
-    PAProtocolOps row = linOpsRow();
-    if (const PAProtocolOps* old = paBuiltinProtocolRow(row.ProtocolCode)) {
-        row.CreateSettingDlg = old->CreateSettingDlg;
-        row.CreateFilterWidget = old->CreateFilterWidget;
-        row.CreateRuntimeWidget = old->CreateRuntimeWidget;
-    }
-    paRegisterProtocolOps(row);
+    paRegisterModuleOps(linOpsRow());
 }
