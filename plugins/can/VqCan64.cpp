@@ -1,5 +1,5 @@
-// The exports of the CAN decoder plug-in: what loads it and decodes; the
-// settings dialog and the report come with the plug-in's own layer.
+// The exports of the CAN decoder plug-in: what loads it, decodes and reports;
+// the settings dialog and the item texts come with the plug-in's own layer.
 #include "plugins/can/VkCan.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/PluginUtil.h"
@@ -42,6 +42,10 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* context) {
 
 VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
     return can::dataConv(context, code, text, size);
+}
+
+VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting*, char* text, int32_t size) {
+    return vqplugin::writeColumnText(text, size, can::kReportColumns, 8) ? 1 : 0;
 }
 
 VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
