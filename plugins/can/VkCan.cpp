@@ -168,12 +168,21 @@ int samplePointFromSetting(uint32_t word) {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    // CAN_L-free single line (CAN_H), 500 kbit/s, data rate 2 Mbit/s, 80 % sample point.
-    context->settingsFlags = uint16_t((1u << 1) | (1u << 5) | (3u << 10));
-    context->settingWords[0] = int32_t(500u << 16);
+    // The older layout on purpose (CAN_L line): the first decode rewrites it
+    // to the current one with automatic bit rate.
+    context->roleCount = 1;
+    context->settingsFlags = 9;
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->settingWords[0] = 0;
     context->settingWords[1] = 0;
     context->settingWords[2] = 0;
-    context->settingWords[3] = 80 | (16 << 8);
+    for (int i = 0; i < 13; ++i)
+        setColourNibble(context, i, uint32_t(i));
+    setColourNibble(context, 13, 14);
+    // Bytes 1 and 2 of the options word: 8 bytes a row, no data filter.
+    context->settingWords[3] = int32_t(uint32_t(context->settingWords[3]) & 0xFF0000FFu);
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 void migrateSettings(DecodeDataSetting* context) {
@@ -203,42 +212,138 @@ int32_t channelName(const DecodeDataSetting* context, int role, char* text, int3
     return vqplugin::channelNameText(context, role, modeRoles[mode], mode == 0 ? 2 : 1, text, size);
 }
 
+namespace {
+
+// Stuff count (bits 1-3 of its value, Gray-coded) to the count.
+const uint8_t kStuffCountFromGray[8] = {0, 1, 3, 2, 7, 6, 4, 5};
+
+// The item's colours from the colour slot of `colourType`; without a slot the
+// item has no colour and counts as idle (0).
+int32_t itemColour(DecodeDataSetting* context, const DecodeDataSetting* settings, uint32_t colourType) {
+    const int index = codeColour(settings, colourType);
+    if (index < 0) {
+        context->colourValid = 0;
+        return 0;
+    }
+    vqplugin::setItemColours(context, index);
+    return 1;
+}
+
+} // namespace
+
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     text[0] = 0;
-    // The host passes the words of one position as a list: a code and its value.
-    uint32_t c = uint32_t(code), value = 0;
-    bool haveValue = false;
-    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+    // Colours and the line kind come from a copy in the current layout.
+    DecodeDataSetting settings;
+    migratedCopy(context, &settings);
+    const uint32_t flags = context->displayFlags;
+    const bool grouped = (flags & VQ_DISPLAY_CODE_LIST) != 0;
+    const bool noPrefix = (flags & VQ_DISPLAY_NO_ADDRESS_PREFIX) != 0;
+    uint32_t type = uint32_t(code), value = 0;
+    if (grouped) {
+        // The host passes the words of one position: the type and its value.
         const DataConvCodeList* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(code));
         if (!list || list->count <= 0)
             return 0;
-        c = list->codes[0];
-        haveValue = list->count > 1;
-        value = haveValue ? list->codes[1] : 0;
+        type = list->codes[0];
+        value = list->count > 1 ? list->codes[1] : 0;
     }
-    DecodeDataSetting settings;
-    migratedCopy(context, &settings);
-    const int colour = codeColour(&settings, c);
-    const int errorColour = codeColour(&settings, kErrActive);
-    if (c == kSettingsError) {
+    if (type == kSettingsError) {
         snprintf(text, size_t(size), "%s", settingsErrorText());
-        if (errorColour >= 0)
-            vqplugin::setItemColours(context, errorColour);
-        return 1;
+        return itemColour(context, &settings, kErrActive);
     }
-    if (c >= 32)
-        return 0;
-    if (colour >= 0)
-        vqplugin::setItemColours(context, colour);
-    else
-        context->colourValid = 0;
-    if (haveValue && codeHasValue(c))
-        snprintf(text, size_t(size), "%s %X", shortName(c), value);
-    else
-        snprintf(text, size_t(size), "%s", shortName(c));
-    return 1;
+    if (!grouped) {
+        snprintf(text, size_t(size), "%s", shortName(type));
+        return itemColour(context, &settings, type < 32 ? type : uint32_t(kUnknown));
+    }
+    const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+    const bool tx = ((settings.settingsFlags >> 1) & 3) == 3;
+    uint32_t colourType = type, shownRadix = radix, v = value;
+    int width = 1;
+    bool show = true;
+    int whole = -1; // an information text in place of name and value
+    switch (type) {
+    case kUnknown:
+        whole = kInfoBreakByUnknown;
+        colourType = kBitStuffing;
+        break;
+    case kBaseId:
+        width = 11;
+        break;
+    case kExtendedId:
+        width = 18;
+        break;
+    case kDlc:
+        width = 4;
+        shownRadix = VQ_RADIX_DEC;
+        break;
+    case kData:
+    case kDataNext:
+        width = 8;
+        break;
+    case kCrc15:
+    case kCrc17:
+    case kCrc21: {
+        const uint32_t kind = (value >> 29) & 3;
+        width = kind == 0 ? 15 : kind == 1 ? 17 : kind == 2 ? 21 : 0;
+        v = value & 0x1FFFFFFFu;
+        shownRadix = VQ_RADIX_HEX;
+        colourType = (value & 0x80000000u) ? kBitStuffing : kCrc15;
+        break;
+    }
+    case kEdlR0:
+    case kBrs:
+    case kEsi:
+        colourType = kIde;
+        break;
+    case kStuffCount:
+        v = kStuffCountFromGray[(value >> 1) & 7];
+        width = 3;
+        shownRadix = VQ_RADIX_HEX;
+        colourType = kIde;
+        break;
+    case kCrcDel:
+    case kAckDel:
+    case kOverload:
+    case kOverloadDel:
+        show = false;
+        break;
+    case kAck:
+        if (!tx && (value & 0x80000000u))
+            colourType = kBitStuffing;
+        break;
+    case kEof:
+        show = false;
+        if (value & 1u)
+            colourType = kBitStuffing;
+        break;
+    case kErrActive:
+    case kErrPassive:
+    case kErrDel:
+        whole = type == kErrActive    ? kInfoActiveError
+                : type == kErrPassive ? kInfoPassiveError
+                                      : kInfoErrorDelimiter;
+        colourType = kBitStuffing;
+        break;
+    default:
+        break;
+    }
+    if (whole >= 0) {
+        text[0] = 0;
+        appendInfoText(text, whole);
+        text[size - 1] = 0;
+    } else {
+        snprintf(text, size_t(size), "%s", noPrefix ? "" : shortName(type));
+        if (show) {
+            char valueText[72];
+            vqplugin::formatValueAscii(flags, v, shownRadix, width, valueText, sizeof valueText);
+            const size_t n = strlen(text);
+            snprintf(text + n, size_t(size) - n, "%s%s", noPrefix ? "" : ":", valueText);
+        }
+    }
+    return itemColour(context, &settings, colourType);
 }
 
 } // namespace can

@@ -60,7 +60,8 @@ enum InfoText {
     kInfoActiveError = 6,
     kInfoPassiveError = 7,
     kInfoOverload = 8,
-    kInfoBreakByUnknown = 9
+    kInfoBreakByUnknown = 9,
+    kInfoErrorDelimiter = 10
 };
 
 // Whether the decoder writes a value word after `code` (stuff-error words 27/28

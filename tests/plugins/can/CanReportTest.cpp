@@ -287,7 +287,7 @@ TEST_F(CanReport, DataConvColoursFromAMigratedCopy) {
     DataConvCodeList list = {2, {11, 8}};
     m_ctx.displayFlags |= VQ_DISPLAY_CODE_LIST;
     ASSERT_EQ(dataConv(&m_ctx, uint64_t(reinterpret_cast<uintptr_t>(&list)), text, sizeof text), 1);
-    EXPECT_STREQ(text, "DLC 8");
+    EXPECT_STREQ(text, "DLC:8");
     EXPECT_EQ(m_ctx.backColour, vqplugin::backgroundColour(2));
     EXPECT_EQ(m_ctx.colourValid, 24u);
     m_ctx.displayFlags &= ~uint32_t(VQ_DISPLAY_CODE_LIST);
