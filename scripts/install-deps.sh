@@ -14,6 +14,8 @@ packages=(
   tshark
   # soxi (sox) reads the WAV files a test writes; the test skips without it.
   sox
+  # sigrok-cli cross-checks the CAN decoder's classic frames; the test skips without it.
+  sigrok-cli
 )
 
 missing=()

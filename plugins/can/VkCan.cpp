@@ -1,10 +1,12 @@
 #include "plugins/can/VkCan.h"
+#include "plugins/can/RecordReportWriter.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paSampleCursor.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace can {
 
@@ -15,6 +17,51 @@ const char* const kShortNames[32] = {
     "RTR", "R0",    "R1",     "DLC",        "DAT",         "DAT",     "CRC",      "E_R0",
     "BRS", "ESI",   "SC",     "CRC17",      "CRC21",       "Del",     "ACK",      "Del",
     "EOF", "EOF_F", "BS Err", "Active Err", "Passive Err", "Err Del", "Overload", "Overload Del"};
+
+const char* const kLongNames[32] = {"Unknown",
+                                    "Idle",
+                                    "BS",
+                                    "SOF",
+                                    "BaseID",
+                                    "ExtendedID",
+                                    "SRR",
+                                    "IDE",
+                                    "RTR",
+                                    "R0",
+                                    "R1",
+                                    "DLC",
+                                    "DATA",
+                                    "DATA",
+                                    "CRC",
+                                    "EDLR0",
+                                    "BRS",
+                                    "ESI",
+                                    "STUFF_CNT",
+                                    "CRC17",
+                                    "CRC21",
+                                    "CRCDEL",
+                                    "ACK",
+                                    "ACKDEL",
+                                    "EOF",
+                                    "EOF_FINISH",
+                                    "BITSTUFFING",
+                                    "ERRFRM_ACTIVE",
+                                    "ERRFRM_PASSIVE",
+                                    "ERRFRM_DEL",
+                                    "OVERLOAD",
+                                    "OVERLOAD_DEL"};
+
+const uint8_t kDataSizes[32] = {1, 0, 0, 0, 4, 4, 1, 1, 1, 1, 1, 1, 4, 4, 4, 1,
+                                1, 1, 1, 4, 4, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1};
+
+// Colour nibble of each code, -1 for none.
+const int8_t kCodeNibbles[32] = {-1, -1, -1, 0, 1, 1,  8, 9,  7, 10, 10, 2,  3,  3,  4,  10,
+                                 10, 10, 10, 4, 4, 11, 5, 11, 6, -1, 13, 12, 12, 12, 12, 12};
+
+const char* const kInfoTexts[11] = {"CRC Error",          "ACK Error",           "Form Error",
+                                    "Stuff Error",        "Bit Error",           "Break by Error Frame",
+                                    "Active Error Frame", "Passive Error Frame", "Overload Frame",
+                                    "Break by Unknown",   "Error Delimiter"};
 
 const int kFdLengths[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
 
@@ -40,6 +87,48 @@ bool codeHasValue(uint32_t code) {
 
 const char* shortName(uint32_t code) {
     return code < 32 ? kShortNames[code] : "";
+}
+
+const char* longName(uint32_t code) {
+    return code < 32 ? kLongNames[code] : "";
+}
+
+uint32_t dataSize(uint32_t code) {
+    return code < 32 ? kDataSizes[code] : 0;
+}
+
+const char* const kReportColumns[8] = {"Frame Type", "ID(h)",       "DLC",         "Data",
+                                       "CRC(h)",     "ASCII(Data)", "Information", "Frame Duration"};
+
+int codeColour(const DecodeDataSetting* context, int64_t code) {
+    if (!context || code < 0 || code >= 32 || kCodeNibbles[code] < 0)
+        return -1;
+    const int nibble = kCodeNibbles[code];
+    const uint32_t word = uint32_t(context->settingWords[1 + nibble / 8]);
+    return int((word >> (4 * (nibble % 8))) & 0xF);
+}
+
+void setColourNibble(DecodeDataSetting* context, int nibble, uint32_t value) {
+    if (!context || nibble < 0 || nibble >= 16)
+        return;
+    uint32_t word = uint32_t(context->settingWords[1 + nibble / 8]);
+    const int shift = 4 * (nibble % 8);
+    word = (word & ~(0xFu << shift)) | ((value & 0xFu) << shift);
+    context->settingWords[1 + nibble / 8] = int32_t(word);
+}
+
+void appendInfoText(char* info, int index) {
+    if (!info || index < 0 || index >= 11)
+        return;
+    const size_t n = strnlen(info, 255);
+    if (n == 0)
+        snprintf(info, 256, "%s", kInfoTexts[index]);
+    else
+        snprintf(info + n, 256 - n, "/%s", kInfoTexts[index]);
+}
+
+const char* settingsErrorText() {
+    return "Settings error: bit time 0 (the sample rate is below the bit rate or the data rate)";
 }
 
 uint32_t crcOfBits(const uint8_t* bits, size_t count, int length, uint32_t init) {
@@ -79,12 +168,21 @@ int samplePointFromSetting(uint32_t word) {
 }
 
 void writeDefaults(DecodeDataSetting* context) {
-    // CAN_L-free single line (CAN_H), 500 kbit/s, data rate 2 Mbit/s, 80 % sample point.
-    context->settingsFlags = uint16_t((1u << 1) | (1u << 5) | (3u << 10));
-    context->settingWords[0] = int32_t(500u << 16);
+    // The older layout on purpose (CAN_L line): the first decode rewrites it
+    // to the current one with automatic bit rate.
+    context->roleCount = 1;
+    context->settingsFlags = 9;
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->settingWords[0] = 0;
     context->settingWords[1] = 0;
     context->settingWords[2] = 0;
-    context->settingWords[3] = 80 | (16 << 8);
+    for (int i = 0; i < 13; ++i)
+        setColourNibble(context, i, uint32_t(i));
+    setColourNibble(context, 13, 14);
+    // Bytes 1 and 2 of the options word: 8 bytes a row, no data filter.
+    context->settingWords[3] = int32_t(uint32_t(context->settingWords[3]) & 0xFF0000FFu);
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
 }
 
 void migrateSettings(DecodeDataSetting* context) {
@@ -94,14 +192,16 @@ void migrateSettings(DecodeDataSetting* context) {
     uint32_t flags = 0x29u | ((old & (1u << 2)) ? 0x10u : 0u);
     flags |= (old & (1u << 4)) ? 1u << 1 : 2u << 1;
     context->settingsFlags = uint16_t(flags);
-    uint32_t low = 0, high = 0;
-    for (int i = 0; i < 8; ++i)
-        low |= uint32_t(i) << (4 * i);
-    for (int i = 8; i < 13; ++i)
-        high |= uint32_t(i) << (4 * (i - 8));
-    high |= 14u << 20;
-    context->settingWords[1] = int32_t(low);
-    context->settingWords[2] = int32_t(high);
+    context->settingWords[1] = 0;
+    context->settingWords[2] = 0;
+    for (int i = 0; i < 13; ++i)
+        setColourNibble(context, i, uint32_t(i));
+    setColourNibble(context, 13, 14);
+}
+
+void migratedCopy(const DecodeDataSetting* context, DecodeDataSetting* copy) {
+    memcpy(copy, context, sizeof *copy);
+    migrateSettings(copy);
 }
 
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size) {
@@ -112,20 +212,138 @@ int32_t channelName(const DecodeDataSetting* context, int role, char* text, int3
     return vqplugin::channelNameText(context, role, modeRoles[mode], mode == 0 ? 2 : 1, text, size);
 }
 
+namespace {
+
+// Stuff count (bits 1-3 of its value, Gray-coded) to the count.
+const uint8_t kStuffCountFromGray[8] = {0, 1, 3, 2, 7, 6, 4, 5};
+
+// The item's colours from the colour slot of `colourType`; without a slot the
+// item has no colour and counts as idle (0).
+int32_t itemColour(DecodeDataSetting* context, const DecodeDataSetting* settings, uint32_t colourType) {
+    const int index = codeColour(settings, colourType);
+    if (index < 0) {
+        context->colourValid = 0;
+        return 0;
+    }
+    vqplugin::setItemColours(context, index);
+    return 1;
+}
+
+} // namespace
+
 int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
-    if (!text || size <= 0)
+    if (!context || !text || size <= 0)
         return 0;
     text[0] = 0;
-    const uint32_t c = uint32_t(code);
-    const uint32_t value = uint32_t(code >> 32);
-    if (c >= 32)
-        return 0;
-    if (codeHasValue(c))
-        snprintf(text, size_t(size), "%s %X", shortName(c), value);
-    else
-        snprintf(text, size_t(size), "%s", shortName(c));
-    (void)context;
-    return 1;
+    // Colours and the line kind come from a copy in the current layout.
+    DecodeDataSetting settings;
+    migratedCopy(context, &settings);
+    const uint32_t flags = context->displayFlags;
+    const bool grouped = (flags & VQ_DISPLAY_CODE_LIST) != 0;
+    const bool noPrefix = (flags & VQ_DISPLAY_NO_ADDRESS_PREFIX) != 0;
+    uint32_t type = uint32_t(code), value = 0;
+    if (grouped) {
+        // The host passes the words of one position: the type and its value.
+        const DataConvCodeList* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(code));
+        if (!list || list->count <= 0)
+            return 0;
+        type = list->codes[0];
+        value = list->count > 1 ? list->codes[1] : 0;
+    }
+    if (type == kSettingsError) {
+        snprintf(text, size_t(size), "%s", settingsErrorText());
+        return itemColour(context, &settings, kErrActive);
+    }
+    if (!grouped) {
+        snprintf(text, size_t(size), "%s", shortName(type));
+        return itemColour(context, &settings, type < 32 ? type : uint32_t(kUnknown));
+    }
+    const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+    const bool tx = ((settings.settingsFlags >> 1) & 3) == 3;
+    uint32_t colourType = type, shownRadix = radix, v = value;
+    int width = 1;
+    bool show = true;
+    int whole = -1; // an information text in place of name and value
+    switch (type) {
+    case kUnknown:
+        whole = kInfoBreakByUnknown;
+        colourType = kBitStuffing;
+        break;
+    case kBaseId:
+        width = 11;
+        break;
+    case kExtendedId:
+        width = 18;
+        break;
+    case kDlc:
+        width = 4;
+        shownRadix = VQ_RADIX_DEC;
+        break;
+    case kData:
+    case kDataNext:
+        width = 8;
+        break;
+    case kCrc15:
+    case kCrc17:
+    case kCrc21: {
+        const uint32_t kind = (value >> 29) & 3;
+        width = kind == 0 ? 15 : kind == 1 ? 17 : kind == 2 ? 21 : 0;
+        v = value & 0x1FFFFFFFu;
+        shownRadix = VQ_RADIX_HEX;
+        colourType = (value & 0x80000000u) ? kBitStuffing : kCrc15;
+        break;
+    }
+    case kEdlR0:
+    case kBrs:
+    case kEsi:
+        colourType = kIde;
+        break;
+    case kStuffCount:
+        v = kStuffCountFromGray[(value >> 1) & 7];
+        width = 3;
+        shownRadix = VQ_RADIX_HEX;
+        colourType = kIde;
+        break;
+    case kCrcDel:
+    case kAckDel:
+    case kOverload:
+    case kOverloadDel:
+        show = false;
+        break;
+    case kAck:
+        if (!tx && (value & 0x80000000u))
+            colourType = kBitStuffing;
+        break;
+    case kEof:
+        show = false;
+        if (value & 1u)
+            colourType = kBitStuffing;
+        break;
+    case kErrActive:
+    case kErrPassive:
+    case kErrDel:
+        whole = type == kErrActive    ? kInfoActiveError
+                : type == kErrPassive ? kInfoPassiveError
+                                      : kInfoErrorDelimiter;
+        colourType = kBitStuffing;
+        break;
+    default:
+        break;
+    }
+    if (whole >= 0) {
+        text[0] = 0;
+        appendInfoText(text, whole);
+        text[size - 1] = 0;
+    } else {
+        snprintf(text, size_t(size), "%s", noPrefix ? "" : shortName(type));
+        if (show) {
+            char valueText[72];
+            vqplugin::formatValueAscii(flags, v, shownRadix, width, valueText, sizeof valueText);
+            const size_t n = strlen(text);
+            snprintf(text + n, size_t(size) - n, "%s%s", noPrefix ? "" : ":", valueText);
+        }
+    }
+    return itemColour(context, &settings, colourType);
 }
 
 } // namespace can
@@ -161,6 +379,7 @@ void VkCan::decode(DecodeDataSetting* context) {
 
 bool VkCan::decodeRun(DecodeDataSetting* context) {
     m_context = context;
+    m_bitRate = 0;
     migrateSettings(context);
     const uint32_t options = context->settingsFlags;
     const uint32_t rangeWord = settingWord(context, 0);
@@ -195,6 +414,7 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
         kbit = int64_t((rangeWord >> 16) & 0xFFF);
     }
     const int64_t bitRate = bitRateFromSetting(kbit);
+    m_bitRate = bitRate;
     m_nominalT = rate > 0 ? rate / bitRate : 0;
     m_T = m_nominalT;
     context->reserved252 = ((options & (1u << 4)) && !m_fdEnabled) ? int32_t(m_nominalT) : 0;
@@ -202,9 +422,13 @@ bool VkCan::decodeRun(DecodeDataSetting* context) {
     m_dataT = rate > 0 ? rate / (dataRate * 1000) : 0;
     m_iso = (options & (1u << 8)) == 0;
 
-    // A bit time of 0 is a settings error: nothing to decode.
-    if (m_nominalT == 0 || (m_fdEnabled && m_dataT == 0) || !haveRange)
+    if (!haveRange)
         return true;
+    // A bit time of 0 is a settings error: one item says so instead of none.
+    if (m_nominalT == 0 || (m_fdEnabled && m_dataT == 0)) {
+        addItem(start, kSettingsError);
+        return true;
+    }
     runEdgeLoop(&cursor, start, end);
     return true;
 }
@@ -396,8 +620,7 @@ void VkCan::frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool t
                     return;
                 }
                 stuffBit = true;
-                if (m_stuffedBits.size() < 4096)
-                    m_stuffedBits.push_back(uint8_t(m));
+                m_stuffedBits.push(m);
                 m_same = 1;
             } else if (m == m_prev) {
                 ++m_same;
@@ -436,10 +659,10 @@ void VkCan::feedFieldBit(int b, int64_t bitPos, int64_t& left, int64_t& nextPos,
     }
     const uint32_t s = m_fieldCode;
     const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
-    if (crcBit && m_stuffedBits.size() < 4096) {
-        m_stuffedBits.push_back(uint8_t(b));
+    if (crcBit && m_stuffedBits.count < BitSequence::kMax) {
+        m_stuffedBits.push(b);
         if (s != kStuffCount)
-            m_bits.push_back(uint8_t(b));
+            m_bits.push(b);
     }
     m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
     if (++m_fieldBits < m_fieldWidth)
@@ -654,10 +877,10 @@ uint32_t VkCan::afterData() const {
 
 bool VkCan::checkCrc() const {
     if (m_crcKindLength == 15)
-        return crcOfBits(m_bits.data(), m_bits.size(), 15, 0) == m_crcReceived;
+        return crcOfBits(m_bits.bits, size_t(m_bits.count), 15, 0) == m_crcReceived;
     const int L = int(m_crcKindLength);
     const uint32_t init = m_iso ? 1u << (L - 1) : 0u;
-    return crcOfBits(m_stuffedBits.data(), m_stuffedBits.size(), L, init) == m_crcReceived;
+    return crcOfBits(m_stuffedBits.bits, size_t(m_stuffedBits.count), L, init) == m_crcReceived;
 }
 
 void VkCan::stuffError(int64_t P) {
@@ -695,8 +918,9 @@ void VkCan::handleIdle(int m, int64_t k, int64_t P, int64_t) {
     if (m || k > 5)
         return;
     // SOF: the frame begins with this dominant bit.
-    m_bits.assign(1, 0);
-    m_stuffedBits.assign(1, 0);
+    m_bits.count = m_stuffedBits.count = 0;
+    m_bits.push(0);
+    m_stuffedBits.push(0);
     m_fdFrame = m_brs = m_res = false;
     m_crcDelim = m_ackDelim = true;
     m_srrIndex = m_crcValueIndex = m_eofIndex = -1;
@@ -772,8 +996,8 @@ bool VkCan::checkOverload(int m, int64_t k, int64_t P) {
 
 void VkCan::resetFrame() {
     m_inFrame = false;
-    m_bits.clear();
-    m_stuffedBits.clear();
+    m_bits.count = 0;
+    m_stuffedBits.count = 0;
     m_pending.clear();
     m_T = m_nominalT;
     m_codePending = false;
@@ -782,11 +1006,23 @@ void VkCan::resetFrame() {
 }
 
 int64_t VkCan::flushPending() {
-    int64_t last = -1;
-    for (const Pending& p : m_pending) {
-        addItem(p.pos, p.word);
-        last = p.word;
+    if (m_pending.empty())
+        return -1;
+    // In blocks: the result arrays take a run of words at a time.
+    enum { kBlock = 128 };
+    int64_t pos[kBlock];
+    uint32_t words[kBlock];
+    const size_t n = m_pending.size();
+    for (size_t i = 0; i < n;) {
+        int k = 0;
+        for (; k < kBlock && i < n; ++k, ++i) {
+            pos[k] = m_pending[i].pos;
+            words[k] = m_pending[i].word;
+        }
+        positions.append(pos, k);
+        codes.append(words, k);
     }
+    const int64_t last = m_pending.back().word;
     m_pending.clear();
     return last;
 }
@@ -803,4 +1039,326 @@ void VkCan::pushValue(uint32_t value) {
 void VkCan::lastCodeTo(uint32_t code) {
     if (!m_pending.empty())
         m_pending.back().word = code;
+}
+
+// ---- report ----
+
+namespace {
+
+// The row's bytes as text: 30..127 as themselves, others '.'. The report
+// writer quotes the cell, so quotes and backslashes are escaped once, there.
+void printableText(const uint8_t* bytes, int count, char* out, int size) {
+    int n = 0;
+    for (int i = 0; i < count && n + 1 < size; ++i)
+        out[n++] = bytes[i] >= 30 && bytes[i] <= 127 ? char(bytes[i]) : '.';
+    out[n] = 0;
+}
+
+void appendText(char* cell, size_t size, const char* text) {
+    const size_t n = strnlen(cell, size - 1);
+    snprintf(cell + n, size - n, "%s", text);
+}
+
+} // namespace
+
+int64_t VkCan::reportBitRate(DecodeDataSetting* context) {
+    if (m_bitRate > 0)
+        return m_bitRate;
+    DecodeDataSetting settings;
+    migratedCopy(context, &settings);
+    const uint32_t options = settings.settingsFlags;
+    int64_t kbit = int64_t((uint32_t(settings.settingWords[0]) >> 16) & 0xFFF);
+    const int channel = settings.roleChannels[0];
+    const int mode = int((options >> 1) & 3);
+    int64_t start, end;
+    if ((options & (1u << 3)) && !(options & (1u << 7)) && mode != 0 && channel >= 0 && channel < 128 &&
+        decodeRange(context, &start, &end)) {
+        paSampleCursor cursor;
+        cursor.setRange(context, start, end);
+        cursor.clearChannels();
+        cursor.addChannel(channel);
+        const int64_t estimate = int64_t(estimateBitPeriod(&cursor, channel, 5000000));
+        kbit = estimate > 0 ? (context->sampleRate / estimate) / 1000 : 0;
+    }
+    return bitRateFromSetting(kbit);
+}
+
+bool VkCan::walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const {
+    *value = 0;
+    const int64_t count = context->streamWord != 0 ? itemCount() : codes.count();
+    if (i + 1 >= count || code == kIdle || code == kStuffBit || code == kSof || code == kEofFinish ||
+        code == kBitStuffing || code >= 32)
+        return false;
+    const uint32_t next = codes.at(i + 1);
+    switch (code) {
+    case kUnknown:
+    case kErrActive:
+    case kErrPassive:
+    case kOverload:
+    case kOverloadDel:
+        if (next != 0 || positions.at(i + 1) != positions.at(i))
+            return false;
+        break;
+    default:
+        break;
+    }
+    *value = next;
+    return true;
+}
+
+void VkCan::walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) const {
+    int64_t d = 4 * (count / 1000);
+    if (d == 0)
+        d = 1;
+    const int64_t p = 750 + i / d;
+    const int32_t progress = int32_t(p > 1000 ? 1000 : p);
+    if (progress > context->progress)
+        context->progress = progress;
+}
+
+void VkCan::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (context->displayFlags & 0x200) {
+        RecordReportWriter* writer = new (std::nothrow) RecordReportWriter;
+        if (!writer)
+            return;
+        writeRecordReport(writer, context);
+        delete writer;
+        return;
+    }
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (writer->open(context, items, true))
+        writeCsvReport(writer, context);
+    section = writer->finish();
+    delete writer;
+}
+
+void VkCan::writeCsvReport(paReportWriter* w, DecodeDataSetting* context) {
+    DecodeDataSetting settings;
+    migratedCopy(context, &settings);
+    // Colour pairs: a column's pair is the colour of its field, the others the
+    // report's plain colours.
+    static const int kColumnCodes[8] = {-1, kBaseId, kDlc, kData, kCrc15, -1, kBitStuffing, -1};
+    for (int i = 0; i < 8; ++i) {
+        const int index = kColumnCodes[i] < 0 ? -1 : codeColour(&settings, kColumnCodes[i]);
+        w->setColourPair(i, vqplugin::textColour(index), vqplugin::backgroundColour(index));
+    }
+    for (int p : {0, 5, 7})
+        w->setColourPair(p, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    w->setColourPair(6, vqplugin::backgroundColour(14), vqplugin::backgroundColour(7));
+    for (int i = 0; i < 8; ++i)
+        w->setColumnName(i, kReportColumns[i]);
+    w->writeHeader();
+    for (int i = 0; i < 8; ++i)
+        w->setColumnColour(i, i);
+
+    const uint32_t flags = context->displayFlags;
+    const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+    const uint32_t reportWord = uint32_t(settings.settingWords[3]);
+    const uint32_t widthCode = (reportWord >> 8) & 0xFF;
+    const int rowWidth = widthCode == 1 ? 16 : widthCode == 2 ? 32 : 8;
+    const bool limitOn = (reportWord & (1u << 16)) != 0;
+    const int limit = int((reportWord >> 17) & 0x7F);
+    const bool tx = ((settings.settingsFlags >> 1) & 3) == 3;
+    const int64_t bitRate = reportBitRate(context);
+
+    char info[256] = {};
+    char frameType[16] = {};
+    char data[kDataTextSize] = {};
+    char ascii[40] = {};
+    char text[96], part[40];
+    uint8_t rowBytes[32];
+    int rowCount = 0, byteIndex = 0;
+    int64_t bytesLeft = 0, frameStart = 0;
+    bool extended = false, unknownNoted = false, first = true;
+    uint32_t base = 0, extension = 0;
+
+    const int64_t count = codes.count();
+    for (int64_t i = 0; reportContinues(context, i, count);) {
+        walkProgress(context, i, count);
+        const uint32_t code = codes.at(i);
+        const int64_t pos = positions.at(i);
+        uint32_t value = 0;
+        const bool hasValue = walkValue(context, i, code, &value);
+        switch (code) {
+        case kSof:
+            w->writeRow();
+            if (first)
+                snprintf(info, sizeof info, "Data Rate: %d Kbps", int(bitRate / 1000));
+            else
+                info[0] = 0;
+            first = false;
+            data[0] = frameType[0] = 0;
+            rowCount = byteIndex = 0;
+            bytesLeft = 0;
+            unknownNoted = false;
+            frameStart = pos;
+            w->setTime(frameStart);
+            break;
+        case kUnknown:
+            if (!unknownNoted)
+                appendInfoText(info, kInfoBreakByUnknown);
+            unknownNoted = true;
+            w->setCell(6, info);
+            break;
+        case kBaseId:
+            base = value & 0x7FF;
+            extended = false;
+            break;
+        case kExtendedId:
+            extension = value & 0x3FFFF;
+            extended = true;
+            break;
+        case kRtr:
+            if (extended) {
+                vqplugin::formatValueAscii(flags, base << 18 | extension, radix, 29, text, sizeof text);
+                appendText(text, sizeof text, "(");
+                vqplugin::formatValueAscii(flags, base, radix, 11, part, sizeof part);
+                appendText(text, sizeof text, part);
+                appendText(text, sizeof text, ";");
+                vqplugin::formatValueAscii(flags, extension, radix, 18, part, sizeof part);
+                appendText(text, sizeof text, part);
+                appendText(text, sizeof text, ")");
+            } else {
+                vqplugin::formatValueAscii(flags, base, radix, 11, text, sizeof text);
+            }
+            w->setCell(1, text);
+            snprintf(frameType, sizeof frameType, "%s",
+                     value ? (extended ? "Ext Remote" : "Std Remote")
+                           : (extended ? "Ext Data  " : "Std Data  "));
+            w->setCell(0, frameType);
+            break;
+        case kDlc:
+            vqplugin::formatValueAscii(0, value, VQ_RADIX_DEC, 4, text, sizeof text);
+            w->setCell(2, text);
+            bytesLeft = value;
+            break;
+        case kData:
+        case kDataNext:
+            if (!limitOn || byteIndex < limit) {
+                if (byteIndex > 0 && byteIndex % rowWidth == 0) {
+                    // A continuation row: the frame's time, its data and ASCII only.
+                    printableText(rowBytes, rowCount, ascii, sizeof ascii);
+                    w->setCell(5, ascii);
+                    w->writeRow();
+                    data[0] = 0;
+                    rowCount = 0;
+                    w->setTime(frameStart);
+                }
+                vqplugin::formatValueAscii(flags, value & 0xFF, radix, 8, part, sizeof part);
+                appendText(data, sizeof data, part);
+                --bytesLeft;
+                if (bytesLeft > 0)
+                    appendText(data, sizeof data, " ");
+                if (rowCount < int(sizeof rowBytes))
+                    rowBytes[rowCount++] = uint8_t(value);
+                w->setCell(3, data);
+                printableText(rowBytes, rowCount, ascii, sizeof ascii);
+                w->setCell(5, ascii);
+            } else {
+                --bytesLeft;
+            }
+            ++byteIndex;
+            break;
+        case kCrc15:
+        case kCrc17:
+        case kCrc21: {
+            const uint32_t kind = (value >> 29) & 3;
+            const int width = kind == 0 ? 15 : kind == 1 ? 17 : 21;
+            vqplugin::formatValueAscii(0, value & 0x1FFFFFFF, VQ_RADIX_HEX, width, text, sizeof text);
+            w->setCell(4, text);
+            if (value & 0x80000000u)
+                appendInfoText(info, kInfoCrcError);
+            break;
+        }
+        case kBrs: {
+            char fd[16];
+            snprintf(fd, sizeof fd, "FD %s", frameType);
+            snprintf(frameType, sizeof frameType, "%s", fd);
+            w->setCell(0, frameType);
+            break;
+        }
+        case kAck:
+            if (value != 0 && !tx) {
+                appendInfoText(info, kInfoAckError);
+                w->setCell(6, info);
+            }
+            break;
+        case kEof: {
+            if (rowCount > 0) {
+                printableText(rowBytes, rowCount, ascii, sizeof ascii);
+                w->setCell(5, ascii);
+            }
+            if (value != 0)
+                appendInfoText(info, kInfoFormError);
+            w->setCell(6, info);
+            // The frame lasts until the word after the EOF status.
+            const int64_t after = i + (hasValue ? 2 : 1);
+            const int64_t now = context->streamWord != 0 ? itemCount() : count;
+            if (after < now) {
+                vqplugin::durationText(uint64_t(positions.at(after) - frameStart), context->sampleRate, text,
+                                       sizeof text);
+                w->setCell(7, text);
+            }
+            break;
+        }
+        case kBitStuffing:
+            appendInfoText(info, kInfoStuffError);
+            w->setCell(6, info);
+            break;
+        case kErrActive:
+        case kErrPassive:
+        case kOverload:
+        case kSettingsError:
+            // A row of its own, at its own time.
+            w->writeRow();
+            w->setTime(pos);
+            if (code == kSettingsError) {
+                snprintf(info, sizeof info, "%s", settingsErrorText());
+            } else {
+                info[0] = 0;
+                appendInfoText(info, code == kErrActive    ? kInfoActiveError
+                                     : code == kErrPassive ? kInfoPassiveError
+                                                           : kInfoOverload);
+                w->setCell(0, code == kOverload ? "Overload  " : "Error     ");
+            }
+            w->setCell(6, info);
+            break;
+        default:
+            break;
+        }
+        i += hasValue ? 2 : 1;
+    }
+    w->writeRow();
+}
+
+void VkCan::writeRecordReport(RecordReportWriter* w, DecodeDataSetting* context) {
+    w->open(context);
+    char folder[260];
+    if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, folder))
+        folder[0] = 0;
+    w->setFolder(folder);
+    w->setDecoderName("CAN");
+    for (uint32_t f = 0; f < 32; ++f) {
+        w->setFieldName(int(f), longName(f));
+        if (dataSize(f) != 0)
+            w->setFieldSize(int(f), dataSize(f));
+    }
+    const int64_t count = codes.count();
+    for (int64_t i = 0; reportContinues(context, i, count);) {
+        walkProgress(context, i, count);
+        const uint32_t code = codes.at(i);
+        uint32_t value = 0;
+        const bool hasValue = walkValue(context, i, code, &value);
+        if (code == kSof)
+            w->beginRecord(positions.at(i));
+        else if (code == kIdle)
+            w->endRecord();
+        if (code < 32)
+            w->addField(code, value);
+        i += hasValue ? 2 : 1;
+    }
+    w->finish();
 }

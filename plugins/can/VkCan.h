@@ -45,7 +45,23 @@ enum Code : uint32_t {
     kErrPassive = 28,
     kErrDel = 29,
     kOverload = 30,
-    kOverloadDel = 31
+    kOverloadDel = 31,
+    // Not a decoder state: the settings give a bit time of 0 (a sample rate
+    // below the bit rate or the data rate), written alone at the range start.
+    kSettingsError = 32
+};
+
+// Texts of the report's information column, by index.
+enum InfoText {
+    kInfoCrcError = 0,
+    kInfoAckError = 1,
+    kInfoFormError = 2,
+    kInfoStuffError = 3,
+    kInfoActiveError = 6,
+    kInfoPassiveError = 7,
+    kInfoOverload = 8,
+    kInfoBreakByUnknown = 9,
+    kInfoErrorDelimiter = 10
 };
 
 // Whether the decoder writes a value word after `code` (stuff-error words 27/28
@@ -53,6 +69,16 @@ enum Code : uint32_t {
 bool codeHasValue(uint32_t code);
 // Short name a DataConv text starts with ("" for Unknown and Idle).
 const char* shortName(uint32_t code);
+// Long name of a code (the record report's field names).
+const char* longName(uint32_t code);
+// Bytes of the value a record-report field carries (0 = none).
+uint32_t dataSize(uint32_t code);
+// Palette index of a code's colour nibble, -1 for none.
+int codeColour(const DecodeDataSetting* context, int64_t code);
+void setColourNibble(DecodeDataSetting* context, int nibble, uint32_t value);
+// Appends text `index` to the information, after a "/" when it is not empty.
+void appendInfoText(char* info, int index);
+const char* settingsErrorText();
 
 // The CRC register of a CAN frame over `bits` (one bit per byte, bus order).
 // length 15, 17 or 21; `init` the start value of the register.
@@ -72,6 +98,10 @@ int samplePointFromSetting(uint32_t word);
 // Settings blocks of the older layout (option bit 5 clear) become the current
 // one: automatic bit rate, CAN_H or CAN_L line, the default colours.
 void migrateSettings(DecodeDataSetting* context);
+// The same on a copy of the host's block, which stays as it is.
+void migratedCopy(const DecodeDataSetting* context, DecodeDataSetting* copy);
+// Report column names, in order.
+extern const char* const kReportColumns[8];
 // "<channel> <role>", the role named after the line kind.
 int32_t channelName(const DecodeDataSetting* context, int role, char* text, int32_t size);
 
@@ -104,12 +134,19 @@ private:
     int64_t m_closedLength = 0;
 };
 
+class RecordReportWriter;
+
 class VkCan : public paBuildReport {
 public:
     void decode(DecodeDataSetting* context) override;
     // One decode run; false when nothing could be decoded at all (no source,
     // no bit-rate estimate).
     bool decodeRun(DecodeDataSetting* context);
+    // Display flag 0x200: the record report, else the CSV report (through a
+    // temporary file into the section of the report name).
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+    void writeCsvReport(paReportWriter* writer, DecodeDataSetting* context);
+    void writeRecordReport(RecordReportWriter* writer, DecodeDataSetting* context);
 
 private:
     struct Pending {
@@ -141,7 +178,20 @@ private:
     uint32_t afterData() const;
     void lastCodeTo(uint32_t code);
 
+    // The nominal bit rate in bit/s: the decode's, else worked out again from
+    // the settings and the capture (a report on a fresh decoder).
+    int64_t reportBitRate(DecodeDataSetting* context);
+    // Whether a value word follows code word i, and its value. Codes 0, 27, 28,
+    // 30 and 31 have one only where the error-flag or overload check wrote it:
+    // a 0 at the code's own position (a value word sits at its code's position).
+    bool walkValue(const DecodeDataSetting* context, int64_t i, uint32_t code, uint32_t* value) const;
+    void walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) const;
+
+    // Data text of one report row: up to 32 bytes in binary.
+    static constexpr int kDataTextSize = 32 * 9 + 1;
+
     DecodeDataSetting* m_context = nullptr;
+    int64_t m_bitRate = 0;
     int m_mode = 1;
     bool m_tx = false;
     bool m_fdEnabled = false;
@@ -177,8 +227,18 @@ private:
     int m_byteIndex = 0;
     uint32_t m_crcReceived = 0;
     uint32_t m_crcKindLength = 15;
-    std::vector<uint8_t> m_bits;        // destuffed bits since SOF (classic CRC)
-    std::vector<uint8_t> m_stuffedBits; // plus dynamic stuff bits (FD CRC)
+    // A frame's bits for its CRC, one a byte, in bus order.
+    struct BitSequence {
+        enum { kMax = 4096 };
+        int count = 0;
+        uint8_t bits[kMax];
+        void push(int b) {
+            if (count < kMax)
+                bits[count++] = uint8_t(b);
+        }
+    };
+    BitSequence m_bits;        // destuffed bits since SOF (classic CRC)
+    BitSequence m_stuffedBits; // plus dynamic stuff bits (FD CRC)
 
     // Stuffing.
     int m_prev = -1;

@@ -142,6 +142,24 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
     return putText(text, size, buf);
 }
 
+void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    if (sampleRate <= 0) {
+        text[0] = 0;
+        return;
+    }
+    const double ps = double(samples) * (1e12 / double(sampleRate));
+    if (ps >= 1e12)
+        snprintf(text, size_t(size), "%.2f s", ps / 1e12);
+    else if (ps >= 1e9)
+        snprintf(text, size_t(size), "%.2f ms", ps / 1e9);
+    else if (ps >= 1e6)
+        snprintf(text, size_t(size), "%.2f us", ps / 1e6);
+    else
+        snprintf(text, size_t(size), "%.2f ns", ps / 1e3);
+}
+
 int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size) {
     return formatValue(flags, value, radix, width, text, size, kAscii.names);
 }

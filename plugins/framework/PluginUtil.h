@@ -16,6 +16,9 @@ namespace vqplugin {
 int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int widthBits, char* text, int size,
                 const char (*asciiTable)[8]);
 int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int widthBits, char* text, int size);
+// A sample count as a time at the sample rate: "12.00 us" (s, ms, us, ns,
+// two decimals); empty without a sample rate.
+void durationText(uint64_t samples, int64_t sampleRate, char* text, int size);
 uint32_t binaryToGray(uint32_t value);
 uint32_t grayToBinary(uint32_t value);
 // The value in binary, most significant digit first, at most maxDigits digits.

@@ -59,7 +59,8 @@ public:
     // named. Returns the item count; no exception leaves it.
     int32_t analysis(DecodeDataSetting* context);
     // Writes the report of `items` items into the section named by the context.
-    void buildReport(DecodeDataSetting* context, int64_t items);
+    // A decoder with a report of another form replaces it.
+    virtual void buildReport(DecodeDataSetting* context, int64_t items);
     // The ClearDataArray export.
     void clearDataArray();
     void resetArrays();

@@ -33,6 +33,7 @@ void paResultArrayBase::reset() {
     m_windowStart = 0;
     m_windowCount = 0;
     m_failed = false;
+    m_written = false;
     unmap();
     if (m_file) {
         // Reuse the file of the last decode, emptied down to one zero byte so
@@ -151,11 +152,12 @@ void paResultArrayBase::finish() {
     if (m_borrowed || m_view || !m_file || m_stream)
         return;
     const int other = 1 - m_active;
-    if (m_block) {
+    if (m_block && !m_written) {
         if (m_fill[other] > 0 && !writeElements(buffer(other), m_fill[other]))
             m_failed = true;
         if (m_fill[m_active] > 0 && !writeElements(buffer(m_active), m_fill[m_active]))
             m_failed = true;
+        m_written = true;
     }
     if (fflush(m_file) != 0)
         m_failed = true;
@@ -180,8 +182,8 @@ void paResultArrayBase::finish() {
     }
     m_view = static_cast<uint8_t*>(p);
     m_viewBytes = size;
-    free(m_block);
-    m_block = nullptr;
+    // The RAM buffers stay for the next decode (release() frees them): fresh
+    // pages at every decode cost more than the writes into them.
     free(m_window);
     m_window = nullptr;
     m_windowCount = 0;

@@ -6,6 +6,7 @@
 // release().
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 struct HostStreamTable;
 
@@ -76,6 +77,7 @@ protected:
     int m_streamNo = 0;
     bool m_borrowed = false;
     bool m_failed = false;
+    bool m_written = false; // finish() moved the RAM buffers into the file
 };
 
 template <typename T> class paResultArray : public paResultArrayBase {
@@ -95,6 +97,28 @@ public:
         if (m_fill[m_active] == kBlock)
             switchBuffer();
         return m_count++;
+    }
+
+    // Appends n values in order, as n appends would.
+    void append(const T* values, int64_t n) {
+        if (m_stream || (!m_block && !allocateBlock())) {
+            for (int64_t i = 0; i < n; ++i)
+                append(values[i]);
+            return;
+        }
+        while (n > 0) {
+            int64_t take = kBlock - m_fill[m_active];
+            if (take > n)
+                take = n;
+            memcpy(reinterpret_cast<T*>(buffer(m_active)) + m_fill[m_active], values,
+                   size_t(take) * sizeof(T));
+            m_fill[m_active] += int32_t(take);
+            m_count += take;
+            values += take;
+            n -= take;
+            if (m_fill[m_active] == kBlock)
+                switchBuffer();
+        }
     }
 
     // Element i; 0 for an index outside the array (a finished, non-empty array
@@ -117,8 +141,8 @@ public:
             readSpilled(i, &out);
             return out;
         }
-        if (!m_block)
-            return out; // unmapped after a finish: the RAM buffers are gone
+        if (!m_block || m_written)
+            return out; // the RAM buffers are released or already in the file
         const int64_t d = m_count - i;
         const int other = 1 - m_active;
         if (d <= m_fill[m_active])

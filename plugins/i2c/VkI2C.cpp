@@ -69,20 +69,11 @@ double timeoutMicroseconds(const DecodeDataSetting* context) {
 void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
     if (!text || size <= 0)
         return;
-    if (sampleRate <= 0) {
-        text[0] = 0;
-        return;
-    }
-    const double ps = double(samples) * (1e12 / double(sampleRate));
-    const char* prefix = samples == kLongestDuration ? ">= " : "";
-    if (ps >= 1e12)
-        snprintf(text, size_t(size), "%s%.2f s", prefix, ps / 1e12);
-    else if (ps >= 1e9)
-        snprintf(text, size_t(size), "%s%.2f ms", prefix, ps / 1e9);
-    else if (ps >= 1e6)
-        snprintf(text, size_t(size), "%s%.2f us", prefix, ps / 1e6);
-    else
-        snprintf(text, size_t(size), "%s%.2f ns", prefix, ps / 1e3);
+    // The longest duration stands for "this long or longer".
+    const char* prefix = samples == kLongestDuration && sampleRate > 0 ? ">= " : "";
+    char t[64];
+    vqplugin::durationText(samples, sampleRate, t, sizeof t);
+    snprintf(text, size_t(size), "%s%s", prefix, t);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_t size) {

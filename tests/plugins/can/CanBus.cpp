@@ -1,6 +1,8 @@
 #include "CanBus.h"
 #include "tests/plugins/framework/FakeHost.h"
 
+#include <cstdio>
+
 namespace cantest {
 
 uint32_t crc(const std::vector<int>& bits, int length, uint32_t poly, uint32_t init) {
@@ -249,6 +251,20 @@ void CanBus::install(int64_t tail) const {
         c.changes.push_back({e.first, uint64_t(level)});
     }
     c.tail = tail;
+}
+
+bool CanBus::writeVcd(const char* path, int64_t sampleRate) const {
+    FILE* f = fopen(path, "w");
+    if (!f)
+        return false;
+    fprintf(f,
+            "$timescale %lld ns $end\n$scope module bus $end\n$var wire 1 ! can_rx $end\n$upscope $end\n"
+            "$enddefinitions $end\n",
+            (long long)(1000000000 / sampleRate));
+    for (const auto& e : m_edges)
+        fprintf(f, "#%lld\n%d!\n", (long long)e.first, e.second);
+    fprintf(f, "#%lld\n", (long long)m_t);
+    return fclose(f) == 0;
 }
 
 } // namespace cantest

@@ -3,6 +3,7 @@
 // (stuffing, fixed stuff bits, CRC, stuff count) on channel 0 of the fake
 // host's capture, and records the words a correct decoder writes for them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace cantest {
@@ -50,6 +51,9 @@ public:
     // Writes the capture into the fake host; CAN_H levels unless a Tx line.
     void install(int64_t tail) const;
     void install() const { install(m_t); }
+    // The line as a VCD file: one wire "can_rx", the logical bit (recessive
+    // high), one time unit a sample at `sampleRate`. False when not written.
+    bool writeVcd(const char* path, int64_t sampleRate) const;
 
 private:
     void put(int bit, int64_t duration);

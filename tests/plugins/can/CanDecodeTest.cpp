@@ -1,6 +1,7 @@
 // The CAN decoder through the plug-in's Analysis export, over captures of the
 // frame builder; the settings rules and CRCs through the decoder's functions.
 #include "CanBus.h"
+#include "CanPlugin.h"
 #include "plugins/can/VkCan.h"
 #include "plugins/framework/PluginInterface.h"
 #include "tests/common/TestSupport.h"
@@ -26,66 +27,9 @@ void PrintTo(const Word& w, std::ostream* os) {
 
 namespace {
 
-constexpr int64_t kRate = 10000000; // 10 MHz: 20 samples a bit at 500 kbit/s
-constexpr int64_t kT = 20, kTd = 5; // 2 Mbit/s data rate
+using namespace cantest;
 
-enum : uint16_t {
-    kModeCanH = 1u << 1,
-    kModeTx = 3u << 1,
-    kFd = 1u << 7,
-    kNonIso = 1u << 8,
-    kDataRate2M = 3u << 10 // (3 + 1) x 500 kbit/s
-};
-
-std::vector<uint8_t> bytes(int n, uint8_t seed) {
-    std::vector<uint8_t> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back(uint8_t(seed + i * 37));
-    return v;
-}
-
-class CanDecode : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqCan64.so");
-        ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
-        analysis = reinterpret_cast<PFN_Analysis>(m_lib.resolve("Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(m_lib.resolve("DefaultSettings"));
-        ASSERT_TRUE(analysis && defaults);
-        CanBus(kT).idle(20).install();
-        fakehost::initContext(&m_ctx, &m_abort);
-        m_ctx.sampleRate = kRate;
-        defaults(&m_ctx);
-        m_ctx.settingWords[0] = int32_t(500u << 16);
-    }
-    void TearDown() override {
-        if (m_lib.isLoaded())
-            m_lib.unload();
-    }
-    std::vector<Word> decode(uint16_t flags) {
-        m_ctx.settingsFlags = uint16_t(flags | (1u << 5));
-        m_ctx.sampleCount = int64_t(fakehost::capture().changes.size());
-        m_ctx.PositionTable[0] = uint64_t(fakehost::capture().tail);
-        m_ctx.captureEnd = fakehost::capture().tail;
-        const int32_t n = analysis(&m_ctx);
-        std::vector<Word> out;
-        for (int32_t i = 0; i < n; ++i)
-            out.push_back({m_ctx.resultPositions[i], m_ctx.resultCodes[i]});
-        return out;
-    }
-    static std::vector<uint32_t> words(const std::vector<Word>& w) {
-        std::vector<uint32_t> out;
-        for (const Word& x : w)
-            out.push_back(x.word);
-        return out;
-    }
-
-    QLibrary m_lib;
-    DecodeDataSetting m_ctx;
-    int32_t m_abort = 0;
-    PFN_Analysis analysis = nullptr;
-    PFN_DefaultSettings defaults = nullptr;
-};
+class CanDecode : public CanPluginTest {};
 
 struct FrameCase {
     const char* name;
@@ -338,13 +282,29 @@ TEST_F(CanDecode, RangeEndingInTheCrc) {
     EXPECT_LE(fakehost::capture().calls, 100000);
 }
 
-TEST_F(CanDecode, BitTimeOfZeroDecodesNothing) {
+// A bit time of 0 is a settings error: one item says so, and nothing is decoded.
+TEST_F(CanDecode, BitTimeOfZeroIsASettingsError) {
     Frame f;
     f.dlc = 1;
     CanBus bus(kT);
     bus.idle(20).frame(f).idle(20).install();
-    m_ctx.sampleRate = 1000; // below the bit rate
-    EXPECT_TRUE(decode(kModeCanH).empty());
+    struct Case {
+        const char* name;
+        int64_t sampleRate;
+        uint16_t flags;
+    } const cases[] = {
+        {"sample rate below the bit rate", 1000, kModeCanH},
+        {"sample rate below the data rate", 1000000, kModeCanH | kFd | kDataRate2M},
+        {"no sample rate", 0, kModeCanH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ctx.sampleRate = c.sampleRate;
+        const auto got = decode(c.flags);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].word, uint32_t(can::kSettingsError));
+        EXPECT_LE(got[0].pos, 1);
+    }
 }
 
 TEST_F(CanDecode, NoSourceOrNoEstimateGivesOneUnknownWord) {

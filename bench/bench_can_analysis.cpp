@@ -1,0 +1,188 @@
+// The CAN plug-in's Analysis export over 10^7 level changes of a busy bus,
+// classic CAN (500 kbit/s) and CAN FD (500 kbit/s, 2 Mbit/s data phase with
+// bit-rate switch), in level changes per second, beside a plain walk of the
+// same changes with the sample cursor. Goal: at least 50 M changes/s. The
+// frames are laid out by the tests' frame builder.
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+#include "tests/plugins/can/CanBus.h"
+#include "tests/plugins/framework/FakeHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kRate = 10000000; // 20 samples a bit at 500 kbit/s
+constexpr int64_t kT = 20, kTd = 5;
+constexpr size_t kChanges = 10000000;
+
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0;
+};
+
+Capture* g_current = nullptr;
+
+Capture build(bool fd) {
+    std::mt19937 rng(fd ? 82 : 28);
+    // Frames in pieces: a builder per piece keeps its lists small.
+    Capture c;
+    int64_t offset = 0;
+    while (c.pos.size() < kChanges) {
+        cantest::CanBus bus(kT, kTd);
+        bus.idle(20);
+        for (int i = 0; i < 200; ++i) {
+            cantest::Frame f;
+            f.ext = rng() % 4 == 0;
+            f.id = f.ext ? rng() & 0x1FFFFFFF : rng() & 0x7FF;
+            f.fd = fd;
+            f.brs = fd;
+            f.dlc = int(rng() % (fd ? 16 : 9));
+            for (int k = 0; k < 64; ++k)
+                f.data.push_back(uint8_t(rng()));
+            bus.frame(f).idle(3);
+        }
+        bus.install();
+        for (const fakehost::Change& ch : fakehost::capture().changes) {
+            const uint8_t level = uint8_t(ch.levels & 1);
+            if (!c.levels.empty() && c.levels.back() == level)
+                continue;
+            c.pos.push_back(offset + ch.position);
+            c.levels.push_back(level);
+        }
+        offset += fakehost::capture().tail;
+    }
+    c.tail = offset;
+    return c;
+}
+
+Capture& capture(bool fd) {
+    static Capture classic = build(false);
+    static Capture flexible = build(true);
+    return fd ? flexible : classic;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = *g_current;
+    const size_t n = c.pos.size();
+    memset(state, 0, 16);
+    if (position < 0 || position > c.tail)
+        return -1;
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i;
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    state[0] = c.levels[i];
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord, Capture& c) {
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = abortWord;
+}
+
+struct Plugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    Plugin() {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p : {dir + "/../plugin/x64/VqCan64.so", dir + "/plugin/x64/VqCan64.so"}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (handle)
+            analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+    }
+};
+
+// state.range(0): 1 for CAN FD traffic.
+void BM_CanAnalysis(benchmark::State& state) {
+    static Plugin p;
+    if (!p.analysis) {
+        state.SkipWithError("VqCan64.so not found beside the benchmark");
+        return;
+    }
+    const bool fd = state.range(0) != 0;
+    Capture& c = capture(fd);
+    g_current = &c;
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord, c);
+    // CAN_H line, 500 kbit/s, data phase 2 Mbit/s, current layout.
+    ctx.settingsFlags = uint16_t(1u << 1 | 1u << 5 | (fd ? 1u << 7 | 3u << 10 : 0u));
+    ctx.settingWords[0] = int32_t(500u << 16);
+    int32_t items = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = items;
+    state.counters["changes"] = double(c.pos.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_CanAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: the same changes walked with the sample cursor.
+void BM_CanCursorWalk(benchmark::State& state) {
+    Capture& c = capture(state.range(0) != 0);
+    g_current = &c;
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord, c);
+    for (auto _ : state) {
+        c.last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, c.tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t edges = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            edges += got;
+        benchmark::DoNotOptimize(edges);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+}
+BENCHMARK(BM_CanCursorWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
