@@ -164,6 +164,27 @@ int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int width, 
     return formatValue(flags, value, radix, width, text, size, kAscii.names);
 }
 
+namespace {
+struct CsvAsciiNames {
+    char names[128][8];
+    CsvAsciiNames() {
+        memcpy(names, asciiNameTable(), sizeof names);
+        strcpy(names[0x22], "'\\\"'");
+        strcpy(names[0x2C], "\"','\"");
+    }
+};
+} // namespace
+
+int formatValueAsciiCsv(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size) {
+    static const CsvAsciiNames csv;
+    return formatValue(flags, value, radix, width, text, size, csv.names);
+}
+
+int32_t reportProgressStep(int32_t items) {
+    const int32_t step = 4 * (items / 1000);
+    return step == 0 ? 1 : step;
+}
+
 void toBinaryText(char* text, int maxDigits, uint64_t value) {
     if (!text)
         return;

@@ -19,6 +19,11 @@ int formatValueAscii(uint32_t flags, uint32_t value, uint32_t radix, int widthBi
 // A sample count as a time at the sample rate: "12.00 us" (s, ms, us, ns,
 // two decimals); empty without a sample rate.
 void durationText(uint64_t samples, int64_t sampleRate, char* text, int size);
+// formatValueAscii with the report-safe names of two characters: the double
+// quote reads '\"' and the comma reads "','" (for report cells).
+int formatValueAsciiCsv(uint32_t flags, uint32_t value, uint32_t radix, int widthBits, char* text, int size);
+// The item step of a report pass's progress: 4 x (items / 1000), at least 1.
+int32_t reportProgressStep(int32_t items);
 uint32_t binaryToGray(uint32_t value);
 uint32_t grayToBinary(uint32_t value);
 // The value in binary, most significant digit first, at most maxDigits digits.

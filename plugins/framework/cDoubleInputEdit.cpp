@@ -2,6 +2,9 @@
 #include "plugins/framework/PluginMessageBox.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <climits>
+#include <cmath>
 
 cDoubleInputEdit::cDoubleInputEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -20,4 +23,29 @@ void cDoubleInputEdit::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     vqplugin::messageBox(this, QStringLiteral("Tips"), QStringLiteral("Numbers only!"), QMessageBox::Ok);
+}
+
+bool cDoubleInputEdit::isNumber(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(v);
+}
+
+void cDoubleInputEdit::splitDecimal(const QString& text, int32_t* whole, int32_t* fraction, int32_t* scale) {
+    const QString t = text.left(31);
+    const int point = t.indexOf(QLatin1Char('.'));
+    int d = point >= 0 ? t.size() - point : t.size();
+    bool ok = false;
+    double value = QLocale::c().toDouble(t.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        value = 0;
+    value = value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : value);
+    const double w = std::trunc(value);
+    if (d > 9)
+        d = 9;
+    // The text is exact in decimal; the nudge keeps 1.15 from truncating to 1.149.
+    const double scaled = (value - w) * std::pow(10.0, d);
+    *whole = int32_t(w);
+    *fraction = int32_t(std::trunc(scaled + (scaled >= 0 ? 1e-6 : -1e-6)));
+    *scale = d;
 }

@@ -52,6 +52,11 @@ void paSampleCursor::addChannel(int channel) {
     m_masking = memcmp(m_mask, m_allOnes, sizeof m_mask) != 0;
 }
 
+void paSampleCursor::setGlitchFilter(bool on, int channel) {
+    if (m_context && m_context->sampleRate >= 200000000 && channel >= 0 && channel < 128)
+        setGlitchSkipping(on, channel);
+}
+
 void paSampleCursor::setGlitchSkipping(bool on, int channel) {
     m_skipGlitches = on;
     m_glitchChannel = channel;

@@ -20,6 +20,9 @@ public:
     void addChannel(int channel);
     // Skips one-sample pulses of `channel` (see nextChange).
     void setGlitchSkipping(bool on, int channel);
+    // setGlitchSkipping only at a sample rate of 200 MHz or more (the rate of
+    // the bound context); below it the filter stays off.
+    void setGlitchFilter(bool on, int channel);
     // Reads its samples from an own buffer (one byte per sample, the first at
     // `firstPosition`) instead of the host.
     void setSampleBuffer(const uint8_t* bytes, int64_t length, int64_t firstPosition);
@@ -36,6 +39,9 @@ public:
 
     int64_t rangeStart() const { return m_start; }
     int64_t rangeEnd() const { return m_end; }
+    // The range end as a capture position (an own sample buffer keeps capture
+    // positions here, so it is the range end either way).
+    int64_t endPosition() const { return m_end; }
     int64_t current() const { return m_current; }
     int64_t mark() const { return m_mark; }
     DecodeDataSetting* context() const { return m_context; }

@@ -1,0 +1,236 @@
+// The DisplayPort AUX plug-in's decode through its Analysis export, over 10^7
+// level changes of 1 Mbit/s AUX traffic (native read requests and their
+// replies) sampled at 50 MHz, against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are level changes; the ratio is printed.
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 50000000;
+constexpr int64_t kHalf = 25; // 1 Mbit/s at 50 MHz: 50 samples a bit
+
+// The capture as the host keeps it: the position of each change and the levels
+// from there on (bit 0 SCL, bit 1 SDA).
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+
+    void set(int64_t t, int level) {
+        const uint8_t v = uint8_t(level);
+        if (!levels.empty() && levels.back() == v)
+            return;
+        if (!pos.empty() && pos.back() == t) {
+            levels.back() = v;
+            return;
+        }
+        pos.push_back(t);
+        levels.push_back(v);
+    }
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 256);
+        c.levels.reserve(kChanges + 256);
+        std::mt19937 rng(5);
+        int64_t t = 0;
+        int level = 0;
+        c.set(0, 0);
+        auto hold = [&](int l, int64_t samples) {
+            level = l;
+            c.set(t, level);
+            t += samples;
+        };
+        // Manchester II: a "1" high then low; 16 zeros of preamble; Sync End and
+        // Stop two bit times high, two low.
+        auto bits = [&](uint32_t v, int n) {
+            for (int i = n - 1; i >= 0; --i) {
+                const int b = int(v >> i) & 1;
+                hold(b, kHalf);
+                hold(!b, kHalf);
+            }
+        };
+        auto transaction = [&](auto body) {
+            hold(0, 40 * kHalf);
+            for (int i = 0; i < 16; ++i) {
+                hold(0, kHalf);
+                hold(1, kHalf);
+            }
+            hold(1, 4 * kHalf);
+            hold(0, 4 * kHalf);
+            body();
+            hold(1, 4 * kHalf);
+            hold(0, 4 * kHalf);
+        };
+        while (int64_t(c.pos.size()) < kChanges) {
+            const int len = 1 + int(rng() % 16);
+            const uint32_t address = rng() & 0xFFFFF;
+            transaction([&] { // native read request
+                bits(0x9, 4);
+                bits(address, 20);
+                bits(uint32_t(len - 1), 8);
+            });
+            transaction([&] { // its reply
+                bits(0x0, 8);
+                for (int i = 0; i < len; ++i)
+                    bits(rng() & 0xFF, 8);
+            });
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + kHalf;
+        return c;
+    }();
+    return c;
+}
+
+// SampleStateCallback as the host answers it: fast for nearby positions.
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    Capture& c = capture();
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = abortWord;
+}
+
+struct Plugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    Plugin() {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p :
+             {dir + "/../plugin/x64/VqDPAuxCh64.so", dir + "/plugin/x64/VqDPAuxCh64.so"}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (!handle)
+            return;
+        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+    }
+};
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "DP AUX decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
+}
+
+// The decode in DP_Aux mode, settings format 3, starting with a Request.
+void BM_DpAuxDecode(benchmark::State& state) {
+    static Plugin p;
+    if (!p.analysis) {
+        state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    ctx.settingWords[0] = 0x03000000;
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_DpAuxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the line walked with the sample cursor.
+void BM_DpAuxCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, capture().tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t changes = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            changes += got;
+        benchmark::DoNotOptimize(changes);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_DpAuxCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

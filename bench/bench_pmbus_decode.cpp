@@ -1,0 +1,264 @@
+// The PMBus plug-in's decode through its Analysis export, over 10^7 level
+// changes of 400 kHz PMBus traffic (read-word and write-word transactions with
+// PEC) sampled at 50 MHz, against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are level changes; the ratio is printed.
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 50000000;
+constexpr int64_t kHalf = 62; // 400 kHz at 50 MHz: 125 samples a clock
+
+// The capture as the host keeps it: the position of each change and the levels
+// from there on (bit 0 SCL, bit 1 SDA).
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+
+    void set(int64_t t, int scl, int sda) {
+        const uint8_t v = uint8_t(scl | sda << 1);
+        if (!levels.empty() && levels.back() == v)
+            return;
+        if (!pos.empty() && pos.back() == t) {
+            levels.back() = v;
+            return;
+        }
+        pos.push_back(t);
+        levels.push_back(v);
+    }
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 256);
+        c.levels.reserve(kChanges + 256);
+        std::mt19937 rng(11);
+        int64_t t = 0;
+        int scl = 1, sda = 1;
+        c.set(0, 1, 1);
+        auto clock = [&](int bit) {
+            t += 10;
+            sda = bit;
+            c.set(t, scl, sda);
+            t += kHalf - 10;
+            scl = 1;
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 0;
+            c.set(t, scl, sda);
+        };
+        auto byte = [&](uint32_t v, int ack) {
+            for (int i = 7; i >= 0; --i)
+                clock(int(v >> i) & 1);
+            clock(ack);
+        };
+        auto start = [&] {
+            if (!scl) { // repeated START: release SDA, raise SCK
+                t += 10;
+                sda = 1;
+                c.set(t, scl, sda);
+                t += kHalf - 10;
+                scl = 1;
+                c.set(t, scl, sda);
+            }
+            t += kHalf;
+            sda = 0;
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 0;
+            c.set(t, scl, sda);
+        };
+        auto stop = [&] {
+            t += 10;
+            sda = 0;
+            c.set(t, scl, sda);
+            t += kHalf;
+            scl = 1;
+            c.set(t, scl, sda);
+            t += kHalf;
+            sda = 1;
+            c.set(t, scl, sda);
+        };
+        static const uint8_t commands[] = {0x8B, 0x8C, 0x88, 0x8D, 0x79, 0x21, 0x01};
+        while (int64_t(c.pos.size()) < kChanges) {
+            t += 4 * kHalf;
+            const uint8_t command = commands[rng() % sizeof commands];
+            const uint8_t lo = uint8_t(rng()), hi = uint8_t(rng());
+            start();
+            byte(0xB4, 0);
+            byte(command, 0);
+            if (rng() & 1) { // read word
+                start();
+                byte(0xB5, 0);
+                byte(lo, 0);
+                byte(hi, 0);
+                byte(uint8_t(rng()), 1);
+            } else { // write word
+                byte(lo, 0);
+                byte(hi, 0);
+                byte(uint8_t(rng()), 0);
+            }
+            stop();
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + kHalf;
+        return c;
+    }();
+    return c;
+}
+
+// SampleStateCallback as the host answers it: fast for nearby positions.
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    Capture& c = capture();
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = abortWord;
+}
+
+struct Plugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
+    Plugin() {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p : {dir + "/../plugin/x64/VqPMBus64.so", dir + "/plugin/x64/VqPMBus64.so"}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (!handle)
+            return;
+        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
+    }
+};
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "PMBus decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
+}
+
+// The decode with PEC and the glitch filter on (width 2), as after the dialog's OK.
+void BM_PmbusDecode(benchmark::State& state) {
+    static Plugin p;
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqPMBus64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingsFlags = 1 | 0x02;
+    ctx.settingWords[2] = int32_t(0x100BAC65u);
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_PmbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of both lines walked with the sample cursor.
+void BM_PmbusCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, capture().tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        cursor.addChannel(1);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t changes = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            changes += got;
+        benchmark::DoNotOptimize(changes);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_PmbusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

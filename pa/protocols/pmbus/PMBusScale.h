@@ -1,0 +1,9 @@
+#pragma once
+// The PMBus number fields shared by the PA PMBus module and the PMBus decoder
+// plug-in (which compiles this source into itself): plain C++, no Qt.
+
+// The value of one PMBus scale field. width 5: 2 to the power of the value
+// read as a signed 5-bit number (an exponent); width 11: the value read as a
+// signed 11-bit number (a LINEAR11 mantissa); any other width: the value as it
+// is. The caller masks the value to the field first.
+double pmbusScaleTerm(unsigned value, int width);

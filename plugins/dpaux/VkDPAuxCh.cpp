@@ -1,0 +1,501 @@
+#include "plugins/dpaux/VkDPAuxCh.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace dpaux {
+
+namespace {
+uint32_t g_columnWidths[9] = {};
+} // namespace
+
+uint32_t* columnWidthTable() {
+    return g_columnWidths;
+}
+
+} // namespace dpaux
+
+using namespace dpaux;
+
+VkDPAuxCh::VkDPAuxCh() : m_fieldValue(kFieldSlots), m_fieldPosition(kFieldSlots) {}
+
+void VkDPAuxCh::selectVersions(const DecodeDataSetting* context) {
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    const uint32_t timing = uint32_t(context->settingWords[kWordTiming]);
+    if (timing & kTimingEdpChosen) {
+        // eDP 1.2, 1.3, 1.4, 1.4a, 1.4b, 1.5 go with DP 1.2, 1.2, 1.2a, 1.3, 1.3, 2.0
+        // (DP masks: 1.0 1, 1.1 2, 1.2 4, 1.2a 8, 1.3 16, 1.4 32, 1.4a 64, 2.0 128, 2.1 256).
+        static const int dpOfEdp[6] = {4, 4, 8, 16, 16, 128};
+        const uint32_t i = (timing >> kTimingEdpIndexShift) & 0x1F;
+        edpVersion = i < 6 ? 1 << i : 0;
+        dpVersion = i < 6 ? dpOfEdp[i] : 0;
+    } else if (timing & kTimingDpChosen) {
+        const uint32_t i = (timing >> kTimingDpIndexShift) & 0x1F;
+        dpVersion = i < 9 ? 1 << i : 0;
+        edpVersion = 0;
+    }
+    linkCoding = ((option >> 28) & 0xF) == 0 ? 1 : 2;
+    if ((option >> kOptionMarkerShift) < 4) {
+        dpVersion = 64;
+        edpVersion = 16;
+        linkCoding = 1;
+    }
+}
+
+void VkDPAuxCh::updateColumnWidths(DecodeDataSetting* context) {
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    const int mode = (option >> kOptionMarkerShift) == 0 ? kModeAux : modeOf(option);
+    static const uint32_t aux[] = {200, 150, 80, 40, 400, 300, 140, 50, 0};
+    static const uint32_t hpd[] = {150, 150, 0};
+    static const uint32_t power[] = {150, 0};
+    uint32_t* w = g_columnWidths;
+    memset(w, 0, sizeof g_columnWidths);
+    if (mode == kModeHpd)
+        memcpy(w, hpd, sizeof hpd);
+    else if (mode == kModePower)
+        memcpy(w, power, sizeof power);
+    else
+        memcpy(w, aux, sizeof aux);
+}
+
+void VkDPAuxCh::decode(DecodeDataSetting* context) {
+    rateMissing = false;
+    uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    // Settings of the older layout kept one channel per mode in three channel fields.
+    if ((option >> kOptionMarkerShift) == 1) {
+        const int mode = modeOf(option);
+        if (mode <= kModePower)
+            context->roleChannels[0] = context->roleChannels[mode];
+        option = (option & 0x00FFFFFFu) | kOptionDpVersionChosen;
+        context->settingWords[kWordOption] = int32_t(option);
+    }
+    context->roleCount = 1;
+    showDpcd = (option & kOptionShowDpcd) != 0;
+    const int channel = context->roleChannels[0];
+    int64_t start = 0, end = 0;
+    // Every mode times its pulses: without a sample rate there is nothing to decode.
+    if (context->sampleRate <= 0)
+        rateMissing = true;
+    else if (channel >= 0 && channel < 128 && decodeRange(context, &start, &end)) {
+        paSampleCursor cursor;
+        cursor.setRange(context, start, end);
+        cursor.clearChannels();
+        cursor.addChannel(channel);
+        switch (modeOf(option)) {
+        case kModeAux:
+            decodeAux(context, cursor, channel, start, end);
+            break;
+        case kModeHpd:
+            decodeHpd(context, cursor, channel, start, end);
+            break;
+        case kModePower:
+            decodePower(context, cursor, channel, start, end);
+            break;
+        default:
+            break;
+        }
+    }
+    if (positions.count() == 0)
+        addItem(0, kIdle);
+    context->progress = VQ_PROGRESS_MAX;
+}
+
+namespace {
+
+inline int levelAt(const uint8_t state[16], int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1;
+}
+
+// Widths of one level's pulses while a preamble is hunted.
+struct Widths {
+    int count = 0;
+    double sum = 0;
+    void clear() {
+        count = 0;
+        sum = 0;
+    }
+    void add(double d) {
+        ++count;
+        sum += d;
+    }
+    double average() const { return count ? sum / count : 0; }
+};
+
+// The nearest of 1-5 half bits (ties to the smaller), or the rounded count of a longer pulse.
+inline int halfBits(double r) {
+    if (r >= 6)
+        return int(r + 0.5);
+    const double x = r - 0.5;
+    int n = int(x);
+    n += x > double(n); // ceil for the positive half
+    return n < 1 ? 1 : (n > 5 ? 5 : n);
+}
+
+} // namespace
+
+void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                          int64_t end) {
+    selectVersions(context);
+    const uint32_t option = uint32_t(context->settingWords[kWordOption]);
+    const double longGap = double(context->sampleRate) * 400000.0 / 1e9; // 400 us
+    uint8_t st[16];
+    cursor.seek(start, st);
+
+    enum {
+        Hunt = 0,
+        SyncEnd1 = 4,
+        SyncEnd2 = 5,
+        Command = 6,
+        AddressField = 7,
+        LengthField = 8,
+        DataField = 9
+    };
+    int state = Hunt;
+    bool nextIsRequest = true, polarity = true, firstSyncEnd = true, firstIdle = true, i2c = false;
+    int phyWake = 0;
+    Widths high, low;
+    double P = 0; // half-bit time
+    double invP = 0;
+    int64_t S = 0;       // half bits into the current field
+    int dataIndex = 0;   // the data byte in progress
+    int dataDone = 0;    // data bytes complete
+    bool request = true; // the running transaction
+    bool shortWake = false, wake1 = false, wake2 = false, endedByWake = false;
+    bool syncEndDone = false, commandDone = false, addressDone = false, lengthDone = false;
+    uint32_t syncValue = 0;
+    int64_t syncPosition = 0;
+    uint32_t* value = m_fieldValue.data();
+    int64_t* fieldEnd = m_fieldPosition.data();
+
+    auto put = [&](uint32_t code, int64_t pos) { addItem(pos, code); };
+    auto typed = [&](uint32_t kind, uint32_t v) {
+        return kind | (request ? kRequestBit : 0u) | (i2c ? kI2cBit : 0u) | v << 12;
+    };
+
+    // The field the running count belongs to: its slot and its length in half bits.
+    auto field = [&](int& slot, int64_t& length) {
+        switch (state) {
+        case Command:
+            slot = kCommand;
+            length = request && !i2c ? 8 : 16;
+            break;
+        case AddressField:
+            slot = kAddress;
+            length = 40;
+            break;
+        case LengthField:
+            slot = kLength;
+            length = 16;
+            break;
+        default:
+            slot = kData + 16 * dataIndex;
+            length = 16;
+            break;
+        }
+    };
+    auto bitsOf = [&](int slot) {
+        if (slot == kCommand)
+            return request ? (i2c ? 8 : 4) : 4; // a reply's second nibble carries nothing
+        return slot == kAddress ? 20 : 8;
+    };
+    auto setBit = [&](int slot, int64_t index, int bit) {
+        const int bits = bitsOf(slot);
+        if (index < bits && bit)
+            value[slot] |= 1u << (bits - 1 - index);
+    };
+
+    auto endTransaction = [&](int64_t out, int n, int64_t d) {
+        if (request && state == Command) {
+            put(kIdle, out); // a request broken off in its command: noise
+        } else if (state >= SyncEnd1) {
+            put(typed(kSync, syncValue), syncPosition);
+            if (endedByWake) {
+                put(typed(kSyncEnd, value[kSyncEnd]), fieldEnd[kSyncEnd]);
+            } else if (!(!request && syncValue == kSyncWakeAck)) {
+                if (syncEndDone)
+                    put(typed(kSyncEnd, value[kSyncEnd]), fieldEnd[kSyncEnd]);
+                if (commandDone)
+                    put(typed(kCommand, value[kCommand]), fieldEnd[kCommand]);
+                if (request && !i2c) {
+                    if (addressDone)
+                        put(typed(kAddress, value[kAddress]), fieldEnd[kAddress]);
+                    if (lengthDone)
+                        put(typed(kLength, value[kLength]), fieldEnd[kLength]);
+                }
+                for (int i = 0; i < dataDone; ++i) {
+                    const int slot = kData + 16 * i;
+                    put(uint32_t(slot) | value[slot] << 12, fieldEnd[slot]);
+                }
+            }
+            const bool earlyNative = request && !i2c && phyWake == 0 && !addressDone;
+            put(kStop | (request ? kRequestBit : 0u) | (earlyNative ? kI2cBit : 0u), out);
+            nextIsRequest = !request;
+            if (phyWake > 0)
+                --phyWake;
+            if (n > 5 && !(phyWake > 0 && !endedByWake))
+                put(kIdle, out);
+        }
+        if (double(d) > longGap) {
+            nextIsRequest = true;
+            phyWake = 0;
+        }
+        shortWake = wake1 = wake2 = endedByWake = false;
+        state = Hunt;
+        S = 0;
+    };
+
+    // Sync End found: the fields of a new transaction.
+    auto beginTransaction = [&](int64_t out, int n) {
+        memset(value, 0, sizeof(uint32_t) * kFieldSlots);
+        syncValue = kSyncPlain;
+        syncEndDone = commandDone = addressDone = lengthDone = false;
+        dataIndex = dataDone = 0;
+        const double bitPeriod = 2 * P;
+        const uint32_t whole = uint32_t(bitPeriod);
+        const uint32_t tenths = uint32_t((bitPeriod - whole) * 10);
+        value[kSyncEnd] = whole * 16 + (tenths > 9 ? 9 : tenths);
+        if (firstSyncEnd) {
+            nextIsRequest = (option & kOptionStartupReply) == 0;
+            firstSyncEnd = false;
+        }
+        request = nextIsRequest;
+        shortWake = request ? n == 2 : n == 5;
+        fieldEnd[kSyncEnd] = out;
+        state = SyncEnd2;
+        S = 0;
+    };
+
+    int64_t prev = start;
+    int prevLevel = 0;
+    paProgress progress(context, start, end, 0);
+    constexpr int kBatch = 256;
+    int64_t outs[kBatch];
+    uint8_t states[kBatch][16];
+    int got;
+    while ((got = cursor.nextChanges(outs, states, kBatch)) > 0) {
+        if (!progress.update(outs[0]))
+            return;
+        for (int k = 0; k < got; ++k) {
+            const int64_t out = outs[k];
+            const int level = levelAt(states[k], channel);
+            const int64_t d = out - prev;
+            const bool wasHigh = prevLevel == 1 && level == 0;
+            prev = out;
+            prevLevel = level;
+
+            if (state < SyncEnd1) {
+                if (double(d) > longGap)
+                    nextIsRequest = true;
+                if (high.count == 50 || low.count == 50) {
+                    high.clear();
+                    low.clear();
+                }
+                Widths& mine = wasHigh ? high : low;
+                Widths& other = wasHigh ? low : high;
+                const double avg = mine.average();
+                if (mine.count == 0 || avg <= 0) {
+                    mine.add(double(d));
+                    continue;
+                }
+                if (mine.count < 8 && (double(d) >= 1.5 * avg || double(d) < 0.5 * avg)) {
+                    if (firstIdle) {
+                        put(kIdle, 0);
+                        firstIdle = false;
+                    }
+                    put(kIdle, out);
+                    mine.clear();
+                    mine.add(double(d));
+                    other.clear();
+                    continue;
+                }
+                if (!(mine.count >= 8 && double(d) >= 1.5 * avg)) {
+                    mine.add(double(d));
+                    continue;
+                }
+                // The long pulse after the preamble: the first phase of Sync End.
+                const double otherAvg = other.count ? other.average() : avg;
+                P = (avg + otherAvg) / 2;
+                invP = 1.0 / P; // P > 0: both averages are of positive widths
+                high.clear();
+                low.clear();
+                syncPosition = out - d;
+                polarity = !wasHigh;
+                state = SyncEnd1;
+            }
+
+            const int n = halfBits(double(d) * invP);
+            const int bit = polarity ? level : !level;
+            const int processed = state;
+            // A pulse too long for its place (a Stop or noise) ends the
+            // transaction once it has counted: it may complete the last field.
+            bool ends = false;
+            if (processed <= SyncEnd2)
+                ends = n > 8;
+            else if (processed == Command)
+                ends = n > 2 && S > 1;
+            else
+                ends = n > 2;
+            if (processed == SyncEnd1) {
+                beginTransaction(out, n);
+                if (ends)
+                    endTransaction(out, n, d);
+                continue;
+            }
+            S += n;
+            if (processed == SyncEnd2) {
+                const int64_t L = S - 4;
+                if (L < 0) {
+                    endTransaction(out, n, d);
+                    continue;
+                }
+                fieldEnd[kSyncEnd] = out - int64_t(double(L) * P);
+                syncEndDone = true;
+                if (request) {
+                    if (L == 0)
+                        i2c = false;
+                    else if (L == 1)
+                        i2c = true;
+                    if (shortWake && S == 4)
+                        wake1 = true;
+                }
+                if (S == 8)
+                    phyWake = 2;
+                if (request)
+                    phyWake = phyWake ? 2 : 0;
+                syncValue |= uint32_t(phyWake);
+                state = Command;
+                S = L;
+                if (L == 1)
+                    setBit(kCommand, 0, bit);
+                if (ends)
+                    endTransaction(out, n, d);
+                continue;
+            }
+            if (processed == Command && request && wake1 && S == 2) {
+                wake2 = true;
+                S = 0;
+                state = AddressField;
+                if (ends)
+                    endTransaction(out, n, d);
+                continue;
+            }
+            if (processed == AddressField && wake2 && S == 4) {
+                // AUX_PHY_WAKE: only Sync and Sync End.
+                syncValue |= kSyncWake;
+                phyWake = 2;
+                endedByWake = true;
+                state = SyncEnd2;
+                endTransaction(out, n, d);
+                continue;
+            }
+            int slot;
+            int64_t length;
+            field(slot, length);
+            if (S < length) {
+                if (S & 1)
+                    setBit(slot, (S - 1) / 2, bit);
+                if (ends)
+                    endTransaction(out, n, d);
+                continue;
+            }
+            // The field is complete; what is left over starts the next one.
+            const int64_t left = S - length;
+            fieldEnd[slot] = out - int64_t(double(left) * P);
+            switch (processed) {
+            case Command:
+                commandDone = true;
+                state = request && !i2c ? AddressField : DataField;
+                break;
+            case AddressField:
+                addressDone = true;
+                state = LengthField;
+                break;
+            case LengthField:
+                lengthDone = true;
+                state = DataField;
+                break;
+            default:
+                ++dataDone;
+                dataIndex = dataDone;
+                break;
+            }
+            S = left;
+            if (ends || dataDone >= kMaxDataBytes) {
+                endTransaction(out, n, d);
+                continue;
+            }
+            if (left == 1) {
+                int next;
+                int64_t nextLength;
+                field(next, nextLength);
+                setBit(next, 0, bit);
+            }
+        }
+    }
+    put(kIdle, prev);
+}
+
+void VkDPAuxCh::decodeHpd(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                          int64_t end) {
+    const double ms = double(context->sampleRate) / 1000.0;
+    const int64_t quarter = int64_t(0.25 * ms), one = int64_t(ms), two = int64_t(2 * ms);
+    uint8_t st[16];
+    cursor.seek(start, st);
+    int line = levelAt(st, channel);
+    addItem(0, kIdle);
+    int prevLevel = 0; // the line counts as low before the first transition
+    int64_t prev = start;
+    bool lastUnplug = false;
+    paProgress progress(context, start, end, 0);
+    int64_t p;
+    while (cursor.nextChange(&p, st)) {
+        if (!progress.update(p))
+            return;
+        const int level = levelAt(st, channel);
+        if (prevLevel == 0 && level == 1) {
+            const int64_t w = p - prev;
+            if (w >= quarter && w <= one) {
+                addItem(prev, kHpdIrq | uint32_t(w & 0x0FFFFFFF));
+                addItem(p, kIdle);
+                lastUnplug = false;
+            } else if (w > two) {
+                if (lastUnplug)
+                    addItem(prev, kIdle);
+                addItem(prev + two, kHpdUnplug);
+                addItem(p, kHpdPlug);
+                lastUnplug = true;
+            }
+        }
+        prevLevel = level;
+        line = level;
+        prev = p;
+    }
+    const int64_t captureEnd = int64_t(context->PositionTable[0]);
+    if (line == 0 && captureEnd - prev > two)
+        addItem(prev + two, kHpdUnplug);
+    addItem(captureEnd > prev ? captureEnd : prev, kIdle);
+}
+
+void VkDPAuxCh::decodePower(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                            int64_t end) {
+    uint8_t st[16];
+    cursor.seek(start, st);
+    int level = levelAt(st, channel);
+    addItem(0, level ? kPowerOn : kPowerOff);
+    paProgress progress(context, start, end, 0);
+    int64_t p, last = start;
+    while (cursor.nextChange(&p, st)) {
+        if (!progress.update(p))
+            return;
+        const int now = levelAt(st, channel);
+        if (now != level) {
+            level = now;
+            addItem(p, level ? kPowerOn : kPowerOff);
+        }
+        last = p;
+    }
+    const int64_t captureEnd = int64_t(context->PositionTable[0]);
+    addItem(captureEnd > last ? captureEnd : last, level ? kPowerOn : kPowerOff);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The DisplayPort AUX decoder core: one captured channel decoded as the AUX
+// channel (Manchester-coded request and reply transactions), as the hot-plug
+// detect line (IRQ pulses, unplug and replug) or as a power line (on, off).
+#include "plugins/framework/paBuildReport.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+namespace dpaux {
+
+// Settings words (index into DecodeDataSetting::settingWords); the decode
+// channel is role 0.
+enum { kWordOption = 0, kWordColour = 1, kWordTiming = 2 };
+
+// Bits of the option word.
+enum : uint32_t {
+    kOptionShowDpcd = 1u << 8,
+    kOptionShowEdid = 1u << 9,
+    kOptionModeShift = 12,
+    kOptionStartupReply = 1u << 16,
+    kOptionDpVersionChosen = 1u << 25, // in the marker byte
+    kOptionMarkerShift = 24
+};
+// Bits of the timing word.
+enum : uint32_t {
+    kTimingDpIndexShift = 20,
+    kTimingDpChosen = 1u << 25,
+    kTimingEdpIndexShift = 26,
+    kTimingEdpChosen = 1u << 31
+};
+
+enum Mode { kModeAux = 0, kModeHpd = 1, kModePower = 2 };
+
+// AUX item codes: field kind in bits 0-3 (data byte i: 9 + 16 x i in bits
+// 0-11), Request in bit 4 and I2C-over-AUX in bit 8 for kinds 2-8, the value
+// from bit 12.
+enum : uint32_t {
+    kIdle = 1,
+    kStop = 2,
+    kSync = 3,
+    kSyncEnd = 4,
+    kCommand = 6,
+    kAddress = 7,
+    kLength = 8,
+    kData = 9
+};
+constexpr uint32_t kRequestBit = 1u << 4;
+constexpr uint32_t kI2cBit = 1u << 8;
+// Sync values.
+enum : uint32_t { kSyncPlain = 0, kSyncWakeAck = 1, kSyncWake = 2 };
+// Fields a transaction can hold: data byte 255 is kind 9 + 16 x 255.
+constexpr int kFieldSlots = 4096;
+constexpr int kMaxDataBytes = 256;
+
+// HPD and power codes.
+constexpr uint32_t kHpdIrq = 0xF0000000u; // or-ed with the pulse width
+constexpr uint32_t kHpdUnplug = 0xE0000000u;
+constexpr uint32_t kHpdPlug = 0xD0000000u;
+constexpr uint32_t kPowerOn = 0xF0000000u;
+constexpr uint32_t kPowerOff = 0xE0000000u;
+
+inline int modeOf(uint32_t option) {
+    return int((option >> kOptionModeShift) & 0xF);
+}
+uint32_t* columnWidthTable();
+
+} // namespace dpaux
+
+class VkDPAuxCh : public paBuildReport {
+public:
+    VkDPAuxCh();
+
+    void decode(DecodeDataSetting* context) override;
+    void updateColumnWidths(DecodeDataSetting* context) override;
+
+    // The DPCD text selectors of the settings (link coding, DP and eDP version masks).
+    void selectVersions(const DecodeDataSetting* context);
+    int linkCoding = 1;
+    int dpVersion = 64;
+    int edpVersion = 16;
+    bool showDpcd = false;
+    // True when the last decode had no sample rate to time its pulses with.
+    bool rateMissing = false;
+
+private:
+    void decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                   int64_t end);
+    void decodeHpd(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                   int64_t end);
+    void decodePower(DecodeDataSetting* context, paSampleCursor& cursor, int channel, int64_t start,
+                     int64_t end);
+
+    // The fields of the running transaction, by field kind; kept off the stack.
+    std::vector<uint32_t> m_fieldValue;
+    std::vector<int64_t> m_fieldPosition;
+};

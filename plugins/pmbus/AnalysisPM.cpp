@@ -1,0 +1,808 @@
+#include "plugins/pmbus/AnalysisPM.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace pmbus {
+
+namespace {
+
+// 19 columns and the closing 0 at most.
+uint32_t g_columnWidths[20] = {};
+
+uint32_t word(const DecodeDataSetting* context, int index) {
+    return uint32_t(context->settingWords[index]);
+}
+
+int nibble(uint32_t value, int shift) {
+    return int((value >> shift) & 0xF);
+}
+
+uint32_t flagsOf(const DecodeDataSetting* context) {
+    return context->settingsFlags & 0xFFu;
+}
+
+// Stretch items carry a duration, not a type: with "Timeout Check" the codes
+// are read as the stretching display reads them.
+bool stretchDisplay(const DecodeDataSetting* context) {
+    return (flagsOf(context) & (kFlagStretching | kFlagTimeout)) != 0;
+}
+
+struct Appender {
+    char* text;
+    int size;
+    int n;
+    Appender(char* t, int s) : text(t), size(s), n(0) { text[0] = 0; }
+    void put(const char* s) {
+        const int len = int(strlen(s));
+        const int room = size - 1 - n;
+        const int take = len < room ? len : room;
+        memcpy(text + n, s, size_t(take));
+        n += take;
+        text[n] = 0;
+    }
+};
+
+// Column indexes of the report layout.
+struct Layout {
+    bool pec;
+    int count;
+    int status = 0, address = 1, readWrite = 2, ack = 3, command = 4, commandAck = 5;
+    int pecColumn, pecAck, stop, ascii, info;
+    explicit Layout(bool withPec) : pec(withPec) {
+        pecColumn = withPec ? 14 : -1;
+        pecAck = withPec ? 15 : -1;
+        stop = withPec ? 16 : 14;
+        ascii = stop + 1;
+        info = stop + 2;
+        count = info + 1;
+    }
+    static int data(int n) { return 6 + 2 * n; }
+    static int dataAck(int n) { return 7 + 2 * n; }
+};
+
+int columnNames(const DecodeDataSetting* context, const char** names) {
+    const uint32_t f = flagsOf(context);
+    int n = 0;
+    names[n++] = "Status";
+    names[n++] = (f & kFlagEightBit) ? "Address(8b)" : "Address(7b)";
+    names[n++] = "Read/Write";
+    names[n++] = "Ack";
+    names[n++] = "Command/Status Mask";
+    names[n++] = "CMD Ack";
+    static const char* const data[] = {"D0", "D0 Ack", "D1", "D1 Ack", "D2", "D2 Ack", "D3", "D3 Ack"};
+    for (const char* d : data)
+        names[n++] = d;
+    if (f & kFlagPec) {
+        names[n++] = "PEC";
+        names[n++] = "PEC Ack";
+    }
+    names[n++] = "Stop";
+    names[n++] = "ASCII";
+    names[n++] = "Information";
+    return n;
+}
+
+} // namespace
+
+Colours colours(const DecodeDataSetting* context) {
+    const uint32_t w1 = word(context, kWordColour1), w2 = word(context, kWordColour2);
+    return Colours{nibble(w1, 0), nibble(w1, 4), nibble(w1, 8),  nibble(w1, 12), nibble(w2, 0),
+                   nibble(w2, 4), nibble(w2, 8), nibble(w2, 12), nibble(w2, 16)};
+}
+
+double timeoutMicroseconds(const DecodeDataSetting* context) {
+    int32_t scale = context->settingWords[kWordTimeoutScale];
+    scale = scale < 0 ? 0 : (scale > 30 ? 30 : scale);
+    return double(context->settingWords[kWordTimeoutWhole]) +
+           double(context->settingWords[kWordTimeoutFraction]) / std::pow(10.0, scale);
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    context->colourValid = 24;
+    Appender out(text, size);
+    const uint32_t code = uint32_t(code64);
+    const bool prefix = (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) == 0;
+    if (stretchDisplay(context)) {
+        if (code == kStretchCode0 || code == kStretchCode1) {
+            out.put(prefix ? "Clock stretching" : "Stretching");
+            vqplugin::setItemColours(context, code == kStretchCode0 ? 1 : 14);
+        }
+        return 1;
+    }
+    const Colours c = colours(context);
+    const uint32_t v = (code >> 8) & 0xFF;
+    char value[64];
+    auto hex = [&](uint32_t x) {
+        snprintf(value, sizeof value, "%02X", x);
+        out.put(value);
+    };
+    auto formatted = [&](uint32_t x) {
+        const uint32_t radix = context->displayRadix == VQ_RADIX_ASCII ? VQ_RADIX_HEX : context->displayRadix;
+        vqplugin::formatValueAscii(context->displayFlags & 0xFF, x, radix, 8, value, sizeof value);
+        out.put(value);
+    };
+    int colour = -1;
+    switch (code & 0xFF) {
+    case kIdle:
+        out.put("Idle");
+        context->colourValid = 0;
+        return 0;
+    case kStart:
+        out.put("S");
+        colour = c.start;
+        break;
+    case kRestart:
+        out.put("Sr");
+        colour = c.restart;
+        break;
+    case kAddr7:
+    case kAddr8:
+        if (prefix)
+            out.put((code & 0xFF) == kAddr7 ? "Addr(7b):" : "Addr(8b):");
+        hex(v);
+        colour = c.address;
+        break;
+    case kRead:
+        out.put("Rd");
+        colour = c.read;
+        break;
+    case kWrite:
+        out.put("Wr");
+        colour = c.write;
+        break;
+    case kAck:
+        out.put("A");
+        colour = 10;
+        break;
+    case kNak:
+        out.put("N");
+        colour = 14;
+        break;
+    case kDataRead:
+        hex(v);
+        colour = c.read;
+        break;
+    case kDataWrite:
+        hex(v);
+        colour = c.write;
+        break;
+    case kCommand:
+        if (prefix)
+            out.put("Cmd:");
+        formatted(v);
+        colour = c.command;
+        break;
+    case kExtended:
+        if (prefix)
+            out.put("Extended Cmd:");
+        formatted(v);
+        colour = c.command;
+        break;
+    case kPecGood:
+    case kPecBad:
+        if (prefix)
+            out.put("PEC:");
+        formatted(v);
+        if (prefix && (code & 0xFF) == kPecBad)
+            out.put("-Error");
+        colour = c.pec;
+        break;
+    case kStop:
+        out.put("P");
+        colour = c.stop;
+        break;
+    case kUnknown:
+        out.put("UNKNOWN");
+        colour = c.start;
+        break;
+    case kOverlong:
+        snprintf(value, sizeof value, prefix ? "Overlong:%u bytes skipped" : "+%u", code >> 8);
+        out.put(value);
+        colour = 14;
+        break;
+    default:
+        return 1;
+    }
+    vqplugin::setItemColours(context, colour);
+    return 1;
+}
+
+int32_t reportColumnText(DecodeDataSetting* context, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 0;
+    const char* names[20];
+    const int n = columnNames(context, names);
+    vqplugin::writeColumnText(text, size, names, n);
+    return 1;
+}
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->roleCount = 2;
+    context->settingsFlags = uint16_t(context->settingsFlags & 0xFF00u);
+    context->roleChannels[0] = 0;
+    context->roleChannels[1] = 1;
+    context->settingWords[kWordColour1] = 0x13210;
+    context->settingWords[kWordColour2] = 0xBAC65;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+uint32_t* columnWidthTable() {
+    return g_columnWidths;
+}
+
+} // namespace pmbus
+
+using namespace pmbus;
+
+// ---- decode ----
+
+namespace {
+
+enum Phase { None, Address, ReadWrite, Acknowledge, Data };
+
+// A data byte waiting for the end of its segment, when its type is known.
+struct PendingByte {
+    uint32_t code; // value and index; the type is set at the flush
+    int64_t end;
+    uint32_t ackCode;
+    int64_t ackEnd;
+    bool ackSeen;
+};
+
+} // namespace
+
+void AnalysisPM::decode(DecodeDataSetting* context) {
+    int64_t start, end;
+    if (!decodeRange(context, &start, &end))
+        return;
+    const int sckChannel = context->roleChannels[0];
+    const int sdaChannel = context->roleChannels[1];
+    if (sckChannel < 0 || sckChannel >= 128 || sdaChannel < 0 || sdaChannel >= 128)
+        return;
+    const uint32_t flags = flagsOf(context);
+    const bool pecOn = (flags & kFlagPec) != 0;
+    const bool eightBit = (flags & kFlagEightBit) != 0;
+    const bool timeout = (flags & kFlagTimeout) != 0;
+    // Frame items are not written while clock-low phases are measured.
+    const bool frames = !timeout;
+
+    const uint32_t w1 = uint32_t(context->settingWords[kWordColour1]);
+    const uint32_t w2 = uint32_t(context->settingWords[kWordColour2]);
+    // A width of 1 removes no pulse: the filter is off then as well.
+    int64_t filter = ((w1 >> 16) & 0xF) ? int64_t((w2 >> 28) & 0xF) + 1 : 0;
+    if (filter < 2)
+        filter = 0;
+    // Without a sample rate no low phase has a length in time: none is reported.
+    double threshold = HUGE_VAL;
+    if (timeout && context->sampleRate > 0) {
+        const double us = timeoutMicroseconds(context);
+        if (std::isfinite(us))
+            threshold = us * double(context->sampleRate) / 1e6;
+    }
+
+    paSampleCursor both, sckCursor, sdaCursor;
+    both.setRange(context, start, end);
+    both.clearChannels();
+    both.addChannel(sckChannel);
+    both.addChannel(sdaChannel);
+    sckCursor.setRange(context, start, end);
+    sckCursor.clearChannels();
+    sckCursor.addChannel(sckChannel);
+    sdaCursor.setRange(context, start, end);
+    sdaCursor.clearChannels();
+    sdaCursor.addChannel(sdaChannel);
+
+    const int sckByte = sckChannel >> 3, sdaByte = sdaChannel >> 3;
+    const uint8_t sckMask = uint8_t(1u << (sckChannel & 7)), sdaMask = uint8_t(1u << (sdaChannel & 7));
+    uint8_t st0[16];
+    both.seek(start, st0);
+    int sck = (st0[sckByte] & sckMask) != 0;
+    int sda = (st0[sdaByte] & sdaMask) != 0;
+    int64_t sdaLastRise = start, sdaLastFall = start;
+
+    // Transaction state.
+    bool startPending = false, stopPending = false, open = false, startProcessed = false, anyStart = false;
+    int startCount = 0, addressPhases = 0;
+    Phase phase = None;
+    int bitCount = 0;
+    uint32_t shift = 0;
+    uint32_t dataType = kDataWrite;
+    int readWrite = 0, ackBit = 0;
+    bool afterAddress = false;
+    uint32_t startCode = kStart;
+    int64_t startEnd = 0;
+    int64_t stretchFall = -1;
+
+    // Data bytes of the running segment, and the skipped ones of an overlong segment.
+    PendingByte pending[kSegmentBytes];
+    int pendingCount = 0;
+    uint32_t segmentBytes = 0; // bytes of the segment, kept or not
+    uint32_t skipped = 0;
+    int64_t skippedEnd = 0;
+
+    // The packet error code over the transaction: a running CRC, so a
+    // transaction of any length is checked without a byte store.
+    uint8_t crc = 0, crcBeforeLast = 0, lastPecByte = 0;
+    auto pecAdd = [&](uint8_t b) {
+        crcBeforeLast = crc;
+        crc = smbusCrc8(crc, b);
+        lastPecByte = b;
+    };
+
+    int64_t itemStart = 0;
+    // Appends an item ending at `itemEnd` (never before the previous item's end).
+    auto put = [&](uint32_t code, int64_t itemEnd) {
+        addItem(itemStart, code);
+        itemStart = itemEnd > itemStart ? itemEnd : itemStart;
+    };
+    auto emit = [&](uint32_t code, int64_t itemEnd) {
+        if (frames)
+            put(code, itemEnd);
+    };
+
+    auto flushSegment = [&](bool atStop) {
+        int last = pendingCount - 1;
+        while (last >= 0 && !pending[last].ackSeen)
+            --last; // a byte is complete only with the clock after its acknowledge
+        const int n = last + 1;
+        const uint32_t byte0 = n > 0 ? (pending[0].code >> 8) & 0xFF : 0;
+        for (int i = 0; i < n; ++i) {
+            if (i == kSegmentBytes - 1 && skipped > 0)
+                put(kOverlong | (skipped > 0xFFFFFFu ? 0xFFFFFF00u : skipped << 8), skippedEnd);
+            uint32_t type;
+            if (pecOn && atStop && n > 1 && i == n - 1)
+                type = crcBeforeLast == lastPecByte ? kPecGood : kPecBad;
+            else if (startCount > 1)
+                type = dataType;
+            else if (i == 0)
+                type = byte0 == 0xFE ? kExtended : kCommand;
+            else if (i == 1 && byte0 == 0xFE)
+                type = kCommand;
+            else
+                type = dataType;
+            put(pending[i].code | type, pending[i].end);
+            put(pending[i].ackCode, pending[i].ackEnd);
+        }
+        pendingCount = 0;
+        segmentBytes = 0;
+        skipped = 0;
+    };
+
+    auto storeByte = [&](uint32_t byte, int64_t p) {
+        const uint32_t index = segmentBytes < 255 ? segmentBytes : 255;
+        ++segmentBytes;
+        if (!frames)
+            return;
+        int slot = pendingCount;
+        if (pendingCount == kSegmentBytes) {
+            // Overlong: the last kept byte gives way, so the final byte (the PEC) stays.
+            slot = kSegmentBytes - 1;
+            ++skipped;
+            skippedEnd = pending[slot].ackSeen ? pending[slot].ackEnd : pending[slot].end;
+        } else {
+            ++pendingCount;
+        }
+        pending[slot] = PendingByte{byte << 8 | index << 16, p, 0, p, false};
+    };
+
+    // Step of the bit phases at a clock rise; SDA is sampled there.
+    auto onRise = [&](int64_t p) {
+        const uint32_t d = uint32_t(sda);
+        switch (phase) {
+        case None:
+            break;
+        case Address:
+            if (bitCount < (eightBit ? 8 : 7)) {
+                shift = (shift << 1) | d;
+                ++bitCount;
+                break;
+            }
+            emit(startCode, startEnd);
+            ++addressPhases;
+            if (eightBit) {
+                emit(kAddr8 | (shift & 0xFF) << 8, p);
+                pecAdd(uint8_t(shift));
+                ackBit = int(d);
+                dataType = (shift & 1) ? kDataRead : kDataWrite;
+                afterAddress = true;
+                phase = Acknowledge;
+            } else {
+                emit(kAddr7 | (shift & 0x7F) << 8, p);
+                pecAdd(uint8_t((shift & 0x7F) << 1 | d));
+                readWrite = int(d);
+                phase = ReadWrite;
+            }
+            bitCount = 0;
+            break;
+        case ReadWrite:
+            emit(readWrite ? kRead : kWrite, p);
+            ackBit = int(d);
+            dataType = readWrite ? kDataRead : kDataWrite;
+            afterAddress = true;
+            phase = Acknowledge;
+            break;
+        case Acknowledge:
+            if (afterAddress) {
+                emit(ackBit ? kNak : kAck, p);
+            } else if (pendingCount > 0) {
+                PendingByte& b = pending[pendingCount - 1];
+                const uint32_t count = segmentBytes < 255 ? segmentBytes : 255;
+                b.ackCode = (ackBit ? kNak : kAck) | count << 16;
+                b.ackEnd = p;
+                b.ackSeen = true;
+            }
+            afterAddress = false;
+            shift = d;
+            bitCount = 1;
+            phase = Data;
+            break;
+        case Data:
+            if (bitCount < 8) {
+                shift = (shift << 1) | d;
+                ++bitCount;
+                break;
+            }
+            storeByte(shift & 0xFF, p);
+            pecAdd(uint8_t(shift));
+            ackBit = int(d);
+            bitCount = 0;
+            phase = Acknowledge;
+            break;
+        }
+    };
+
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    int batchCount = 0, k = 0;
+    // An edge is a glitch when its line changes back within `filter` samples.
+    auto glitch = [&](paSampleCursor& line, int64_t p) {
+        const int64_t following = k + 1 < batchCount ? positions[k + 1] : both.current();
+        if (following - p >= filter)
+            return false; // nothing watched changes that soon
+        uint8_t tmp[16];
+        if (!line.seek(p, tmp))
+            return false;
+        int64_t q = p;
+        for (int i = 0; i < 10 && q <= p; ++i)
+            if (!line.nextChange(&q, tmp))
+                return false;
+        return q > p && q - p < filter;
+    };
+
+    paProgress progress(context, start, end, 0);
+    while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
+        if (!progress.update(positions[0]))
+            return; // aborted: the arrays keep what was appended
+        for (k = 0; k < batchCount; ++k) {
+            const int64_t p = positions[k];
+            const uint8_t* st = states[k];
+            const int newSck = (st[sckByte] & sckMask) != 0;
+            const int newSda = (st[sdaByte] & sdaMask) != 0;
+            bool sckRise = false, sckFall = false, sdaRise = false, sdaFall = false;
+            if (newSck != sck && !(filter && glitch(sckCursor, p))) {
+                sck = newSck;
+                sckRise = sck != 0;
+                sckFall = !sckRise;
+            }
+            if (newSda != sda && !(filter && glitch(sdaCursor, p))) {
+                sda = newSda;
+                if (sda) {
+                    sdaRise = true;
+                    sdaLastRise = p;
+                } else {
+                    sdaFall = true;
+                    sdaLastFall = p;
+                }
+            }
+            if (!sckRise && !sckFall && !sdaRise && !sdaFall)
+                continue;
+
+            if (timeout && open) {
+                if (sckFall) {
+                    stretchFall = p;
+                } else if (sckRise && stretchFall >= 0 && double(p - stretchFall) >= threshold) {
+                    const int64_t low = p - stretchFall;
+                    put(kIdle, stretchFall);
+                    put(low > int64_t(0xFFFFFFFF) ? 0xFFFFFFFFu : uint32_t(low), p);
+                }
+            }
+
+            if (sck && !sckRise) {
+                if (sdaFall) {
+                    startPending = true;
+                    open = true;
+                } else if (sdaRise) {
+                    // A START that never clocked ends here with the STOP.
+                    startPending = false;
+                    stopPending = true;
+                }
+            }
+
+            if (startPending && sckRise) {
+                if (frames) {
+                    flushSegment(false);
+                    emit(kIdle, sdaLastFall);
+                    startCode = startProcessed ? kRestart : kStart;
+                    startEnd = p;
+                }
+                startProcessed = true;
+                anyStart = true;
+                ++startCount;
+                segmentBytes = 0;
+                pendingCount = 0;
+                skipped = 0;
+                phase = Address;
+                bitCount = 0;
+                shift = 0;
+                startPending = false;
+            }
+
+            if (stopPending && !startPending) {
+                if (frames && startProcessed) {
+                    flushSegment(true);
+                    if ((phase == Address || phase == Data) && bitCount >= 2)
+                        emit(kIdle, sdaLastFall);
+                    emit(addressPhases ? kStop : kIdle, sdaLastRise);
+                }
+                phase = None;
+                crc = crcBeforeLast = lastPecByte = 0;
+                startProcessed = false;
+                startCount = 0;
+                addressPhases = 0;
+                open = false;
+                stopPending = false;
+                stretchFall = -1;
+            }
+
+            if (sckRise)
+                onRise(p);
+        }
+    }
+    if (!anyStart)
+        return; // no transaction: no items
+    if (frames)
+        flushSegment(false);
+    put(kIdle, end);
+    addItem(end, kIdle); // closes the code array
+}
+
+void AnalysisPM::updateColumnWidths(DecodeDataSetting* context) {
+    const bool pec = (flagsOf(context) & kFlagPec) != 0;
+    uint32_t* w = g_columnWidths;
+    int n = 0;
+    for (uint32_t v : {70u, 90u, 90u, 40u, 180u})
+        w[n++] = v;
+    for (int i = 0; i < 9; ++i)
+        w[n++] = 50;
+    if (pec) {
+        w[n++] = 70;
+        w[n++] = 50;
+    }
+    w[n++] = 50;
+    w[n++] = 70;
+    w[n++] = 200;
+    while (n < 20)
+        w[n++] = 0;
+}
+
+// ---- report ----
+
+void AnalysisPM::writeReport(paReportWriter* w, DecodeDataSetting* context) {
+    const uint32_t flags = flagsOf(context);
+    const Layout L((flags & kFlagPec) != 0);
+    const char* names[20];
+    const int count = columnNames(context, names);
+    for (int i = 0; i < count; ++i)
+        w->setColumnName(i, names[i]);
+    for (int p = 0; p < paReportWriter::kMaxPairs; ++p)
+        w->setColourPair(p, vqplugin::textColour(p), vqplugin::backgroundColour(p));
+    for (int col = 0; col < L.count; ++col)
+        w->setColumnColour(col, 7);
+    w->writeHeader();
+    // Clock-low phases are durations, not frame items: no rows of frames.
+    if (flags & kFlagTimeout)
+        return;
+    const int64_t items = itemCount();
+    if (items <= 1)
+        return;
+    const Colours c = colours(context);
+
+    enum Kind { kNone, kAddress, kData, kCmd, kExt, kPec };
+    Kind lastKind = kNone;
+    int lastDataColumn = 0;
+    int cells = 0;
+    bool timeSet = false;
+    int transactionBytes = 0, rowBytes = 0;
+    uint8_t lastCommand = 0;
+    bool reading = false;
+    uint8_t segment[kSegmentBytes];
+    int segmentCount = 0;
+    char ascii[256] = {};
+    int asciiLength = 0;
+    VoutMode vout;
+    int64_t pos = 0;
+
+    auto cell = [&](int column, const char* text, int pair) {
+        if (column < 0)
+            return;
+        if (!timeSet) {
+            w->setTime(pos);
+            timeSet = true;
+        }
+        w->setCell(column, text);
+        w->setColumnColour(column, pair);
+        ++cells;
+    };
+    auto emitRow = [&](bool withAscii) {
+        if (withAscii && asciiLength > 0)
+            cell(L.ascii, ascii, 7);
+        w->writeRow();
+        for (int col = 0; col < L.count; ++col)
+            w->setColumnColour(col, 7);
+        cells = 0;
+        timeSet = false;
+        rowBytes = 0;
+    };
+    auto clearAscii = [&] {
+        ascii[0] = 0;
+        asciiLength = 0;
+    };
+    auto infoRow = [&](const char* text) {
+        cell(L.info, text, 7);
+        emitRow(false);
+    };
+
+    char text[128];
+    for (int64_t i = 0; i + 1 < items && !abortRequested(context); ++i) {
+        const uint32_t code = codes.at(i);
+        pos = positions.at(i);
+        const uint32_t type = code & 0xFF;
+        const uint32_t v = (code >> 8) & 0xFF;
+        switch (type) {
+        case kStart:
+        case kRestart:
+            if (cells > 0)
+                emitRow(true);
+            clearAscii();
+            cell(L.status, type == kStart ? "Start" : "Re-start", type == kStart ? c.start : c.restart);
+            transactionBytes = 0;
+            rowBytes = 0;
+            segmentCount = 0;
+            lastKind = kNone;
+            break;
+        case kAddr7:
+        case kAddr8:
+            snprintf(text, sizeof text, "%02X ", v);
+            cell(L.address, text, c.address);
+            if (type == kAddr8) {
+                reading = (v & 1) != 0;
+                cell(L.readWrite, reading ? "Rd " : "Wr ", reading ? c.read : c.write);
+                clearAscii();
+            }
+            lastKind = kAddress;
+            break;
+        case kRead:
+        case kWrite:
+            reading = type == kRead;
+            cell(L.readWrite, reading ? "Read" : "Write", reading ? c.read : c.write);
+            if (reading) {
+                w->setColumnColour(L.command, 7);
+                w->setColumnColour(L.commandAck, 7);
+            }
+            break;
+        case kAck:
+        case kNak: {
+            const char* t = type == kAck ? "A" : "N";
+            const int pair = type == kAck ? 10 : 14;
+            switch (lastKind) {
+            case kAddress:
+                cell(L.ack, t, pair);
+                break;
+            case kCmd:
+            case kExt:
+                cell(L.commandAck, t, pair);
+                break;
+            case kPec:
+                cell(L.pecAck, t, pair);
+                break;
+            case kData:
+                cell(Layout::dataAck(lastDataColumn), t, pair);
+                break;
+            case kNone:
+                break;
+            }
+            if (lastKind == kExt)
+                emitRow(true); // the extended command follows in a row of its own
+            else if (lastKind == kData && rowBytes >= 4)
+                emitRow(false); // further bytes go on in D0 of a new row
+            break;
+        }
+        case kDataRead:
+        case kDataWrite:
+            lastDataColumn = transactionBytes % 4;
+            snprintf(text, sizeof text, "%02X", v);
+            cell(Layout::data(lastDataColumn), text, type == kDataRead ? c.read : c.write);
+            if (asciiLength < int(sizeof ascii) - 1) {
+                ascii[asciiLength++] = (v < 0x20 || v > 0x7E) ? '.' : char(v);
+                ascii[asciiLength] = 0;
+            }
+            if (segmentCount < kSegmentBytes)
+                segment[segmentCount++] = uint8_t(v);
+            ++transactionBytes;
+            ++rowBytes;
+            lastKind = kData;
+            break;
+        case kCommand:
+            snprintf(text, sizeof text, "%s (%02X)", commandName(uint8_t(v)), v);
+            cell(L.command, text, c.command);
+            lastCommand = uint8_t(v);
+            lastKind = kCmd;
+            break;
+        case kExtended:
+            snprintf(text, sizeof text, "EXTENDED (%02X)", v);
+            cell(L.command, text, c.command);
+            lastCommand = uint8_t(v);
+            lastKind = kExt;
+            break;
+        case kPecGood:
+        case kPecBad:
+            snprintf(text, sizeof text, type == kPecGood ? "%02X" : "%02X error", v);
+            cell(L.pecColumn, text, c.pec);
+            lastKind = kPec;
+            break;
+        case kStop: {
+            if (cells == 0)
+                break;
+            cell(L.stop, "P", c.stop);
+            if (asciiLength > 0)
+                cell(L.ascii, ascii, 7);
+            char info[kDescribeSize] = {};
+            pmbusDescribeData(lastCommand, reading, segment, segmentCount, info, sizeof info, vout);
+            // One piece per "/": the first in this row, each further one that
+            // ends with "/" in a row of its own; text after the last "/" is dropped.
+            const char* piece = info;
+            const char* slash = strchr(piece, '/');
+            bool first = true;
+            do {
+                const size_t len = slash ? size_t(slash - piece) : strlen(piece);
+                snprintf(text, sizeof text, "%.*s", int(len < 127 ? len : 127), piece);
+                if (first)
+                    cell(L.info, text, 7), emitRow(false);
+                else
+                    infoRow(text);
+                first = false;
+                if (!slash)
+                    break;
+                piece = slash + 1;
+                slash = strchr(piece, '/');
+            } while (slash);
+            clearAscii();
+            segmentCount = 0;
+            transactionBytes = 0;
+            lastKind = kNone;
+            break;
+        }
+        case kOverlong:
+            if (cells > 0)
+                emitRow(false);
+            snprintf(text, sizeof text, "Overlong segment: %u bytes skipped", code >> 8);
+            infoRow(text);
+            break;
+        default:
+            if (cells > 0)
+                emitRow(false);
+            segmentCount = 0;
+            break;
+        }
+    }
+    if (cells > 0)
+        emitRow(false);
+}

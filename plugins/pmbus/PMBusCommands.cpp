@@ -1,0 +1,485 @@
+#include "plugins/pmbus/PMBusCommands.h"
+#include "pa/protocols/pmbus/PMBusScale.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace pmbus {
+
+namespace {
+
+const char* const kNames00[] = {"PAGE",           "OPERATION",   "ON_OFF_CONFIG",
+                                "CLEAR_FAULTS",   "PHASE",       "PAGE_PLUS_WRITE",
+                                "PAGE_PLUS_READ", "ZONE_CONFIG", "ZONE_ACTIVE"};
+const char* const kNames10[] = {"WRITE_PROTECT",
+                                "STORE_DEFAULT_ALL",
+                                "RESTORE_DEFAULT_ALL",
+                                "STORE_DEFAULT_CODE",
+                                "RESTORE_DEFAULT_CODE",
+                                "STORE_USER_ALL",
+                                "RESTORE_USER_ALL",
+                                "STORE_USER_CODE",
+                                "RESTORE_USER_CODE",
+                                "CAPABILITY",
+                                "QUERY",
+                                "SMBALERT_MASK"};
+const char* const kNames20[] = {
+    "VOUT_MODE",  "VOUT_COMMAND",     "VOUT_TRIM",          "VOUT_CAL_OFFSET",
+    "VOUT_MAX",   "VOUT_MARGIN_HIGH", "VOUT_MARGIN_LOW",    "VOUT_TRANSITION_RATE",
+    "VOUT_DROOP", "VOUT_SCALE_LOOP",  "VOUT_SCALE_MONITOR", "VOUT_MIN"};
+const char* const kNames30[] = {"COEFFICIENTS",  "POUT_MAX",        "MAX_DUTY",      "FREQUENCY_SWITCH",
+                                "POWER_MODE",    "VIN_ON",          "VIN_OFF",       "INTERLEAVE",
+                                "IOUT_CAL_GAIN", "IOUT_CAL_OFFSET", "FAN_COFIG_1_2", "FAN_COMMAND_1",
+                                "FAN_COMMAND_2", "FAN_CONFIG_3_4",  "FAN_COMMAND_3", "FAN_COMMAND_4"};
+const char* const kNames40[] = {
+    "VOUT_OV_FAULT_LIMIT",    "VOUT_OV_FAULT_RESPONSE",    "VOUT_OV_WARN_LIMIT",  "VOUT_UV_WARN_LIMIT",
+    "VOUT_UV_FAULT_LIMIT",    "VOUT_UV_FAULT_RESPONSE",    "IOUT_OC_FAULT_LIMIT", "IOUT_OC_FAULT_RESPONSE",
+    "IOUT_OC_LV_FAULT_LIMIT", "IOUT_OC_LV_FAULT_RESPONSE", "IOUT_OC_WARN_LIMIT",  "IOUT_UC_FAULT_LIMIT",
+    "IOUT_UC_FAULT_RESPONSE"};
+const char* const kNames4F[] = {"OT_FAULT_LIMIT",
+                                "OT_FAULT_RESPONSE",
+                                "OT_WARN_LIMIT",
+                                "UT_WARN_LIMIT",
+                                "UT_FAULT_LIMIT",
+                                "UT_FAULT_RESPONSE",
+                                "VIN_OV_FAULT_LIMIT",
+                                "VIN_OV_FAULT_RESPONSE",
+                                "VIN_OV_WARN_LIMIT",
+                                "VIN_UV_WARN_LIMIT",
+                                "VIN_UV_FAULT_LIMIT",
+                                "VIN_UV_FAULT_RESPONSE",
+                                "IIN_OC_FAULT_LIMIT",
+                                "IIN_OC_FAULT_RESPONSE",
+                                "IIN_OC_WARN_LIMIT",
+                                "POWER_GOOD_ON",
+                                "POWER_GOOD_OFF",
+                                "TON_DELAY",
+                                "TON_RISE",
+                                "TON_MAX_FAULT_LIMIT",
+                                "TON_MAX_FAULT_RESPONSE",
+                                "TOFF_DELAY",
+                                "TOFF_FALL",
+                                "TOFF_MAX_WARN_LIMIT"};
+const char* const kNames68[] = {"POUT_OP_FAULT_LIMIT", "POUT_OP_FAULT_RESPONSE", "POUT_OP_WARN_LIMIT",
+                                "PIN_OP_WARN_LIMIT"};
+const char* const kNames70[] = {"Reserved (Test Input Fuse A)", "Reserved (Test Input Fuse B)",
+                                "Reserved (Test Input OR-ing A)", "Reserved (Test Input OR-ing B)",
+                                "Reserved (Test Output OR-ing)"};
+const char* const kNames78[] = {"STATUS_BYTE",         "STATUS_WORD",        "STATUS_VOUT",    "STATUS_IOUT",
+                                "STATUS_INPUT",        "STATUS_TEMPERATURE", "STATUS_CML",     "STATUS_OTHER",
+                                "STATUS_MFR_SPECIFIC", "STATUS_FANS_1_2",    "STATUS_FANS_3_4"};
+const char* const kNames83[] = {"READ_KWH_IN",        "READ_KWH_OUT",       "READ_KWH_CONFIG",
+                                "READ_EIN",           "READ_EOUT",          "READ_VIN",
+                                "READ_IIN",           "READ_VCAP",          "READ_VOUT",
+                                "READ_IOUT",          "READ_TEMPERATURE_1", "READ_TEMPERATURE_2",
+                                "READ_TEMPERATURE_3", "READ_FAN_SPEED_1",   "READ_FAN_SPEED_2",
+                                "READ_FAN_SPEED_3",   "READ_FAN_SPEED_4",   "READ_DUTY_CYCLE",
+                                "READ_FREQUENCY",     "READ_POUT",          "READ_PIN"};
+const char* const kNames98[] = {
+    "PMBUS_REVISION",   "MFR_ID",           "MFR_MODEL",           "MFR_REVISION",      "MFR_LOCATION",
+    "MFR_DATE",         "MFR_SERIAL",       "APP_PROFILE_SUPPORT", "MFR_VIN_MIN",       "MFR_VIN_MAX",
+    "MFR_IIN_MAX",      "MFR_PIN_MAX",      "MFR_VOUT_MIN",        "MFR_VOUT_MAX",      "MFR_IOUT_MAX",
+    "MFR_POUT_MAX",     "MFR_TAMBIENT_MAX", "MFR_TAMBIENT_MIN",    "MFR_EFFICIENCY_LL", "MFR_EFFICIENCY_HL",
+    "MFR_PIN_ACCURACY", "IC_DEVICE_ID",     "IC_DEVICE_REV"};
+const char* const kNamesC0[] = {"MFR_MAX_TEMP_1", "MFR_MAX_TEMP_2", "MFR_MAX_TEMP_3"};
+
+struct Run {
+    int first;
+    int count;
+    const char* const* names;
+};
+const Run kRuns[] = {{0x00, 9, kNames00},  {0x10, 12, kNames10}, {0x20, 12, kNames20}, {0x30, 16, kNames30},
+                     {0x40, 13, kNames40}, {0x4F, 24, kNames4F}, {0x68, 4, kNames68},  {0x70, 5, kNames70},
+                     {0x78, 11, kNames78}, {0x83, 21, kNames83}, {0x98, 23, kNames98}, {0xC0, 3, kNamesC0}};
+
+struct Table {
+    char generated[256][24] = {};
+    const char* names[256] = {};
+    Table() {
+        for (int c = 0; c < 256; ++c)
+            names[c] = "Reserved";
+        for (const Run& r : kRuns)
+            for (int i = 0; i < r.count; ++i)
+                names[r.first + i] = r.names[i];
+        names[0x67] = "Reserved (Was Used In Rev. 1.0)";
+        for (int c = 0xB0; c <= 0xBF; ++c) {
+            snprintf(generated[c], sizeof generated[c], "USER_DATA_%02d", c - 0xB0);
+            names[c] = generated[c];
+        }
+        for (int c = 0xC4; c <= 0xFD; ++c) {
+            snprintf(generated[c], sizeof generated[c], "MFR_SPECIFIC_%02X", c);
+            names[c] = generated[c];
+        }
+        names[0xFE] = "MFR_SPECIFIC_COMMAND_EXT";
+        names[0xFF] = "PMBUS_COMMAND_EXT";
+    }
+};
+
+const Table& table() {
+    static const Table t;
+    return t;
+}
+
+// Appends formatted text, cut at the end of the buffer.
+struct Out {
+    char* text;
+    size_t size;
+    size_t n;
+    Out(char* t, size_t s) : text(t), size(s), n(strnlen(t, s ? s - 1 : 0)) {}
+    void put(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        if (n + 1 >= size)
+            return;
+        va_list ap;
+        va_start(ap, fmt);
+        const int w = vsnprintf(text + n, size - n, fmt, ap);
+        va_end(ap);
+        if (w > 0)
+            n = n + size_t(w) < size ? n + size_t(w) : size - 1;
+    }
+};
+
+// "<prefix><text of the field's value>" for a field of `bits` bits at `shift`.
+void field(Out& out, const char* prefix, uint8_t byte, int shift, int bits, const char* const* texts) {
+    out.put("%s%s", prefix, texts[(byte >> shift) & ((1u << bits) - 1)]);
+}
+
+// Each set bit from 7 down to `lowest`, its text and "/".
+void bitList(Out& out, uint8_t byte, const char* const texts[8], int lowest = 0) {
+    for (int b = 7; b >= lowest; --b)
+        if (byte & (1u << b))
+            out.put("%s/", texts[7 - b]);
+}
+
+double halfToDouble(uint16_t h) {
+    const int e = (h >> 10) & 0x1F;
+    const int m = h & 0x3FF;
+    if (e == 0)
+        return std::ldexp(double(m), -24);
+    if (e == 31)
+        return m ? NAN : INFINITY;
+    return std::ldexp(double(m | 0x400), e - 25);
+}
+
+double linear11(uint8_t b0, uint8_t b1) {
+    const unsigned mantissa = (unsigned(b1 & 0x07) << 8) | b0;
+    return pmbusScaleTerm(mantissa, 11) * pmbusScaleTerm(unsigned(b1 >> 3), 5);
+}
+
+const char* const kStatusByte[8] = {"BUSY",         "OFF",         "VOUT_OV_FAULT", "IOUT_OC_FAULT",
+                                    "VIN_UV_FAULT", "TEMPERATURE", "CML",           "NONE OF THE ABOVE"};
+const char* const kStatusWordHigh[8] = {"VOUT",        "IOUT or POUT", "INPUT", "MFR _SPECIFIC",
+                                        "POWER_GOOD#", "FANS",         "OTHER", "UNKNOWN"};
+const char* const kStatusVout[8] = {"VOUT_OV_FAULT",    "VOUT_OV_WARNING",        "VOUT_UV_WARNING",
+                                    "VOUT_UV_FAULT",    "VOUT_MAX Warning",       "TON_MAX_FAULT",
+                                    "TOFF_MAX_WARNING", "VOUT Tracking Error [1]"};
+const char* const kStatusIout[8] = {"IOUT_OC_FAULT", "IOUT_OC_LV_FAULT",        "IOUT_OC_WARNING",
+                                    "IOUT_UC_FAULT", "Current Share Fault [1]", "In Power Limiting Mode [2]",
+                                    "POUT_OP_FAULT", "POUT_OP_WARNING"};
+const char* const kStatusInput[8] = {"VIN_OV_FAULT",
+                                     "VIN_OV_WARNING",
+                                     "VIN_UV_WARNING",
+                                     "VIN_UV_FAULT",
+                                     "Unit Off For Insufficient Input Voltage [1]",
+                                     "IIN_OC_FAULT",
+                                     "IIN_OC_WARNING",
+                                     "PIN_OP_WARNING"};
+const char* const kStatusTemperature[8] = {"OT_FAULT", "OT_WARNING", "UT_WARNING", "UT_FAULT",
+                                           "",         "",           "",           ""};
+const char* const kStatusCml[8] = {
+    "Invalid Or Unsupported Command Received/",
+    "Invalid Or Unsupported Data Received/",
+    "Packet Error Check Failed/",
+    "Memory Fault Detected [1]/",
+    "Processor Fault Detected [2]/",
+    "Reserved/",
+    "A communication fault other than the ones listed in this table has occurred/",
+    "Other Memory Or Logic Fault has occurred [3]/"};
+const char* const kStatusOther[8] = {"Reserved (Replaced by STATUS_FANS)/",
+                                     "Reserved (Replaced By STATUS_FANS)/",
+                                     "Input A Fuse Or Circuit Breaker Fault [1]/",
+                                     "Input B Fuse Or Circuit Breaker Fault [1]/",
+                                     "Input A OR-ing Device Fault [2]/",
+                                     "Input B OR-ing Device Fault [2]/",
+                                     "Output OR-ing Device Fault [3]/",
+                                     "First To Assert SMBALERT#/"};
+const char* const kStatusFans12[8] = {"Fan 1 Fault [1]/",
+                                      "Fan 2 Fault [1]/",
+                                      "Fan 1 Warning [2]/",
+                                      "Fan 2 Warning [2]/",
+                                      "Fan 1 Speed Overridden [3]/",
+                                      "Fan 2 Speed Overridden [3]/",
+                                      "Airflow Fault [4]/",
+                                      "Airflow Warning [4]/"};
+const char* const kStatusFans34[8] = {"Fan 3 Fault [1]/",
+                                      "Fan 4 Fault [1]/",
+                                      "Fan 3 Warning [2]/",
+                                      "Fan 4 Warning [2]/",
+                                      "Fan 3 Speed Overridden [3]/",
+                                      "Fan 4 Speed Overridden [3]/",
+                                      "Reserved/",
+                                      "Reserved/"};
+
+void describeOperation(Out& out, uint8_t b0) {
+    static const char* const b7[] = {"Output OFF/", "Output ON/"};
+    static const char* const b54[] = {"Nominal output voltage is set by VOUT_COMMAND/",
+                                      "Nominal output voltage is set by VOUT_MARGIN_LOW/",
+                                      "Nominal output voltage is set by VOUT_MARGIN_HIGH/",
+                                      "Nominal output voltage is set by AVS_VOUT_COMMAND/"};
+    static const char* const b6[] = {"Output is turned off immediately/",
+                                     "Set in the TOFF_DELAY and TOFF_DELAY/"};
+    static const char* const b1[] = {"Nominal output voltage is not updated/",
+                                     "Nominal output voltage is updated/"};
+    field(out, "b[7]:", b0, 7, 1, b7);
+    if (b0 & 0x80)
+        field(out, "b[5:4]:", b0, 4, 2, b54);
+    else
+        field(out, "b[6]:", b0, 6, 1, b6);
+    field(out, "b[1]:", b0, 1, 1, b1);
+}
+
+void describeCapability(Out& out, uint8_t b0) {
+    static const char* const b7[] = {"Packet Error Checking not supported/",
+                                     "Packet Error Checking is supported/"};
+    static const char* const b65[] = {"Maximum speed:100 kHz/", "Maximum speed:400 kHz/",
+                                      "Maximum speed:1 MHz/", "Reserved/"};
+    static const char* const b4[] = {"No SMBALERT#/", "Have a SMBALERT#/"};
+    static const char* const b3[] = {"LINEAR11;ULINEAR16;SLINEAR16;DIRECT/",
+                                     "IEEE Half Precision Floating Point/"};
+    static const char* const b2[] = {"AVSBus Not Supported/", "AVSBus Supported/"};
+    field(out, "b[7]:", b0, 7, 1, b7);
+    field(out, "b[6:5]:", b0, 5, 2, b65);
+    field(out, "b[4]:", b0, 4, 1, b4);
+    field(out, "b[3]:", b0, 3, 1, b3);
+    field(out, "b[2]:", b0, 2, 1, b2);
+}
+
+void describeQueryReply(Out& out, uint8_t b1) {
+    static const char* const b7[] = {"Command is not supported/", "Command is supported/"};
+    static const char* const b6[] = {"Command is not supported for write/",
+                                     "Command is supported for write/"};
+    static const char* const b5[] = {"Command is not supported for read/", "Command is supported for read/"};
+    static const char* const b42[] = {"Linear Data Format used/",
+                                      "16 bit signed number/",
+                                      "Reserved/",
+                                      "Direct Mode Format used/",
+                                      "8 bit unsigned number/",
+                                      "VID Mode Format used/",
+                                      "Manufacturer specific format used/",
+                                      "Command does not return numeric data/"};
+    field(out, "b[7]:", b1, 7, 1, b7);
+    field(out, "b[6]:", b1, 6, 1, b6);
+    field(out, "b[5]:", b1, 5, 1, b5);
+    field(out, "b[4..2]:", b1, 2, 3, b42);
+}
+
+void describeVoutMode(Out& out, uint8_t b0, VoutMode& vout) {
+    vout.mode = b0 >> 5;
+    switch (vout.mode) {
+    case 0:
+        vout.exponent = b0 & 0x1F;
+        out.put("Mode:%s; Exponent(%X)", "ULINEAR16", unsigned(b0 & 0x1F));
+        break;
+    case 1:
+        out.put("Mode:%s; VID Type(%X)", "VID", unsigned(b0 & 0x1F));
+        break;
+    case 2:
+    case 3:
+        out.put("Mode:%s; Value(%X)", vout.mode == 2 ? "Direct" : "IEEE Half Precision Floating Point",
+                unsigned(b0 & 0x1F));
+        break;
+    default:
+        out.put("Mode:%s", "Relative");
+        break;
+    }
+}
+
+void describeVoutValue(Out& out, const uint8_t* d, int count, VoutMode& vout) {
+    if (count >= 2) {
+        const unsigned raw = unsigned(d[1]) * 256u + d[0];
+        switch (vout.mode) {
+        case 0:
+            if (vout.exponent >= 0)
+                out.put("Voltage(%0.2f V)", double(raw) * pmbusScaleTerm(unsigned(vout.exponent), 5));
+            break;
+        case 1:
+            out.put("VID(%X)", raw);
+            break;
+        case 2:
+            out.put("Y(%X)", raw);
+            break;
+        case 3: {
+            const double v = halfToDouble(uint16_t(raw & 0x7FFF));
+            if (raw & 0x8000)
+                out.put("Voltage(-%0.2f V)", v);
+            else
+                out.put("Voltage(%0.2f V)", v);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // Each VOUT value needs its own VOUT_MODE before it.
+    vout = VoutMode();
+}
+
+void describeKwhConfig(Out& out, const uint8_t* d, int count) {
+    static const char* const lb7[] = {"READ_KWH_OUT is not supported/", "READ_KWH_OUT is supported/"};
+    static const char* const lb65[] = {"Output energy units are mW-hours/",
+                                       "Output energy units are W-hours/",
+                                       "Output energy units are kW-hours/", "Reserved/"};
+    static const char* const hb7[] = {"READ_KWH_IN is not supported/", "READ_KWH_IN is supported/"};
+    static const char* const hb65[] = {"Input energy units are mW-hours/", "Input energy units are W-hours/",
+                                       "Input energy units are kW-hours/", "Reserved/"};
+    static const char* const b4[] = {"Unsigned 32 bit integer/", "IEEE Single Precision format/"};
+    static const char* const b3[] = {"The accumulated value is volatile/",
+                                     "The reported value is non-volatile/"};
+    field(out, "LB:b[7]:", d[0], 7, 1, lb7);
+    field(out, "LB:b[6:5]:", d[0], 5, 2, lb65);
+    field(out, "LB:b[4]:", d[0], 4, 1, b4);
+    field(out, "LB:b[3]:", d[0], 3, 1, b3);
+    if (count < 2)
+        return;
+    field(out, "HB:b[7]:", d[1], 7, 1, hb7);
+    field(out, "HB:b[6:5]:", d[1], 5, 2, hb65);
+    field(out, "HB:b[4]:", d[1], 4, 1, b4);
+    field(out, "HB:b[3]:", d[1], 3, 1, b3);
+}
+
+} // namespace
+
+const char* commandName(uint8_t code) {
+    return table().names[code];
+}
+
+void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, char* text, size_t size,
+                       VoutMode& vout) {
+    if (!text || size == 0)
+        return;
+    if (!d || count <= 0)
+        return;
+    Out out(text, size);
+    const uint8_t b0 = d[0];
+    // Rules that read a second byte give no text without one.
+    const bool two = count >= 2;
+    switch (code) {
+    case 0x01:
+        describeOperation(out, b0);
+        break;
+    case 0x19:
+        describeCapability(out, b0);
+        break;
+    case 0x1A:
+        if (!two)
+            break;
+        if (read)
+            describeQueryReply(out, d[1]);
+        else
+            out.put("%s (%02X)", commandName(d[1]), unsigned(d[1]));
+        break;
+    case 0x20:
+        describeVoutMode(out, b0, vout);
+        break;
+    case 0x21:
+    case 0x8B:
+        describeVoutValue(out, d, count, vout);
+        break;
+    case 0x78:
+        bitList(out, b0, kStatusByte);
+        break;
+    case 0x79:
+        bitList(out, b0, kStatusByte);
+        if (two)
+            bitList(out, d[1], kStatusWordHigh);
+        break;
+    case 0x7A:
+        bitList(out, b0, kStatusVout);
+        break;
+    case 0x7B:
+        bitList(out, b0, kStatusIout);
+        break;
+    case 0x7C:
+        bitList(out, b0, kStatusInput);
+        break;
+    case 0x7D:
+        bitList(out, b0, kStatusTemperature, 4);
+        break;
+    case 0x7E:
+        bitList(out, b0, kStatusCml);
+        break;
+    case 0x7F:
+        bitList(out, b0, kStatusOther);
+        break;
+    case 0x81:
+        bitList(out, b0, kStatusFans12);
+        break;
+    case 0x82:
+        bitList(out, b0, kStatusFans34);
+        break;
+    case 0x85:
+        describeKwhConfig(out, d, count);
+        break;
+    case 0x88:
+    case 0x89:
+    case 0x8A:
+    case 0x8C: {
+        static const char* const units[] = {"V", "A", "V", nullptr, "A"};
+        if (two)
+            out.put("%f %s", linear11(b0, d[1]), units[code - 0x88]);
+        break;
+    }
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+        if (two)
+            out.put("%.02f degree C", linear11(b0, d[1]));
+        break;
+    case 0x90:
+    case 0x91:
+    case 0x92:
+    case 0x93:
+        if (two)
+            out.put("%f RPM", linear11(b0, d[1]));
+        break;
+    case 0x94:
+    case 0x95:
+    case 0x96:
+    case 0x97: {
+        static const char* const units[] = {"%", "KHz", "W", "W"};
+        if (two)
+            out.put("%f %s", linear11(b0, d[1]), units[code - 0x94]);
+        break;
+    }
+    case 0x98:
+        out.put("Part I Rev.:1.%d;Part II Rev.:1.%d", b0 >> 4, b0 & 0x0F);
+        break;
+    case 0xAC:
+        out.put("%0.2f", b0 * 0.1);
+        break;
+    default:
+        break;
+    }
+}
+
+uint8_t smbusCrc8(uint8_t crc, uint8_t byte) {
+    crc ^= byte;
+    for (int i = 0; i < 8; ++i)
+        crc = (crc & 0x80) ? uint8_t((crc << 1) ^ 0x07) : uint8_t(crc << 1);
+    return crc;
+}
+
+bool smbusPecValid(const uint8_t* bytes, size_t count) {
+    if (!bytes || count == 0)
+        return false;
+    uint8_t crc = 0;
+    for (size_t i = 0; i + 1 < count; ++i)
+        crc = smbusCrc8(crc, bytes[i]);
+    return crc == bytes[count - 1];
+}
+
+} // namespace pmbus

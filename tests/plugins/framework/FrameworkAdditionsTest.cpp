@@ -1,0 +1,120 @@
+// The small framework operations of the LCD, LED and single-wire decoders:
+// the report progress step, the cursor's end position, the rate-gated glitch
+// filter, host-stream arrays that never spill and the report-safe ASCII names.
+#include "FakeHost.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paResultArray.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FrameworkAdditions, ReportProgressStep) {
+    const std::pair<int32_t, int32_t> cases[] = {{0, 1},    {999, 1},    {-5, 1},        {1000, 4},
+                                                 {2500, 8}, {-2500, -8}, {1000000, 4000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vqplugin::reportProgressStep(c.first), c.second) << c.first;
+}
+
+TEST(FrameworkAdditions, EndPositionAndTheRateGatedGlitchFilter) {
+    // Channel 0 changes at 100, 200 and 201 (a one-sample pulse), 300.
+    fakehost::capture().changes = {{0, 0}, {100, 1}, {200, 0}, {201, 1}, {300, 0}};
+    fakehost::capture().tail = 400;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    struct Case {
+        int64_t rate;
+        std::vector<int64_t> changes;
+    };
+    // At 200 MHz the one-sample pulse's start is not reported; the sample after
+    // it is reported with the level the line already had.
+    const Case cases[] = {{199999999, {100, 200, 201, 300}}, {200000000, {100, 201, 300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        ctx.sampleRate = c.rate;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, 350);
+        EXPECT_EQ(cursor.endPosition(), 350);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        cursor.setGlitchFilter(true, 0);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        std::vector<int64_t> got;
+        int64_t p;
+        while (cursor.nextChange(&p, st))
+            got.push_back(p);
+        EXPECT_EQ(got, c.changes);
+        // A new range turns the filter off again.
+        cursor.setRange(&ctx, 0, 1000);
+        EXPECT_EQ(cursor.endPosition(), 400); // the capture end is the smaller
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        cursor.seek(0, st);
+        got.clear();
+        while (cursor.nextChange(&p, st))
+            got.push_back(p);
+        EXPECT_EQ(got.size(), 4u);
+    }
+}
+
+// A host stream that keeps what it is given.
+struct Streams {
+    std::vector<std::vector<uint8_t>> data{2};
+    static Streams& of(void* user) { return *static_cast<Streams*>(user); }
+};
+
+TEST(FrameworkAdditions, AStreamBoundArrayNeverSpills) {
+    Streams streams;
+    HostStreamTable table = {};
+    table.user = &streams;
+    table.declare = [](void*, int32_t, int32_t) -> int32_t { return 1; };
+    table.streamCall = [](void*, int32_t) -> int32_t { return 1; };
+    table.reset = [](void* u, int32_t s) -> int32_t {
+        Streams::of(u).data[size_t(s)].clear();
+        return 1;
+    };
+    table.count = [](void* u, int32_t s) -> int64_t {
+        return int64_t(Streams::of(u).data[size_t(s)].size() / 4);
+    };
+    table.append = [](void* u, int32_t s, const void* e) -> int32_t {
+        auto& d = Streams::of(u).data[size_t(s)];
+        d.insert(d.end(), static_cast<const uint8_t*>(e), static_cast<const uint8_t*>(e) + 4);
+        return int32_t(d.size() / 4);
+    };
+    paCodeArray codes;
+    codes.bindStream(&table, 1);
+    for (uint32_t i = 0; i < 3 * uint32_t(paResultArrayBase::kBlock); i += 4096)
+        codes.append(i);
+    codes.finish();
+    EXPECT_EQ(codes.view(), nullptr);
+    EXPECT_FALSE(codes.isMapped());
+    EXPECT_EQ(codes.spilled(), 0);
+    EXPECT_TRUE(codes.spillPath() == nullptr || codes.spillPath()[0] == 0);
+    EXPECT_EQ(streams.data[1].size(), size_t(3 * paResultArrayBase::kBlock / 4096 * 4));
+}
+
+TEST(FrameworkAdditions, ReportSafeAsciiNames) {
+    char text[32];
+    const struct {
+        uint32_t value;
+        const char* plain;
+        const char* csv;
+    } cases[] = {
+        {0x22, "'\"'", "'\\\"'"}, {0x2C, "','", "\"','\""}, {0x41, "'A'", "'A'"}, {0x0A, "<LF>", "<LF>"}};
+    for (const auto& c : cases) {
+        vqplugin::formatValueAscii(0, c.value, 4, 8, text, sizeof text);
+        EXPECT_STREQ(text, c.plain) << c.value;
+        vqplugin::formatValueAsciiCsv(0, c.value, 4, 8, text, sizeof text);
+        EXPECT_STREQ(text, c.csv) << c.value;
+    }
+    vqplugin::formatValueAsciiCsv(0, 0x2C, 0, 8, text, sizeof text);
+    EXPECT_STREQ(text, "2C"); // other radixes are untouched
+}
+
+} // namespace
