@@ -1,5 +1,6 @@
 #include "scope/DsoSamples.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cstdlib>
@@ -50,4 +51,23 @@ void* dsoAllocateZeroed(size_t bytes) {
 
 void setDsoAllocationLimit(size_t bytes) {
     g_allocationLimit = bytes;
+}
+
+namespace {
+qint64 (*g_clockHook)() = nullptr;
+}
+
+qint64 dsoClockMs() {
+    if (g_clockHook)
+        return g_clockHook();
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void setDsoClockHook(qint64 (*hook)()) {
+    g_clockHook = hook;
 }

@@ -21,3 +21,8 @@ void setDsoSleepHook(void (*hook)(int ms));
 // cannot be had or exceeds the limit a test set (0: none).
 void* dsoAllocateZeroed(size_t bytes);
 void setDsoAllocationLimit(size_t bytes);
+
+// Milliseconds of a steady clock, for drivers that judge a scope's state by
+// the time since arming; a hook replaces it for tests, null restores it.
+qint64 dsoClockMs();
+void setDsoClockHook(qint64 (*hook)());
