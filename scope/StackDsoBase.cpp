@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 StackDsoBase::StackDsoBase(const DsoModelRecord* models, int sampleBytes)
     : m_models(models), m_sampleBytes(sampleBytes == 2 ? 2 : 1) {}
@@ -109,11 +110,61 @@ void* StackDsoBase::allocateSamples(int length) {
     // Grows only: a shorter record reuses the buffer it has.
     if (length > m_capacity) {
         const size_t bytes = size_t(length) * size_t(channels) * size_t(m_sampleBytes);
-        m_buffer.assign(bytes, 0);
+        try {
+            m_buffer.assign(bytes, 0);
+        } catch (const std::bad_alloc&) {
+            // No buffer rather than a crash; the caller sees null.
+            m_buffer.clear();
+            m_buffer.shrink_to_fit();
+            m_capacity = 0;
+            m_recordLength = 0;
+            return nullptr;
+        }
         m_capacity = length;
     }
     m_recordLength = length;
     return m_buffer.empty() ? nullptr : m_buffer.data();
+}
+
+bool StackDsoBase::restride(int channelsHeld, int length) {
+    if (length < 0)
+        return false;
+    const int channels = qMax(1, channelCount());
+    const int held = qBound(0, channelsHeld, channels);
+    const int old = qMin(m_recordLength, m_capacity);
+    const size_t width = size_t(m_sampleBytes);
+    if (length > m_capacity) {
+        std::vector<quint8> grown;
+        try {
+            grown.assign(size_t(length) * size_t(channels) * width, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int c = 0; c < held; ++c)
+            std::memcpy(grown.data() + size_t(c) * size_t(length) * width,
+                        m_buffer.data() + size_t(c) * size_t(old) * width, size_t(old) * width);
+        m_buffer.swap(grown);
+        m_capacity = length;
+    } else if (length < old) {
+        // Moving down, in channel order, never overwrites a channel not yet moved.
+        for (int c = 1; c < held; ++c)
+            std::memmove(m_buffer.data() + size_t(c) * size_t(length) * width,
+                         m_buffer.data() + size_t(c) * size_t(old) * width, size_t(length) * width);
+    } else if (length > old) {
+        // Moving up, from the last channel down.
+        for (int c = held - 1; c >= 1; --c)
+            std::memmove(m_buffer.data() + size_t(c) * size_t(length) * width,
+                         m_buffer.data() + size_t(c) * size_t(old) * width, size_t(old) * width);
+    }
+    if (length > old && old > 0) {
+        for (int c = 0; c < held; ++c) {
+            quint8* base = m_buffer.data() + size_t(c) * size_t(length) * width;
+            for (int i = old; i < length; ++i)
+                std::memcpy(base + size_t(i) * width, base + size_t(old - 1) * width, width);
+        }
+    }
+    m_recordLength = length;
+    return true;
 }
 
 void* StackDsoBase::samples(int channel) {
@@ -295,4 +346,28 @@ bool StackDsoBase::sendSetup(const QByteArray&) {
 
 bool StackDsoBase::sendSetupRecord(void*, int) {
     return true;
+}
+
+bool StackDsoBase::leadingNumber(const QByteArray& text, double* value) {
+    int i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    int end = i;
+    while (end < text.size()) {
+        const char c = text[end];
+        const bool sign =
+            (c == '+' || c == '-') && (end == i || text[end - 1] == 'e' || text[end - 1] == 'E');
+        if (!(sign || (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E'))
+            break;
+        ++end;
+    }
+    // An exponent letter without digits after it belongs to no number.
+    while (end > i &&
+           (text[end - 1] == 'e' || text[end - 1] == 'E' || text[end - 1] == '+' || text[end - 1] == '-'))
+        --end;
+    bool ok = false;
+    const double v = text.mid(i, end - i).toDouble(&ok);
+    if (ok && value)
+        *value = v;
+    return ok;
 }

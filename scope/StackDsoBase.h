@@ -62,12 +62,21 @@ public:
     bool sendSetup(const QByteArray& text) override;
     bool sendSetupRecord(void* buffer, int size) override;
 
+    // The leading decimal number of a reply (blanks skipped); false when it
+    // starts with none.
+    static bool leadingNumber(const QByteArray& text, double* value);
+
 protected:
     // The identified row, or null.
     const DsoModelRecord* model() const;
     // 0 <= channel < the model's channel count.
     bool channelInRange(int channel) const;
     static bool anyChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
+    // Sets the record length to `length` samples per channel while keeping
+    // the samples of the first `channelsHeld` channels at their new places
+    // (cut, or held at their last sample); the buffer grows when it must.
+    // False, with nothing changed, when the buffer cannot be had.
+    bool restride(int channelsHeld, int length);
 
     const DsoModelRecord* m_models;
     int m_sampleBytes;

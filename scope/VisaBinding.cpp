@@ -10,9 +10,7 @@ VisaBinding::VisaBinding() = default;
 
 VisaBinding::~VisaBinding() = default;
 
-bool VisaBinding::load(const QStringList& names) {
-    if (isLoaded())
-        return true;
+std::unique_ptr<QLibrary> VisaBinding::loadLibrary(const QStringList& names) {
     for (const QString& base : names) {
         QStringList candidates;
         if (QCoreApplication::instance())
@@ -20,13 +18,18 @@ bool VisaBinding::load(const QStringList& names) {
         candidates << base;
         for (const QString& name : candidates) {
             auto lib = std::make_unique<QLibrary>(name);
-            if (lib->load()) {
-                m_library = std::move(lib);
-                return true;
-            }
+            if (lib->load())
+                return lib;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool VisaBinding::load(const QStringList& names) {
+    if (isLoaded())
+        return true;
+    m_library = loadLibrary(names);
+    return m_library != nullptr;
 }
 
 bool VisaBinding::isLoaded() const {

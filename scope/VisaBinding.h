@@ -38,6 +38,10 @@ public:
     VisaBinding(const VisaBinding&) = delete;
     VisaBinding& operator=(const VisaBinding&) = delete;
 
+    // The first library of `names` that loads, searched in the program's
+    // folder first, then by the system's rules; null when none does.
+    static std::unique_ptr<QLibrary> loadLibrary(const QStringList& names);
+
     // Loads the first library of `names` (base names such as "VISA64") that
     // loads; true when one is loaded, also from an earlier call.
     bool load(const QStringList& names);

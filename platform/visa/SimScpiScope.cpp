@@ -253,13 +253,7 @@ void SimScpiScope::handleCommand(const std::string& raw, std::string& out) {
         std::snprintf(text, sizeof text, "%.6E\n", m_sampleRate);
         out += text;
     } else if (headerIs(command, ":WAVeform:DATA?") || headerIs(command, "CURVe?")) {
-        const std::string block = vqvisa::definiteBlock(m_waveform);
-        if (m_fault == Fault::ShortBlock)
-            out += block.substr(0, block.size() - m_waveform.size() / 2);
-        else if (m_fault == Fault::OversizedBlock)
-            out += block + "OVERSIZED-BLOCK!" + "\n";
-        else
-            out += block + "\n";
+        out += waveformReply(m_waveform, m_fault);
     }
     // Anything else is taken without an answer, as a scope ignores what it
     // does not know apart from its error queue.
@@ -345,6 +339,17 @@ bool SimScpiScope::headerIs(const std::string& command, const char* pattern) {
             return false;
     }
     return true;
+}
+
+std::string SimScpiScope::waveformReply(const std::string& data, Fault fault) {
+    const std::string block = vqvisa::definiteBlock(data);
+    if (fault == Fault::ShortBlock)
+        return block.substr(0, block.size() - data.size() / 2);
+    if (fault == Fault::OversizedBlock)
+        return block + "OVERSIZED-BLOCK!" + "\n";
+    if (fault == Fault::MalformedBlock)
+        return "#X" + std::to_string(data.size()) + "\n";
+    return block + "\n";
 }
 
 std::string SimScpiScope::argumentOf(const std::string& command) {

@@ -20,6 +20,7 @@ public:
         ShortBlock,      // a waveform block ends before its stated length
         OversizedBlock,  // a waveform block carries more than its stated length
         UnknownIdentity, // *IDN? names a model no driver knows
+        MalformedBlock,  // a waveform reply without a block header
     };
     enum class Acquisition { Idle, Armed, Done };
 
@@ -65,6 +66,9 @@ public:
     static bool headerIs(const std::string& command, const char* pattern);
     // The command's text after its header, blanks trimmed.
     static std::string argumentOf(const std::string& command);
+    // The reply to a waveform query carrying `data`, as the fault set asks
+    // (cut short, overlong, without its header, or whole).
+    static std::string waveformReply(const std::string& data, Fault fault);
 
 private:
     void serveTcp();

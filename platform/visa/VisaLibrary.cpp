@@ -2,7 +2,9 @@
 // to instruments over TCP (INSTR resources on port 5025, SOCKET resources on
 // their own port), Linux usbtmc nodes and serial lines. VQ_VISA_INSTR_PORT
 // moves the INSTR port; VQ_VISA_ALIASES ("NAME=host:port;…") adds resources,
-// USB ones included, that stand for a TCP address.
+// USB ones included, that stand for a TCP address. VQ_VISA_MAX_TMO_MS caps
+// every session's time limit, so that tests of a silent instrument need not
+// wait the drivers' full time-outs.
 #include "platform/visa/VisaApi.h"
 #include "platform/visa/VisaIo.h"
 
@@ -288,7 +290,13 @@ ViStatus closeOne(ViObject handle) {
 }
 
 int timeoutOf(const Session& s) {
-    return s.timeoutMs == VI_TMO_INFINITE ? -1 : int(std::min<ViUInt32>(s.timeoutMs, 0x7FFFFFFF));
+    int ms = s.timeoutMs == VI_TMO_INFINITE ? -1 : int(std::min<ViUInt32>(s.timeoutMs, 0x7FFFFFFF));
+    if (const char* env = std::getenv("VQ_VISA_MAX_TMO_MS")) {
+        const int cap = std::atoi(env);
+        if (cap > 0 && (ms < 0 || ms > cap))
+            ms = cap;
+    }
+    return ms;
 }
 
 // One whole message into `text` (line end included), for the formatted reads.

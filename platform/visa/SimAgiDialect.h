@@ -1,0 +1,50 @@
+#pragma once
+// The Agilent and Keysight dialect of the simulated SCPI scope: rate,
+// timebase and record-length queries, the arm and operation registers,
+// displayed channels and per-channel BYTE waveforms with their scaling.
+// Installed on a SimScpiScope; its state is shared with the scope's handler.
+#include "platform/visa/SimScpiScope.h"
+
+#include <memory>
+#include <string>
+
+class SimAgiDialect {
+public:
+    static constexpr int kChannels = 4;
+    struct Channel {
+        bool displayed = true;
+        std::string data; // empty: the scope's waveform
+        double voltsPerDiv = 1.0;
+        double yIncrement = 0.01;
+        double yOrigin = 0.0;
+    };
+    struct State {
+        double sampleRate = 1e9;
+        long long points = 1000;
+        double delay = 0.0;
+        double range = 1e-6;
+        double scale = 1e-7;
+        // An armed scope triggers once its arm register has been read, as it
+        // would on the analyzer's trigger output.
+        bool autoTrigger = true;
+        std::string probeReply = "10";
+        Channel channels[kChannels];
+        int source = 0;
+    };
+
+    // Installs the dialect on `scope`.
+    explicit SimAgiDialect(SimScpiScope& scope);
+    // Changes the state under the dialect's lock.
+    template <typename F> void edit(F change) {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        change(m_shared->state);
+    }
+    State state() const;
+
+private:
+    struct Shared {
+        std::mutex lock;
+        State state;
+    };
+    std::shared_ptr<Shared> m_shared;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The driver of Agilent and Keysight oscilloscopes: SCPI over the VISA
+// library "AGVISA32", 8-bit waveforms, 222 models in 16 command families
+// that differ in their rate, arming, timebase and probe commands.
+#include "scope/VisaDso.h"
+
+class AgiDso : public VisaDso {
+public:
+    AgiDso();
+
+    // The model table, ending with its "End" row; the family is words[0].
+    static const DsoModelRecord* models();
+    // The family of a row of the table.
+    static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
+    // The identified model's family; -1 before identification.
+    int family() const;
+
+    bool isAcquisitionDone() override;
+    int armState() override;
+    qint64 querySampleRate() override;
+    bool setCoupling(int channel, int coupling) override;
+    bool setBandwidthLimit(int channel, int on) override;
+    bool setHorizontalPosition(const double* seconds) override;
+    bool armTrigger(void* scratch) override;
+    bool readWaveforms() override;
+    bool stop() override;
+    double clearChannelFactor(int channel) override;
+    int probeFactor(int channel, bool high) override;
+    double queryProbeAttenuation(int channel) override;
+    bool setProbeAttenuation(int channel, double factor) override;
+    bool queryChannelLabel(int channel) override;
+
+    // The number as the driver sends it: 4 significant digits, the shorter
+    // of fixed and exponent notation.
+    static QByteArray formatValue(double value);
+
+protected:
+    bool identifyReply(const QByteArray& reply) override;
+    bool prepareSession() override;
+
+private:
+    bool inFamilies(std::initializer_list<int> families) const;
+    QByteArray channelCommand(const char* format, int channel) const;
+
+    double m_positionBias = 0.0;
+    bool m_rateUsable = false;
+    double m_xOrigin[kMaxChannels] = {};
+    double m_xReference[kMaxChannels] = {};
+    double m_xIncrement[kMaxChannels] = {};
+    double m_yReference[kMaxChannels] = {};
+    double m_probe[kMaxChannels] = {};
+};
