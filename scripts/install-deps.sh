@@ -14,6 +14,9 @@ packages=(
   tshark
   # soxi (sox) reads the WAV files a test writes; the test skips without it.
   sox
+  # The MCTP plug-in's tests compare I2C items with sigrok-cli's decoder and
+  # the PEC with crcmod's CRC-8; those tests skip without them.
+  sigrok-cli python3-crcmod
 )
 
 missing=()
