@@ -14,8 +14,9 @@ packages=(
   tshark
   # soxi (sox) reads the WAV files a test writes; the test skips without it.
   sox
-  # sigrok-cli cross-checks the CAN decoder's classic frames; the test skips without it.
-  sigrok-cli
+  # sigrok-cli cross-checks the CAN and I2C/MCTP decoders; python3-crcmod
+  # checks their CRCs and PECs. Those tests skip without them.
+  sigrok-cli python3-crcmod
 )
 
 missing=()

@@ -37,10 +37,7 @@ bool fail(int32_t code) {
 
 // The writer's text in the host's form, in a buffer of the writer's size.
 const char* hostText(const char* text, char (&buf)[4096]) {
-    const DecodeDataSetting* c = state().context;
-    if (c && (c->displayFlags & VQ_DISPLAY_UTF8_TEXT))
-        return text;
-    return utf8ToAnsi(text, buf, int(sizeof buf)) ? buf : text;
+    return convertTextCopy(state().context, text, buf, int(sizeof buf));
 }
 
 } // namespace
@@ -121,6 +118,32 @@ int64_t cursorEnd() {
     if (!s.cursor)
         return fail(kErrNoObject), -1;
     return s.cursor->rangeEnd();
+}
+
+int64_t cursorRangeStart() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), -1;
+    return s.cursor->rangeStart();
+}
+
+int64_t cursorRangeEnd() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), -1;
+    return s.cursor->rangeEnd();
+}
+
+int cursorNextBatch(int64_t* positions, uint8_t (*states)[16], int max) {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        return fail(kErrNoObject), 0;
+    if (!positions || !states || max <= 0)
+        return fail(kErrNullOutput), 0;
+    return s.cursor->nextChanges(positions, states, max);
 }
 
 int32_t cursorBitPeriod(int channel, int64_t highestRate) {
@@ -272,6 +295,12 @@ bool utf8ToAnsi(const char* text, char* out, int size) {
         return false;
     copyTextField(out, size_t(size), text);
     return true;
+}
+
+const char* convertTextCopy(const DecodeDataSetting* context, const char* text, char* buffer, int size) {
+    if (context && (context->displayFlags & VQ_DISPLAY_UTF8_TEXT))
+        return text;
+    return utf8ToAnsi(text, buffer, size) ? buffer : text;
 }
 
 void convertTextForHost(const DecodeDataSetting* context, char* text, int size) {

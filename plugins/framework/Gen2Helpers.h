@@ -38,6 +38,12 @@ bool cursorSeek(const int64_t* position, uint8_t state[16]);
 bool cursorNext(int64_t* position, uint8_t state[16]);
 int64_t cursorPosition(); // -1 without a cursor
 int64_t cursorEnd();      // -1 without a cursor
+// The cursor's range, -1 (error 2) without a cursor.
+int64_t cursorRangeStart();
+int64_t cursorRangeEnd();
+// Up to `max` next changes at once, as that many cursorNext calls would give
+// them; the count (0 at the end, and without a cursor or outputs).
+int cursorNextBatch(int64_t* positions, uint8_t (*states)[16], int max);
 // estimateBitPeriod on the cursor, truncated; -1 without a cursor.
 int32_t cursorBitPeriod(int channel, int64_t highestRate);
 int32_t cursorClose();
@@ -67,6 +73,10 @@ int formatValueForContext(uint32_t value, uint32_t radix, int width, char* text,
 // for null arguments, size <= 0, a text of plain ASCII (nothing to convert) or
 // a text that is not UTF-8; else `out` holds it, cut on a character boundary.
 bool utf8ToAnsi(const char* text, char* out, int size);
+// The text to hand on: `text` itself when the context asks for UTF-8
+// (display flag bit 17) or utf8ToAnsi has nothing to convert, else `buffer`
+// holding the converted copy.
+const char* convertTextCopy(const DecodeDataSetting* context, const char* text, char* buffer, int size);
 // Unless the context asks for UTF-8 (display flag bit 17), replaces the text by
 // its host form where utf8ToAnsi gives one.
 void convertTextForHost(const DecodeDataSetting* context, char* text, int size);

@@ -148,6 +148,36 @@ void paResultArrayBase::readSpilled(int64_t i, void* out) const {
     memcpy(out, m_window + (i - m_windowStart) * m_elementSize, size_t(m_elementSize));
 }
 
+void paResultArrayBase::setElement(int64_t i, const void* value) {
+    if (m_stream || i < 0 || i >= m_count)
+        return;
+    const size_t n = size_t(m_elementSize);
+    if (m_view) {
+        if ((i + 1) * m_elementSize <= m_viewBytes)
+            memcpy(m_view + i * m_elementSize, value, n);
+        return;
+    }
+    if (i >= m_spilled) {
+        if (!m_block)
+            return;
+        const int64_t d = m_count - i;
+        const int other = 1 - m_active;
+        if (d <= m_fill[m_active])
+            memcpy(buffer(m_active) + (m_fill[m_active] - d) * m_elementSize, value, n);
+        else
+            memcpy(buffer(other) + (m_fill[other] - (d - m_fill[m_active])) * m_elementSize, value, n);
+        return;
+    }
+    if (!m_file)
+        return;
+    // Spilled: written at its place in the file; appends go on at the end.
+    fflush(m_file);
+    if (pwrite(fileno(m_file), value, n, off_t(i * m_elementSize)) != ssize_t(n))
+        m_failed = true;
+    if (m_window && i >= m_windowStart && i < m_windowStart + m_windowCount)
+        memcpy(m_window + (i - m_windowStart) * m_elementSize, value, n);
+}
+
 void paResultArrayBase::finish() {
     if (m_borrowed || m_view || !m_file || m_stream)
         return;
@@ -187,6 +217,20 @@ void paResultArrayBase::finish() {
     free(m_window);
     m_window = nullptr;
     m_windowCount = 0;
+}
+
+bool paResultArrayBase::dropLast() {
+    if (m_stream || m_view || m_count <= m_spilled || !m_block)
+        return false;
+    if (m_fill[m_active] == 0) {
+        const int other = 1 - m_active;
+        if (m_fill[other] == 0)
+            return false;
+        m_active = other;
+    }
+    --m_fill[m_active];
+    --m_count;
+    return true;
 }
 
 void paResultArrayBase::unmap() {

@@ -29,6 +29,10 @@ public:
     // Does nothing without a spill file, for a borrowed view or when mapped.
     void finish();
     void unmap();
+    // Drops the newest element while it is still in a RAM buffer (the active
+    // one, or the other when the active one is empty). False for a bound host
+    // stream, a mapped array, an empty one or an element already spilled.
+    bool dropLast();
     // Frees buffers, unmaps, closes and deletes the spill file.
     void release();
 
@@ -58,6 +62,9 @@ protected:
     void readSpilled(int64_t i, void* out) const;
     bool loadWindow(int64_t i) const;
     bool writeElements(const void* data, int64_t n);
+    // Overwrites element i (< count) where it lives: the view, a RAM buffer,
+    // or the spill file together with the read window's copy of it.
+    void setElement(int64_t i, const void* value);
     uint8_t* buffer(int b) const { return m_block + b * kBlock * m_elementSize; }
 
     const int m_elementSize;
@@ -160,6 +167,10 @@ public:
         }
         return m_count > 0 ? at(m_count - 1) : out;
     }
+
+    // Overwrites element i in place; callers pass an index below the count.
+    // Nothing for a bound host stream or an index outside the array.
+    void setAt(int64_t i, T value) { setElement(i, &value); }
 
     // The mapped elements after finish(); null before.
     T* view() const { return reinterpret_cast<T*>(m_view); }

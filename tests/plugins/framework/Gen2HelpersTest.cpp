@@ -46,6 +46,17 @@ TEST_F(Gen2Helpers, FailuresLeaveTheirCodes) {
         {"position without cursor", nullptr, [] { return cursorPosition() != -1; }, kErrNoObject},
         {"end without cursor", nullptr, [] { return cursorEnd() != -1; }, kErrNoObject},
         {"bit period without cursor", nullptr, [] { return cursorBitPeriod(0, 1000) != -1; }, kErrNoObject},
+        {"range start without cursor", nullptr, [] { return cursorRangeStart() != -1; }, kErrNoObject},
+        {"range end without cursor", nullptr, [] { return cursorRangeEnd() != -1; }, kErrNoObject},
+        {"batch without cursor", nullptr,
+         [] {
+             int64_t p[4];
+             uint8_t st[4][16];
+             return cursorNextBatch(p, st, 4) != 0;
+         },
+         kErrNoObject},
+        {"batch without output", [](DecodeDataSetting* c) { setCurrentContext(c), cursorOpen(0, 100); },
+         [] { return cursorNextBatch(nullptr, nullptr, 4) != 0; }, kErrNullOutput},
         {"seek without output", [](DecodeDataSetting* c) { setCurrentContext(c), cursorOpen(0, 100); },
          [&] { return cursorSeek(&pos, nullptr); }, kErrNullOutput},
         {"next without output", [](DecodeDataSetting* c) { setCurrentContext(c), cursorOpen(0, 100); },
@@ -105,6 +116,16 @@ TEST_F(Gen2Helpers, CursorWalksTheCurrentContext) {
     EXPECT_EQ(state[0], 0x04);
     EXPECT_GE(cursorPosition(), 50);
     EXPECT_EQ(cursorBitPeriod(2, 10000000), 50);
+    EXPECT_EQ(cursorRangeStart(), 0);
+    EXPECT_EQ(cursorRangeEnd(), 350);
+    // A batch gives what single steps give.
+    const int64_t zero = 0;
+    ASSERT_TRUE(cursorSeek(&zero, state));
+    int64_t batch[8];
+    uint8_t states[8][16];
+    ASSERT_EQ(cursorNextBatch(batch, states, 8), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(batch[i], 50 * (i + 1)) << i;
     EXPECT_EQ(cursorClose(), 1);
     EXPECT_EQ(cursorPosition(), -1);
 }

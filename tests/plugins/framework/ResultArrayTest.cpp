@@ -73,6 +73,32 @@ TEST_F(ResultArray, BuffersTakeTurnsAndSpillInBlocks) {
     EXPECT_EQ(a.last(), uint32_t(2 * B - 1)); // the active buffer is empty: the other holds it
 }
 
+TEST_F(ResultArray, SetAtPatchesCodesWhereverTheyLive) {
+    paResultArray<uint32_t> a;
+    a.reset();
+    const int64_t n = 2 * B + 100; // one block spilled, one full, 100 in the active buffer
+    for (int64_t i = 0; i < n; ++i)
+        a.append(uint32_t(i));
+    ASSERT_EQ(a.spilled(), B);
+    EXPECT_EQ(a.at(7), 7u); // loads the read window over index 7
+    const int64_t where[] = {7, B - 1, B, 2 * B - 1, 2 * B, n - 1};
+    for (int64_t i : where)
+        a.setAt(i, 0xC0DE0000u | uint32_t(i & 0xFFFF));
+    for (int64_t i : where)
+        EXPECT_EQ(a.at(i), 0xC0DE0000u | uint32_t(i & 0xFFFF)) << i;
+    EXPECT_EQ(a.at(8), 8u);
+    EXPECT_EQ(a.last(), 0xC0DE0000u | uint32_t((n - 1) & 0xFFFF));
+    a.append(1);
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    for (int64_t i : where)
+        EXPECT_EQ(a.view()[i], 0xC0DE0000u | uint32_t(i & 0xFFFF)) << i;
+    a.setAt(3, 33);
+    EXPECT_EQ(a.view()[3], 33u);
+    a.setAt(n + 5, 1); // past the end: nothing
+    EXPECT_EQ(a.count(), n + 1);
+}
+
 TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
     paResultArray<int64_t> a;
     a.reset();

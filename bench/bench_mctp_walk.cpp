@@ -1,0 +1,257 @@
+// The MCTP plug-in's I3C/I2C bus walk over 10^7 level changes of SMBus block
+// writes at 400 kHz (sampled at 100 MHz), in level changes per second, beside
+// a plain cursor walk of the same changes. Goal: at least 50 M changes/s.
+// The ratio walk / plain walk is printed as the counter "ratio_to_cursor".
+// The same capture holds MCTP control packets with their PEC, so the MCTP
+// decode (walk, packet assembly, field table) runs over it too: goal at
+// least 20 M changes/s; "packets" counts the packets decoded.
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paSampleCursor.h"
+#include "plugins/mctp/MctpSettingsView.h"
+#include "plugins/mctp/cVqI3CAnalysis.h"
+#include "plugins/mctp/cVqMCTPAnalysis.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+constexpr int64_t kHalf = 125; // 400 kHz SCL
+
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels; // bit 0 SCL, bit 1 SDA
+    int64_t tail = 0;
+    size_t last = 0;
+    int64_t packets = 0;
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(80);
+        int64_t t = 0;
+        int scl = 1, sda = 1;
+        auto set = [&](int s, int d) {
+            if (s != scl || d != sda || c.pos.empty()) {
+                c.pos.push_back(t);
+                c.levels.push_back(uint8_t(s | d << 1));
+                scl = s;
+                sda = d;
+            }
+            t += kHalf;
+        };
+        auto bit = [&](int b) {
+            set(0, b);
+            set(1, b);
+            set(0, b);
+        };
+        auto byte = [&](uint32_t v) {
+            for (int i = 7; i >= 0; --i)
+                bit(int(v >> i & 1));
+            bit(0);
+        };
+        set(1, 1);
+        while (int64_t(c.pos.size()) < kChanges) {
+            // An MCTP control request to 0x2C: binding and transport header,
+            // a command of the table, data, PEC.
+            std::vector<uint32_t> b = {0x58,
+                                       0x0F,
+                                       0,
+                                       0x41,
+                                       0x01,
+                                       0x09,
+                                       0x08,
+                                       0xC8 | (rng() & 7),
+                                       0x00,
+                                       0x81,
+                                       uint32_t(rng() % 0x15)};
+            const int n = int(rng() % 16);
+            for (int i = 0; i < n; ++i)
+                b.push_back(rng() & 0xFF);
+            b[2] = uint32_t(b.size() - 3);
+            uint8_t pec = 0;
+            for (uint32_t x : b)
+                pec = mctp::pecStep(pec, uint8_t(x));
+            b.push_back(pec);
+            set(1, 0);
+            set(0, 0);
+            for (uint32_t x : b)
+                byte(x);
+            ++c.packets;
+            set(0, 0);
+            set(1, 0);
+            set(1, 1);
+            t += 8 * kHalf;
+        }
+        c.tail = t;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 16);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i;
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+struct Setup {
+    QTemporaryDir dir;
+    std::string wd;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    vqplugin::DecodeParams params;
+    Setup() {
+        wd = QDir(dir.path()).absolutePath().toStdString() + "/";
+        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
+        Capture& c = capture();
+        memset(&ctx, 0, sizeof ctx);
+        ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+        ctx.sampleStateCallback = sampleState;
+        ctx.stopCheckCallback = stopCheck;
+        ctx.channelCount = 16;
+        ctx.sampleCount = int64_t(c.pos.size());
+        ctx.PositionTable[0] = uint64_t(c.tail);
+        ctx.captureEnd = c.tail;
+        ctx.sampleRate = kRate;
+        ctx.abortFlag = &abortWord;
+        ctx.roleChannels[1] = 1;
+        ctx.settingsFlags = 0x0004; // legacy I2C start: address and ACK items
+        vqplugin::fromContext(&ctx, &params);
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+double g_cursorSeconds = 0; // per walk, from the baseline
+
+// Baseline: the same changes walked with the sample cursor, nothing decoded.
+void BM_CursorWalk(benchmark::State& state) {
+    Setup& s = setup();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        capture().last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&s.ctx, 0, capture().tail);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t n = 0;
+        uint32_t x = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;) {
+            n += got;
+            for (int i = 0; i < got; ++i)
+                x += states[i][0];
+        }
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(x);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_cursorSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BusWalk(benchmark::State& state) {
+    Setup& s = setup();
+    static cVqI3CAnalysis walk;
+    // One decode first, as a second decode of a session finds its buffers:
+    // the first one pays for touching fresh memory, which on a busy virtual
+    // machine costs more than the walk itself.
+    static const bool warm = [&] {
+        capture().last = 0;
+        vqplugin::setCurrentContext(&s.ctx);
+        return walk.decode(&s.params);
+    }();
+    benchmark::DoNotOptimize(warm);
+    double total = 0;
+    int64_t codes = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        capture().last = 0;
+        vqplugin::setCurrentContext(&s.ctx);
+        if (!walk.decode(&s.params)) {
+            state.SkipWithError("the walk failed");
+            return;
+        }
+        codes = walk.codes().count();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double per = total / double(state.iterations());
+    state.counters["codes"] = double(codes);
+    if (g_cursorSeconds > 0)
+        state.counters["ratio_to_cursor"] = per / g_cursorSeconds;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_BusWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MctpDecode(benchmark::State& state) {
+    Setup& s = setup();
+    static cVqMCTPAnalysis dec;
+    static vqplugin::DecodeParams params = s.params;
+    mctp::MctpSettingsView(&params).loadDefaults();
+    params.settingsFlags = 1;
+    int32_t items = 0;
+    static const bool warm = [&] {
+        capture().last = 0;
+        vqplugin::setCurrentContext(&s.ctx);
+        int64_t* p;
+        uint32_t* c;
+        return dec.analysis(&params, &p, &c) > 0;
+    }();
+    benchmark::DoNotOptimize(warm);
+    for (auto _ : state) {
+        capture().last = 0;
+        vqplugin::setCurrentContext(&s.ctx);
+        int64_t* p = nullptr;
+        uint32_t* c = nullptr;
+        items = dec.analysis(&params, &p, &c);
+    }
+    state.counters["mctp_codes"] = double(items);
+    state.counters["packets"] = double(capture().packets);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,218 @@
+#include "plugins/mctp/MctpAddressList.h"
+
+#include "foundation/ReportFile.h"
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/mctp/MctpSettingsView.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace mctp {
+
+namespace {
+const char* const kNames[9] = {"Control", "PLDM",       "NCSI",        "ETHERNET", "NVME",
+                               "SPDM",    "VENDOR_PCI", "VENDOR_IANA", "Reserved"};
+
+// Hexadecimal number with leading blanks and an optional 0x; false when no
+// digit follows.
+bool readHex(const QByteArray& text, uint32_t* value) {
+    int i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+        i += 2;
+    uint32_t v = 0;
+    int digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        const char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        v = (v << 4) | uint32_t(d);
+    }
+    *value = v;
+    return digits > 0;
+}
+} // namespace
+
+AddressTypeIndex::AddressTypeIndex(const AddressList& l) : list(l) {
+    for (int& e : entry)
+        e = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].address < 0x80)
+            entry[list[i].address] = int(i);
+}
+
+uint32_t AddressTypeIndex::typeOf(uint32_t address) const {
+    if (address >= 0x80 || entry[address] < 0)
+        return kDevReserved;
+    return list[size_t(entry[address])].type;
+}
+
+const char* deviceTypeName(uint32_t type) {
+    return type < 8 ? kNames[type] : kNames[8];
+}
+
+uint32_t deviceTypeFromName(const QString& name) {
+    for (uint32_t t = 0; t < 8; ++t)
+        if (name == QLatin1String(kNames[t]))
+            return t;
+    return kDevReserved;
+}
+
+AddressList defaultDeviceTypes() {
+    AddressList l;
+    for (uint32_t a = 0; a < 0x80; ++a) {
+        uint32_t t = kDevReserved;
+        if (a >= 0x2C && a <= 0x2F)
+            t = kDevControl;
+        else if (a >= 0x30 && a <= 0x37)
+            t = kDevPldm;
+        else if (a >= 0x38 && a <= 0x3B)
+            t = kDevNcsi;
+        else if (a >= 0x3C && a <= 0x3F)
+            t = kDevEthernet;
+        else if (a >= 0x40 && a <= 0x47)
+            t = kDevNvme;
+        else if (a >= 0x48 && a <= 0x4B)
+            t = kDevSpdm;
+        else if (a >= 0x7C && a <= 0x7D)
+            t = kDevVendorPci;
+        else if (a >= 0x7E)
+            t = kDevVendorIana;
+        l.push_back({a, t});
+    }
+    return l;
+}
+
+void storeDeviceTypesInSettings(vqplugin::DecodeParams* params, const AddressList& list) {
+    uint32_t types[128];
+    for (uint32_t& t : types)
+        t = kDevReserved;
+    for (const AddressTypeEntry& e : list)
+        if (e.address < 0x80)
+            types[e.address] = e.type;
+    MctpSettingsView view(params);
+    for (int i = 0; i < kAddressTableWords; ++i)
+        params->settingWords[kWordAddressTable + i] = 0;
+    for (int a = 0; a < 128; ++a) {
+        const uint32_t nibble = (types[a] + 1) & 15;
+        view.setStoredDeviceType(a, int(nibble) - 1);
+    }
+}
+
+bool loadDeviceTypesFromSettings(const vqplugin::DecodeParams* params, AddressList* list) {
+    MctpSettingsView view(const_cast<vqplugin::DecodeParams*>(params));
+    if (!view.hasAddressTable())
+        return false;
+    list->clear();
+    for (int a = 0; a < 128; ++a) {
+        const int t = view.storedDeviceType(a);
+        list->push_back({uint32_t(a), t < 0 ? kDevReserved : uint32_t(t)});
+    }
+    return true;
+}
+
+QString addressFilePath() {
+    char wd[264] = {};
+    if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd) || !wd[0])
+        return QString();
+    return QString::fromUtf8(wd) + QLatin1String(kAddressFileName);
+}
+
+bool readAddressFile(const QString& path, AddressList* list, QString* error) {
+    list->clear();
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open mctp_address.txt");
+        return false;
+    }
+    for (int lines = 0; lines < kAddressFileMaxLines && !f.atEnd(); ++lines) {
+        QByteArray line = f.readLine(kAddressFileMaxLine + 2);
+        if (!line.endsWith('\n') && !f.atEnd()) {
+            // Longer than any line this file holds: skip the rest of it.
+            while (!f.atEnd() && !f.readLine(kAddressFileMaxLine + 2).endsWith('\n')) {
+            }
+            continue;
+        }
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const int comma = line.indexOf(',');
+        if (line.isEmpty() || comma < 0)
+            continue;
+        uint32_t address = 0;
+        if (!readHex(line.left(comma), &address))
+            continue;
+        list->push_back({address & 0xFF, deviceTypeFromName(QString::fromUtf8(line.mid(comma + 1)))});
+    }
+    return true;
+}
+
+bool writeAddressFile(const QString& path, const AddressTypeIndex& index, QString* error) {
+    ReportFile f(path);
+    if (path.isEmpty() || !f.open()) {
+        if (error)
+            *error = QStringLiteral("Cannot create mctp_address.txt");
+        return false;
+    }
+    QByteArray text;
+    for (uint32_t a = 0; a < 0x80; ++a) {
+        char line[48];
+        snprintf(line, sizeof line, "0x%02X,%s\r\n", a, deviceTypeName(index.typeOf(a)));
+        text += line;
+    }
+    if (!f.write(text) || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write mctp_address.txt");
+        return false;
+    }
+    return true;
+}
+
+bool saveAddressConfiguration(vqplugin::DecodeParams* params, const AddressList& list, QString* error) {
+    storeDeviceTypesInSettings(params, list);
+    return writeAddressFile(addressFilePath(), AddressTypeIndex(list), error);
+}
+
+AddressList fillAddressListForDialog(const vqplugin::DecodeParams* params) {
+    AddressList from;
+    if (!loadDeviceTypesFromSettings(params, &from) && !readAddressFile(addressFilePath(), &from))
+        from = defaultDeviceTypes();
+    AddressList out;
+    for (const AddressTypeEntry& e : from)
+        if (e.type != kDevReserved)
+            out.push_back(e);
+    return out;
+}
+
+bool validateAddressList(const AddressList& list, QString* error) {
+    bool seen[256] = {};
+    for (const AddressTypeEntry& e : list) {
+        if (e.address > 0x7F) {
+            *error = QStringLiteral("Address must be in range 0x00..0x7F.");
+            return false;
+        }
+        if (seen[e.address]) {
+            *error = QStringLiteral("Duplicate address in the list.");
+            return false;
+        }
+        seen[e.address] = true;
+        if (e.type > 8) {
+            *error = QStringLiteral("Invalid device type.");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mctp

@@ -1,0 +1,129 @@
+// The exports of the MCTP over I2C/SMBus (and I3C) decoder plug-in: the
+// second-generation adapters over one cVqMCTPAnalysis made when the library
+// loads.
+#include "plugins/framework/Gen2Exports.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/mctp/MctpSettingsView.h"
+#include "plugins/mctp/cVqMCTPAnalysis.h"
+#include "plugins/mctp/cVqMCTPDlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+cVqMCTPAnalysis* g_decoder = nullptr;
+
+__attribute__((constructor)) void createDecoder() {
+    g_decoder = new (std::nothrow) cVqMCTPAnalysis;
+}
+__attribute__((destructor)) void destroyDecoder() {
+    delete g_decoder;
+    g_decoder = nullptr;
+}
+
+const char* const kColumns[] = {"Address", "CMD code", "ByteCount", "SlaveAddr", "HeaderVer", "DEID",
+                                "SEID",    "SOM",      "EOM",       "PktSeq.",   "TO",        "MsgTag",
+                                "IC",      "MsgType",  "MsgBody",   "PEC"};
+uint32_t g_widths[] = {60, 70, 70, 70, 70, 40, 40, 40, 40, 50, 40, 50, 40, 170, 410, 100, 0};
+
+int32_t pluginInfo(PluginInfo* info) {
+    info->channelCount2 = -1;
+    vqplugin::copyTextField(info->name, sizeof info->name, "MCTPoverI2C");
+    info->columnWidths = g_widths;
+    return 2;
+}
+
+void dialog(vqplugin::DecodeParams* b) {
+    cVqMCTPDlg dlg(b);
+    dlg.exec();
+}
+
+void defaults(vqplugin::DecodeParams* b) {
+    mctp::MctpSettingsView(b).loadDefaults();
+}
+
+int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {
+    if (!g_decoder)
+        return 0;
+    return g_decoder->analysis(b, positions, codes);
+}
+
+void report(vqplugin::DecodeParams* b, int64_t*, uint32_t*, int32_t) {
+    if (g_decoder)
+        g_decoder->runReport(b);
+}
+
+int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out, int32_t size,
+             int32_t* colour) {
+    if (g_decoder)
+        g_decoder->itemText(b, list, out, size, colour);
+    return 1;
+}
+
+int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
+    if (role == 0)
+        vqplugin::copyTextField(out, size_t(size), "SCL");
+    else if (role == 1)
+        vqplugin::copyTextField(out, size_t(size), "SDA");
+    else if (role > 1 && role < 256)
+        snprintf(out, size_t(size), "%d", b->roles[role]);
+    return 1;
+}
+
+void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
+    *channels = 2;
+    *level = 900;
+    *rate = 100000000;
+}
+
+bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
+    int used = 0;
+    for (const char* c : kColumns) {
+        const int n = snprintf(out + used, size_t(size - used), used ? ",%s" : "%s", c);
+        if (n < 0 || n >= size - used)
+            return false;
+        used += n;
+    }
+    return true;
+}
+
+const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,
+                                       channelName, quickSet, nullptr,  nullptr,  columns};
+
+int32_t noEffect() {
+    return 1;
+}
+
+} // namespace
+
+VQ_PLUGIN_GEN2_EXPORTS(g_table)
+
+extern "C" {
+
+VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
+    if (!name)
+        return 0;
+    vqplugin::copyTextField(name, 32, "MCTP over I2C");
+    return 1;
+}
+
+VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
+    vqplugin::setMsgInfo(type, payload);
+}
+
+VQ_PLUGIN_EXPORT void ClearDataArray(void) {
+    if (g_decoder)
+        g_decoder->clearDataArrays();
+}
+
+VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
+    return noEffect();
+}
+
+VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
+    return noEffect();
+}
+}

@@ -1,0 +1,765 @@
+#include "plugins/mctp/cVqI3CAnalysis.h"
+
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+
+#include <cstring>
+#include <utility>
+
+namespace i3c {
+
+bool isInvalidHeaderByte(uint32_t h) {
+    switch (h & 0xFF) {
+    case 0x7C:
+    case 0x7D:
+    case 0xBC:
+    case 0xBD:
+    case 0xDC:
+    case 0xDD:
+    case 0xEC:
+    case 0xED:
+    case 0xF4:
+    case 0xF5:
+    case 0xF8:
+    case 0xF9:
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isMisdirectedDirectCcc(uint32_t ccc, uint32_t rnw) {
+    const bool writeOnly = (ccc >= 0x80 && ccc <= 0x8A) || ccc == 0x93 || ccc == 0x96 || ccc == 0x98 ||
+                           ccc == 0x9B || ccc == 0x9C;
+    const bool readOnly = (ccc >= 0x8B && ccc <= 0x91) || ccc == 0x94 || ccc == 0x95 || ccc == 0x99;
+    return (writeOnly && rnw) || (readOnly && !rnw);
+}
+
+int64_t symbolGap(int64_t sampleRate) {
+    if (sampleRate <= 0)
+        return 0;
+    return int64_t(double(sampleRate) / 1e9 * 12.0);
+}
+
+} // namespace i3c
+
+using namespace i3c;
+
+namespace {
+
+// CCCs followed by a defining byte.
+bool hasDefiningByte(uint32_t c) {
+    switch (c) {
+    case 0x12:
+    case 0x2A:
+    case 0x2D:
+    case 0x90:
+    case 0x92:
+    case 0x94:
+    case 0x95:
+    case 0x97:
+    case 0x9A:
+    case 0x9D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A selector of the range word picks one of the seven host positions.
+int64_t selectedPosition(const vqplugin::DecodeParams* p, uint32_t selector, int64_t otherwise) {
+    if (selector == 0 || selector > 6)
+        return otherwise;
+    return int64_t(p->positions[selector]);
+}
+
+inline int levelOf(const uint8_t state[16], int channel) {
+    return (state[channel >> 3] >> (channel & 7)) & 1;
+}
+
+inline uint32_t parity9(uint32_t unit) {
+    return uint32_t(__builtin_popcount(unit & 0x1FF) & 1);
+}
+
+} // namespace
+
+cVqI3CAnalysis::cVqI3CAnalysis() {
+    memset(m_work, 0, sizeof m_work);
+}
+
+cVqI3CAnalysis::~cVqI3CAnalysis() = default;
+
+void cVqI3CAnalysis::writeReport() {}
+
+void cVqI3CAnalysis::onLineChange(uint8_t*) {}
+
+int32_t cVqI3CAnalysis::describeOtherItem(vqplugin::DecodeParams*, const DataConvCodeList*, char*, int32_t,
+                                          int32_t*) {
+    return 1;
+}
+
+bool cVqI3CAnalysis::sidebandDeviceType(uint32_t address, char* text, int size) {
+    static const char* const names[16] = {nullptr, "RFU",   "TS0",     "RFU", "RFU",   "RFU", "TS1", "RFU",
+                                          "PMIC1", "PMIC0", "SPD Hub", "RCD", "PMIC2", "RFU", "RFU", nullptr};
+    const char* name = names[(address >> 3) & 0xF];
+    if (!name)
+        return false;
+    if (text && size > 0)
+        vqplugin::copyTextField(text, size_t(size), name);
+    return true;
+}
+
+int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvCodeList* item, char* text,
+                                 int32_t size, int32_t* colour) {
+    if (!item || item->count <= 0 || item->count > 31)
+        return 1;
+    uint32_t type = 0;
+    for (int i = 0; i < item->count; ++i)
+        if (roleOf(item->codes[i]) == kRoleType) {
+            type = payloadOf(item->codes[i]);
+            break;
+        }
+    if (type >= kFirstDerived)
+        return describeOtherItem(params, item, text, size, colour);
+    // Bus items get their texts with the bus-item text tables.
+    return 1;
+}
+
+// --- appending ---------------------------------------------------------------
+
+void cVqI3CAnalysis::emitMarker(uint32_t type, int64_t position, uint32_t errors) {
+    if (position < 0 || m_phaseView || m_directionView)
+        return;
+    m_codes.append(code(kRoleType, type));
+    m_positions.append(position);
+    m_codes.append(code(kRoleError, errors));
+    m_positions.append(position);
+}
+
+void cVqI3CAnalysis::emitItem(uint32_t type, int64_t position, uint32_t errors, uint32_t index,
+                              uint32_t value) {
+    if (position < 0 || m_phaseView || m_directionView)
+        return;
+    const uint32_t c[4] = {code(kRoleType, type), code(kRoleError, errors), code(kRoleIndex, index),
+                           code(kRoleValue, value)};
+    for (uint32_t v : c) {
+        m_codes.append(v);
+        m_positions.append(position);
+    }
+}
+
+void cVqI3CAnalysis::emitItem2(uint32_t type, int64_t position, uint32_t errors, uint32_t index,
+                               uint32_t high, uint32_t low) {
+    if (position < 0 || m_phaseView || m_directionView)
+        return;
+    const uint32_t c[5] = {code(kRoleType, type), code(kRoleError, errors), code(kRoleIndex, index),
+                           code(kRoleValue, high), code(kRoleValue, low)};
+    for (uint32_t v : c) {
+        m_codes.append(v);
+        m_positions.append(position);
+    }
+}
+
+void cVqI3CAnalysis::emitPhase(uint32_t phase, int64_t position) {
+    if (!m_phaseView || position < 0)
+        return;
+    const uint32_t payload =
+        (phase & 3u) | uint32_t(m_busMode & 0x1F) << 2 | uint32_t(m_legacy) << 7 | (m_direction & 1u) << 8;
+    constexpr uint32_t kCompared = 0x183u; // phase, legacy flag, read direction
+    if (m_codes.count() > 0 && (payloadOf(m_codes.last()) & kCompared) == (payload & kCompared))
+        return;
+    m_codes.append(code(kRoleType, payload));
+    m_positions.append(position);
+}
+
+void cVqI3CAnalysis::emitDirection(uint32_t direction, int64_t position) {
+    if (!m_directionView || m_phaseView || position < 0)
+        return;
+    if (m_codes.count() > 0 && payloadOf(m_codes.last()) == (direction & 1u))
+        return;
+    m_codes.append(code(kRoleType, direction & 1u));
+    m_positions.append(position);
+}
+
+bool cVqI3CAnalysis::isKnownI2cAddress(uint32_t address) const {
+    for (const I3CDeviceEntry& d : m_devices)
+        if (d.legacyI2c && d.staticAddress == int32_t(address))
+            return true;
+    return false;
+}
+
+bool cVqI3CAnalysis::isKnownDynamicAddress(uint32_t address) const {
+    for (const I3CDeviceEntry& d : m_devices)
+        if (d.kind == 204 && d.dynamicAddress == int32_t(address))
+            return true;
+    return false;
+}
+
+// --- the run -----------------------------------------------------------------
+
+bool cVqI3CAnalysis::decode(vqplugin::DecodeParams* params) {
+    m_params = params;
+    if (!params || (vqplugin::checkAbort() & 1))
+        return false;
+    m_codes.reset();
+    m_positions.reset();
+    readOptions();
+    // A channel outside the host's state record is no decode at all.
+    if (m_sclChannel < 0 || m_sclChannel > 127 || m_sdaChannel < 0 || m_sdaChannel > 127)
+        return false;
+    const uint32_t range = uint32_t(params->settingWords[0]);
+    int64_t from = selectedPosition(params, range & 0xF, 0);
+    int64_t to = selectedPosition(params, (range >> 4) & 0xF, int64_t(params->positions[0]));
+    if (from > to)
+        std::swap(from, to);
+    m_rangeStart = from;
+    m_rangeEnd = to;
+    if (!vqplugin::cursorOpen(from, to))
+        return false;
+    const bool walked = walkSamples();
+    vqplugin::cursorClose();
+    return walked && m_positions.count() > 0 && m_positions.count() == m_codes.count();
+}
+
+void cVqI3CAnalysis::readOptions() {
+    const vqplugin::DecodeParams* p = m_params;
+    m_sclChannel = p->roles[0];
+    m_sdaChannel = p->roles[1];
+    const uint32_t flags = p->settingsFlags;
+    m_phaseView = flags & kOptPhaseView;
+    m_directionView = !m_phaseView && (flags & kOptDirectionView);
+    m_outsideActivity = flags & kOptOutsideActivity;
+    if (flags & kOptStartModeWord)
+        m_startMode = int((uint32_t(p->settingWords[3]) >> 20) & 0xF);
+    else if (flags & kOptLegacyStart)
+        m_startMode = kStartLegacy;
+    else if (flags & kOptDdrStart)
+        m_startMode = kStartDdr;
+    else
+        m_startMode = kStartSdr;
+    // Start modes beyond the five known ones decode as plain SDR.
+    if (m_startMode > kStartTsl)
+        m_startMode = kStartSdr;
+}
+
+void cVqI3CAnalysis::buildDeviceList() {
+    m_devices.clear();
+    // The count is the top byte of the word at +1700; each entry is two words
+    // from +1704, so no more entries fit in the settings block than 14.
+    const uint32_t count = uint32_t(m_params->settingWords[3]) >> 24;
+    for (uint32_t k = 0; k < count && 5 + 2 * k < 32; ++k) {
+        const uint32_t w1 = uint32_t(m_params->settingWords[4 + 2 * k]);
+        const uint32_t w2 = uint32_t(m_params->settingWords[5 + 2 * k]);
+        I3CDeviceEntry e;
+        const uint32_t kind = w2 >> 24;
+        if (kind == 0)
+            e.legacyI2c = true;
+        else if (kind == 1)
+            e.kind = 81;
+        if (w1 & (1u << 17))
+            e.staticAddress = int32_t((w2 >> 16) & 0xFF);
+        if ((w1 & (1u << 18)) && m_startMode != kStartLegacy)
+            e.dynamicAddress = int32_t((w2 >> 8) & 0xFF);
+        m_devices.push_back(e);
+    }
+}
+
+void cVqI3CAnalysis::resetBitState() {
+    m_bitCount = 0;
+    m_bits = 0;
+    m_unitDone = false;
+    for (int64_t& p : m_bitPos)
+        p = -1;
+    m_fieldPos = -1;
+    m_parityPos = -1;
+}
+
+bool cVqI3CAnalysis::walkSamples() {
+    m_aborted = false;
+    m_sclEdgePos.clear();
+    m_sclEdgeLevel.clear();
+    uint8_t st[16] = {};
+    int64_t start = vqplugin::cursorRangeStart();
+    if (start < 0 || !vqplugin::cursorSeek(&start, st))
+        return false;
+    const int64_t end = vqplugin::cursorRangeEnd();
+    vqplugin::setProgressRange(0, 800, end);
+    m_symbolGap = i3c::symbolGap(m_params->sampleRate);
+
+    m_busMode = 0;
+    m_state = 0;
+    m_waitForRestart = false;
+    switch (m_startMode) {
+    case kStartDdr:
+        m_busMode = 2;
+        m_state = 0x300;
+        m_waitForRestart = true;
+        break;
+    case kStartTsp:
+    case kStartTsl:
+        m_busMode = m_startMode;
+        m_state = 0x500;
+        m_waitForRestart = true;
+        break;
+    default:
+        break;
+    }
+    m_nextBusMode = m_busMode;
+    m_legacy = m_startMode == kStartLegacy;
+    buildDeviceList();
+
+    m_scl = levelOf(st, m_sclChannel);
+    m_sda = levelOf(st, m_sdaChannel);
+    m_startCandidate = m_stopCandidate = m_patternStart = -1;
+    m_patternCount = 0;
+    m_ccc = -1;
+    m_direction = 0;
+    m_byteIndex = 0;
+    m_frameOpen = false;
+    m_openDrainAddress = false;
+    m_activityMarked = false;
+    m_restartSeen = false;
+    m_ignoreToFall = false;
+    m_ddrPreambleSeen = false;
+    resetBitState();
+
+    emitMarker(kIdle, start);
+    emitPhase(0, start);
+    emitDirection(0, start);
+    memset(m_work, 0, sizeof m_work);
+
+    constexpr int kBatch = 256;
+    int64_t positions[kBatch];
+    uint8_t states[kBatch][16];
+    uint64_t changes = 0;
+    bool lastMovedScl = false;
+    const int scl = m_sclChannel;
+    const int sda = m_sdaChannel;
+    int n;
+    while (!m_aborted && (n = vqplugin::cursorNextBatch(positions, states, kBatch)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            const int64_t p = positions[i];
+            if ((++changes & 4095) == 0) {
+                if (vqplugin::checkAbort() & 2) {
+                    m_aborted = true;
+                    break;
+                }
+                vqplugin::setProgress(p);
+            }
+            const int newScl = levelOf(states[i], scl);
+            const int newSda = levelOf(states[i], sda);
+            const int dScl = newScl - m_scl;
+            const int dSda = newSda - m_sda;
+            if (!dScl && !dSda)
+                continue;
+            onLineChange(m_work);
+            m_scl = newScl;
+            m_sda = newSda;
+            lastMovedScl = dScl != 0;
+            if (dScl) {
+                m_sclEdgePos.push_back(p);
+                m_sclEdgeLevel.push_back(newScl);
+            }
+            change(p, dScl, dSda);
+        }
+    }
+    onLineChange(m_work);
+    if (lastMovedScl) {
+        m_sclEdgePos.push_back(end);
+        m_sclEdgeLevel.push_back(m_scl);
+    }
+    m_devices.clear();
+    return true;
+}
+
+void cVqI3CAnalysis::change(int64_t p, int dScl, int dSda) {
+    if (m_busMode <= 1)
+        startStop(p, dScl, dSda);
+    else
+        m_startCandidate = m_stopCandidate = -1;
+    if (patterns(p, dScl, dSda))
+        return; // an HDR Restart: this change ends the pattern, it is no bit
+    collect(p, dScl, dSda);
+}
+
+void cVqI3CAnalysis::startStop(int64_t p, int dScl, int dSda) {
+    if (m_startCandidate >= 0) {
+        if (dScl < 0 && !dSda && !m_sda) {
+            const bool repeated = m_frameOpen;
+            m_state = m_state == 257 ? 0 : (m_state & 0xFF00);
+            m_bitCount = 0;
+            m_bits = 0;
+            m_unitDone = false;
+            m_byteIndex = 0;
+            m_direction = 0;
+            emitMarker(repeated ? kRestart : kStart, m_startCandidate);
+            emitPhase(repeated ? 2 : 1, m_startCandidate);
+            emitDirection(0, m_startCandidate);
+            m_openDrainAddress = !repeated;
+            m_frameOpen = true;
+            m_activityMarked = false;
+        }
+        m_startCandidate = -1;
+    } else if (!dScl && m_scl && dSda < 0) {
+        m_startCandidate = p;
+    } else if (m_outsideActivity && !m_frameOpen && !m_activityMarked) {
+        emitMarker(kActivity, p);
+        m_activityMarked = true;
+    }
+
+    if (m_stopCandidate < 0) {
+        if (dScl > 0 && !dSda && !m_sda)
+            m_stopCandidate = p;
+    } else if (dScl < 0) {
+        m_stopCandidate = -1;
+    } else if (!dScl && m_scl && dSda > 0) {
+        const int64_t at = m_stopCandidate;
+        m_stopCandidate = -1;
+        m_busMode = m_nextBusMode = 0;
+        m_state = 0;
+        m_direction = 0;
+        m_ccc = -1;
+        m_frameOpen = false;
+        emitMarker(kStop, at);
+        emitMarker(kIdle, p);
+        emitPhase(1, at);
+        emitPhase(0, p);
+        emitDirection(0, at);
+    }
+}
+
+bool cVqI3CAnalysis::patterns(int64_t p, int dScl, int dSda) {
+    if (m_patternCount == 0) {
+        if (!dScl && !m_scl && dSda < 0) {
+            m_patternStart = p;
+            m_patternCount = 1;
+        }
+        return false;
+    }
+    if (!dScl && !m_scl && dSda) {
+        ++m_patternCount;
+        return false;
+    }
+    const int count = m_patternCount;
+    const int64_t at = m_patternStart;
+    m_patternCount = 0;
+    m_patternStart = -1;
+    const bool exitPattern = count == 7 && dScl > 0 && !m_sda;
+    const bool resetPattern = count == 14 && dScl > 0 && m_sda;
+    if (exitPattern || resetPattern) {
+        emitMarker(exitPattern ? kHdrExit : kTargetReset, at);
+        emitPhase(2, at);
+        emitDirection(m_direction, at);
+        m_stopCandidate = p;
+        m_busMode = m_nextBusMode = 0;
+        m_state = 0;
+        m_ccc = -1;
+        m_byteIndex = 0;
+        m_direction = 0;
+        m_ddrPreambleSeen = false;
+        resetBitState();
+        return false;
+    }
+    if (m_busMode >= 2 && m_busMode <= 9 && dScl > 0 && count == 4) {
+        emitMarker(kHdrRestart, at);
+        emitPhase(2, at);
+        emitDirection(m_direction, at);
+        m_state = m_state == 0x601 ? 0x500 : (m_state & 0xFF00);
+        m_byteIndex = 0;
+        m_direction = 0;
+        m_ddrPreambleSeen = false;
+        resetBitState();
+        m_restartSeen = true;
+        if (m_waitForRestart)
+            m_frameOpen = true;
+        // This rise and the next fall belong to the pattern, not to a bit.
+        m_ignoreToFall = true;
+        return true;
+    }
+    return false;
+}
+
+void cVqI3CAnalysis::collect(int64_t p, int dScl, int dSda) {
+    if (m_ignoreToFall) {
+        if (dScl < 0)
+            m_ignoreToFall = false;
+        return;
+    }
+    if (m_waitForRestart ? !m_restartSeen : !m_frameOpen)
+        return;
+    switch (m_busMode) {
+    case 0: // SDR: a 9-bit unit on rising SCL edges
+        if (dScl > 0 && !m_unitDone) {
+            m_bits = (m_bits << 1) | uint64_t(m_sda);
+            ++m_bitCount;
+            if (m_bitCount <= 9)
+                m_bitPos[m_bitCount] = p;
+            if (m_bitCount == 9) {
+                m_nextBusMode = sdrByte(uint32_t(m_bits & 0x1FF));
+                m_bits = 0;
+                m_unitDone = true;
+            }
+        } else if (dScl < 0 && m_unitDone) {
+            m_busMode = m_nextBusMode;
+            m_bitCount = 0;
+            m_unitDone = false;
+        }
+        break;
+    case 1: { // ENTDAA fields
+        if (dScl <= 0)
+            break;
+        int length = 0;
+        switch (m_state) {
+        case 0x200:
+        case 0x204:
+            length = 9;
+            break;
+        case 0x201:
+            length = 48;
+            break;
+        case 0x202:
+        case 0x203:
+            length = 8;
+            break;
+        default:
+            break;
+        }
+        if (!length)
+            break;
+        if (m_bitCount == 0)
+            m_fieldPos = p;
+        m_bits = (m_bits << 1) | uint64_t(m_sda);
+        ++m_bitCount;
+        if (m_bitCount <= 9)
+            m_bitPos[m_bitCount] = p;
+        if (m_bitCount >= length) {
+            m_busMode = m_nextBusMode = entdaaField(m_bits, length);
+            m_bits = 0;
+            m_bitCount = 0;
+        }
+        break;
+    }
+    case 2: // HDR-DDR: both SCL edges
+        if (!dScl || m_state == 0x304 || m_state == 0x406)
+            break;
+        if (m_bitCount == 0)
+            m_fieldPos = p;
+        m_bits = (m_bits << 1) | uint64_t(m_sda);
+        ++m_bitCount;
+        if (!m_ddrPreambleSeen) {
+            if (m_bitCount == 2) {
+                m_ddrPreambleSeen = ddrPreamble(uint32_t(m_bits & 3), m_fieldPos);
+                m_bits = 0;
+                m_bitCount = 0;
+            }
+        } else {
+            const int length = (m_state == 0x303 || m_state == 0x405) ? 10 : 18;
+            if (m_bitCount == 17)
+                m_parityPos = p;
+            if (m_bitCount >= length) {
+                ddrWord(uint32_t(m_bits & 0x3FFFF), length, m_fieldPos, m_parityPos);
+                m_ddrPreambleSeen = false;
+                m_bits = 0;
+                m_bitCount = 0;
+            }
+        }
+        break;
+    case 3:
+    case 4:
+        ternaryChange(p, dScl, dSda);
+        break;
+    default: // HDR modes without a decoder: only the patterns are seen
+        break;
+    }
+}
+
+// --- SDR and ENTDAA units -------------------------------------------------------
+
+int cVqI3CAnalysis::sdrByte(uint32_t unit) {
+    const uint32_t byte = (unit >> 1) & 0xFF;
+    const uint32_t ninth = unit & 1;
+    const bool parityOk = parity9(unit) == 1;
+    const int64_t bytePos = m_bitPos[1];
+    const int64_t rnwPos = m_bitPos[8];
+    const int64_t ninthPos = m_bitPos[9];
+    int nextMode = 0;
+
+    auto dataByte = [&](uint32_t type, uint32_t errors, bool ack) {
+        emitPhase(m_legacy ? 1 : 2, bytePos);
+        emitDirection(m_direction, bytePos);
+        emitItem(type, bytePos, 0, type == kData ? m_byteIndex++ : 0, byte);
+        emitItem(ack ? kAck : kTBit, ninthPos, errors, 0, ninth);
+        emitPhase(0, ninthPos);
+    };
+    auto address = [&](uint32_t type, uint32_t errors, uint32_t value) {
+        const uint32_t rnw = byte & 1;
+        emitPhase(m_legacy || m_openDrainAddress ? 1 : 2, bytePos);
+        emitDirection(m_direction, bytePos);
+        emitItem(type, bytePos, errors, 0, value);
+        emitItem(kRnW, rnwPos, errors, 0, rnw);
+        emitItem(kAck, ninthPos, 0, 0, ninth);
+        emitPhase(0, ninthPos);
+        m_direction = rnw;
+    };
+
+    switch (m_state) {
+    case 0: {
+        const uint32_t a = byte >> 1;
+        const uint32_t rnw = byte & 1;
+        if (a == 0x7E) {
+            address(kBroadcast, rnw ? kTE0 : 0, byte);
+            m_state = 257;
+        } else if (a == 0x02) {
+            address(kHotJoin, 0, byte);
+            m_state = 1;
+        } else {
+            const uint32_t err = isInvalidHeaderByte(byte) ? kTE0 : 0;
+            const bool known = isKnownI2cAddress(a);
+            if (known || m_legacy) {
+                const bool wasLegacy = m_legacy;
+                m_legacy = true; // the phase view shows legacy transfers open drain
+                address(kAddrI2c, err, byte | (known ? 1u << 16 : 0));
+                m_legacy = wasLegacy;
+                m_state = 16;
+            } else {
+                address(kAddrI3c, err, byte | (isKnownDynamicAddress(a) ? 1u << 17 : 0));
+                m_state = 1;
+            }
+        }
+        break;
+    }
+    case 1:
+    case 2:
+        dataByte(kData, (!parityOk && !m_direction) ? kTE2 : 0, false);
+        m_state = 2;
+        break;
+    case 16:
+    case 17:
+        dataByte(kData, 0, true);
+        m_state = 17;
+        break;
+    case 256: {
+        const uint32_t a = byte >> 1;
+        const uint32_t rnw = byte & 1;
+        if (a == 0x7E) {
+            address(kBroadcast, rnw ? kTE0 : 0, byte);
+            m_state = 257;
+        } else {
+            const uint32_t err0 = isInvalidHeaderByte(byte) ? kTE0 : 0;
+            const uint32_t errRnW =
+                err0 ? err0 : (m_ccc >= 0 && isMisdirectedDirectCcc(uint32_t(m_ccc), rnw) ? kTE5 : 0);
+            emitPhase(2, bytePos);
+            emitDirection(m_direction, bytePos);
+            emitItem(kAddrI3c, bytePos, err0, 0, byte);
+            emitItem(kRnW, rnwPos, errRnW, 0, rnw);
+            emitItem(kAck, ninthPos, 0, 0, ninth);
+            emitPhase(0, ninthPos);
+            m_direction = rnw;
+            m_state = 258;
+        }
+        break;
+    }
+    case 257: {
+        emitPhase(2, bytePos);
+        emitDirection(m_direction, bytePos);
+        emitItem(kCcc, bytePos, 0, 0, byte);
+        emitItem(kTBit, ninthPos, parityOk ? 0 : kTE1, 0, ninth);
+        emitPhase(0, ninthPos);
+        m_ccc = int32_t(byte);
+        if (byte == 0x06)
+            m_legacy = true;
+        else if (byte == 0x07 || byte == 0x29 || byte == 0x87)
+            m_legacy = false;
+        if (byte == 0x07) {
+            m_state = 0x200;
+            nextMode = 1;
+        } else if (hasDefiningByte(byte)) {
+            m_state = 260;
+        } else if (byte == 0x20) {
+            m_state = 0x300;
+            nextMode = 2;
+        } else if (byte == 0x21 || byte == 0x22) {
+            m_state = 0x500;
+            nextMode = byte == 0x21 ? 3 : 4;
+        } else if (byte >= 0x23 && byte <= 0x27) {
+            m_state = -1;
+            nextMode = 5 + int(byte - 0x23);
+        } else {
+            m_state = 259;
+        }
+        break;
+    }
+    case 258:
+    case 259:
+    case 261:
+    case 262:
+        dataByte(kData, (!parityOk && !m_direction) ? kTE2 : 0, false);
+        m_state = 261;
+        break;
+    case 260:
+        dataByte(kDefining, (!parityOk && !m_direction) ? kTE2 : 0, false);
+        m_state = 262;
+        break;
+    default:
+        m_state = 0;
+        break;
+    }
+    return nextMode;
+}
+
+int cVqI3CAnalysis::entdaaField(uint64_t field, int bits) {
+    (void)bits;
+    switch (m_state) {
+    case 0x200: {
+        const uint32_t unit = uint32_t(field & 0x1FF);
+        const uint32_t byte = unit >> 1;
+        const uint32_t err = byte == 0xFD ? 0 : kTE4;
+        emitDirection(m_direction, m_fieldPos);
+        emitItem(kBroadcast, m_bitPos[1], err, 0, byte);
+        emitItem(kRnW, m_bitPos[8], err, 0, byte & 1);
+        emitItem(kAck, m_bitPos[9], 0, 0, unit & 1);
+        m_direction = byte & 1;
+        m_state = 0x201;
+        break;
+    }
+    case 0x201:
+        emitDirection(m_direction, m_fieldPos);
+        emitItem2(kPid, m_fieldPos, 0, 0, uint32_t(field >> 24) & 0xFFFFFF, uint32_t(field) & 0xFFFFFF);
+        m_state = 0x202;
+        break;
+    case 0x202:
+    case 0x203:
+        emitDirection(m_direction, m_fieldPos);
+        emitItem(m_state == 0x202 ? kBcr : kDcr, m_fieldPos, 0, 0, uint32_t(field & 0xFF));
+        ++m_state;
+        break;
+    case 0x204: {
+        const uint32_t unit = uint32_t(field & 0x1FF);
+        const uint32_t value = unit >> 1; // address << 1 | parity bit
+        const uint32_t err = (__builtin_popcount(value) & 1) ? 0 : kTE3;
+        emitDirection(m_direction, m_fieldPos);
+        emitItem(kDynamicAddr, m_fieldPos, err, 0, value);
+        emitItem(kAck, m_bitPos[9], 0, 0, unit & 1);
+        emitPhase(0, m_bitPos[9]);
+        m_state = 0x205;
+        break;
+    }
+    default:
+        m_state = 0x200;
+        break;
+    }
+    return 1;
+}
+
+bool cVqI3CAnalysis::ddrPreamble(uint32_t, int64_t) {
+    return true;
+}
+
+void cVqI3CAnalysis::ddrWord(uint32_t, int, int64_t, int64_t) {}
+
+void cVqI3CAnalysis::ternaryChange(int64_t, int, int) {}

@@ -1,0 +1,716 @@
+#include "plugins/mctp/cVqMCTPAnalysis.h"
+
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/mctp/MctpAddressList.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace i3c;
+using namespace mctp;
+
+namespace mctp {
+
+namespace {
+struct PecTable {
+    uint8_t t[256];
+    PecTable() {
+        for (int i = 0; i < 256; ++i) {
+            uint8_t c = uint8_t(i);
+            for (int b = 0; b < 8; ++b)
+                c = uint8_t((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
+            t[i] = c;
+        }
+    }
+};
+const PecTable kPec;
+} // namespace
+
+uint8_t pecStep(uint8_t pec, uint8_t byte) {
+    return kPec.t[pec ^ byte];
+}
+
+} // namespace mctp
+
+namespace {
+
+// Repeated structures of the control messages: the count field, the element's
+// last field, its stride and the selector after the last element.
+struct Repeat {
+    uint32_t countKey, lastKey;
+    int32_t stride;
+    int32_t endSelector;
+    uint32_t sizeKey; // the field whose value sets the stride and the address length; 0: none
+    int32_t sizeExtra;
+};
+const Repeat kRepeats[] = {
+    {0x465, 0x40465, 4, 0x800481, 0, 0},         {0x565, 0x10565, 1, 0x800581, 0, 0},
+    {0x1465, 0x21465, 2, 0x801481, 0, 0},        {0x964, 0x40964, 4, 0x800980, 0, 0},
+    {0x10A65, 0xA0A65, 6, 0x800A81, 0x90A65, 6}, {0x11065, 0x61065, 4, 0x801081, 0x51065, 4}};
+
+// Keys the end of a message may relabel as its integrity check, and the
+// framing keys such a walk passes over.
+bool isNvmeDataKey(uint32_t k) {
+    switch (k) {
+    case 0xBF:
+    case 0x80BF:
+    case 0x2BF:
+    case 0x4BF:
+    case 0x85BF:
+    case 0x6BF:
+    case 0x81BF:
+    case 0x82BF:
+    case 0x84BF:
+    case 0x86BF:
+    case 0x87BF:
+    case 0x2D9:
+    case 0x2DA:
+    case 0x2DB:
+    case 0x102BB:
+    case 0x2DC:
+    case 0x82DD:
+    case 0x82DE:
+    case 0x82DF:
+    case 0x182BB:
+    case 0x184BB:
+    case 0x4E0:
+    case 0x4E1:
+    case 0x4E2:
+        return true;
+    default:
+        return false;
+    }
+}
+bool isPassedFramingKey(uint32_t k) {
+    return k == 1 || (k >= 0x40 && k <= 0x49) || k == 0x4D || k == 0x4E || k == 0x58 || k == 0x59 ||
+           k == 0x5A;
+}
+
+constexpr uint32_t kKeyMic = 0x5C3;
+
+} // namespace
+
+cVqMCTPAnalysis::cVqMCTPAnalysis() {
+    memset(&m_cur, 0, sizeof m_cur);
+    memset(&m_saved, 0, sizeof m_saved);
+    memset(m_messageRecord, 0, sizeof m_messageRecord);
+    for (uint32_t& t : m_deviceTypes)
+        t = kTypeNotMctp;
+    m_rows = mctpFieldTable();
+    indexRows();
+}
+
+cVqMCTPAnalysis::~cVqMCTPAnalysis() = default;
+
+void cVqMCTPAnalysis::indexRows() {
+    m_selectors.clear();
+    m_rowsBySelector.clear();
+    std::vector<std::pair<int32_t, uint32_t>> bySel;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        bySel.push_back({m_rows[i].selector, uint32_t(i)});
+    std::stable_sort(bySel.begin(), bySel.end(),
+                     [](const std::pair<int32_t, uint32_t>& a, const std::pair<int32_t, uint32_t>& b) {
+                         return a.first < b.first;
+                     });
+    for (const auto& p : bySel) {
+        if (m_selectors.empty() || int32_t(m_selectors.back()) != p.first) {
+            m_selectors.push_back(uint32_t(p.first));
+            m_rowsBySelector.emplace_back();
+        }
+        m_rowsBySelector.back().push_back(p.second);
+    }
+}
+
+const std::vector<uint32_t>* cVqMCTPAnalysis::rowsOf(int32_t selector) const {
+    auto it = std::lower_bound(m_selectors.begin(), m_selectors.end(), uint32_t(selector),
+                               [](uint32_t a, uint32_t b) { return int32_t(a) < int32_t(b); });
+    if (it == m_selectors.end() || int32_t(*it) != selector)
+        return nullptr;
+    return &m_rowsBySelector[size_t(it - m_selectors.begin())];
+}
+
+void cVqMCTPAnalysis::buildDeviceTypeTable(vqplugin::DecodeParams* params) {
+    for (uint32_t& t : m_deviceTypes)
+        t = kTypeNotMctp;
+    AddressList list;
+    if (params && loadDeviceTypesFromSettings(params, &list)) {
+        for (const AddressTypeEntry& e : list)
+            if (e.address < 0x80 && e.type < 8)
+                m_deviceTypes[e.address] = e.type;
+        return;
+    }
+    if (readAddressFile(addressFilePath(), &list)) {
+        const AddressTypeIndex index(list);
+        for (uint32_t a = 0; a < 0x80; ++a)
+            if (index.typeOf(a) < 8)
+                m_deviceTypes[a] = index.typeOf(a);
+        return;
+    }
+    for (const AddressTypeEntry& e : defaultDeviceTypes())
+        if (e.type < 8)
+            m_deviceTypes[e.address] = e.type;
+}
+
+int32_t cVqMCTPAnalysis::analysis(vqplugin::DecodeParams* params, int64_t** positions, uint32_t** codes) {
+    m_codes.reset();
+    m_positions.reset();
+    m_mctpCodes.reset();
+    m_mctpPositions.reset();
+    m_sclEdgePos.clear();
+    m_sclEdgeLevel.clear();
+    buildDeviceTypeTable(params);
+    memset(m_messageRecord, 0, sizeof m_messageRecord);
+    memset(&m_cur, 0, sizeof m_cur);
+    memset(&m_saved, 0, sizeof m_saved);
+    m_cur.framing = m_saved.framing = m_framing;
+    m_cur.selector = m_saved.selector = kSelectorTransport;
+    m_cur.byteCountField = m_saved.byteCountField = -1;
+    m_held = false;
+    m_cccMarker = false;
+    // Lengths a packet set in the last decode start from the table again.
+    m_rows = mctpFieldTable();
+    decode(params);
+    m_mctpPositions.finish();
+    m_mctpCodes.finish();
+    if (m_mctpPositions.failed() || m_mctpCodes.failed() || !m_mctpPositions.view() || !m_mctpCodes.view()) {
+        *positions = nullptr;
+        *codes = nullptr;
+        return 0;
+    }
+    *positions = m_mctpPositions.view();
+    *codes = m_mctpCodes.view();
+    return int32_t(std::min<int64_t>(m_mctpPositions.count(), INT32_MAX));
+}
+
+void cVqMCTPAnalysis::runReport(vqplugin::DecodeParams*) {
+    m_mctpPositions.finish();
+    m_mctpCodes.finish();
+}
+
+void cVqMCTPAnalysis::clearDataArrays() {
+    m_codes.release();
+    m_positions.release();
+    m_mctpCodes.release();
+    m_mctpPositions.release();
+    m_sclEdgePos.clear();
+    m_sclEdgeLevel.clear();
+}
+
+// --- bus events ------------------------------------------------------------------
+
+void cVqMCTPAnalysis::onLineChange(uint8_t*) {
+    const int64_t n = m_codes.count();
+    if (n == 0)
+        return;
+    uint32_t type = kIdle;
+    m_cccMarker = false;
+    for (int64_t i = 0; i < n; ++i) {
+        const uint32_t c = m_codes.at(i);
+        const uint32_t role = roleOf(c);
+        if (role == kRoleType) {
+            type = payloadOf(c);
+            m_lastBusType = type;
+            busEvent(type, m_positions.at(i));
+        } else if ((role & kRoleValue) && !(role & kRoleError) && type != kIdle) {
+            busValue(type, payloadOf(c), m_positions.at(i));
+        }
+    }
+    // Only MCTP items reach the host: the bus items are dropped once read.
+    while (m_codes.count() > 0 && m_codes.dropLast()) {
+    }
+    while (m_positions.count() > 0 && m_positions.dropLast()) {
+    }
+}
+
+void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {
+    MctpPacketContext& c = m_cur;
+    switch (type) {
+    case kStart:
+        c.byteCount = 0;
+        c.state = 0;
+        c.selector = kSelectorTransport;
+        c.pec = 0;
+        c.payloadBytes = c.repCount = c.repIndex = c.repStride = c.extraCount = 0;
+        c.byteCountField = -1;
+        c.continuationMatch = 0;
+        c.headerComplete = 0;
+        c.shift = c.fieldByteIndex = 0;
+        m_held = false;
+        break;
+    case kRestart:
+        if (c.byteCount != 0) {
+            endPacket(type, position);
+            c.target = 0;
+            c.byteCount = 0;
+            c.state = 0;
+            c.selector = kSelectorTransport;
+            c.payloadBytes = c.repCount = c.repIndex = c.repStride = c.extraCount = 0;
+            c.byteCountField = -1;
+            c.continuationMatch = 0;
+            c.headerComplete = 0;
+        }
+        c.pec = 0;
+        m_held = false;
+        break;
+    case kStop:
+        if (c.byteCount != 0) {
+            endPacket(type, position);
+            c.target = 0;
+            c.byteCount = 0;
+        }
+        m_cccMarker = false;
+        m_held = false;
+        break;
+    case kHdrExit:
+        if (deviceType(uint32_t(c.target)) != kTypeNotMctp) {
+            if (m_held && c.state == 0)
+                decodeByte(&m_saved, &c, kLast, m_heldPosition, m_heldByte, c.byteCount - 1);
+            m_held = false;
+            decodeByte(&m_saved, &c, kEnd, position, type, c.byteCount);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cVqMCTPAnalysis::busValue(uint32_t type, uint32_t value, int64_t position) {
+    MctpPacketContext& c = m_cur;
+    switch (type) {
+    case kAddrI2c:
+    case kAddrI3c: {
+        c.target = int32_t((value >> 1) & 0x7F);
+        c.rnw = int32_t(value & 1);
+        c.pec = pecStep(uint8_t(c.pec), uint8_t(value & 0xFF));
+        const bool other = deviceType(uint32_t(c.target)) == kTypeNotMctp;
+        emitMctpItem(position, other ? type : kKeyTargetAddress, 0, value & 0xFF, c.byteCount);
+        break;
+    }
+    case kHotJoin:
+        c.target = int32_t((value >> 1) & 0x7F);
+        break;
+    case kCcc:
+        m_cccMarker = true;
+        break;
+    case kData:
+        dataByte(value & 0xFF, position);
+        break;
+    case 25: // HDR-DDR word
+        if (deviceType(uint32_t(c.target)) != kTypeNotMctp) {
+            c.state = 1;
+            decodeByte(&m_saved, &c, kHdrDdr, position, (value >> 8) & 0xFF, c.byteCount);
+            decodeWordLowByte(&m_saved, &c, kHdrDdr, position, value & 0xFF, c.byteCount + 1);
+            c.byteCount += 2;
+        }
+        break;
+    case 33:
+    case 34: // HDR ternary words
+        if (deviceType(uint32_t(c.target)) != kTypeNotMctp) {
+            c.state = 2;
+            decodeByte(&m_saved, &c, kHdrTernary, position, (value >> 10) & 0xFF, c.byteCount);
+            decodeWordLowByte(&m_saved, &c, kHdrTernary, position, (value >> 2) & 0xFF, c.byteCount + 1);
+            c.byteCount += 2;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cVqMCTPAnalysis::dataByte(uint32_t byte, int64_t position) {
+    MctpPacketContext& c = m_cur;
+    if (m_cccMarker)
+        return;
+    if (deviceType(uint32_t(c.target)) == kTypeNotMctp) {
+        ++c.byteCount;
+        c.state = 3;
+        decodeByte(&m_saved, &c, kOtherTarget, position, byte, c.byteCount - 1);
+        return;
+    }
+    // Held one step, so that the last byte of a transfer is its PEC.
+    const int32_t h = (c.framing == 1) ? 0 : 3;
+    if (c.byteCount != 0 && m_held) {
+        const int kind = c.state;
+        decodeByte(&m_saved, &c, kind, m_heldPosition, m_heldByte, c.byteCount - 1);
+        if ((c.state == 0 || c.state == 1) && c.byteCount - 1 - h >= 4)
+            ++c.payloadBytes;
+    }
+    m_held = true;
+    m_heldByte = byte;
+    m_heldPosition = position;
+    ++c.byteCount;
+    if (c.state != 3)
+        c.state = 0;
+}
+
+void cVqMCTPAnalysis::endPacket(uint32_t busType, int64_t position) {
+    MctpPacketContext& c = m_cur;
+    if (m_held && (c.state == 0 || c.state == 3)) {
+        const bool ibi = c.byteCount == 1 && m_heldByte == 0xAE && c.rnw == 1 && c.framing == 1 &&
+                         deviceType(uint32_t(c.target)) != kTypeNotMctp;
+        if (ibi)
+            decodeByte(&m_saved, &c, kIbi, m_heldPosition, m_heldByte, c.byteCount - 1);
+        else if (c.byteCount > (c.framing == 1 ? 4 : 5))
+            decodeByte(&m_saved, &c, kLast, m_heldPosition, m_heldByte, c.byteCount - 1);
+    }
+    m_held = false;
+    decodeByte(&m_saved, &c, kEnd, position, busType, c.byteCount);
+}
+
+// --- bytes -----------------------------------------------------------------------------
+
+void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extra, uint32_t value,
+                                   int32_t index) {
+    if (position < 0)
+        return;
+    const uint32_t c[4] = {code(kRoleType, key), code(kRoleError, extra), code(kRoleIndex, uint32_t(index)),
+                           code(kRoleValue, value)};
+    for (uint32_t v : c) {
+        m_mctpCodes.append(v);
+        m_mctpPositions.append(position);
+    }
+}
+
+void cVqMCTPAnalysis::rawMode(MctpPacketContext* cur) {
+    cur->state = 3;
+    cur->selector = kSelectorRaw;
+}
+
+int64_t cVqMCTPAnalysis::locateByte(MctpPacketContext* cur, int64_t position) {
+    const int64_t n = int64_t(m_sclEdgePos.size());
+    int64_t i = cur->bitListIndex;
+    if (i < 0)
+        i = 0;
+    if (i >= n)
+        i = n > 0 ? n - 1 : 0;
+    // The list runs forward in time: a byte lies after the one before it.
+    if (n > 0 && m_sclEdgePos[size_t(i)] > position)
+        i = int64_t(std::lower_bound(m_sclEdgePos.begin(), m_sclEdgePos.end(), position) -
+                    m_sclEdgePos.begin());
+    while (i < n && m_sclEdgePos[size_t(i)] < position)
+        ++i;
+    if (i < n && m_sclEdgePos[size_t(i)] == position)
+        cur->bitListIndex = i;
+    return n;
+}
+
+void cVqMCTPAnalysis::decodeWordLowByte(MctpPacketContext* saved, MctpPacketContext* cur, int kind,
+                                        int64_t position, uint32_t byte, int32_t index) {
+    const auto it = std::lower_bound(m_sclEdgePos.begin(), m_sclEdgePos.end(), position);
+    const size_t at = size_t(it - m_sclEdgePos.begin()) + (kind == kHdrDdr ? 16 : 8);
+    const int64_t p = at < m_sclEdgePos.size() ? m_sclEdgePos[at] : 0;
+    decodeByte(saved, cur, kind, p, byte, index);
+}
+
+void cVqMCTPAnalysis::decodeByte(MctpPacketContext* saved, MctpPacketContext* cur, int kind, int64_t position,
+                                 uint32_t byte, int32_t index) {
+    (void)saved;
+    switch (kind) {
+    case kOtherTarget:
+        cur->pec = pecStep(uint8_t(cur->pec), uint8_t(byte));
+        emitMctpItem(position, kKeyRaw, 0, byte, index);
+        return;
+    case kIbi:
+        emitMctpItem(position, kKeyIbiByte, 0, byte, index);
+        return;
+    case kLast:
+        lastByte(position, byte, index);
+        return;
+    case kEnd:
+        endOfPacket(byte, position, index);
+        return;
+    default:
+        break;
+    }
+    cur->pec = pecStep(uint8_t(cur->pec), uint8_t(byte));
+    if (locateByte(cur, position) < 2)
+        return;
+    if (kind == kHdrTernary) {
+        if (index < 5)
+            emitMctpItem(position, kKeyTernaryFirst + uint32_t(index), 0, byte, cur->byteCount);
+        return;
+    }
+    if (cur->state == 3) {
+        emitMctpItem(position, kKeyRaw, 0, byte, index);
+        return;
+    }
+    matchFields(cur, position, byte, index);
+}
+
+void cVqMCTPAnalysis::matchFields(MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index) {
+    const int32_t h = (cur->framing == 0 || cur->framing == 2) ? 3 : 0;
+    const bool continuing =
+        cur->som == 0 && cur->inMessage && cur->continuationMatch && index - h >= 4 && m_saved.inMessage;
+    MctpPacketContext* m = continuing ? &m_saved : cur;
+    const int32_t o = continuing ? m_saved.messageOffset + (index - h - 4) : index - h;
+
+    bool matched = false;
+    size_t from = 0;
+    for (;;) {
+        const std::vector<uint32_t>* rows = rowsOf(m->selector);
+        if (!rows)
+            break;
+        const auto next = std::lower_bound(rows->begin(), rows->end(), uint32_t(from));
+        if (next == rows->end())
+            break;
+        const size_t ri = *next;
+        from = ri + 1;
+        const MctpFieldRow& row = m_rows[ri];
+        if (row.offset == kAbsentOffset || row.offset + m->shift + m->fieldByteIndex != o)
+            continue;
+        matched = true;
+        const int32_t length = row.length > 1 ? row.length : 1;
+        bool lastByteOfRow = true;
+        if (m->fieldByteIndex < length - 1) {
+            ++m->fieldByteIndex;
+            lastByteOfRow = false;
+        } else {
+            m->fieldByteIndex = 0;
+        }
+        const size_t edge = size_t(cur->bitListIndex + (7 - int64_t(row.high)) * 2);
+        const int64_t itemPos = edge < m_sclEdgePos.size() ? m_sclEdgePos[edge] : 0;
+        const uint32_t width = row.high >= row.low ? row.high - row.low + 1 : 1;
+        uint32_t value = (byte >> row.low) & ((1u << width) - 1);
+        uint32_t key = row.key;
+
+        if (key == 0x47) {
+            // Sequence of a continuation packet against the saved message.
+            if (m->som) {
+                m->lastSeq = int32_t(value);
+                m->lastSeqValid = 1;
+            } else if (cur->inMessage) {
+                const bool match = m_saved.sourceEid == m->sourceEid &&
+                                   m_saved.tagOwner == int32_t((byte >> 3) & 1) &&
+                                   m_saved.messageTag == int32_t(byte & 7) && m_saved.inMessage;
+                cur->continuationMatch = match;
+                if (match) {
+                    if (m_saved.lastSeqValid) {
+                        const uint32_t expected = uint32_t(m_saved.lastSeq + 1) & 3;
+                        if (value != expected)
+                            value = expected << 9 | value | 0x100;
+                    }
+                    m_saved.lastSeq = int32_t(byte >> 4 & 3);
+                    cur->lastSeq = m_saved.lastSeq;
+                }
+            }
+        } else if (key == 0x59) {
+            m->byteCountField = int32_t(value);
+        } else if ((key == 0x65 || (key == 0x77 && m->pldmType == 0)) && value >= 0x80) {
+            value |= uint32_t(key == 0x65 ? m->ctrlCommand : m->pldmCommand) << 8;
+        }
+        value = adjustTypeValue(m, row, value, byte);
+        if (key == 0x65 && m->ctrlRequest)
+            key = 0x66;
+        else if (key == 0x77 && m->pldmRq)
+            key = 0x78;
+        emitMctpItem(itemPos, key, 0, value & 0xFFFFFF, m->byteCount);
+        if (row.rest)
+            ++m->shift;
+        applyEffects(m, row, ri, value, byte, lastByteOfRow);
+        if (cur->state == 3)
+            break; // raw from here: no row has the raw selector
+    }
+    if (!matched) {
+        emitMctpItem(position, kKeyRaw, 0, byte, index);
+        rawMode(cur);
+    }
+}
+
+void cVqMCTPAnalysis::setRowLength(uint32_t key, int32_t length) {
+    for (MctpFieldRow& r : m_rows)
+        if (r.key == key)
+            r.length = length;
+}
+
+void cVqMCTPAnalysis::applyEffects(MctpPacketContext* m, const MctpFieldRow& row, size_t rowIndex,
+                                   uint32_t value, uint32_t byte, bool lastByteOfRow) {
+    MctpPacketContext* cur = &m_cur;
+    switch (row.key) {
+    case 0x44:
+        m->sourceEid = int32_t(value);
+        return;
+    case 0x45:
+        m->som = int32_t(value);
+        if (value) {
+            m->messageOffset = 4;
+            m->inMessage = 1;
+        }
+        return;
+    case 0x46:
+        m->eom = int32_t(value);
+        if (!m->inMessage)
+            rawMode(cur);
+        return;
+    case 0x48:
+        m->tagOwner = int32_t(value);
+        return;
+    case 0x49:
+        m->messageTag = int32_t(value);
+        m->headerComplete = 1;
+        if (m->som == 0 && m->inMessage) {
+            if (m->continuationMatch && m_saved.inMessage) {
+                m_saved.tagOwner = m->tagOwner;
+                m_saved.som = m->som;
+                m_saved.eom = m->eom;
+            } else {
+                rawMode(cur);
+            }
+        }
+        return;
+    case 0x4A:
+        m->ic = int32_t(value);
+        return;
+    case 0x4B: {
+        const uint32_t t = value & 0x7F;
+        const bool valid = t <= 9 || t == 0x7E || t == 0x7F;
+        if (m->som && m->inMessage) {
+            m->mic = (m->ic && t == 4) ? 1 : 0;
+            m->ethTypeHigh = m->vlanCount = m->cxlOpcodeLow = 0;
+        }
+        if (valid && m->som && m->inMessage)
+            m->selector = int32_t(t);
+        else
+            rawMode(cur);
+        return;
+    }
+    case 0x60:
+        m->ctrlRq = int32_t(value);
+        return;
+    case 0x64:
+        m->ctrlCommand = int32_t(value);
+        if (!m->ctrlRq) {
+            m->ctrlRequest = 0;
+        } else {
+            m->ctrlRequest = 1;
+            if (value <= 0x14)
+                m->selector = int32_t(value << 8 | 0x80);
+            else if (value >= 0xF0)
+                m->selector = 0xF080;
+        }
+        return;
+    case 0x65:
+        if (m->ctrlCommand <= 0x14)
+            m->selector = m->ctrlCommand << 8 | 0x81;
+        else if (m->ctrlCommand >= 0xF0)
+            m->selector = 0xF081;
+        return;
+    case 0x10665:
+        if ((byte & 0xFF) != 0)
+            m->selector = 0x8681;
+        return;
+    default:
+        break;
+    }
+    for (const Repeat& r : kRepeats) {
+        if (row.key == r.countKey) {
+            m->repIndex = 0;
+            m->repCount = int32_t(value & 0xFF);
+            if (!r.sizeKey)
+                m->repStride = r.stride;
+            return;
+        }
+        if (r.sizeKey && row.key == r.sizeKey) {
+            const int32_t size = int32_t(value & 0xFF);
+            m->repStride = size + r.sizeExtra;
+            setRowLength(r.lastKey, size > 0 ? size : 1);
+            return;
+        }
+        if (row.key == r.lastKey) {
+            if (!lastByteOfRow)
+                return;
+            ++m->repIndex;
+            if (m->repIndex < m->repCount)
+                m->shift += m->repStride;
+            else
+                m->selector = r.endSelector;
+            return;
+        }
+    }
+    applyTypeEffects(m, row, rowIndex, value, byte, lastByteOfRow);
+}
+
+void cVqMCTPAnalysis::applyTypeEffects(MctpPacketContext*, const MctpFieldRow&, size_t, uint32_t, uint32_t,
+                                       bool) {}
+
+uint32_t cVqMCTPAnalysis::adjustTypeValue(MctpPacketContext*, const MctpFieldRow&, uint32_t value, uint32_t) {
+    return value;
+}
+
+// --- end of a transfer ---------------------------------------------------------------------
+
+void cVqMCTPAnalysis::lastByte(int64_t position, uint32_t byte, int32_t index) {
+    MctpPacketContext& c = m_cur;
+    // A message with an integrity check ends in it: relabel its last four data items.
+    if (c.state != 3) {
+        const bool continuing = c.som == 0 && c.inMessage && c.continuationMatch && m_saved.inMessage;
+        const bool mic = continuing ? m_saved.mic : c.mic;
+        const int64_t n = m_mctpCodes.count();
+        if (mic && c.eom && n >= 16) {
+            int64_t found[4];
+            int got = 0;
+            for (int64_t k = n - 4; k >= 0 && k >= n - 256 && got < 4; k -= 4) {
+                const uint32_t key = payloadOf(m_mctpCodes.at(k));
+                if (isNvmeDataKey(key))
+                    found[got++] = k;
+                else if (!isPassedFramingKey(key))
+                    break;
+            }
+            if (got == 4)
+                for (int64_t k : found)
+                    m_mctpCodes.setAt(k, code(kRoleType, kKeyMic));
+        }
+    }
+    // The byte count field against the bytes that followed it.
+    if ((c.framing == 0 || c.framing == 2) && c.byteCountField >= 0 && index - 2 >= 0) {
+        const int32_t actual = index - 2;
+        if (actual != c.byteCountField) {
+            const int64_t n = m_mctpCodes.count();
+            for (int64_t k = n - 4; k >= 0 && k >= n - 1280; k -= 4) {
+                if (m_mctpCodes.at(k) == code(kRoleType, 0x59)) {
+                    const uint32_t old = payloadOf(m_mctpCodes.at(k + 3));
+                    m_mctpCodes.setAt(k + 3,
+                                      code(kRoleValue, (old & 0xFF) | 0x100 | uint32_t(actual & 0xFF) << 9));
+                    break;
+                }
+            }
+        }
+    }
+    if (c.state == 3 && deviceType(uint32_t(c.target)) == kTypeNotMctp)
+        return;
+    if ((c.pec & 0xFF) == byte)
+        emitMctpItem(position, kKeyPecGood, 0, byte, index);
+    else
+        emitMctpItem(position, kKeyPecBad, 0, byte << 8 | (c.pec & 0xFF), index);
+}
+
+void cVqMCTPAnalysis::endOfPacket(uint32_t busType, int64_t position, int32_t index) {
+    MctpPacketContext& c = m_cur;
+    MctpPacketContext& s = m_saved;
+    const bool same = c.headerComplete && s.inMessage && s.sourceEid == c.sourceEid &&
+                      s.tagOwner == c.tagOwner && s.messageTag == c.messageTag;
+    const bool interleaved = c.headerComplete && c.som && c.eom && s.inMessage && !same;
+    if (c.headerComplete && c.eom && !interleaved && (c.som || c.continuationMatch))
+        c.inMessage = 0;
+    if (position >= 0) {
+        const uint32_t codes[4] = {code(kRoleType, kKeyEndOfPacket), code(kRoleError, 0),
+                                   code(kRoleIndex, uint32_t(index)), code(kRoleType | kRoleValue, busType)};
+        for (uint32_t v : codes) {
+            m_mctpCodes.append(v);
+            m_mctpPositions.append(position);
+        }
+    }
+    if (c.headerComplete && !interleaved) {
+        if (c.som && (!s.inMessage || same)) {
+            c.messageOffset += c.payloadBytes;
+            s = c;
+        } else if (c.continuationMatch) {
+            s.messageOffset += c.payloadBytes;
+            if (c.eom)
+                s.inMessage = 0;
+        }
+    }
+    c.state = 0;
+    c.selector = kSelectorTransport;
+    c.shift = 0;
+    c.fieldByteIndex = 0;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The MCTP decoder: the bus walk of cVqI3CAnalysis underneath; after every
+// line change it takes the bus items the walk appended, assembles MCTP
+// packets from them (binding and transport headers, reassembly of messages
+// over several packets, sequence, byte count and PEC checks, the message
+// layouts of the field table) and keeps only its own MCTP items for the host.
+#include "plugins/mctp/cVqI3CAnalysis.h"
+#include "plugins/mctp/mctpFieldTable.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mctp {
+
+// Framing keys of MCTP items (besides the field keys of the table).
+enum : uint32_t {
+    kKeyEndOfPacket = 1,
+    kKeyOtherI2c = 10,
+    kKeyOtherI3c = 11,
+    kKeyTargetAddress = 0x40,
+    kKeyPecGood = 77,
+    kKeyPecBad = 78,
+    kKeyIbiByte = 79,
+    kKeyTernaryFirst = 80,
+    kKeyRaw = 255
+};
+
+// Byte kinds of decodeByte.
+enum ByteKind { kSdr = 0, kHdrDdr = 1, kHdrTernary = 2, kOtherTarget = 3, kLast = 4, kIbi = 5, kEnd = 6 };
+
+constexpr uint32_t kTypeNotMctp = 8;
+
+// The state of one packet, and of the message a multi-packet one continues.
+struct MctpPacketContext {
+    int32_t framing;   // 0 (and 2): three binding bytes before the header; 1: none
+    int32_t state;     // 0 decoding, 1 HDR-DDR, 2 HDR ternary, 3 raw
+    int32_t target;    // 7-bit address
+    int32_t byteCount; // bytes after the address byte
+    int32_t som, eom;
+    int32_t selector;    // -1: transport header
+    int32_t ctrlRequest; // byte 7 of a control message is data
+    uint32_t pec;
+    int32_t tagOwner;
+    int32_t ctrlRq, ctrlCommand;
+    int32_t pldmRq, pldmCommand, pldmType;
+    int32_t ncsiType, ncsiResponse, ncsiPayloadSeen, ncsiPayloadLength;
+    int32_t shift, fieldByteIndex;
+    int64_t bitListIndex;
+    int32_t inMessage, lastSeq, lastSeqValid, mic;
+    int32_t messageOffset, payloadBytes;
+    int32_t repCount, repIndex, repStride, extraCount;
+    int32_t ncsiReasonHigh, ncsiResponseHigh, ethTypeHigh, vlanCount, cxlOpcodeLow, paddingLeft;
+    int32_t pldmTransferFlag;
+    int32_t byteCountField; // -1: none seen
+    int32_t sourceEid, messageTag, continuationMatch, rnw, headerComplete;
+    int32_t ic;
+};
+
+// The SMBus CRC-8 (x^8 + x^2 + x + 1, initial 0) step.
+uint8_t pecStep(uint8_t pec, uint8_t byte);
+
+} // namespace mctp
+
+class cVqMCTPAnalysis : public cVqI3CAnalysis {
+public:
+    cVqMCTPAnalysis();
+    ~cVqMCTPAnalysis() override;
+
+    // The body of Analysis: resets the four arrays, runs the bus walk and
+    // finishes the MCTP arrays; the count of MCTP codes and their two views.
+    int32_t analysis(vqplugin::DecodeParams* params, int64_t** positions, uint32_t** codes);
+    // The report after a decode, when the host names one.
+    void runReport(vqplugin::DecodeParams* params);
+    // ClearDataArray: frees the four arrays and empties the work lists.
+    void clearDataArrays();
+    // Address types 0-7 per 7-bit destination address, 8 = not MCTP: from the
+    // settings' table, else the address file, else the built-in list.
+    void buildDeviceTypeTable(vqplugin::DecodeParams* params);
+    uint32_t deviceType(uint32_t address) const { return m_deviceTypes[address & 0xFF]; }
+    void setDeviceType(uint32_t address, uint32_t type) { m_deviceTypes[address & 0xFF] = type; }
+
+    // Nothing in a capture selects the I3C framing (no binding header); tests
+    // reach it here. Applies from the next decode on.
+    void setFraming(int32_t framing) { m_framing = framing; }
+
+    paCodeArray& mctpCodes() { return m_mctpCodes; }
+    paPositionArray& mctpPositions() { return m_mctpPositions; }
+
+    void onLineChange(uint8_t* work) override;
+
+protected:
+    void decodeByte(mctp::MctpPacketContext* saved, mctp::MctpPacketContext* cur, int kind, int64_t position,
+                    uint32_t byte, int32_t index);
+    void decodeWordLowByte(mctp::MctpPacketContext* saved, mctp::MctpPacketContext* cur, int kind,
+                           int64_t position, uint32_t byte, int32_t index);
+    void emitMctpItem(int64_t position, uint32_t key, uint32_t extra, uint32_t value, int32_t index);
+    // The effects of a decoded field on the matching context: the transport
+    // header, control messages and repeated structures; message-type decoders
+    // add theirs through applyTypeEffects.
+    void applyEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, size_t rowIndex,
+                      uint32_t value, uint32_t byte, bool lastByteOfRow);
+    virtual void applyTypeEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, size_t rowIndex,
+                                  uint32_t value, uint32_t byte, bool lastByteOfRow);
+    // Value adjustments of a field before it is emitted (the message-type
+    // decoders' combined values).
+    virtual uint32_t adjustTypeValue(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row,
+                                     uint32_t value, uint32_t byte);
+
+    void rawMode(mctp::MctpPacketContext* cur);
+    void setRowLength(uint32_t key, int32_t length);
+
+    paCodeArray m_mctpCodes;
+    paPositionArray m_mctpPositions;
+    mctp::MctpPacketContext m_cur;
+    mctp::MctpPacketContext m_saved;
+    // The decode's own copy of the field rows (lengths a packet sets) and,
+    // per selector, the indexes of its rows in table order.
+    std::vector<mctp::MctpFieldRow> m_rows;
+    uint32_t m_deviceTypes[256];
+    int32_t m_framing = 0;
+
+private:
+    void busEvent(uint32_t type, int64_t position);
+    void busValue(uint32_t type, uint32_t value, int64_t position);
+    void dataByte(uint32_t byte, int64_t position);
+    void endPacket(uint32_t busType, int64_t position);
+    void lastByte(int64_t position, uint32_t byte, int32_t index);
+    void endOfPacket(uint32_t busType, int64_t position, int32_t index);
+    void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
+    int64_t locateByte(mctp::MctpPacketContext* cur, int64_t position);
+    const std::vector<uint32_t>* rowsOf(int32_t selector) const;
+    void indexRows();
+
+    bool m_cccMarker = false;
+    bool m_held = false;
+    uint32_t m_heldByte = 0;
+    int64_t m_heldPosition = -1;
+    uint32_t m_lastBusType = 1;
+    bool m_continuing = false;                           // the packet continues the saved message
+    std::vector<uint32_t> m_selectors;                   // sorted selectors with rows
+    std::vector<std::vector<uint32_t>> m_rowsBySelector; // row indexes per selector
+    uint8_t m_messageRecord[512];
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The settings dialogs of the MCTP plug-in: cVqMCTPDlg edits the settings copy
+// of an adapter (channels, advanced decoding, SPDM startup sizes, colours,
+// range); its "Configure..." opens cVqMctpAddrDlg on the working address list.
+// Only OK writes the copy (and the address file).
+#include "plugins/mctp/MctpAddressList.h"
+
+#include "plugins/framework/DecodeParams.h"
+
+#include <QDialog>
+
+class CColorPicker;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+class cVqMctpAddrDlg : public QDialog {
+public:
+    // `list` may be null; OK copies the working list into it.
+    explicit cVqMctpAddrDlg(mctp::AddressList* list, QWidget* parent = nullptr);
+
+    void onSelect();
+    void onAddUpdate();
+    void onRemove();
+    void onDefault();
+    void accept() override;
+
+    const mctp::AddressList& workingList() const { return m_work; }
+    QTreeWidget* view() const { return m_view; }
+    QLineEdit* addressEdit() const { return m_address; }
+    QComboBox* typeBox() const { return m_type; }
+
+private:
+    void refill();
+
+    mctp::AddressList* m_list;
+    mctp::AddressList m_work;
+    QTreeWidget* m_view;
+    QLineEdit* m_address;
+    QComboBox* m_type;
+};
+
+class cVqMCTPDlg : public QDialog {
+public:
+    cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent = nullptr);
+
+    void onDefault();
+    void onConfigure();
+    void accept() override;
+    void reject() override;
+
+    mctp::AddressList& workingList() { return m_addresses; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showChannel(QSpinBox* spin, QLabel* label);
+    void loadControls();
+
+    vqplugin::DecodeParams* m_params;
+    vqplugin::DecodeParams m_opened; // the copy as it came: Cancel puts it back
+    mctp::AddressList m_addresses;
+    QSpinBox* m_scl;
+    QSpinBox* m_sda;
+    QLabel* m_sclLabel;
+    QLabel* m_sdaLabel;
+    QCheckBox* m_decode[6];
+    QLineEdit* m_sizes[4]; // S, H, A, E
+    CColorPicker* m_colours[12];
+    QComboBox* m_from;
+    QComboBox* m_to;
+};
