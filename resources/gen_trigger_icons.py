@@ -4,6 +4,8 @@
 VAV_BTN_TRIGGER.png  16 x 16: a rising edge with an arrow (the "Trigger" button)
 AddCross.png         16 x 16: a plus sign (the add buttons and the tab corner)
 ClauseTimerAND.png   20 x 16: a small clock face (a state that waits on a timer)
+VAV_EQU.png          16 x 16: an equals sign (a comparison for equal)
+VAV_NEQ.png          16 x 16: a struck-through equals sign (not equal)
 (The close mark ":/icon/res/VAV_BTN_CANCEL.png" comes from gen_main_icons.py.)
 Run in this folder: python3 gen_trigger_icons.py
 """
@@ -49,7 +51,20 @@ def timer_and():
     return w, h, px
 
 
+def equals(struck):
+    w = h = 16
+    px = blank(w, h)
+    rect(px, w, 3, 5, 13, 7, DARK)
+    rect(px, w, 3, 9, 13, 11, DARK)
+    if struck:
+        for i in range(10):
+            rect(px, w, 11 - i, 3 + i, 13 - i, 4 + i, RED)
+    return w, h, px
+
+
 if __name__ == "__main__":
     write_png("VAV_BTN_TRIGGER.png", *trigger())
     write_png("AddCross.png", *add_cross())
     write_png("ClauseTimerAND.png", *timer_and())
+    write_png("VAV_EQU.png", *equals(False))
+    write_png("VAV_NEQ.png", *equals(True))
