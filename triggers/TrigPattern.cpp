@@ -71,9 +71,8 @@ bool patternFromText(TrigPattern* pattern, const char* text, int placed) {
             return true;
         }
         const bool hex = mark == 'H';
+        // A bare mark ("H" after "0h" lost its zeros) places no bits.
         const QByteArray digits = token.left(token.size() - 1);
-        if (digits.isEmpty())
-            return fail();
         for (char c : digits)
             if (digitBits(c, hex).isEmpty())
                 return fail();

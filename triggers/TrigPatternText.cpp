@@ -1,5 +1,7 @@
 #include "triggers/TrigPatternText.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +35,10 @@ bool patternToText(const TrigPattern& pattern, char* text, int radix) {
         std::snprintf(text, size_t(n) + 2, "%d", qint32(v));
         return true;
     }
+    if (radix != 16) {
+        text[0] = '\0';
+        return true;
+    }
     int out = 0;
     const int first = n % 4 ? n % 4 : 4;
     for (int start = 0, end = qMin(first, n); start < n; start = end, end = qMin(end + 4, n)) {
@@ -48,4 +54,44 @@ bool patternToText(const TrigPattern& pattern, char* text, int radix) {
     text[out++] = 'h';
     text[out] = '\0';
     return true;
+}
+
+bool patternTextValid(const QString& text, int bitWidth) {
+    if (text.isEmpty())
+        return true;
+    if (bitWidth <= 0)
+        return false;
+    if (bitWidth == 1) {
+        QString t = text;
+        const QChar last = t.back().toUpper();
+        if (t.size() > 1 && (last == QLatin1Char('B') || last == QLatin1Char('H')))
+            t.chop(1);
+        const QChar first = t.front().toUpper();
+        if (first != QLatin1Char('0') && first != QLatin1Char('1') && first != QLatin1Char('X'))
+            return false;
+        return t.size() == 1 || (!t.contains(QLatin1Char('0')) && !t.contains(QLatin1Char('1')));
+    }
+    const auto stripZeros = [](QString s) {
+        int i = 0;
+        while (i < s.size() - 1 && s[i] == QLatin1Char('0'))
+            ++i;
+        return s.mid(i);
+    };
+    const QString typed = stripZeros(text);
+    TrigPattern p;
+    std::memset(&p, 'X', sizeof p.bits);
+    p.end = 0;
+    std::memset(p.reserved, 0, sizeof p.reserved);
+    p.bitCount = qMin(bitWidth, 64);
+    // Only text that is a pattern can be the text of one: no other character
+    // (Latin-1 cannot smuggle one through as a token character).
+    for (QChar c : typed)
+        if (c.unicode() > 0x7F)
+            return false;
+    patternFromText(&p, typed.toLatin1().constData(), 0);
+    const QChar last = typed.back().toUpper();
+    const int radix = last == QLatin1Char('B') ? 2 : last == QLatin1Char('H') ? 16 : 10;
+    char back[72];
+    patternToText(p, back, radix);
+    return stripZeros(QString::fromLatin1(back)).compare(typed, Qt::CaseInsensitive) == 0;
 }

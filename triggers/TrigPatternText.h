@@ -7,5 +7,14 @@
 // four characters counted from the right, 'X' for a group of only don't-care
 // bits, then 'h'; radix 10: the value of the '1' bits in 32 bits, signed, no
 // mark; radix 2 (and any group that mixes 'X' with fixed bits, whatever the
-// radix): the characters, then 'b'. Returns true.
+// radix): the characters, then 'b'; any other radix: an empty text. Returns
+// true.
 bool patternToText(const TrigPattern& pattern, char* text, int radix);
+
+class QString;
+// The rule of the pattern edits: whether text is a valid entry of bitWidth
+// bits. Empty text is valid; a 1-bit edit takes 0, 1 or X (a b or h mark
+// allowed, X repeated); wider edits take text that reads back the same
+// through patternFromText and patternToText in the radix of its mark,
+// leading zeros and letter case aside.
+bool patternTextValid(const QString& text, int bitWidth);

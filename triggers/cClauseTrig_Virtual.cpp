@@ -251,6 +251,71 @@ bool cClauseTrig_Virtual::readButtonRecord(int i, int& state, int& mask) const {
     return true;
 }
 
+QVector<cClauseTrig_Virtual::GraphButton> cClauseTrig_Virtual::graphButtons(int maxEvents) const {
+    const int conditions = qBound(0, qMin(maxEvents, m_iObjectCount), 8);
+    const int allowed = (1 << conditions) - 1;
+    const cTrigState& rule = m_states[0];
+    const auto maskFor = [&](int state, int mask) {
+        if (state < 8)
+            return mask & allowed;
+        return state < m_iObjectCount ? mask & (1 << state) : 0;
+    };
+    QVector<GraphButton> out;
+    int usedStates = 0, usedObjects = 0;
+    bool dropped = false;
+    for (int i = 0; i < 10 && out.size() < 10; ++i) {
+        const quint32 v = m_block.buttonRecords[i];
+        if (v == 0 || v == 0xFFFFFFFFu)
+            break;
+        const int s = int((v >> 16) & 0xFF);
+        const int m = int(v & 0xFFFF);
+        if ((v >> 31) && s == 255)
+            continue; // a timer button: those stand in the graph anyway
+        const bool ok = (v >> 31) && s < m_iStateCount && rule.hasRecord(s) && !(usedStates & (1 << s)) &&
+                        m != 0 && maskFor(s, m) == m && !(usedObjects & m);
+        if (!ok) {
+            dropped = true;
+            continue;
+        }
+        usedStates |= 1 << s;
+        usedObjects |= m;
+        out.append({s, m});
+    }
+    // Without a record (a block applied without the dialog shown) the states
+    // still make the graph.
+    if (!dropped && !out.isEmpty())
+        return out;
+
+    out.clear();
+    usedStates = usedObjects = 0;
+    const TRIG_STATE_MACHINE& sm = m_block.stateMachine;
+    const auto add = [&](int s) {
+        if (s < 0 || s >= m_iStateCount || !rule.hasRecord(s) || (usedStates & (1 << s)) || out.size() >= 10)
+            return false;
+        int m = 0;
+        if (s < 8) {
+            if (trigControlWord(sm.states[s].controlA) & kTrigCtlInUse)
+                m = maskFor(s, sm.states[s].maskA) & ~usedObjects;
+        } else if (sm.shortStates[s - 8].flags & kTrigShortInUse) {
+            m = maskFor(s, 1 << s) & ~usedObjects;
+        }
+        if (!m)
+            return false;
+        usedStates |= 1 << s;
+        usedObjects |= m;
+        out.append({s, m});
+        return true;
+    };
+    // The chain from the start state keeps the order the graph had.
+    for (int s = rule.stateOfNibble(sm.startState); add(s);) {
+        s = s < 8 ? rule.stateOfNibble(trigControlWord(sm.states[s].controlA) >> 4)
+                  : rule.stateOfNibble(sm.shortStates[s - 8].links);
+    }
+    for (int s = 0; s < 10; ++s)
+        add(s);
+    return out;
+}
+
 void cClauseTrig_Virtual::clearCollectArea() {
     std::memset(m_block.bytes() + 48, 0, sizeof m_block - 48);
 }

@@ -96,6 +96,21 @@ public:
     bool readButtonRecord(int i, int& state, int& mask) const;
     void clearCollectArea();
 
+    // The state buttons of the dialog's graph, in display order: each a state
+    // and the mask of the objects shown on it. Read from the button records
+    // (at most ten, ending at a word of 0 or all ones; timer records are
+    // skipped); a record that is not in use, names a state the machine does
+    // not have or has twice, or objects that do not belong on it (conditions
+    // from 0 up to maxEvents on states 0..7, a counter on its own state) is
+    // dropped, and then (or when there is no record at all) the buttons are
+    // rebuilt from the states in use instead, from the start state along its
+    // next links, then the rest in order.
+    struct GraphButton {
+        int state;
+        int mask;
+    };
+    QVector<GraphButton> graphButtons(int maxEvents) const;
+
     void encodeTimers(TRIG* block);
     void copyJumpConditions(TRIG* block);
 

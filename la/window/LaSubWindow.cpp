@@ -18,6 +18,7 @@
 #include "shell/subwindow/PADeviceDlg.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
+#include "triggers/i2c/widgets/I2C_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     waveform->show();
 
     installLaCaptureDialogs();
+    I2C_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

@@ -384,3 +384,68 @@ TEST(ClauseModel, IndexesOutsideTheModel) {
 }
 
 } // namespace
+
+// The dialog's graph from a stored block: the records as they stand, or,
+// when one of them cannot be a button, the states in use from the start
+// state on.
+TEST(ClauseModel, GraphButtonsFromStoredRecords) {
+    // The machine behind every row: 0 -> 8 (counter) -> 2, objects 0+1, 8, 2.
+    TRIG base = blockAt200MHz();
+    {
+        TestClause m(&base, 8);
+        m.clearLinks(); // no object on a state yet
+        m.cond(0)->setOwnerState(0);
+        m.cond(1)->setOwnerState(0);
+        m.counter(0)->setOwnerState(8);
+        m.cond(2)->setOwnerState(2);
+        link(m, 0, 8, 0);
+        link(m, 8, 2, 8);
+        link(m, 2, -1, 2);
+        m.setStartAndTriggerState(0, 2);
+        m.encodeProtocol(true);
+        base = m.block();
+    }
+    using B = QVector<cClauseTrig_Virtual::GraphButton>;
+    const B fromStates{{0, 0x003}, {8, 0x100}, {2, 0x004}};
+    const struct {
+        const char* name;
+        QVector<quint32> records;
+        int maxEvents;
+        B expected;
+    } rows[] = {
+        {"records as stored", {0x80000003, 0x80080100, 0x80020004, 0xFFFFFFFF}, 8, fromStates},
+        {"another order stays", {0x80020004, 0x80000003}, 8, {{2, 0x004}, {0, 0x003}}},
+        {"a timer record is skipped", {0x80000003, 0x80FF0400, 0x80020004}, 8, {{0, 0x003}, {2, 0x004}}},
+        {"the list ends at zero", {0x80000003, 0, 0x80020004}, 8, {{0, 0x003}}},
+        {"no records", {}, 8, fromStates},
+        {"state past the machine", {0x80000003, 0x800C0004}, 8, fromStates},
+        {"state twice", {0x80000001, 0x80000002}, 8, fromStates},
+        {"object on two buttons", {0x80000003, 0x80020001}, 8, fromStates},
+        {"counter with a condition", {0x80080001}, 8, fromStates},
+        {"condition above the protocol's", {0x80000080}, 4, fromStates},
+        {"no objects", {0x80050000}, 8, fromStates},
+        {"not in use", {0x00000003}, 8, fromStates},
+    };
+    for (const auto& r : rows) {
+        TRIG t = base;
+        for (int i = 0; i < r.records.size(); ++i)
+            t.buttonRecords[i] = r.records[i];
+        TestClause m(&t, 8);
+        const B got = m.graphButtons(r.maxEvents);
+        ASSERT_EQ(got.size(), r.expected.size()) << r.name;
+        for (int i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].state, r.expected[i].state) << r.name << " " << i;
+            EXPECT_EQ(got[i].mask, r.expected[i].mask) << r.name << " " << i;
+        }
+    }
+    // A start state out of the chain: the states in use still come back.
+    TRIG t = base;
+    t.buttonRecords[0] = 0x80000000;
+    t.stateMachine.startState = 0x0F;
+    TestClause m(&t, 8);
+    const B got = m.graphButtons(8);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].state, 0);
+    EXPECT_EQ(got[1].state, 2);
+    EXPECT_EQ(got[2].state, 8);
+}

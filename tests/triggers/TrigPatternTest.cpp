@@ -1,8 +1,10 @@
 // Pattern texts read into bit-pattern records.
 #include "triggers/TrigPattern.h"
+#include "triggers/TrigPatternText.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <cstring>
 
 TEST(TrigPattern, FromText) {
@@ -48,4 +50,105 @@ TEST(TrigPattern, FromText) {
     bad.bitCount = 65;
     EXPECT_FALSE(patternFromText(&bad, "1", 0));
     EXPECT_FALSE(patternFromText(nullptr, "1", 0));
+}
+
+// A text read into a pattern and printed back: the forms the edits show.
+TEST(TrigPattern, ReadAndPrint) {
+    struct {
+        int bits;
+        const char* text;
+        bool ok;
+        const char* pattern;
+        int radix;
+        const char* printed;
+    } const cases[] = {
+        {8, "FFH", true, "11111111", 16, "FFh"},
+        {8, "XFH", true, "XXXX1111", 16, "XFh"},
+        {4, "1X0B", true, "01X0", 16, "01X0b"}, // a digit mixing X and bits prints in binary
+        {8, "255", true, "11111111", 10, "255"},
+        {8, "256", true, "00000000", 10, "0"}, // bits above the width drop
+        {8, "1G", true, "00000001", 10, "1"},  // reading stops at a character of no token
+        {4, "12H", true, "0001", 16, "1h"},    // digits beyond the width drop at the right
+        {8, "0h", true, "00000000", 16, "00h"},
+        {8, "h", true, "00000000", 2, "00000000b"}, // a bare mark places no bits
+        {8, "XXh", true, "XXXXXXXX", 10, "0"},      // don't-care counts as 0 in decimal
+        {8, "0X000001b", true, "0X000001", 10, "0X000001b"},
+        {5, "X2h", true, "X0010", 16, "X2h"},
+        {6, "3Fh", true, "111111", 16, "3Fh"},
+        {1, "1", true, "1", 10, "1"},
+        {1, "Xb", true, "X", 16, "Xh"},
+        {32, "80000000h", true, "10000000000000000000000000000000", 10, "-2147483648"},
+        {64, "123456789ABCDEF0h", true, "0001001000110100010101100111100010011010101111001101111011110000",
+         16, "123456789ABCDEF0h"},
+        {64, "FFFFFFFFFFFFFFFFh", true, "1111111111111111111111111111111111111111111111111111111111111111",
+         10, "-1"},
+        {8, "5h", true, "00000101", 7, ""}, // no such radix: nothing printed
+        {8, "Q", false, "XXXXXXXX", 16, "XXh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TrigPattern p;
+        std::memset(&p, 0, sizeof p);
+        p.bitCount = c.bits;
+        EXPECT_EQ(c.ok, patternFromText(&p, c.text, 0));
+        EXPECT_EQ(QByteArray(c.pattern), QByteArray(p.bits, c.bits));
+        char text[72];
+        std::memset(text, '#', sizeof text);
+        EXPECT_TRUE(patternToText(p, text, c.radix));
+        EXPECT_STREQ(text, c.printed);
+    }
+    TrigPattern none{};
+    none.bitCount = 0;
+    char text[8];
+    patternToText(none, text, 2);
+    EXPECT_STREQ(text, "b");
+    patternToText(none, text, 16);
+    EXPECT_STREQ(text, "h");
+}
+
+// Which entries a pattern edit of a width takes.
+TEST(TrigPattern, EditTextValidity) {
+    struct {
+        int width;
+        const char* text;
+        bool valid;
+    } const cases[] = {
+        {8, "", true},
+        {8, "0Fh", true},
+        {8, "fh", true},
+        {8, "15", true},
+        {8, "1010b", true},
+        {8, "00h", true},
+        {8, "0", true},
+        {8, "XXh", true},
+        {8, "X5h", true},
+        {8, "0X5h", true},
+        {8, "XX010101b", true},
+        {8, "255", true},
+        {8, "256", false},
+        {8, "1010b 1b", false},
+        {8, "X", false},
+        {8, "1G", false},
+        {8, "-1", false},
+        {8, "FFF", false},
+        {8, "1FFh", false},
+        {8, "X1h", true},
+        {8, " 5", false},
+        {8, "5Ã©", false},
+        {1, "1", true},
+        {1, "0b", true},
+        {1, "X", true},
+        {1, "x", true},
+        {1, "XXh", true},
+        {1, "10", false},
+        {1, "2", false},
+        {1, "1X", false},
+        {0, "1", false},
+        {0, "", true},
+        {64, "FFFFFFFFFFFFFFFFh", true},
+        {32, "2147483647", true},
+        {32, "2147483648", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(patternTextValid(QString::fromUtf8(c.text), c.width), c.valid) << c.width << " " << c.text;
 }

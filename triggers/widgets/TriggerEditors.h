@@ -3,19 +3,12 @@
 // basic LA dialogs, the clause dialogs of the protocol triggers and the I2S
 // dialog. Running one shows it modally; its title is the window title.
 #include "triggers/TriggerEditor.h"
+#include "triggers/widgets/VirtualClauseTrig_UI.h"
 
 #include <QDialog>
 
 // LaTrigSingle, LaTrigWidth and LaTrigTimeout.
 class LaBasicTrig_UI : public QDialog, public BasicTriggerEditor {
-public:
-    using QDialog::QDialog;
-    bool runEditor() override { return exec() == QDialog::Accepted; }
-    void setEditorTitle(const QString& title) override { setWindowTitle(title); }
-};
-
-// The protocol trigger dialogs (CAN, I2C, ... and the two MCTP types).
-class VirtualClauseTrig_UI : public QDialog, public ClauseTriggerEditor {
 public:
     using QDialog::QDialog;
     bool runEditor() override { return exec() == QDialog::Accepted; }

@@ -1,6 +1,8 @@
 #pragma once
 // The clock-stretching settings of the I2C-family triggers and settings
 // pages: stretch detection, a bus time-out and violation checks.
+#include "triggers/ClkStretchSettings.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -8,15 +10,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// The four values every I2C-family clause model exposes; the dialog reads
-// and writes a model through them.
-struct ClkStretchSettings {
-    bool fClkStretchTrig = false;
-    bool fTimeoutCheck = false;
-    bool fViolationCheck = false;
-    quint32 uiTimeoutNs = 0;
-};
 
 class cSetClkStretchingDlg : public QDialog {
     Q_OBJECT

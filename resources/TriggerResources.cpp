@@ -1,0 +1,16 @@
+#include "resources/TriggerResources.h"
+
+#include "resources/MainIcons.h"
+
+#include <QtGlobal>
+
+// Outside any namespace: Q_INIT_RESOURCE names a global function.
+static void initTriggerQrc() {
+    Q_INIT_RESOURCE(trigger);
+}
+
+void initTriggerResources() {
+    static const bool done = (initTriggerQrc(), true);
+    Q_UNUSED(done);
+    initMainIconResources(); // the close mark VAV_BTN_CANCEL
+}

@@ -1,0 +1,40 @@
+// The I2C trigger through the LA capture controller to the simulated
+// instrument: a silent apply sends the command the dialog builds, after the
+// port mapping and the pass count.
+#include "la/capture/LaCapture.h"
+#include "tests/la/capture/CaptureTestKit.h"
+#include "triggers/i2c/widgets/I2C_Trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(I2CTriggerCapture, TheInstrumentGetsTheDialogsCommand) {
+    ctk::SimDevice sim;
+    ASSERT_TRUE(sim.connect());
+    ctk::Owner owner;
+    LaCapture capture(&owner);
+    capture.setVMIndex(sim.slot);
+    capture.setSampleRate(100000000);
+    I2C_Trigger::install();
+
+    sim.clear();
+    capture.on_TriggerSetting(9);
+    const QByteArray sent = sim.lastCommand(1);
+    ASSERT_EQ(sent.size(), 279);
+    EXPECT_TRUE(ctk::inOrder(sim.log(), {"paEnableExtPin 0", "paSetPassCnt 0", "paSendCmd 1,279"}))
+        << sim.log();
+
+    // The stored block rebuilt without a dialog shown gives the same bytes,
+    // on SCL 0 and SDA 1 with Default's one state.
+    I2C_Trigger dlg(capture.triggerBlockPointer(), 0, 16, nullptr);
+    std::unique_ptr<quint8[]> c(dlg.buildCommand());
+    EXPECT_EQ(sent, QByteArray(reinterpret_cast<const char*>(c.get()), 279));
+    EXPECT_EQ(sent.left(4).toHex(), QByteArray("01000200"));
+    EXPECT_EQ(capture.triggerBlock().triggerType, 9);
+    registerClauseTriggerEditor(9, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "triggers/i2c/I2C_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/i2c/I2C_TrigObj.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+constexpr int kI2CTriggerType = 9;
+constexpr int kClkStretchingOffset = 113;
+constexpr int kTimeoutNsOffset = 114;
+constexpr int kPortOffset = 328;
+constexpr int kStretchWordOffset = 340;
+constexpr int kEventsOffset = 344;
+constexpr int kViolationOffset = 345;
+constexpr int kTimingOffset = 347;
+constexpr quint32 kMaxTicks = 0xFFFFFF; // bits 8-31 of the stretch word
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kI2CTriggerType);
+}
+
+// The tick count of a time-out; one too large for its 24 bits saturates.
+quint32 stretchTicks(quint32 timeoutNs, quint32 periodNs) {
+    return qMin<quint32>(timeoutNs / qMax<quint32>(periodNs, 1), kMaxTicks);
+}
+} // namespace
+
+I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kI2CCondCount; ++i)
+        setTrigObj(i, new I2C_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+I2C_TrigObj* I2C_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kI2CCondCount ? static_cast<I2C_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void I2C_ClauseStruct::setChannel(int signal, int channel) {
+    if (signal == 0 || signal == 1)
+        setFrameChannel(frame(), signal, channel);
+}
+
+int I2C_ClauseStruct::channel(int signal) const {
+    return signal == 0 || signal == 1 ? frameChannel(frame(), signal) : -1;
+}
+
+quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
+    if (rate == 0)
+        return 5;
+    return rate <= 200000000 ? quint32(1000000000 / rate) : 4;
+}
+
+int I2C_ClauseStruct::timingDivisor(quint64 rate) {
+    return rate == 0 ? 0 : int(200000000.0 / double(rate));
+}
+
+bool I2C_ClauseStruct::encodeProtocol(bool encode) {
+    if (encode && block().sampleRate < 1)
+        block().sampleRate = 200000000;
+    return cClauseTrig_Virtual::encodeProtocol(encode);
+}
+
+void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    const quint64 rate = block().sampleRate;
+    const int divisor = timingDivisor(rate);
+    if (encode) {
+        b[kEventsOffset] = quint8((b[kEventsOffset] & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) |
+                                  (fStop ? 0x08 : 0) | (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+        b[kViolationOffset] = quint8((b[kViolationOffset] & 0x1F) | (fTimingViolation ? 0x20 : 0));
+        if (divisor != 0)
+            for (int k = 0; k < 8; ++k)
+                qToLittleEndian<quint16>(quint16(i16Timing[k] / divisor), b + kTimingOffset + 2 * k);
+        b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
+        qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
+        const ClkStretchSettings& c = clkStretch;
+        quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset) & ~quint32(0xF8);
+        w |= (c.fViolationCheck ? 0x08u : 0) | (c.fTimeoutCheck ? 0x50u : 0) |
+             (c.fClkStretchTrig ? 0x20u : 0) | (c.fClkStretchTrig || c.fViolationCheck ? 0x80u : 0);
+        if (c.fTimeoutCheck)
+            w = (w & 0xFF) | stretchTicks(c.uiTimeoutNs, stretchPeriodNs(rate)) << 8;
+        qToLittleEndian<quint32>(w, b + kStretchWordOffset);
+        b[kPortOffset] = fI2CPort ? 1 : 0;
+        return;
+    }
+    const quint8 ev = b[kEventsOffset];
+    fNack = ev & 0x02;
+    fAck = ev & 0x04;
+    fStop = ev & 0x08;
+    fRepeatStart = ev & 0x10;
+    fStart = ev & 0x20;
+    fTimingViolation = b[kViolationOffset] & 0x20;
+    for (int k = 0; k < 8; ++k) {
+        // A limit the 16-bit model value cannot hold saturates.
+        const quint32 v = quint32(qFromLittleEndian<quint16>(b + kTimingOffset + 2 * k)) * quint32(divisor);
+        i16Timing[k] = quint16(qMin<quint32>(v, 0xFFFF));
+    }
+    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    clkStretch.fClkStretchTrig = w & 0x20;
+    clkStretch.fTimeoutCheck = w & 0x10;
+    clkStretch.fViolationCheck = w & 0x08;
+    // Blocks come from files: a time-out beyond the range the dialog takes is cut.
+    clkStretch.uiTimeoutNs = qMin(qFromLittleEndian<quint32>(b + kTimeoutNsOffset), kI2CMaxTimeoutNs);
+    fI2CPort = b[kPortOffset] != 0;
+    fClkStretching = b[kClkStretchingOffset] != 0;
+}
+
+quint8* I2C_ClauseStruct::buildCommand(TRIG* callerBlock, QList<int>* channels) const {
+    if (!callerBlock)
+        return nullptr;
+    quint8* b = callerBlock->bytes();
+    quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    if (w & 0x10) {
+        // The rate may have changed since the dialog encoded the tick count.
+        const quint32 period = stretchPeriodNs(block().sampleRate);
+        const quint32 ticks = stretchTicks(clkStretch.uiTimeoutNs, period);
+        if (quint64(w >> 8) * period != clkStretch.uiTimeoutNs && (w >> 8) != ticks) {
+            w = (w & 0xFF) | ticks << 8;
+            qToLittleEndian<quint32>(w, b + kStretchWordOffset);
+        }
+    }
+    return buildTriggerCommand(*callerBlock, frame(), fI2CPort, channels);
+}
+
+void I2C_ClauseStruct::writeDefaults(TRIG* block, bool port) {
+    if (!block)
+        return;
+    initTriggerBlock(block);
+    block->bytes()[kEventsOffset] |= 0x20;
+    block->bytes()[kPortOffset] = port ? 1 : 0;
+    qToLittleEndian<quint32>(0, block->bytes() + 329);
+    qToLittleEndian<quint32>(1, block->bytes() + 333);
+    block->bytes()[kClkStretchingOffset] = 0;
+}
+
+void I2C_ClauseStruct::writeDefaultsFrom(TRIG* block, const qint16* channels, bool port) {
+    if (!block)
+        return;
+    initTriggerBlock(block);
+    block->bytes()[kEventsOffset] |= 0x20;
+    block->bytes()[kPortOffset] = port ? 1 : 0;
+    block->clause.sampleRateCopy = 200000000;
+    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[0])) : 0, block->bytes() + 329);
+    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[1])) : 1, block->bytes() + 333);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The clause model of the I2C trigger: eight I2C conditions, two counters and
+// two timers over a copy of the trigger block, with the simple trigger
+// events, the timing-violation limits and the clock-stretching settings that
+// the I2C family keeps in its 26-byte settings block (block +337). It also
+// builds the family's 279-byte trigger command.
+#include "triggers/ClkStretchSettings.h"
+#include "triggers/cClauseTrig_Virtual.h"
+
+#include <QList>
+
+class I2C_TrigObj;
+
+constexpr int kI2CCommandSize = 279;
+constexpr quint32 kI2CMaxTimeoutNs = 67108860;
+
+class I2C_ClauseStruct : public cClauseTrig_Virtual {
+public:
+    explicit I2C_ClauseStruct(const TRIG* block);
+
+    void setChannel(int signal, int channel) override;
+    int channel(int signal) const override;
+    bool encodeProtocol(bool encode) override;
+
+    I2C_TrigObj* condition(int i) const;
+
+    // The 279-byte command of the caller's block (new[], the caller frees
+    // it), with the LA channels it uses; refreshes the clock-stretch tick
+    // count in that block first when the rate changed since.
+    quint8* buildCommand(TRIG* callerBlock, QList<int>* channels) const;
+
+    // Sample period in whole ns for the clock-stretch ticks, and the divisor
+    // of the timing limits (0 above 200 MHz), for a rate.
+    static quint32 stretchPeriodNs(quint64 rate);
+    static int timingDivisor(quint64 rate);
+    // A zeroed block with the defaults: Start of frame, SCL 0, SDA 1.
+    static void writeDefaults(TRIG* block, bool port);
+    static void writeDefaultsFrom(TRIG* block, const qint16* channels, bool port);
+
+    bool fStart = false;
+    bool fRepeatStart = false;
+    bool fStop = false;
+    bool fAck = false;
+    bool fNack = false;
+    bool fTimingViolation = false;
+    // tSU;STA, tHD;STA, tSU;DAT, tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH in 5 ns; 0 = off
+    quint16 i16Timing[8] = {};
+    ClkStretchSettings clkStretch;
+    bool fI2CPort = false;
+    bool fClkStretching = false;
+
+protected:
+    void encodeProtocolSettings(bool encode) override;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// One I2C trigger condition: an address (7-bit with R/W, a full first byte,
+// or 10-bit), the acknowledge after it, and up to four data bytes at any or
+// a fixed offset, each with an optional acknowledge, the address and data
+// comparisons each invertible. It encodes itself into its 18-byte record
+// TRIG_I2C_COND of the trigger block, which the instrument takes unchanged,
+// and into a few host bytes that only the editor reads back.
+#include "triggers/cTrigObj.h"
+
+#include <QByteArray>
+
+// The record of condition i (0..7) lies at block +363 + 18 i.
+constexpr int kI2CCondOffset = 363;
+constexpr int kI2CCondSize = 18;
+constexpr int kI2CCondCount = 8;
+
+class I2C_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    // Address modes of the editor.
+    enum { Mode7Bit = 0, Mode8Bit = 1, Mode10Bit = 2 };
+
+    I2C_TrigObj(int ownerState, int index);
+    // true writes the record and host bytes of this condition, false reads
+    // them back (values out of range read as the nearest valid one).
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // What the editor's controls mean for the record. Texts are pattern
+    // texts (hexadecimal with h, binary with b, decimal; X don't care); an
+    // unreadable one gives all don't-care bits. rw and ack: 0 "---", 1 Read
+    // or ACK, 2 Write or NACK.
+    static int addressWidth(int mode) { return mode == Mode10Bit ? 10 : mode == Mode8Bit ? 8 : 7; }
+    void storeAddress(int mode, const char* text, int rw);
+    void storeAddressAck(int ack);
+    void storeData(int j, const char* text, int ack);
+    // The controls for the record: the mode, the address text (radix 16) and
+    // the R/W index (left as *rw in 8-bit mode, whose box is disabled).
+    int loadAddress(QByteArray* text, int* rw) const;
+    int addressAckIndex() const { return i8AckMask ? 1 + (i8AckValue & 1) : 0; }
+    QByteArray dataText(int j) const;
+    int dataAckIndex(int j) const;
+
+    quint8 i8Kind = 1; // 1: 7-bit or 8-bit address, 2: 10-bit
+    quint8 i8AddrValue[3] = {};
+    quint8 i8AddrMask[3] = {};
+    quint8 i8DataValue[4] = {}; // first data byte first
+    quint8 i8DataMask[4] = {};
+    bool fFixedOffset = false;
+    quint8 i8Offset = 0;
+    quint8 i8AckValue = 0; // 1: NACK after the address
+    quint8 i8AckMask = 0;  // 1: the acknowledge after the address is compared
+    bool fDataEqual = true;
+    bool fAddrEqual = true;
+    quint8 i8AddrMode = Mode7Bit;
+    quint8 i8DataAckValue = 0; // bit 3 - j: NACK after data byte j
+    quint8 i8DataAckMask = 0;  // bit 3 - j: the acknowledge after data byte j is compared
+};

@@ -1,0 +1,296 @@
+#include "triggers/i3c/I3C_TrigObj.h"
+
+#include "triggers/TrigPattern.h"
+#include "triggers/TrigPatternText.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// GUI thread.
+cTrigObjEditorFactory g_editorFactory = nullptr;
+
+constexpr int kExtraOffset = 113;
+constexpr int kOffsetOffset = 121;
+constexpr int kCccIndexOffset = 129;
+constexpr int kEntdaaOffset = 145;
+constexpr int kDataTValueOffset = 153;
+constexpr int kDataTMaskOffset = 161;
+constexpr int kEnabledOffset = 231;
+constexpr quint8 kPreambles[4] = {0, 8, 4, 12}; // "2'b00" .. "2'b11"
+
+void readPattern(const QByteArray& text, int width, quint32* value, quint32* care) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    std::memset(p.bits, 'X', sizeof p.bits);
+    p.bitCount = width;
+    patternFromText(&p, text.constData(), 0);
+    *value = *care = 0;
+    for (int i = 0; i < width; ++i) {
+        *care = *care << 1 | (p.bits[i] != 'X');
+        *value = *value << 1 | (p.bits[i] == '1');
+    }
+}
+
+QByteArray patternText(quint32 value, quint32 care, int width) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = width;
+    for (int i = 0; i < width; ++i) {
+        const int bit = width - 1 - i;
+        p.bits[i] = !((care >> bit) & 1) ? 'X' : ((value >> bit) & 1) ? '1' : '0';
+    }
+    char text[72];
+    patternToText(p, text, 16);
+    return QByteArray(text);
+}
+
+bool isHdr(int entry) {
+    return entry >= I3CCondEntries::kHdrDdr && entry <= I3CCondEntries::kHdrDdr + 2;
+}
+} // namespace
+
+void I3C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
+    g_editorFactory = factory;
+}
+
+I3C_TrigObj::I3C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
+    if (g_editorFactory) {
+        setEditor(g_editorFactory(this));
+        if (cTrigObjEditor* e = editor())
+            e->hideEditor();
+    }
+}
+
+bool I3C_TrigObj::encode(bool encode, TRIG* block) {
+    const int i = index();
+    if (!block || i < 0 || i >= kI3CCondCount)
+        return false;
+    quint8* b = block->bytes();
+    quint8* r = b + kI3CCondOffset + kI3CCondSize * i;
+    if (encode) {
+        if (editor())
+            editor()->commitToOwner();
+        r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
+        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
+        r[17] = quint8((i8TMask & 0x0F) << 4 | (i8TValue & 0x0F));
+        r[1] = i8AddrValue;
+        r[2] = i8CccValue;
+        r[3] = i8ResValue;
+        r[4] = i8AddrMask;
+        r[5] = i8CccMask;
+        r[6] = i8ResMask;
+        quint8 value[4], mask[4];
+        std::memcpy(value, i8DataValue, 4);
+        std::memcpy(mask, i8DataMask, 4);
+        int n = 0;
+        for (int j = 0; j < 4; ++j)
+            if (mask[j])
+                n = j + 1;
+        if (n >= 1 && n <= 3) {
+            quint8 v[4] = {}, m[4] = {};
+            std::memcpy(v + 4 - n, value, size_t(n));
+            std::memcpy(m + 4 - n, mask, size_t(n));
+            std::memcpy(value, v, 4);
+            std::memcpy(mask, m, 4);
+        }
+        std::memcpy(r + 9, value, 4);
+        std::memcpy(r + 13, mask, 4);
+        r[8] = quint8(i8Offset + n);
+        b[kExtraOffset + i] = i8Extra;
+        b[kOffsetOffset + i] = i8Offset;
+        qToLittleEndian<quint16>(i16CccIndex, b + kCccIndexOffset + 2 * i);
+        b[kEntdaaOffset + i] = fEntdaa ? 1 : 0;
+        b[kDataTValueOffset + i] = i8DataTValue;
+        b[kDataTMaskOffset + i] = i8DataTMask;
+        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        return true;
+    }
+    r[0] &= 0x9F;
+    const int kind = r[0] & 3;
+    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
+    fFixedOffset = r[0] & 0x80;
+    i8AckMask = (r[7] >> 4) & 3;
+    i8AckValue = r[7] & 3;
+    i8TMask = r[17] >> 4;
+    i8TValue = r[17] & 0x0F;
+    i8AddrValue = r[1];
+    i8CccValue = r[2];
+    i8ResValue = r[3];
+    i8AddrMask = r[4];
+    i8CccMask = r[5];
+    i8ResMask = r[6];
+    std::memcpy(i8DataValue, r + 9, 4);
+    std::memcpy(i8DataMask, r + 13, 4);
+    i8Extra = b[kExtraOffset + i];
+    i8Offset = b[kOffsetOffset + i];
+    // Blocks come from files: a position past the list names no CCC, and
+    // only a later condition can hold the ENTDAA layout.
+    i16CccIndex = qFromLittleEndian<quint16>(b + kCccIndexOffset + 2 * i);
+    if (i16CccIndex > I3CCondEntries::kAllDirect - 1)
+        i16CccIndex = 0;
+    fEntdaa = b[kEntdaaOffset + i] != 0 && i != 0;
+    i8DataTValue = b[kDataTValueOffset + i] & 0x0F;
+    i8DataTMask = b[kDataTMaskOffset + i] & 0x0F;
+    if (r[8] > i8Offset && r[8] - i8Offset <= 3) {
+        const int n = r[8] - i8Offset;
+        quint8 v[4] = {}, m[4] = {};
+        std::memcpy(v, i8DataValue + 4 - n, size_t(n));
+        std::memcpy(m, i8DataMask + 4 - n, size_t(n));
+        std::memcpy(i8DataValue, v, 4);
+        std::memcpy(i8DataMask, m, 4);
+    }
+    setSet((b[kEnabledOffset] >> i) & 1);
+    return true;
+}
+
+int I3C_TrigObj::cccEntry() const {
+    if (i8CccMask == 0x80)
+        return (i8CccValue & 0x80) ? I3CCondEntries::kAllDirect : I3CCondEntries::kAllBroadcast;
+    if (i8CccMask || i8ResMask)
+        return i8CccValue + 1;
+    return 0;
+}
+
+void I3C_TrigObj::storeEntries(const I3CCondEntries& e) {
+    i8Kind = 1;
+    quint32 a, m;
+    readPattern(e.address, 7, &a, &m);
+    i8AddrValue = quint8(a << 1 | (e.rw == 1 ? 1 : 0));
+    i8AddrMask = quint8(m << 1 | (e.rw != 0 ? 1 : 0));
+    i8AckValue = e.ack == 2 ? 1 : 0;
+    i8AckMask = e.ack != 0 ? 1 : 0;
+    const int ccc = qBound(0, e.ccc, int(I3CCondEntries::kAllDirect));
+    if (ccc == 0) {
+        i8CccValue = i8CccMask = 0;
+        i16CccIndex = 0;
+    } else {
+        if (ccc == I3CCondEntries::kAllBroadcast) {
+            i8CccValue = 0x00;
+            i8CccMask = 0x80;
+        } else if (ccc == I3CCondEntries::kAllDirect) {
+            i8CccValue = 0x80;
+            i8CccMask = 0x80;
+        } else {
+            i8CccValue = quint8(ccc - 1);
+            i8CccMask = 0xFF;
+        }
+        i16CccIndex = quint16(ccc - 1);
+        i8Kind = 2;
+    }
+    if (e.t >= 1) {
+        i8AckValue |= quint8((e.t - 1) << 1);
+        i8AckMask |= 2;
+    }
+    i8TValue = i8TMask = i8DataTValue = i8DataTMask = 0;
+    if (isHdr(ccc)) {
+        quint32 v, c;
+        readPattern(e.hdr, 16, &v, &c);
+        const quint8 values[4] = {quint8(v >> 8), quint8(v), 0, 0};
+        const quint8 masks[4] = {quint8(c >> 8), quint8(c), 0, 0};
+        std::memcpy(i8DataValue, values, 4);
+        std::memcpy(i8DataMask, masks, 4);
+        if (ccc == I3CCondEntries::kHdrDdr) {
+            if (e.preamble >= 1 && e.preamble <= 4) {
+                i8TValue |= kPreambles[e.preamble - 1];
+                i8TMask = 0x0C;
+            }
+        } else {
+            if (e.p1 >= 1) {
+                i8TValue |= quint8(e.p1 - 1);
+                i8TMask |= 1;
+            }
+            if (e.p0 >= 1) {
+                i8TValue |= quint8((e.p0 - 1) << 1);
+                i8TMask |= 2;
+            }
+        }
+        fFixedOffset = e.hdrFixedOffset;
+        i8Offset = quint8(fFixedOffset ? qBound(0, 2 * e.hdrOffset, 255) : 0);
+    } else {
+        if (entdaaLayout(ccc)) {
+            storeEntdaaData(e.data);
+        } else {
+            for (int j = 0; j < 4; ++j) {
+                quint32 v, c;
+                readPattern(e.data[j], 8, &v, &c);
+                i8DataValue[j] = quint8(v);
+                i8DataMask[j] = quint8(c);
+                const quint8 bit = quint8(1u << (3 - j));
+                if (e.dataT[j] == 2)
+                    i8DataTValue |= bit;
+                if (e.dataT[j] != 0)
+                    i8DataTMask |= bit;
+            }
+            i8TValue = i8DataTValue;
+            i8TMask = i8DataTMask;
+        }
+        fFixedOffset = e.fixedOffset;
+        i8Offset = quint8(fFixedOffset ? qBound(0, e.offset, 255) : 0);
+    }
+    fEntdaa = entdaaLayout(ccc);
+}
+
+void I3C_TrigObj::storeEntdaaData(const QByteArray data[4]) {
+    quint32 v = 0, c = 0;
+    for (int j = 0; j < 4; ++j) {
+        quint32 bv, bc;
+        readPattern(data[j], 8, &bv, &bc);
+        v = v << 8 | bv;
+        c = c << 8 | bc;
+    }
+    const auto spread = [](quint32 w, quint8 out[4], quint8* t) {
+        out[0] = quint8(w >> 24);
+        out[1] = quint8(w >> 15);
+        out[2] = quint8(w >> 6);
+        out[3] = quint8((w & 0x1F) << 3);
+        *t = quint8(((w >> 23) & 1) << 3 | ((w >> 14) & 1) << 2 | ((w >> 5) & 1) << 1);
+    };
+    spread(v, i8DataValue, &i8TValue);
+    spread(c, i8DataMask, &i8TMask);
+    i8DataTValue = i8DataTMask = 0;
+}
+
+void I3C_TrigObj::loadEntdaaData(QByteArray data[4]) const {
+    const auto gather = [](const quint8 b[4], quint8 t) {
+        return quint32(b[0]) << 24 | quint32((t >> 3) & 1) << 23 | quint32(b[1]) << 15 |
+               quint32((t >> 2) & 1) << 14 | quint32(b[2]) << 6 | quint32((t >> 1) & 1) << 5 |
+               quint32(b[3] >> 3);
+    };
+    const quint32 v = gather(i8DataValue, i8TValue);
+    const quint32 c = gather(i8DataMask, i8TMask);
+    for (int k = 0; k < 4; ++k)
+        data[k] = patternText(v >> (24 - 8 * k), c >> (24 - 8 * k), 8);
+}
+
+void I3C_TrigObj::loadEntries(I3CCondEntries* e) const {
+    if (!e)
+        return;
+    e->rw = !(i8AddrMask & 1) ? 0 : (i8AddrValue & 1) ? 1 : 2;
+    e->address = patternText(i8AddrValue >> 1, i8AddrMask >> 1, 7);
+    e->ack = !(i8AckMask & 1) ? 0 : (i8AckValue & 1) ? 2 : 1;
+    e->ccc = cccEntry();
+    e->t = !(i8AckMask & 2) ? 0 : (i8AckValue & 2) ? 2 : 1;
+    if (i8CccValue >= 0x20 && i8CccValue <= 0x22) {
+        e->hdr = patternText(quint32(i8DataValue[0]) << 8 | i8DataValue[1],
+                             quint32(i8DataMask[0]) << 8 | i8DataMask[1], 16);
+        e->preamble = 0;
+        if (i8TMask)
+            for (int p = 0; p < 4; ++p)
+                if (kPreambles[p] == i8TValue)
+                    e->preamble = p + 1;
+    } else if (fEntdaa) {
+        loadEntdaaData(e->data);
+        for (int& t : e->dataT)
+            t = 0;
+    } else {
+        for (int j = 0; j < 4; ++j) {
+            e->data[j] = patternText(i8DataValue[j], i8DataMask[j], 8);
+            const int bit = 3 - j;
+            e->dataT[j] = !((i8DataTMask >> bit) & 1) ? 0 : ((i8DataTValue >> bit) & 1) ? 2 : 1;
+        }
+    }
+    e->fixedOffset = e->hdrFixedOffset = fFixedOffset;
+    e->offset = i8Offset;
+    e->hdrOffset = i8Offset / 2;
+}
