@@ -52,6 +52,19 @@ def arrow_up(p):
     fill(p, 13, 16, 19, 25, W)
 
 
+def cross(p):
+    for i in range(16):
+        fill(p, 8 + i, 8 + i, 11 + i, 11 + i, W)
+        fill(p, 21 - i, 8 + i, 24 - i, 11 + i, W)
+
+
+def tick(p):
+    for i in range(6):
+        fill(p, 7 + i, 15 + i, 10 + i, 18 + i, W)
+    for i in range(12):
+        fill(p, 13 + i, 20 - i, 16 + i, 23 - i, W)
+
+
 def arrow_down(p):
     for i in range(8):
         fill(p, 16 - i, 24 - i, 16 + i, 25 - i, W)
@@ -111,6 +124,9 @@ ICONS = {
     "VAV_SearchTxt": (BLUE, lambda p: (frame_mark(p), fill(p, 22, 22, 28, 28, W))),
     "VAV_SearchUp": (BLUE, arrow_up),
     "VAV_SearchDown": (BLUE, arrow_down),
+    "VAV_Close_Red": (RED, cross),
+    "checkbox_checked": (NAVY, tick),
+    "checkbox_tristate": (NAVY, lambda p: fill(p, 9, 14, 23, 18, W)),
     "VAV_ShowLatest": (TEAL, lambda p: (arrow_down(p), fill(p, 7, 26, 25, 28, W))),
     "PAWindowIcon": (NAVY, lambda p: (frame_mark(p), fill(p, 7, 12, 25, 14, W))),
     "VAV_SaveCSV": (GREEN, lambda p: bars(p, (8, 14, 20))),

@@ -4,6 +4,7 @@
 // "Goto" and the jump from a double-clicked row to its time in the waveform.
 #include "foundation/EnvSettings.h"
 #include "foundation/SampleStore.h"
+#include "la/decode/AdvSearch.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
@@ -117,8 +118,10 @@ void LaSubWindow::connectReportPanel() {
 }
 
 void LaSubWindow::deleteTransitionReport() {
-    if (m_pDecodeView && m_pDecodeView->model() == m_pTransReport)
+    if (m_pDecodeView && m_pDecodeView->model() == m_pTransReport) {
         m_pDecodeView->setModel(nullptr);
+        updateSearchTable();
+    }
     delete m_pTransReport;
     m_pTransReport = nullptr;
 }
@@ -214,8 +217,10 @@ void LaSubWindow::onReportWindowUpdate(QString strName, QAbstractTableModel* pTa
     } else if (piSizeHint && !shown) {
         return;
     }
-    if (shown)
+    if (shown) {
         updateReportButtons(false);
+        updateSearchTable();
+    }
 }
 
 void LaSubWindow::onDecodeRptMenuSel(QAction* pAction) {
@@ -291,6 +296,7 @@ void LaSubWindow::showTransitionReport(QVector<int> rows) {
     m_pDecodeRptBtn->setText(QString());
     m_pDecodeRptBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
     updateReportButtons(false);
+    updateSearchTable();
 }
 
 void LaSubWindow::on_tbMeasRpt_clicked() {
@@ -305,6 +311,47 @@ void LaSubWindow::on_tbMeasRpt_clicked() {
         a->setChecked(false);
     updateReportButtons(false);
     m_iReportKind = 3;
+    updateSearchTable();
+}
+
+QTableView* LaSubWindow::shownReportTable() const {
+    if (!m_pMeasReportView->isHidden())
+        return m_pMeasReportView;
+    return m_pDecodeView->isHidden() ? nullptr : m_pDecodeView;
+}
+
+void LaSubWindow::updateSearchTable() {
+    QTableView* view = shownReportTable();
+    m_pSearch->setSearchTable(view ? view->model() : nullptr, true);
+}
+
+void LaSubWindow::showSearchCell(qint64 row, int column) {
+    QTableView* view = shownReportTable();
+    if (!view || !view->model() || row < 0 || row >= view->model()->rowCount())
+        return;
+    const QModelIndex idx = view->model()->index(int(row), column);
+    view->setCurrentIndex(idx);
+    view->scrollTo(idx);
+}
+
+void LaSubWindow::onSearchStart(bool fUpward) {
+    QTableView* view = shownReportTable();
+    const QModelIndex at = view ? view->currentIndex() : QModelIndex();
+    m_pSearch->startSearch(fUpward, at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
+}
+
+void LaSubWindow::onSearchEnd() {
+    qint64 row = 0;
+    int column = 0;
+    if (m_pSearch->nextMatch(&row, &column))
+        showSearchCell(row, column);
+}
+
+void LaSubWindow::onSearchJump(int iIndex) {
+    qint64 row = 0;
+    int column = 0;
+    if (m_pSearch->matchAt(iIndex, &row, &column))
+        showSearchCell(row, column);
 }
 
 void LaSubWindow::on_tbGoto_clicked() {

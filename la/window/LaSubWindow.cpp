@@ -1,4 +1,6 @@
 #include "la/window/LaSubWindow.h"
+#include "la/decode/AdvSearch.h"
+#include "la/decode/widgets/AdvSearchWidget.h"
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
@@ -262,6 +264,15 @@ void LaSubWindow::buildForm() {
     hlSearch->setObjectName(QStringLiteral("hlNewSearch"));
     hlSearch->setSpacing(0);
     hlSearch->setContentsMargins(0, 0, 0, 0);
+    m_pSearch = new AdvSearchHandler(this);
+    hlSearch->addWidget(AdvSearchWidget::createFor(m_pSearch, search));
+    m_pSearch->setSearchTable(nullptr, true);
+    connect(m_pSearch, &AdvSearchHandler::sig_StartSearch, this, &LaSubWindow::onSearchStart);
+    connect(m_pSearch, &AdvSearchHandler::sig_SearchFinished, this, &LaSubWindow::onSearchEnd);
+    connect(m_pSearch, &AdvSearchHandler::sig_JumpToSearch, this, &LaSubWindow::onSearchJump);
+    // The tables change or go when a capture starts or the window closes:
+    // the worker must be gone first.
+    connect(this, &LaSubWindow::sigStopSearchThread, m_pSearch, &AdvSearchHandler::stopSearch);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pTransReportBtn, m_pDecodeRptBtn, m_pRefreshDecodeBtn,
                                                       m_pMeasRptBtn, m_pTimingMeasBtn, m_pReportSelect,
                                                       m_pSaveReportBtn, m_pGotoBtn, search})
@@ -916,6 +927,10 @@ bool LaSubWindow::event(QEvent* e) {
 }
 
 void LaSubWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F3 || (e->key() == Qt::Key_F && (e->modifiers() & Qt::ControlModifier))) {
+        m_pSearch->focusSearchText();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Escape:
         onStopCapture();
@@ -956,6 +971,7 @@ void LaSubWindow::changeEvent(QEvent* e) {
         actions[1]->setText(tr("Selected Label"));
     }
     retranslateToolbarAction();
+    m_pSearch->retranslate();
     toolBar->retranslateTexts();
     waveform->retranslateTexts();
     onCaptureProgress(m_dLastProgress, m_iLastPhase);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVector>
 
+class AdvSearchHandler;
 class HintMsgWidget;
 class LaCapture;
 class LaTransitionReport;
@@ -213,6 +214,7 @@ public:
     // (off), 0 (selected rows) and 1 to 4 rows.
     static bool isZoomSelection(qint64 sel) { return sel >= -2 && sel <= 4; }
     QTableView* reportView() const { return m_pDecodeView; }
+    AdvSearchHandler* searchHandler() const { return m_pSearch; }
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
     LaTransitionReport* transitionReport() const { return m_pTransReport; }
@@ -247,6 +249,10 @@ public slots:
     void on_tbMeasRpt_clicked();
     void on_tbGoto_clicked();
     void onReportDoubleClicked(QModelIndex index);
+    // The advanced search over the shown report.
+    void onSearchStart(bool fUpward);
+    void onSearchEnd();
+    void onSearchJump(int iIndex);
 
 private:
     void buildReportPanel();
@@ -254,12 +260,17 @@ private:
     void ensureReportRowVisible(int iRow);
     bool currentReportHasRows() const;
     void deleteTransitionReport();
+    // The table the report area shows (decode, transition or measurement).
+    QTableView* shownReportTable() const;
+    void updateSearchTable();
+    void showSearchCell(qint64 row, int column);
     // The zoom window for the held selection, the tool bar's menu told.
     void rebuildZoomWindow();
     // The report shown after a reload; decodeAgain: decode rows run again.
     void showReportAfterReload(bool decodeAgain);
     QPixmap m_pmZoom;
     QTableView* m_pDecodeView = nullptr;
+    AdvSearchHandler* m_pSearch = nullptr;
     LaTransitionReport* m_pTransReport = nullptr;
     bool m_fReportBusy = false; // fBusy of the last updateReportButtons
     // ---- end of zoom window and report panel ----

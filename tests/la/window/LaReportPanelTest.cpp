@@ -4,7 +4,9 @@
 // and the panel following the decode results of the I2C plug-in.
 #include "foundation/DeviceRuntime.h"
 #include "foundation/SampleStore.h"
+#include "la/decode/AdvSearch.h"
 #include "la/decode/DecoderPluginLists.h"
+#include "la/decode/widgets/AdvSearchWidget.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/waveform/WaveformArea.h"
@@ -18,6 +20,8 @@
 #include "tests/shell/MainWindowTestKit.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -200,6 +204,38 @@ TEST_F(LaReportPanelTest, GotoOffersTheRowsAndMakesTheChosenRowCurrent) {
     EXPECT_EQ(hi, 10);
     EXPECT_EQ(value, 4);
     EXPECT_EQ(w->reportView()->currentIndex().row(), 6);
+}
+
+// The search bar under the report: a search from the current cell makes the
+// next match current; the match number jumps; a new report replaces the table.
+TEST_F(LaReportPanelTest, SearchBarFindsInTheShownReport) {
+    showWindow();
+    const auto m = timedModel(evenTimes(30, 1000), 2); // cells read their row number
+    w->onReportWindowUpdate("R", m.get(), nullptr);
+    AdvSearchHandler* h = w->searchHandler();
+    ASSERT_EQ(h->searchTable(), m.get());
+    auto* bar = w->findChild<AdvSearchWidget*>();
+    ASSERT_TRUE(bar);
+    int ends = 0;
+    QObject::connect(h, &AdvSearchHandler::sig_SearchFinished, [&ends] { ++ends; });
+    bar->findChild<QLineEdit*>("edText1")->setText("^2");
+    w->reportView()->setCurrentIndex(m->index(5, 1));
+    bar->findChild<QToolButton*>("bnSearchDown")->click();
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    EXPECT_EQ(w->reportView()->currentIndex(), m->index(20, 0));
+    // 2 and 20..29 in both columns: 22 matches, the match number shows 3.
+    auto* number = bar->findChild<QSpinBox*>("spSearchIndex");
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_EQ(number->value(), 3);
+    number->setValue(1);
+    EXPECT_EQ(w->reportView()->currentIndex(), m->index(2, 0));
+
+    const auto other = timedModel(evenTimes(3, 1000), 2);
+    w->onReportWindowUpdate("S", other.get(), nullptr);
+    EXPECT_EQ(h->searchTable(), other.get());
+    w->onReportWindowUpdate("S", nullptr, nullptr);
+    EXPECT_EQ(h->searchTable(), nullptr);
+    EXPECT_FALSE(bar->isEnabled());
 }
 
 TEST_F(LaReportPanelTest, NavigationFromReportRowAndOverviewToTheViewAndBack) {
