@@ -1,6 +1,4 @@
 #include "la/window/LaSubWindow.h"
-#include "la/decode/AdvSearch.h"
-#include "la/decode/widgets/AdvSearchWidget.h"
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
@@ -10,6 +8,8 @@
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
 #include "la/capture/widgets/LaCaptureDialogs.h"
+#include "la/decode/AdvSearch.h"
+#include "la/decode/widgets/AdvSearchWidget.h"
 #include "scope/widgets/ScopeDialogs.h"
 #include "la/window/LaCaptureWindowOwner.h"
 #include "la/window/LaViewExport.h"
