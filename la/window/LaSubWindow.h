@@ -16,6 +16,7 @@
 
 class HintMsgWidget;
 class LaCapture;
+class LaMeasReport;
 class LaTransitionReport;
 class QAbstractItemModel;
 class QAbstractTableModel;
@@ -215,6 +216,7 @@ public:
     QTableView* reportView() const { return m_pDecodeView; }
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
+    LaMeasReport* measReport() const { return m_pMeasReport; }
     LaTransitionReport* transitionReport() const { return m_pTransReport; }
     QMenu* transitionReportMenu() const { return m_pTransRptMenu; }
     QMenu* decodeReportMenu() const { return m_pDecodeRptMenu; }
@@ -249,6 +251,14 @@ public slots:
     void onReportDoubleClicked(QModelIndex index);
 
 private:
+    // The measurement report's model, editor and description buttons
+    // (LaSubWindowMeas.cpp); refreshMeasReport hands it the view's labels,
+    // cursors and samples.
+    void buildMeasReport();
+    void refreshMeasReport();
+    void addMeasDescriptionButtons();
+    void showMeasReportModel();
+    LaMeasReport* m_pMeasReport = nullptr;
     void buildReportPanel();
     void connectReportPanel();
     void ensureReportRowVisible(int iRow);
