@@ -3,7 +3,6 @@
 #include "foundation/vQDataStream.h"
 
 #include <QCoreApplication>
-#include <QtEndian>
 #include <cstring>
 
 namespace {
@@ -20,38 +19,6 @@ bool fail(QString* why, const QString& reason) {
 
 bool readFully(vQDataStream& s, char* out, int n) {
     return s.readRawFully(out, n);
-}
-
-bool skipBytes(vQDataStream& s, qint64 n) {
-    char buf[4096];
-    while (n > 0) {
-        const int step = int(qMin<qint64>(n, sizeof buf));
-        if (!readFully(s, buf, step))
-            return false;
-        n -= step;
-    }
-    return true;
-}
-
-// A QString of the stream with its length bounded before anything is
-// allocated; a null string reads as empty.
-bool readString(vQDataStream& s, QString* out, int maxBytes) {
-    qint32 len = 0;
-    s.readInt32(len);
-    if (s.hasError())
-        return false;
-    out->clear();
-    if (quint32(len) == 0xffffffffu)
-        return true;
-    if (len < 0 || len > maxBytes || (len & 1))
-        return false;
-    QByteArray b(len, '\0');
-    if (!readFully(s, b.data(), len))
-        return false;
-    out->resize(len / 2);
-    for (int i = 0; i < len / 2; ++i)
-        (*out)[i] = QChar(qFromBigEndian<quint16>(b.constData() + 2 * i));
-    return true;
 }
 
 constexpr qint32 kDefaultPair[3][2] = {{0, 1}, {1, 2}, {2, 3}};
@@ -97,83 +64,6 @@ bool LaCursorMeasBlock::read(vQDataStream& s, QString* why) {
         pairs[i][0] = got[i][0];
         pairs[i][1] = got[i][1];
     }
-    return true;
-}
-
-// ---- measurement report ----
-
-LaMeasReportBlock::LaMeasReportBlock() : rows(kRows * kRowSize, '\0') {
-    for (int i = 0; i < kRows; ++i)
-        descriptions << QStringLiteral(" ");
-}
-
-void LaMeasReportBlock::write(vQDataStream& s) const {
-    const int n = qBound(0, rowCount, kRows);
-    s.writeInt32(kTag).writeInt32(n);
-    s.writeRawData(rows.constData(), n * kRowSize);
-    s.writeInt32(n);
-    for (int i = 0; i < n; ++i)
-        s.writeString(i < descriptions.size() ? descriptions.at(i) : QStringLiteral(" "));
-}
-
-bool LaMeasReportBlock::read(vQDataStream& s, QString* why) {
-    const QString cut = text("The file ends inside the measurement report settings.");
-    qint32 t = 0;
-    s.readInt32(t);
-    if (s.hasError())
-        return fail(why, cut);
-    QByteArray newRows = rows;
-    if (t == kTagOld || t == kTagRows || t == kTag) {
-        qint32 count = 0;
-        s.readInt32(count);
-        if (s.hasError())
-            return fail(why, cut);
-        if (count < 0)
-            return fail(why, text("The measurement report settings state %1 rows.").arg(count));
-        const int size = t == kTagOld ? kOldRowSize : kRowSize;
-        const int kept = qMin(count, qint32(kRows));
-        QByteArray in(kept * size, '\0');
-        if (!readFully(s, in.data(), in.size()) || !skipBytes(s, qint64(count - kept) * size))
-            return fail(why, cut);
-        for (int i = 0; i < kept; ++i) {
-            char* row = newRows.data() + i * kRowSize;
-            if (size == kRowSize) {
-                std::memcpy(row, in.constData() + i * size, size_t(kRowSize));
-            } else {
-                std::memset(row, 0, size_t(kRowSize));
-                std::memcpy(row, in.constData() + i * size, size_t(kSettingsSize));
-            }
-        }
-    }
-    // No result read from a file is current.
-    for (int i = 0; i < kRows; ++i)
-        newRows[i * kRowSize + kValidAt] = '\0';
-
-    int newCount = rowCount;
-    QStringList newTexts = descriptions;
-    if (t == kTag) {
-        qint32 count = 0;
-        s.readInt32(count);
-        if (s.hasError())
-            return fail(why, cut);
-        if (count < 0)
-            return fail(why, text("The measurement report settings state %1 descriptions.").arg(count));
-        for (qint32 i = 0; i < count; ++i) {
-            QString d;
-            if (!readString(s, &d, kMaxDescriptionBytes))
-                return fail(why, s.hasError() ? cut : text("A measurement description is out of range."));
-            if (i >= kRows)
-                continue;
-            while (newTexts.size() <= i)
-                newTexts << QStringLiteral(" ");
-            newTexts[i] = d;
-        }
-        newCount = qMin(count, qint32(kRows));
-    }
-    tag = t;
-    rows = newRows;
-    rowCount = newCount;
-    descriptions = newTexts;
     return true;
 }
 

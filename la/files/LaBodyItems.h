@@ -5,8 +5,10 @@
 // (a new window: their defaults) and writes them back, so a saved file keeps
 // them whole. Qt Core only.
 //
-// Every count read is checked before anything is allocated; a count larger
-// than the rows a block fills keeps the first ones and skips the rest.
+// Every count read is checked before anything is allocated; more cursor
+// pairs than a block fills keeps the first ones and skips the rest.
+#include "la/decode/LaMeasReportBlock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,29 +29,6 @@ struct LaCursorMeasBlock {
     void write(vQDataStream& s) const;
     // Reads a block over this one: the view and the pairs it stores; rows
     // beyond them keep theirs. False, with why, on a corrupt block.
-    bool read(vQDataStream& s, QString* why);
-};
-
-// Measurement report: 200 rows of 136 bytes and a description per row.
-struct LaMeasReportBlock {
-    static constexpr qint32 kTag = 0x230620;     // written; descriptions follow the rows
-    static constexpr qint32 kTagRows = 0x220629; // 136-byte rows, no descriptions
-    static constexpr qint32 kTagOld = 0x160419;  // 88-byte rows
-    static constexpr int kRows = 200;
-    static constexpr int kRowSize = 136;
-    static constexpr int kOldRowSize = 88;
-    static constexpr int kSettingsSize = 84; // the part of a row a change makes stale
-    static constexpr int kValidAt = 128;
-    static constexpr int kMaxDescriptionBytes = 1 << 20;
-
-    qint32 tag = kTag; // of the last block read
-    int rowCount = kRows;
-    QByteArray rows;          // kRows x kRowSize bytes; zero in a new report
-    QStringList descriptions; // kRows entries; " " in a new report
-
-    LaMeasReportBlock();
-    void write(vQDataStream& s) const;
-    // The rows, and the descriptions after a block of kTag.
     bool read(vQDataStream& s, QString* why);
 };
 

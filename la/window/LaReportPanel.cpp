@@ -9,6 +9,7 @@
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
+#include "la/decode/LaMeasReport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,6 +94,7 @@ void LaSubWindow::buildReportPanel() {
     m_pGotoBtn->hide();
     m_pRefreshDecodeBtn->hide();
     m_pTimingReport->hide();
+    buildMeasReport();
 }
 
 void LaSubWindow::connectReportPanel() {
@@ -305,8 +307,9 @@ void LaSubWindow::on_tbMeasRpt_clicked() {
     m_pRefreshDecodeBtn->hide();
     m_pGotoBtn->hide();
     m_pMeasReportView->show();
-    // The measurement report's model, its refresh and its description
-    // buttons come with the measurement report itself.
+    showMeasReportModel();
+    refreshMeasReport();
+    m_pMeasReport->startRefreshTimer();
     for (QAction* a : m_pDecodeRptMenu->actions())
         a->setChecked(false);
     updateReportButtons(false);

@@ -17,6 +17,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
+#include "la/decode/LaMeasReport.h"
 #include "shell/subwindow/PADeviceDlg.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -184,6 +185,9 @@ LaSubWindow::~LaSubWindow() {
     m_tmDeviceWatch->stop();
     m_tmChActivity->stop();
     m_tmRepeatDelay->stop();
+    // No measurement may read the view's samples as they go.
+    if (m_pMeasReport)
+        m_pMeasReport->resetCalculation(true);
     // The controller goes first: a conversion still running fills the view's store.
     m_pCapture->abortCapture(true);
     delete m_pCapture;
@@ -405,6 +409,7 @@ void LaSubWindow::onStartCapture() {
 
     if (m_pTransReport)
         m_pTransReport->reset(); // its rows index the samples about to go
+    m_pMeasReport->resetCalculation(true); // waits until no worker reads the store
     waveform->onStartCapture();
     waveform->onClearWaveform();
 
@@ -471,6 +476,9 @@ void LaSubWindow::onFinishedCapture() {
 
         updateReportButtons(false);
         m_pCapture->fDataReady = 1;
+        refreshMeasReport();
+        m_pMeasReport->invalidateResults(); // the store may hold its new samples in the old lists
+        m_pMeasReport->startRefreshTimer();
 
         if (filterDue) {
             m_pCapture->on_UpdateSWFilter();

@@ -17,6 +17,7 @@
 class AdvSearchHandler;
 class HintMsgWidget;
 class LaCapture;
+class LaMeasReport;
 class LaTransitionReport;
 class QAbstractItemModel;
 class QAbstractTableModel;
@@ -217,6 +218,7 @@ public:
     AdvSearchHandler* searchHandler() const { return m_pSearch; }
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
+    LaMeasReport* measReport() const { return m_pMeasReport; }
     LaTransitionReport* transitionReport() const { return m_pTransReport; }
     QMenu* transitionReportMenu() const { return m_pTransRptMenu; }
     QMenu* decodeReportMenu() const { return m_pDecodeRptMenu; }
@@ -255,6 +257,14 @@ public slots:
     void onSearchJump(int iIndex);
 
 private:
+    // The measurement report's model, editor and description buttons
+    // (LaSubWindowMeas.cpp); refreshMeasReport hands it the view's labels,
+    // cursors and samples.
+    void buildMeasReport();
+    void refreshMeasReport();
+    void addMeasDescriptionButtons();
+    void showMeasReportModel();
+    LaMeasReport* m_pMeasReport = nullptr;
     void buildReportPanel();
     void connectReportPanel();
     void ensureReportRowVisible(int iRow);

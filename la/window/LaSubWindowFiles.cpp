@@ -9,6 +9,8 @@
 #include "la/files/LawFile.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+
+#include "la/decode/LaMeasReport.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/MainWindowServices.h"
 
@@ -123,6 +125,7 @@ void LaSubWindow::applyPendingLayout() {
 // ---- saving ----
 
 void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
+    m_bodyItems.measReport = m_pMeasReport->settingsBlock();
     m_bodyItems.write(s);
     s.writeInt32(m_iReportKind);
     // A record read from the file and not yet applied goes back unchanged.
@@ -299,6 +302,12 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     m_i64ZoomSel = isZoomSelection(zoom) ? zoom : 4;
     m_iReportKind = kind;
     m_bodyItems = items;
+    if (QThread::currentThread() == thread())
+        m_pMeasReport->applySettingsBlock(items.measReport);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, block = items.measReport] { m_pMeasReport->applySettingsBlock(block); },
+            Qt::QueuedConnection);
     m_pCapture->setSampleStore(waveform->sampleStore());
     m_pCapture->setActivitySummary(waveform->activityStore());
     m_pCapture->rebuildActivitySummary();

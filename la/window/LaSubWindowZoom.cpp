@@ -7,6 +7,7 @@
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
+#include "la/decode/LaMeasReport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -111,7 +112,7 @@ void LaSubWindow::onReportWindowScrollTS(qulonglong i64TimeStamp, bool fHighLigh
 void LaSubWindow::on_LabelChanged(LPCHINFO, int, LPCHINFO) {
     if (m_pTransReport)
         m_pTransReport->reset();
-    // The measurement report takes the new labels once it exists.
+    refreshMeasReport();
 }
 
 void LaSubWindow::on_DecodeLabelModified(bool fNameChangeOnly) {
@@ -128,8 +129,8 @@ void LaSubWindow::on_DecodeLabelModified(bool fNameChangeOnly) {
 }
 
 void LaSubWindow::on_CursorMoved() {
-    // With the measurement report shown (kind 3) it follows the cursors once
-    // it exists.
+    refreshMeasReport();
+    m_pMeasReport->onCursorMoved();
     m_pDecodeView->viewport()->update();
     onZoomUpdate_Mask();
 }

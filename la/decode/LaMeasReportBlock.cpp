@@ -1,0 +1,133 @@
+#include "la/decode/LaMeasReportBlock.h"
+
+#include "foundation/vQDataStream.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+QString text(const char* t) {
+    return QCoreApplication::translate("LaBodyItems", t);
+}
+
+bool fail(QString* why, const QString& reason) {
+    if (why)
+        *why = reason;
+    return false;
+}
+
+// A QString of the stream with its length bounded before anything is
+// allocated; a null string reads as empty.
+bool readString(vQDataStream& s, QString* out, int maxBytes) {
+    qint32 len = 0;
+    s.readInt32(len);
+    if (s.hasError())
+        return false;
+    out->clear();
+    if (quint32(len) == 0xffffffffu)
+        return true;
+    if (len < 0 || len > maxBytes || (len & 1))
+        return false;
+    QByteArray b(len, '\0');
+    if (!s.readRawFully(b.data(), len))
+        return false;
+    out->resize(len / 2);
+    for (int i = 0; i < len / 2; ++i)
+        (*out)[i] = QChar(qFromBigEndian<quint16>(b.constData() + 2 * i));
+    return true;
+}
+
+QString cutMessage() {
+    return text("The file ends inside the measurement report settings.");
+}
+
+} // namespace
+
+LaMeasReportBlock::LaMeasReportBlock() : rows(kRows * kRowSize, '\0') {
+    for (int i = 0; i < kRows; ++i)
+        descriptions << QStringLiteral(" ");
+}
+
+void LaMeasReportBlock::write(vQDataStream& s) const {
+    const int n = qBound(0, rowCount, kRows);
+    s.writeInt32(kTag).writeInt32(n);
+    s.writeRawData(rows.constData(), n * kRowSize);
+    s.writeInt32(n);
+    for (int i = 0; i < n; ++i)
+        s.writeString(i < descriptions.size() ? descriptions.at(i) : QStringLiteral(" "));
+}
+
+bool LaMeasReportBlock::read(vQDataStream& s, QString* why) {
+    LaMeasReportBlock next = *this;
+    if (!next.readRows(s, why))
+        return false;
+    if (next.tag == kTag && !next.readDescriptions(s, why))
+        return false;
+    *this = next;
+    return true;
+}
+
+bool LaMeasReportBlock::readRows(vQDataStream& s, QString* why) {
+    qint32 t = 0;
+    s.readInt32(t);
+    if (s.hasError())
+        return fail(why, cutMessage());
+    QByteArray newRows = rows;
+    if (t == kTagOld || t == kTagRows || t == kTag) {
+        qint32 count = 0;
+        s.readInt32(count);
+        if (s.hasError())
+            return fail(why, cutMessage());
+        if (count < 0 || count > kRows)
+            return fail(why, text("The measurement report settings state %1 rows; the report holds %2.")
+                                 .arg(count)
+                                 .arg(kRows));
+        const int size = t == kTagOld ? kOldRowSize : kRowSize;
+        QByteArray in(count * size, '\0');
+        if (!s.readRawFully(in.data(), in.size()))
+            return fail(why, cutMessage());
+        for (int i = 0; i < count; ++i) {
+            char* row = newRows.data() + i * kRowSize;
+            if (size == kRowSize) {
+                std::memcpy(row, in.constData() + i * size, size_t(kRowSize));
+            } else {
+                std::memset(row, 0, size_t(kRowSize));
+                std::memcpy(row, in.constData() + i * size, size_t(kSettingsSize));
+            }
+        }
+    }
+    // No result read from a file is current.
+    for (int i = 0; i < kRows; ++i)
+        newRows[i * kRowSize + kValidAt] = '\0';
+    tag = t;
+    rows = newRows;
+    return true;
+}
+
+bool LaMeasReportBlock::readDescriptions(vQDataStream& s, QString* why) {
+    qint32 count = 0;
+    s.readInt32(count);
+    if (s.hasError())
+        return fail(why, cutMessage());
+    if (count < 0 || count > kRows)
+        return fail(why, text("The measurement report settings state %1 descriptions; the report holds %2.")
+                             .arg(count)
+                             .arg(kRows));
+    QStringList newTexts = descriptions;
+    for (qint32 i = 0; i < count; ++i) {
+        QString d;
+        if (!readString(s, &d, kMaxDescriptionBytes))
+            return fail(why,
+                        s.hasError() ? cutMessage() : text("A measurement description is out of range."));
+        while (newTexts.size() <= i)
+            newTexts << QStringLiteral(" ");
+        newTexts[i] = d;
+    }
+    for (int i = 0; i < kRows; ++i)
+        rows[i * kRowSize + kValidAt] = '\0';
+    rowCount = count;
+    descriptions = newTexts;
+    return true;
+}
