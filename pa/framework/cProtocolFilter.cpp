@@ -1,5 +1,10 @@
 #include "pa/framework/cProtocolFilter.h"
 
+#include "foundation/vQListBase.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
+
+#include <QMutexLocker>
 #include <QtEndian>
 #include <cstring>
 
@@ -50,4 +55,36 @@ void cProtocolFilter::disable() {
 
 bool cProtocolFilter::isEnabled() const {
     return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0;
+}
+
+cDecoderListFilter::cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize, cPAFWData* decoder)
+    : cProtocolFilter(instance, blob), m_listDecoder(decoder), m_resetSize(blobSize) {}
+
+bool cDecoderListFilter::setFilter(const void* blob, int which) {
+    if (!blob) {
+        resetBlob(m_resetSize);
+        return true;
+    }
+    return cProtocolFilter::setFilter(blob, which);
+}
+
+bool cDecoderListFilter::match(int recordIndex, int) {
+    if (!isEnabled() || !m_listDecoder)
+        return true;
+    vQListBase<PAReportRecord>* list = m_listDecoder->recordList();
+    if (!list || recordIndex < 0)
+        return true;
+    QMutexLocker locker(m_listDecoder->recordLock());
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchRecord(*record);
+}
+
+bool cDecoderListFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    // match() reads the decoder's main list whatever the report.
+    return m_listDecoder && list && list == m_listDecoder->recordList();
+}
+
+bool cDecoderListFilter::matchListed(const PAReportRecord& record, int) const {
+    return !isEnabled() || matchRecord(record);
 }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class PAProtocolInstance;
+class cPAFWData;
 class PAReportRecord;
 template <typename T> class vQListBase;
 
@@ -52,4 +53,23 @@ public:
 protected:
     void* m_blob;
     PAProtocolInstance* m_instance;
+};
+
+// A filter that judges row recordIndex of its decoder's main list, looked up
+// under the decoder's record lock, with matchRecord(); a null blob resets it.
+class cDecoderListFilter : public cProtocolFilter {
+public:
+    cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize, cPAFWData* decoder);
+
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int) override { return true; }
+    bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListed(const PAReportRecord& record, int which) const override;
+    // The test on one record: true keeps it.
+    virtual bool matchRecord(const PAReportRecord& record) const = 0;
+
+private:
+    cPAFWData* m_listDecoder;
+    int m_resetSize;
 };

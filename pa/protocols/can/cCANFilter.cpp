@@ -26,37 +26,8 @@ bool rangeHides(qint64 v, qint64 from, qint64 to, bool isNot) {
 } // namespace
 
 cCANFilter::cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
-}
-
-bool cCANFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
-        return true;
-    }
-    return cProtocolFilter::setFilter(blob, which);
-}
-
-bool cCANFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record);
-}
-
-bool cCANFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    // match() reads the decoder's main list whatever the report.
-    return m_decoder && list && list == m_decoder->recordList();
-}
-
-bool cCANFilter::matchListed(const PAReportRecord& record, int) const {
-    return !isEnabled() || matchRecord(record);
 }
 
 bool cCANFilter::matchRecord(const PAReportRecord& record) const {

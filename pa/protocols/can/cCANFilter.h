@@ -35,23 +35,16 @@ static_assert(offsetof(CANFilterBlob, idActive) == 40 && offsetof(CANFilterBlob,
 
 enum CANFilterFormat { kCANHideBase = 1, kCANHideExtended = 2 };
 
-class cCANFilter : public cProtocolFilter {
+class cCANFilter : public cDecoderListFilter {
 public:
     cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder);
 
-    // Null resets the filter (true); otherwise a blob of 84 bytes is taken
-    // as it is (its ranges are put in order where they are used).
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
-    // The test on one record: true keeps it.
-    bool matchRecord(const PAReportRecord& record) const;
+    // A stored blob of 84 bytes is taken as it is: its ranges are put in
+    // order where they are used.
+    bool matchRecord(const PAReportRecord& record) const override;
 
     CANFilterBlob& blob() { return m_filter; }
 
 private:
-    cPACAN_FWData* m_decoder;
     CANFilterBlob m_filter;
 };

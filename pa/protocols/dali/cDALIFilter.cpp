@@ -9,39 +9,8 @@
 #include <algorithm>
 
 cDALIFilter::cDALIFilter(PAProtocolInstance* instance, cPADALI_FWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
-}
-
-bool cDALIFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
-        return true;
-    }
-    // The range and command counts of a stored blob are bounded where they
-    // are used, so the blob reads back as it was given.
-    return cProtocolFilter::setFilter(blob, which);
-}
-
-bool cDALIFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record);
-}
-
-bool cDALIFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    // match() reads the decoder's main list whatever the report.
-    return m_decoder && list && list == m_decoder->recordList();
-}
-
-bool cDALIFilter::matchListed(const PAReportRecord& record, int) const {
-    return !isEnabled() || matchRecord(record);
 }
 
 bool cDALIFilter::matchRecord(const PAReportRecord& record) const {

@@ -45,22 +45,14 @@ static_assert(offsetof(DALIFilterBlob, rangeCount) == 169 && offsetof(DALIFilter
                   offsetof(DALIFilterBlob, hideResponse) == 1476,
               "DALI filter blob layout");
 
-class cDALIFilter : public cProtocolFilter {
+class cDALIFilter : public cDecoderListFilter {
 public:
     cDALIFilter(PAProtocolInstance* instance, cPADALI_FWData* decoder);
 
-    // Null resets the filter (true); otherwise a blob of the current size.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
-    // The test on one record: true keeps it.
-    bool matchRecord(const PAReportRecord& record) const;
+    bool matchRecord(const PAReportRecord& record) const override;
 
     DALIFilterBlob& blob() { return m_filter; }
 
 private:
-    cPADALI_FWData* m_decoder;
     DALIFilterBlob m_filter;
 };

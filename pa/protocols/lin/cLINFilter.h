@@ -26,18 +26,11 @@ static_assert(offsetof(LINFilterBlob, idOn) == 40 && offsetof(LINFilterBlob, pid
                   offsetof(LINFilterBlob, pid) == 48 && offsetof(LINFilterBlob, data) == 52,
               "LIN filter blob layout");
 
-class cLINFilter : public cProtocolFilter {
+class cLINFilter : public cDecoderListFilter {
 public:
     cLINFilter(PAProtocolInstance* instance, cPALIN_FWData* decoder);
 
-    // Null resets the filter (true); otherwise a blob of the current size.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
-    // The test on one record: true keeps it.
-    bool matchRecord(const PAReportRecord& record) const;
+    bool matchRecord(const PAReportRecord& record) const override;
 
     LINFilterBlob& blob() { return m_filter; }
 
@@ -45,6 +38,5 @@ public:
     QString idText, pidText, dataText;
 
 private:
-    cPALIN_FWData* m_decoder;
     LINFilterBlob m_filter;
 };
