@@ -356,9 +356,9 @@ void AdvSearchThread::runSequential(const SEARCH_COND* root, qint64 row, int col
     }
 }
 
-// Rows are evaluated in blocks by one thread per processor, each taking
-// whole rows of the block; the flags are then read in search order, so the
-// matches and their order equal a cell-by-cell walk.
+// Rows are evaluated in blocks by one thread per processor; the flags are
+// then read in search order, so the matches and their order equal a
+// cell-by-cell walk.
 void AdvSearchThread::runParallel(const SEARCH_COND* root, qint64 row, int column, qint64 nr, int nc) {
     const int threads = qMax(1, usableCpuCount());
     const int step = m_upward ? -1 : 1;
@@ -373,8 +373,11 @@ void AdvSearchThread::runParallel(const SEARCH_COND* root, qint64 row, int colum
     quint64 generation = 0;
     int pending = 0;
     bool quit = false;
+    // Each thread takes a contiguous share of the block's rows, so no two
+    // threads write flags on the same cache line.
     auto evalRows = [&](int part) {
-        for (qint64 i = part; i < blockCount; i += threads) {
+        const qint64 end = blockCount * (part + 1) / threads;
+        for (qint64 i = blockCount * part / threads; i < end; ++i) {
             const qint64 r = blockFirst + step * i;
             unsigned char* f = flags.data() + i * nc;
             const int from = r == row ? column : (m_upward ? nc - 1 : 0);

@@ -322,6 +322,9 @@ TEST_F(AdvSearchHandlerTest, FirstMatchModeAndEmptyList) {
 }
 
 TEST_F(AdvSearchHandlerTest, ForcedStopKeepsThePartialListAndProgressReads) {
+    // Sequential: how far parallel threads get before the gate depends on
+    // the machine's load.
+    ASSERT_TRUE(setEnvSetting(15, 0));
     std::vector<std::vector<QVariant>> rows(5000, std::vector<QVariant>{"b", "c"});
     Table big(2, rows);
     std::atomic<bool> gate{true};
