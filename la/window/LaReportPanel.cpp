@@ -114,6 +114,7 @@ void LaSubWindow::connectReportPanel() {
     connect(m_pRefreshDecodeBtn, &QToolButton::clicked, this, &LaSubWindow::on_bnRefreshDecode_clicked);
     connect(m_pMeasRptBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbMeasRpt_clicked);
     connect(m_pGotoBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbGoto_clicked);
+    connect(m_pSaveReportBtn, &QToolButton::clicked, this, &LaSubWindow::on_tbSaveReport_clicked);
     connect(m_pZoomRedirector, &EventRedirector::sigMouseEvent, this, &LaSubWindow::onZoomWndMouseEvent);
     connect(toolBar, &LaToolBar::sig_UpdateZoomWnd, this, &LaSubWindow::onUpdateZoomWindow);
     waveform->setZoomWidget(m_pZoomWfm);

@@ -255,6 +255,25 @@ public slots:
     void onSearchStart(bool fUpward);
     void onSearchEnd();
     void onSearchJump(int iIndex);
+    // ---- report saving (LaReportSave.cpp) ----
+    void on_tbSaveReport_clicked();
+    void on_SaveThreadFinished();
+
+public:
+    // Starts the save worker for the current report kind.
+    void startReportSaveThread(QAbstractItemModel* model, const cPASaveCSVDat& settings);
+    // The same files on the caller's thread (remote commands, batch saves).
+    bool saveReportToFile(int iKind, QAbstractItemModel* model, const cPASaveCSVDat& settings, int* piStatus);
+    // The save dialog; tests replace it (true: accepted, settings edited).
+    static bool (*s_reportSaveDialogHook)(cPASaveCSVDat& settings, QWidget* parent);
+    // The last worker save: -1 while one runs (or none ran), 0 failed, 1 written.
+    int lastReportSaveResult() const { return m_iReportSaveResult; }
+    int lastReportSaveStatus() const { return m_iReportSaveStatus; }
+
+private:
+    int m_iReportSaveResult = -1;
+    int m_iReportSaveStatus = 0;
+    // ---- end of report saving ----
 
 private:
     // The measurement report's model, editor and description buttons

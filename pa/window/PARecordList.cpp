@@ -2,7 +2,7 @@
 
 #include "foundation/vQDataStream.h"
 #include "pa/window/PARecordListToolbar.h"
-#include "pa/window/PAReportSaveDlg.h"
+#include "pa/report/widgets/PAReportSaveDlg.h"
 
 #include <QHeaderView>
 #include <QPainter>

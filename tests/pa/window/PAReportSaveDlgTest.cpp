@@ -1,6 +1,6 @@
 // The report-save dialog: its defaults, the checks OK makes before it takes
 // the record, and the name it tests for a split save.
-#include "pa/window/PAReportSaveDlg.h"
+#include "pa/report/widgets/PAReportSaveDlg.h"
 #include "tests/foundation/EnvFixture.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "pa/window/PAReportSaveDlg.h"
+#include "pa/report/widgets/PAReportSaveDlg.h"
 
 #include "foundation/PathHelpers.h"
 #include "foundation/widgets/vQMessageBox.h"
