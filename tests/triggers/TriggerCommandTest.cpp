@@ -105,6 +105,56 @@ TEST(TriggerCommand, PackStateMachineCases) {
     }
 }
 
+// The documented packing examples, set through the block's records rather
+// than raw offsets: each names the output bytes it fixes.
+TEST(TriggerCommand, PackStateMachineDocumentedExamples) {
+    struct Example {
+        const char* name;
+        void (*fill)(TRIG_STATE_MACHINE&);
+        Bytes expected; // output bytes checked, all others must be 0
+    };
+    const Example examples[] = {
+        {"start state 2, state 0 next 1",
+         [](TRIG_STATE_MACHINE& sm) {
+             sm.startState = 3;
+             setTrigControlWord(sm.states[0].controlA, 0x0020);
+         },
+         {{20, 0x23}}},
+        {"else 3 of state 8, next of state 9",
+         [](TRIG_STATE_MACHINE& sm) {
+             sm.shortStates[0].links = 0x40;
+             sm.shortStates[1].links = 0x02;
+         },
+         {{30, 0x04}, {25, 0x02}}},
+        {"loop count 40000 keeps 15 bits",
+         [](TRIG_STATE_MACHINE& sm) { sm.loopCount[0] = 40000; },
+         {{45, 0x40}, {46, 0x1C}}},
+        {"tick count 2^48 + 5 keeps 48 bits",
+         [](TRIG_STATE_MACHINE& sm) { sm.timerTicks[1] = (quint64(1) << 48) + 5; },
+         {{55, 0x05}}},
+        {"state-in-use bits are not sent",
+         [](TRIG_STATE_MACHINE& sm) {
+             for (TRIG_STATE& s : sm.states) {
+                 setTrigControlWord(s.controlA, kTrigCtlInUse);
+                 setTrigControlWord(s.controlB, kTrigCtlInUse);
+             }
+         },
+         {}},
+    };
+    for (const Example& e : examples) {
+        TRIG_STATE_MACHINE sm = {};
+        e.fill(sm);
+        quint8 out[kPackedStateMachineSize];
+        std::memset(out, 0xCC, sizeof out);
+        packStateMachine(reinterpret_cast<const quint8*>(&sm), out);
+        quint8 expected[kPackedStateMachineSize] = {};
+        for (const auto& b : e.expected)
+            expected[b.first] = b.second;
+        for (int i = 0; i < kPackedStateMachineSize; ++i)
+            EXPECT_EQ(expected[i], out[i]) << e.name << ", byte " << i;
+    }
+}
+
 // A block with a state machine, channels and protocol bytes in every area a
 // frame reads.
 TRIG filledBlock() {

@@ -1,0 +1,197 @@
+#include "triggers/uart/UART_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/uart/UART_TrigObj.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+constexpr int kUARTTriggerType = 15;
+constexpr int kPortFlagOffset = 112;
+constexpr int kBaudOffset = 114;
+constexpr int kPortDefaultsOffset = 328;
+constexpr int kTxOffset = 329;
+constexpr int kRxOffset = 333;
+constexpr int kEventsOffset = 337;
+constexpr int kLineOffset = 338;
+constexpr int kPeriodOffset = 339;
+constexpr int kHalfOffset = 342;
+constexpr int kDataBitsOffset = 345;
+constexpr int kParityOffset = 346;
+constexpr int kStopBitsOffset = 347;
+constexpr quint8 kEndFrame = 0x08, kStartFrame = 0x20, kBreakFrame = 0x40;
+constexpr quint8 kIdleLow = 0x80, kParityError = 0x08, kStopBitError = 0x04;
+constexpr int kMaxDataBitsCode = 12, kMaxParityCode = 4, kMaxStopBitsCode = 7;
+constexpr quint32 kProtocolClock = 200000000;
+
+// Fields of the protocol analyzer's UART settings blob that the trigger takes.
+constexpr int kPaDataBits = 0x80;
+constexpr int kPaParity = 0x84;
+constexpr int kPaStopBits = 0x88;
+constexpr int kPaPolarity = 0x8C;
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kUARTTriggerType);
+}
+
+quint32 ticks(double t) {
+    return t >= double(kUARTMaxBitTicks) ? kUARTMaxBitTicks : quint32(t);
+}
+
+void writeTicks(quint8* b, int offset, quint32 value) {
+    qToLittleEndian<quint16>(quint16(value & 0xFFFF), b + offset);
+    b[offset + 2] = quint8((value >> 16) & 0x1F);
+}
+
+void setBits(quint8& byte, quint8 bits, bool on) {
+    byte = quint8(on ? byte | bits : byte & ~bits);
+}
+} // namespace
+
+UART_ClauseStruct::UART_ClauseStruct(const TRIG* block)
+    : cClauseTrig_Virtual(block, 12, kUARTFullStates, 12) {
+    for (int i = 0; i < kUARTCondCount; ++i)
+        setTrigObj(i, new UART_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+UART_TrigObj* UART_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kUARTCondCount ? static_cast<UART_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void UART_ClauseStruct::setChannel(int signal, int channel) {
+    qToLittleEndian<quint32>(quint32(channel), block().bytes() + (signal == 0 ? kTxOffset : kRxOffset));
+}
+
+int UART_ClauseStruct::channel(int signal) const {
+    return int(qFromLittleEndian<quint32>(block().bytes() + (signal == 0 ? kTxOffset : kRxOffset)));
+}
+
+QStringList UART_ClauseStruct::portNames() {
+    return {QStringLiteral("Tx"), QStringLiteral("Rx")};
+}
+
+void UART_ClauseStruct::dropMarksBeyondFullStates() {
+    bool marks[kUARTFullStates];
+    for (int s = 0; s < kUARTFullStates; ++s)
+        marks[s] = triggerFlag(s);
+    clearTriggerFlags();
+    for (int s = 0; s < kUARTFullStates; ++s)
+        if (marks[s])
+            setTriggerFlag(s);
+}
+
+bool UART_ClauseStruct::encodeProtocol(bool encode) {
+    if (encode)
+        dropMarksBeyondFullStates();
+    cClauseTrig_Virtual::encodeProtocol(encode);
+    if (!encode) {
+        dropMarksBeyondFullStates();
+        setHeaderWord(qint16(block().headerWord));
+    }
+    return true;
+}
+
+void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        setBits(b[kLineOffset], kIdleLow, fIdleLow);
+        setBits(b[kEventsOffset], kEndFrame, fEndFrame);
+        setBits(b[kEventsOffset], kStartFrame, fStartFrame);
+        setBits(b[kEventsOffset], kBreakFrame, fBreakFrame);
+        setBits(b[kLineOffset], kParityError, fParityError);
+        setBits(b[kLineOffset], kStopBitError, fStopBitError);
+        b[kDataBitsOffset] = quint8(iDataBits & 15);
+        b[kStopBitsOffset] = quint8(iStopBits & 7);
+        b[kParityOffset] = quint8(iParity & 7);
+        writeBitTiming(&block(), triggerClockOfBlockRate(block().sampleRate), uBaudRate);
+        b[kPortFlagOffset] = fPortMapping ? 1 : 0;
+        qToLittleEndian<quint32>(uBaudRate, b + kBaudOffset);
+        return;
+    }
+    fIdleLow = b[kLineOffset] & kIdleLow;
+    fEndFrame = b[kEventsOffset] & kEndFrame;
+    fStartFrame = b[kEventsOffset] & kStartFrame;
+    fBreakFrame = b[kEventsOffset] & kBreakFrame;
+    fParityError = b[kLineOffset] & kParityError;
+    fStopBitError = b[kLineOffset] & kStopBitError;
+    // Blocks come from files: a code beyond its list reads as the last entry.
+    iDataBits = qMin<int>(b[kDataBitsOffset], kMaxDataBitsCode);
+    iStopBits = qMin<int>(b[kStopBitsOffset], kMaxStopBitsCode);
+    iParity = qMin<int>(b[kParityOffset], kMaxParityCode);
+    fPortMapping = b[kPortFlagOffset] != 0;
+    uBaudRate = qFromLittleEndian<quint32>(b + kBaudOffset);
+}
+
+void UART_ClauseStruct::writeBitTiming(TRIG* block, qint64 clock, quint32 baudRate) {
+    if (!block)
+        return;
+    quint32 period = 0, half = 0;
+    if (baudRate != 0) {
+        const double ratio = double(clock) / double(baudRate);
+        period = ticks(ratio + 0.5);
+        half = ticks(ratio * 0.5 + 0.5);
+    }
+    writeTicks(block->bytes(), kPeriodOffset, period);
+    writeTicks(block->bytes(), kHalfOffset, half);
+}
+
+quint8* UART_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
+    if (!callerBlock)
+        return nullptr;
+    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+}
+
+void UART_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
+    if (!block)
+        return;
+    const qint64 clock = triggerClockOfBlockRate(block->sampleRate);
+    initTriggerBlock(block);
+    quint8* b = block->bytes();
+    b[kEventsOffset] |= kStartFrame;
+    qToLittleEndian<quint32>(dedicatedPort ? 14 : 0, b + kTxOffset);
+    qToLittleEndian<quint32>(dedicatedPort ? 15 : 1, b + kRxOffset);
+    b[kPortDefaultsOffset] = dedicatedPort ? 1 : 0;
+    writeBitTiming(block, clock, 9600);
+    b[kPortFlagOffset] = dedicatedPort ? 1 : 0;
+    qToLittleEndian<quint32>(9600, b + kBaudOffset);
+    block->clause.sampleRateCopy = 50000000;
+}
+
+void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                              quint8 dedicatedPort, const void* paSettings,
+                                              int paSettingsLength) {
+    if (!block)
+        return;
+    initTriggerBlock(block);
+    block->sampleRate = kProtocolClock;
+    block->clause.sampleRateCopy = kProtocolClock;
+    quint8* b = block->bytes();
+    b[kPortFlagOffset] = dedicatedPort;
+    qToLittleEndian<quint32>(quint32(baudRate), b + kBaudOffset);
+    b[kEventsOffset] |= kStartFrame;
+    qToLittleEndian<quint32>(channels ? channels[0] : 0, b + kTxOffset);
+    qToLittleEndian<quint32>(channels ? channels[1] : 1, b + kRxOffset);
+    // The blob comes from the analyzer's settings or a file: a field past
+    // its end is not read and keeps the default.
+    const auto* pa = static_cast<const quint8*>(paSettings);
+    const auto field = [&](int offset, quint8* to) {
+        if (pa && paSettingsLength >= offset + 4)
+            *to = quint8(qFromLittleEndian<qint32>(pa + offset));
+    };
+    quint8 polarity = 0;
+    field(kPaPolarity, &polarity);
+    setBits(b[kLineOffset], kIdleLow, polarity & 1);
+    field(kPaDataBits, &b[kDataBitsOffset]);
+    field(kPaParity, &b[kParityOffset]);
+    field(kPaStopBits, &b[kStopBitsOffset]);
+    writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
+}
+
+void UART_ClauseStruct::recomputeBitTiming(TRIG* block) {
+    if (!block)
+        return;
+    const quint32 baud = qFromLittleEndian<quint32>(block->bytes() + kBaudOffset);
+    writeBitTiming(block, triggerClockOfBlockRate(block->sampleRate), baud ? baud : 1);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The clause model of the UART trigger: eight UART conditions (the clause
+// view offers 0..3), two counters and two timers over a copy of the trigger
+// block with four full states, the simple frame events, the line format and
+// the bit timing the instrument samples with. It also writes the default
+// blocks and builds the 388-byte trigger command that the Modbus trigger
+// shares.
+#include "triggers/cClauseTrig_Virtual.h"
+
+#include <QList>
+#include <QStringList>
+
+class UART_TrigObj;
+
+constexpr int kUARTCommandSize = 388;
+constexpr int kUARTFullStates = 4;
+// Bit and half-bit periods are 21-bit tick counts.
+constexpr quint32 kUARTMaxBitTicks = 0x1FFFFF;
+
+class UART_ClauseStruct : public cClauseTrig_Virtual {
+public:
+    explicit UART_ClauseStruct(const TRIG* block);
+
+    // Signal 0 is Tx (+329), any other Rx (+333).
+    void setChannel(int signal, int channel) override;
+    int channel(int signal) const override;
+    // A clause uses full states 0..3 only: trigger marks of other states are
+    // neither written nor read, so none lands in the counter-state records.
+    bool encodeProtocol(bool encode) override;
+
+    UART_TrigObj* condition(int i) const;
+    bool isPortMapping() const { return fPortMapping; }
+
+    // The 388-byte command of the caller's block (new[], the caller frees
+    // it), with the LA channels it uses.
+    quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels) const;
+
+    static int commandSize() { return kUARTCommandSize; }
+    static QStringList portNames();
+    static int channelMapBegin() { return 14; }
+    // A zeroed block with the defaults at the block's trigger clock: Start of
+    // frame, 9600 baud, Tx 0 and Rx 1 (14 and 15 on the dedicated port).
+    static void writeDefaults(TRIG* block, bool dedicatedPort);
+    // The block of an LA capture made from a protocol-analyzer capture, at
+    // 200 MHz; the line format comes from the analyzer's UART settings blob,
+    // of which only the first paSettingsLength bytes are read.
+    static void writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                      quint8 dedicatedPort, const void* paSettings, int paSettingsLength);
+    // The bit timing for the block's rate and baud rate (1 for 0).
+    static void recomputeBitTiming(TRIG* block);
+    // Bit and half-bit periods in ticks of clock; a baud rate of 0 gives 0,
+    // a period beyond 21 bits saturates.
+    static void writeBitTiming(TRIG* block, qint64 clock, quint32 baudRate);
+
+    bool fIdleLow = false;
+    bool fEndFrame = false;
+    bool fStartFrame = false;
+    bool fBreakFrame = false;
+    bool fParityError = false;
+    bool fStopBitError = false;
+    int iDataBits = 0; // data bits - 4, 0..12
+    int iStopBits = 0; // 0..7: 1, 1.5 ... 4.5 stop bits
+    int iParity = 0;   // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    quint32 uBaudRate = 9600;
+    bool fPortMapping = false;
+
+protected:
+    void encodeProtocolSettings(bool encode) override;
+
+private:
+    void dropMarksBeyondFullStates();
+};

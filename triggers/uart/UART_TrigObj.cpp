@@ -1,0 +1,67 @@
+#include "triggers/uart/UART_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+// GUI thread.
+cTrigObjEditorFactory g_editorFactory = nullptr;
+
+constexpr int kAsciiFlagsOffset = 113; // bit i: condition i is ASCII
+constexpr int kBypassCountOffset = 118;
+constexpr int kEnabledOffset = 231;
+constexpr int kValuesAt = 3;
+constexpr int kMasksAt = 35;
+
+void setBit(quint8& byte, int bit, bool on) {
+    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
+}
+} // namespace
+
+void UART_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
+    g_editorFactory = factory;
+}
+
+UART_TrigObj::UART_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
+    if (g_editorFactory) {
+        setEditor(g_editorFactory(this));
+        if (cTrigObjEditor* e = editor())
+            e->hideEditor();
+    }
+}
+
+bool UART_TrigObj::encode(bool encode, TRIG* block) {
+    const int i = index();
+    if (!block || i < 0 || i >= kUARTCondCount)
+        return false;
+    quint8* b = block->bytes();
+    quint8* r = b + kUARTCondOffset + kUARTCondSize * i;
+    if (encode) {
+        if (editor())
+            editor()->commitToOwner();
+        const int count = qBound(0, iDataCount, kUARTMaxItems);
+        r[0] = quint8((r[0] & 0x3E) | (fRx ? 1 : 0));
+        r[2] = quint8((r[2] & 0x60) | (fBypass ? 0x80 : 0) | (count & 31));
+        r[1] = fBypass ? quint8(iBypassCount) : 0;
+        for (int k = 0; k < kUARTMaxItems; ++k) {
+            qToLittleEndian<quint16>(k < count ? usValue[k] : 0, r + kValuesAt + 2 * k);
+            qToLittleEndian<quint16>(k < count ? usMask[k] : 0, r + kMasksAt + 2 * k);
+        }
+        setBit(b[kAsciiFlagsOffset], i, !fHex);
+        b[kBypassCountOffset + i] = quint8(iBypassCount);
+        setBit(b[kEnabledOffset], i, isSet());
+        return true;
+    }
+    r[0] &= 0x3F;
+    fBypass = r[2] & 0x80;
+    fRx = r[0] & 1;
+    // Blocks come from files: the record holds at most 16 items.
+    iDataCount = qMin(r[2] & 31, kUARTMaxItems);
+    for (int k = 0; k < kUARTMaxItems; ++k) {
+        usValue[k] = k < iDataCount ? qFromLittleEndian<quint16>(r + kValuesAt + 2 * k) : 0;
+        usMask[k] = k < iDataCount ? qFromLittleEndian<quint16>(r + kMasksAt + 2 * k) : 0;
+    }
+    fHex = !((b[kAsciiFlagsOffset] >> i) & 1);
+    iBypassCount = b[kBypassCountOffset + i];
+    setSet((b[kEnabledOffset] >> i) & 1);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// One UART trigger condition: a sequence of up to 16 data items, each
+// compared under a bit mask, on the Tx or the Rx line, optionally passed over
+// a number of times first (bypass). It encodes itself into its 67-byte record
+// of the trigger block, which the instrument takes unchanged, and into the
+// host bytes that keep its hex/ASCII mode and bypass count.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +348 + 67 i; records 0..3
+// reach the instrument.
+constexpr int kUARTCondOffset = 348;
+constexpr int kUARTCondSize = 67;
+constexpr int kUARTCondCount = 8;
+constexpr int kUARTSentConditions = 4;
+constexpr int kUARTMaxItems = 16;
+
+class UART_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    UART_TrigObj(int ownerState, int index);
+    // true writes the record and host bytes of this condition, false reads
+    // them back (an item count beyond 16 reads as 16).
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // Items at and beyond iDataCount hold value 0 and mask 0.
+    quint16 usValue[kUARTMaxItems] = {};
+    quint16 usMask[kUARTMaxItems] = {}; // 1 bits are compared
+    int iDataCount = 0;
+    int iBypassCount = 0; // 0..255
+    bool fBypass = false;
+    bool fRx = false;
+    bool fHex = true;
+};
