@@ -22,6 +22,7 @@
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
 #include "triggers/i2c/widgets/I2C_Trigger.h"
+#include "triggers/i3c/widgets/I3C_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
     installLaCaptureDialogs();
     I2C_Trigger::install();
+    I3C_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

@@ -74,7 +74,7 @@ public:
     bool fEntdaa = false;
     quint8 i8DataTValue = 0, i8DataTMask = 0; // bit 3 - j: T(1) / any T choice after data byte j
 
-private:
+    // The four data texts as 32 bits of an ENTDAA answer, and back.
     void storeEntdaaData(const QByteArray data[4]);
     void loadEntdaaData(QByteArray data[4]) const;
 };
