@@ -4,6 +4,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/I2CVocabulary.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/protocols/i2c/cI2CStat.h"
@@ -24,10 +25,6 @@ cI2CStat* statOf(PAProtocolInstance* i) {
     return i ? static_cast<cI2CStat*>(i->stat) : nullptr;
 }
 
-const QStringList& recordTypeNames() {
-    static const QStringList names = {"Start", "Repeat Start", "Rd", "Wr", "S", "RS", "P"};
-    return names;
-}
 } // namespace
 
 int i2cCreateInstance(PAProtocolInstance* instance, int code) {
@@ -105,8 +102,7 @@ bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
 }
 
 QString i2cGetRecordTypeName(PAProtocolInstance*, int type) {
-    const QStringList& names = recordTypeNames();
-    return type >= 0 && type < names.size() ? names.at(type) : QString();
+    return i2cRecordTypeName(type);
 }
 
 void registerI2COps() {

@@ -46,10 +46,10 @@ const PAColumnInfo* i2cColumnTableFor(const I2CSettingsBlob& blob) {
     return i2cColumnTable(blob.addressMode, blob.header.layoutSelector >= 32);
 }
 
-int samplePeriodNs(quint64 rate) {
-    if (rate == 0)
-        return 0;
-    return rate <= kPAMaxSampleRate ? int(1000000000ull / rate) : 4;
+qint64 samplePeriodNs(qint64 rate) {
+    if (rate <= 0)
+        rate = kI2CDefaultSampleRate;
+    return rate > qint64(kPAMaxSampleRate) ? 4 : 1000000000 / rate;
 }
 
 cI2CParam::cI2CParam() : cProtocolParam(&m_settings) {
@@ -65,7 +65,7 @@ void cI2CParam::setDefaults() {
     s.header.extThreshold = 1600;
     s.header.laMode = 1;
     s.header.channelMask = 0xC000;
-    setSampleRate(50000000);
+    setSampleRate(kI2CDefaultSampleRate);
     s.portKind = 5;
     s.sclChannel = 14;
     s.sdaChannel = 15;
@@ -120,7 +120,7 @@ quint8* cI2CParam::buildDeviceConfig() {
     if (s.violationCheck)
         flags |= 0x80 | 0x08;
     area[112] = flags;
-    const int period = samplePeriodNs(s.header.sampleRate);
+    const qint64 period = blobSamplePeriodNs(s.header.sampleRate);
     const quint32 samples = period > 0 ? quint32(quint32(s.timeoutNs) / quint32(period)) & 0xFFFFFF : 0;
     area[113] = quint8(samples);
     area[114] = quint8(samples >> 8);

@@ -44,9 +44,18 @@ static_assert(offsetof(I2CSettingsBlob, portKind) == 120 && offsetof(I2CSettings
 constexpr int kI2CDeviceConfigSize = 536;
 constexpr int kLADecodeDescriptorSize = 390;
 
-// Nanoseconds per sample; 4 above 200 MHz. A rate of 0 (a damaged stored
-// blob) gives 0 rather than a division by zero.
-int samplePeriodNs(quint64 rate);
+// The rate a new I2C, SMBus or PMBus settings blob starts with.
+constexpr qint64 kI2CDefaultSampleRate = 50000000;
+
+// Nanoseconds per sample (truncated); 4 above 200 MHz. A rate of 0 or below,
+// as a damaged stored blob may carry, gives the default rate's period rather
+// than a division by zero.
+qint64 samplePeriodNs(qint64 rate);
+// A blob's unsigned rate as samplePeriodNs takes it: any rate beyond the
+// signed range is still one above the limit.
+inline qint64 blobSamplePeriodNs(quint64 rate) {
+    return samplePeriodNs(rate > kPAMaxSampleRate ? qint64(kPAMaxSampleRate) + 1 : qint64(rate));
+}
 
 class cI2CParam : public cProtocolParam {
 public:

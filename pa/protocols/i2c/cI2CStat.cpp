@@ -1,5 +1,7 @@
 #include "pa/protocols/i2c/cI2CStat.h"
 
+#include "pa/protocols/i2c/I2CVocabulary.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 
@@ -19,20 +21,6 @@ enum Detail {
     kDetailCount = 13,
 };
 
-struct Template {
-    qint16 id;
-    qint16 children;
-    const char* caption;
-    bool countFigure; // false: count is -1
-};
-// The detail template; its first item is taken twice, the first copy
-// captioned "Acknowledgement".
-const Template kDetail[] = {
-    {5, 2, "ACK", false},     {6, 0, "Address", false}, {7, 0, "Data", false},    {8, 2, "NACK", false},
-    {9, 0, "Address", false}, {10, 0, "Data", false},   {11, 5, "Length", true},  {12, 0, "<= 16", true},
-    {13, 0, "<= 64", true},   {14, 0, "<= 256", true},  {15, 0, "<= 1024", true}, {16, 0, "> 1024", true},
-};
-
 PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int key, int count, int bytes) {
     PTC_STAT s;
     s.id = id;
@@ -44,11 +32,20 @@ PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int key, int 
     return s;
 }
 
+PTC_STAT makeItem(const I2CStatTemplateItem& t, const char* caption = nullptr) {
+    return makeItem(t.id, t.children, caption ? caption : t.caption, t.key, t.count, t.bytes);
+}
+
+// The shared detail template without its end item; its first item is taken
+// twice, the first copy captioned "Acknowledgement" with a count.
 QList<PTC_STAT>* newDetailList() {
     auto* list = new QList<PTC_STAT>;
-    list->append(makeItem(kDetail[0].id, kDetail[0].children, "Acknowledgement", 0, 0, 0));
-    for (const Template& t : kDetail)
-        list->append(makeItem(t.id, t.children, t.caption, 0, t.countFigure ? 0 : -1, 0));
+    PTC_STAT total = makeItem(kI2CAddressDetailTemplate[0], "Acknowledgement");
+    total.count = 0;
+    list->append(total);
+    for (const I2CStatTemplateItem& t : kI2CAddressDetailTemplate)
+        if (t.id != -1)
+            list->append(makeItem(t));
     return list;
 }
 
@@ -126,13 +123,14 @@ void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
             m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
         char caption[64];
         std::snprintf(caption, sizeof caption, width == 10 ? "Address: %03X" : "Address: %02X", address);
-        PTC_STAT item = makeItem(2, 2, caption, address, 0, 0);
+        PTC_STAT item = makeItem(kI2CAddressItemTemplate[0], caption);
+        item.key = address;
         item.children = newDetailList();
         position = m_current.size();
         m_currentIndex = position;
         m_current.append(item);
-        m_current.append(makeItem(3, 0, "Read", 0, 0, 0));
-        m_current.append(makeItem(4, 0, "Write", 0, 0, 0));
+        m_current.append(makeItem(kI2CAddressItemTemplate[1]));
+        m_current.append(makeItem(kI2CAddressItemTemplate[2]));
         ++m_addressCount;
         m_current[0].subCount = qint16(m_addressCount);
     }

@@ -2,9 +2,8 @@
 
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QtEndian>
 #include <atomic>
 #include <cstring>
@@ -29,7 +28,6 @@ const PAColumnInfo kEarlier[] = {I3C_COMMON_COLUMNS,          {10, 11, "Stop", 5
 std::atomic<const PAColumnInfo*> g_columnsInUse{kCurrent};
 
 constexpr quint64 kRates[3] = {4000000, 10000000, 200000000};
-const char kCustomStaticAddrFile[] = "I3C_CustomStaticAddr.bin";
 
 void putU16(quint8* p, int at, quint16 v) {
     qToLittleEndian<quint16>(v, p + at);
@@ -94,19 +92,12 @@ bool cI3CParam::setParam(const void* blob) {
 }
 
 int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]) {
-    // Only the working folder's file, never one in whatever folder is current.
-    if (folder.isEmpty() || !out)
+    if (!out)
         return 0;
-    QFile f(QDir(folder).filePath(QString::fromLatin1(kCustomStaticAddrFile)));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    int n = 0;
-    char c;
-    while (n < 6 && f.getChar(&c)) {
-        const quint8 b = quint8(c);
-        if (b >= 8 && b <= 119)
-            out[n++] = b;
-    }
+    const QVector<quint8> all = i3cCustomStaticAddresses(folder);
+    const int n = qMin(6, all.size());
+    for (int k = 0; k < n; ++k)
+        out[k] = all.at(k);
     return n;
 }
 

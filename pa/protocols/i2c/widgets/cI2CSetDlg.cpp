@@ -77,7 +77,7 @@ void cI2CSetDlg::doSettingOK() {
     s.addressMode = qMax(0, m_ui->m_CB_AddrMode->currentIndex());
     s.rateIndex = qBound(0, m_ui->cbSampleRate->currentIndex(), kOfferedRates - 1);
     m_param->setSampleRate(kRates[s.rateIndex]);
-    s.samplePeriodNs = samplePeriodNs(s.header.sampleRate);
+    s.samplePeriodNs = qint32(blobSamplePeriodNs(s.header.sampleRate));
     s.portKind = 5;
     const int mv = m_thresWidget->threshold();
     s.header.laThreshold = quint16(mv);

@@ -11,6 +11,7 @@
 
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace i2ctest;
@@ -145,7 +146,8 @@ TEST(I2CModule, DeviceConfigBytes) {
         {"above 200 MHz the period is 4 ns", true, 0, 1, 0, 400, 400000000, "50 64 00 00 20", 0x4000, 0x8000},
         {"largest timeout", true, 0, 1, 0, 67108860, 400000000, "50 FF FF FF 20", 0x4000, 0x8000},
         {"LA channels", false, 0, 0, 0, 0, 50000000, "00 00 00 00 20", 0x0008, 0x0001},
-        {"rate 0 from a damaged blob", true, 0, 1, 0, 1000, 0, "50 00 00 00 20", 0x4000, 0x8000},
+        // A damaged blob's rate 0 counts the timeout at the default rate.
+        {"rate 0 from a damaged blob", true, 0, 1, 0, 1000, 0, "50 32 00 00 20", 0x4000, 0x8000},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -219,11 +221,21 @@ TEST(I2CModule, LADecodeDescriptor) {
 }
 
 TEST(I2CModule, SamplePeriod) {
-    EXPECT_EQ(20, samplePeriodNs(50000000));
-    EXPECT_EQ(5, samplePeriodNs(200000000));
-    EXPECT_EQ(4, samplePeriodNs(200000001));
-    EXPECT_EQ(1000, samplePeriodNs(1000000));
-    EXPECT_EQ(0, samplePeriodNs(0));
+    const struct {
+        qint64 rate;
+        qint64 ns;
+    } rows[] = {
+        {400000000, 4}, {250000000, 4}, {200000001, 4}, {200000000, 5}, {100000000, 10},
+        {50000000, 20}, {3000000, 333}, {1000000, 1000}, {1, 1000000000},
+        // No division by zero: the default rate's period.
+        {0, 20}, {-1, 20}, {std::numeric_limits<qint64>::min(), 20},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.ns, samplePeriodNs(r.rate)) << r.rate;
+    // A stored rate beyond the signed range is still above the limit.
+    EXPECT_EQ(4, blobSamplePeriodNs(std::numeric_limits<quint64>::max()));
+    EXPECT_EQ(20, blobSamplePeriodNs(0));
+    EXPECT_EQ(5, blobSamplePeriodNs(200000000));
 }
 
 } // namespace
