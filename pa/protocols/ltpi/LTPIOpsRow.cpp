@@ -9,6 +9,7 @@
 #include "pa/protocols/ltpi/cLTPIStat.h"
 #include "pa/protocols/ltpi/cPALTPI_FWData.h"
 
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <cstring>
 
@@ -58,18 +59,29 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     if (phase == 3)
         ltpiBeginCapture(d, bytes, param->blob().header.laMode != 0);
     d->resetWordState();
-    if (!d->setInput(words, bytes))
-        return d->dataLostCount();
     // The statistics change only under their mutex; one lock per chunk.
     QMutexLocker lock(instance->stat->mutex());
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->processWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
+    // A final call's own words are decoded before the window is emptied, so
+    // that none of them stays behind in it.
+    const bool any = d->setInput(words, bytes);
+    if (any) {
+        for (;;) {
+            const int r = d->nextWord();
+            if (r == cPAFWData::kProtocolWord)
+                d->processWord();
+            else if (r == cPAFWData::kNoWord)
+                break;
+        }
     }
-    return d->dataLostCount();
+    if (phase == 0) {
+        d->finishCapture();
+        // The final call runs on the capture thread: the view takes the
+        // position on its own thread.
+        if (param->blob().header.laMode != 0 && d->waveformView())
+            QMetaObject::invokeMethod(d->waveformView(), "onTrigCursorPosChanged", Qt::QueuedConnection,
+                                      Q_ARG(qulonglong, qulonglong(d->triggerPosition())), Q_ARG(bool, true));
+    }
+    return any ? d->dataLostCount() : 0;
 }
 
 int ltpiBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

@@ -11,4 +11,8 @@ public:
     // Empties the tree.
     void rebuild() override;
     void finishCapture() override {}
+    // Counts one record of the main report (the counting tree comes with
+    // the statistics).
+    void countFrame(int /*lane*/, int /*frameKind*/, int /*statKey*/, quint64 /*recordIndex*/,
+                    int /*errorMask*/) {}
 };

@@ -1,32 +1,118 @@
 #pragma once
-// The LTPI stream decoder: both lanes of the link into 16-byte frames. This
-// holds the module-level part (construction, capture start); the frame
-// assembly is added with the frame decoder.
+// The LTPI stream decoder: both lanes of the link into 16-byte frames,
+// checked by CRC-8 in the bit order the capture shows, classified, timed and
+// written to the main report in time order through a small window.
 #include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
 
+#include <QPointer>
+#include <vector>
+
+class QObject;
 class cLTPIParam;
 class cLTPIStat;
 
+struct LtpiLane {
+    quint8 frame[16] = {};
+    int count = 0; // 0 = no frame open
+    quint64 startTime = 0;
+    quint64 endTime = 0;
+    quint64 lastByteTime = 0;
+    quint64 averageByteTime = 0; // 0 = unknown
+    bool anyCodeError = false;
+    bool symbolError = false;
+    bool disparityError = false;
+    int oppositeAdvance = 0;
+};
+
+struct LtpiPendingRecord {
+    PAReportRecord record;
+    int lane = 0;
+    int frameKind = 0;
+    int statKey = 0;
+    int errorMask = 0; // 1 CRC, 2 symbol, 4 disparity, 8 incomplete
+    bool marked = false;
+    quint64 sequence = 0;
+};
+
+// The frame kind index of a comma and subtype (7: any other pair).
+int ltpiFrameKind(quint8 comma, quint8 subtype);
+// CRC-8 (polynomial 0x07, initial 0, no final XOR) most-significant bit
+// first, and the same least-significant bit first.
+quint8 ltpiCrcNormal(const quint8* data, int n);
+quint8 ltpiCrcReflected(const quint8* data, int n);
+// The link clock table index nearest to a clock in MHz; -1 for 0.
+int ltpiClockIndex(double mhz);
+
 class cPALTPI_FWData : public cPAFWData {
 public:
+    // Records held back until later frames prove their place in time.
+    static constexpr int kWindow = 30;
+
     cPALTPI_FWData(PAProtocolInstance* instance, int columnCount);
     ~cPALTPI_FWData() override;
 
     void processWord() override;
-    // Frames are written as they complete; nothing is held back.
+    // Frames are written as they complete.
     void emitRecord() override {}
 
-    // Forgets the frames being assembled and the records waiting for their
-    // place in time order.
+    void feedLaneByte(int lane, quint8 byte, bool startsFrame, bool symbolError, bool disparityError,
+                      quint64 time);
+    void completeFrame(int lane);
+    void emitIncompleteFrame(int lane, int reason, quint64 time);
+    LtpiPendingRecord& queueRecord(quint64 timestamp);
+    void flushPending(bool final);
+    void finishCapture();
+    // Tunnel decoding of valid Default I/O frames (comes with the tunnels).
+    void decodeTunnels(int /*lane*/, const quint8* /*frame*/, quint64 /*time*/) {}
+
+    // Forgets the frames being assembled, the learned CRC order, latch mode
+    // and byte times, and the records waiting for their place in time order.
     void resetDecoder();
-    int pendingRecordCount() const { return m_pendingRecords; }
+    int pendingRecordCount() const { return int(m_pending.size()); }
+    const LtpiLane& lane(int i) const { return m_lanes[i & 1]; }
+    bool crcReflected() const { return m_useReflected; }
+    bool crcLocked() const { return m_crcLocked; }
+    int linkLatchMode() const { return m_linkLatchMode; }
+
+    // Trigger marking of records: off unless the capture's settings enable a
+    // trigger (set at capture start).
+    void setTriggerMarking(bool on) { m_triggerMarking = on; }
+    bool triggerMarking() const { return m_triggerMarking; }
+    // The trigger position forwarded to the waveform view at the final call.
+    void setTriggerPosition(quint64 ps) { m_triggerPosition = ps; }
+    quint64 triggerPosition() const { return m_triggerPosition; }
+    // The waveform view that receives the trigger position (a queued call of
+    // its onTrigCursorPosChanged slot, since the final call runs on the
+    // capture thread). Null: none.
+    void setWaveformView(QObject* view) { m_waveformView = view; }
+    QObject* waveformView() const { return m_waveformView.data(); }
 
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
+    const cLTPIParam* param() const;
+
+    // Word fields, in the registration order.
+    int m_l1Valid = 0, m_l1SymErr = 0, m_l1DispErr = 0, m_l1K = 0, m_l1Byte = 0;
+    int m_l0Valid = 0, m_l0SymErr = 0, m_l0DispErr = 0, m_l0K = 0, m_l0Byte = 0;
+
+    LtpiLane m_lanes[2];
+    int m_normalMatches = 0;
+    int m_reflectedMatches = 0;
+    bool m_useReflected = false;
+    bool m_crcLocked = false;
+    int m_linkLatchMode = -1;
+    bool m_mark[2] = {false, false};
+    int m_markLane = -1;
+    bool m_triggerMarking = false;
+    quint64 m_rawSamples = 0;
+    std::vector<LtpiPendingRecord*> m_pending;
+    quint64 m_sequence = 0;
+    quint64 m_triggerPosition = 0;
+    QPointer<QObject> m_waveformView;
 
     // Handed to the base for level logging; both stay 0.
     quint64 m_extraValues[2] = {0, 0};
-    int m_pendingRecords = 0;
 };
 
 // Capture start (first chunk): the level-logging values, the base's

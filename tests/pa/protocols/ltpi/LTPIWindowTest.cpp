@@ -3,7 +3,11 @@
 #include "../../window/PAWindowKit.h"
 #include "pa/protocols/ltpi/LTPINames.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
+#include "la/waveform/WaveformArea.h"
 #include "pa/protocols/ltpi/cLTPIParam.h"
+#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -26,6 +30,31 @@ TEST_F(LTPIWindow, SelectingLTPIShowsBothReports) {
     EXPECT_EQ(frames->headerData(6, Qt::Horizontal).toString(), "Information");
     EXPECT_EQ(tunnels->headerData(6, Qt::Horizontal).toString(), "RAW(h)");
     EXPECT_EQ(instance->recordTypeName(0x01BC00 | kLtpiCodeSubtype), "Link Speed (01)");
+}
+
+// The final call runs on the capture thread: the view gets the trigger
+// position by a queued call, on its own thread.
+TEST_F(LTPIWindow, FinalCallHandsTheTriggerPositionToTheView) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
+    static_cast<cLTPIParam*>(instance.param)->blob().header.laMode = 1;
+    auto* decoder = static_cast<cPALTPI_FWData*>(instance.decoder);
+    WaveformArea view(false, 4, 1, nullptr);
+    decoder->setWaveformView(&view);
+    decoder->setTriggerPosition(123456);
+    const quint32 words[] = {0xC0000001u, 0x80000000u};
+    ltpiProcessData(&instance, words, sizeof words, 3);
+    EXPECT_EQ(ltpiProcessData(&instance, nullptr, 0, 0), 0);
+    EXPECT_EQ(view.triggerPosition(), 0u);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view.triggerPosition(), 123456u);
+
+    // Without level logging nothing is handed over.
+    static_cast<cLTPIParam*>(instance.param)->blob().header.laMode = 0;
+    decoder->setTriggerPosition(7);
+    ltpiProcessData(&instance, nullptr, 0, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view.triggerPosition(), 123456u);
 }
 
 } // namespace
