@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -282,6 +283,8 @@ void LaSubWindow::showTransitionReport(QVector<int> rows) {
     m_pTransReport->setActivity(waveform->activityStore());
     m_pTransReport->build(waveform->sampleStore(), waveform->labelTable().records(), rows.constData(),
                           waveform->triggerPosition(), false);
+    if (m_pTransReport->isTruncated())
+        statusBar()->showMessage(m_pTransReport->limitMessage());
 
     m_pDecodeView->setModel(m_pTransReport);
     m_pDecodeView->verticalHeader()->setVisible(getEnvSetting(kEnvRowNumbers).toBool());

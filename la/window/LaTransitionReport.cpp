@@ -2,6 +2,7 @@
 // cells formatted on demand, text and CSV writers for the report save.
 #include "la/window/LaTransitionReport.h"
 
+#include "foundation/CsvField.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
 #include "foundation/ReportFile.h"
@@ -13,6 +14,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <climits>
 
 #include <cstring>
@@ -56,7 +58,7 @@ QByteArray LaTransitionReport::maskedSample(quint64 i) const {
 // Appends the sample of every change of the masked value, and the last
 // sample. Reads the values run by run; with a matching activity store a
 // block whose masked bits all equal the current value is passed over whole.
-int LaTransitionReport::scanChanges(quint64 n) {
+quint64 LaTransitionReport::scanChanges(quint64 n) {
     const int w = m_store->recordWidth;
     const auto* mask = reinterpret_cast<const unsigned char*>(m_mask.constData());
     std::vector<unsigned char> previous(static_cast<size_t>(w)), tmp(static_cast<size_t>(w));
@@ -68,20 +70,21 @@ int LaTransitionReport::scanChanges(quint64 n) {
     const bool blocks = act && act->recordWidth == w &&
                         act->orValues->count() == (n + kBlock - 1) / kBlock * quint64(w) &&
                         act->andValues->count() == act->orValues->count();
-    int changes = 0;
+    quint64 changes = 0;
     auto process = [&](const unsigned char* rec, quint64 t) {
         bool differs = false;
         for (int k = 0; k < w && !differs; ++k)
             differs = (rec[k] & mask[k]) != previous[size_t(k)];
         if (differs || t == n - 1) {
             m_rowSamples.push_back(qint64(t));
-            ++changes;
+            if (++changes >= quint64(m_rowLimit - 1) && t != n - 1)
+                m_truncated = true;
             for (int k = 0; k < w; ++k)
                 previous[size_t(k)] = rec[k] & mask[k];
         }
     };
     quint64 t = 1;
-    while (t < n) {
+    while (t < n && !m_truncated) {
         if (blocks && t % kBlock == 0 && t != n - 1) {
             const quint64 b = t / kBlock, end = qMin(n, t + kBlock);
             bool same = true;
@@ -128,8 +131,10 @@ int LaTransitionReport::scanChanges(quint64 n) {
         default:
             break;
         }
+        if (m_truncated)
+            break;
         rec = m_store->values->constRun(t * quint64(w), &run);
-        for (; t < stop && rec; ++t, rec += w)
+        for (; t < stop && rec && !m_truncated; ++t, rec += w)
             process(rec, t);
     }
     return changes;
@@ -138,7 +143,7 @@ int LaTransitionReport::scanChanges(quint64 n) {
 template <typename U>
 quint64 LaTransitionReport::scanWords(const unsigned char* rec, quint64 t, quint64 stop,
                                       const unsigned char* maskBytes, unsigned char* previousBytes,
-                                      int* changes) {
+                                      quint64* changes) {
     U mask, previous;
     std::memcpy(&mask, maskBytes, sizeof(U));
     std::memcpy(&previous, previousBytes, sizeof(U));
@@ -168,9 +173,13 @@ quint64 LaTransitionReport::scanWords(const unsigned char* rec, quint64 t, quint
         v &= mask;
         if (v != previous) {
             m_rowSamples.push_back(qint64(t));
-            ++*changes;
             previous = v;
             previous8 = repeat(v);
+            if (++*changes >= quint64(m_rowLimit - 1)) {
+                m_truncated = true; // stop is before the last sample
+                ++t;
+                break;
+            }
         }
         ++t;
         rec += sizeof(U);
@@ -183,6 +192,7 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
                                quint64 origin, bool everySample) {
     m_building = true;
     beginResetModel();
+    m_truncated = false;
     m_labelIndexes.clear();
     m_columnCount = m_rowCount = 0;
     m_store = store;
@@ -197,10 +207,9 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     m_headers << QStringLiteral("Timestamp");
     QVector<int> chosen;
     for (int k = 0; labels && labelIndexes && labelIndexes[k] >= 0; ++k) {
+        // A label without channels is a column of empty cells.
         const CHINFO& r = labels[labelIndexes[k]];
-        if (!r.piChList)
-            break;
-        if (r.iLabelType == LABEL_CHANNEL || r.iLabelType == LABEL_BUS)
+        if (r.piChList && (r.iLabelType == LABEL_CHANNEL || r.iLabelType == LABEL_BUS))
             for (int c = 0; c < r.iChCount; ++c) {
                 const int ch = r.piChList[c];
                 if (ch >= 0 && ch < width * 8)
@@ -215,17 +224,27 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     m_rowSamples.push_back(0);
     const quint64 n = store ? store->sampleCount() : 0;
     const bool anyBit = m_mask.count('\0') != m_mask.size();
-    int changes = 0;
+    quint64 changes = 0;
     if (n > 0 && anyBit && !everySample)
         changes = scanChanges(n);
-    if (everySample)
-        m_rowCount = int(qMin<quint64>(n, quint64(INT_MAX)));
-    else if (n > 0) {
-        m_rowCount = 1 + changes;
-        m_rowSamples.push_back(qint64(n - 1));
+    if (everySample) {
+        m_truncated = n > quint64(m_rowLimit);
+        m_rowCount = int(qMin<quint64>(n, quint64(m_rowLimit)));
+    } else if (n > 0) {
+        m_rowCount = int(1 + changes);
+        // The spare entry: the last sample, or the last row kept.
+        m_rowSamples.push_back(m_truncated ? m_rowSamples.back() : qint64(n - 1));
     }
     endResetModel();
     m_building = false;
+}
+
+QString LaTransitionReport::limitMessage() const {
+    if (!m_truncated)
+        return QString();
+    return tr("The transition report stops after %1 rows, the most a table can hold; "
+              "later changes are not listed. Choose fewer labels or a shorter capture.")
+        .arg(m_rowCount);
 }
 
 void LaTransitionReport::updateTimeFormat(const quint64* startMs, quint64 sampleRate) {
@@ -294,8 +313,8 @@ int LaTransitionReport::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LaTransitionReport::data(const QModelIndex& idx, int role) const {
-    if (!idx.isValid() || idx.row() > m_rowCount || !m_labels || !m_store || m_store->sampleCount() == 0 ||
-        m_labelIndexes.isEmpty() || !m_labels[m_labelIndexes[0]].piChList)
+    if (!idx.isValid() || idx.row() >= m_rowCount || idx.column() >= m_columnCount || !m_store ||
+        m_store->sampleCount() == 0)
         return QVariant();
     const quint64 s = sampleAt(idx.row());
     if (s >= m_store->sampleCount())
@@ -331,30 +350,22 @@ int LaTransitionReport::nearestRow(const qint64* cursorTimes, char letter) const
     if (!cursorTimes || letter < 'A' || letter > 'Z' || m_rowCount < 1)
         return 0;
     const qint64 target = cursorTimes[letter - 'A' + 4];
-    const int n = m_rowCount;
-    int step = n / 2, p = step;
     auto rowTime = [this](int row) { return qint64(timestamp(sampleAt(row))); };
-    while (step > 0) {
-        const qint64 t = rowTime(qBound(0, p, n - 1));
-        if (t > target)
-            p -= step;
-        else if (t < target)
-            p += step;
+    // A plain lower bound: a halving step from the middle falls short of the
+    // ends of a large table.
+    int lo = 0, hi = m_rowCount;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (rowTime(mid) < target)
+            lo = mid + 1;
         else
-            break;
-        step /= 2;
+            hi = mid;
     }
-    p = qBound(0, p, n - 1);
-    int best = p;
-    qint64 bestDist = qAbs(rowTime(p) - target);
-    for (int r = qMax(p - 8, 0); r <= qMin(p + 8, n - 1); ++r) {
-        const qint64 d = qAbs(rowTime(r) - target);
-        if (d < bestDist) {
-            best = r;
-            bestDist = d;
-        }
-    }
-    return best;
+    if (lo == m_rowCount)
+        return m_rowCount - 1;
+    if (lo > 0 && target - rowTime(lo - 1) < rowTime(lo) - target)
+        return lo - 1;
+    return lo;
 }
 
 bool LaTransitionReport::saveText(const QString& fileName, const cPASaveCSVDat& settings, double* progress) {
@@ -365,10 +376,31 @@ bool LaTransitionReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s
     return writeText(fileName, settings, 1, progress);
 }
 
+quint64 LaTransitionReport::firstSampleAtOrAfter(qint64 time) const {
+    quint64 lo = 0, hi = m_store->sampleCount();
+    while (lo < hi) {
+        const quint64 mid = lo + (hi - lo) / 2;
+        if (qint64(timestamp(mid)) < time)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The number (from 1) of the row holding a sample: the rows starting at or
+// before it.
+qint64 LaTransitionReport::rowNumberOf(quint64 sample) const {
+    if (m_everySample)
+        return qint64(sample) + 1;
+    const auto begin = m_rowSamples.begin(), end = begin + m_rowCount;
+    return qMax<qint64>(1, std::upper_bound(begin, end, qint64(sample)) - begin);
+}
+
 bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat& s, int mode,
                                    double* progress) {
     lastSaveError = SaveOk;
-    if (m_rowCount < 1 || m_columnCount < 1 || !m_store) {
+    if (m_rowCount < 1 || m_columnCount < 1 || !m_store || m_store->sampleCount() == 0) {
         lastSaveError = SaveNothing;
         return false;
     }
@@ -381,89 +413,91 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
     const bool rowNumbers = options & SAVE_OPT_ROW_NUMBERS;
     const quint64 n = m_store->sampleCount();
 
-    // Sample range: rows of a split or row range, cursor times, or all.
-    quint64 first = 0, last = n ? n - 1 : 0;
-    auto sampleAtOrAfter = [this, n](qint64 t) {
-        quint64 lo = 0, hi = n;
-        while (lo < hi) {
-            const quint64 mid = (lo + hi) / 2;
-            if (qint64(timestamp(mid)) < t)
-                lo = mid + 1;
-            else
-                hi = mid;
+    quint64 first = 0, last = n - 1;
+    int firstColumn = 0, lastColumn = m_columnCount - 1;
+    if (s.fSaveSplit) {
+        // Sample indexes of this part file.
+        first = quint64(qMax(0, s.iRangeFrom));
+        last = s.iRangeTo < 0 ? n - 1 : qMin(quint64(s.iRangeTo), n - 1);
+    } else if (s.fSaveRange) {
+        if (s.fColSelect && s.fColSelectAllowed && s.iColFrom >= 0 && s.iColTo >= 0) {
+            firstColumn = qMin(s.iColFrom, s.iColTo);
+            lastColumn = qMax(s.iColFrom, s.iColTo);
         }
-        return lo;
-    };
-    if (s.fSaveSplit || (s.fSaveRange && (s.iRangeKind & 15) != 0)) {
-        const int a = qBound(0, qMin(s.iRangeFrom, s.iRangeTo), m_rowCount - 1);
-        const int b = qBound(0, qMax(s.iRangeFrom, s.iRangeTo), m_rowCount - 1);
-        first = sampleAt(a);
-        last = sampleAt(b);
-    } else if (s.fSaveRange && s.lpCursorFlags) {
-        auto cursor = [&](int letter, quint64 fallback) {
-            return letter >= 'A' && letter <= 'Z' ? sampleAtOrAfter(s.lpCursorFlags->i64Pos[letter - 'A'])
-                                                  : fallback;
-        };
-        first = cursor(s.iRangeFrom, 0);
-        last = (s.iRangeKind & 16) && s.iRangeFrom >= 'A' && s.iRangeFrom <= 'Z'
-                   ? sampleAtOrAfter(s.lpCursorFlags->i64Pos[s.iRangeFrom - 'A'] + qint64(s.i64Duration))
-                   : cursor(s.iRangeTo, last);
-        if (first > last)
-            std::swap(first, last);
-        last = qMin(last, n ? n - 1 : 0);
+        qint64 t1 = 0, t2 = 0;
+        const qint64 span = qint64(s.i64Duration);
+        if (s.iRangeKind & 15) {
+            auto rowTime = [this](int row) {
+                return qint64(timestamp(sampleAt(qBound(0, row, m_rowCount - 1))));
+            };
+            t1 = rowTime(s.iRangeFrom);
+            t2 = (s.iRangeKind & 16) ? t1 + span : rowTime(s.iRangeTo);
+        } else {
+            auto cursorTime = [&](int letter, qint64 none) {
+                return letter >= 'A' && letter <= 'Z' && s.lpCursorFlags ? s.lpCursorFlags->i64Pos[letter - 'A']
+                                                                         : none;
+            };
+            t1 = cursorTime(s.iRangeFrom, 0);
+            t2 = (s.iRangeKind & 16) ? t1 + span : cursorTime(s.iRangeTo, qint64(timestamp(n - 1)));
+        }
+        if (t1 > t2)
+            std::swap(t1, t2);
+        first = firstSampleAtOrAfter(t1);
+        // The sample before the range carries the value at its start.
+        if (first > 0 && first != n)
+            --first;
+        last = qMin(n - 1, qMax(first, firstSampleAtOrAfter(t2)));
     }
-    int firstColumn = s.iColFrom, lastColumn = s.iColTo;
-    if (firstColumn < 0 || firstColumn >= m_columnCount)
-        firstColumn = 0;
-    if (lastColumn < 0 || lastColumn >= m_columnCount)
-        lastColumn = m_columnCount - 1;
+    firstColumn = qBound(0, firstColumn, m_columnCount - 1);
+    lastColumn = qBound(0, lastColumn, m_columnCount - 1);
     if (!(options & SAVE_OPT_TIMESTAMP_COLUMN) && firstColumn == 0)
         firstColumn = 1;
+
+    // CSV cells: values as ="..." so a spreadsheet keeps their leading
+    // zeros, and quoted whole when they hold a comma or a quote.
+    auto cell = [mode](const QString& text, bool wrapped) {
+        if (mode != 1)
+            return text.toUtf8();
+        if (!wrapped)
+            return csvField(text).toUtf8();
+        const QString t = QStringLiteral("=\"") + text + QLatin1Char('"');
+        return (csvField(text) != text ? csvField(t) : t).toUtf8();
+    };
 
     QByteArray& out = file.pending();
     if (rowNumbers)
         out += "Row No.,";
-    QStringList head;
-    for (int c = firstColumn; c < m_columnCount && c <= lastColumn; ++c)
-        head << m_headers.value(c);
-    out += head.join(QLatin1Char(',')).toUtf8();
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        if (c > firstColumn)
+            out += ',';
+        out += cell(m_headers.value(c), false);
+    }
 
-    auto wrap = [mode](const QString& text) {
-        return mode == 1 ? QStringLiteral("=\"") + text + QLatin1Char('"') : text;
-    };
-    // Row number of the first row written: the changes up to it.
-    qint64 rowNo = 1;
-    if (m_everySample)
-        rowNo = qint64(first) + 1;
-    else
-        for (int k = 1; k < m_rowCount && quint64(m_rowSamples[size_t(k)]) <= first; ++k)
-            ++rowNo;
-    QByteArray previous = maskedSample(0);
+    qint64 rowNo = rowNumberOf(first);
+    QByteArray previous = maskedSample(first);
     bool firstRow = true;
     for (quint64 i = first; i < n && i <= last && rowNo <= m_rowCount; ++i) {
         if (progress)
             *progress += 1.0 / double(n);
-        const QByteArray current = maskedSample(i);
+        const QByteArray current = m_everySample ? previous : maskedSample(i);
         if (!(current != previous || firstRow || m_everySample || i == last))
             continue;
         firstRow = false;
         out += "\r\n";
         if (rowNumbers)
             out += QByteArray::number(rowNo) + ',';
-        bool firstCell = true;
-        for (int c = firstColumn; c <= qMin(lastColumn, m_columnCount - 1); ++c) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (c > firstColumn)
+                out += ',';
             if (c > 0) {
-                if (!firstCell)
-                    out += ',';
                 const QString v = labelValue(m_labelIndexes[c - 1], i);
                 if (!v.isEmpty())
-                    out += wrap(v).toUtf8();
+                    out += cell(v, true);
             } else if (m_absoluteTime || m_sampleNumbers) {
-                out += wrap(timeText(i)).toUtf8();
+                out += cell(timeText(i), true);
             } else {
                 out += QByteArray::number((qint64(timestamp(i)) - qint64(m_origin)) / 1000) + "ns";
             }
-            firstCell = false;
         }
         previous = current;
         ++rowNo;

@@ -42,8 +42,14 @@ public:
     void refreshTimestamps() { updateTimeFormat(nullptr, 0); }
     bool isBuilding() const { return m_building; }
     bool isBusy() const { return m_building; }
+    // Rows a table model can count; a build that finds more keeps the first
+    // ones and says so in limitMessage(). Lowered only by tests.
+    static constexpr int kMaxRows = 0x7ffffffe;
+    void setRowLimit(int rows) { m_rowLimit = qBound(2, rows, int(kMaxRows)); }
+    bool isTruncated() const { return m_truncated; }
+    QString limitMessage() const;
     // The row nearest cursor letter (A..Z) of a table with four entries
-    // before A; 0 for other letters.
+    // before A; 0 for other letters. On equal distance the later row.
     int nearestRow(const qint64* cursorTimes, char letter) const;
 
     bool saveText(const QString& fileName, const cPASaveCSVDat& settings, double* progress = nullptr);
@@ -60,10 +66,12 @@ public:
 private:
     bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
     QByteArray maskedSample(quint64 i) const;
-    int scanChanges(quint64 n);
+    quint64 scanChanges(quint64 n);
     template <typename U>
     quint64 scanWords(const unsigned char* rec, quint64 t, quint64 stop, const unsigned char* mask,
-                      unsigned char* previous, int* changes);
+                      unsigned char* previous, quint64* changes);
+    quint64 firstSampleAtOrAfter(qint64 time) const;
+    qint64 rowNumberOf(quint64 sample) const;
     QString labelValue(int labelRow, quint64 sample) const;
     QString timeText(quint64 sample) const;
     quint64 timestamp(quint64 sample) const;
@@ -84,4 +92,7 @@ private:
     QDateTime m_captureStart;
     quint64 m_sampleRate = 200000000;
     std::atomic<bool> m_building{false};
+    int m_rowLimit = kMaxRows;
+    bool m_truncated = false;
+    quint64 m_rowsFound = 0;
 };
