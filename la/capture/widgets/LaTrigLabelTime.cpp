@@ -1,5 +1,13 @@
 #include "la/capture/widgets/LaTrigLabelTime.h"
 
+#include <QCoreApplication>
+
+#include <QIcon>
+
+#include <QPushButton>
+
+#include <QHBoxLayout>
+
 #include "foundation/Formatting.h"
 
 #include <QComboBox>
@@ -202,6 +210,32 @@ QPixmap drawPreview(const QSize& size, const Preview& p) {
 
 QString formatNs(quint64 ns) {
     return formatTime(double(ns) * 1000.0, 3, false);
+}
+
+void fillLabelBox(QComboBox* box, const QVector<LaLabelRow>& rows) {
+    box->clear();
+    for (const LaLabelRow& r : rows)
+        box->addItem(r.name);
+}
+
+QHBoxLayout* buttonRow(QWidget* dialog, QPushButton** ok) {
+    auto* h = new QHBoxLayout;
+    h->setObjectName(QStringLiteral("horizontalLayout"));
+    auto button = [dialog](const char* name, const char* text, const char* icon) {
+        auto* b = new QPushButton(QCoreApplication::translate("LaTrigDialog", text), dialog);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumWidth(80);
+        b->setAutoDefault(false);
+        if (icon)
+            b->setIcon(QIcon(QString::fromLatin1(icon)));
+        return b;
+    };
+    h->addWidget(button("bnDefault", "Default", nullptr));
+    h->addStretch();
+    *ok = button("bnOK", "OK", ":/icon/res/VAV_BTN_OK.png");
+    h->addWidget(*ok);
+    h->addWidget(button("bnCancel", "Cancel", ":/icon/res/VAV_BTN_CANCEL.png"));
+    return h;
 }
 
 } // namespace latrig

@@ -10,7 +10,10 @@
 #include <QVector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace latrig {
 
@@ -56,5 +59,11 @@ struct Preview {
 QPixmap drawPreview(const QSize& size, const Preview& p);
 // A time for the preview: formatTime of the picoseconds, 3 decimals.
 QString formatNs(quint64 ns);
+
+// The label box filled with the rows' names.
+void fillLabelBox(QComboBox* box, const QVector<LaLabelRow>& rows);
+// The dialogs' bottom row: "Default", a stretch, "OK" (returned in ok) and
+// "Cancel", named for connection by name.
+QHBoxLayout* buttonRow(QWidget* dialog, QPushButton** ok);
 
 } // namespace latrig

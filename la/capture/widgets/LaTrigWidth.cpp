@@ -124,22 +124,7 @@ void LaTrigWidth::buildForm() {
     line->setFrameShadow(QFrame::Sunken);
     vl->addWidget(line);
 
-    auto* h = new QHBoxLayout;
-    h->setObjectName(QStringLiteral("horizontalLayout"));
-    auto button = [&](const char* name, const QString& text, const char* icon) {
-        auto* b = named(new QPushButton(text, this), name);
-        b->setMinimumWidth(80);
-        b->setAutoDefault(false);
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
-        return b;
-    };
-    h->addWidget(button("bnDefault", tr("Default"), nullptr));
-    h->addStretch();
-    m_bnOK = button("bnOK", tr("OK"), ":/icon/res/VAV_BTN_OK.png");
-    h->addWidget(m_bnOK);
-    h->addWidget(button("bnCancel", tr("Cancel"), ":/icon/res/VAV_BTN_CANCEL.png"));
-    vl->addLayout(h);
+    vl->addLayout(latrig::buttonRow(this, &m_bnOK));
 
     QMetaObject::connectSlotsByName(this);
 }
@@ -149,9 +134,7 @@ void LaTrigWidth::setWaveformArea(WaveformArea* view) {
     *m_rows = labelRowsOfView(view);
     const bool was = m_restoring;
     m_restoring = true;
-    m_cbLabel->clear();
-    for (const LaLabelRow& r : *m_rows)
-        m_cbLabel->addItem(r.name);
+    latrig::fillLabelBox(m_cbLabel, *m_rows);
     m_restoring = was;
 }
 
