@@ -226,6 +226,7 @@ void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {
     MctpPacketContext& c = m_cur;
     switch (type) {
     case kStart:
+        dropEdgesBefore(position);
         c.byteCount = 0;
         c.state = 0;
         c.selector = kSelectorTransport;
@@ -251,6 +252,7 @@ void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {
         }
         c.pec = 0;
         m_held = false;
+        dropEdgesBefore(position);
         break;
     case kStop:
         if (c.byteCount != 0) {
@@ -357,6 +359,21 @@ void cVqMCTPAnalysis::endPacket(uint32_t busType, int64_t position) {
     decodeByte(&m_saved, &c, kEnd, position, busType, c.byteCount);
 }
 
+void cVqMCTPAnalysis::dropEdgesBefore(int64_t position) {
+    // Bytes locate their bits among the SCL edges of their own transfer only:
+    // the edges before it go, so the list stays one transfer long instead of
+    // growing with the capture.
+    std::vector<int64_t>& e = m_sclEdgePos;
+    const size_t k = size_t(std::lower_bound(e.begin(), e.end(), position) - e.begin());
+    if (k == 0)
+        return;
+    e.erase(e.begin(), e.begin() + std::ptrdiff_t(k));
+    const size_t kl = std::min(k, m_sclEdgeLevel.size());
+    m_sclEdgeLevel.erase(m_sclEdgeLevel.begin(), m_sclEdgeLevel.begin() + std::ptrdiff_t(kl));
+    for (MctpPacketContext* c : {&m_cur, &m_saved})
+        c->bitListIndex = c->bitListIndex > int64_t(k) ? c->bitListIndex - int64_t(k) : 0;
+}
+
 // --- bytes -----------------------------------------------------------------------------
 
 void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extra, uint32_t value,
@@ -365,10 +382,9 @@ void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extr
         return;
     const uint32_t c[4] = {code(kRoleType, key), code(kRoleError, extra), code(kRoleIndex, uint32_t(index)),
                            code(kRoleValue, value)};
-    for (uint32_t v : c) {
-        m_mctpCodes.append(v);
-        m_mctpPositions.append(position);
-    }
+    const int64_t p[4] = {position, position, position, position};
+    m_mctpCodes.append(c, 4);
+    m_mctpPositions.append(p, 4);
 }
 
 void cVqMCTPAnalysis::rawMode(MctpPacketContext* cur) {
@@ -694,10 +710,9 @@ void cVqMCTPAnalysis::endOfPacket(uint32_t busType, int64_t position, int32_t in
     if (position >= 0) {
         const uint32_t codes[4] = {code(kRoleType, kKeyEndOfPacket), code(kRoleError, 0),
                                    code(kRoleIndex, uint32_t(index)), code(kRoleType | kRoleValue, busType)};
-        for (uint32_t v : codes) {
-            m_mctpCodes.append(v);
-            m_mctpPositions.append(position);
-        }
+        const int64_t p[4] = {position, position, position, position};
+        m_mctpCodes.append(codes, 4);
+        m_mctpPositions.append(p, 4);
     }
     if (c.headerComplete && !interleaved) {
         if (c.som && (!s.inMessage || same)) {

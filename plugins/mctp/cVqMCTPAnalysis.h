@@ -124,6 +124,7 @@ private:
     void busValue(uint32_t type, uint32_t value, int64_t position);
     void dataByte(uint32_t byte, int64_t position);
     void endPacket(uint32_t busType, int64_t position);
+    void dropEdgesBefore(int64_t position);
     void lastByte(int64_t position, uint32_t byte, int32_t index);
     void endOfPacket(uint32_t busType, int64_t position, int32_t index);
     void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
