@@ -1,4 +1,8 @@
-// The MCTP decoder over 10^6 SMBus packets at 400 kHz (sampled at 100 MHz),
+// The MCTP decoder over 10^6 SMBus packets at 400 kHz (sampled at 100 MHz):
+// MCTP control messages and a mix of the other message types (PLDM discovery,
+// sensor readings, PDR records and firmware update; NC-SI responses;
+// Ethernet frames with VLAN tags; NVMe-MI admin commands; CXL responses;
+// vendor-defined),
 // in level changes per second, beside a plain cursor walk of the same
 // changes. Goal: at least 20 M changes/s; the ratio decode / plain walk is
 // printed as the counter "ratio_to_cursor".
@@ -23,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -69,6 +74,78 @@ std::vector<uint32_t> controlPacket(std::mt19937& rng) {
     return b;
 }
 
+// A PLDM message to 0x30 of one of the layouts with counts and repeats.
+std::vector<uint32_t> pldmPacket(std::mt19937& rng) {
+    std::vector<uint32_t> b = {0x60, 0x0F, 0, 0x41, 0x01, 0x09, 0x08, uint32_t(0xC8 | (rng() & 7)), 0x01};
+    auto add = [&](std::initializer_list<uint32_t> x) { b.insert(b.end(), x.begin(), x.end()); };
+    switch (rng() % 4) {
+    case 0: // GetPLDMTypes response
+        add({0x01, 0x00, 0x04, 0x00, 0x1D, 0, 0, 0, 0, 0, 0, 0});
+        break;
+    case 1: { // Get State Sensor Readings response with 1 to 3 entries
+        const uint32_t n = 1 + rng() % 3;
+        add({0x01, 0x02, 0x21, 0x00, n});
+        for (uint32_t i = 0; i < 4 * n; ++i)
+            b.push_back(rng() & 0xFF);
+        break;
+    }
+    case 2: { // GetPDR response, the last part with up to 6 record bytes and its CRC
+        const uint32_t n = rng() % 7;
+        add({0x01, 0x02, 0x51, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0x04, n, 0});
+        for (uint32_t i = 0; i < n; ++i)
+            b.push_back(rng() & 0xFF);
+        b.push_back(rng() & 0xFF);
+        break;
+    }
+    default: // Update Component request
+        add({0x81, 0x05, 0x14, 0x0A, 0x00, 0x01, 0x00, 0x00, 1, 2, 3,   4,
+             0,    0x10, 0,    0,    0,    0,    0,    0,    1, 2, 0xAB});
+        break;
+    }
+    return b;
+}
+
+// A message of the other types, each to an address of its device type.
+std::vector<uint32_t> otherPacket(std::mt19937& rng) {
+    const uint32_t tag = uint32_t(0xC8 | (rng() & 7));
+    auto start = [&](uint32_t address, uint32_t type) {
+        return std::vector<uint32_t>{address << 1, 0x0F, 0, 0x41, 0x01, 0x09, 0x08, tag, type};
+    };
+    std::vector<uint32_t> b;
+    auto add = [&](std::initializer_list<uint32_t> x) { b.insert(b.end(), x.begin(), x.end()); };
+    switch (rng() % 5) {
+    case 0: { // NC-SI response with 2 to 9 payload bytes, padding and checksum
+        b = start(0x38, 0x02);
+        const uint32_t n = 4 + rng() % 6;
+        add({0x00, 0x01, 0x00, 0x05, 0x85, 0x00, 0x00, n, 0, 0, 0, 0, 0, 0, 0, 0});
+        for (uint32_t i = 0; i < n; ++i)
+            b.push_back(i < 4 ? 0 : rng() & 0xFF);
+        for (uint32_t i = 0; i < ((4 - n % 4) & 3) + 4; ++i)
+            b.push_back(rng() & 0xFF);
+        break;
+    }
+    case 1: // Ethernet frame with one VLAN tag
+        b = start(0x3C, 0x03);
+        add({2,    0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24, 0x25,
+             0x26, 0x81, 0x00, 0x00, 0x05, 0x08, 0x00, 0x45, 0x00, 0x00, 0x1C});
+        break;
+    case 2: // NVMe admin command request
+        b = start(0x40, 0x04);
+        add({0x10, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00});
+        b.insert(b.end(), 61, 0);
+        break;
+    case 3: // CXL component command response
+        b = start(0x40, 0x08);
+        add({0x01, 0x07, 0x00, 0x00, 0x40, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 1, 2, 3, 4});
+        break;
+    default: // vendor-defined, IANA
+        b = start(0x40, 0x7F);
+        add({0x00, 0x00, 0x01, 0x57, 0xB1, 0xB2, 0xB3});
+        break;
+    }
+    return b;
+}
+
 Pattern pattern(std::vector<uint32_t> b) {
     b[2] = uint32_t(b.size() - 3);
     uint8_t pec = 0;
@@ -110,7 +187,9 @@ Capture& capture() {
         Capture c;
         std::mt19937 rng(81);
         for (int i = 0; i < kPatterns; ++i)
-            c.patterns.push_back(pattern(controlPacket(rng)));
+            c.patterns.push_back(pattern(i % 3 == 0   ? controlPacket(rng)
+                                         : i % 3 == 1 ? pldmPacket(rng)
+                                                      : otherPacket(rng)));
         for (const Pattern& p : c.patterns)
             c.slot = std::max(c.slot, p.rel.back() + 4 * kHalf);
         for (int64_t i = 0; i < kPackets; ++i)
