@@ -1,18 +1,893 @@
 // Field rows and value tables of the message types beyond MCTP control
 // (PLDM, NC-SI and Ethernet, NVMe-MI, CXL, vendor-defined).
+#include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
 namespace mctp {
 
-const MctpValueName kNvmeMiMessageTypes[] = {{0, nullptr, nullptr}};
-const MctpValueName kNvmeMiOpcodes[] = {{0, nullptr, nullptr}};
-const MctpValueName kNvmeMiControlPrimitives[] = {{0, nullptr, nullptr}};
-const MctpValueName kNvmeMiPcieOpcodes[] = {{0, nullptr, nullptr}};
-const MctpValueName kNvmeMiStatus[] = {{0, nullptr, nullptr}};
-const MctpValueName kNcsiAenTypes[] = {{0, nullptr, nullptr}};
+// --- NVMe-MI, CXL, vendor-defined -----------------------------------------------------
 
-void addPldmRows(std::vector<MctpFieldRow>&) {}
-void addNcsiEthernetRows(std::vector<MctpFieldRow>&) {}
-void addNvmeCxlVendorRows(std::vector<MctpFieldRow>&) {}
+const MctpValueName kNvmeMiMessageTypes[] = {
+    {0x00, "ControlPrimitive", "Control Primitive (sec 4.2.1)"},
+    {0x01, "NVMe-MICommand", "NVMe-MI Command (Mgmt Interface Cmd Set, sec 5)"},
+    {0x02, "NVMeAdminCommand", "NVMe Admin Command (sec 6)"},
+    {0x04, "PCIeCommand", "PCIe Command (sec 7)"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiCommandSlots[] = {
+    {0x00, "Slot 0", "Command Slot 0"}, {0x01, "Slot 1", "Command Slot 1"}, {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiMebValues[] = {
+    {0x00, "MEB(DataField)", "Message Data in Message Data field"},
+    {0x01, "MEB(MgmtEndptBuf)", "Message Data in Management Endpoint Buffer"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiOpcodes[] = {{0x00, "ReadNVMeMIDataStruct", "Read NVMe-MI Data Structure"},
+                                        {0x01, "NVMSubsysHealthPoll", "NVM Subsystem Health Status Poll"},
+                                        {0x02, "CtrlHealthPoll", "Controller Health Status Poll"},
+                                        {0x03, "ConfigurationSet", "Configuration Set"},
+                                        {0x04, "ConfigurationGet", "Configuration Get"},
+                                        {0x05, "VPDRead", "VPD Read"},
+                                        {0x06, "VPDWrite", "VPD Write"},
+                                        {0x07, "Reset", "Reset"},
+                                        {0x08, "SESReceive", "SES Receive"},
+                                        {0x09, "SESSend", "SES Send"},
+                                        {0x0A, "MEBRead", "Management Endpoint Buffer Read"},
+                                        {0x0B, "MEBWrite", "Management Endpoint Buffer Write"},
+                                        {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiControlPrimitives[] = {{0x00, "Pause", "Pause"},   {0x01, "Resume", "Resume"},
+                                                  {0x02, "Abort", "Abort"},   {0x03, "GetState", "Get State"},
+                                                  {0x04, "Replay", "Replay"}, {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiPcieOpcodes[] = {{0x00, "PCIeConfigRead", "PCIe Configuration Read"},
+                                            {0x01, "PCIeConfigWrite", "PCIe Configuration Write"},
+                                            {0x02, "PCIeMemRead", "PCIe Memory Read"},
+                                            {0x03, "PCIeMemWrite", "PCIe Memory Write"},
+                                            {0x04, "PCIeIORead", "PCIe I/O Read"},
+                                            {0x05, "PCIeIOWrite", "PCIe I/O Write"},
+                                            {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeAdminOpcodes[] = {{0x00, "DeleteIOSubQ", "Delete I/O Submission Queue"},
+                                           {0x01, "CreateIOSubQ", "Create I/O Submission Queue"},
+                                           {0x02, "GetLogPage", "Get Log Page"},
+                                           {0x04, "DeleteIOCompQ", "Delete I/O Completion Queue"},
+                                           {0x05, "CreateIOCompQ", "Create I/O Completion Queue"},
+                                           {0x06, "Identify", "Identify"},
+                                           {0x08, "Abort", "Abort"},
+                                           {0x09, "SetFeatures", "Set Features"},
+                                           {0x0A, "GetFeatures", "Get Features"},
+                                           {0x0C, "AsyncEventReq", "Asynchronous Event Request"},
+                                           {0x0D, "NamespaceMgmt", "Namespace Management"},
+                                           {0x10, "FirmwareCommit", "Firmware Commit"},
+                                           {0x11, "FirmwareDownload", "Firmware Image Download"},
+                                           {0x14, "DeviceSelfTest", "Device Self-test"},
+                                           {0x15, "NamespaceAttach", "Namespace Attachment"},
+                                           {0x18, "KeepAlive", "Keep Alive"},
+                                           {0x19, "DirectiveSend", "Directive Send"},
+                                           {0x1A, "DirectiveReceive", "Directive Receive"},
+                                           {0x1C, "VirtualizationMgmt", "Virtualization Management"},
+                                           {0x1D, "NVMeMISend", "NVMe-MI Send"},
+                                           {0x1E, "NVMeMIReceive", "NVMe-MI Receive"},
+                                           {0x20, "CapacityMgmt", "Capacity Management"},
+                                           {0x24, "Lockdown", "Lockdown"},
+                                           {0x7C, "DoorbellBufferCfg", "Doorbell Buffer Config"},
+                                           {0x80, "FormatNVM", "Format NVM"},
+                                           {0x81, "SecuritySend", "Security Send"},
+                                           {0x82, "SecurityReceive", "Security Receive"},
+                                           {0x84, "Sanitize", "Sanitize"},
+                                           {0x86, "GetLBAStatus", "Get LBA Status"},
+                                           {0, nullptr, nullptr}};
+
+const MctpValueName kNvmeMiStatus[] = {{0x00, "Success", "Command completed successfully"},
+                                       {0x01, "MoreProcessingReq", "More Processing Required"},
+                                       {0x02, "InternalError", "Internal Error"},
+                                       {0x03, "InvalidCmdOpcode", "Invalid Command Opcode"},
+                                       {0x04, "InvalidParameter", "Invalid Parameter"},
+                                       {0x05, "InvalidCmdSize", "Invalid Command Size"},
+                                       {0x06, "InvalidCmdInputSize", "Invalid Command Input Data Size"},
+                                       {0x07, "AccessDenied", "Access Denied"},
+                                       {0x20, "VPDUpdatesExceeded", "VPD Updates Exceeded"},
+                                       {0x21, "PCIeInaccessible", "PCIe Inaccessible"},
+                                       {0x22, "MEBClearedSanitize", "MEB Cleared Due to Sanitize"},
+                                       {0x23, "EnclSvcFailure", "Enclosure Services Failure"},
+                                       {0x24, "EnclSvcXferFailure", "Enclosure Services Transfer Failure"},
+                                       {0x25, "EnclFailure", "Enclosure Failure"},
+                                       {0x26, "EnclSvcXferRefused", "Enclosure Services Transfer Refused"},
+                                       {0x27, "UnsupEnclFunction", "Unsupported Enclosure Function"},
+                                       {0x28, "EnclSvcUnavailable", "Enclosure Services Unavailable"},
+                                       {0x29, "EnclDegraded", "Enclosure Degraded"},
+                                       {0x2A, "SanitizeInProgress", "Sanitize In Progress"},
+                                       {0, nullptr, nullptr}};
+
+const MctpValueName kCxlCategories[] = {
+    {0x00, "Request", "Request message"}, {0x01, "Response", "Response message"}, {0, nullptr, nullptr}};
+
+const MctpValueName kCxlFmApiOpcodes[] = {{0x0001, "Identify", "Identify (Generic Component 0001h)"},
+                                          {0x0002, "BgOpStatus", "Background Operation Status"},
+                                          {0x0003, "GetRspMsgLimit", "Get Response Message Limit"},
+                                          {0x0004, "SetRspMsgLimit", "Set Response Message Limit"},
+                                          {0x5100, "IdentifySwitchDevice", "Identify Switch Device"},
+                                          {0x5101, "GetPhysPortState", "Get Physical Port State"},
+                                          {0x5102, "PhysPortControl", "Physical Port Control"},
+                                          {0x5103, "SendPPBCfgReq", "Send PPB CXL.io Configuration Request"},
+                                          {0x5200, "GetVCSInfo", "Get Virtual CXL Switch Info"},
+                                          {0x5201, "BindvPPB", "Bind vPPB"},
+                                          {0x5202, "UnbindvPPB", "Unbind vPPB"},
+                                          {0x5203, "GenerateAEREvent", "Generate AER Event"},
+                                          {0x5300, "TunnelMgmtCmd", "Tunnel Management Command"},
+                                          {0x5301, "SendLDCfgReq", "Send LD CXL.io Configuration Request"},
+                                          {0x5302, "SendLDMemReq", "Send LD CXL.io Memory Request"},
+                                          {0x5400, "GetLDInfo", "Get LD Info"},
+                                          {0x5401, "GetLDAllocations", "Get LD Allocations"},
+                                          {0x5402, "SetLDAllocations", "Set LD Allocations"},
+                                          {0, nullptr, nullptr}};
+
+const MctpValueName kCxlComponentOpcodes[] = {{0x0001, "Identify", "Identify (Generic Component 0001h)"},
+                                              {0x0002, "BgOpStatus", "Background Operation Status"},
+                                              {0x0003, "GetRspMsgLimit", "Get Response Message Limit"},
+                                              {0x0004, "SetRspMsgLimit", "Set Response Message Limit"},
+                                              {0x0100, "GetEventRecords", "Get Event Records"},
+                                              {0x0101, "ClearEventRecords", "Clear Event Records"},
+                                              {0x0102, "GetEventIntPolicy", "Get Event Interrupt Policy"},
+                                              {0x0103, "SetEventIntPolicy", "Set Event Interrupt Policy"},
+                                              {0x0200, "GetFWInfo", "Get FW Info"},
+                                              {0x0201, "TransferFW", "Transfer FW"},
+                                              {0x0202, "ActivateFW", "Activate FW"},
+                                              {0x0300, "GetTimestamp", "Get Timestamp"},
+                                              {0x0301, "SetTimestamp", "Set Timestamp"},
+                                              {0x0400, "GetSupportedLogs", "Get Supported Logs"},
+                                              {0x0401, "GetLog", "Get Log"},
+                                              {0x4000, "IdentifyMemDev", "Identify Memory Device"},
+                                              {0x4100, "GetPartitionInfo", "Get Partition Info"},
+                                              {0x4101, "SetPartitionInfo", "Set Partition Info"},
+                                              {0x4102, "GetLSA", "Get LSA"},
+                                              {0x4103, "SetLSA", "Set LSA"},
+                                              {0x4200, "GetHealthInfo", "Get Health Info"},
+                                              {0x4201, "GetAlertConfig", "Get Alert Configuration"},
+                                              {0x4202, "SetAlertConfig", "Set Alert Configuration"},
+                                              {0x4203, "GetShutdownState", "Get Shutdown State"},
+                                              {0x4204, "SetShutdownState", "Set Shutdown State"},
+                                              {0x4300, "GetPoisonList", "Get Poison List"},
+                                              {0x4301, "InjectPoison", "Inject Poison"},
+                                              {0x4302, "ClearPoison", "Clear Poison"},
+                                              {0x4303, "GetScanMediaCaps", "Get Scan Media Capabilities"},
+                                              {0x4304, "ScanMedia", "Scan Media"},
+                                              {0x4305, "GetScanMediaResults", "Get Scan Media Results"},
+                                              {0x4400, "Sanitize", "Sanitize"},
+                                              {0x4401, "SecureErase", "Secure Erase"},
+                                              {0x4500, "GetSecurityState", "Get Security State"},
+                                              {0x4501, "SetPassphrase", "Set Passphrase"},
+                                              {0x4502, "DisablePassphrase", "Disable Passphrase"},
+                                              {0x4503, "Unlock", "Unlock"},
+                                              {0x4504, "FreezeSecurityState", "Freeze Security State"},
+                                              {0x4505, "PassphraseSecureErase", "Passphrase Secure Erase"},
+                                              {0x4600, "SecuritySend", "Security Send (passthrough)"},
+                                              {0x4601, "SecurityReceive", "Security Receive (passthrough)"},
+                                              {0, nullptr, nullptr}};
+
+const MctpValueName kCxlReturnCodes[] = {
+    {0x00, "Success", "Success"},
+    {0x01, "BackgroundCmdStarted", "Background Command Started"},
+    {0x02, "InvalidInput", "Invalid Input"},
+    {0x03, "Unsupported", "Unsupported"},
+    {0x04, "InternalError", "Internal Error"},
+    {0x05, "RetryRequired", "Retry Required"},
+    {0x06, "BusyOrRunning", "Busy: media inaccessible or background op running"},
+    {0x07, "MediaDisabled", "Media Disabled"},
+    {0x08, "FWTransferInProgress", "FW Transfer In Progress"},
+    {0x09, "FWTransferOutOfOrder", "FW Transfer Out of Order"},
+    {0x0A, "FWAuthFailed", "FW Authentication Failed"},
+    {0x0B, "InvalidSlot", "Invalid Slot"},
+    {0x0C, "ActivationFailed", "Activation Failed, FW Rolled Back"},
+    {0x0D, "ActivationFailedColdResetReq", "Activation Failed, Cold Reset Required"},
+    {0x0E, "InvalidHandle", "Invalid Handle"},
+    {0x0F, "InvalidPhysicalAddr", "Invalid Physical Address"},
+    {0x10, "InjectPoisonLimitReached", "Inject Poison Limit Reached"},
+    {0x11, "PermanentMediaFailure", "Permanent Media Failure"},
+    {0x12, "Aborted", "Aborted"},
+    {0x13, "InvalidSecurityState", "Invalid Security State"},
+    {0x14, "IncorrectPassphrase", "Incorrect Passphrase"},
+    {0x15, "UnsupportedMailboxCmd", "Unsupported Mailbox Command"},
+    {0x16, "PayloadInvalidLen", "Invalid Payload Length"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName* findCode(const MctpValueName* table, uint32_t code) {
+    for (const MctpValueName* v = table; v->shortName; ++v)
+        if (v->code == code)
+            return v;
+    return nullptr;
+}
+
+// --- PLDM ---------------------------------------------------------------------------
+
+const MctpValueName kPldmTypes[] = {{0x00, "MessageControl", "PLDM Message Control and Discovery"},
+                                    {0x01, "SMBIOS", "PLDM for SMBIOS Transfer"},
+                                    {0x02, "Platform", "PLDM for Platform Monitoring and Control"},
+                                    {0x03, "BIOS", "PLDM for BIOS Control and Configuration"},
+                                    {0x04, "FRU", "PLDM for FRU Data"},
+                                    {0x05, "Firmware", "PLDM for Firmware Update"},
+                                    {0x06, "RDE", "PLDM for Redfish Device Enablement"},
+                                    {0x07, "FILE", "PLDM for File Transfer"},
+                                    {0x3F, "OEM", "OEM-specific PLDM Type (DSP0245)"},
+                                    {0, nullptr, nullptr}};
+
+#define PLDM_CMD(type, cmd, s, l)                                                                            \
+    { uint32_t(cmd) << 8 | uint32_t(type), s, l }
+const MctpValueName kPldmCommands[] = {
+    PLDM_CMD(0, 0x01, "SetTID", "Set Terminus ID"),
+    PLDM_CMD(0, 0x02, "GetTID", "Get Terminus ID"),
+    PLDM_CMD(0, 0x03, "GetPLDMVersion", "Get PLDM Version"),
+    PLDM_CMD(0, 0x04, "GetPLDMTypes", "Get PLDM Types"),
+    PLDM_CMD(0, 0x05, "GetPLDMCommands", "Get PLDM Commands"),
+    PLDM_CMD(0, 0x06, "SelectPLDMVersion", "Select PLDM Version"),
+    PLDM_CMD(0, 0x07, "NegotiateTransferParameters", "Negotiate Transfer Parameters"),
+    PLDM_CMD(0, 0x08, "MultipartSend", "Multipart Send"),
+    PLDM_CMD(0, 0x09, "MultipartReceive", "Multipart Receive"),
+    PLDM_CMD(2, 0x03, "GetTerminusUID", "Get Terminus UID"),
+    PLDM_CMD(2, 0x04, "SetEventReceiver", "Set Event Receiver"),
+    PLDM_CMD(2, 0x05, "GetEventReceiver", "Get Event Receiver"),
+    PLDM_CMD(2, 0x0A, "PlatformEventMessage", "Platform Event Message"),
+    PLDM_CMD(2, 0x0B, "PollForPlatformEventMsg", "Poll For Platform Event Message"),
+    PLDM_CMD(2, 0x0C, "EventMessageSupported", "Event Message Supported"),
+    PLDM_CMD(2, 0x0D, "EventMessageBufferSize", "Event Message Buffer Size"),
+    PLDM_CMD(2, 0x10, "SetNumericSensorEnable", "Set Numeric Sensor Enable"),
+    PLDM_CMD(2, 0x11, "GetSensorReading", "Get Sensor Reading"),
+    PLDM_CMD(2, 0x12, "GetSensorThresholds", "Get Sensor Thresholds"),
+    PLDM_CMD(2, 0x13, "SetSensorThresholds", "Set Sensor Thresholds"),
+    PLDM_CMD(2, 0x14, "RestoreSensorThresholds", "Restore Sensor Thresholds"),
+    PLDM_CMD(2, 0x15, "GetSensorHysteresis", "Get Sensor Hysteresis"),
+    PLDM_CMD(2, 0x16, "SetSensorHysteresis", "Set Sensor Hysteresis"),
+    PLDM_CMD(2, 0x17, "InitNumericSensor", "Init Numeric Sensor"),
+    PLDM_CMD(2, 0x20, "SetStateSensorEnables", "Set State Sensor Enables"),
+    PLDM_CMD(2, 0x21, "GetStateSensorReadings", "Get State Sensor Readings"),
+    PLDM_CMD(2, 0x22, "InitStateSensor", "Init State Sensor"),
+    PLDM_CMD(2, 0x30, "SetNumericEffecterEnable", "Set Numeric Effecter Enable"),
+    PLDM_CMD(2, 0x31, "SetNumericEffecterValue", "Set Numeric Effecter Value"),
+    PLDM_CMD(2, 0x32, "GetNumericEffecterValue", "Get Numeric Effecter Value"),
+    PLDM_CMD(2, 0x38, "SetStateEffecterEnables", "Set State Effecter Enables"),
+    PLDM_CMD(2, 0x39, "SetStateEffecterStates", "Set State Effecter States"),
+    PLDM_CMD(2, 0x3A, "GetStateEffecterStates", "Get State Effecter States"),
+    PLDM_CMD(2, 0x40, "GetPLDMEventLogInfo", "Get PLDM Event Log Info"),
+    PLDM_CMD(2, 0x41, "EnablePLDMEventLogging", "Enable PLDM Event Logging"),
+    PLDM_CMD(2, 0x42, "ClearPLDMEventLog", "Clear PLDM Event Log"),
+    PLDM_CMD(2, 0x43, "GetPLDMEventLogTimestamp", "Get PLDM Event Log Timestamp"),
+    PLDM_CMD(2, 0x44, "SetPLDMEventLogTimestamp", "Set PLDM Event Log Timestamp"),
+    PLDM_CMD(2, 0x45, "ReadPLDMEventLog", "Read PLDM Event Log"),
+    PLDM_CMD(2, 0x46, "GetPLDMEventLogPolicyInfo", "Get PLDM Event Log Policy Info"),
+    PLDM_CMD(2, 0x47, "SetPLDMEventLogPolicy", "Set PLDM Event Log Policy"),
+    PLDM_CMD(2, 0x48, "FindPLDMEventLogEntry", "Find PLDM Event Log Entry"),
+    PLDM_CMD(2, 0x50, "GetPDRRepositoryInfo", "Get PDR Repository Info"),
+    PLDM_CMD(2, 0x51, "GetPDR", "Get PDR"),
+    PLDM_CMD(2, 0x52, "FindPDR", "Find PDR"),
+    PLDM_CMD(2, 0x53, "GetPDRRepositorySignature", "Get PDR Repository Signature"),
+    PLDM_CMD(2, 0x58, "RunInitAgent", "Run Init Agent"),
+    PLDM_CMD(4, 0x01, "GetFRURecordTableMetadata", "Get FRU Record Table Metadata"),
+    PLDM_CMD(4, 0x02, "GetFRURecordTable", "Get FRU Record Table"),
+    PLDM_CMD(4, 0x03, "SetFRURecordTable", "Set FRU Record Table"),
+    PLDM_CMD(4, 0x04, "GetFRURecordByOption", "Get FRU Record By Option"),
+    PLDM_CMD(5, 0x01, "QueryDeviceIdentifiers", "Query Device Identifiers"),
+    PLDM_CMD(5, 0x02, "GetFirmwareParameters", "Get Firmware Parameters"),
+    PLDM_CMD(5, 0x03, "QueryDownstreamDevices", "Query Downstream Devices"),
+    PLDM_CMD(5, 0x04, "QueryDownstreamIdentifiers", "Query Downstream Identifiers"),
+    PLDM_CMD(5, 0x05, "GetDnstrFirmwareParameters", "Get Downstream Firmware Parameters"),
+    PLDM_CMD(5, 0x10, "RequestUpdate", "Request Update"),
+    PLDM_CMD(5, 0x11, "GetPackageData", "Get Package Data"),
+    PLDM_CMD(5, 0x12, "GetDeviceMetaData", "Get Device Meta Data"),
+    PLDM_CMD(5, 0x13, "PassComponentTable", "Pass Component Table"),
+    PLDM_CMD(5, 0x14, "UpdateComponent", "Update Component"),
+    PLDM_CMD(5, 0x15, "RequestFirmwareData", "Request Firmware Data"),
+    PLDM_CMD(5, 0x16, "TransferComplete", "Transfer Complete"),
+    PLDM_CMD(5, 0x17, "VerifyComplete", "Verify Complete"),
+    PLDM_CMD(5, 0x18, "ApplyComplete", "Apply Complete"),
+    PLDM_CMD(5, 0x19, "GetMetaData", "Get Meta Data"),
+    PLDM_CMD(5, 0x1A, "ActivateFirmware", "Activate Firmware"),
+    PLDM_CMD(5, 0x1B, "GetStatus", "Get Status"),
+    PLDM_CMD(5, 0x1C, "CancelUpdateComponent", "Cancel Update Component"),
+    PLDM_CMD(5, 0x1D, "CancelUpdate", "Cancel Update"),
+    PLDM_CMD(5, 0x1E, "ActivatePendingCompImgSet", "Activate Pending Component Image Set"),
+    PLDM_CMD(5, 0x1F, "ActivatePendingCompImg", "Activate Pending Component Image"),
+    PLDM_CMD(5, 0x20, "RequestDnstrDeviceUpdate", "Request Downstream Device Update"),
+    PLDM_CMD(5, 0x21, "GetComponentOpaqueData", "Get Component Opaque Data"),
+    PLDM_CMD(5, 0x22, "UpdateSecurityRevision", "Update Security Revision"),
+    {0, nullptr, nullptr}};
+#undef PLDM_CMD
+
+const MctpValueName kPldmCompletions[] = {
+    {0x00, "SUCCESS", "Command completed normally"},
+    {0x01, "ERROR", "Generic error"},
+    {0x02, "ERROR_INVALID_DATA", "Invalid data"},
+    {0x03, "ERROR_INVALID_LENGTH", "Invalid length"},
+    {0x04, "ERROR_NOT_READY", "Resource not ready"},
+    {0x05, "ERROR_UNSUPPORTED_PLDM_CMD", "Unsupported PLDM command"},
+    {0x20, "ERROR_INVALID_PLDM_TYPE", "Invalid PLDM type"},
+    {0x21, "ERROR_INVALID_TRANSFER_CONTEXT", "Invalid transfer context"},
+    {0x22, "ERROR_INVALID_DATA_TRANSFER_HANDLE", "Invalid data transfer handle"},
+    {0x23, "ERROR_UNEXPECTED_TRANSFER_FLAG_OPERATION", "Unexpected transfer flag/operation"},
+    {0, nullptr, nullptr}};
+
+// --- NC-SI and Ethernet ----------------------------------------------------------------
+
+const MctpValueName kNcsiPacketTypes[] = {
+    {0x00, "Clear Initial State", "Clear Initial State"},
+    {0x01, "Select Package", "Select Package"},
+    {0x02, "Deselect Package", "Deselect Package"},
+    {0x03, "Enable Channel", "Enable Channel"},
+    {0x04, "Disable Channel", "Disable Channel"},
+    {0x05, "Reset Channel", "Reset Channel"},
+    {0x06, "Enable Channel Network TX", "Enable Channel Network TX"},
+    {0x07, "Disable Channel Network TX", "Disable Channel Network TX"},
+    {0x08, "AEN Enable", "AEN Enable"},
+    {0x09, "Set Link", "Set Link"},
+    {0x0A, "Get Link Status", "Get Link Status"},
+    {0x0B, "Set VLAN Filter", "Set VLAN Filter"},
+    {0x0C, "Enable VLAN", "Enable VLAN"},
+    {0x0D, "Disable VLAN", "Disable VLAN"},
+    {0x0E, "Set MAC Address", "Set MAC Address"},
+    {0x10, "Enable Broadcast Filter", "Enable Broadcast Filtering"},
+    {0x11, "Disable Broadcast Filter", "Disable Broadcast Filtering"},
+    {0x12, "Enable Global Multicast Filter", "Enable Global Multicast Filtering"},
+    {0x13, "Disable Global Multicast Filter", "Disable Global Multicast Filtering"},
+    {0x14, "Set NC-SI Flow Control", "Set NC-SI Flow Control"},
+    {0x15, "Get Version ID", "Get Version ID"},
+    {0x16, "Get Capabilities", "Get Capabilities"},
+    {0x17, "Get Parameters", "Get Parameters"},
+    {0x18, "Get Controller Packet Statistics", "Get Controller Packet Statistics"},
+    {0x19, "Get NC-SI Statistics", "Get NC-SI Statistics"},
+    {0x1A, "Get NC-SI Pass-through Statistics", "Get NC-SI Pass-through Statistics"},
+    {0x1B, "Get Package Status", "Get Package Status"},
+    {0x25, "Get NC Capabilities and Settings", "Get NC Capabilities and Settings (DSP0222)"},
+    {0x26, "Set NC Configuration", "Set NC Configuration (DSP0222)"},
+    {0x27, "Get PF Assignment", "Get PF Assignment (DSP0222)"},
+    {0x28, "Set PF Assignment", "Set PF Assignment (DSP0222)"},
+    {0x29, "Get Channel Configuration", "Get Channel Configuration (DSP0222)"},
+    {0x2A, "Set Channel Configuration", "Set Channel Configuration (DSP0222)"},
+    {0x2B, "Get Partition Configuration", "Get Partition Configuration (DSP0222)"},
+    {0x2C, "Set Partition Configuration", "Set Partition Configuration (DSP0222)"},
+    {0x2D, "Get Boot Config", "Get Boot Config (DSP0222 8.4.73; cmd 0x2D / resp 0xAD)"},
+    {0x2E, "Set Boot Config", "Set Boot Config (DSP0222)"},
+    {0x2F, "Get Partition Statistics", "Get Partition Statistics (DSP0222)"},
+    {0x30, "Set Module Management Data", "Set Module Management Data (DSP0222)"},
+    {0x31, "Get FC Link Status", "Get FC Link Status (DSP0222)"},
+    {0x32, "Get Module Management Data", "Get Module Management Data (DSP0222)"},
+    {0x33, "Set Pass-through Mode Control",
+     "Set Pass-through Mode Control (DSP0222 8.4.90; cmd 0x33 / resp 0xB3)"},
+    {0x34, "Get Pass-through Mode", "Get Pass-through Mode (DSP0222 8.4.92; cmd 0x34 / resp 0xB4)"},
+    {0x35, "Get VF Allocation", "Get VF Allocation (DSP0222)"},
+    {0x36, "Set VF Allocation", "Set VF Allocation (DSP0222)"},
+    {0x38, "Get InfiniBand Link Status", "Get InfiniBand Link Status (DSP0222)"},
+    {0x39, "Get InfiniBand Statistics", "Get InfiniBand Statistics (DSP0222)"},
+    {0x47, "Settings Commit", "Settings Commit (DSP0222)"},
+    {0x48, "Get ASIC Temperature", "Get ASIC Temperature (DSP0222 8.4.104; cmd 0x48 / resp 0xC8)"},
+    {0x49, "Get Ambient Temperature", "Get Ambient Temperature (DSP0222 8.4.106; cmd 0x49 / resp 0xC9)"},
+    {0x4A, "Get Transceiver Temperature",
+     "Get Transceiver Temperature (DSP0222 8.4.108; cmd 0x4A / resp 0xCA)"},
+    {0x4B, "Thermal Shutdown Control", "Thermal Shutdown Control (DSP0222 8.4.110; cmd 0x4B / resp 0xCB)"},
+    {0x4C, "Transmit Data to NC", "Transmit Data to NC (DSP0222)"},
+    {0x4D, "Receive Data from NC", "Receive Data from NC (DSP0222)"},
+    {0x4E, "Get Inventory Information", "Get Inventory Information (DSP0222)"},
+    {0x50, "OEM Command", "OEM Command"},
+    {0x51, "PLDM Request", "PLDM Request (DSP0222), NOT Get Supported Media"},
+    {0x52, "Get Package UUID", "Get Package UUID (DSP0222 8.4.122; cmd 0x52 / resp 0xD2)"},
+    {0x53, "Query and Set OEM AEN", "Query and Set OEM AEN (DSP0222 8.4.124)"},
+    {0x54, "Get Supported Media",
+     "Get Supported Media (DSP0222 v1.2.0 cmd-table 0x54; NOTE DSP0261 v1.0.0 defines it as 0x51 - "
+     "cross-spec conflict)"},
+    {0x55, "Transport-specific AEN Enable", "Transport-specific AEN Enable (DSP0222 8.4.126)"},
+    {0x56, "Query Pending NC PLDM Request", "Query Pending NC PLDM Request (DSP0222 8.4.128)"},
+    {0x57, "Send NC PLDM Reply", "Send NC PLDM Reply (DSP0222 8.4.130)"},
+    {0x58, "Get MC MAC Address", "Get MC MAC Address (DSP0222 8.4.132)"},
+    {0x60, "SPDM", "SPDM command (DSP0222 transport-specific)"},
+    {0x61, "Query Pending NC SPDM Request",
+     "Query Pending NC SPDM Request (DSP0222 8.4.136; cmd 0x61 / resp 0xE1)"},
+    {0x62, "Send NC SPDM Reply", "Send NC SPDM Reply (DSP0222 8.4.138; cmd 0x62 / resp 0xE2)"},
+    {0x7F, "AEN", "Asynchronous Event Notification (NC-SI Command Type 0xFF, masked to 0x7F)"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kNcsiResponseCodes[] = {{0x00, "COMMAND_COMPLETED", "Command Completed"},
+                                            {0x01, "COMMAND_FAILED", "Command Failed"},
+                                            {0x02, "COMMAND_UNAVAILABLE", "Command Unavailable"},
+                                            {0x03, "COMMAND_UNSUPPORTED", "Command Unsupported"},
+                                            {0x04, "DELAYED_RESPONSE", "Delayed Response"},
+                                            {0, nullptr, nullptr}};
+
+const MctpValueName kNcsiReasonCodes[] = {
+    {0x00, "NO_ERROR", "No Error / No Reason Code"},
+    {0x01, "INTF_INIT_REQUIRED", "Interface Initialization Required"},
+    {0x02, "PARAMETER_IS_INVALID", "Parameter Is Invalid / Unsupported / Out-of-Range"},
+    {0x03, "CHANNEL_NOT_READY", "Channel Not Ready"},
+    {0x04, "PACKAGE_NOT_READY", "Package Not Ready"},
+    {0x05, "INVALID_PAYLOAD_LENGTH", "Invalid Payload Length"},
+    {0x06, "INFORMATION_NOT_AVAILABLE", "Information Not Available"},
+    {0x07, "INTERVENTION_REQUIRED", "Intervention Required (package not ready, needs manual intervention)"},
+    {0x08, "LINK_CMD_FAILED_HW_ACCESS_ERROR", "Link Command Failed-Hardware Access Error"},
+    {0x09, "COMMAND_TIMEOUT", "Command Timeout (exceeded allocated T5 time)"},
+    {0x0A, "SECONDARY_DEVICE_NOT_POWERED", "Secondary Device Not Powered"},
+    {0, nullptr, nullptr}};
+
+const MctpValueName kNcsiAenTypes[] = {
+    {0x00, "Link Status Change", "Link Status Change AEN"},
+    {0x01, "Configuration Required", "Configuration Required AEN"},
+    {0x02, "Host NC Driver Status Change", "Host NC Driver Status Change AEN"},
+    {0x03, "Delayed Response Ready", "Delayed Response Ready AEN"},
+    {0x04, "InfiniBand Link Status Change", "InfiniBand Link Status Change AEN"},
+    {0x05, "Fibre Channel Link Status Change", "Fibre Channel Link Status Change AEN"},
+    {0x06, "Transceiver Event", "Transceiver Event AEN"},
+    {0x07, "Request Data Transfer", "Request Data Transfer AEN"},
+    {0x08, "Partition Link Status Change", "Partition Link Status Change AEN"},
+    {0x09, "Thermal Shutdown Event", "Thermal Shutdown Event AEN"},
+    {0x70, "Medium Change", "Medium Change AEN (transport-specific, DSP0261)"},
+    {0x71, "Pending PLDM Request", "Pending PLDM Request AEN (transport-specific)"},
+    {0x72, "Pending SPDM Request", "Pending SPDM Request AEN (transport-specific)"},
+    {0x80, "OEM AEN", "OEM-specific AEN (0x80-0xFF)"},
+    {0, nullptr, nullptr}};
+
+namespace {
+
+// Reason codes of one command (bits 15:8 the command type).
+struct NcsiReason {
+    uint32_t reason;
+    const char* shortText;
+    const char* longText;
+};
+const NcsiReason kNcsiCommandReasons[] = {
+    {0x0901, "Set Link Host OS/Driver Conflict",
+     "Set Link received while Host NC driver is operational (DSP0222 Table 48)"},
+    {0x0902, "Set Link Media Conflict", "Set Link conflicts with the media type (DSP0222 Table 48)"},
+    {0x0903, "Set Link Parameter Conflict",
+     "Set Link parameter combination not supported (DSP0222 Table 48)"},
+    {0x0904, "Set Link Power Mode Conflict", "Set Link conflicts with current power mode (DSP0222 Table 48)"},
+    {0x0905, "Set Link Speed Conflict", "Set Link speed conflict (DSP0222 Table 48)"},
+    {0x0906, "Link Command Failed-Hardware Access Error",
+     "PHY R/W access failed while executing Set Link (DSP0222 Table 48)"},
+    {0x0907, "Set Link SerDes Conflict", "Set Link SerDes conflict (DSP0222 1.2.0 Table 48)"},
+    {0x0908, "Set Link FEC Conflict", "Set Link FEC conflict (DSP0222 1.2.0 Table 48)"},
+    {0x0909, "Set Link EEE Conflict",
+     "Set Link parameters force an unsupported EEE configuration (DSP0222 Table 48)"},
+    {0x090A, "Set Link LT Conflict",
+     "Set Link parameters force an unsupported link training configuration (DSP0222 Table 48)"},
+    {0x090B, "Set Link Parallel Detection Conflict",
+     "Set Link parameters force an unsupported parallel detection configuration (DSP0222 Table 48)"},
+    {0x0A06, "Link Command Failed/Hardware Access Error",
+     "PHY R/W access failed while executing Set Link / Get Link Status (DSP0222 Table 54)"},
+    {0x0B07, "VLAN Tag Is Invalid", "VLAN tag of 0x000 is invalid (DSP0222 Table 60)"},
+    {0x0E08, "MAC Address Is Zero", "MAC address of all zeros is invalid (DSP0222 Table 71)"},
+    {0x1409, "Independent transmit and receive enable/disable control is not supported",
+     "Independent TX/RX flow-control enable/disable not supported (DSP0222 Table 85)"},
+    {0x4C01, "Abort Transfer", "Transmit Data to NC: transfer aborted (DSP0222 Table 225)"},
+    {0x4C02, "Invalid Data Handle", "Transmit Data to NC: invalid data handle (DSP0222 Table 225)"},
+    {0x4C03, "Sequence count error", "Transmit Data to NC: sequence count error (DSP0222 Table 225)"},
+    {0x4C04, "Insufficient Storage", "Transmit Data to NC: insufficient storage (DSP0222 Table 225)"},
+    {0x4D01, "Abort Transfer", "Receive Data from NC: transfer aborted (DSP0222 Table 231)"},
+    {0x4D02, "Invalid Handle Value", "Receive Data from NC: invalid handle value (DSP0222 Table 231)"},
+    {0x4D03, "Sequence count error", "Receive Data from NC: sequence count error (DSP0222 Table 231)"}};
+
+const char* ncsiReason(uint32_t reason, bool longText) {
+    reason &= 0xFFFF;
+    if (reason == 0x7FFF)
+        return "Unknown/Unsupported Command Type";
+    if (reason >= 0x8000)
+        return "OEM/Vendor Reason";
+    for (const NcsiReason& r : kNcsiCommandReasons)
+        if (r.reason == reason)
+            return longText ? r.longText : r.shortText;
+    if ((reason >> 8) == 0) {
+        const MctpValueName* v = findValue(kNcsiReasonCodes, reason);
+        if (v)
+            return longText ? v->longName : v->shortName;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* ncsiReasonText(uint32_t reason) {
+    return ncsiReason(reason, false);
+}
+const char* ncsiReasonLongText(uint32_t reason) {
+    return ncsiReason(reason, true);
+}
+
+uint32_t pldmFamily(uint32_t type, bool response) {
+    switch (type) {
+    case 4:
+        return response ? 0x7A : 0x79;
+    case 5:
+        return response ? 0x7C : 0x7B;
+    default:
+        return response ? kPldmResponseFamily : kPldmRequestFamily;
+    }
+}
+
+int32_t pldmSelector(uint32_t type, uint32_t command, bool response) {
+    return int32_t((type == 0 ? 0 : (type & 0xFF) << 16) | (command & 0xFF) << 8 |
+                   (response ? 0x83u : 0x82u));
+}
+
+const char* pldmBaseCompletionName(uint32_t command, uint32_t completion) {
+    if (command == 3) {
+        switch (completion) {
+        case 0x80:
+            return "INVALID_DATA_TRANSFER_HANDLE";
+        case 0x81:
+            return "INVALID_TRANSFER_OPERATION_FLAG";
+        case 0x83:
+            return "INVALID_PLDM_TYPE_IN_REQUEST_DATA";
+        default:
+            return nullptr;
+        }
+    }
+    if (command == 5) {
+        if (completion == 0x83)
+            return "INVALID_PLDM_TYPE_IN_REQUEST_DATA";
+        if (completion == 0x84)
+            return "INVALID_PLDM_VERSION_IN_REQUEST_DATA";
+    }
+    return nullptr;
+}
+
+const char* pldmCommandName(uint32_t type, uint32_t command) {
+    const uint32_t code = (command & 0xFF) << 8 | (type & 0xFF);
+    for (const MctpValueName* v = kPldmCommands; v->shortName; ++v)
+        if (v->code == code)
+            return v->shortName;
+    return "Unknown";
+}
+
+namespace {
+
+// The rows of one PLDM command body: fields in order, each one byte or a run
+// of bytes with one name, from `offset` on.
+struct PldmBody {
+    FieldRows& f;
+    uint32_t type, command;
+    bool response;
+    int32_t offset;
+    uint32_t index = 0;
+    PldmBody& field(const char* name, int bytes = 1) {
+        const uint32_t base = pldmFamily(type, response) | command << 8;
+        f.same(base, index, offset, bytes, name, pldmSelector(type, command, response));
+        index += uint32_t(bytes);
+        offset += bytes;
+        return *this;
+    }
+    PldmBody& rest(const char* name) {
+        f.row(pldmFamily(type, response) | command << 8 | index << 16, offset, name,
+              pldmSelector(type, command, response), 7, 0, nullptr, 1);
+        ++index;
+        ++offset;
+        return *this;
+    }
+};
+
+PldmBody request(FieldRows& f, uint32_t type, uint32_t command) {
+    return PldmBody{f, type, command, false, 8};
+}
+PldmBody response(FieldRows& f, uint32_t type, uint32_t command) {
+    return PldmBody{f, type, command, true, 9};
+}
+
+} // namespace
+
+void addPldmRows(std::vector<MctpFieldRow>& rows) {
+    FieldRows f{rows};
+    // The header (message type 1).
+    f.row(0x70, 5, "rq", 1, 7, 7)
+        .row(0x71, 5, "D", 1, 6, 6)
+        .row(0x72, 5, "rsvd", 1, 5, 5)
+        .row(0x73, 5, "Instance ID", 1, 4, 0)
+        .row(0x74, 6, "Header Version", 1, 7, 6)
+        .row(0x75, 6, "PLDM Type", 1, 5, 0, kPldmTypes)
+        .row(0x76, 7, "Command Code", 1, 7, 0, kPldmCommands)
+        .row(0x77, 8, "Completion Code", 1, 7, 0, kPldmCompletions)
+        .row(0x78, 9, "Payload", 1, 7, 0, nullptr, 1);
+
+    // Message control and discovery.
+    request(f, 0, 0x01).field("TID").rest("Payload");
+    response(f, 0, 0x01).rest("Payload");
+    request(f, 0, 0x02).rest("Payload");
+    response(f, 0, 0x02).field("TID").rest("Payload");
+    request(f, 0, 0x03).field("DataTransferHandle", 4).field("TransferOperationFlag").field("PLDMType");
+    response(f, 0, 0x03)
+        .field("NextDataTransferHandle", 4)
+        .field("TransferFlag")
+        .rest("Portion of PLDMVersionData");
+    request(f, 0, 0x04).rest("Payload");
+    response(f, 0, 0x04).field("PLDMTypes", 8).rest("Payload");
+    request(f, 0, 0x05).field("PLDMType").field("Version", 4).rest("Payload");
+    response(f, 0, 0x05).field("PLDMCommands", 32).rest("Payload");
+
+    // Platform monitoring and control.
+    request(f, 2, 0x11).field("SensorID").field("SensorID").field("RearmEventState").rest("Payload");
+    request(f, 2, 0x31)
+        .field("EffecterID")
+        .field("EffecterID")
+        .field("EffecterDataSize")
+        .rest("EffecterValue");
+    request(f, 2, 0x21).field("SensorID").field("SensorID").field("SensorRearm").field("reserved");
+    request(f, 2, 0x51)
+        .field("RecordHandle", 4)
+        .field("DataTransferHandle", 4)
+        .field("TransferOperationFlag")
+        .field("RequestCount")
+        .field("RequestCount")
+        .field("RecordChangeNumber")
+        .field("RecordChangeNumber")
+        .rest("Payload");
+    request(f, 2, 0x39)
+        .field("effecterID")
+        .field("effecterID")
+        .field("compositeEffecterCount")
+        .field("setRequest")
+        .field("effecterState");
+    request(f, 4, 0x02).field("DataTransferHandle", 4).field("TransferOperationFlag").rest("Payload");
+    request(f, 5, 0x10)
+        .field("MaxTransferSize", 4)
+        .field("NumberOfComponents")
+        .field("NumberOfComponents")
+        .field("MaxOutstandingTransferReq")
+        .field("PackageDataLength")
+        .field("PackageDataLength")
+        .field("CompImgSetVerStrType")
+        .field("CompImgSetVerStrLen")
+        .rest("CompImgSetVerStr");
+    request(f, 5, 0x14)
+        .field("ComponentClassification")
+        .field("ComponentClassification")
+        .field("ComponentIdentifier")
+        .field("ComponentIdentifier")
+        .field("ComponentClassificationIndex")
+        .field("ComparisonStamp", 4)
+        .field("ComponentImageSize", 4)
+        .field("UpdateOptionFlags", 4)
+        .field("CompVerStrType")
+        .field("CompVerStrLen")
+        .rest("CompVerStr");
+    response(f, 5, 0x1B)
+        .field("CurrentState")
+        .field("PreviousState")
+        .field("AuxState")
+        .field("AuxStateStatus")
+        .field("ProgressPercent")
+        .field("ReasonCode")
+        .field("UpdateOptionFlagsEnabled", 4)
+        .rest("Payload");
+    response(f, 2, 0x11)
+        .field("sensorDataSize")
+        .field("sensorOperationalState")
+        .field("sensorEventMessageEnable")
+        .field("presentState")
+        .field("previousState")
+        .field("eventState")
+        .rest("presentReading");
+    request(f, 2, 0x0A).field("formatVersion").field("TID").field("eventClass").rest("eventData");
+    response(f, 2, 0x21)
+        .field("compositeSensorCount")
+        .field("sensorOperationalState")
+        .field("presentState")
+        .field("previousState")
+        .field("eventState");
+    response(f, 2, 0x51)
+        .field("nextRecordHandle", 4)
+        .field("nextDataTransferHandle", 4)
+        .field("transferFlag")
+        .field("responseCount")
+        .field("responseCount")
+        .rest("recordData");
+    // After the records of a GetPDR response that ends the transfer.
+    f.row(fieldKey(kPldmResponseFamily, 0x51, 12), 20, "transferCRC", kSelectorPdrCrc)
+        .row(fieldKey(kPldmResponseFamily, 0x51, 13), 21, "Payload", kSelectorPdrCrc, 7, 0, nullptr, 1);
+}
+
+void addNcsiEthernetRows(std::vector<MctpFieldRow>& rows) {
+    FieldRows f{rows};
+    // The control packet header (message type 2).
+    f.row(0x80, 5, "MC ID", 2)
+        .row(0x81, 6, "Header Revision", 2)
+        .row(0x82, 7, "Reserved", 2)
+        .row(0x83, 8, "Instance ID", 2)
+        .row(0x84, 9, "Control Packet Type", 2, 7, 0, kNcsiPacketTypes)
+        .row(0x85, 10, "Channel ID", 2)
+        .row(0x86, 11, "Flags (Poll Ind.)", 2, 7, 4)
+        .row(0x87, 11, "Payload Length MSB", 2, 3, 0)
+        .row(0x88, 12, "Payload Length LSB", 2);
+    static const char* const reserved[8] = {"Reserved Byte 0", "Reserved Byte 1", "Reserved Byte 2",
+                                            "Reserved Byte 3", "Reserved Byte 4", "Reserved Byte 5",
+                                            "Reserved Byte 6", "Reserved Byte 7"};
+    for (uint32_t i = 0; i < 8; ++i)
+        f.row(0x89 + i, 13 + int32_t(i), reserved[i], 2);
+    f.row(0x91, 21, "Control Packet Payload", 2, 7, 0, nullptr, 1)
+        .row(0x92, 22, "Payload Padding", 2, 7, 0, nullptr, 1);
+    // No payload: the checksum right after the header.
+    f.row(0x93, 21, "Checksum 3", 0x84)
+        .row(0x94, 22, "Checksum 2", 0x84)
+        .row(0x95, 23, "Checksum 1", 0x84)
+        .row(0x96, 24, "Checksum 0", 0x84)
+        .row(0x97, 25, "Pad", 0x84, 7, 0, nullptr, 1);
+    // Responses.
+    f.row(0x99, 21, "Response Code MSB", 0x86)
+        .row(0x9A, 22, "Response Code", 0x86, 7, 0, kNcsiResponseCodes)
+        .row(0x9B, 23, "Reason Code MSB", 0x86)
+        .row(0x9C, 24, "Reason Code", 0x86, 7, 0, kNcsiReasonCodes)
+        .row(0x9D, 25, "Response Payload", 0x86, 7, 0, nullptr, 1);
+    static const char* const linkStatus[12] = {
+        "Link Status[31:24]",      "Link Status[23:16]",       "Link Status[15:8]",
+        "Link Status[7:0]",        "Other Indications[31:24]", "Other Indications[23:16]",
+        "Other Indications[15:8]", "Other Indications[7:0]",   "OEM Link Status[31:24]",
+        "OEM Link Status[23:16]",  "OEM Link Status[15:8]",    "OEM Link Status[7:0]"};
+    for (uint32_t n = 0; n < 12; ++n)
+        f.row(n << 16 | 0x8A9D, 25 + int32_t(n), linkStatus[n], 0x8A86, 7, 0, nullptr, n == 11 ? 1 : 0);
+    static const char* const manufacturer[4] = {"Manufacturer ID[31:24]", "Manufacturer ID[23:16]",
+                                                "Manufacturer ID[15:8]", "Manufacturer ID[7:0]"};
+    f.run(0xD09D, 0, 25, 4, manufacturer, 0xD086)
+        .row(4u << 16 | 0xD09D, 29, "Return Data", 0xD086, 7, 0, nullptr, 1);
+    f.run(0x5091, 0, 21, 4, manufacturer, 0x5002)
+        .row(4u << 16 | 0x5091, 25, "Vendor Data", 0x5002, 7, 0, nullptr, 1);
+    // Asynchronous event notifications.
+    f.row(0xFF99, 21, "Reserved", 0xFF86)
+        .row(0xFF9A, 22, "Reserved", 0xFF86)
+        .row(0xFF9B, 23, "Reserved", 0xFF86)
+        .row(0xFF9F, 24, "AEN Type", 0xFF86, 7, 0, kNcsiAenTypes)
+        .row(0xFF9D, 25, "AEN Data", 0xFF86, 7, 0, nullptr, 1);
+    // Padding to four bytes, then the checksum.
+    f.row(0xD3, 21, "Payload Padding", 0xA0, 7, 0, nullptr, 1);
+    f.row(0xD4, 21, "Checksum 3", 0xA1)
+        .row(0xD5, 22, "Checksum 2", 0xA1)
+        .row(0xD6, 23, "Checksum 1", 0xA1)
+        .row(0xD7, 24, "Checksum 0", 0xA1)
+        .row(0xD8, 25, "Pad", 0xA1, 7, 0, nullptr, 1);
+
+    // Ethernet frames (message type 3), with up to two VLAN tags.
+    static const char* const addresses[12] = {
+        "Destination Address[47:40]", "Destination Address[39:32]", "Destination Address[31:24]",
+        "Destination Address[23:16]", "Destination Address[15:8]",  "Destination Address[7:0]",
+        "Source Address[47:40]",      "Source Address[39:32]",      "Source Address[31:24]",
+        "Source Address[23:16]",      "Source Address[15:8]",       "Source Address[7:0]"};
+    for (uint32_t i = 0; i < 12; ++i)
+        f.row(0xA0 + i, 5 + int32_t(i), addresses[i], 3);
+    f.row(0xB0, 17, "Ethertype[15:8]", 3)
+        .row(0xB1, 18, "Ethertype[7:0]", 3)
+        .row(0xB2, 19, "Ethernet Payload[7:0]", 3, 7, 0, nullptr, 1);
+    f.row(0xAE, 19, "Optional L2 tag TCI[15:8]", 0x103)
+        .row(0xAF, 20, "Optional L2 tag TCI[7:0]", 0x103)
+        .row(0xE5, kAbsentOffset, "Optional L2 tag TPID[15:8]", 0x103)
+        .row(0xE6, kAbsentOffset, "Optional L2 tag TPID[7:0]", 0x103);
+}
+void addNvmeCxlVendorRows(std::vector<MctpFieldRow>& rows) {
+    FieldRows f{rows};
+    const uint32_t rest = 1;
+    // NVMe-MI message header and the NVMe-MI command request (message type 4).
+    f.row(0xB9, 5, "ROR", 4, 7, 7)
+        .row(0xBA, 5, "NMIMT", 4, 6, 3, kNvmeMiMessageTypes)
+        .row(0xBB, 5, "Reserved", 4, 2, 1)
+        .row(0xBC, 5, "CSI", 4, 0, 0, kNvmeMiCommandSlots)
+        .row(0xC5, 6, "Reserved", 4, 7, 1)
+        .row(0xC4, 6, "MEB", 4, 0, 0, kNvmeMiMebValues)
+        .row(0xBB, 7, "Reserved", 4)
+        .row(0xBD, 8, "Opcode", 4, 7, 0, kNvmeMiOpcodes)
+        .row(0x100BB, 9, "Reserved", 4, 7, 0, nullptr, 0, 3)
+        .row(0xC6, 12, "NMD0", 4, 7, 0, nullptr, 0, 4)
+        .row(0xC7, 16, "NMD1", 4, 7, 0, nullptr, 0, 4)
+        .row(0xBF, 20, "Request Data", 4, 7, 0, nullptr, rest);
+    // The second byte of every other layout: reserved bits and MEB.
+    auto meb = [&](uint32_t form, int32_t selector, const char* reserved) {
+        f.row(form << 8 | 0xC5, 6, reserved, selector, 7, 1)
+            .row(form << 8 | 0xC4, 6, "MEB", selector, 0, 0, kNvmeMiMebValues)
+            .row(form << 8 | 0xBB, 7, reserved, selector);
+    };
+    meb(0x02, 0x204, "Reserved");
+    f.row(0x2BD, 8, "Opcode", 0x204, 7, 0, kNvmeAdminOpcodes)
+        .row(0x2C1, 9, "Command Flags", 0x204)
+        .row(0x2C2, 10, "Controller ID", 0x204, 7, 0, nullptr, 0, 2)
+        .row(0x2D9, 12, "SQE Dword 1-5", 0x204, 7, 0, nullptr, 0, 20)
+        .row(0x2DA, 32, "Data Offset (DOFST)", 0x204, 7, 0, nullptr, 0, 4)
+        .row(0x2DB, 36, "Data Length (DLEN)", 0x204, 7, 0, nullptr, 0, 4)
+        .row(0x102BB, 40, "Reserved", 0x204, 7, 0, nullptr, 0, 8)
+        .row(0x2DC, 48, "SQE Dword 10-15", 0x204, 7, 0, nullptr, 0, 24)
+        .row(0x2BF, 72, "Request Data", 0x204, 7, 0, nullptr, rest);
+    meb(0x04, 0x404, "Reserved");
+    f.row(0x4BD, 8, "Opcode", 0x404, 7, 0, kNvmeMiPcieOpcodes)
+        .row(0x4BB, 9, "Reserved", 0x404)
+        .row(0x4C2, 10, "Controller ID", 0x404, 7, 0, nullptr, 0, 2)
+        .row(0x4E0, 12, "PCIe Request Dword 0", 0x404, 7, 0, nullptr, 0, 4)
+        .row(0x4E1, 16, "PCIe Request Dword 1", 0x404, 7, 0, nullptr, 0, 4)
+        .row(0x4E2, 20, "PCIe Request Dword 2", 0x404, 7, 0, nullptr, 0, 4)
+        .row(0x4BF, 24, "Request Data (REQD)", 0x404, 7, 0, nullptr, rest);
+    meb(0x05, 0x504, "Reserved");
+    f.row(0x5BD, 8, "CtrlPrimOpcode", 0x504, 7, 0, kNvmeMiControlPrimitives)
+        .row(0x5C0, 9, "Tag", 0x504)
+        .row(0x5C1, 10, "CPSP", 0x504, 7, 0, nullptr, 0, 2)
+        .row(0x5C3, 12, "MIC", 0x504, 7, 0, nullptr, 0, 4);
+    meb(0x06, 0x604, "Reserved NMIMT");
+    f.row(0x6BF, 8, "Reserved NMIMT Data", 0x604, 7, 0, nullptr, rest);
+    // Responses.
+    meb(0x80, 0x8004, "Reserved");
+    f.row(0xBE, 8, "Status", 0x8004, 7, 0, kNvmeMiStatus)
+        .row(0x80BF, 9, "Response Data", 0x8004, 7, 0, nullptr, rest);
+    meb(0x81, 0x8104, "Reserved");
+    f.row(0x81BE, 8, "Status", 0x8104, 7, 0, kNvmeMiStatus)
+        .row(0x81C8, 9, "NMRESP", 0x8104, 7, 0, nullptr, 0, 3)
+        .row(0x81BF, 12, "Response Data", 0x8104, 7, 0, nullptr, rest);
+    meb(0x82, 0x8204, "Reserved");
+    f.row(0x82BE, 8, "Status", 0x8204, 7, 0, kNvmeMiStatus)
+        .row(0x182BB, 9, "Reserved", 0x8204, 7, 0, nullptr, 0, 3)
+        .row(0x82DD, 12, "CQE Dword 0", 0x8204, 7, 0, nullptr, 0, 4)
+        .row(0x82DE, 16, "CQE Dword 1", 0x8204, 7, 0, nullptr, 0, 4)
+        .row(0x82DF, 20, "CQE Dword 3", 0x8204, 7, 0, nullptr, 0, 4)
+        .row(0x82BF, 24, "Response Data", 0x8204, 7, 0, nullptr, rest);
+    meb(0x84, 0x8404, "Reserved");
+    f.row(0x84BE, 8, "Status", 0x8404, 7, 0, kNvmeMiStatus)
+        .row(0x184BB, 9, "Reserved", 0x8404, 7, 0, nullptr, 0, 3)
+        .row(0x84BF, 12, "Response Data", 0x8404, 7, 0, nullptr, rest);
+    meb(0x85, 0x8504, "Reserved");
+    f.row(0x85BE, 8, "Status", 0x8504, 7, 0, kNvmeMiStatus)
+        .row(0x85C0, 9, "Tag", 0x8504)
+        .row(0x85C1, 10, "CPSR", 0x8504, 7, 0, nullptr, 0, 2)
+        .row(0x85C3, 12, "MIC", 0x8504, 7, 0, nullptr, 0, 4);
+    f.row(0x86BB, 9, "Reserved", 0x8604, 7, 0, nullptr, 0, 3)
+        .row(0x86BF, 12, "Message Data", 0x8604, 7, 0, nullptr, rest);
+    f.row(0x87E3, 9, "PEL Error Bit", 0x8704, 2, 0)
+        .row(0x87BB, 9, "PEL Reserved", 0x8704, 7, 3)
+        .row(0x87E4, 10, "PEL Error Byte", 0x8704, 7, 0, nullptr, 0, 2)
+        .row(0x87BF, 12, "Message Data", 0x8704, 7, 0, nullptr, rest);
+
+    // CXL message format: FM API (type 7) and component commands (type 8);
+    // a response sets bit 15 of the selector and of the keys.
+    for (uint32_t type : {7u, 8u}) {
+        const uint32_t t = type << 8;
+        const int32_t rq = int32_t(type), rs = int32_t(0x8000 | type);
+        const MctpValueName* ops = type == 7 ? kCxlFmApiOpcodes : kCxlComponentOpcodes;
+        f.row(t | 0xCB, 5, "Reserved", rq, 7, 4)
+            .row(t | 0xC9, 5, "Category", rq, 3, 0, kCxlCategories)
+            .row(t | 0xCA, 6, "Tag", rq)
+            .row(0x10000 | t | 0xCB, 7, "Reserved", rq)
+            .row(t | 0xCC, 8, "Command (Opcode[7:0])", rq)
+            .row(t | 0xCD, 9, "Command Set (Opcode[15:8])", rq, 7, 0, ops)
+            .row(t | 0xCE, 10, "Payload Length[7:0]", rq)
+            .row(0x10000 | t | 0xCE, 11, "Payload Length[15:8]", rq)
+            .row(t | 0xCF, 12, "BgOp", rq, 7, 7)
+            .row(0x20000 | t | 0xCB, 12, "Reserved", rq, 6, 5)
+            .row(0x20000 | t | 0xCE, 12, "Payload Length[20:16]", rq, 4, 0)
+            .row(0x30000 | t | 0xCB, 13, "Reserved (RC in Rsp)", rq, 7, 0, nullptr, 0, 2)
+            .row(0x40000 | t | 0xCB, 15, "Reserved (VendorStatus in Rsp)", rq, 7, 0, nullptr, 0, 2)
+            .row(t | 0xD2, 17, "Payload", rq, 7, 0, nullptr, rest);
+        const uint32_t r = 0x8000 | t;
+        f.row(r | 0xCA, 6, "Tag", rs)
+            .row(0x10000 | r | 0xCB, 7, "Reserved", rs)
+            .row(r | 0xCC, 8, "Command (Opcode[7:0])", rs)
+            .row(r | 0xCD, 9, "Command Set (Opcode[15:8])", rs, 7, 0, ops)
+            .row(r | 0xCE, 10, "Payload Length[7:0]", rs)
+            .row(0x10000 | r | 0xCE, 11, "Payload Length[15:8]", rs)
+            .row(r | 0xCF, 12, "BgOp", rs, 7, 7)
+            .row(0x20000 | r | 0xCB, 12, "Reserved", rs, 6, 5)
+            .row(0x20000 | r | 0xCE, 12, "Payload Length[20:16]", rs, 4, 0)
+            .row(r | 0xD0, 13, "Return Code[7:0]", rs, 7, 0, kCxlReturnCodes)
+            .row(0x10000 | r | 0xD0, 14, "Return Code[15:8]", rs, 7, 0, kCxlReturnCodes)
+            .row(r | 0xD1, 15, "Vendor Specific Ext Status[7:0]", rs)
+            .row(0x10000 | r | 0xD1, 16, "Vendor Specific Ext Status[15:8]", rs)
+            .row(r | 0xD2, 17, "Payload", rs, 7, 0, nullptr, rest);
+    }
+
+    // Vendor-defined messages.
+    f.row(0x14C, 5, "PCI Vendor ID[15:8]", 0x7E)
+        .row(0x1014C, 6, "PCI Vendor ID[7:0]", 0x7E)
+        .row(0x2014C, 7, "Vendor-Defined Message Body", 0x7E, 7, 0, nullptr, rest);
+    f.row(0x24C, 5, "IANA Enterprise Number[31:24]", 0x7F)
+        .row(0x1024C, 6, "IANA Enterprise Number[23:16]", 0x7F)
+        .row(0x2024C, 7, "IANA Enterprise Number[15:8]", 0x7F)
+        .row(0x3024C, 8, "IANA Enterprise Number[7:0]", 0x7F)
+        .row(0x4024C, 9, "Vendor-Defined Message Body", 0x7F, 7, 0, nullptr, rest);
+}
+
+const char* cxlOpcodeName(uint32_t messageType, uint32_t opcode) {
+    const MctpValueName* v =
+        findCode(messageType == 7 ? kCxlFmApiOpcodes : kCxlComponentOpcodes, opcode & 0xFFFF);
+    return v ? v->shortName : nullptr;
+}
+
+const char* cxlReturnCodeName(uint32_t returnCode) {
+    const MctpValueName* v = findCode(kCxlReturnCodes, returnCode & 0xFFFF);
+    return v ? v->shortName : nullptr;
+}
 
 } // namespace mctp

@@ -2,6 +2,7 @@
 
 #include "plugins/framework/DecodeParams.h"
 #include "plugins/mctp/MctpAddressList.h"
+#include "plugins/mctp/MctpMessageTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,10 +44,21 @@ struct Repeat {
     uint32_t sizeKey; // the field whose value sets the stride and the address length; 0: none
     int32_t sizeExtra;
 };
-const Repeat kRepeats[] = {
-    {0x465, 0x40465, 4, 0x800481, 0, 0},         {0x565, 0x10565, 1, 0x800581, 0, 0},
-    {0x1465, 0x21465, 2, 0x801481, 0, 0},        {0x964, 0x40964, 4, 0x800980, 0, 0},
-    {0x10A65, 0xA0A65, 6, 0x800A81, 0x90A65, 6}, {0x11065, 0x61065, 4, 0x801081, 0x51065, 4}};
+const Repeat kRepeats[] = {{0x465, 0x40465, 4, 0x800481, 0, 0},
+                           {0x565, 0x10565, 1, 0x800581, 0, 0},
+                           {0x1465, 0x21465, 2, 0x801481, 0, 0},
+                           {0x964, 0x40964, 4, 0x800980, 0, 0},
+                           {0x10A65, 0xA0A65, 6, 0x800A81, 0x90A65, 6},
+                           {0x11065, 0x61065, 4, 0x801081, 0x51065, 4},
+                           // PLDM: Get State Sensor Readings response, Set State Effecter States request.
+                           {0x2177, 0x42177, 4, 0x802183, 0, 0},
+                           {0x23976, 0x43976, 2, 0x803982, 0, 0}};
+
+// The GetPDR response fields that steer its record bytes.
+constexpr uint32_t kPdrTransferFlag = fieldKey(kPldmResponseFamily, 0x51, 8);
+constexpr uint32_t kPdrCountLow = fieldKey(kPldmResponseFamily, 0x51, 9);
+constexpr uint32_t kPdrCountHigh = fieldKey(kPldmResponseFamily, 0x51, 10);
+constexpr uint32_t kPdrRecordData = fieldKey(kPldmResponseFamily, 0x51, 11);
 
 // Keys the end of a message may relabel as its integrity check, and the
 // framing keys such a walk passes over.
@@ -103,6 +115,8 @@ cVqMCTPAnalysis::cVqMCTPAnalysis() {
 cVqMCTPAnalysis::~cVqMCTPAnalysis() = default;
 
 void cVqMCTPAnalysis::indexRows() {
+    m_lastSelector = INT32_MIN;
+    m_lastRows = nullptr;
     m_selectors.clear();
     m_rowsBySelector.clear();
     std::vector<std::pair<int32_t, uint32_t>> bySel;
@@ -122,6 +136,15 @@ void cVqMCTPAnalysis::indexRows() {
 }
 
 const std::vector<uint32_t>* cVqMCTPAnalysis::rowsOf(int32_t selector) const {
+    // A byte looks up its selector once per matched row, mostly the same one.
+    if (selector == m_lastSelector)
+        return m_lastRows;
+    m_lastSelector = selector;
+    m_lastRows = findRows(selector);
+    return m_lastRows;
+}
+
+const std::vector<uint32_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
     auto it = std::lower_bound(m_selectors.begin(), m_selectors.end(), uint32_t(selector),
                                [](uint32_t a, uint32_t b) { return int32_t(a) < int32_t(b); });
     if (it == m_selectors.end() || int32_t(*it) != selector)
@@ -226,6 +249,7 @@ void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {
     MctpPacketContext& c = m_cur;
     switch (type) {
     case kStart:
+        dropEdgesBefore(position);
         c.byteCount = 0;
         c.state = 0;
         c.selector = kSelectorTransport;
@@ -251,6 +275,7 @@ void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {
         }
         c.pec = 0;
         m_held = false;
+        dropEdgesBefore(position);
         break;
     case kStop:
         if (c.byteCount != 0) {
@@ -357,6 +382,21 @@ void cVqMCTPAnalysis::endPacket(uint32_t busType, int64_t position) {
     decodeByte(&m_saved, &c, kEnd, position, busType, c.byteCount);
 }
 
+void cVqMCTPAnalysis::dropEdgesBefore(int64_t position) {
+    // Bytes locate their bits among the SCL edges of their own transfer only:
+    // the edges before it go, so the list stays one transfer long instead of
+    // growing with the capture.
+    std::vector<int64_t>& e = m_sclEdgePos;
+    const size_t k = size_t(std::lower_bound(e.begin(), e.end(), position) - e.begin());
+    if (k == 0)
+        return;
+    e.erase(e.begin(), e.begin() + std::ptrdiff_t(k));
+    const size_t kl = std::min(k, m_sclEdgeLevel.size());
+    m_sclEdgeLevel.erase(m_sclEdgeLevel.begin(), m_sclEdgeLevel.begin() + std::ptrdiff_t(kl));
+    for (MctpPacketContext* c : {&m_cur, &m_saved})
+        c->bitListIndex = c->bitListIndex > int64_t(k) ? c->bitListIndex - int64_t(k) : 0;
+}
+
 // --- bytes -----------------------------------------------------------------------------
 
 void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extra, uint32_t value,
@@ -365,10 +405,9 @@ void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extr
         return;
     const uint32_t c[4] = {code(kRoleType, key), code(kRoleError, extra), code(kRoleIndex, uint32_t(index)),
                            code(kRoleValue, value)};
-    for (uint32_t v : c) {
-        m_mctpCodes.append(v);
-        m_mctpPositions.append(position);
-    }
+    const int64_t p[4] = {position, position, position, position};
+    m_mctpCodes.append(c, 4);
+    m_mctpPositions.append(p, 4);
 }
 
 void cVqMCTPAnalysis::rawMode(MctpPacketContext* cur) {
@@ -629,10 +668,207 @@ void cVqMCTPAnalysis::applyEffects(MctpPacketContext* m, const MctpFieldRow& row
     applyTypeEffects(m, row, rowIndex, value, byte, lastByteOfRow);
 }
 
-void cVqMCTPAnalysis::applyTypeEffects(MctpPacketContext*, const MctpFieldRow&, size_t, uint32_t, uint32_t,
-                                       bool) {}
+void cVqMCTPAnalysis::applyTypeEffects(MctpPacketContext* m, const MctpFieldRow& row, size_t, uint32_t value,
+                                       uint32_t byte, bool) {
+    if (ncsiEthernetEffects(m, row, value) || nvmeCxlEffects(m, row, value, byte))
+        return;
+    switch (row.key) {
+    case 0x70:
+        m->pldmRq = int32_t(value & 1);
+        return;
+    case 0x75:
+        m->pldmType = int32_t(value & 0x3F);
+        return;
+    case 0x76:
+        m->pldmCommand = int32_t(value & 0xFF);
+        if (m->pldmRq)
+            pldmBody(m, false);
+        return;
+    case 0x77:
+        if (!m->pldmRq)
+            pldmBody(m, true);
+        return;
+    case kPdrTransferFlag:
+        m->pldmTransferFlag = int32_t(value & 0xFF);
+        return;
+    case kPdrCountLow:
+        m->repCount = int32_t(value & 0xFF);
+        m->repIndex = 0;
+        return;
+    case kPdrCountHigh:
+        m->repCount |= int32_t(value & 0xFF) << 8;
+        if (m->repCount == 0)
+            pdrRecordsDone(m);
+        return;
+    case kPdrRecordData:
+        if (++m->repIndex >= m->repCount)
+            pdrRecordsDone(m);
+        return;
+    default:
+        return;
+    }
+}
 
-uint32_t cVqMCTPAnalysis::adjustTypeValue(MctpPacketContext*, const MctpFieldRow&, uint32_t value, uint32_t) {
+bool cVqMCTPAnalysis::ncsiEthernetEffects(MctpPacketContext* m, const MctpFieldRow& row, uint32_t value) {
+    switch (row.key) {
+    case 0x84:
+        m->ncsiPayloadSeen = m->paddingLeft = m->ncsiResponseHigh = m->ncsiReasonHigh = 0;
+        m->ncsiType = int32_t(value & 0xFF);
+        m->ncsiResponse = int32_t(value >> 7 & 1);
+        m->selector = 2;
+        return true;
+    case 0x87:
+        m->ncsiPayloadLength = int32_t(value & 0xF) << 8;
+        return true;
+    case 0x88:
+        m->ncsiPayloadLength += int32_t(value & 0xFF);
+        return true;
+    case 0x90:
+        if (m->ncsiPayloadLength == 0)
+            m->selector = 0x84;
+        else if (m->ncsiType == 0xFF)
+            m->selector = 0xFF86;
+        else if (!m->ncsiResponse && m->ncsiType == 0x50)
+            m->selector = 0x5002;
+        else if (m->ncsiResponse)
+            m->selector = 0x86;
+        return true;
+    case 0x99:
+        m->ncsiResponseHigh = int32_t(value & 0xFF);
+        break;
+    case 0x9B:
+        m->ncsiReasonHigh = int32_t(value & 0xFF);
+        break;
+    case 0x9C:
+        if (m->ncsiType == 0x8A)
+            m->selector = 0x8A86;
+        else if (m->ncsiType == 0xD0)
+            m->selector = 0xD086;
+        break;
+    case 0xD3:
+        if (--m->paddingLeft <= 0)
+            m->selector = 0xA1;
+        return true;
+    case 0xB0:
+        m->ethTypeHigh = int32_t(value & 0xFF);
+        return true;
+    case 0xB1: {
+        const uint32_t type = uint32_t(m->ethTypeHigh) << 8 | (value & 0xFF);
+        if ((type == 0x8100 || type == 0x88A8) && m->vlanCount < 2) {
+            m->selector = 0x103;
+            ++m->vlanCount;
+            // The two bytes just shown as the Ethertype are the tag's TPID.
+            const int64_t n = m_mctpCodes.count();
+            if (n >= 8 && m_mctpCodes.at(n - 4) == code(kRoleType, 0xB1) &&
+                m_mctpCodes.at(n - 8) == code(kRoleType, 0xB0)) {
+                m_mctpCodes.setAt(n - 4, code(kRoleType, 0xE6));
+                m_mctpCodes.setAt(n - 8, code(kRoleType, 0xE5));
+            }
+        }
+        return true;
+    }
+    case 0xAF:
+        m->shift += 4;
+        m->selector = 3;
+        return true;
+    default:
+        break;
+    }
+    // NC-SI payload bytes: at the payload length the padding to four bytes
+    // follows, then the checksum.
+    const uint32_t family = row.key & 0xFF, selLow = uint32_t(row.selector) & 0xFF;
+    const bool payload = row.key == 0x91 || row.key == 0x92 ||
+                         (family >= 0x99 && family <= 0x9F && selLow == 0x86) ||
+                         (selLow == 2 && (uint32_t(row.selector) >> 8 & 0xFF) == 0x50);
+    if (!payload)
+        return family >= 0x80 && family <= 0x9F;
+    if (++m->ncsiPayloadSeen == m->ncsiPayloadLength) {
+        m->shift = m->ncsiPayloadLength;
+        m->fieldByteIndex = 0;
+        m->paddingLeft = (4 - (m->ncsiPayloadLength & 3)) & 3;
+        m->selector = m->paddingLeft ? 0xA0 : 0xA1;
+    }
+    return true;
+}
+
+bool cVqMCTPAnalysis::nvmeCxlEffects(MctpPacketContext* m, const MctpFieldRow& row, uint32_t value,
+                                     uint32_t byte) {
+    switch (row.key) {
+    case 0xBC: { // CSI ends the first byte: its ROR and NMIMT pick the layout
+        const bool response = (byte & 0x80) != 0;
+        const uint32_t nmimt = byte >> 3 & 0xF;
+        static const int32_t requests[5] = {0x504, 4, 0x204, 0x604, 0x404};
+        static const int32_t responses[5] = {0x8504, 0x8104, 0x8204, 0x8004, 0x8404};
+        if (nmimt <= 4)
+            m->selector = response ? responses[nmimt] : requests[nmimt];
+        else
+            m->selector = response ? 0x8004 : 0x604;
+        return true;
+    }
+    case 0xBE:
+    case 0x81BE:
+    case 0x82BE:
+    case 0x84BE:
+    case 0x85BE: {
+        const uint32_t status = value & 0xFF;
+        if (status == 4)
+            m->selector = 0x8704;
+        else if (status >= 0xE0)
+            m->selector = 0x8004;
+        else if (status != 0)
+            m->selector = 0x8604;
+        return true;
+    }
+    default:
+        break;
+    }
+    const uint32_t family = row.key & 0xFF;
+    const int32_t type = row.selector & 0x7FFF;
+    if ((type != 7 && type != 8) || family < 0xC9 || family > 0xD2)
+        return false;
+    if (family == 0xC9 && (value & 1))
+        m->selector = 0x8000 | type;
+    else if (family == 0xCC)
+        m->cxlOpcodeLow = int32_t(value & 0xFF);
+    else if (family == 0xD0 && (row.key >> 16) == 0)
+        m->cxlReturnLow = int32_t(value & 0xFF);
+    return true;
+}
+
+void cVqMCTPAnalysis::pldmBody(MctpPacketContext* m, bool response) {
+    const uint32_t type = uint32_t(m->pldmType);
+    const uint32_t command = uint32_t(m->pldmCommand);
+    if (type == 0) {
+        if (command >= 1 && command <= 5)
+            m->selector = pldmSelector(0, command, response);
+    } else if (type == 2 || type == 4 || type == 5) {
+        const int32_t selector = pldmSelector(type, command, response);
+        if (rowsOf(selector))
+            m->selector = selector;
+    }
+}
+
+void cVqMCTPAnalysis::pdrRecordsDone(MctpPacketContext* m) {
+    // The transfer CRC follows the records of the last part only; after any
+    // other part the bytes are raw.
+    m->selector = m->pldmTransferFlag == 4 ? kSelectorPdrCrc : 0x805183;
+}
+
+uint32_t cVqMCTPAnalysis::adjustTypeValue(MctpPacketContext* m, const MctpFieldRow& row, uint32_t value,
+                                          uint32_t) {
+    // NC-SI response and reason codes are 16 bits over two rows.
+    if (row.key == 0x9A)
+        return uint32_t(m->ncsiResponseHigh) << 8 | (value & 0xFF);
+    if (row.key == 0x9C)
+        return uint32_t(m->ncsiReasonHigh) << 8 | (value & 0xFF);
+    // CXL opcodes and return codes: the low byte before the high one.
+    const int32_t type = row.selector & 0x7FFF;
+    if (type == 7 || type == 8) {
+        if ((row.key & 0xFF) == 0xCD)
+            return uint32_t(m->cxlOpcodeLow) << 8 | (value & 0xFF);
+        if ((row.key & 0xFF) == 0xD0 && (row.key >> 16) == 1)
+            return uint32_t(m->cxlReturnLow) << 8 | (value & 0xFF);
+    }
     return value;
 }
 
@@ -694,10 +930,9 @@ void cVqMCTPAnalysis::endOfPacket(uint32_t busType, int64_t position, int32_t in
     if (position >= 0) {
         const uint32_t codes[4] = {code(kRoleType, kKeyEndOfPacket), code(kRoleError, 0),
                                    code(kRoleIndex, uint32_t(index)), code(kRoleType | kRoleValue, busType)};
-        for (uint32_t v : codes) {
-            m_mctpCodes.append(v);
-            m_mctpPositions.append(position);
-        }
+        const int64_t p[4] = {position, position, position, position};
+        m_mctpCodes.append(codes, 4);
+        m_mctpPositions.append(p, 4);
     }
     if (c.headerComplete && !interleaved) {
         if (c.som && (!s.inMessage || same)) {

@@ -7,6 +7,7 @@
 #include "plugins/mctp/cVqI3CAnalysis.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct MctpPacketContext {
     int32_t repCount, repIndex, repStride, extraCount;
     int32_t ncsiReasonHigh, ncsiResponseHigh, ethTypeHigh, vlanCount, cxlOpcodeLow, paddingLeft;
     int32_t pldmTransferFlag;
+    int32_t cxlReturnLow;
     int32_t byteCountField; // -1: none seen
     int32_t sourceEid, messageTag, continuationMatch, rnw, headerComplete;
     int32_t ic;
@@ -124,11 +126,19 @@ private:
     void busValue(uint32_t type, uint32_t value, int64_t position);
     void dataByte(uint32_t byte, int64_t position);
     void endPacket(uint32_t busType, int64_t position);
+    void dropEdgesBefore(int64_t position);
+    void pldmBody(mctp::MctpPacketContext* m, bool response);
+    // The NC-SI and Ethernet effects of a field; true when the row was theirs.
+    bool ncsiEthernetEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, uint32_t value);
+    bool nvmeCxlEffects(mctp::MctpPacketContext* m, const mctp::MctpFieldRow& row, uint32_t value,
+                        uint32_t byte);
+    void pdrRecordsDone(mctp::MctpPacketContext* m);
     void lastByte(int64_t position, uint32_t byte, int32_t index);
     void endOfPacket(uint32_t busType, int64_t position, int32_t index);
     void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
     int64_t locateByte(mctp::MctpPacketContext* cur, int64_t position);
     const std::vector<uint32_t>* rowsOf(int32_t selector) const;
+    const std::vector<uint32_t>* findRows(int32_t selector) const;
     void indexRows();
 
     bool m_cccMarker = false;
@@ -139,5 +149,7 @@ private:
     bool m_continuing = false;                           // the packet continues the saved message
     std::vector<uint32_t> m_selectors;                   // sorted selectors with rows
     std::vector<std::vector<uint32_t>> m_rowsBySelector; // row indexes per selector
+    mutable int32_t m_lastSelector = INT32_MIN;
+    mutable const std::vector<uint32_t>* m_lastRows = nullptr;
     uint8_t m_messageRecord[512];
 };

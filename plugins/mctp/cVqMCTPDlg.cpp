@@ -4,6 +4,7 @@
 #include "plugins/framework/DecodeParams.h"
 #include "plugins/framework/PluginMessageBox.h"
 #include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/widgets/BlitBitmap.h"
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -52,6 +55,47 @@ void warn(QWidget* parent, const QString& title, const QString& text) {
 }
 
 } // namespace
+
+namespace mctp {
+
+const QPixmap& sectionIcons() {
+    static const QPixmap icons = [] {
+        QPixmap pm(96, 64);
+        pm.fill(Qt::white);
+        QPainter p(&pm);
+        p.fillRect(0, 0, 96, 32, Qt::black);
+        // Each shape twice: in colour over the icon row, in black over the mask row.
+        // No antialiasing: a mask pixel is either the icon's or the dialog's.
+        for (int row = 0; row < 2; ++row) {
+            const int y = row * 32;
+            const QColor ink = row ? QColor(Qt::black) : QColor(0x20, 0x40, 0x90);
+            p.setPen(QPen(ink, 2));
+            p.setBrush(Qt::NoBrush);
+            // Channel: a clock wave.
+            const QPoint wave[] = {{2, 22},  {8, 22},  {8, 10},  {16, 10},
+                                   {16, 22}, {24, 22}, {24, 10}, {30, 10}};
+            QPolygon line;
+            for (const QPoint& q : wave)
+                line << q + QPoint(0, y);
+            p.drawPolyline(line);
+            // Colours: four swatches.
+            const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30),
+                                        QColor(0x30, 0x50, 0xE0), QColor(0xE0, 0xC0, 0x20)};
+            for (int k = 0; k < 4; ++k) {
+                const QRect r(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12);
+                p.fillRect(r, row ? QColor(Qt::black) : swatches[k]);
+            }
+            // Range: a bracket.
+            p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
+            p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
+            p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+        }
+        return pm;
+    }();
+    return icons;
+}
+
+} // namespace mctp
 
 // --- the address dialog ---------------------------------------------------------
 
@@ -173,7 +217,19 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* top = new QVBoxLayout(this);
 
-    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    // A section heading: its icon placeholder and label.
+    auto heading = [&](const char* caption, int i) {
+        auto* row = new QHBoxLayout;
+        m_icons[i] = new QWidget(this);
+        m_icons[i]->setObjectName(QStringLiteral("icon%1").arg(i));
+        m_icons[i]->setFixedSize(32, 32);
+        row->addWidget(m_icons[i]);
+        row->addWidget(new QLabel(QLatin1String(caption), this));
+        row->addStretch();
+        top->addLayout(row);
+    };
+    heading("Channel", 0);
+    auto* channel = new QGroupBox(this);
     auto* cg = new QGridLayout(channel);
     auto spin = [&](const char* caption, const char* name, int row, QSpinBox** s, QLabel** l) {
         cg->addWidget(new QLabel(QLatin1String(caption), channel), row, 0);
@@ -217,7 +273,8 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     }
     top->addWidget(spdm);
 
-    auto* colours = new QGroupBox(QStringLiteral("Channel"), this);
+    heading("Channel", 1);
+    auto* colours = new QGroupBox(this);
     auto* colg = new QGridLayout(colours);
     const char* const colourNames[12] = {
         "Destination Address", "MCTP",        "Control", "PLDM", "NCSI", "Ethernet", "NVME", "SPDM", "",
@@ -236,6 +293,7 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     }
     top->addWidget(colours);
 
+    heading("Range", 2);
     auto* range = new QGroupBox(QStringLiteral("Decode Range"), this);
     auto* rg = new QGridLayout(range);
     m_from = new QComboBox(range);
@@ -255,6 +313,7 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     rg->addWidget(m_to, 1, 1);
     top->addWidget(range);
 
+    top->addSpacing(14); // room for the etched line above the buttons
     auto* buttons = new QHBoxLayout;
     auto* def = new QPushButton(QStringLiteral("Default"), this);
     def->setObjectName(QStringLiteral("default"));
@@ -265,7 +324,7 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, &cVqMCTPDlg::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &cVqMCTPDlg::reject);
     buttons->addWidget(ok);
@@ -393,4 +452,18 @@ void cVqMCTPDlg::reject() {
 void cVqMCTPDlg::paintEvent(QPaintEvent* event) {
     setWindowTitle(QStringLiteral("MCTP over I2C Settings"));
     QDialog::paintEvent(event);
+    QPainter p(this);
+    const int y = m_cancel->geometry().top() - 10;
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(5, y, width() - 6, y);
+    p.setPen(Qt::white);
+    p.drawLine(5, y + 1, width() - 6, y + 1);
+    // Icons over their placeholders, transparent where the mask is white.
+    const QPixmap& icons = sectionIcons();
+    for (int i = 0; i < 3; ++i) {
+        const QPoint at = m_icons[i]->mapTo(this, QPoint(0, 0));
+        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
+        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 32, vqplugin::kSrcAnd);
+        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
+    }
 }

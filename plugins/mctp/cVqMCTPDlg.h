@@ -16,7 +16,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QPixmap;
 class QTreeWidget;
+
+namespace mctp {
+// The three 32x32 section icons side by side (channel, colours, range) in the
+// top row, their masks (black where the icon shows) in the row below.
+const QPixmap& sectionIcons();
+} // namespace mctp
+
 class cVqMctpAddrDlg : public QDialog {
 public:
     // `list` may be null; OK copies the working list into it.
@@ -53,6 +61,10 @@ public:
     void reject() override;
 
     mctp::AddressList& workingList() { return m_addresses; }
+    // The placeholders the section icons are drawn over, and the Cancel button
+    // the etched line is placed by.
+    QWidget* iconPlaceholder(int i) const { return m_icons[i]; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,4 +85,6 @@ private:
     CColorPicker* m_colours[12];
     QComboBox* m_from;
     QComboBox* m_to;
+    QWidget* m_icons[3];
+    QPushButton* m_cancel;
 };

@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLayout>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -166,6 +172,71 @@ TEST_F(MctpDialog, AddressDialogEditsAndChecksItsList) {
     EXPECT_EQ(boxes().join('|').toStdString(), "Invalid Configuration: Duplicate address in the list.");
     EXPECT_EQ(faulty.size(), 2u);
     EXPECT_NE(dup.result(), QDialog::Accepted);
+}
+
+TEST_F(MctpDialog, ConfigureRunsTheAddressDialogOnTheWorkingList) {
+    m_params.settingsFlags = 1;
+    cVqMCTPDlg dlg(&m_params);
+    dlg.workingList() = {{0x30, kDevPldm}};
+    struct Run {
+        const char* address;
+        bool ok;
+        size_t count; // of the working list after the run
+    } runs[] = {{"1d", true, 2}, {"2e", false, 2}};
+    for (const Run& r : runs) {
+        int seenRows = -1;
+        QTimer::singleShot(0, [&] {
+            auto* addr = dynamic_cast<cVqMctpAddrDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(addr, nullptr);
+            seenRows = addr->view()->topLevelItemCount();
+            addr->addressEdit()->setText(r.address);
+            addr->typeBox()->setCurrentIndex(int(kDevNcsi));
+            addr->onAddUpdate();
+            if (r.ok)
+                addr->accept();
+            else
+                addr->reject();
+        });
+        dlg.findChild<QPushButton*>(QStringLiteral("configure"))->click();
+        EXPECT_EQ(seenRows, int(r.count) - (r.ok ? 1 : 0)) << r.address;
+        EXPECT_EQ(dlg.workingList().size(), r.count) << r.address;
+    }
+    EXPECT_EQ(dlg.workingList()[1].address, 0x1Du);
+    EXPECT_EQ(dlg.workingList()[1].type, kDevNcsi);
+    EXPECT_FALSE(QFile::exists(m_wd + kAddressFileName)); // only the settings dialog's OK saves
+}
+
+TEST_F(MctpDialog, PaintingDrawsTheEtchedLineAndTheSectionIcons) {
+    m_params.settingsFlags = 1;
+    cVqMCTPDlg dlg(&m_params);
+    dlg.layout()->activate();
+    dlg.resize(dlg.sizeHint());
+    dlg.layout()->activate();
+    const QImage img = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int y = dlg.cancelButton()->geometry().top() - 10;
+    EXPECT_EQ(img.pixel(dlg.width() / 2, y) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(img.pixel(dlg.width() / 2, y + 1) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(img.pixel(2, y) & 0xFFFFFF, 0x808080u); // 5 pixels in from the side
+
+    const QImage icons = sectionIcons().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = dlg.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    for (int i = 0; i < 3; ++i) {
+        const QPoint at = dlg.iconPlaceholder(i)->mapTo(&dlg, QPoint(0, 0));
+        int shown = 0, wrong = 0, clear = 0;
+        for (int yy = 0; yy < 32; ++yy)
+            for (int xx = 0; xx < 32; ++xx) {
+                const QRgb got = img.pixel(at.x() + xx, at.y() + yy) & 0xFFFFFF;
+                if ((icons.pixel(i * 32 + xx, 32 + yy) & 0xFFFFFF) == 0) {
+                    ++shown;
+                    wrong += got != (icons.pixel(i * 32 + xx, yy) & 0xFFFFFF);
+                } else {
+                    clear += got == background;
+                }
+            }
+        EXPECT_GT(shown, 20) << i;
+        EXPECT_EQ(wrong, 0) << i;
+        EXPECT_GT(clear, 300) << i; // the dialog shows through the rest
+    }
 }
 
 } // namespace

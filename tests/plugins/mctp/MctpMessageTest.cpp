@@ -6,6 +6,7 @@
 #include "plugins/framework/DecodeParams.h"
 #include "plugins/framework/Gen2Helpers.h"
 #include "plugins/framework/PluginUtil.h"
+#include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 
@@ -207,6 +208,271 @@ TEST_F(MctpMessages, PecAgreesWithCrcmod) {
     const std::string items = run({b});
     EXPECT_NE(items.find("4d=" + QString::number(theirs, 16).toStdString() + " |"), std::string::npos)
         << items;
+}
+
+// PLDM messages: the header, the body layouts by type and command, the
+// repeated sensor entries and the GetPDR records steered by their count.
+TEST_F(MctpMessages, PldmMessagesGiveTheirItems) {
+    const uint8_t dev = 0x30, flags = som | eom | to | 2;
+    // The items of a PLDM message's first bytes after the transport header.
+    auto head = [](int rq, int type, int command) {
+        std::ostringstream s;
+        s << std::hex << "4a=0 4b=1 70=" << rq << " 71=0 72=0 73=3 74=0 75=" << type << " 76=" << command;
+        return s.str();
+    };
+    auto items = [&](const Bytes& payload, const std::string& body) {
+        const Bytes p = packet(dev, 0x20, flags, payload);
+        return header(dev, flags, int(5 + payload.size())) + " " + body + " " + pec(p) + " |";
+    };
+    struct Case {
+        const char* name;
+        Bytes payload;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"GetPLDMTypes response: eight type bytes, then payload",
+         {0x01, 0x03, 0x00, 0x04, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0xE1, 0xE2},
+         head(0, 0, 4) +
+             " 77=0 477=1 10477=2 20477=3 30477=4 40477=5 50477=6 60477=7 70477=8 80477=e1 80477=e2"},
+        {"a type without layouts: every byte from offset 8 is payload",
+         {0x01, 0x83, 0x03, 0x07, 0xA1, 0xA2, 0xA3},
+         head(1, 3, 7) + " 78=a1 78=a2 78=a3"},
+        {"GetPLDMVersion completion 0x80 carries its command",
+         {0x01, 0x03, 0x00, 0x03, 0x80, 0x10, 0x20},
+         head(0, 0, 3) + " 77=380 377=10 10377=20"},
+        {"GetPDR response, End with no records: the transfer CRC follows",
+         {0x01, 0x03, 0x02, 0x51, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x04, 0x00, 0x00, 0x5A, 0x11},
+         head(0, 2, 0x51) +
+             " 77=0 5177=1 15177=2 25177=3 35177=4 45177=5 55177=6 65177=7 75177=8 85177=4 95177=0 a5177=0"
+             " c5177=5a d5177=11"},
+        {"GetPDR response, Start with three records: the bytes after them are raw",
+         {0x01, 0x03, 0x02, 0x51, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 0x03, 0x00, 0xD1, 0xD2, 0xD3, 0x99},
+         head(0, 2, 0x51) +
+             " 77=0 5177=1 15177=2 25177=3 35177=4 45177=5 55177=6 65177=7 75177=8 85177=1 95177=3 a5177=0"
+             " b5177=d1 b5177=d2 b5177=d3 ff=99"},
+        {"Get State Sensor Readings response: two 4-byte entries by the count",
+         {0x01, 0x03, 0x02, 0x21, 0x00, 0x02, 0xA, 0xB, 0xC, 0xD, 0x1A, 0x1B, 0x1C, 0x1D, 0x77},
+         head(0, 2, 0x21) +
+             " 77=0 2177=2 12177=a 22177=b 32177=c 42177=d 12177=1a 22177=1b 32177=1c 42177=1d ff=77"},
+        {"Set State Effecter States request: 2-byte entries by the count",
+         {0x01, 0x83, 0x02, 0x39, 0x05, 0x00, 0x02, 0x01, 0x02, 0x00, 0x03, 0x44},
+         head(1, 2, 0x39) + " 3976=5 13976=0 23976=2 33976=1 43976=2 33976=0 43976=3 ff=44"},
+        {"Update Component request: type 5 keys of their own family",
+         {0x01, 0x83, 0x05, 0x14, 0x0A, 0x00, 0x11, 0x22, 0x01},
+         head(1, 5, 0x14) + " 147b=a 1147b=0 2147b=11 3147b=22 4147b=1"},
+        {"a type 2 command without a layout stays on the header rows",
+         {0x01, 0x83, 0x02, 0x58, 0x42, 0x43},
+         head(1, 2, 0x58) + " 78=42 78=43"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run({packet(dev, 0x20, flags, c.payload)}), items(c.payload, c.body)) << c.name;
+}
+
+TEST_F(MctpMessages, PldmLookupsAndDistinctKeys) {
+    EXPECT_STREQ(mctp::pldmCommandName(2, 0x51), "GetPDR");
+    EXPECT_STREQ(mctp::pldmCommandName(5, 0x1B), "GetStatus");
+    EXPECT_STREQ(mctp::pldmCommandName(3, 0x01), "Unknown");
+    EXPECT_STREQ(mctp::pldmBaseCompletionName(3, 0x80), "INVALID_DATA_TRANSFER_HANDLE");
+    EXPECT_STREQ(mctp::pldmBaseCompletionName(5, 0x84), "INVALID_PLDM_VERSION_IN_REQUEST_DATA");
+    EXPECT_EQ(mctp::pldmBaseCompletionName(5, 0x80), nullptr);
+    // GetTID response #0 and Get FRU Record Table request #0 share command 2
+    // and index 0: the FRU rows keep a family of their own.
+    ASSERT_NE(mctp::findFieldRow(0x0277), nullptr);
+    EXPECT_STREQ(mctp::findFieldRow(0x0277)->name, "TID");
+    ASSERT_NE(mctp::findFieldRow(0x0279), nullptr);
+    EXPECT_STREQ(mctp::findFieldRow(0x0279)->name, "DataTransferHandle");
+    EXPECT_STREQ(mctp::findFieldRow(mctp::fieldKey(0x7C, 0x1B, 0))->name, "CurrentState");
+}
+
+// An NC-SI control packet as an MCTP message: header, payload, padding to four
+// bytes and the checksum (two's complement of the 16-bit word sum), then
+// `pad` bytes after it.
+Bytes ncsiMessage(uint8_t type, const Bytes& payload, int pad = 0) {
+    Bytes b = {0x00,
+               0x01,
+               0x00,
+               0x05,
+               type,
+               0x00,
+               uint8_t(payload.size() >> 8 & 0x0F),
+               uint8_t(payload.size()),
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0};
+    b.insert(b.end(), payload.begin(), payload.end());
+    while (b.size() % 4)
+        b.push_back(0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+        sum += uint32_t(b[i]) << 8 | b[i + 1];
+    const uint32_t check = ~sum + 1;
+    for (int k = 3; k >= 0; --k)
+        b.push_back(uint8_t(check >> (8 * k)));
+    for (int i = 0; i < pad; ++i)
+        b.push_back(0xEE);
+    b.insert(b.begin(), 0x02); // message type NC-SI
+    return b;
+}
+
+// The items of an NC-SI header and of the checksum bytes of ncsiMessage().
+std::string ncsiHead(int type, int length) {
+    std::ostringstream s;
+    s << std::hex << "4a=0 4b=2 80=0 81=1 82=0 83=5 84=" << type << " 85=0 86=0 87=" << (length >> 8)
+      << " 88=" << (length & 0xFF) << " 89=0 8a=0 8b=0 8c=0 8d=0 8e=0 8f=0 90=0";
+    return s.str();
+}
+std::string ncsiCheck(const Bytes& m, int first, int pad = 0) {
+    std::ostringstream s;
+    const size_t at = m.size() - 4 - size_t(pad);
+    s << std::hex;
+    for (int k = 0; k < 4; ++k)
+        s << (k ? " " : "") << first + k << '=' << int(m[at + size_t(k)]);
+    for (int i = 0; i < pad; ++i)
+        s << ' ' << first + 4 << "=ee";
+    return s.str();
+}
+
+// NC-SI control packets and Ethernet frames: each layout switch, the payload
+// count with its padding, and the VLAN tags.
+TEST_F(MctpMessages, NcsiAndEthernetMessagesGiveTheirItems) {
+    const uint8_t flags = som | eom | to | 3;
+    const Bytes noPayload = ncsiMessage(0x01, {}, 1);
+    const Bytes resp6 = ncsiMessage(0x85, {0x00, 0x00, 0x00, 0x00, 0xD1, 0xD2});
+    const Bytes reason = ncsiMessage(0x89, {0x00, 0x01, 0x09, 0x06});
+    Bytes link = {0x00, 0x00, 0x00, 0x00};
+    for (int i = 0; i < 12; ++i)
+        link.push_back(uint8_t(0x10 + i));
+    const Bytes linkStatus = ncsiMessage(0x8A, link);
+    const Bytes aen = ncsiMessage(0xFF, {0, 0, 0, 0x71, 0xA1, 0xA2, 0xA3, 0xA4});
+    const Bytes oem = ncsiMessage(0x50, {0x00, 0x00, 0x01, 0x57, 0xC1, 0xC2});
+    const Bytes setMac = ncsiMessage(0x0E, {1, 2, 3, 4, 5, 6, 7, 8});
+    const Bytes mac = {0x02, 0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+    auto frame = [&](const Bytes& tail) {
+        Bytes b = {0x03};
+        b.insert(b.end(), mac.begin(), mac.end());
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    const std::string macs =
+        "4a=0 4b=3 a0=2 a1=11 a2=12 a3=13 a4=14 a5=15 a6=21 a7=22 a8=23 a9=24 aa=25 ab=26";
+    struct Case {
+        const char* name;
+        uint8_t dev;
+        Bytes message;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"command without payload: the checksum, then pad", 0x38, noPayload,
+         ncsiHead(1, 0) + " " + ncsiCheck(noPayload, 0x93, 1)},
+        {"response of six bytes: two padding bytes before the checksum", 0x38, resp6,
+         ncsiHead(0x85, 6) + " 99=0 9a=0 9b=0 9c=0 9d=d1 9d=d2 d3=0 d3=0 " + ncsiCheck(resp6, 0xD4)},
+        {"16-bit response and reason codes", 0x38, reason,
+         ncsiHead(0x89, 4) + " 99=0 9a=1 9b=9 9c=906 " + ncsiCheck(reason, 0xD4)},
+        {"Get Link Status response", 0x38, linkStatus,
+         ncsiHead(0x8A, 16) +
+             " 99=0 9a=0 9b=0 9c=0 8a9d=10 18a9d=11 28a9d=12 38a9d=13 48a9d=14 58a9d=15 68a9d=16 78a9d=17"
+             " 88a9d=18 98a9d=19 a8a9d=1a b8a9d=1b " +
+             ncsiCheck(linkStatus, 0xD4)},
+        {"AEN: reserved bytes, type and data", 0x38, aen,
+         ncsiHead(0xFF, 8) + " ff99=0 ff9a=0 ff9b=0 ff9f=71 ff9d=a1 ff9d=a2 ff9d=a3 ff9d=a4 " +
+             ncsiCheck(aen, 0xD4)},
+        {"OEM command: manufacturer and vendor data", 0x38, oem,
+         ncsiHead(0x50, 6) + " 5091=0 15091=0 25091=1 35091=57 45091=c1 45091=c2 d3=0 d3=0 " +
+             ncsiCheck(oem, 0xD4)},
+        {"other command: its payload bytes", 0x38, setMac,
+         ncsiHead(0x0E, 8) + " 91=1 91=2 91=3 91=4 91=5 91=6 91=7 91=8 " + ncsiCheck(setMac, 0xD4)},
+        {"Ethernet frame", 0x3C, frame({0x08, 0x00, 0x45, 0x46}), macs + " b0=8 b1=0 b2=45 b2=46"},
+        {"one VLAN tag: its TPID, TCI, then the Ethertype", 0x3C,
+         frame({0x81, 0x00, 0x20, 0x05, 0x08, 0x00, 0x45}), macs + " e5=81 e6=0 ae=20 af=5 b0=8 b1=0 b2=45"},
+        {"a third tag is a plain Ethertype", 0x3C,
+         frame({0x88, 0xA8, 0x00, 0x01, 0x81, 0x00, 0x00, 0x02, 0x81, 0x00, 0x00, 0x03}),
+         macs + " e5=88 e6=a8 ae=0 af=1 e5=81 e6=0 ae=0 af=2 b0=81 b1=0 b2=0 b2=3"},
+    };
+    for (const Case& c : cases) {
+        const Bytes p = packet(c.dev, 0x20, flags, c.message);
+        EXPECT_EQ(run({p}),
+                  header(c.dev, flags, int(5 + c.message.size())) + " " + c.body + " " + pec(p) + " |")
+            << c.name;
+    }
+    EXPECT_STREQ(mctp::ncsiReasonText(0x0906), "Link Command Failed-Hardware Access Error");
+    EXPECT_STREQ(mctp::ncsiReasonText(0x0005), "INVALID_PAYLOAD_LENGTH");
+    EXPECT_STREQ(mctp::ncsiReasonLongText(0x8123), "OEM/Vendor Reason");
+    EXPECT_EQ(mctp::ncsiReasonText(0x0123), nullptr); // shown with "(Not in table)"
+}
+
+// NVMe-MI, CXL and vendor-defined messages: the layout each header picks, the
+// multi-byte fields, the error layouts, the integrity check and raw PCIe-MI.
+TEST_F(MctpMessages, NvmeCxlAndVendorMessagesGiveTheirItems) {
+    const uint8_t dev = 0x40, flags = som | eom | to | 4;
+    // n items of one key, value 0 unless given.
+    auto many = [](uint32_t key, int n, int value = 0) {
+        std::ostringstream s;
+        s << std::hex;
+        for (int i = 0; i < n; ++i)
+            s << (i ? " " : "") << key << '=' << value;
+        return s.str();
+    };
+    auto zeros = [](Bytes b, int n) {
+        b.insert(b.end(), size_t(n), 0);
+        return b;
+    };
+    Bytes admin = zeros({0x04, 0x10, 0x00, 0x00, 0x06}, 63);
+    admin.push_back(0x5A);
+    Bytes mic = zeros({0x84, 0x08, 0x00, 0x00, 0x01}, 11);
+    for (uint8_t x : {0x11, 0x22, 0x33, 0x44})
+        mic.push_back(x);
+    struct Case {
+        const char* name;
+        Bytes message;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"NVMe admin command request", admin,
+         "4a=0 4b=4 b9=0 ba=2 bb=0 bc=0 2c5=0 2c4=0 2bb=0 2bd=6 2c1=0 " + many(0x2C2, 2) + " " +
+             many(0x2D9, 20) + " " + many(0x2DA, 4) + " " + many(0x2DB, 4) + " " + many(0x102BB, 8) + " " +
+             many(0x2DC, 24) + " 2bf=5a"},
+        {"NVMe-MI response with an invalid parameter: the error location",
+         {0x04, 0x88, 0x00, 0x00, 0x04, 0x05, 0x10, 0x00, 0x00, 0xAB},
+         "4a=0 4b=4 b9=1 ba=1 bb=0 bc=0 81c5=0 81c4=0 81bb=0 81be=4 87e3=5 87bb=0 87e4=10 87e4=0 87bf=0 "
+         "87bf=ab"},
+        {"NVMe-MI response with a vendor status: the generic response",
+         {0x04, 0x90, 0x00, 0x00, 0xE3, 0x01},
+         "4a=0 4b=4 b9=1 ba=2 bb=0 bc=0 82c5=0 82c4=0 82bb=0 82be=e3 80bf=1"},
+        {"NVMe-MI control primitive request",
+         {0x04, 0x00, 0x00, 0x00, 0x03, 0x09, 0x01, 0x02},
+         "4a=0 4b=4 b9=0 ba=0 bb=0 bc=0 5c5=0 5c4=0 5bb=0 5bd=3 5c0=9 5c1=1 5c1=2"},
+        {"integrity check: the last four bytes become the MIC", mic,
+         "4a=1 4b=4 b9=0 ba=1 bb=0 bc=0 c5=0 c4=0 bb=0 bd=1 " + many(0x100BB, 3) + " " + many(0xC6, 4) + " " +
+             many(0xC7, 4) + " 5c3=11 5c3=22 5c3=33 5c3=44"},
+        {"CXL component response: 16-bit opcode and return code",
+         {0x08, 0x01, 0x07, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x15, 0x00, 0x00, 0x00},
+         "4a=0 4b=8 8cb=0 8c9=1 88ca=7 188cb=0 88cc=0 88cd=40 88ce=0 188ce=0 88cf=0 288cb=0 288ce=0 88d0=15 "
+         "188d0=1500 88d1=0 188d1=0"},
+        {"CXL FM API request",
+         {0x07, 0x00, 0x01, 0x00, 0x01, 0x51, 0x02, 0x00, 0x80, 0, 0, 0, 0, 0xAA},
+         "4a=0 4b=7 7cb=0 7c9=0 7ca=1 107cb=0 7cc=1 7cd=151 7ce=2 107ce=0 7cf=1 207cb=0 207ce=0 307cb=0 "
+         "307cb=0 407cb=0 407cb=0 7d2=aa"},
+        {"vendor-defined, PCI", {0x7E, 0x80, 0x86, 0xC1}, "4a=0 4b=7e 14c=80 1014c=86 2014c=c1"},
+        {"vendor-defined, IANA",
+         {0x7F, 0x00, 0x00, 0x01, 0x57, 0xB1, 0xB2},
+         "4a=0 4b=7f 24c=0 1024c=0 2024c=1 3024c=57 4024c=b1 4024c=b2"},
+        {"PCIe-MI: raw after the message type", {0x09, 0x11, 0x22}, "4a=0 4b=9 ff=11 ff=22"},
+    };
+    for (const Case& c : cases) {
+        const Bytes p = packet(dev, 0x20, flags, c.message);
+        EXPECT_EQ(run({p}),
+                  header(dev, flags, int(5 + c.message.size())) + " " + c.body + " " + pec(p) + " |")
+            << c.name;
+    }
+    EXPECT_STREQ(mctp::cxlOpcodeName(8, 0x4000), "IdentifyMemDev");
+    EXPECT_STREQ(mctp::cxlOpcodeName(7, 0x5101), "GetPhysPortState");
+    EXPECT_EQ(mctp::cxlOpcodeName(7, 0x4000), nullptr);
+    EXPECT_STREQ(mctp::cxlReturnCodeName(0x15), "UnsupportedMailboxCmd");
 }
 
 } // namespace

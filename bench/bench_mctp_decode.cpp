@@ -1,0 +1,330 @@
+// The MCTP decoder over 10^6 SMBus packets at 400 kHz (sampled at 100 MHz):
+// MCTP control messages and a mix of the other message types (PLDM discovery,
+// sensor readings, PDR records and firmware update; NC-SI responses;
+// Ethernet frames with VLAN tags; NVMe-MI admin commands; CXL responses;
+// vendor-defined),
+// in level changes per second, beside a plain cursor walk of the same
+// changes. Goal: at least 20 M changes/s; the ratio decode / plain walk is
+// printed as the counter "ratio_to_cursor".
+//
+// The capture is too large to store (some 4 * 10^8 changes), so the host
+// callback computes it: every packet lies in a slot of one length, and slot i
+// plays packet pattern i % kPatterns, each pattern kept as its own list of
+// changes.
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paSampleCursor.h"
+#include "plugins/mctp/MctpSettingsView.h"
+#include "plugins/mctp/cVqMCTPAnalysis.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kPackets = 1000000;
+constexpr int kPatterns = 61;
+constexpr int64_t kRate = 100000000;
+constexpr int64_t kHalf = 125; // 400 kHz SCL
+constexpr int64_t kLead = 8 * kHalf;
+
+struct Pattern {
+    std::vector<int64_t> rel;    // change positions from the slot's start
+    std::vector<uint8_t> levels; // bit 0 SCL, bit 1 SDA after the change
+};
+
+struct Capture {
+    std::vector<Pattern> patterns;
+    int64_t slot = 0;
+    int64_t tail = 0;
+    int64_t changes = 0;
+    // The last answer, so that a walk forward costs one step per change.
+    int64_t lastSlot = -1;
+    size_t lastIndex = 0;
+};
+
+// The bytes after the START of one packet: address, binding header, transport
+// header, an MCTP control message, PEC.
+std::vector<uint32_t> controlPacket(std::mt19937& rng) {
+    std::vector<uint32_t> b = {0x58,
+                               0x0F,
+                               0,
+                               0x41,
+                               0x01,
+                               0x09,
+                               0x08,
+                               uint32_t(0xC8 | (rng() & 7)),
+                               0x00,
+                               0x81,
+                               uint32_t(rng() % 0x15)};
+    const int n = int(rng() % 8);
+    for (int i = 0; i < n; ++i)
+        b.push_back(rng() & 0xFF);
+    return b;
+}
+
+// A PLDM message to 0x30 of one of the layouts with counts and repeats.
+std::vector<uint32_t> pldmPacket(std::mt19937& rng) {
+    std::vector<uint32_t> b = {0x60, 0x0F, 0, 0x41, 0x01, 0x09, 0x08, uint32_t(0xC8 | (rng() & 7)), 0x01};
+    auto add = [&](std::initializer_list<uint32_t> x) { b.insert(b.end(), x.begin(), x.end()); };
+    switch (rng() % 4) {
+    case 0: // GetPLDMTypes response
+        add({0x01, 0x00, 0x04, 0x00, 0x1D, 0, 0, 0, 0, 0, 0, 0});
+        break;
+    case 1: { // Get State Sensor Readings response with 1 to 3 entries
+        const uint32_t n = 1 + rng() % 3;
+        add({0x01, 0x02, 0x21, 0x00, n});
+        for (uint32_t i = 0; i < 4 * n; ++i)
+            b.push_back(rng() & 0xFF);
+        break;
+    }
+    case 2: { // GetPDR response, the last part with up to 6 record bytes and its CRC
+        const uint32_t n = rng() % 7;
+        add({0x01, 0x02, 0x51, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0x04, n, 0});
+        for (uint32_t i = 0; i < n; ++i)
+            b.push_back(rng() & 0xFF);
+        b.push_back(rng() & 0xFF);
+        break;
+    }
+    default: // Update Component request
+        add({0x81, 0x05, 0x14, 0x0A, 0x00, 0x01, 0x00, 0x00, 1, 2, 3,   4,
+             0,    0x10, 0,    0,    0,    0,    0,    0,    1, 2, 0xAB});
+        break;
+    }
+    return b;
+}
+
+// A message of the other types, each to an address of its device type.
+std::vector<uint32_t> otherPacket(std::mt19937& rng) {
+    const uint32_t tag = uint32_t(0xC8 | (rng() & 7));
+    auto start = [&](uint32_t address, uint32_t type) {
+        return std::vector<uint32_t>{address << 1, 0x0F, 0, 0x41, 0x01, 0x09, 0x08, tag, type};
+    };
+    std::vector<uint32_t> b;
+    auto add = [&](std::initializer_list<uint32_t> x) { b.insert(b.end(), x.begin(), x.end()); };
+    switch (rng() % 5) {
+    case 0: { // NC-SI response with 2 to 9 payload bytes, padding and checksum
+        b = start(0x38, 0x02);
+        const uint32_t n = 4 + rng() % 6;
+        add({0x00, 0x01, 0x00, 0x05, 0x85, 0x00, 0x00, n, 0, 0, 0, 0, 0, 0, 0, 0});
+        for (uint32_t i = 0; i < n; ++i)
+            b.push_back(i < 4 ? 0 : rng() & 0xFF);
+        for (uint32_t i = 0; i < ((4 - n % 4) & 3) + 4; ++i)
+            b.push_back(rng() & 0xFF);
+        break;
+    }
+    case 1: // Ethernet frame with one VLAN tag
+        b = start(0x3C, 0x03);
+        add({2,    0x11, 0x12, 0x13, 0x14, 0x15, 0x21, 0x22, 0x23, 0x24, 0x25,
+             0x26, 0x81, 0x00, 0x00, 0x05, 0x08, 0x00, 0x45, 0x00, 0x00, 0x1C});
+        break;
+    case 2: // NVMe admin command request
+        b = start(0x40, 0x04);
+        add({0x10, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00});
+        b.insert(b.end(), 61, 0);
+        break;
+    case 3: // CXL component command response
+        b = start(0x40, 0x08);
+        add({0x01, 0x07, 0x00, 0x00, 0x40, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 1, 2, 3, 4});
+        break;
+    default: // vendor-defined, IANA
+        b = start(0x40, 0x7F);
+        add({0x00, 0x00, 0x01, 0x57, 0xB1, 0xB2, 0xB3});
+        break;
+    }
+    return b;
+}
+
+Pattern pattern(std::vector<uint32_t> b) {
+    b[2] = uint32_t(b.size() - 3);
+    uint8_t pec = 0;
+    for (uint32_t x : b)
+        pec = mctp::pecStep(pec, uint8_t(x));
+    b.push_back(pec);
+    Pattern p;
+    int64_t t = kLead;
+    int scl = 1, sda = 1;
+    auto set = [&](int s, int d) {
+        if (s != scl || d != sda) {
+            p.rel.push_back(t);
+            p.levels.push_back(uint8_t(s | d << 1));
+            scl = s;
+            sda = d;
+        }
+        t += kHalf;
+    };
+    auto bit = [&](int v) {
+        set(0, v);
+        set(1, v);
+        set(0, v);
+    };
+    set(1, 0);
+    set(0, 0);
+    for (uint32_t x : b) {
+        for (int i = 7; i >= 0; --i)
+            bit(int(x >> i & 1));
+        bit(0);
+    }
+    set(0, 0);
+    set(1, 0);
+    set(1, 1);
+    return p;
+}
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(81);
+        for (int i = 0; i < kPatterns; ++i)
+            c.patterns.push_back(pattern(i % 3 == 0   ? controlPacket(rng)
+                                         : i % 3 == 1 ? pldmPacket(rng)
+                                                      : otherPacket(rng)));
+        for (const Pattern& p : c.patterns)
+            c.slot = std::max(c.slot, p.rel.back() + 4 * kHalf);
+        for (int64_t i = 0; i < kPackets; ++i)
+            c.changes += int64_t(c.patterns[size_t(i % kPatterns)].rel.size());
+        c.tail = kPackets * c.slot;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    memset(state, 0, 16);
+    if (position < 0 || position > c.tail)
+        return -1;
+    const int64_t s = std::min(position / c.slot, kPackets - 1);
+    const int64_t rel = position - s * c.slot;
+    const Pattern& p = c.patterns[size_t(s % kPatterns)];
+    const size_t n = p.rel.size();
+    size_t i;
+    if (s == c.lastSlot && p.rel[c.lastIndex] <= rel) {
+        i = c.lastIndex;
+        while (i + 1 < n && p.rel[i + 1] <= rel)
+            ++i;
+    } else {
+        i = size_t(std::upper_bound(p.rel.begin(), p.rel.end(), rel) - p.rel.begin());
+        if (i == 0) { // before the START: idle, the START is next
+            state[0] = 3;
+            return s * c.slot + p.rel[0];
+        }
+        --i;
+    }
+    c.lastSlot = s;
+    c.lastIndex = i;
+    state[0] = p.levels[i];
+    if (i + 1 < n)
+        return s * c.slot + p.rel[i + 1];
+    return s + 1 < kPackets ? (s + 1) * c.slot + c.patterns[size_t((s + 1) % kPatterns)].rel[0] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+struct Setup {
+    QTemporaryDir dir;
+    std::string wd;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    vqplugin::DecodeParams params;
+    Setup() {
+        wd = QDir(dir.path()).absolutePath().toStdString() + "/";
+        vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
+        Capture& c = capture();
+        memset(&ctx, 0, sizeof ctx);
+        ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+        ctx.sampleStateCallback = sampleState;
+        ctx.stopCheckCallback = stopCheck;
+        ctx.channelCount = 16;
+        ctx.sampleCount = c.changes;
+        ctx.PositionTable[0] = uint64_t(c.tail);
+        ctx.captureEnd = c.tail;
+        ctx.sampleRate = kRate;
+        ctx.abortFlag = &abortWord;
+        ctx.roleChannels[1] = 1;
+        vqplugin::fromContext(&ctx, &params);
+        mctp::MctpSettingsView(&params).loadDefaults();
+        params.settingsFlags = 1;
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+double g_cursorSeconds = 0;
+
+// Baseline: the same changes walked with the sample cursor, nothing decoded.
+void BM_CursorWalk(benchmark::State& state) {
+    Setup& s = setup();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        capture().lastSlot = -1;
+        paSampleCursor cursor;
+        cursor.setRange(&s.ctx, 0, capture().tail);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t n = 0;
+        uint32_t x = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;) {
+            n += got;
+            for (int i = 0; i < got; ++i)
+                x += states[i][0];
+        }
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(x);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["changes"] = double(n);
+    }
+    g_cursorSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
+}
+BENCHMARK(BM_CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Two decodes: the second one finds the buffers of the first, as the
+// decodes of a session after the first do.
+void BM_MctpDecode(benchmark::State& state) {
+    Setup& s = setup();
+    static cVqMCTPAnalysis dec;
+    int32_t items = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        capture().lastSlot = -1;
+        vqplugin::setCurrentContext(&s.ctx);
+        int64_t* p = nullptr;
+        uint32_t* c = nullptr;
+        items = dec.analysis(&s.params, &p, &c);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    int64_t ends = 0;
+    for (int64_t i = 0; i < dec.mctpCodes().count(); i += 4)
+        ends += dec.mctpCodes().at(i) == i3c::code(i3c::kRoleType, mctp::kKeyEndOfPacket);
+    state.counters["mctp_codes"] = double(items);
+    state.counters["packets"] = double(ends);
+    if (g_cursorSeconds > 0)
+        state.counters["ratio_to_cursor"] = total / double(state.iterations()) / g_cursorSeconds;
+    state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
+}
+BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
