@@ -2,7 +2,10 @@
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paBuildReport.h"
+#include "plugins/led_ctrl/LED_CtrlDlg.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
+
+#include <QApplication>
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
@@ -31,8 +34,14 @@ VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t, char* 
 }
 
 VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (context)
-        context->dialogResult = VQ_DIALOG_CANCELLED;
+    if (!context)
+        return;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        context->dialogResult = VQ_DIALOG_CANCELLED; // no GUI to ask in
+        return;
+    }
+    LED_CtrlDlg dialog(context, QApplication::activeWindow());
+    dialog.exec();
 }
 
 VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {
