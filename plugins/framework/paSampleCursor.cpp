@@ -393,3 +393,9 @@ double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate) {
     }
     return result;
 }
+
+double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel) {
+    if (!cursor || !cursor->context())
+        return 0;
+    return estimateBitPeriod(cursor, channel, cursor->context()->sampleRate);
+}

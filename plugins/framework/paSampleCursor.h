@@ -87,6 +87,9 @@ private:
 // rate of 0 or a rate above the sample rate: callers take 0 as a settings
 // error. The cursor should watch the channel; it is left at its range start.
 double estimateBitPeriod(paSampleCursor* cursor, int channel, int64_t rate);
+// estimateBitPeriod with the sample rate itself as the rate: every distance of
+// 1 sample or more counts, and clusters are 1 sample wide on each side.
+double estimateBitPeriodAtSampleRate(paSampleCursor* cursor, int channel);
 
 // Decode range from the selectors in the low byte of settings word 0.
 int64_t rangeStartPosition(const DecodeDataSetting* context);

@@ -63,6 +63,31 @@ TEST(FrameworkAdditions, EndPositionAndTheRateGatedGlitchFilter) {
     }
 }
 
+TEST(FrameworkAdditions, BitPeriodAtTheSampleRateCountsEveryDistance) {
+    // Channel 0 changes 5 and 10 samples apart by turns.
+    fakehost::Capture& c = fakehost::capture();
+    c.changes.clear();
+    int64_t t = 0;
+    for (int i = 0; i < 200; ++i) {
+        c.changes.push_back({t, uint64_t(i & 1)});
+        t += i % 2 ? 10 : 5;
+    }
+    c.tail = t;
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    fakehost::initContext(&ctx, &abortWord);
+    paSampleCursor cursor;
+    cursor.setRange(&ctx, 0, c.tail);
+    cursor.clearChannels();
+    cursor.addChannel(0);
+    EXPECT_DOUBLE_EQ(estimateBitPeriodAtSampleRate(&cursor, 0), 5.0);
+    // A coarser tolerance of 6 samples drops the 5-sample distances as glitches.
+    EXPECT_DOUBLE_EQ(estimateBitPeriod(&cursor, 0, ctx.sampleRate / 6), 10.0);
+    ctx.sampleRate = 0; // a settings error for the caller, not a division
+    EXPECT_EQ(estimateBitPeriodAtSampleRate(&cursor, 0), 0.0);
+    EXPECT_EQ(estimateBitPeriodAtSampleRate(nullptr, 0), 0.0);
+}
+
 // A host stream that keeps what it is given.
 struct Streams {
     std::vector<std::vector<uint8_t>> data{2};

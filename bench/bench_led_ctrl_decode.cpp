@@ -1,0 +1,204 @@
+// The LED controller plug-in's decode through its Analysis export, over 10^7
+// level changes of WS2812 traffic (frames of 64 LEDs, 800 kbit/s, 80-us
+// resets) sampled at 100 MHz under the WS2812 preset, against a plain walk of
+// the same changes with the plug-ins' sample cursor. Items are level changes;
+// the ratio is printed. Goal: at least 50 M changes/s.
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+// chipWord of the WS2812 preset: T1 min 550 ns (500 on the grid), reset 50 us.
+constexpr uint32_t kWs2812 = 0x40063320u;
+
+// The capture as the host keeps it: the position of each change and the level
+// of the Data line (bit 0) from there on.
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 256);
+        c.levels.reserve(kChanges + 256);
+        std::mt19937 rng(2812);
+        int64_t t = 0;
+        c.pos.push_back(0);
+        c.levels.push_back(0);
+        t = 8000;
+        while (int64_t(c.pos.size()) < kChanges) {
+            for (int led = 0; led < 64 * 24; ++led) {
+                const bool one = rng() & 1;
+                c.pos.push_back(t);
+                c.levels.push_back(1);
+                t += one ? 70 : 35;
+                c.pos.push_back(t);
+                c.levels.push_back(0);
+                t += one ? 55 : 90;
+            }
+            t += 8000;
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + 8000;
+        return c;
+    }();
+    return c;
+}
+
+// SampleStateCallback as the host answers it: fast for nearby positions.
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    Capture& c = capture();
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = abortWord;
+}
+
+struct Plugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
+    Plugin() {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p :
+             {dir + "/../plugin/x64/VqLED_Ctrl64.so", dir + "/plugin/x64/VqLED_Ctrl64.so"}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (!handle)
+            return;
+        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
+    }
+};
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "LED controller decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
+}
+
+// The decode in value display under the WS2812 preset, as after the dialog's OK.
+void BM_LedCtrlDecode(benchmark::State& state) {
+    static Plugin p;
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqLED_Ctrl64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingsFlags = 3;
+    ctx.settingWords[1] = int32_t(0x035A9003u);
+    ctx.settingWords[2] = int32_t(kWs2812);
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_LedCtrlDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the Data line walked with the sample cursor.
+void BM_LedCtrlCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, capture().tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t changes = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            changes += got;
+        benchmark::DoNotOptimize(changes);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_LedCtrlCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

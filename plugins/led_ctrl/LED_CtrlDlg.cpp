@@ -1,0 +1,380 @@
+#include "plugins/led_ctrl/LED_CtrlDlg.h"
+#include "plugins/framework/CColorPicker.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/led_ctrl/VkLED_Ctrl.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace ledctrl;
+
+namespace ledctrl {
+
+const ChipPreset ledChipPresets[6] = {
+    {"Custom", 300, 400, 600, 1000, 200, 1, 0}, {"TM1814", 310, 410, 650, 1000, 200, 0, 1},
+    {"WS2811", 350, 650, 1150, 1350, 50, 1, 0}, {"WS2812", 200, 500, 550, 850, 50, 1, 0},
+    {"RT7905", 250, 450, 750, 950, 50, 1, 0},   {"HZ0028", 220, 480, 750, 2000, 300, 1, 0},
+};
+
+} // namespace ledctrl
+
+LedStepField::LedStepField(QWidget* parent) : QSpinBox(parent) {
+    setRange(0, 100000);
+    lineEdit()->setReadOnly(true); // the times change through the arrows only
+}
+
+void LedStepField::stepBy(int steps) {
+    if (onStep)
+        onStep(steps);
+}
+
+namespace {
+
+template <class T> T* named(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* list(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+    auto* box = named(new QComboBox(parent), name);
+    for (const char* i : items)
+        box->addItem(QLatin1String(i));
+    return box;
+}
+
+int selected(const QComboBox* box) {
+    return box->currentIndex() < 0 ? 0 : box->currentIndex();
+}
+
+void selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+} // namespace
+
+LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("LED_CTRL Settings"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* top = new QVBoxLayout(this);
+
+    top->addWidget(new QLabel(QStringLiteral("Channel"), this));
+    auto* channel = new QGroupBox(QStringLiteral("Channel"), this);
+    auto* cl = new QHBoxLayout(channel);
+    cl->addWidget(new QLabel(QStringLiteral("Data"), channel));
+    m_channel = named(new QComboBox(channel), "channel");
+    cl->addWidget(m_channel);
+    top->addWidget(channel);
+
+    auto* display = new QGroupBox(QStringLiteral("Waveform display"), this);
+    auto* dl = new QHBoxLayout(display);
+    m_value = named(new QRadioButton(QStringLiteral("Value"), display), "valueRadio");
+    m_colour = named(new QRadioButton(QStringLiteral("Color"), display), "colorRadio");
+    dl->addWidget(m_value);
+    dl->addWidget(m_colour);
+    top->addWidget(display);
+
+    auto* chip = new QGroupBox(QStringLiteral("Chip setting"), this);
+    auto* g = new QGridLayout(chip);
+    m_model = list(chip, "model", {"Custom", "TM1814", "WS2811", "WS2812", "RT7905", "HZ0028"});
+    g->addWidget(new QLabel(QStringLiteral("Model:"), chip), 0, 0);
+    g->addWidget(m_model, 0, 1);
+    LedStepField** fields[] = {&m_t0min, &m_t0max, &m_t1min, &m_t1max};
+    const char* names[] = {"t0Min", "t0Max", "t1Min", "t1Max"};
+    const char* captions[] = {"T0 min:", "T0 Max:", "T1 min:", "T1 Max:"};
+    for (int i = 0; i < 4; ++i) {
+        *fields[i] = named(new LedStepField(chip), names[i]);
+        g->addWidget(new QLabel(QLatin1String(captions[i]), chip), 1 + i, 0);
+        g->addWidget(*fields[i], 1 + i, 1);
+        g->addWidget(new QLabel(QStringLiteral("ns"), chip), 1 + i, 2);
+    }
+    m_resetLevel = list(chip, "resetLevel", {"Reset High", "Reset Low"});
+    g->addWidget(new QLabel(QStringLiteral("Reset:"), chip), 5, 0);
+    g->addWidget(m_resetLevel, 5, 1);
+    m_reset = named(new LedStepField(chip), "resetTime");
+    g->addWidget(m_reset, 6, 1);
+    g->addWidget(new QLabel(QStringLiteral("us"), chip), 6, 2);
+    m_bitSize = list(chip, "bitSize", {"24-bit", "32-bit", "48-bit"});
+    g->addWidget(new QLabel(QStringLiteral("Bit Size:"), chip), 7, 0);
+    g->addWidget(m_bitSize, 7, 1);
+    m_gainLabel = named(new QLabel(chip), "currentGainLabel");
+    g->addWidget(m_gainLabel, 7, 2);
+    m_order = named(new QComboBox(chip), "rgbOrder");
+    g->addWidget(new QLabel(QStringLiteral("RGB Order:"), chip), 8, 0);
+    g->addWidget(m_order, 8, 1);
+    m_display = list(chip, "display", {"Value", "Percentage"});
+    g->addWidget(new QLabel(QStringLiteral("Display:"), chip), 9, 0);
+    g->addWidget(m_display, 9, 1);
+    top->addWidget(chip);
+
+    top->addWidget(new QLabel(QStringLiteral("Color"), this));
+    auto* colours = new QGroupBox(this);
+    auto* col = new QGridLayout(colours);
+    const char* labelNames[] = {"labelC1", "labelC2", "labelData", "labelData2"};
+    const char* pickerNames[] = {"colourC1", "colourC2", "colourData", "colourData2"};
+    for (int i = 0; i < 4; ++i) {
+        m_colourLabels[i] = named(new QLabel(colours), labelNames[i]);
+        m_colours[i] = named(new CColorPicker(colours), pickerNames[i]);
+        col->addWidget(m_colourLabels[i], i / 2, (i % 2) * 2);
+        col->addWidget(m_colours[i], i / 2, (i % 2) * 2 + 1);
+    }
+    top->addWidget(colours);
+
+    top->addWidget(new QLabel(QStringLiteral("Range"), this));
+    auto* range = new QGroupBox(QStringLiteral("Decode Range"), this);
+    auto* rl = new QGridLayout(range);
+    m_from = list(
+        range, "from",
+        {"Buffer Head", "Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"});
+    m_to = list(
+        range, "to",
+        {"Buffer Tail", "Cursor Trigger(T)", "Cursor A", "Cursor B", "Cursor C", "Cursor D", "Cursor E"});
+    rl->addWidget(new QLabel(QStringLiteral("From"), range), 0, 0);
+    rl->addWidget(m_from, 0, 1);
+    rl->addWidget(new QLabel(QStringLiteral("To"), range), 1, 0);
+    rl->addWidget(m_to, 1, 1);
+    top->addWidget(range);
+
+    auto* buttons = new QHBoxLayout;
+    m_default = named(new QPushButton(QStringLiteral("Default"), this), "defaultButton");
+    m_ok = named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    m_cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
+    m_ok->setDefault(true);
+    buttons->addWidget(m_default);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    top->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
+    // Only the user's choices act, as a program's own selections do not.
+    connect(m_model, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { onModelChanged(i); });
+    connect(m_bitSize, QOverload<int>::of(&QComboBox::activated), this, [this] { refreshForBitSize(); });
+    connect(m_value, &QRadioButton::clicked, this, [this] { onValueRadio(); });
+    connect(m_colour, &QRadioButton::clicked, this, [this] { onColourRadio(); });
+    for (LedStepField* f : {m_t0min, m_t0max, m_t1min, m_t1max, m_reset})
+        f->onStep = [this, f](int steps) { step(f, steps); };
+
+    load();
+}
+
+void LED_CtrlDlg::setTimes(int t0min, int t0max, int t1min, int t1max, int reset) {
+    m_t0min->setValue(t0min);
+    m_t0max->setValue(t0max);
+    m_t1min->setValue(t1min);
+    m_t1max->setValue(t1max);
+    m_reset->setValue(reset);
+}
+
+void LED_CtrlDlg::showRow(const ChipPreset& row) {
+    setTimes(row.t0min, row.t0max, row.t1min, row.t1max, row.reset);
+    selectIndex(m_resetLevel, row.resetLevel);
+    selectIndex(m_bitSize, row.bitSize);
+}
+
+void LED_CtrlDlg::enableChipControls(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_t0min, m_t0max, m_t1min, m_t1max, m_reset,
+                                                      m_resetLevel, m_bitSize})
+        w->setEnabled(on);
+}
+
+void LED_CtrlDlg::applyCustomPreset() {
+    enableChipControls(true);
+    m_modelIndex = 0;
+    showRow(ledChipPresets[0]);
+}
+
+void LED_CtrlDlg::refreshForBitSize() {
+    const bool wide = selected(m_bitSize) == 2;
+    static const char* const normal[] = {"C1", "C2", "Data", "Data2"};
+    static const char* const gain[] = {"CG", "Data", "reserved", "reserved"};
+    if (wide) {
+        m_value->setChecked(true);
+        onValueRadio();
+    }
+    m_value->setEnabled(!wide);
+    m_colour->setEnabled(!wide);
+    m_gainLabel->setText(wide ? QStringLiteral("Include Current Gain") : QString());
+    for (int i = 0; i < 4; ++i) {
+        m_colourLabels[i]->setText(QLatin1String(wide ? gain[i] : normal[i]));
+        m_colourLabels[i]->setEnabled(!(wide && i >= 2));
+    }
+    const WordMode mode = selected(m_bitSize) == 1 ? k32Bit : k24Bit;
+    m_order->clear();
+    for (int i = 0; i < colourOrderCount(mode); ++i)
+        m_order->addItem(QLatin1String(colourOrderText(mode, uint32_t(i))));
+    m_order->setCurrentIndex(0);
+}
+
+void LED_CtrlDlg::onModelChanged(int index) {
+    if (index < 0 || index >= 6)
+        return;
+    m_modelIndex = index;
+    enableChipControls(index == 0);
+    showRow(ledChipPresets[index]);
+    refreshForBitSize();
+}
+
+void LED_CtrlDlg::onValueRadio() {
+    m_colourFlag = false;
+    m_display->setEnabled(true);
+}
+
+void LED_CtrlDlg::onColourRadio() {
+    m_colourFlag = true;
+    m_display->setCurrentIndex(0);
+    m_display->setEnabled(false);
+}
+
+void LED_CtrlDlg::step(LedStepField* f, int steps) {
+    // Each arrow press moves one step while the neighbouring times allow it.
+    const bool up = steps > 0;
+    const int v = f->value();
+    int next = v;
+    if (f == m_reset) {
+        if (up && v < 360)
+            next = v + 10;
+        else if (!up && v > 50)
+            next = v - 10;
+    } else if (up) {
+        const int below = f == m_t0min   ? m_t0max->value() - 100
+                          : f == m_t0max ? m_t1min->value()
+                          : f == m_t1min ? m_t1max->value() - 100
+                                         : 3300;
+        if (v < 3300 && v < below)
+            next = v + 100;
+    } else {
+        const int above = f == m_t0min   ? 200
+                          : f == m_t0max ? m_t0min->value() + 100
+                          : f == m_t1min ? m_t0max->value()
+                                         : m_t1min->value() + 100;
+        if (v > 200 && v > above)
+            next = v - 100;
+    }
+    f->setValue(next);
+}
+
+void LED_CtrlDlg::load() {
+    const DecodeDataSetting* c = m_context;
+    for (CColorPicker* p : m_colours)
+        vqplugin::fillItems(p);
+    int channels = c ? c->channelCount : 0;
+    if (channels <= 0 || channels > 128)
+        channels = channels <= 0 ? 16 : 128;
+    char label[32];
+    for (int i = 0; i < channels; ++i) {
+        vqplugin::channelLabel(c ? c->displayFlags : 0, i, label, sizeof label);
+        m_channel->addItem(QString::fromUtf8(label));
+    }
+    if (!c) {
+        onDefault();
+        return;
+    }
+    const uint32_t range = uint32_t(c->settingWords[kRangeWord]);
+    const uint32_t colour = uint32_t(c->settingWords[kColourWord]);
+    const uint32_t chip = uint32_t(c->settingWords[kChipWord]);
+    selectIndex(m_channel, (c->settingsFlags & 2) ? c->roleChannels[0] : int(range & 0xFF));
+    selectIndex(m_from, int((range >> 8) & 0xF));
+    selectIndex(m_to, int((range >> 12) & 0xF));
+    const int shifts[4] = {24, 20, 16, 12};
+    for (int i = 0; i < 4; ++i)
+        selectIndex(m_colours[i], int((colour >> shifts[i]) & 0xF));
+    m_modelIndex = 0;
+    m_colourFlag = false;
+
+    if (chip & kChipPresent) {
+        m_modelIndex = int(colour & 0xF) < 6 ? int(colour & 0xF) : 0;
+        if (m_modelIndex == 0)
+            applyCustomPreset();
+        enableChipControls(m_modelIndex == 0);
+        m_colourFlag = (colour & kColourDisplay) != 0;
+        selectIndex(m_bitSize, (chip & kChip48Bit) ? 2 : (chip & kChip32Bit) ? 1 : 0);
+        selectIndex(m_display, (range & kPercentDisplay) ? 1 : 0);
+        if (m_modelIndex != 0) {
+            const ChipPreset& row = ledChipPresets[m_modelIndex];
+            setTimes(row.t0min, row.t0max, row.t1min, row.t1max, row.reset);
+        } else {
+            setTimes(timeOfCode(chip >> 22), timeOfCode(chip >> 17), timeOfCode(chip >> 12),
+                     timeOfCode(chip >> 7), resetOfCode(chip));
+        }
+        selectIndex(m_resetLevel, ((chip >> 5) & 3) == 0 ? 0 : 1); // a stored 2 reads "Reset Low"
+    } else {
+        showRow(ledChipPresets[0]);
+    }
+    selectIndex(m_model, m_modelIndex);
+    refreshForBitSize();
+    if (m_colourFlag) {
+        m_colour->setChecked(true);
+        onColourRadio();
+    } else {
+        m_value->setChecked(true);
+        onValueRadio();
+    }
+    if (((range >> 16) & 0xF) != 1)
+        onDefault(); // never stored through this dialog
+    refreshForBitSize();
+    selectIndex(m_order, int((range >> 20) & 0x1F));
+}
+
+void LED_CtrlDlg::onDefault() {
+    selectIndex(m_channel, 0);
+    selectIndex(m_from, 0);
+    selectIndex(m_to, 0);
+    const int defaults[4] = {3, 5, 10, 9};
+    for (int i = 0; i < 4; ++i)
+        selectIndex(m_colours[i], defaults[i]);
+    selectIndex(m_order, 0);
+    selectIndex(m_display, 0);
+    selectIndex(m_model, 0);
+    m_value->setChecked(true);
+    onValueRadio();
+    applyCustomPreset();
+    refreshForBitSize();
+}
+
+void LED_CtrlDlg::accept() {
+    if (DecodeDataSetting* c = m_context) {
+        const uint32_t channel = uint32_t(selected(m_channel)) & 0xFF;
+        c->settingsFlags = 3;
+        c->roleCount = 1;
+        c->roleChannels[0] = int32_t(channel);
+        c->settingWords[kRangeWord] = int32_t(
+            channel | uint32_t(selected(m_from)) << 8 | uint32_t(selected(m_to)) << 12 | kRangeStored |
+            (uint32_t(selected(m_order)) & 0x1F) << 20 | uint32_t(selected(m_display) & 1) << 25);
+        c->settingWords[kColourWord] =
+            int32_t(uint32_t(selected(m_colours[0])) << 24 | uint32_t(selected(m_colours[1])) << 20 |
+                    uint32_t(selected(m_colours[2])) << 16 | uint32_t(selected(m_colours[3])) << 12 |
+                    (m_colourFlag ? kColourDisplay : 0u) | uint32_t(m_modelIndex));
+        const int size = selected(m_bitSize);
+        // Codes on the 100-ns (10-us) grid, rounded down; the arrows keep them in 5 bits.
+        auto code = [](int value, int base, int unit) {
+            const int c = (value - base) / unit;
+            return uint32_t(c < 0 ? 0 : c > 31 ? 31 : c);
+        };
+        c->settingWords[kChipWord] =
+            int32_t(kChipPresent |
+                    (size == 1   ? kChip32Bit
+                     : size == 2 ? kChip48Bit
+                                 : 0u) |
+                    code(m_t0min->value(), 200, 100) << 22 | code(m_t0max->value(), 200, 100) << 17 |
+                    code(m_t1min->value(), 200, 100) << 12 | code(m_t1max->value(), 200, 100) << 7 |
+                    uint32_t(selected(m_resetLevel) & 3) << 5 | code(m_reset->value(), 50, 10));
+        c->dialogResult = VQ_DIALOG_ACCEPTED;
+    }
+    QDialog::accept();
+}
+
+void LED_CtrlDlg::reject() {
+    if (m_context)
+        m_context->dialogResult = VQ_DIALOG_CANCELLED;
+    QDialog::reject();
+}
