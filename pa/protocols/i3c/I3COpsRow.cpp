@@ -47,7 +47,9 @@ int i3cCreateInstance(PAProtocolInstance* instance, int code) {
     auto* decoder = new cPAI3C_FWData(instance, instance->mainColumns->count(), param);
     instance->param = param;
     instance->decoder = decoder;
-    instance->stat = new cI3CStat(instance);
+    auto* stat = new cI3CStat(instance);
+    instance->stat = stat;
+    decoder->setStat(stat);
     instance->filter = new cI3CFilter(instance, decoder);
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = newColumnOrder();
