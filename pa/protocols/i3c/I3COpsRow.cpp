@@ -63,8 +63,10 @@ int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
     if (phase == 3)
         d->beginI3CCapture(bytes);
     d->resetWordState();
-    if (phase == 0)
+    if (phase == 0) {
         d->runWordHook();
+        d->finishCapture();
+    }
     if (!d->setInput(words, bytes))
         return 0;
     for (;;) {

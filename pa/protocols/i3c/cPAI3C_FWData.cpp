@@ -8,6 +8,12 @@
 #include "pa/protocols/i3c/cI3CParam.h"
 #include "pa/protocols/i3c/cI3CStat.h"
 
+#include "pa/protocols/i3c/I3CIdentity.h"
+#include "pa/protocols/i3c/I3CNames.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -383,18 +389,359 @@ void cPAI3C_FWData::addSymbol(char symbol, int kind) {
     s.symbolNotes.emplace_back();
 }
 
+namespace {
+// Colour code of a transfer row by its kind.
+quint8 rowKindByte(int kind) {
+    switch (kind) {
+    case I3CKind::kI2CStatic:
+        return 15;
+    case I3CKind::kBroadcast:
+    case I3CKind::kEntdaa:
+    case I3CKind::kHotJoin:
+        return 3;
+    case I3CKind::kDirect:
+        return 2;
+    case I3CKind::kPrivate:
+        return 4;
+    case I3CKind::kIbi:
+        return 6;
+    default:
+        return 9;
+    }
+}
+
+QString hex2(int v) {
+    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+int capped(size_t n) {
+    return n > 255 ? 255 : int(n);
+}
+
+void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int end, quint8 kind) {
+    PAReportRecord r;
+    r.timestamp = time;
+    r.cells.setInt(0, type);
+    r.cells.setText(8, QString::fromLatin1(info));
+    if (end >= 0)
+        r.cells.setInt(9, end);
+    r.kind = kind;
+    d->appendMainRecord(r);
+}
+} // namespace
+
+std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
+    std::vector<quint8> out;
+    out.reserve(size_t(count > 0 ? count : 0));
+    const size_t n = s.symbols.size();
+    int skip = 0, parts = 0;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = size_t(k + skip + 1);
+        const quint8 sym = at < n ? s.symbols[at] : 0;
+        out.push_back(sym);
+        if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData) {
+            if (++parts == 2) {
+                ++skip;
+                parts = 0;
+            }
+        }
+    }
+    return out;
+}
+
+QByteArray i3cRawRecord(const I3CTransferSlot& s) {
+    // Counts are 8 bits: a longer list is cut so that they match the bytes.
+    const int nd = capped(s.dataBytes.size());
+    const int nA = capped(s.hdrPreambleBits.size());
+    const int nP = capped(s.parityBits.size());
+    const int nK = capped(s.ackBits.size());
+    const int m = qMax(nA, nK);
+    QByteArray raw(11 + 2 * nd + m, '\0');
+    raw[0] = 3;
+    raw[1] = char(nd);
+    raw[2] = char(nA);
+    raw[3] = char(nP);
+    raw[4] = char(nK);
+    raw[5] = 1;
+    raw[6] = char((s.restartCount >> 8) & 0xFF);
+    raw[7] = char(s.restartCount & 0xFF);
+    raw[8] = char(s.kind);
+    raw[9] = char(s.mode);
+    raw[10] = char(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
+    const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+    for (int k = 0; k < nd; ++k) {
+        raw[11 + k] = char(s.dataBytes[size_t(k)] & 0xFF);
+        raw[11 + nd + k] = char(syms[size_t(k)]);
+    }
+    for (int k = 0; k < m; ++k) {
+        int f = 0;
+        if (k < nA && s.hdrPreambleBits[size_t(k)])
+            f |= 4;
+        if (k < nP && s.parityBits[size_t(k)])
+            f |= 2;
+        if (k < nK && s.ackBits[size_t(k)])
+            f |= 1;
+        raw[11 + 2 * nd + k] = char(f);
+    }
+    return raw;
+}
+
+int i3cCrc5(int crc, quint16 word) {
+    for (int k = 15; k >= 0; --k) {
+        const int f = ((crc >> 4) & 1) ^ ((word >> k) & 1);
+        crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+    }
+    return crc;
+}
+
 void cPAI3C_FWData::emitRecord() {
     I3CTransferSlot& s = transferSlots[curSlot];
-    const size_t n = s.symbols.size();
+    const int n = int(s.symbols.size());
     const bool tooShort =
         !(n > 2 || (n == 2 && (s.kind == I3CKind::kWaitCcc || s.symbols[1] == I3CSymbol::kAddress)));
     if (tooShort) {
         s.reset();
         return;
     }
-    currentRecord.clearCells();
+    const bool restartFirst = s.symbols[0] == I3CSymbol::kHdrRestart;
+    const bool exitLast =
+        s.symbols[size_t(n - 2)] == I3CSymbol::kHdrExit && s.symbols[size_t(n - 1)] == I3CSymbol::kStop;
+    if (restartFirst)
+        emitExtraRow(this, s.symbolTimes[0], I3CKind::kHdrRestartRow, "HDR Restart (Sr)", -1, 15);
+
+    PAReportRecord& rec = currentRecord;
+    PARecordCells& cells = rec.cells;
+    QString info;
+    QString error;
+    if (s.restartCount == 0 && s.ccc != -1)
+        cells.setInt(1, s.ccc + 0x20000);
+    if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
+        QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
+        entdaaRound += 1;
+        info = QStringLiteral("ENTDAA Round %1").arg(entdaaRound);
+    }
+    // The row after an HDR restart has no symbol of its own to take a time
+    // from: it takes the restart's.
+    if (restartFirst)
+        rec.timestamp = s.symbolTimes[0];
+
+    const int nd = int(s.dataBytes.size());
+    const int begin = restartFirst ? 1 : 0;
+    const int end = exitLast ? n - 2 : n;
+    int t = begin, c = 0, d = 0, a = 0;
+    for (int i = begin; i < end; ++i) {
+        if (s.restartCount == 0) {
+            if (s.kind == I3CKind::kWaitCcc)
+                s.kind = I3CKind::kPrivate;
+            cells.setInt(0, s.kind);
+            rec.kind = rowKindByte(s.kind);
+        }
+        const int e = i - t; // the data entry of symbol i
+        const bool has = e >= 0 && e < nd;
+        switch (s.symbols[size_t(i)]) {
+        case I3CSymbol::kStart:
+        case I3CSymbol::kRestart:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            cells.setInt(2, s.symbols[size_t(i)]);
+            ++t;
+            break;
+        case I3CSymbol::kAddress:
+            if (has)
+                a = (s.dataBytes[size_t(e)] >> 1) & 0x7F;
+            cells.setText(3, a == 0x7E ? QStringLiteral("Broadcast Addr.(7Eh)") : hex2(a) + QLatin1Char('h'));
+            if (has)
+                cells.setInt(4, 51 + (s.dataBytes[size_t(e)] & 1));
+            if (!s.ackBits.empty())
+                cells.setInt(5, 56 + s.ackBits[0]);
+            ++c;
+            break;
+        case I3CSymbol::kCcc:
+            if (has) {
+                const int b = s.dataBytes[size_t(e)];
+                cells.setInt(1, b + 0x20000);
+                info = QString::fromLatin1(i3cCccDescription(b & 0xFF));
+            }
+            ++c;
+            break;
+        case I3CSymbol::kData:
+            ++d;
+            break;
+        case I3CSymbol::kStop:
+            cells.setInt(9, I3CSymbol::kStop);
+            break;
+        case I3CSymbol::kHdrRestart:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            info = QStringLiteral("HDR_RESTART");
+            ++t;
+            break;
+        case I3CSymbol::kHdrExit:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            info = QStringLiteral("HDR_EXIT");
+            ++t;
+            break;
+        default:
+            break;
+        }
+    }
+
+    const int expected = i3cCccPayloadLength(s.ccc);
+    if (expected >= 0 && d > 0 && d != expected) {
+        const QString mismatch = QStringLiteral("Len mismatch: got %1, expected %2").arg(d).arg(expected);
+        info = info.isEmpty() ? mismatch : info + QStringLiteral(" | ") + mismatch;
+    }
+
+    // HDR-DDR words: CRC-5 over every command and data word, parity of each.
+    bool crcMismatch = false;
+    int crcReceived = 0, crc = 0x1F;
+    std::vector<int> badWords;
+    if (s.kind == I3CKind::kHdrDdr) {
+        const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+        bool crcFound = false;
+        int w = 0;
+        for (int k = 0; k < nd;) {
+            const quint8 sym = syms[size_t(k)];
+            if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData) {
+                if (k + 1 >= nd)
+                    break;
+                const quint16 word =
+                    quint16((s.dataBytes[size_t(k)] & 0xFF) << 8 | (s.dataBytes[size_t(k + 1)] & 0xFF));
+                crc = i3cCrc5(crc, word);
+                ++w;
+                const size_t pi = size_t(2 * (w - 1));
+                if (pi + 1 < s.parityBits.size()) {
+                    const quint8 bits = quint8((s.parityBits[pi] & 1) << 1 | (s.parityBits[pi + 1] & 1));
+                    if (i3cDdrParityError(word, bits))
+                        badWords.push_back(w);
+                }
+                k += 2;
+            } else if (sym == I3CSymbol::kHdrCrc) {
+                if (k + 1 < nd) {
+                    crcReceived =
+                        (s.dataBytes[size_t(k)] & 0x0F) << 1 | (s.dataBytes[size_t(k + 1)] & 0xFF) >> 7;
+                    crcFound = true;
+                }
+                break;
+            } else {
+                ++k;
+            }
+        }
+        auto has = [&](int code) {
+            return std::find(s.errorCodes.begin(), s.errorCodes.end(), code) != s.errorCodes.end();
+        };
+        if (crcFound && crcReceived != crc) {
+            crcMismatch = true;
+            if (!has(I3CError::kDdrCrc))
+                s.errorCodes.push_back(I3CError::kDdrCrc);
+        }
+        if (!badWords.empty() && !has(I3CError::kDdrParity))
+            s.errorCodes.push_back(I3CError::kDdrParity);
+    }
+
+    if (!s.errorCodes.empty()) {
+        QStringList texts;
+        std::vector<int> written;
+        for (int code : s.errorCodes) {
+            if (m_stat)
+                m_stat->countError(code, int(mainRecordCount()));
+            if (std::find(written.begin(), written.end(), code) != written.end())
+                continue;
+            written.push_back(code);
+            if (code == I3CError::kDdrCrc && crcMismatch) {
+                texts << QStringLiteral("DDR-CRC (got %1h, exp %2h)").arg(hex2(crcReceived), hex2(crc));
+            } else if (code == I3CError::kDdrParity && !badWords.empty()) {
+                QStringList words;
+                for (int w : badWords)
+                    words << QStringLiteral("#%1").arg(w);
+                texts << QStringLiteral("DDR Parity (word %1)").arg(words.join(QStringLiteral(", ")));
+            } else {
+                texts << QString::fromLatin1(i3cErrorText(code));
+            }
+        }
+        error = texts.join(QStringLiteral("; "));
+        rec.kind = 0;
+    }
+
+    cells.setBytes(10, i3cRawRecord(s));
+
+    QString data;
+    if (s.ccc == 0x07 && nd == 9) {
+        // ENTDAA: 72 bits of PID, BCR, DCR and the assigned address, eight
+        // bits and a T-bit at a time.
+        quint8 e[9] = {};
+        int bit = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const int v = (s.dataBytes[size_t(k)] & 0xFF) << 1 |
+                          (size_t(k) < s.ackBits.size() ? s.ackBits[size_t(k)] & 1 : 0);
+            for (int j = 8; j >= 0; --j, ++bit)
+                if ((v >> j) & 1)
+                    e[bit / 8] |= quint8(0x80 >> (bit % 8));
+        }
+        const int address = e[8] >> 1;
+        {
+            QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
+            I3CEntdaaTarget& target = entdaaTargets[address];
+            target.valid = 1;
+            std::memcpy(target.pid, e, 6);
+            target.bcr = e[6];
+            target.dcr = e[7];
+            target.round = entdaaRound;
+        }
+        if (std::find(s.errorCodes.begin(), s.errorCodes.end(), int(I3CError::kTE3)) == s.errorCodes.end() &&
+            ((qPopulationCount(quint32(address)) + (e[8] & 1)) & 1) == 0) {
+            s.errorCodes.push_back(I3CError::kTE3);
+            if (m_stat)
+                m_stat->countError(I3CError::kTE3, int(mainRecordCount()));
+            if (!error.isEmpty())
+                error += QStringLiteral("; ");
+            error += QString::fromLatin1(i3cErrorText(I3CError::kTE3));
+            rec.kind = 0;
+        }
+        for (int k = 0; k < 8; ++k)
+            data += hex2(e[k]) + QLatin1Char(' ');
+        data += QStringLiteral("...");
+    } else {
+        QStringList nacked;
+        const int shown = qMin(nd - c, 9);
+        for (int k = 0; k < shown; ++k) {
+            const int at = c + k;
+            data += hex2(s.dataBytes[size_t(at)]);
+            if (s.kind == I3CKind::kI2CStatic && at + 1 < nd && size_t(at) < s.ackBits.size() &&
+                s.ackBits[size_t(at)]) {
+                data += QLatin1Char('*');
+                nacked << QStringLiteral("D%1").arg(k + 1);
+            }
+            data += QLatin1Char(' ');
+        }
+        if (!nacked.isEmpty())
+            info = QStringLiteral("NACK: ") + nacked.join(QStringLiteral(", "));
+        if (nd - c > 8)
+            data += QStringLiteral("...");
+    }
+    if (!data.isEmpty())
+        cells.setText(6, data);
+    if (!error.isEmpty())
+        cells.setText(7, error);
+    if (!info.isEmpty())
+        cells.setText(8, info);
+
+    appendMainRecord(rec);
+    if (exitLast)
+        emitExtraRow(this, s.symbolTimes[size_t(n - 2)], I3CKind::kHdrExitRow, "Exit HDR, return to SDR",
+                     s.symbols[size_t(n - 1)], 7);
+
+    rec.clearCells();
     if (wRestart)
         s.clearContents();
     else
         s.reset();
+}
+
+void cPAI3C_FWData::finishCapture() {
+    // A transfer still open at the end of the capture is shown, as the other
+    // I2C-family decoders do.
+    if (transferSlots[0].symbols.empty())
+        return;
+    curSlot = 0;
+    wStart = wRestart = wStop = wByteValid = 0;
+    emitRecord();
 }

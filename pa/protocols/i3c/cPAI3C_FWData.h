@@ -135,6 +135,8 @@ public:
     void emitRecord() override;
 
     void addSymbol(char symbol, int kind);
+    // The final call of a capture: emits a transfer still open.
+    void finishCapture();
     void loadCustomStaticAddresses();
     // The folder whose "I3C_CustomStaticAddr.bin" loadCustomStaticAddresses
     // reads; the PA work folder when empty.
@@ -165,6 +167,15 @@ private:
     quint8 m_option205 = 0;
     int m_startupMode = 0;
 };
+
+// The symbol of each of the first count data entries of a part (the third
+// part of an HDR word has no entry).
+std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count);
+// The RAW(h) cell of a part: version 3, counts, header, bytes, their
+// symbols and flags (bit 2 preamble, bit 1 parity, bit 0 ACK/T-bit).
+QByteArray i3cRawRecord(const I3CTransferSlot& s);
+// HDR-DDR CRC-5 (x^5 + x^2 + 1) over a word's 16 bits, high bit first.
+int i3cCrc5(int crc, quint16 word);
 
 // Puts the current layout in place of another one in the instance (and in
 // the process-wide choice); true when it changed the instance's layout.

@@ -83,3 +83,34 @@ void feed(cPAI3C_FWData& d, const QString& folder, const Words& protocolWords) {
 }
 
 } // namespace i3ctest
+
+#include "pa/framework/PAReportRecord.h"
+
+namespace i3ctest {
+std::string describeRow(const PAReportRecord& r) {
+    std::string out = "t=" + std::to_string(r.timestamp) + " k" + std::to_string(int(r.kind));
+    const PARecordCells& c = r.cells;
+    auto num = [&](int i, const char* tag, bool hex = false) {
+        if (c.isNull(i))
+            return;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, hex ? " %s%X" : " %s%d", tag, c.toInt(i));
+        out += buf;
+    };
+    auto text = [&](int i, const char* tag) {
+        if (!c.isNull(i))
+            out += std::string(" ") + tag + "[" + c.value(i).toString().toStdString() + "]";
+    };
+    num(0, "T");
+    num(1, "C", true);
+    num(2, "S");
+    text(3, "A");
+    num(4, "RW");
+    num(5, "ACK");
+    text(6, "D");
+    text(7, "E");
+    text(8, "I");
+    num(9, "End");
+    return out;
+}
+} // namespace i3ctest

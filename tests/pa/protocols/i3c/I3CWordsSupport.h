@@ -46,3 +46,10 @@ void feedDeviceWords(cPAI3C_FWData& d, const QString& folder, const Words& words
 std::vector<std::string> describeParts(const std::vector<I3CTransferSlot>& parts);
 
 } // namespace i3ctest
+
+class PAReportRecord;
+namespace i3ctest {
+// "t=<ps> k<kind byte>" then the set cells: T type, C command (hex), S
+// S/Sr, A[address], RW, ACK, D[data], E[error], I[information], End.
+std::string describeRow(const PAReportRecord& r);
+} // namespace i3ctest
