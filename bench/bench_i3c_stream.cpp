@@ -2,9 +2,12 @@
 // before every protocol word; SDR private writes and reads, broadcast and
 // direct CCCs with a repeated START, HDR-DDR transfers), fed in the read
 // queue's 8 KiB chunks, beside the base decoder's plain scan of the same
-// words (fields cut, nothing assembled). Goal: at least a third of the
-// plain scan's rate.
+// words (fields cut, nothing assembled). Goals: the decoder assembling
+// transfers at least a third of the plain scan's rate; with its report rows
+// made and appended to a record list, at least a quarter.
+#include "foundation/vQListRAM.h"
 #include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <benchmark/benchmark.h>
@@ -122,25 +125,49 @@ void BM_I3CPlainScan(benchmark::State& state) {
 }
 BENCHMARK(BM_I3CPlainScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The transfer parts alone: rows are not made.
+class PartsOnly final : public cPAI3C_FWData {
+public:
+    PartsOnly() : cPAI3C_FWData(nullptr, 12) {}
+    void emitRecord() override {
+        I3CTransferSlot& s = transferSlots[curSlot];
+        parts += s.symbols.size();
+        if (wRestart)
+            s.clearContents();
+        else
+            s.reset();
+    }
+    quint64 parts = 0;
+};
+
 void BM_I3CDecode(benchmark::State& state) {
     const std::vector<quint32>& src = stream();
     QTemporaryDir folder; // no custom static addresses
-    cPAI3C_FWData d(nullptr, 12);
+    const bool rows = state.range(0) != 0;
+    PartsOnly parts;
+    cPAI3C_FWData full(nullptr, 12);
+    PARecordList list;
+    full.attachOutputs(&list, nullptr, nullptr, nullptr);
+    cPAI3C_FWData& d = rows ? static_cast<cPAI3C_FWData&>(full) : parts;
     d.setWorkFolder(folder.path());
     double total = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        list.clear();
         total += run(d, src);
+    }
+    state.counters["rows"] = double(list.size());
     const double perRun = total / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
     state.counters["Mwords/s"] = double(src.size()) / perRun / 1e6;
     if (g_plainSeconds > 0) {
         state.counters["x_plain_rate"] = g_plainSeconds / perRun;
-        std::printf("I3C decode: %.0f M words/s; plain scan %.0f M words/s; ratio %.2f (goal >= 0.33)\n",
-                    double(src.size()) / perRun / 1e6, double(src.size()) / g_plainSeconds / 1e6,
-                    g_plainSeconds / perRun);
+        std::printf("I3C %s: %.0f M words/s; plain scan %.0f M words/s; ratio %.2f (goal >= %s)\n",
+                    rows ? "rows" : "parts", double(src.size()) / perRun / 1e6,
+                    double(src.size()) / g_plainSeconds / 1e6, g_plainSeconds / perRun,
+                    rows ? "0.25" : "0.33");
     }
 }
-BENCHMARK(BM_I3CDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_I3CDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

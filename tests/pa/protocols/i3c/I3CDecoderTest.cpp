@@ -12,7 +12,11 @@
 #include "pa/protocols/i3c/cI3CParam.h"
 #include "tests/common/TestSupport.h"
 
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAReportRecord.h"
+
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace i3ctest;
@@ -203,6 +207,30 @@ TEST_F(I3CSimBus, PartsOfTheFixture) {
         got.push_back("t=" + std::to_string(s.symbolTimes.front()) + " " + describeSlot(s));
     std::vector<std::string> expected;
     for (const QByteArray& l : sxatest::readFixture("pa/i3c/sim_bus_transfers.txt").split('\n'))
+        if (!l.isEmpty() && !l.startsWith('#'))
+            expected.push_back(l.toStdString());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, got);
+}
+
+TEST_F(I3CSimBus, RowsThroughTheModule) {
+    Folders folders;
+    const Words words = capture();
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    static_cast<cPAI3C_FWData*>(instance.decoder)->setWorkFolder(folders.custom.path());
+    int phase = 3;
+    for (size_t at = 0; at < words.size(); at += 2048) {
+        const size_t k = std::min<size_t>(2048, words.size() - at);
+        EXPECT_EQ(0, instance.processData(words.data() + at, int(k * 4), phase));
+        phase = 2;
+    }
+    instance.processData(nullptr, 0, 0);
+    std::vector<std::string> got;
+    for (quint64 i = 0; i < list.size(); ++i)
+        got.push_back(describeRow(*list.at(i)));
+    std::vector<std::string> expected;
+    for (const QByteArray& l : sxatest::readFixture("pa/i3c/sim_bus_records.txt").split('\n'))
         if (!l.isEmpty() && !l.startsWith('#'))
             expected.push_back(l.toStdString());
     ASSERT_FALSE(expected.empty());

@@ -7,7 +7,9 @@
 #include "foundation/vQListRAM.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportRecord.h"
+#include "pa/framework/PARecordText.h"
 #include "pa/protocols/i3c/I3COpsRow.h"
+#include "pa/protocols/i3c/I3CRecordDetail.h"
 #include "pa/protocols/i3c/I3CStaticAddrFiles.h"
 #include "pa/protocols/i3c/cI3CParam.h"
 #include "pa/protocols/i3c/cI3CStat.h"
@@ -203,6 +205,69 @@ TEST(I3CRecords, EntdaaTableAndOpenTransferAtTheEnd) {
     EXPECT_EQ(0x06, t.bcr);
     EXPECT_EQ(0x44, t.dcr);
     EXPECT_EQ(1, t.round);
+}
+
+TEST(I3CRecordDetail, TextsOfRows) {
+    RowFixture f;
+    f.rows(cat({{S, B(0xFC), T(0x07), Sr, B(0xFD)},
+                entdaaBytes(),
+                {P,          S,          B(0xFC),    T(0x8D),    Sr,      B(0x61),    B(0x04, 1), B(0x6A, 1),
+                 B(0x00, 1), B(0x00, 1), B(0x00, 1), B(0x01),    P,       S,          B(0xA0),    B(0x03),
+                 P,          S,          B(0xFC),    T(0x20),    B(0x20), B(0x60, 1), B(0x00),    B(0x12, 1),
+                 B(0x34),    B(0x00),    B(0xC4),    B(0x02, 1), P}}));
+    // Rows: 0 ENTDAA, 1 its round, 2 GETPID, 3 its read, 4 private write,
+    // 5 HDR-DDR, 6 its exit.
+    ASSERT_EQ(7u, f.list.size());
+    auto detail = [&](int row) {
+        QString out;
+        EXPECT_TRUE(i3cBuildRecordDetail(&f.decoder(), &f.list, row, 11, &out));
+        return htmlToPlainText(out);
+    };
+    auto contains = [](const QString& text, const char* part) {
+        return text.contains(QString::fromLatin1(part)) ? ::testing::AssertionSuccess()
+                                                        : ::testing::AssertionFailure() << text.toStdString();
+    };
+    // The round decodes PID, BCR, DCR and the address; the dump holds the
+    // regrouped bytes.
+    const QString round = detail(1);
+    EXPECT_TRUE(contains(round, "[Raw Data]"));
+    EXPECT_TRUE(contains(round, "04 6A 00 00 00 01 06 44"));
+    // The GETPID read shows the target from the ENTDAA round.
+    const QString get = detail(3);
+    EXPECT_TRUE(contains(get, "  Address  : 30h\n  R/W      : Read (1)\n  ACK      : 0\n"
+                              "  Target   : assigned in ENTDAA Round 1\n    PID    : 04 6A 00 00 00 01\n"
+                              "    BCR    : 06h\n    DCR    : 44h\n"));
+    // TE2 in a private write, in red.
+    QString html;
+    i3cBuildRecordDetail(&f.decoder(), &f.list, 4, 11, &html);
+    EXPECT_TRUE(contains(html, "<span style=\"color:#C80000;\">03, T0 (TE2 Error)</span>"));
+    EXPECT_TRUE(contains(detail(4), "Errors\n  - TE2"));
+    // HDR-DDR: one section each, and the CRC mismatch.
+    const QString ddr = detail(5);
+    EXPECT_EQ(1, ddr.count(QStringLiteral("\nCommand\n")));
+    EXPECT_EQ(1, ddr.count(QStringLiteral("\nData\n")));
+    EXPECT_TRUE(contains(ddr, "  Word #2 : 12 34   Preamble=10   Parity=00\n"));
+    EXPECT_TRUE(contains(ddr, "  Received : 09h (raw word C4 80)\n  Computed : 1Eh    [CRC MISMATCH]\n"));
+    // The exit row: fixed lines, no dump.
+    const QString exit = detail(6);
+    EXPECT_TRUE(contains(exit, "  Phase    : HDR Exit pattern + STOP\n"));
+    EXPECT_FALSE(exit.contains(QStringLiteral("[Raw Data]")));
+}
+
+TEST(I3CRecordDetail, RowsWithoutUsableRawData) {
+    RowFixture f;
+    f.rows({S, B(0xFC), T(0x06), P});
+    PAReportRecord cut = *f.list.at(0);
+    QByteArray raw = f.raw(0);
+    cut.cells.setBytes(10, raw.left(raw.size() - 1)); // counts beyond the bytes
+    f.list.append(&cut);
+    PAReportRecord none;
+    f.list.append(&none);
+    for (int row : {1, 2, 9}) {
+        QString out;
+        EXPECT_TRUE(i3cBuildRecordDetail(&f.decoder(), &f.list, row, 11, &out));
+        EXPECT_EQ(monospaceHtml(QStringLiteral("(no detail data available)\n")), out) << row;
+    }
 }
 
 } // namespace
