@@ -210,3 +210,78 @@ int i3cCccPayloadLength(int code) {
         return -1;
     }
 }
+
+const char* i3cCccDescription(int code) {
+    static const struct {
+        quint8 code;
+        const char* text;
+    } kTexts[] = {
+        {0x00, "Enable Events"},
+        {0x01, "Disable Events"},
+        {0x02, "Enter Activity State"},
+        {0x03, "Enter Activity State"},
+        {0x04, "Enter Activity State"},
+        {0x05, "Enter Activity State"},
+        {0x06, "Reset Dynamic Addr"},
+        {0x07, "Enter DAA"},
+        {0x08, "Define Targets"},
+        {0x09, "Set Max Write Len"},
+        {0x0A, "Set Max Read Len"},
+        {0x0B, "Enter Test Mode"},
+        {0x0C, "Set Bus Config"},
+        {0x12, "End HDR Transfer"},
+        {0x20, "Enter HDR-DDR"},
+        {0x21, "Enter HDR-TSP"},
+        {0x22, "Enter HDR-TSL"},
+        {0x23, "Enter HDR-BT"},
+        {0x28, "Set External Time"},
+        {0x29, "Set Addr=Static"},
+        {0x2A, "Reset Action"},
+        {0x2B, "Define Group Addr"},
+        {0x2C, "Reset Group Addr"},
+        {0x2D, "Multi-Lane Ctrl"},
+        {0x80, "Enable Events [D]"},
+        {0x81, "Disable Events [D]"},
+        {0x82, "Enter Activity State [D]"},
+        {0x83, "Enter Activity State [D]"},
+        {0x84, "Enter Activity State [D]"},
+        {0x85, "Enter Activity State [D]"},
+        {0x86, "Reset Dynamic Addr [D]"},
+        {0x87, "Set Dyn Addr from Static"},
+        {0x88, "Set New Dynamic Addr"},
+        {0x89, "Set Max Wr Len [D]"},
+        {0x8A, "Set Max Rd Len [D]"},
+        {0x8B, "Get Max Write Len"},
+        {0x8C, "Get Max Read Len"},
+        {0x8D, "Get PID"},
+        {0x8E, "Get BCR"},
+        {0x8F, "Get DCR"},
+        {0x90, "Get Status"},
+        {0x91, "Get Accept Controller Role"},
+        {0x92, "End HDR Transfer [D]"},
+        {0x93, "Set Bridge Target"},
+        {0x94, "Get Max Data Speed"},
+        {0x95, "Get Capabilities"},
+        {0x96, "Set Route"},
+        {0x97, "Device to Device Xfer"},
+        {0x98, "Set External Time"},
+        {0x99, "Get External Time"},
+        {0x9A, "Reset Action [D]"},
+        {0x9B, "Set Group Addr [D]"},
+        {0x9C, "Reset Group Addr [D]"},
+        {0x9D, "Multi-Lane Ctrl [D]"},
+    };
+    for (const auto& t : kTexts)
+        if (t.code == code)
+            return t.text;
+    if ((code >= 0x60 && code <= 0x7F) || (code >= 0xE0 && code <= 0xFE))
+        return "Vendor CCC";
+    return "Reserved CCC";
+}
+
+const char* i3cErrorText(int code) {
+    static const char* const kTexts[16] = {
+        "",     "PEC ", "DDR-CRC ",  "DDR-Preamble ", "DDR Parity ",       "TE0 ",     "TE1 ", "TE2 ", "TE3 ",
+        "TE4 ", "TE5 ", "DDR NACK ", "Position ",     "Clock Stretching ", "Timeout ", ""};
+    return code >= 0 && code < 16 ? kTexts[code] : "";
+}

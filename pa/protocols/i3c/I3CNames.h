@@ -18,3 +18,10 @@ QString i3cTypeName(int type);
 // The payload bytes a command always carries; -1 where the length varies
 // or is not fixed by the command alone.
 int i3cCccPayloadLength(int code);
+
+// The Information text of a record that carries this command code ("Vendor
+// CCC" and "Reserved CCC" for the codes without their own).
+const char* i3cCccDescription(int code);
+// The Error cell text of an error code 0-15, ending with one blank; empty
+// for 0, 15 and any other number.
+const char* i3cErrorText(int code);

@@ -4,11 +4,13 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i3c/I3CNames.h"
+#include "pa/protocols/i3c/I3CRecordDetail.h"
 #include "pa/protocols/i3c/cI3CFilter.h"
 #include "pa/protocols/i3c/cI3CParam.h"
 #include "pa/protocols/i3c/cI3CStat.h"
 #include "pa/protocols/i3c/cPAI3C_FWData.h"
 
+#include <QModelIndex>
 #include <cstring>
 
 namespace {
@@ -47,7 +49,9 @@ int i3cCreateInstance(PAProtocolInstance* instance, int code) {
     auto* decoder = new cPAI3C_FWData(instance, instance->mainColumns->count(), param);
     instance->param = param;
     instance->decoder = decoder;
-    instance->stat = new cI3CStat(instance);
+    auto* stat = new cI3CStat(instance);
+    instance->stat = stat;
+    decoder->setStat(stat);
     instance->filter = new cI3CFilter(instance, decoder);
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = newColumnOrder();
@@ -61,8 +65,10 @@ int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
     if (phase == 3)
         d->beginI3CCapture(bytes);
     d->resetWordState();
-    if (phase == 0)
+    if (phase == 0) {
         d->runWordHook();
+        d->finishCapture();
+    }
     if (!d->setInput(words, bytes))
         return 0;
     for (;;) {
@@ -108,6 +114,13 @@ QString i3cGetRecordTypeName(PAProtocolInstance*, int type) {
     if (type & kCommandBit)
         return i3cCccName(low) + QStringLiteral("(%1)").arg(low, 2, 16, QLatin1Char('0')).toUpper();
     return i3cTypeName(low);
+}
+
+bool i3cGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, const QByteArray&,
+                        const QModelIndex* index, QString* out) {
+    if (!out || !index)
+        return false;
+    return i3cBuildRecordDetail(decoderOf(instance), list, index->row(), index->column(), out);
 }
 
 void i3cResetWordState(cPAFWData* decoder) {

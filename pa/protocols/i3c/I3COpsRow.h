@@ -11,6 +11,8 @@ int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
 int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob);
 QString i3cGetRecordTypeName(PAProtocolInstance* instance, int type);
+bool i3cGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
+                        const QModelIndex* index, QString* out);
 
 // For the MCTP-over-I3C row, which drives an I3C decoder word by word.
 void i3cResetWordState(cPAFWData* decoder);
@@ -26,6 +28,7 @@ constexpr PAProtocolOps i3cOpsRow() {
     r.BuildDeviceConfig = i3cBuildDeviceConfig;
     r.SetParamBlob = i3cSetParamBlob;
     r.GetRecordTypeName = i3cGetRecordTypeName;
+    r.GetRecordDetail = i3cGetRecordDetail;
     return r;
 }
 

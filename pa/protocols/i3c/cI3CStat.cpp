@@ -45,3 +45,16 @@ void cI3CStat::rebuild() {
         root.children->append(makeItem(t.id, t.children, t.caption, 0));
     m_current.append(root);
 }
+
+void cI3CStat::countError(int code, int recordIndex) {
+    QMutexLocker lock(&m_mutex);
+    if (m_current.isEmpty() || !m_current[0].children || m_current[0].children->isEmpty())
+        return;
+    QList<PTC_STAT>& items = *m_current[0].children;
+    items[0].count += 1;
+    items[0].records.append(recordIndex);
+    if (code >= 2 && code <= 11 && code - 1 < items.size()) {
+        items[code - 1].count += 1;
+        items[code - 1].records.append(recordIndex);
+    }
+}

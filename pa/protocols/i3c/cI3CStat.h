@@ -9,4 +9,7 @@ public:
 
     void rebuild() override;
     void finishCapture() override { clearCounters(); }
+    // One error of the row at recordIndex: "Error Type" and, for codes 2-11,
+    // the item of its type. Nothing before the tree exists.
+    void countError(int code, int recordIndex);
 };

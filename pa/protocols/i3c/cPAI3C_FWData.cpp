@@ -1,14 +1,122 @@
 #include "pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PARecordText.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i3c/I3COpsRow.h"
+#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
 #include "pa/protocols/i3c/cI3CParam.h"
+#include "pa/protocols/i3c/cI3CStat.h"
+
+#include "pa/protocols/i3c/I3CIdentity.h"
+#include "pa/protocols/i3c/I3CNames.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+bool evenParity(int byte, int bit) {
+    return ((qPopulationCount(quint32(byte & 0xFF)) + (bit ? 1 : 0)) & 1) == 0;
+}
+
+// Address bytes no target may answer to as the first address (TE0).
+bool isTE0Address(int b) {
+    switch (b) {
+    case 0x7C:
+    case 0x7D:
+    case 0xBC:
+    case 0xBD:
+    case 0xDC:
+    case 0xDD:
+    case 0xEC:
+    case 0xED:
+    case 0xF4:
+    case 0xF5:
+    case 0xF8:
+    case 0xF9:
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The R/W bit a direct command's target address must carry: 0 write, 1
+// read, -1 not checked.
+int directCccDirection(int ccc) {
+    if (ccc >= 0x80 && ccc <= 0x8A)
+        return 0;
+    if (ccc >= 0x8B && ccc <= 0x91)
+        return 1;
+    switch (ccc) {
+    case 0x93:
+    case 0x96:
+    case 0x98:
+    case 0x9B:
+    case 0x9C:
+        return 0;
+    case 0x94:
+    case 0x95:
+    case 0x99:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+// The kind an ENTHDRx code (20h-23h) leads to; 0 for other codes.
+int hdrKindOf(int ccc) {
+    switch (ccc) {
+    case 0x20:
+        return I3CKind::kHdrDdr;
+    case 0x21:
+        return I3CKind::kHdrTsp;
+    case 0x22:
+        return I3CKind::kHdrTsl;
+    case 0x23:
+        return I3CKind::kHdrBt;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void I3CTransferSlot::reset() {
+    restartCount = 0;
+    kind = I3CKind::kIdle;
+    mode = I3CMode::kSdr;
+    ccc = -1;
+    clearContents();
+}
+
+void I3CTransferSlot::clearContents() {
+    symbolTimes.clear();
+    symbols.clear();
+    hdrPreambleBits.clear();
+    dataBytes.clear();
+    hdrPhase = 0;
+    ackBits.clear();
+    parityBits.clear();
+    errorCodes.clear();
+    symbolNotes.clear();
+}
 
 cPAI3C_FWData::cPAI3C_FWData(PAProtocolInstance* owner, int columnCount, cI3CParam* param)
     : cPAFWData(owner), m_param(param) {
+    const PAWordField fields[] = {
+        {&wAck, 0, 1, 0, 0},    {&wStop, 9, 1, 0, 0},         {&wRestart, 10, 1, 0, 0},
+        {&wStart, 11, 1, 0, 0}, {&wByteValid, 12, 1, 0, 0},   {&wByte, 8, 8, 0, 0},
+        {&wEvent, 16, 4, 0, 0}, {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
     setColumnCount(columnCount);
 }
+
+cPAI3C_FWData::~cPAI3C_FWData() = default;
 
 bool i3cShowCurrentColumns(PAProtocolInstance* instance) {
     setI3CColumnsInUse(i3cCurrentColumns());
@@ -23,14 +131,617 @@ bool i3cShowCurrentColumns(PAProtocolInstance* instance) {
     return true;
 }
 
+void cPAI3C_FWData::beginCapture(int bytes, bool feedWaveform) {
+    cPAFWData::beginCapture(bytes, feedWaveform);
+    beginI3CState();
+}
+
+void cPAI3C_FWData::beginCapture(int bytes, bool feedWaveform, quint64 sampleRate) {
+    cPAFWData::beginCapture(bytes, feedWaveform, sampleRate);
+    beginI3CState();
+}
+
+void cPAI3C_FWData::beginI3CState() {
+    if (m_stat)
+        m_stat->statRecordNumber = int(mainRecordCount());
+    entdaaRound = 0;
+    for (I3CEntdaaTarget& t : entdaaTargets)
+        t.valid = 0;
+    if (m_param)
+        m_param->blob().header.layoutSelector = kI3CCurrentLayoutMarker;
+    for (I3CTransferSlot& s : transferSlots)
+        s.reset();
+    // A capture starts with a fresh row, not the kind byte of the last one.
+    currentRecord = PAReportRecord();
+    if (m_stat)
+        m_stat->rebuild();
+    loadCustomStaticAddresses();
+}
+
 void cPAI3C_FWData::beginI3CCapture(int bytes) {
-    I3CSettingsBlob& s = m_param->blob();
     // Without a sample store there is nothing to feed.
-    beginCapture(bytes, s.header.laMode != 0 && m_sampleStore);
+    const bool feed = m_param && m_param->blob().header.laMode != 0 && m_sampleStore;
+    beginCapture(bytes, feed);
     i3cShowCurrentColumns(m_owner);
     if (m_owner && m_owner->mainColumns)
         setColumnCount(m_owner->mainColumns->count());
-    s.header.layoutSelector = kI3CCurrentLayoutMarker;
-    m_option205 = s.option205;
-    m_startupMode = s.startupMode;
+    if (m_param) {
+        m_option205 = m_param->blob().option205;
+        m_startupMode = m_param->blob().startupMode;
+    }
+}
+
+void cPAI3C_FWData::loadCustomStaticAddresses() {
+    std::memset(customAddrFlags, 0, sizeof customAddrFlags);
+    // The file comes from outside: the bounded reader keeps its size in
+    // hand and gives only the addresses 8 to 119.
+    const QString folder = m_workFolder.isEmpty() ? paWorkFolder() : m_workFolder;
+    if (folder.isEmpty())
+        return;
+    for (quint8 a : i3cCustomStaticAddresses(folder))
+        customAddrFlags[a] = 1;
+}
+
+bool cPAI3C_FWData::processWordI3C() {
+    curSlot = 0;
+    I3CTransferSlot& s = transferSlots[0];
+    if (((wStart || wRestart) && wStop) || (wStart && wRestart))
+        return true;
+    if (wStart) {
+        emitRecord();
+        s.restartCount = 0;
+        s.ccc = -1;
+        setPacketStartTime(runningTime());
+        addSymbol(I3CSymbol::kStart, I3CKind::kWaitAddr);
+        return true;
+    }
+    if (wByteValid) {
+        if (Q_UNLIKELY(int(s.symbols.size()) >= kI3CMaxSlotSymbols)) {
+            // Cut: the part goes out as it stands and the bytes after it wait
+            // for the next START.
+            emitRecord();
+        }
+        const int b = wByte;
+        const bool checks = wEvent == 0;
+        switch (s.kind) {
+        case I3CKind::kWaitAddr:
+            if (checks && !(s.restartCount > 0 && s.ccc == 0x07) && isTE0Address(b))
+                s.errorCodes.push_back(I3CError::kTE0);
+            if (b == 0xFC) {
+                addSymbol(I3CSymbol::kAddress, I3CKind::kWaitCcc);
+                s.restartCount = 0;
+            } else if (b == 0x04) {
+                addSymbol(I3CSymbol::kAddress, I3CKind::kHotJoin);
+                s.restartCount = 0;
+            } else if (s.restartCount > 0) {
+                // The address after a repeated START belongs to the command.
+                if (s.ccc == 0x07) {
+                    if (checks && b != 0xFD)
+                        s.errorCodes.push_back(I3CError::kTE4);
+                    addSymbol(I3CSymbol::kAddress, I3CKind::kEntdaa);
+                } else if (const int hdr = hdrKindOf(s.ccc)) {
+                    addSymbol(I3CSymbol::kAddress, hdr);
+                } else if (s.ccc == -1) {
+                    addSymbol(I3CSymbol::kAddress, I3CKind::kPrivate);
+                } else if (s.ccc < 0x80) {
+                    addSymbol(I3CSymbol::kAddress, I3CKind::kBroadcast);
+                } else {
+                    if (checks) {
+                        const int dir = directCccDirection(s.ccc);
+                        if (dir >= 0 && dir != (b & 1))
+                            s.errorCodes.push_back(I3CError::kTE5);
+                    }
+                    addSymbol(I3CSymbol::kAddress, I3CKind::kDirect);
+                }
+            } else {
+                addSymbol(I3CSymbol::kAddress,
+                          customAddrFlags[b >> 1] ? I3CKind::kI2CStatic : I3CKind::kPrivate);
+            }
+            break;
+        case I3CKind::kWaitCcc: {
+            s.ccc = b;
+            int k = hdrKindOf(b);
+            if (b == 0x07)
+                k = I3CKind::kEntdaa;
+            else if (!k)
+                k = b < 0x80 ? I3CKind::kBroadcast : I3CKind::kDirect;
+            addSymbol(I3CSymbol::kCcc, k);
+            break;
+        }
+        case I3CKind::kI2CStatic:
+        case I3CKind::kBroadcast:
+        case I3CKind::kDirect:
+        case I3CKind::kPrivate:
+        case I3CKind::kEntdaa:
+        case I3CKind::kIbi:
+            addSymbol(I3CSymbol::kData, s.kind);
+            break;
+        case I3CKind::kHdrDdr:
+        case I3CKind::kHdrTsp:
+        case I3CKind::kHdrTsl:
+        case I3CKind::kHdrBt:
+            addSymbol(I3CSymbol::kHdrData, s.kind);
+            break;
+        default:
+            break; // before the first START, or a kind that takes no bytes
+        }
+    }
+    if (wRestart) {
+        emitRecord();
+        s.restartCount += 1;
+        setPacketStartTime(runningTime());
+        addSymbol(s.mode == I3CMode::kSdr ? I3CSymbol::kRestart : I3CSymbol::kHdrRestart, I3CKind::kWaitAddr);
+        return true;
+    }
+    if (wStop) {
+        const size_t n = s.symbols.size();
+        if ((s.mode == I3CMode::kHdrTsl || s.mode == I3CMode::kHdrTsp) && n >= 2 &&
+            s.symbols[n - 1] == I3CSymbol::kHdrData && s.symbols[n - 2] == I3CSymbol::kHdrData)
+            s.symbols[n - 1] = s.symbols[n - 2] = I3CSymbol::kHdrCrc;
+        if (s.kind >= I3CKind::kHdrDdr && s.kind <= I3CKind::kHdrMl)
+            addSymbol(I3CSymbol::kHdrExit, s.kind);
+        addSymbol(I3CSymbol::kStop, s.kind);
+        emitRecord();
+    }
+    return true;
+}
+
+void cPAI3C_FWData::addSymbol(char symbol, int kind) {
+    I3CTransferSlot& s = transferSlots[curSlot];
+    int mode = I3CMode::kSdr;
+    if (s.kind == kind) {
+        switch (kind) {
+        case I3CKind::kHdrDdr:
+            mode = I3CMode::kHdrDdr;
+            break;
+        case I3CKind::kHdrTsp:
+            mode = I3CMode::kHdrTsp;
+            break;
+        case I3CKind::kHdrTsl:
+            mode = I3CMode::kHdrTsl;
+            break;
+        case I3CKind::kHdrBt:
+            mode = I3CMode::kHdrBt;
+            break;
+        case I3CKind::kHdrMl:
+            mode = I3CMode::kHdrMl;
+            break;
+        default:
+            break;
+        }
+    }
+    s.mode = mode;
+    s.kind = kind;
+    s.symbolTimes.push_back(runningTime());
+    const quint8 sym = quint8(symbol);
+    s.symbols.push_back(sym);
+    if (sym == I3CSymbol::kStart || sym == I3CSymbol::kRestart || sym == I3CSymbol::kStop ||
+        sym == I3CSymbol::kHdrRestart || sym == I3CSymbol::kHdrExit) {
+        s.hdrPhase = 0;
+        return;
+    }
+    const int b = wByte & 0xFF;
+    const int ack = wAck != 0 ? 1 : 0;
+    switch (mode) {
+    case I3CMode::kSdr:
+        s.dataBytes.push_back(quint16(b));
+        s.ackBits.push_back(quint8(ack));
+        if (wEvent == 0 && kind != I3CKind::kI2CStatic) {
+            if (sym == I3CSymbol::kCcc) {
+                if (evenParity(b, ack))
+                    s.errorCodes.push_back(I3CError::kTE1);
+            } else if (sym == I3CSymbol::kData) {
+                if (s.dataBytes.size() >= 2 && (s.dataBytes[0] & 1) == 0 && evenParity(b, ack))
+                    s.errorCodes.push_back(I3CError::kTE2);
+            }
+        }
+        break;
+    case I3CMode::kHdrDdr: {
+        const int p = s.hdrPhase % 3;
+        if (p == 2) {
+            s.parityBits.push_back(quint8(b & 1));
+            s.parityBits.push_back(quint8(ack));
+        } else {
+            s.hdrPreambleBits.push_back(quint8(ack));
+            int value = b;
+            const size_t np = s.hdrPreambleBits.size();
+            if (p == 1 && np >= 2 && s.hdrPreambleBits[np - 2] == 0 && s.hdrPreambleBits[np - 1] == 1) {
+                const quint8 label = s.hdrPhase == 1 ? I3CSymbol::kHdrCmd : I3CSymbol::kHdrCrc;
+                const size_t n = s.symbols.size();
+                s.symbols[n - 1] = label;
+                if (n >= 2)
+                    s.symbols[n - 2] = label;
+                if (label == I3CSymbol::kHdrCrc)
+                    value = (b << 6) & 0xFF;
+            }
+            s.dataBytes.push_back(quint16(value));
+        }
+        s.hdrPhase += 1;
+        break;
+    }
+    case I3CMode::kHdrTsl:
+    case I3CMode::kHdrTsp: {
+        const int p = s.hdrPhase % 3;
+        if (p == 2) {
+            s.parityBits.push_back(quint8(b & 1));
+            s.parityBits.push_back(quint8(ack));
+        } else {
+            if (p == 1 && s.hdrPhase == 1) {
+                const size_t n = s.symbols.size();
+                s.symbols[n - 1] = I3CSymbol::kHdrCmd;
+                if (n >= 2)
+                    s.symbols[n - 2] = I3CSymbol::kHdrCmd;
+            }
+            s.dataBytes.push_back(quint16(b));
+        }
+        s.hdrPhase += 1;
+        break;
+    }
+    default: // HDR-BT, HDR-ML
+        s.hdrPreambleBits.push_back(0);
+        s.dataBytes.push_back(0);
+        s.ackBits.push_back(0);
+        s.parityBits.push_back(0);
+        break;
+    }
+    if (wEvent != 0)
+        s.errorCodes.push_back(wEvent);
+    s.symbolNotes.emplace_back();
+}
+
+namespace {
+// Colour code of a transfer row by its kind.
+quint8 rowKindByte(int kind) {
+    switch (kind) {
+    case I3CKind::kI2CStatic:
+        return 15;
+    case I3CKind::kBroadcast:
+    case I3CKind::kEntdaa:
+    case I3CKind::kHotJoin:
+        return 3;
+    case I3CKind::kDirect:
+        return 2;
+    case I3CKind::kPrivate:
+        return 4;
+    case I3CKind::kIbi:
+        return 6;
+    default:
+        return 9;
+    }
+}
+
+QString hex2(int v) {
+    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+int capped(size_t n) {
+    return n > 255 ? 255 : int(n);
+}
+
+void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int end, quint8 kind) {
+    PAReportRecord r;
+    r.timestamp = time;
+    r.cells.setInt(0, type);
+    r.cells.setText(8, QString::fromLatin1(info));
+    if (end >= 0)
+        r.cells.setInt(9, end);
+    r.kind = kind;
+    d->appendMainRecord(r);
+}
+} // namespace
+
+std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
+    std::vector<quint8> out;
+    out.reserve(size_t(count > 0 ? count : 0));
+    const size_t n = s.symbols.size();
+    int skip = 0, parts = 0;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = size_t(k + skip + 1);
+        const quint8 sym = at < n ? s.symbols[at] : 0;
+        out.push_back(sym);
+        if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData) {
+            if (++parts == 2) {
+                ++skip;
+                parts = 0;
+            }
+        }
+    }
+    return out;
+}
+
+QByteArray i3cRawRecord(const I3CTransferSlot& s) {
+    // Counts are 8 bits: a longer list is cut so that they match the bytes.
+    const int nd = capped(s.dataBytes.size());
+    const int nA = capped(s.hdrPreambleBits.size());
+    const int nP = capped(s.parityBits.size());
+    const int nK = capped(s.ackBits.size());
+    const int m = qMax(nA, nK);
+    QByteArray raw(11 + 2 * nd + m, '\0');
+    raw[0] = 3;
+    raw[1] = char(nd);
+    raw[2] = char(nA);
+    raw[3] = char(nP);
+    raw[4] = char(nK);
+    raw[5] = 1;
+    raw[6] = char((s.restartCount >> 8) & 0xFF);
+    raw[7] = char(s.restartCount & 0xFF);
+    raw[8] = char(s.kind);
+    raw[9] = char(s.mode);
+    raw[10] = char(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
+    const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+    for (int k = 0; k < nd; ++k) {
+        raw[11 + k] = char(s.dataBytes[size_t(k)] & 0xFF);
+        raw[11 + nd + k] = char(syms[size_t(k)]);
+    }
+    for (int k = 0; k < m; ++k) {
+        int f = 0;
+        if (k < nA && s.hdrPreambleBits[size_t(k)])
+            f |= 4;
+        if (k < nP && s.parityBits[size_t(k)])
+            f |= 2;
+        if (k < nK && s.ackBits[size_t(k)])
+            f |= 1;
+        raw[11 + 2 * nd + k] = char(f);
+    }
+    return raw;
+}
+
+int i3cCrc5(int crc, quint16 word) {
+    for (int k = 15; k >= 0; --k) {
+        const int f = ((crc >> 4) & 1) ^ ((word >> k) & 1);
+        crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+    }
+    return crc;
+}
+
+void cPAI3C_FWData::emitRecord() {
+    I3CTransferSlot& s = transferSlots[curSlot];
+    const int n = int(s.symbols.size());
+    const bool tooShort =
+        !(n > 2 || (n == 2 && (s.kind == I3CKind::kWaitCcc || s.symbols[1] == I3CSymbol::kAddress)));
+    if (tooShort) {
+        s.reset();
+        return;
+    }
+    const bool restartFirst = s.symbols[0] == I3CSymbol::kHdrRestart;
+    const bool exitLast =
+        s.symbols[size_t(n - 2)] == I3CSymbol::kHdrExit && s.symbols[size_t(n - 1)] == I3CSymbol::kStop;
+    if (restartFirst)
+        emitExtraRow(this, s.symbolTimes[0], I3CKind::kHdrRestartRow, "HDR Restart (Sr)", -1, 15);
+
+    PAReportRecord& rec = currentRecord;
+    PARecordCells& cells = rec.cells;
+    QString info;
+    QString error;
+    if (s.restartCount == 0 && s.ccc != -1)
+        cells.setInt(1, s.ccc + 0x20000);
+    if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
+        QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
+        entdaaRound += 1;
+        info = QStringLiteral("ENTDAA Round %1").arg(entdaaRound);
+    }
+    // The row after an HDR restart has no symbol of its own to take a time
+    // from: it takes the restart's.
+    if (restartFirst)
+        rec.timestamp = s.symbolTimes[0];
+
+    const int nd = int(s.dataBytes.size());
+    const int begin = restartFirst ? 1 : 0;
+    const int end = exitLast ? n - 2 : n;
+    int t = begin, c = 0, d = 0, a = 0;
+    for (int i = begin; i < end; ++i) {
+        if (s.restartCount == 0) {
+            if (s.kind == I3CKind::kWaitCcc)
+                s.kind = I3CKind::kPrivate;
+            cells.setInt(0, s.kind);
+            rec.kind = rowKindByte(s.kind);
+        }
+        const int e = i - t; // the data entry of symbol i
+        const bool has = e >= 0 && e < nd;
+        switch (s.symbols[size_t(i)]) {
+        case I3CSymbol::kStart:
+        case I3CSymbol::kRestart:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            cells.setInt(2, s.symbols[size_t(i)]);
+            ++t;
+            break;
+        case I3CSymbol::kAddress:
+            if (has)
+                a = (s.dataBytes[size_t(e)] >> 1) & 0x7F;
+            cells.setText(3, a == 0x7E ? QStringLiteral("Broadcast Addr.(7Eh)") : hex2(a) + QLatin1Char('h'));
+            if (has)
+                cells.setInt(4, 51 + (s.dataBytes[size_t(e)] & 1));
+            if (!s.ackBits.empty())
+                cells.setInt(5, 56 + s.ackBits[0]);
+            ++c;
+            break;
+        case I3CSymbol::kCcc:
+            if (has) {
+                const int b = s.dataBytes[size_t(e)];
+                cells.setInt(1, b + 0x20000);
+                info = QString::fromLatin1(i3cCccDescription(b & 0xFF));
+            }
+            ++c;
+            break;
+        case I3CSymbol::kData:
+            ++d;
+            break;
+        case I3CSymbol::kStop:
+            cells.setInt(9, I3CSymbol::kStop);
+            break;
+        case I3CSymbol::kHdrRestart:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            info = QStringLiteral("HDR_RESTART");
+            ++t;
+            break;
+        case I3CSymbol::kHdrExit:
+            rec.timestamp = s.symbolTimes[size_t(i)];
+            info = QStringLiteral("HDR_EXIT");
+            ++t;
+            break;
+        default:
+            break;
+        }
+    }
+
+    const int expected = i3cCccPayloadLength(s.ccc);
+    if (expected >= 0 && d > 0 && d != expected) {
+        const QString mismatch = QStringLiteral("Len mismatch: got %1, expected %2").arg(d).arg(expected);
+        info = info.isEmpty() ? mismatch : info + QStringLiteral(" | ") + mismatch;
+    }
+
+    // HDR-DDR words: CRC-5 over every command and data word, parity of each.
+    bool crcMismatch = false;
+    int crcReceived = 0, crc = 0x1F;
+    std::vector<int> badWords;
+    if (s.kind == I3CKind::kHdrDdr) {
+        const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+        bool crcFound = false;
+        int w = 0;
+        for (int k = 0; k < nd;) {
+            const quint8 sym = syms[size_t(k)];
+            if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData) {
+                if (k + 1 >= nd)
+                    break;
+                const quint16 word =
+                    quint16((s.dataBytes[size_t(k)] & 0xFF) << 8 | (s.dataBytes[size_t(k + 1)] & 0xFF));
+                crc = i3cCrc5(crc, word);
+                ++w;
+                const size_t pi = size_t(2 * (w - 1));
+                if (pi + 1 < s.parityBits.size()) {
+                    const quint8 bits = quint8((s.parityBits[pi] & 1) << 1 | (s.parityBits[pi + 1] & 1));
+                    if (i3cDdrParityError(word, bits))
+                        badWords.push_back(w);
+                }
+                k += 2;
+            } else if (sym == I3CSymbol::kHdrCrc) {
+                if (k + 1 < nd) {
+                    crcReceived =
+                        (s.dataBytes[size_t(k)] & 0x0F) << 1 | (s.dataBytes[size_t(k + 1)] & 0xFF) >> 7;
+                    crcFound = true;
+                }
+                break;
+            } else {
+                ++k;
+            }
+        }
+        auto has = [&](int code) {
+            return std::find(s.errorCodes.begin(), s.errorCodes.end(), code) != s.errorCodes.end();
+        };
+        if (crcFound && crcReceived != crc) {
+            crcMismatch = true;
+            if (!has(I3CError::kDdrCrc))
+                s.errorCodes.push_back(I3CError::kDdrCrc);
+        }
+        if (!badWords.empty() && !has(I3CError::kDdrParity))
+            s.errorCodes.push_back(I3CError::kDdrParity);
+    }
+
+    if (!s.errorCodes.empty()) {
+        QStringList texts;
+        std::vector<int> written;
+        for (int code : s.errorCodes) {
+            if (m_stat)
+                m_stat->countError(code, int(mainRecordCount()));
+            if (std::find(written.begin(), written.end(), code) != written.end())
+                continue;
+            written.push_back(code);
+            if (code == I3CError::kDdrCrc && crcMismatch) {
+                texts << QStringLiteral("DDR-CRC (got %1h, exp %2h)").arg(hex2(crcReceived), hex2(crc));
+            } else if (code == I3CError::kDdrParity && !badWords.empty()) {
+                QStringList words;
+                for (int w : badWords)
+                    words << QStringLiteral("#%1").arg(w);
+                texts << QStringLiteral("DDR Parity (word %1)").arg(words.join(QStringLiteral(", ")));
+            } else {
+                texts << QString::fromLatin1(i3cErrorText(code));
+            }
+        }
+        error = texts.join(QStringLiteral("; "));
+        rec.kind = 0;
+    }
+
+    cells.setBytes(10, i3cRawRecord(s));
+
+    QString data;
+    if (s.ccc == 0x07 && nd == 9) {
+        // ENTDAA: 72 bits of PID, BCR, DCR and the assigned address, eight
+        // bits and a T-bit at a time.
+        quint8 e[9] = {};
+        int bit = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const int v = (s.dataBytes[size_t(k)] & 0xFF) << 1 |
+                          (size_t(k) < s.ackBits.size() ? s.ackBits[size_t(k)] & 1 : 0);
+            for (int j = 8; j >= 0; --j, ++bit)
+                if ((v >> j) & 1)
+                    e[bit / 8] |= quint8(0x80 >> (bit % 8));
+        }
+        const int address = e[8] >> 1;
+        {
+            QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
+            I3CEntdaaTarget& target = entdaaTargets[address];
+            target.valid = 1;
+            std::memcpy(target.pid, e, 6);
+            target.bcr = e[6];
+            target.dcr = e[7];
+            target.round = entdaaRound;
+        }
+        if (std::find(s.errorCodes.begin(), s.errorCodes.end(), int(I3CError::kTE3)) == s.errorCodes.end() &&
+            ((qPopulationCount(quint32(address)) + (e[8] & 1)) & 1) == 0) {
+            s.errorCodes.push_back(I3CError::kTE3);
+            if (m_stat)
+                m_stat->countError(I3CError::kTE3, int(mainRecordCount()));
+            if (!error.isEmpty())
+                error += QStringLiteral("; ");
+            error += QString::fromLatin1(i3cErrorText(I3CError::kTE3));
+            rec.kind = 0;
+        }
+        for (int k = 0; k < 8; ++k)
+            data += hex2(e[k]) + QLatin1Char(' ');
+        data += QStringLiteral("...");
+    } else {
+        QStringList nacked;
+        const int shown = qMin(nd - c, 9);
+        for (int k = 0; k < shown; ++k) {
+            const int at = c + k;
+            data += hex2(s.dataBytes[size_t(at)]);
+            if (s.kind == I3CKind::kI2CStatic && at + 1 < nd && size_t(at) < s.ackBits.size() &&
+                s.ackBits[size_t(at)]) {
+                data += QLatin1Char('*');
+                nacked << QStringLiteral("D%1").arg(k + 1);
+            }
+            data += QLatin1Char(' ');
+        }
+        if (!nacked.isEmpty())
+            info = QStringLiteral("NACK: ") + nacked.join(QStringLiteral(", "));
+        if (nd - c > 8)
+            data += QStringLiteral("...");
+    }
+    if (!data.isEmpty())
+        cells.setText(6, data);
+    if (!error.isEmpty())
+        cells.setText(7, error);
+    if (!info.isEmpty())
+        cells.setText(8, info);
+
+    appendMainRecord(rec);
+    if (exitLast)
+        emitExtraRow(this, s.symbolTimes[size_t(n - 2)], I3CKind::kHdrExitRow, "Exit HDR, return to SDR",
+                     s.symbols[size_t(n - 1)], 7);
+
+    rec.clearCells();
+    if (wRestart)
+        s.clearContents();
+    else
+        s.reset();
+}
+
+void cPAI3C_FWData::finishCapture() {
+    // A transfer still open at the end of the capture is shown, as the other
+    // I2C-family decoders do.
+    if (transferSlots[0].symbols.empty())
+        return;
+    curSlot = 0;
+    wStart = wRestart = wStop = wByteValid = 0;
+    emitRecord();
 }

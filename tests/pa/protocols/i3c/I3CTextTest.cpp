@@ -259,3 +259,31 @@ TEST(I3CPayload, EveryDecoderStaysSilentOnBytesItCannotTake) {
 }
 
 } // namespace
+
+TEST(I3CNames, DescriptionsAndErrorTexts) {
+    const struct {
+        int code;
+        const char* text;
+    } descriptions[] = {
+        {0x00, "Enable Events"},       {0x05, "Enter Activity State"}, {0x07, "Enter DAA"},
+        {0x23, "Enter HDR-BT"},        {0x24, "Reserved CCC"},         {0x5F, "Reserved CCC"},
+        {0x60, "Vendor CCC"},          {0x7F, "Vendor CCC"},           {0x85, "Enter Activity State [D]"},
+        {0x89, "Set Max Wr Len [D]"},  {0x99, "Get External Time"},    {0x9D, "Multi-Lane Ctrl [D]"},
+        {0x9E, "Reserved CCC"},        {0xE0, "Vendor CCC"},           {0xFE, "Vendor CCC"},
+        {0xFF, "Reserved CCC"},
+    };
+    for (const auto& d : descriptions)
+        EXPECT_STREQ(d.text, i3cCccDescription(d.code)) << d.code;
+    const char* const errors[] = {"",     "PEC ", "DDR-CRC ",  "DDR-Preamble ", "DDR Parity ",       "TE0 ",
+                                  "TE1 ", "TE2 ", "TE3 ",      "TE4 ",          "TE5 ",              "DDR NACK ",
+                                  "Position ", "Clock Stretching ", "Timeout ", ""};
+    for (int code = 0; code < 16; ++code)
+        EXPECT_STREQ(errors[code], i3cErrorText(code)) << code;
+    EXPECT_STREQ("", i3cErrorText(16));
+    EXPECT_STREQ("", i3cErrorText(-1));
+    // ENTDAA's Type text is that of a broadcast; the preamble's spelling
+    // stands as the report shows it.
+    EXPECT_EQ(i3cTypeName(5), i3cTypeName(8));
+    EXPECT_EQ(QStringLiteral("Premble"), i3cTypeName(54));
+    EXPECT_EQ(QStringLiteral("MIPI Sensor WG Reserved"), i3cCccName(0xFF));
+}
