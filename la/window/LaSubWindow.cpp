@@ -23,6 +23,7 @@
 #include "shell/subwindow/MainWindowServices.h"
 #include "triggers/i2c/widgets/I2C_Trigger.h"
 #include "triggers/i3c/widgets/I3C_Trigger.h"
+#include "triggers/uart/widgets/UART_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     installLaCaptureDialogs();
     I2C_Trigger::install();
     I3C_Trigger::install();
+    UART_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

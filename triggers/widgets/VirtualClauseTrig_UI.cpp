@@ -60,6 +60,10 @@ VirtualClauseTrig_UI::VirtualClauseTrig_UI(TRIG* block, QWidget* parent) : QDial
 
 VirtualClauseTrig_UI::~VirtualClauseTrig_UI() {
     m_fDying = true;
+    // A watched edit may be a child of the dialog itself (a rate entry): it
+    // goes only after this part of the dialog, so it must not report back.
+    for (QObject* edit : m_editErrors.keys())
+        disconnect(edit, &QObject::destroyed, this, nullptr);
     if (m_pTabs)
         disconnect(m_pTabs, nullptr, this, nullptr);
     delete m_pTabs;
@@ -578,8 +582,8 @@ void VirtualClauseTrig_UI::refreshConditionArea() {
         m_pCondGroup->setTitle(QStringLiteral("Counter %1").arg(b->state() - 7));
     else
         m_pCondGroup->setTitle(QStringLiteral("State %1").arg(b->state() + 1));
-    m_pRbAnd->setVisible(isState);
-    m_pRbOr->setVisible(isState);
+    m_pRbAnd->setVisible(isState && m_fAndOrChoice);
+    m_pRbOr->setVisible(isState && m_fAndOrChoice);
     m_pCornerBtn->setVisible(isState);
     if (isState) {
         m_pRbAnd->setChecked(b->andFlag());

@@ -71,6 +71,9 @@ public:
     void copySampleClock(bool fromBlock, TRIG* block);
     // The button kept disabled while a watched edit is invalid.
     void setOkButton(QWidget* button);
+    // Whether a state offers the Logic AND / Logic OR choice (it does unless
+    // the protocol says otherwise).
+    void setAndOrChoice(bool offered) { m_fAndOrChoice = offered; }
     QList<int> channelList() const { return m_channels; }
 
     // ---- the graph, as a user (or a test) sees it ----
@@ -173,4 +176,5 @@ private:
     bool m_fAdvCreated = false;
     bool m_fAdvExpanded = false;
     bool m_fDying = false;
+    bool m_fAndOrChoice = true;
 };

@@ -1,0 +1,180 @@
+#include "triggers/can/CAN_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/can/CAN_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kCANTriggerType = 8;
+constexpr int kPortFlagOffset = 112;
+constexpr int kNominalOffset = 121;
+constexpr int kDataRateOffset = 125;
+constexpr int kSamplePointOffset = 129;
+constexpr int kCanFdOffset = 133;
+constexpr int kPortDefaultsOffset = 328;
+constexpr int kEventsOffset = 333;
+constexpr int kErrorsOffset = 334;
+constexpr int kNominalBitOffset = 335;
+constexpr int kNominalSampleOffset = 337;
+constexpr int kDataBitOffset = 339;
+constexpr int kDataSampleOffset = 341;
+constexpr int kIsoCrcOffset = 343;
+constexpr quint8 kIsoCrcBit = 0x40;
+constexpr int kPortChannel = 15;
+constexpr quint32 kDefaultBitRate = 400000;
+constexpr double kProtocolRate = 200000000.0;
+// 0x3FE9333333333333, the sample point of a recomputed timing.
+constexpr double kRecomputedSamplePoint = 0.7875;
+
+// Fields of the protocol analyzer's CAN settings record.
+constexpr int kPaDataRateKbps = 136;
+constexpr int kPaIsoCrc = 140;
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kCANTriggerType);
+}
+
+void put16(quint8* b, int offset, quint16 v) {
+    qToLittleEndian<quint16>(v, b + offset);
+}
+void put32(quint8* b, int offset, quint32 v) {
+    qToLittleEndian<quint32>(v, b + offset);
+}
+quint32 get32(const quint8* b, int offset) {
+    return qFromLittleEndian<quint32>(b + offset);
+}
+
+// The block's sample rate as the signed value the timing rules take.
+double blockRate(const TRIG& block) {
+    return double(qint64(block.sampleRate));
+}
+
+void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 dataBit, quint16 dataSample) {
+    put16(b, kNominalBitOffset, nominalBit);
+    put16(b, kNominalSampleOffset, nominalSample);
+    put16(b, kDataBitOffset, dataBit);
+    put16(b, kDataSampleOffset, dataSample);
+}
+} // namespace
+
+CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kCANCondCount; ++i)
+        setTrigObj(i, new CAN_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+CAN_TrigObj* CAN_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kCANCondCount ? static_cast<CAN_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void CAN_ClauseStruct::setChannel(int signal, int channel) {
+    setFrameChannel(frame(), signal, channel);
+}
+
+int CAN_ClauseStruct::channel(int signal) const {
+    return frameChannel(frame(), signal);
+}
+
+QStringList CAN_ClauseStruct::portNames() {
+    return {QStringLiteral("CAN")};
+}
+
+quint16 CAN_ClauseStruct::timingSamples(double rate, quint32 bitRate, double factor) {
+    if (bitRate == 0)
+        return 0;
+    const double v = rate / double(bitRate) * factor + 0.5;
+    // A rate from a file may be negative or far beyond the field: keep the
+    // value inside it before it becomes an integer.
+    if (!(v >= 1.0))
+        return 0;
+    if (v >= 65535.0)
+        return 0xFFFF;
+    return quint16(v);
+}
+
+void CAN_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        b[kEventsOffset] = quint8((b[kEventsOffset] & 0xC0) | (eventFlags & 0x3F));
+        // Bits 0 and 3-6 of the error byte reach the instrument as 0.
+        b[kErrorsOffset] = quint8((eventFlags >> 8) & 0x86);
+        const double rate = blockRate(block());
+        const double point = double(samplePoint) / 100.0;
+        const quint16 nominalBit = timingSamples(rate, nominalBitRate, 1.0);
+        const quint16 nominalSample = timingSamples(rate, nominalBitRate, point);
+        if (fCanFd)
+            writeTiming(b, nominalBit, nominalSample, timingSamples(rate, dataBitRate, 1.0),
+                        timingSamples(rate, dataBitRate, point));
+        else
+            writeTiming(b, nominalBit, nominalSample, nominalBit, nominalSample);
+        b[kIsoCrcOffset] = quint8(fIsoCrc ? b[kIsoCrcOffset] | kIsoCrcBit : b[kIsoCrcOffset] & ~kIsoCrcBit);
+        b[kPortFlagOffset] = fPortMapping ? 1 : 0;
+        put32(b, kNominalOffset, nominalBitRate);
+        put32(b, kDataRateOffset, dataBitRate);
+        put32(b, kSamplePointOffset, samplePoint);
+        b[kCanFdOffset] = fCanFd ? 1 : 0;
+        return;
+    }
+    eventFlags = quint32(b[kEventsOffset] & 0x3F) | quint32(b[kErrorsOffset]) << 8;
+    fIsoCrc = b[kIsoCrcOffset] & kIsoCrcBit;
+    fPortMapping = b[kPortFlagOffset] != 0;
+    nominalBitRate = get32(b, kNominalOffset);
+    dataBitRate = get32(b, kDataRateOffset);
+    samplePoint = get32(b, kSamplePointOffset);
+    fCanFd = b[kCanFdOffset] != 0;
+}
+
+quint8* CAN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
+    if (!callerBlock)
+        return nullptr;
+    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+}
+
+void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
+    if (!block)
+        return;
+    const quint64 rate = block->sampleRate;
+    initTriggerBlock(block);
+    block->sampleRate = rate;
+    quint8* b = block->bytes();
+    b[kEventsOffset] |= quint8(StartOfFrame);
+    put32(b, frame().channelOffsets[0], dedicatedPort ? kPortChannel : 0);
+    b[kPortDefaultsOffset] = b[kPortFlagOffset] = dedicatedPort ? 1 : 0;
+    const double r = blockRate(*block);
+    writeTiming(b, timingSamples(r, kDefaultBitRate, 1.0), timingSamples(r, kDefaultBitRate, 0.5), 0, 0);
+    put32(b, kNominalOffset, kDefaultBitRate);
+}
+
+void CAN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate,
+                                             bool dedicatedPort, const void* settings, int settingsSize) {
+    if (!block || !settings || settingsSize < kCANParamRecordSize)
+        return;
+    const auto* pa = static_cast<const quint8*>(settings);
+    initTriggerBlock(block);
+    block->sampleRate = quint64(kProtocolRate);
+    quint8* b = block->bytes();
+    b[kEventsOffset] |= quint8(StartOfFrame);
+    put32(b, frame().channelOffsets[0], dedicatedPort ? kPortChannel : (channels ? channels[0] : 0));
+    const quint32 nominal = quint32(qMax(bitRate, 0));
+    put32(b, kNominalOffset, nominal);
+    b[kPortFlagOffset] = dedicatedPort ? 1 : 0;
+    block->clause.sampleRateCopy = quint64(kProtocolRate);
+    // kbit/s to bit/s; a rate the field cannot hold saturates.
+    const quint32 data = quint32(qMin<quint64>(quint64(get32(pa, kPaDataRateKbps)) * 1000, 0xFFFFFFFFu));
+    put32(b, kDataRateOffset, data);
+    writeTiming(b, timingSamples(kProtocolRate, nominal, 1.0), timingSamples(kProtocolRate, nominal, 0.5),
+                timingSamples(kProtocolRate, data, 1.0), timingSamples(kProtocolRate, data, 0.5));
+    if (pa[kPaIsoCrc] & 1)
+        b[kIsoCrcOffset] |= kIsoCrcBit;
+}
+
+void CAN_ClauseStruct::recomputeBitTiming(TRIG* block) {
+    if (!block)
+        return;
+    quint8* b = block->bytes();
+    const double r = blockRate(*block);
+    const quint32 nominal = get32(b, kNominalOffset), data = get32(b, kDataRateOffset);
+    writeTiming(b, timingSamples(r, nominal, 1.0), timingSamples(r, nominal, kRecomputedSamplePoint),
+                timingSamples(r, data, 1.0), timingSamples(r, data, kRecomputedSamplePoint));
+}

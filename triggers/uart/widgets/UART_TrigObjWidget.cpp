@@ -1,0 +1,290 @@
+#include "triggers/uart/widgets/UART_TrigObjWidget.h"
+
+#include "resources/TriggerResources.h"
+#include "triggers/TrigPatternText.h"
+#include "triggers/uart/UART_TrigObj.h"
+#include "triggers/widgets/cCnterObjDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+namespace {
+constexpr int kMaxWidth = 16; // a data item is a u16 value and mask
+
+cTrigObjEditor* makeEditor(cTrigObj* owner) {
+    auto* o = qobject_cast<UART_TrigObj*>(owner);
+    return o ? new UART_TrigObjWidget(o) : nullptr;
+}
+
+void presetDontCare(TrigPattern* p, int width) {
+    std::memset(p, 0, sizeof *p);
+    std::memset(p->bits, 'X', sizeof p->bits);
+    p->bitCount = width;
+}
+} // namespace
+
+void UART_TrigObjWidget::install() {
+    UART_TrigObj::setEditorFactory(&makeEditor);
+}
+
+UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
+    : QWidget(parent), m_pOwner(owner) {
+    initTriggerResources();
+    setObjectName(QStringLiteral("UART_TrigObjWidget"));
+    setWindowTitle(QStringLiteral("Form"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    resize(399, 513);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+
+    groupBox = new QGroupBox(this);
+    auto* lines = new QHBoxLayout(groupBox);
+    raRx = new QRadioButton(QStringLiteral("Rx"), groupBox);
+    raTx = new QRadioButton(QStringLiteral("Tx"), groupBox);
+    lines->addWidget(raRx);
+    lines->addWidget(raTx);
+    top->addWidget(groupBox);
+
+    groupBox_2 = new QGroupBox(this);
+    auto* modes = new QHBoxLayout(groupBox_2);
+    raHex = new QRadioButton(QStringLiteral("Hex Value"), groupBox_2);
+    raASCII = new QRadioButton(QStringLiteral("ASCII"), groupBox_2);
+    modes->addWidget(raHex);
+    modes->addWidget(raASCII);
+    top->addWidget(groupBox_2);
+
+    auto* bypass = new QHBoxLayout;
+    cbByPass = new QCheckBox(QStringLiteral("Bypass"), this);
+    spBypass = new QSpinBox(this);
+    spBypass->setRange(0, 255);
+    lbBypass = new QLabel(QStringLiteral("Data(s) after Break"), this);
+    bypass->addWidget(cbByPass);
+    bypass->addWidget(spBypass);
+    bypass->addWidget(lbBypass);
+    bypass->addStretch();
+    top->addLayout(bypass);
+
+    gbDataAscii = new QGroupBox(QStringLiteral("Data (ASCII)"), this);
+    auto* ascii = new QVBoxLayout(gbDataAscii);
+    edDataASCII = new QLineEdit(gbDataAscii);
+    edDataASCII->setMaxLength(32);
+    ascii->addWidget(edDataASCII);
+    top->addWidget(gbDataAscii);
+
+    gbDataHex = new QGroupBox(QStringLiteral("Data (Hex)"), this);
+    auto* hex = new QVBoxLayout(gbDataHex);
+    auto* size = new QHBoxLayout;
+    auto* label_10 = new QLabel(QStringLiteral("Data Size"), gbDataHex);
+    cbDataSize = new QComboBox(gbDataHex);
+    for (int n = 1; n <= kItems; ++n)
+        cbDataSize->addItem(QString::number(n));
+    size->addWidget(label_10);
+    size->addWidget(cbDataSize);
+    size->addStretch();
+    hex->addLayout(size);
+    auto* grid = new QGridLayout;
+    const char* const rowTitles[4] = {"0-3 ", "4-7 ", "8-11", "12-15"};
+    for (int r = 0; r < 4; ++r) {
+        auto* title = new QLabel(QString::fromLatin1(rowTitles[r]), gbDataHex);
+        title->setObjectName(r == 0 ? QStringLiteral("label") : QStringLiteral("label_%1").arg(r + 1));
+        grid->addWidget(title, r, 0);
+    }
+    for (int k = 0; k < kItems; ++k) {
+        QLineEdit* e = new QLineEdit(gbDataHex);
+        e->setAlignment(Qt::AlignCenter);
+        e->setObjectName(k == 0 ? QStringLiteral("edData") : QStringLiteral("edData_%1").arg(k + 1));
+        grid->addWidget(e, k / 4, 1 + k % 4);
+        dataEdits[k] = e;
+    }
+    hex->addLayout(grid);
+    top->addWidget(gbDataHex);
+    top->addStretch();
+
+    const std::pair<QObject*, const char*> names[] = {
+        {groupBox, "groupBox"},
+        {raRx, "raRx"},
+        {raTx, "raTx"},
+        {groupBox_2, "groupBox_2"},
+        {raHex, "raHex"},
+        {raASCII, "raASCII"},
+        {cbByPass, "cbByPass"},
+        {spBypass, "spBypass"},
+        {lbBypass, "lbBypass"},
+        {gbDataAscii, "gbDataAscii"},
+        {edDataASCII, "edDataASCII"},
+        {gbDataHex, "gbDataHex"},
+        {label_10, "label_10"},
+        {cbDataSize, "cbDataSize"},
+    };
+    for (const auto& n : names)
+        n.first->setObjectName(QString::fromLatin1(n.second));
+
+    if (m_pOwner)
+        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    QMetaObject::connectSlotsByName(this);
+    clearFields();
+    watchDataEdits();
+}
+
+UART_TrigObjWidget::~UART_TrigObjWidget() {
+    m_checker.removeAll();
+}
+
+void UART_TrigObjWidget::showIn(QObject* host) {
+    showTrigObjEditorIn(this, host);
+}
+
+void UART_TrigObjWidget::watchDataEdits() {
+    m_checker.removeAll();
+    for (QLineEdit* e : dataEdits)
+        m_checker.addEdit(e, m_iDataWidth);
+}
+
+void UART_TrigObjWidget::setDataWidth(int iDataWidth) {
+    // The dialog sends 4..16; items hold 16 bits at most.
+    m_iDataWidth = qBound(1, iDataWidth, kMaxWidth);
+    updateEnabled();
+    watchDataEdits();
+}
+
+void UART_TrigObjWidget::updateEnabled() {
+    const bool hex = raHex->isChecked();
+    gbDataAscii->setVisible(!hex);
+    gbDataHex->setVisible(hex);
+    // Hidden hex entries are not stored in ASCII mode, so they must not
+    // count as invalid entries either: the group is disabled with them.
+    gbDataHex->setEnabled(hex);
+    const int n = cbDataSize->currentIndex();
+    for (int k = 0; k < kItems; ++k)
+        dataEdits[k]->setEnabled(k <= n);
+    const bool bypass = cbByPass->isChecked();
+    spBypass->setEnabled(bypass);
+    lbBypass->setEnabled(bypass);
+    update();
+    m_checker.checkAll();
+}
+
+void UART_TrigObjWidget::clearFields() {
+    const int digits = m_iDataWidth > 0 ? (m_iDataWidth + 3) / 4 : 0;
+    const QString text = QString(digits, QLatin1Char('X')) + QLatin1Char('h');
+    for (QLineEdit* e : dataEdits)
+        e->setText(text);
+    {
+        const QSignalBlocker block(cbDataSize);
+        cbDataSize->setCurrentIndex(7);
+    }
+    raHex->setChecked(true);
+    raRx->setChecked(false);
+    raTx->setChecked(true);
+    spBypass->setValue(0);
+    cbByPass->setChecked(false);
+    updateEnabled();
+}
+
+void UART_TrigObjWidget::saveToCondition() {
+    if (!m_pOwner)
+        return;
+    UART_TrigObj& o = *m_pOwner;
+    TrigPattern pattern;
+    presetDontCare(&pattern, m_iDataWidth);
+    std::memset(o.usValue, 0, sizeof o.usValue);
+    std::memset(o.usMask, 0, sizeof o.usMask);
+    const bool hex = raHex->isChecked();
+    if (hex) {
+        const int count = qBound(0, cbDataSize->currentIndex() + 1, kItems);
+        for (int k = 0; k < count; ++k) {
+            presetDontCare(&pattern, m_iDataWidth);
+            // An emptied entry leaves the preset: all bits don't care.
+            const QByteArray text = dataEdits[k]->text().toLatin1();
+            patternFromText(&pattern, text.constData(), 0);
+            quint32 value = 0, mask = 0;
+            for (int j = 0; j < pattern.bitCount; ++j) {
+                const char c = pattern.bits[j];
+                value = (value << 1 | (c == '1' ? 1 : 0)) & 0xFFFF;
+                mask = (mask << 1 | (c == 'X' ? 0 : 1)) & 0xFFFF;
+            }
+            o.usValue[k] = quint16(value);
+            o.usMask[k] = quint16(mask);
+        }
+        o.iDataCount = count;
+    } else {
+        const QByteArray text = edDataASCII->text().toLatin1();
+        const int n = qMin(int(text.size()), kItems);
+        for (int k = 0; k < n; ++k) {
+            o.usValue[k] = quint8(text[k]);
+            o.usMask[k] = 0x00FF;
+        }
+        o.iDataCount = n;
+    }
+    o.iBypassCount = spBypass->value();
+    o.fBypass = cbByPass->isChecked();
+    o.fRx = raRx->isChecked();
+    o.fHex = hex;
+    o.setSet(true);
+}
+
+void UART_TrigObjWidget::loadFromCondition() {
+    if (!m_pOwner)
+        return;
+    const UART_TrigObj& o = *m_pOwner;
+    const int width = m_iDataWidth;
+    const quint32 widthMask = (1u << width) - 1;
+    if (o.fHex) {
+        TrigPattern pattern;
+        presetDontCare(&pattern, width);
+        char text[sizeof pattern.bits + 2];
+        for (int k = 0; k < kItems; ++k) {
+            const quint32 v = o.usValue[k] & widthMask;
+            const quint32 m = o.usMask[k] & widthMask;
+            for (int j = 0; j < width; ++j) {
+                const quint32 bit = 1u << (width - 1 - j);
+                pattern.bits[j] = !(m & bit) ? 'X' : (v & bit) ? '1' : '0';
+            }
+            patternToText(pattern, text, 16);
+            dataEdits[k]->setText(QString::fromLatin1(text));
+        }
+    } else {
+        QByteArray text;
+        for (int k = 0; k < qBound(0, o.iDataCount, kItems); ++k)
+            text.append(char(o.usValue[k] & 0xFF));
+        edDataASCII->setText(QString::fromLatin1(text));
+    }
+    {
+        const QSignalBlocker block(cbDataSize);
+        cbDataSize->setCurrentIndex(qMin(o.iDataCount, kItems) - 1);
+    }
+    spBypass->setValue(o.iBypassCount);
+    cbByPass->setChecked(o.fBypass);
+    raHex->setChecked(o.fHex);
+    raASCII->setChecked(!o.fHex);
+    raRx->setChecked(o.fRx);
+    raTx->setChecked(!o.fRx);
+    updateEnabled();
+}
+
+void UART_TrigObjWidget::on_cbDataSize_currentIndexChanged(int) {
+    updateEnabled();
+}
+
+void UART_TrigObjWidget::on_raHex_clicked() {
+    updateEnabled();
+}
+
+void UART_TrigObjWidget::on_raASCII_clicked() {
+    updateEnabled();
+}
+
+void UART_TrigObjWidget::on_cbByPass_clicked() {
+    updateEnabled();
+}
