@@ -175,6 +175,8 @@ void cPAFWData::beginCapture(int bytes, bool feedWaveform, quint64 sampleRate) {
         m_marked[0].clear();
         m_marked[1].clear();
     }
+    m_firstMarked = -1;
+    m_triggerPosition = 0;
     m_wordHook = feedWaveform ? &levelSampleHook : nullptr;
 }
 
@@ -204,6 +206,16 @@ void cPAFWData::setRecordLists(QMutex* mainLock, QMutex* secondaryLock, vQListBa
 
 bool cPAFWData::appendMainRecord(PAReportRecord& record) {
     record.report = 0;
+    // The trigger lies at the first record it marked; decoders mark a row
+    // just before they append it.
+    if (Q_UNLIKELY(m_firstMarked >= 0)) {
+        const quint64 row = mainRecordCount();
+        if (quint64(m_firstMarked) <= row) {
+            if (quint64(m_firstMarked) == row)
+                m_triggerPosition = record.timestamp;
+            m_firstMarked = -2;
+        }
+    }
     return appendLocked(m_mainLock, m_appendMain ? m_appendMain : m_outMain, record);
 }
 
@@ -225,6 +237,8 @@ void cPAFWData::clearPending() {
     m_pending[1] = -1;
     m_pendingCount = 0;
     m_resetCounter = 0;
+    m_firstMarked = -1;
+    m_triggerPosition = 0;
     QMutexLocker lock(&m_markedMutex);
     m_marked[0].clear();
     m_marked[1].clear();
@@ -233,6 +247,8 @@ void cPAFWData::clearPending() {
 void cPAFWData::addMarkedRecord(int recordIndex) {
     QMutexLocker lock(&m_markedMutex);
     m_marked[0].append(recordIndex);
+    if (m_firstMarked == -1)
+        m_firstMarked = recordIndex;
 }
 
 void cPAFWData::exchangeMarkedLists(bool toCaller, QPair<QList<int>, QList<int>>& lists) {

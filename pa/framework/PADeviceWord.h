@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPair>
+#include <QPointer>
 #include <QtGlobal>
 
 class PAProtocolInstance;
@@ -161,6 +162,16 @@ public:
     PAStagingEntry* staging() const { return m_staging; }
     QList<int> markedRecords(int which) const;
 
+    // The time of the first record the trigger marked in this capture (0
+    // until one is appended), which a decoder may hand to the waveform view.
+    quint64 triggerPosition() const { return m_triggerPosition; }
+    void setTriggerPosition(quint64 ps) { m_triggerPosition = ps; }
+    // The window's waveform view (a WaveformArea; null: none). A decoder
+    // calls its slots only by queued calls: decoding runs on the capture
+    // thread.
+    void setWaveformView(QObject* view) { m_waveformView = view; }
+    QObject* waveformView() const { return m_waveformView.data(); }
+
 protected:
     // Fields registered by the protocol (mask and shift filled in).
     PAWordField* m_fields = nullptr;
@@ -228,6 +239,10 @@ protected:
     int m_stagingCapacity = 0; // entries
     int m_columnCount = 0;
     int m_dataLostCount = 0;
+
+    qint64 m_firstMarked = -1; // row of the capture's first marked record
+    quint64 m_triggerPosition = 0;
+    QPointer<QObject> m_waveformView;
 
 private:
     void recordDataLost();

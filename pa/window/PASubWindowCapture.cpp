@@ -5,6 +5,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PACapture.h"
+#include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/PARecordText.h"
@@ -215,6 +216,9 @@ bool PASubWindow::startCapture() {
 
     // 11. Reset the instance and what showed the last capture.
     m_pInstance->resetInstance();
+    // The decoder may hand the trigger position to the view at the end.
+    if (m_pInstance->decoder)
+        m_pInstance->decoder->setWaveformView(m_pWaveform);
     m_ui->detialEdit->clear();
     m_ui->detailEdit2->clear();
     if (m_pProtocolSettings) {

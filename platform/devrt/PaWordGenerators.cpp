@@ -9,6 +9,7 @@ extern const PaWordGenerator kPaModbusWordGenerator; // PaModbusWords.cpp
 extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
 extern const PaWordGenerator kPaLINWordGenerator; // PaLINWords.cpp
 extern const PaWordGenerator kPaI3CWordGenerator; // PaI3CWords.cpp
+extern const PaWordGenerator kPaLTPIWordGenerator; // PaLTPIWords.cpp
 
 namespace {
 
@@ -26,6 +27,7 @@ const Entry kGenerators[] = {
     {122, &kPaDALIWordGenerator},
     {110, &kPaLINWordGenerator},
     {125, &kPaI3CWordGenerator},
+    {0x110060E, &kPaLTPIWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -5,10 +5,8 @@
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 
-#include <QPointer>
 #include <vector>
 
-class QObject;
 class cLTPIParam;
 class cLTPIStat;
 
@@ -79,15 +77,6 @@ public:
     // trigger (set at capture start).
     void setTriggerMarking(bool on) { m_triggerMarking = on; }
     bool triggerMarking() const { return m_triggerMarking; }
-    // The trigger position forwarded to the waveform view at the final call.
-    void setTriggerPosition(quint64 ps) { m_triggerPosition = ps; }
-    quint64 triggerPosition() const { return m_triggerPosition; }
-    // The waveform view that receives the trigger position (a queued call of
-    // its onTrigCursorPosChanged slot, since the final call runs on the
-    // capture thread). Null: none.
-    void setWaveformView(QObject* view) { m_waveformView = view; }
-    QObject* waveformView() const { return m_waveformView.data(); }
-
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
     const cLTPIParam* param() const;
@@ -108,8 +97,6 @@ private:
     quint64 m_rawSamples = 0;
     std::vector<LtpiPendingRecord*> m_pending;
     quint64 m_sequence = 0;
-    quint64 m_triggerPosition = 0;
-    QPointer<QObject> m_waveformView;
 
     // Handed to the base for level logging; both stay 0.
     quint64 m_extraValues[2] = {0, 0};

@@ -6,6 +6,10 @@
 #include "la/waveform/WaveformArea.h"
 #include "pa/protocols/ltpi/cLTPIParam.h"
 #include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "LTPISimSupport.h"
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
 
@@ -32,29 +36,99 @@ TEST_F(LTPIWindow, SelectingLTPIShowsBothReports) {
     EXPECT_EQ(instance->recordTypeName(0x01BC00 | kLtpiCodeSubtype), "Link Speed (01)");
 }
 
-// The final call runs on the capture thread: the view gets the trigger
-// position by a queued call, on its own thread.
+// The trigger lies at the first record it marked. The final call runs on the
+// capture thread: the view gets the position by a queued call, on its own
+// thread.
 TEST_F(LTPIWindow, FinalCallHandsTheTriggerPositionToTheView) {
     PAProtocolInstance instance;
     ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
-    static_cast<cLTPIParam*>(instance.param)->blob().header.laMode = 1;
+    PARecordList list;
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    LTPISettingsBlob& settings = static_cast<cLTPIParam*>(instance.param)->blob();
+    settings.header.laMode = 1;
+    settings.triggerEnable = 1; // marks the lane that speaks alone: lane 1
     auto* decoder = static_cast<cPALTPI_FWData*>(instance.decoder);
     WaveformArea view(false, 4, 1, nullptr);
     decoder->setWaveformView(&view);
-    decoder->setTriggerPosition(123456);
-    const quint32 words[] = {0xC0000001u, 0x80000000u};
-    ltpiProcessData(&instance, words, sizeof words, 3);
+
+    // Lane 1 alone in the first word, so the marks go to lane 1; a lane-0
+    // frame from the second word, a lane-1 frame from the fourth; 10 ns a
+    // word.
+    quint8 f[16] = {0xFC, 0x00, 0x01, 0x02};
+    f[15] = ltpiCrcNormal(f + 1, 14);
+    std::vector<quint32> words;
+    for (int i = 0; i < 19; ++i) {
+        words.push_back(0xC0000000u | 100);
+        quint32 w = 0x80000000u;
+        if (i >= 1 && i <= 16)
+            w |= 0x8000u | f[i - 1] | (i == 1 ? 0x100u : 0);
+        if (i >= 3)
+            w |= quint32(f[i - 3]) << 16 | (i == 3 ? 1u << 24 : 0);
+        words.push_back(w);
+    }
+    ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
     EXPECT_EQ(ltpiProcessData(&instance, nullptr, 0, 0), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.at(1)->kind, 0x84);
+    EXPECT_EQ(decoder->triggerPosition(), 40000u);
     EXPECT_EQ(view.triggerPosition(), 0u);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(view.triggerPosition(), 123456u);
+    EXPECT_EQ(view.triggerPosition(), 40000u);
 
-    // Without level logging nothing is handed over.
-    static_cast<cLTPIParam*>(instance.param)->blob().header.laMode = 0;
-    decoder->setTriggerPosition(7);
+    // Without level logging nothing is handed over; a new capture forgets
+    // the position until its trigger marks a record.
+    settings.header.laMode = 0;
+    settings.triggerEnable = 0;
+    ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
     ltpiProcessData(&instance, nullptr, 0, 0);
+    EXPECT_EQ(decoder->triggerPosition(), 0u);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(view.triggerPosition(), 123456u);
+    EXPECT_EQ(view.triggerPosition(), 40000u);
+}
+
+// A PA capture on the simulated link: the window attaches its view to the
+// decoder and shows the frames of both lanes in time order, those still in
+// the reorder window at the stop included.
+TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
+    registerLTPIOps();
+    qunsetenv("VQ_SIM_LTPI_CRC");
+    window = new PASubWindow(main.get());
+    PAProtocolInstance* instance = window->protocolInstance();
+    ASSERT_TRUE(window->setWindowProtocol(instance, kLTPIProtocolCode));
+    window->SetCurrProtocolFieldInfo();
+    window->protocolCode = kLTPIProtocolCode;
+    auto* store = new PAProtocolSettings(instance, 1);
+    store->setCode(0, kLTPIProtocolCode);
+    store->ensureEntry(kLTPIProtocolCode);
+    window->setProtocolSettings(store);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+
+    const std::vector<std::string> expected =
+        ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_link_records.txt"));
+    ASSERT_EQ(64u, expected.size());
+    PADataModel* model = window->reportModel(0);
+    // A start row in each report; once all but the window's 30 frames show,
+    // every frame has been decoded.
+    ASSERT_NO_FATAL_FAILURE(
+        pawindowkit::captureToEnd(window, 2 + expected.size() - cPALTPI_FWData::kWindow, false));
+    ASSERT_TRUE(instance->decoder && window->includedWaveform());
+    EXPECT_EQ(instance->decoder->waveformView(), window->includedWaveform());
+
+    // Both reports share one list. Report 0: start row, the frames, stop
+    // row.
+    EXPECT_EQ(window->dataLostCount(), 0);
+    const PARecordList* list = model->recordList();
+    std::vector<const PAReportRecord*> frames;
+    for (quint64 i = 0; i < list->size(); ++i)
+        if (list->at(i)->report == 0)
+            frames.push_back(list->at(i));
+    ASSERT_EQ(frames.size(), expected.size() + 2);
+    EXPECT_EQ(frames.front()->kind, PAReportRecord::kKindInfo);
+    EXPECT_EQ(frames.back()->kind, PAReportRecord::kKindInfo);
+    std::vector<std::string> got;
+    for (size_t i = 1; i <= expected.size(); ++i)
+        got.push_back(ltpitest::describeRecord(*frames[i]));
+    EXPECT_EQ(expected, got);
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+// The LTPI frame decoder from device words to report records: 100 M words
+// of a generated link at 100 MHz DDR (both lanes sending 16-byte frames two
+// bytes apart, mostly Default I/O with some Default Data and a CRC error now
+// and then, a 100 ps time word before every protocol word), fed in the read
+// queue's 8 KiB chunks into a record list, beside the word-stream base's
+// plain pass over the same words with the LTPI fields (no frames, no
+// records). Goal: at least half the plain pass's rate.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/ltpi/LTPIOpsRow.h"
+#include "pa/protocols/ltpi/cLTPIParam.h"
+#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kByteTicks = 500; // 50 ns a byte
+
+quint64 g_frames = 0;
+
+void makeFrame(quint8* f, std::mt19937& rng, quint8 counter) {
+    const bool data = rng() % 8 == 0;
+    f[0] = 0xFC;
+    f[1] = data ? 0x01 : 0x00;
+    f[2] = counter;
+    for (int i = 3; i < 15; ++i)
+        f[i] = quint8(rng());
+    f[15] = ltpiCrcNormal(f + 1, 14);
+    if (rng() % 64 == 0)
+        f[15] ^= 0x5A;
+}
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 64);
+    std::mt19937 rng(0x60E);
+    quint8 rx[16], tx[16];
+    quint8 counter = 0;
+    while (w.size() < kWords) {
+        makeFrame(rx, rng, counter);
+        makeFrame(tx, rng, counter);
+        ++counter;
+        g_frames += 2;
+        // Lane 1 in words 0-15, lane 0 in words 2-17, both idle in 18-19.
+        for (int i = 0; i < 20; ++i) {
+            w.push_back(0xC0000000u | kByteTicks);
+            quint32 word = 0x80000000u;
+            if (i < 16)
+                word |= quint32(rx[i]) << 16 | (i == 0 ? 1u << 24 : 0);
+            if (i >= 2 && i < 18)
+                word |= 0x8000u | tx[i - 2] | (i == 2 ? 0x100u : 0);
+            w.push_back(word);
+        }
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The word-stream base with the LTPI fields and nothing behind them.
+class PlainPass final : public cPAFWData {
+public:
+    PlainPass() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&v1, 31, 1, 0, 0}, {&s1, 30, 1, 0, 0}, {&d1, 29, 1, 0, 0},    {&k1, 24, 1, 0, 0},
+            {&b1, 23, 8, 0, 0}, {&v0, 15, 1, 0, 0}, {&s0, 14, 1, 0, 0},    {&d0, 13, 1, 0, 0},
+            {&k0, 8, 1, 0, 0},  {&b0, 7, 8, 0, 0},  {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(v1 + s1 + d1 + k1 + b1 + v0 + s0 + d0 + k0 + b0); }
+    void emitRecord() override {}
+    int v1 = 0, s1 = 0, d1 = 0, k1 = 0, b1 = 0, v0 = 0, s0 = 0, d0 = 0, k0 = 0, b0 = 0;
+    quint64 sum = 0;
+};
+
+double g_plainSeconds = 0;
+
+void BM_LTPIStreamPlainPass(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PlainPass d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, kLTPISampleRate);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            for (;;) {
+                const int r = d.nextWord();
+                if (r == cPAFWData::kProtocolWord)
+                    d.processWord();
+                else if (r == cPAFWData::kNoWord)
+                    break;
+            }
+        }
+        benchmark::DoNotOptimize(d.sum);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_plainSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.counters["Mwords/s"] = double(src.size()) / g_plainSeconds / 1e6;
+    std::printf("Base decoder plain pass: %llu words, %.1f M words/s\n", (unsigned long long)src.size(),
+                double(src.size()) / g_plainSeconds / 1e6);
+}
+BENCHMARK(BM_LTPIStreamPlainPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_LTPIStreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PAProtocolInstance instance;
+    ltpiCreateInstance(&instance, kLTPIProtocolCode);
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        instance.decoder->clearPending();
+        instance.decoder->attachOutputs(&list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            ltpiProcessData(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        ltpiProcessData(&instance, nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(src.size()) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("LTPI stream: %llu words, %llu records (%llu frames), %.1f M words/s, %.2f M records/s",
+                (unsigned long long)src.size(), (unsigned long long)records, (unsigned long long)g_frames,
+                rate, double(records) / perRun / 1e6);
+    if (g_plainSeconds > 0)
+        std::printf(", %.2f of the base decoder's plain-pass rate (%.1f M words/s); goal 0.50",
+                    g_plainSeconds / perRun, double(src.size()) / g_plainSeconds / 1e6);
+    std::printf("\n");
+}
+BENCHMARK(BM_LTPIStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

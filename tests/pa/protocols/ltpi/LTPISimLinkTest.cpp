@@ -1,0 +1,85 @@
+// The simulated instrument's LTPI link through the read queue, decoded: the
+// records of the fixture lists, whose CRC bytes were taken by another CRC
+// implementation, in both bit orders.
+#include "LTPISimSupport.h"
+
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/protocols/ltpi/LTPIOpsRow.h"
+#include "pa/protocols/ltpi/cLTPIParam.h"
+#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LTPISimLink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        ASSERT_TRUE(bindDeviceRuntime());
+        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
+    }
+    void TearDown() override {
+        disconnectDeviceSlot(slot, 0);
+        unbindDeviceRuntime();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        qunsetenv("VQ_SIM_LTPI_CRC");
+    }
+    std::vector<quint32> capture() {
+        EXPECT_TRUE(selectDeviceProtocol(slot, kLTPIProtocolCode));
+        EXPECT_NE(0, callPaInitReadQueue(slot, 8, 32000));
+        std::vector<quint32> words;
+        for (int empty = 0; empty < 3;) {
+            const uint32_t* chunk = nullptr;
+            int length = 0;
+            callPaReadQueueData(slot, &chunk, &length);
+            if (!chunk || length <= 0) {
+                ++empty;
+                continue;
+            }
+            words.insert(words.end(), chunk, chunk + length / 4);
+        }
+        callPaCloseReadQueue(slot);
+        return words;
+    }
+    int slot = 32;
+};
+
+TEST_F(LTPISimLink, BothCrcOrdersGiveTheFixtureRecords) {
+    const struct {
+        const char* order; // VQ_SIM_LTPI_CRC
+        const char* fixture;
+        bool reflected;
+    } cases[] = {
+        {nullptr, "pa/ltpi/sim_link_records.txt", false},
+        {"reflected", "pa/ltpi/sim_link_records_reflected.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        if (c.order)
+            qputenv("VQ_SIM_LTPI_CRC", c.order);
+        else
+            qunsetenv("VQ_SIM_LTPI_CRC");
+        const std::vector<std::string> expected = ltpitest::fixtureLines(sxatest::readFixture(c.fixture));
+        ASSERT_EQ(64u, expected.size());
+        const std::vector<quint32> words = capture();
+
+        PAProtocolInstance instance;
+        ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
+        PARecordList list;
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        ltpiProcessData(&instance, words.data(), int(words.size() * 4), 3);
+        ltpiProcessData(&instance, nullptr, 0, 0);
+        std::vector<std::string> got;
+        for (quint64 i = 0; i < list.size(); ++i)
+            got.push_back(ltpitest::describeRecord(*list.at(i)));
+        EXPECT_EQ(expected, got);
+        EXPECT_EQ(static_cast<cPALTPI_FWData*>(instance.decoder)->crcReflected(), c.reflected);
+    }
+}
+
+} // namespace
