@@ -8,6 +8,7 @@ extern const PaWordGenerator kPaCANWordGenerator;  // PaCANWords.cpp
 extern const PaWordGenerator kPaModbusWordGenerator; // PaModbusWords.cpp
 extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
 extern const PaWordGenerator kPaLINWordGenerator; // PaLINWords.cpp
+extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
 
 namespace {
 
@@ -24,6 +25,7 @@ const Entry kGenerators[] = {
     {117, &kPaModbusWordGenerator},
     {122, &kPaDALIWordGenerator},
     {110, &kPaLINWordGenerator},
+    {118, &kPaSMBusWordGenerator},
     {0, nullptr}, // end
 };
 

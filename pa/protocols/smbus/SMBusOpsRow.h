@@ -4,6 +4,9 @@
 #include "pa/framework/PAProtocolSharedOps.h"
 
 int smbusCreateInstance(PAProtocolInstance* instance, int code);
+// Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.
+// Returns the data-lost events of the capture so far.
+int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int smbusBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob);
 QString smbusRecordTypeName(PAProtocolInstance* instance, int type);
@@ -14,6 +17,7 @@ void smbusSelectColumns(PAProtocolInstance* instance, int mode);
 constexpr PAProtocolOps smbusOpsRow() {
     PAProtocolOps r = paSharedOpsRow(118);
     r.CreateInstance = smbusCreateInstance;
+    r.ProcessData = smbusProcessData;
     r.BuildDeviceConfig = smbusBuildDeviceConfig;
     r.SetParamBlob = smbusSetParamBlob;
     r.GetRecordTypeName = smbusRecordTypeName;
