@@ -125,8 +125,9 @@ void BM_SMBusStreamDecode(benchmark::State& state) {
     double total = 0;
     quint64 records = 0;
     for (auto _ : state) {
+        registerSMBusOps();
         PAProtocolInstance instance;
-        smbusCreateInstance(&instance, kSMBusProtocolCode);
+        instance.selectProtocol(kSMBusProtocolCode);
         SMBusSettingsBlob& s = static_cast<cSMBusParam*>(instance.param)->blob();
         s.header.sampleRate = 1000000;
         s.pecCheck = 1;
