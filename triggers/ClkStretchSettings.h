@@ -1,6 +1,7 @@
 #pragma once
 // The four clock-stretching values every I2C-family clause model carries and
-// the clock-stretching dialog edits.
+// the clock-stretching dialog edits, and the clock-stretch word the
+// instrument reads them from (trigger blocks and capture set-ups alike).
 #include <QtGlobal>
 
 struct ClkStretchSettings {
@@ -9,3 +10,24 @@ struct ClkStretchSettings {
     bool fViolationCheck = false;
     quint32 uiTimeoutNs = 0;
 };
+
+// Word bits: 3 violation check, 4 and 6 time-out check, 5 stretch check,
+// 7 stretch or violation check; 8..31 the time-out in sample periods.
+constexpr quint32 kClkStretchFlagBits = 0xF8;
+constexpr quint32 kClkStretchMaxTicks = 0xFFFFFF;
+
+constexpr quint32 clkStretchFlags(bool stretchCheck, bool timeoutCheck, bool violationCheck) {
+    return (violationCheck ? 0x08u : 0u) | (timeoutCheck ? 0x50u : 0u) | (stretchCheck ? 0x20u : 0u) |
+           (stretchCheck || violationCheck ? 0x80u : 0u);
+}
+
+// The tick count of a time-out; one too large for its 24 bits saturates, and
+// a period of 0 counts as 1.
+constexpr quint32 clkStretchTicks(quint32 timeoutNs, quint32 periodNs) {
+    const quint32 t = timeoutNs / (periodNs > 0 ? periodNs : 1u);
+    return t < kClkStretchMaxTicks ? t : kClkStretchMaxTicks;
+}
+
+constexpr quint32 clkStretchWord(quint32 flags, quint32 ticks) {
+    return (flags & kClkStretchFlagBits) | (ticks < kClkStretchMaxTicks ? ticks : kClkStretchMaxTicks) << 8;
+}

@@ -10,6 +10,7 @@ extern const PaWordGenerator kPaDALIWordGenerator; // PaDALIWords.cpp
 extern const PaWordGenerator kPaLINWordGenerator; // PaLINWords.cpp
 extern const PaWordGenerator kPaI3CWordGenerator; // PaI3CWords.cpp
 extern const PaWordGenerator kPaLTPIWordGenerator; // PaLTPIWords.cpp
+extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
 
 namespace {
 
@@ -28,6 +29,7 @@ const Entry kGenerators[] = {
     {110, &kPaLINWordGenerator},
     {125, &kPaI3CWordGenerator},
     {0x110060E, &kPaLTPIWordGenerator},
+    {118, &kPaSMBusWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -15,15 +15,9 @@ constexpr int kStretchWordOffset = 340;
 constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
 constexpr int kTimingOffset = 347;
-constexpr quint32 kMaxTicks = 0xFFFFFF; // bits 8-31 of the stretch word
 
 const TrigCmdFrame& frame() {
     return *trigCmdFrameOfType(kI2CTriggerType);
-}
-
-// The tick count of a time-out; one too large for its 24 bits saturates.
-quint32 stretchTicks(quint32 timeoutNs, quint32 periodNs) {
-    return qMin<quint32>(timeoutNs / qMax<quint32>(periodNs, 1), kMaxTicks);
 }
 } // namespace
 
@@ -76,11 +70,10 @@ void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
         b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
         qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
         const ClkStretchSettings& c = clkStretch;
-        quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset) & ~quint32(0xF8);
-        w |= (c.fViolationCheck ? 0x08u : 0) | (c.fTimeoutCheck ? 0x50u : 0) |
-             (c.fClkStretchTrig ? 0x20u : 0) | (c.fClkStretchTrig || c.fViolationCheck ? 0x80u : 0);
+        quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset) & ~kClkStretchFlagBits;
+        w |= clkStretchFlags(c.fClkStretchTrig, c.fTimeoutCheck, c.fViolationCheck);
         if (c.fTimeoutCheck)
-            w = (w & 0xFF) | stretchTicks(c.uiTimeoutNs, stretchPeriodNs(rate)) << 8;
+            w = (w & 0xFF) | clkStretchTicks(c.uiTimeoutNs, stretchPeriodNs(rate)) << 8;
         qToLittleEndian<quint32>(w, b + kStretchWordOffset);
         b[kPortOffset] = fI2CPort ? 1 : 0;
         return;
@@ -115,7 +108,7 @@ quint8* I2C_ClauseStruct::buildCommand(TRIG* callerBlock, QList<int>* channels) 
     if (w & 0x10) {
         // The rate may have changed since the dialog encoded the tick count.
         const quint32 period = stretchPeriodNs(block().sampleRate);
-        const quint32 ticks = stretchTicks(clkStretch.uiTimeoutNs, period);
+        const quint32 ticks = clkStretchTicks(clkStretch.uiTimeoutNs, period);
         if (quint64(w >> 8) * period != clkStretch.uiTimeoutNs && (w >> 8) != ticks) {
             w = (w & 0xFF) | ticks << 8;
             qToLittleEndian<quint32>(w, b + kStretchWordOffset);

@@ -1,5 +1,7 @@
 #include "pa/protocols/i2c/I2CVocabulary.h"
 
+#include "pa/framework/cProtocolStat.h"
+
 namespace {
 const char* const kRecordTypeNames[kI2CRecordTypeNameCount] = {"Start", "Repeat Start", "Rd", "Wr",
                                                                "S",     "RS",           "P"};
@@ -39,6 +41,26 @@ const I2CStatTemplateItem kI2CAddressDetailTemplate[kI2CAddressDetailTemplateCou
     {14, 0, "<= 256", 0, 0, 0}, {15, 0, "<= 1024", 0, 0, 0}, {16, 0, "> 1024", 0, 0, 0},
     {-1, 0, "", 0, 0, 0},
 };
+
+PTC_STAT statItemFromTemplate(const I2CStatTemplateItem& t, const char* caption) {
+    PTC_STAT s;
+    s.id = t.id;
+    s.subCount = t.children;
+    s.setCaption(caption ? caption : t.caption);
+    s.key = t.key;
+    s.count = t.count;
+    s.bytes = t.bytes;
+    return s;
+}
+
+QList<PTC_STAT>* newAddressDetailList() {
+    auto* list = new QList<PTC_STAT>;
+    list->append(statItemFromTemplate(kI2CAddressDetailTemplate[0], "Acknowledgement"));
+    for (const I2CStatTemplateItem& t : kI2CAddressDetailTemplate)
+        if (t.id != -1)
+            list->append(statItemFromTemplate(t));
+    return list;
+}
 
 const ReservedAddressEntry reservedAddresses[kReservedAddressCount] = {
     {0x00, 0x7F, 0, "General Call Address"},

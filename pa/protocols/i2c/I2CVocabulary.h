@@ -1,8 +1,11 @@
 #pragma once
 // Texts and statistics templates shared by the I2C-family modules (I2C,
 // SMBus, HID over I2C): one table each, read by all of them.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+struct PTC_STAT;
 
 // Names behind the Status and RW cells: "Start", "Repeat Start", "Rd", "Wr",
 // "S", "RS", "P". The value comes from a cell, possibly of a capture file,
@@ -30,6 +33,12 @@ extern const I2CStatTemplateItem kI2CAddressItemTemplate[kI2CAddressItemTemplate
 // item with id -1 (counted in kI2CAddressDetailTemplateCount).
 constexpr int kI2CAddressDetailTemplateCount = 13;
 extern const I2CStatTemplateItem kI2CAddressDetailTemplate[kI2CAddressDetailTemplateCount];
+
+// A statistics item from a template item, with its caption unless one is given.
+PTC_STAT statItemFromTemplate(const I2CStatTemplateItem& t, const char* caption = nullptr);
+// A new address detail list (the caller owns it): the detail template's first
+// item twice, the first copy captioned "Acknowledgement", then the others.
+QList<PTC_STAT>* newAddressDetailList();
 
 // The SMBus reserved-address table. An address byte b matches a row when
 // ((b >> 1) & mask) == value and, unless rw is -1, (b & 1) == rw; the first

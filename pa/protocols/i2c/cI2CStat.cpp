@@ -33,19 +33,13 @@ PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int key, int 
 }
 
 PTC_STAT makeItem(const I2CStatTemplateItem& t, const char* caption = nullptr) {
-    return makeItem(t.id, t.children, caption ? caption : t.caption, t.key, t.count, t.bytes);
+    return statItemFromTemplate(t, caption);
 }
 
-// The shared detail template without its end item; its first item is taken
-// twice, the first copy captioned "Acknowledgement" with a count.
+// The shared detail list; here the total starts with a count.
 QList<PTC_STAT>* newDetailList() {
-    auto* list = new QList<PTC_STAT>;
-    PTC_STAT total = makeItem(kI2CAddressDetailTemplate[0], "Acknowledgement");
-    total.count = 0;
-    list->append(total);
-    for (const I2CStatTemplateItem& t : kI2CAddressDetailTemplate)
-        if (t.id != -1)
-            list->append(makeItem(t));
+    QList<PTC_STAT>* list = newAddressDetailList();
+    (*list)[0].count = 0;
     return list;
 }
 

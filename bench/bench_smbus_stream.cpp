@@ -1,0 +1,158 @@
+// The SMBus word-stream decoder from device words to report records: a
+// generated 100 M-word stream (a time word before every protocol word;
+// Smart Battery read words, block reads and plain writes of 2 to 32 bytes,
+// with and without PEC bytes), fed through the SMBus row in 8 KiB chunks
+// into a record list, beside the word-stream base's plain scan of the same
+// words with the SMBus fields in the same run. Goal: at least 50 M words/s.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/smbus/SMBusOpsRow.h"
+#include "pa/protocols/smbus/cPASMBus_FWData.h"
+#include "pa/protocols/smbus/cSMBusParam.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kByteTicks = 90; // 100 kHz at 1 MHz: nine bit times a byte
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 512);
+    std::mt19937 rng(118);
+    auto put = [](quint32 bits, quint32 ticks) {
+        w.push_back(0xC0000000u | ticks);
+        w.push_back(0x80000000u | bits);
+    };
+    auto byte = [&put](int b, bool nack = false) {
+        put(kSMBusWordByteValid | quint32(b & 0xFF) << kSMBusWordByteShift | (nack ? kSMBusWordNack : 0),
+            kByteTicks);
+    };
+    quint8 packet[40];
+    while (w.size() < kWords) {
+        const int kind = int(rng() % 3);
+        const int address = kind == 0 ? 0x0B : 0x20 + int(rng() % 64);
+        int n = 0;
+        packet[n++] = quint8(address << 1);
+        packet[n++] = quint8(rng() % 64);
+        put(kSMBusWordStart, 200);
+        byte(packet[0]);
+        byte(packet[1]);
+        if (kind == 2) {
+            // A plain write.
+            const int len = 2 + int(rng() % 31);
+            for (int i = 0; i < len; ++i) {
+                packet[n] = quint8(rng());
+                byte(packet[n++]);
+            }
+        } else {
+            put(kSMBusWordRepeatedStart, 10);
+            packet[n] = quint8(address << 1 | 1);
+            byte(packet[n++]);
+            const int len = kind == 0 ? 2 : 1 + int(rng() % 32);
+            if (kind == 1) {
+                packet[n] = quint8(len);
+                byte(packet[n++]);
+            }
+            for (int i = 0; i < len; ++i) {
+                packet[n] = quint8(0x20 + rng() % 90);
+                byte(packet[n++]);
+            }
+        }
+        byte(smbusCrc8(0, packet, n), kind != 2);
+        put(kSMBusWordStop, 10);
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The base's scan with the SMBus word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&nack, 0, 1, 0, 0},   {&stop, 9, 1, 0, 0},          {&restart, 10, 1, 0, 0},
+            {&start, 11, 1, 0, 0}, {&valid, 12, 1, 0, 0},        {&event, 16, 4, 0, 0},
+            {&value, 8, 8, 0, 0},  {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(nack + stop + restart + start + valid + event + value); }
+    void emitRecord() override {}
+    int nack = 0, stop = 0, restart = 0, start = 0, valid = 0, event = 0, value = 0;
+    quint64 sum = 0;
+};
+
+void BM_SMBusStreamScan(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    ScanDecoder d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, 1000000);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
+                if (r == cPAFWData::kProtocolWord)
+                    d.processWord();
+        }
+        benchmark::DoNotOptimize(d.sum);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double seconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.counters["Mwords/s"] = double(src.size()) / seconds / 1e6;
+    std::printf("SMBus words, base scan: %.1f M words/s\n", double(src.size()) / seconds / 1e6);
+}
+BENCHMARK(BM_SMBusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SMBusStreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        registerSMBusOps();
+        PAProtocolInstance instance;
+        instance.selectProtocol(kSMBusProtocolCode);
+        SMBusSettingsBlob& s = static_cast<cSMBusParam*>(instance.param)->blob();
+        s.header.sampleRate = 1000000;
+        s.pecCheck = 1;
+        PARecordList list;
+        instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            instance.processData(src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        instance.processData(nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+        instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+    }
+    const double seconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.counters["Mwords/s"] = double(src.size()) / seconds / 1e6;
+    std::printf("SMBus words, decoded: %.1f M words/s into %llu records (goal: at least 50)\n",
+                double(src.size()) / seconds / 1e6, static_cast<unsigned long long>(records));
+}
+BENCHMARK(BM_SMBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+#include "pa/protocols/smbus/SMBusOpsRow.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "pa/protocols/smbus/cPASMBus_FWData.h"
+#include "pa/protocols/smbus/cSMBusFilter.h"
+#include "pa/protocols/smbus/cSMBusParam.h"
+#include "pa/protocols/smbus/cSMBusStat.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+namespace {
+cSMBusParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cSMBusParam*>(i->param) : nullptr;
+}
+cPASMBus_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPASMBus_FWData*>(i->decoder) : nullptr;
+}
+cSMBusStat* statOf(PAProtocolInstance* i) {
+    return i ? static_cast<cSMBusStat*>(i->stat) : nullptr;
+}
+} // namespace
+
+int smbusCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(smbusColumnTable(0));
+    auto* param = new cSMBusParam;
+    auto* stat = new cSMBusStat(instance);
+    stat->rebuild();
+    auto* decoder = new cPASMBus_FWData(instance, instance->mainColumns->count(), param, stat);
+    instance->param = param;
+    instance->stat = stat;
+    instance->decoder = decoder;
+    instance->filter = new cSMBusFilter(instance, decoder, param);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = new int[8];
+    std::memcpy(instance->mainColumnOrder, kSMBusColumnOrder, sizeof kSMBusColumnOrder);
+    return 1;
+}
+
+int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPASMBus_FWData* d = decoderOf(instance);
+    cSMBusParam* param = paramOf(instance);
+    cSMBusStat* stat = statOf(instance);
+    if (!d || !param || !stat || bytes < 0 || (bytes > 0 && !words) || phase > 3)
+        return 0;
+    // The statistics change only under their mutex; one lock per chunk keeps
+    // the per-byte counting cheap.
+    QMutexLocker lock(stat->mutex());
+    if (phase == 3 || (bytes > 0 && !d->started())) {
+        d->beginCapture(bytes, param->blob().header.laMode != 0);
+        // The window reads the layout: it is replaced only when the
+        // addressing mode changed behind SetParamBlob's back.
+        if (instance->mainColumns &&
+            *instance->mainColumns != PAReportColumns(smbusColumnTable(param->blob().addressMode)))
+            smbusSelectColumns(instance, param->blob().addressMode);
+    }
+    d->resetWordState();
+    if (d->setInput(words, bytes)) {
+        for (;;) {
+            const int r = d->nextWord();
+            if (r == cPAFWData::kProtocolWord)
+                d->processWord();
+            else if (r != cPAFWData::kTimeWord)
+                break;
+        }
+    }
+    const int lost = d->dataLostCount();
+    if (phase == 0)
+        d->finishCapture();
+    return lost;
+}
+
+int smbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cSMBusParam* param = paramOf(instance);
+    if (!param || !out)
+        return 0;
+    *out = nullptr;
+    *out = param->buildDeviceConfig();
+    return kSMBusDeviceSetupSize;
+}
+
+void smbusSelectColumns(PAProtocolInstance* instance, int mode) {
+    if (!instance || !instance->mainColumns)
+        return;
+    auto* columns = new PAReportColumns(smbusColumnTable(mode));
+    delete instance->mainColumns;
+    instance->mainColumns = columns;
+}
+
+bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    cSMBusParam* param = paramOf(instance);
+    if (!param || !param->setParam(blob))
+        return false;
+    smbusSelectColumns(instance, param->blob().addressMode);
+    return true;
+}
+
+QString smbusRecordTypeName(PAProtocolInstance*, int type) {
+    return i2cRecordTypeName(type);
+}
+
+void registerSMBusOps() {
+    paRegisterModuleOps(smbusOpsRow());
+}

@@ -1,0 +1,267 @@
+#include "pa/protocols/smbus/SmartBattery.h"
+
+#include "pa/protocols/smbus/SMBusText.h"
+
+namespace {
+bool formatNone(void*, int, const int*, int, int, QByteArray*) {
+    return true;
+}
+
+#define W_(code, name, unit, kind)                                                                           \
+    { code, name, unit, kind, 1, formatSbsWord, 0, 0 }
+#define F_(code, name, unit, kind, f)                                                                        \
+    { code, name, unit, kind, 1, f, 0, 0 }
+#define N_(code, name, unit)                                                                                 \
+    { code, name, unit, 0, 1, formatNone, 0, 0 }
+#define R_(code)                                                                                             \
+    { code, "reserved", " ", 0, 0, nullptr, 0, -1 }
+#define RR(code)                                                                                             \
+    { code, "resreved", " ", 0, 0, nullptr, 0, -1 }
+} // namespace
+
+const SmartBatteryCommandEntry smartBatteryCommands[kSmartBatteryCommandCount] = {
+    W_(0x00, "ManufacturerAccess", "", 0),
+    W_(0x01, "RemainingCapacityAlarm", "mAh/10mWh", 1),
+    W_(0x02, "RemainingTimeAlarm", "minutes", 1),
+    F_(0x03, "BatteryMode", "(Unit:bitflags)", 2, formatSbsBatteryMode),
+    W_(0x04, "AtRate", "mA/10mW", 1),
+    W_(0x05, "AtRateTimeToFull", "minutes", 1),
+    W_(0x06, "AtRateTimeToEmpty", "minutes", 1),
+    W_(0x07, "AtRateOK", "boolean", 3),
+    W_(0x08, "Temperature", "0.1degreeK", 1),
+    W_(0x09, "Voltage", "mV", 1),
+    W_(0x0A, "Current", "mA", 1),
+    W_(0x0B, "AverageCurrent", "mA", 1),
+    W_(0x0C, "MaxError", "%", 1),
+    W_(0x0D, "RelativeStateOfCharge", "%", 1),
+    W_(0x0E, "AbsoluteStateOfCharge", "%", 1),
+    W_(0x0F, "RemainingCapacity", "mAh/10mWh", 1),
+    W_(0x10, "FullChargeCapacity", "mAh/10mWh", 1),
+    W_(0x11, "RunTimeToEmpty", "minutes", 1),
+    W_(0x12, "AverageTimeToEmpty", "minutes", 1),
+    W_(0x13, "AverageTimeToFull", "minutes", 1),
+    W_(0x14, "ChargingCurrent", "mA", 1),
+    W_(0x15, "ChargingVoltage", "mV", 1),
+    F_(0x16, "BatteryStatus", "(Unit:bitflags)", 0, formatSbsBatteryStatus),
+    W_(0x17, "CycleCount", "count", 1),
+    W_(0x18, "DesignCapacity", "mAh/10mWh", 1),
+    W_(0x19, "DesignVoltage", "mV", 1),
+    F_(0x1A, "SpecificationInfo", "unsigned int", 2, formatSbsSpecificationInfo),
+    F_(0x1B, "ManufactureDate", "D/M/Y", 2, formatSbsManufactureDate),
+    W_(0x1C, "SerialNumber", "number", 1),
+    R_(0x1D),
+    R_(0x1E),
+    R_(0x1F),
+    F_(0x20, "ManufacturerName", "string", 2, formatSbsString),
+    F_(0x21, "DeviceName", "string", 2, formatSbsString),
+    F_(0x22, "DeviceChemistry", "string", 2, formatSbsString),
+    N_(0x23, "ManufacturerData", "data"),
+    R_(0x24),
+    R_(0x25),
+    R_(0x26),
+    R_(0x27),
+    R_(0x28),
+    RR(0x29),
+    R_(0x2A),
+    R_(0x2B),
+    R_(0x2C),
+    RR(0x2D),
+    R_(0x2E),
+    N_(0x2F, "OptionalMfgFunction5", "data"),
+    RR(0x30),
+    R_(0x31),
+    RR(0x32),
+    R_(0x33),
+    RR(0x34),
+    R_(0x35),
+    RR(0x36),
+    RR(0x37),
+    RR(0x38),
+    R_(0x39),
+    R_(0x3A),
+    RR(0x3B),
+    N_(0x3C, "OptionalMfgFunction4", "word"),
+    N_(0x3D, "OptionalMfgFunction3", "word"),
+    N_(0x3E, "OptionalMfgFunction2", "word"),
+    N_(0x3F, "OptionalMfgFunction1", "word"),
+};
+#undef W_
+#undef F_
+#undef N_
+#undef R_
+#undef RR
+
+namespace {
+// The common guard of the formatters; w is the little-endian word at index.
+bool wordArgs(int command, const int* values, int length, int index, QByteArray* out, int minLength, int* w) {
+    if (command < 0 || command >= kSmartBatteryCommandCount || !out || !values || index < 0 ||
+        length < minLength)
+        return false;
+    if (w)
+        *w = (values[index] & 0xFF) + 256 * (values[index + 1] & 0xFF);
+    return true;
+}
+const char* unitOf(int command) {
+    return smartBatteryCommands[command].unit;
+}
+} // namespace
+
+bool smartBatteryCommandName(int code, QByteArray* out) {
+    if (!out)
+        return false;
+    if (code < 0 || code >= kSmartBatteryCommandCount) {
+        *out = "Unknown";
+        return false;
+    }
+    *out = smartBatteryCommands[code].name;
+    return true;
+}
+
+bool formatSmartBatteryValue(void* context, int code, const int* values, int length, int index,
+                             QByteArray* out) {
+    if (!out)
+        return false;
+    out->clear();
+    if (code < 0 || code >= kSmartBatteryCommandCount || !values || length < 1 || index < 0)
+        return false;
+    const SmartBatteryCommandEntry& e = smartBatteryCommands[code];
+    if (!e.hasFormatter || !e.formatter) {
+        *out = "---";
+        return true;
+    }
+    return e.formatter(static_cast<char*>(context) + e.contextOffset, code, values, length, index, out);
+}
+
+bool formatSbsWord(void*, int command, const int* values, int length, int index, QByteArray* out) {
+    int w = 0;
+    if (!wordArgs(command, values, length, index, out, 2, &w))
+        return false;
+    if ((command == 0x04 || command == 0x0A || command == 0x0B) && w > 0x7FFF)
+        w -= 0x10000;
+    switch (smartBatteryCommands[command].kind) {
+    case 0:
+        appendFormat(out, "%04Xh %s", w, unitOf(command));
+        break;
+    case 1:
+        appendFormat(out, "%d %s", w, unitOf(command));
+        break;
+    case 3:
+        appendFormat(out, "%s %s", w ? "TRUE" : "FALSE", unitOf(command));
+        break;
+    default:
+        out->append(' ');
+    }
+    return true;
+}
+
+bool formatSbsBatteryMode(void*, int command, const int* values, int length, int index, QByteArray* out) {
+    int w = 0;
+    if (!wordArgs(command, values, length, index, out, 2, &w))
+        return false;
+    static const struct {
+        int mask;
+        const char* name;
+    } kBits[] = {
+        {0x0001, "INTERNAL_CHARGE_CONTROLLER "},
+        {0x0002, "PRIMARY_BATTERY_SUPPORT "},
+        {0x0080, "CONDITION_FLAG "},
+        {0x0100, "CHARGE_CONTROLLER_ENABLED "},
+        {0x0200, "PRIMARY_BATTERY "},
+        {0x2000, "ALARM_MODE "},
+        {0x4000, "CHARGER_MODE "},
+        {0x8000, "CAPACITY_MODE "},
+    };
+    for (const auto& b : kBits)
+        if (w & b.mask)
+            out->append(b.name);
+    out->append(unitOf(command));
+    return true;
+}
+
+bool formatSbsBatteryStatus(void*, int command, const int* values, int length, int index, QByteArray* out) {
+    int w = 0;
+    if (!wordArgs(command, values, length, index, out, 2, &w))
+        return false;
+    static const struct {
+        int mask;
+        const char* name;
+    } kFlags[12] = {
+        {0x8000, "OVER_CHARGED_ALARM "},
+        {0x4000, "TERMINATE_CHARGE_ALARM "},
+        {0x2000, "Reserved "},
+        {0x1000, "OVER_TEMP_ALARM "},
+        {0x0800, "TERMINATE_DISCHARGE_ALARM "},
+        {0x0400, "Reserved "},
+        {0x0200, "REMAINING_CAPACITY_ALARM "},
+        {0x0100, "REMAINING_TIME_ALARM "},
+        {0x0080, "INITIALIZED "},
+        {0x0040, "DISCHARGING "},
+        {0x0020, "FULLY_CHARGED "},
+        {0x0010, "FULLY_DISCHARGED "},
+    };
+    static const char* const kErrors[8] = {"None",
+                                           "Busy",
+                                           "ReservedCommand",
+                                           "UnsupportedCommand",
+                                           "AccessDenied",
+                                           "Overflow/Underflow",
+                                           "BadSize",
+                                           "UnknownError"};
+    // Two groups: alarms (the first eight flags) and status flags.
+    for (int group = 0; group < 2; ++group) {
+        const int from = group == 0 ? 0 : 8, to = group == 0 ? 8 : 12;
+        int set = 0;
+        for (int i = from; i < to; ++i)
+            set += (w & kFlags[i].mask) ? 1 : 0;
+        int seen = 0;
+        for (int i = from; i < to; ++i) {
+            if (!(w & kFlags[i].mask))
+                continue;
+            if (seen++ == 0)
+                out->append(group == 0 ? "Alarms{" : "Status{");
+            out->append(kFlags[i].name);
+            if (seen == set)
+                out->append('}');
+        }
+    }
+    const int error = w & 0x0F;
+    appendFormat(out, "Error{%s}", error < 8 ? kErrors[error] : "--");
+    out->append(unitOf(command));
+    return true;
+}
+
+bool formatSbsManufactureDate(void*, int command, const int* values, int length, int index, QByteArray* out) {
+    int w = 0;
+    if (!wordArgs(command, values, length, index, out, 2, &w))
+        return false;
+    appendFormat(out, "%d/%d/%d %s", w & 0x1F, (w >> 5) & 0x0F, (w >> 9) + 1980, unitOf(command));
+    return true;
+}
+
+bool formatSbsSpecificationInfo(void*, int command, const int* values, int length, int index,
+                                QByteArray* out) {
+    int w = 0;
+    if (!wordArgs(command, values, length, index, out, 2, &w))
+        return false;
+    const int revision = w & 0x0F, version = (w >> 4) & 0x0F;
+    const char* text = "Reserved ";
+    if (revision == 1 && version == 1)
+        text = "Version 1.0 ";
+    else if (revision == 1 && version == 2)
+        text = "Version 1.1 ";
+    else if (revision == 1 && version == 3)
+        text = "Version 1.1 with optional PEC support ";
+    appendFormat(out, "%s Vscale=%d IPScale=%d %s", text, (w >> 8) & 0x0F, (w >> 12) & 0x0F, unitOf(command));
+    return true;
+}
+
+bool formatSbsString(void*, int command, const int* values, int length, int index, QByteArray* out) {
+    if (!wordArgs(command, values, length, index, out, 1, nullptr))
+        return false;
+    const int n = qMin(length, 511);
+    for (int i = 0; i < n; ++i) {
+        const int v = values[index + i];
+        out->append(v <= 31 || v >= 127 ? '.' : char(v));
+    }
+    return true;
+}

@@ -1,0 +1,402 @@
+#include "pa/protocols/smbus/cPASMBus_FWData.h"
+
+#include "pa/framework/PARecordText.h"
+#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "pa/protocols/smbus/SMBusRecords.h"
+#include "pa/protocols/smbus/SMBusText.h"
+#include "pa/protocols/smbus/SmartBattery.h"
+#include "pa/protocols/smbus/cSMBusParam.h"
+#include "pa/protocols/smbus/cSMBusStat.h"
+
+#include <cstring>
+
+namespace {
+struct CrcTable {
+    quint8 t[256];
+    CrcTable() {
+        for (int i = 0; i < 256; ++i) {
+            quint8 c = quint8(i);
+            for (int k = 0; k < 8; ++k)
+                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
+            t[i] = c;
+        }
+    }
+};
+const CrcTable kCrc;
+
+void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
+    if (text.isEmpty())
+        r.cells.setNull(cell);
+    else
+        r.cells.setLatin1(cell, text.constData(), text.size());
+}
+} // namespace
+
+quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
+    for (int i = 0; i < n; ++i)
+        crc = kCrc.t[crc ^ data[i]];
+    return crc;
+}
+
+cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
+                                 cSMBusStat* stat)
+    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    const PAWordField fields[] = {
+        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
+        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_event, 16, 4, 0, 0},
+        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+}
+
+cPASMBus_FWData::~cPASMBus_FWData() = default;
+
+void cPASMBus_FWData::beginCapture(int bytes, bool waveformFeed) {
+    if (m_started)
+        finishCapture();
+    m_param->normalize();
+    // Without a sample store there is nothing to feed.
+    cPAFWData::beginCapture(bytes, waveformFeed && m_sampleStore);
+    m_started = true;
+    m_stat->setRecordLink(int(mainRecordCount()));
+    m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
+    m_byteCount = 0;
+    m_pecBytes = 0;
+    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_lastBatteryCommand = m_lastSpdOffset = -1;
+    m_pecError = false;
+    m_writeCount = m_readCount = 0;
+    m_spdPrevious = 0;
+    m_spd = SpdDecodeContext();
+    m_eventCode = 0;
+    m_pendingText.clear();
+}
+
+void cPASMBus_FWData::finishCapture() {
+    if (!m_started)
+        return;
+    if (m_byteCount > 0) {
+        m_stat->countPacketEnd();
+        emitRecord();
+        m_byteCount = 0;
+    }
+    runWordHook();
+    m_pecBytes = 0;
+    m_stat->clearCounters();
+    m_started = false;
+}
+
+void cPASMBus_FWData::dropPacket() {
+    m_stat->clearAscii();
+    m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
+    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+    m_lastBatteryCommand = m_lastSpdOffset = -1;
+}
+
+void cPASMBus_FWData::endPacket() {
+    m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
+    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+}
+
+void cPASMBus_FWData::processWord() {
+    const bool pec = m_param->blob().pecCheck != 0;
+    // 1. A START or repeated START ends the open packet and opens the next.
+    if (m_start || m_repeatedStart) {
+        if (m_byteCount > 0) {
+            m_stat->countPacketEnd();
+            emitRecord();
+            m_byteCount = 0;
+        }
+        m_inPacket = true;
+        m_stopSeen = false;
+        m_pendingText.clear();
+        m_startedByRepeatedStart = m_repeatedStart != 0;
+        m_packetStart = m_runningTime;
+        if (m_start) {
+            m_writeCount = m_readCount = 0;
+            m_pecBytes = 0;
+        }
+    }
+    // 2.
+    if (m_stop && m_inPacket)
+        m_stopSeen = true;
+    // 3. Events: PEC ones only once a PEC byte can have come.
+    if (m_event != 0 && ((pec && m_byteCount >= 2) || (m_event >= 12 && m_event <= 14))) {
+        m_eventCode = m_event;
+        if (m_event < 15 && m_pendingText.isEmpty())
+            m_pendingText = smbusEventName(m_event).toLatin1();
+    }
+    // 4. The packet buffer is full: only a new packet may follow.
+    if (m_byteCount >= kMaxPacketBytes) {
+        dropPacket();
+        return;
+    }
+    // 5.
+    if (m_byteValid && m_inPacket) {
+        const quint8 b = quint8(m_byte);
+        const bool nack = m_nackBit != 0;
+        m_nack[m_byteCount] = nack;
+        if (m_byteCount > 0) {
+            m_stat->appendAsciiByte(b);
+            m_stat->countDataByte(b, nack);
+        } else {
+            m_stat->countAddressByte(b, nack, true);
+        }
+        m_bytes[m_byteCount] = b;
+        m_values[m_byteCount] = b;
+        ++m_byteCount;
+        if (pec) {
+            if (m_pecBytes == 0)
+                m_crcAll = 0;
+            m_crcBeforeLast = m_crcAll;
+            m_crcAll = kCrc.t[m_crcAll ^ b];
+            m_lastByte = b;
+            ++m_pecBytes;
+        }
+        if (m_bytes[0] & 1)
+            ++m_readCount;
+        else
+            ++m_writeCount;
+    }
+    // 6. The STOP: check the PEC and write the packet.
+    if (m_stopSeen && m_inPacket) {
+        if (pec && m_byteCount >= 2) {
+            // The CRC of every byte but the last equals the last.
+            const quint8 expected = m_pecBytes >= 2 ? m_crcBeforeLast : 0;
+            m_pecError = m_pecBytes < 1 || expected != m_lastByte;
+            if (m_pecError && m_pendingText.isEmpty())
+                m_pendingText = smbusEventName(1).toLatin1();
+        }
+        m_stat->countPacketEnd();
+        emitRecord();
+        endPacket();
+    }
+}
+
+void cPASMBus_FWData::append(PAReportRecord& r) {
+    appendMainRecord(r);
+    m_stat->setRecordLink(int(mainRecordCount()));
+}
+
+void cPASMBus_FWData::setData(PAReportRecord& r, int from, int n) {
+    if (n <= 0 || from < 0 || from + n > m_byteCount) {
+        r.cells.setNull(kSMBusCellData);
+        return;
+    }
+    r.cells.setBytes(kSMBusCellData, packRawBytesPair(m_bytes + from, m_nack + from, n));
+}
+
+void cPASMBus_FWData::formatTexts(bool battery, bool spd, int n, int index, QByteArray* batteryText,
+                                  QByteArray* spdText) {
+    // Lengths beyond the packet are cut to it; the formatters refuse the rest.
+    if (index >= 0 && index < m_byteCount)
+        n = qMin(n, m_byteCount - index);
+    else
+        n = 0;
+    if (battery)
+        formatSmartBatteryValue(nullptr, m_lastBatteryCommand, m_values, n, index, batteryText);
+    if (spd) {
+        m_spd.previous = m_spdPrevious;
+        formatSpdValue(&m_spd, m_lastSpdOffset, m_values, n, index, spdText);
+        if (index >= 0 && index < m_byteCount)
+            m_spdPrevious = m_values[index];
+    }
+}
+
+void cPASMBus_FWData::emitRecord() {
+    const int bc = m_byteCount;
+    if (bc == 0)
+        return;
+    const SMBusSettingsBlob& s = m_param->blob();
+    const int pec = s.pecCheck ? 1 : 0;
+    const int mode = s.addressMode == 1 ? 1 : 0;
+    PAReportRecord& r = m_record;
+    r.clearCells();
+    r.timestamp = m_packetStart;
+    r.kind = 15;
+    r.report = 0;
+    auto& c = r.cells;
+
+    // 2.
+    c.setInt(kSMBusCellStatus, m_startedByRepeatedStart ? 1 : 0);
+    const int addressClass = reservedAddressClass(m_bytes[0]);
+    quint32 address = mode == 1 ? m_bytes[0] : quint32(m_bytes[0] >> 1);
+    if (m_nack[0])
+        address |= kSMBusAddressNack;
+    c.setUInt(kSMBusCellAddress, address);
+    // 3.
+    const int w = m_writeCount, rd = m_readCount;
+    bool commandShape = !m_startedByRepeatedStart &&
+                        ((bc - pec + 1 > 2 && w - pec > 2) || (w == 2 && rd == 0 && !m_stopSeen));
+    // 4.
+    const bool read = m_bytes[0] & 1;
+    if (read) {
+        c.setInt(kSMBusCellRW, 2);
+        r.kind = 2;
+        commandShape = false;
+    } else {
+        c.setInt(kSMBusCellRW, 3);
+        r.kind = 3;
+    }
+    // 5.
+    bool errorShown = false, infoShown = false;
+    if (m_eventCode == 12 || m_eventCode == 14) {
+        r.kind = 0;
+        setLatin1(r, kSMBusCellError, m_pendingText);
+        errorShown = true;
+        m_eventCode = 0;
+    } else if (m_eventCode == 13) {
+        setLatin1(r, kSMBusCellInfo, m_pendingText);
+        infoShown = true;
+        m_eventCode = 0;
+    }
+    // 6.
+    const int address7 = m_bytes[0] >> 1;
+    const bool isBattery = address7 == kSmartBatteryAddress;
+    const bool isSpd = (address7 & 0x70) == 0x50;
+    QByteArray batteryText, spdText;
+    // 7.
+    const bool unterminated = w > 4 && rd == 0 && !m_stopSeen;
+    bool isBlock =
+        (w - pec > 4 && rd == 0) || (w == 2 && rd - pec > 3) || (w > 4 && rd - pec > 3) || unterminated;
+    if (!read && !commandShape)
+        isBlock = false;
+
+    if (bc <= 1) {
+        // 8. A quick command: address only.
+        for (int cell : {kSMBusCellCommand, kSMBusCellData, kSMBusCellAscii, kSMBusCellPec, kSMBusCellError,
+                         kSMBusCellInfo})
+            c.setNull(cell);
+        append(r);
+        return;
+    }
+    bool fixedLength = false;
+    if (!read && commandShape) {
+        // 9. Command, then data.
+        QByteArray command;
+        appendFormat(&command, "%02X", m_bytes[1]);
+        QByteArray name;
+        if (isBattery) {
+            m_lastBatteryCommand = m_bytes[1];
+            smartBatteryCommandName(m_bytes[1], &name);
+        } else if (isSpd) {
+            m_lastSpdOffset = m_bytes[1];
+            spdByteName(m_bytes[1], &name);
+        }
+        if (isBattery || isSpd) {
+            command.clear();
+            appendFormat(&command, "%s (%02X)", name.constData(), m_bytes[1]);
+        }
+        setLatin1(r, kSMBusCellCommand, command);
+        if (isBlock) {
+            const int n = bc - pec - 2;
+            if (m_bytes[2] == n - 1)
+                c.setInt(kSMBusCellByteCount, m_bytes[2]);
+            else if (n == 4 || n == 8)
+                fixedLength = true;
+            if (unterminated) {
+                setData(r, 3, bc - 3);
+                formatTexts(isBattery, isSpd, bc - 3, 3, &batteryText, &spdText);
+                c.setText(kSMBusCellAscii, m_stat->asciiSlice(2, 0));
+            } else {
+                if (fixedLength)
+                    setData(r, 2, bc - pec - 2);
+                else
+                    setData(r, 3, bc - pec - 3);
+                formatTexts(isBattery, isSpd, bc - pec - 3, 3, &batteryText, &spdText);
+                c.setText(kSMBusCellAscii, m_stat->asciiSlice(2, pec));
+            }
+        } else {
+            c.setNull(kSMBusCellByteCount);
+            if (bc > 2) {
+                setData(r, 2, bc - pec - 2);
+                formatTexts(isBattery, isSpd, bc - pec - 2, 2, &batteryText, &spdText);
+                c.setText(kSMBusCellAscii, m_stat->asciiSlice(1, m_stopSeen ? pec : 0));
+            } else {
+                c.setNull(kSMBusCellData);
+                c.setNull(kSMBusCellAscii);
+            }
+        }
+    } else {
+        // 10. No command byte.
+        c.setNull(kSMBusCellCommand);
+        if (isBlock) {
+            const int n = bc - pec - 1;
+            if (m_bytes[1] == n - 1)
+                c.setInt(kSMBusCellByteCount, m_bytes[1]);
+            else if (n == 4 || n == 8)
+                fixedLength = true;
+            if (bc > 2) {
+                if (fixedLength)
+                    setData(r, 1, bc - pec - 1);
+                else
+                    setData(r, 2, bc - pec - 2);
+                formatTexts(isBattery, isSpd, bc - pec - 2, 2, &batteryText, &spdText);
+                c.setText(kSMBusCellAscii, m_stat->asciiSlice(1, pec));
+            }
+        } else {
+            c.setNull(kSMBusCellByteCount);
+            setData(r, 1, bc - pec - 1);
+            formatTexts(isBattery, isSpd, bc - pec - 1, 1, &batteryText, &spdText);
+            if (isBattery)
+                m_lastBatteryCommand = -1;
+            c.setText(kSMBusCellAscii, m_stat->asciiSlice(0, m_stopSeen ? pec : 0));
+        }
+    }
+    // 11. The PEC byte.
+    if (pec && bc >= 2) {
+        if (m_pecError || m_stopSeen) {
+            QByteArray p;
+            appendFormat(&p, m_nack[bc - 1] ? "%02X*" : "%02X", m_bytes[bc - 1]);
+            setLatin1(r, kSMBusCellPec, p);
+            setLatin1(r, kSMBusCellError, m_pendingText);
+            if (!m_pendingText.isEmpty())
+                r.kind = 0;
+            m_pecError = false;
+        } else if (!unterminated && bc > 2) {
+            // Ended by a repeated START: no PEC byte to leave out.
+            setData(r, 2, bc - 2);
+            batteryText.clear();
+            spdText.clear();
+            formatTexts(isBattery, isSpd, bc - pec - 2, 2, &batteryText, &spdText);
+        }
+    } else {
+        c.setNull(kSMBusCellPec);
+        if (!errorShown)
+            c.setNull(kSMBusCellError);
+    }
+    // 12. Information; a written bit-flag word gives one record per flag.
+    if (isBattery && !batteryText.isEmpty()) {
+        if (m_lastBatteryCommand == 0x03 || m_lastBatteryCommand == 0x16) {
+            const QList<QByteArray> words = batteryText.split(' ');
+            bool first = true;
+            for (const QByteArray& word : words) {
+                if (word.isEmpty())
+                    continue;
+                if (first) {
+                    setLatin1(r, kSMBusCellInfo, word);
+                    append(r);
+                    first = false;
+                    for (int cell : {kSMBusCellStatus, kSMBusCellAddress, kSMBusCellRW, kSMBusCellCommand,
+                                     kSMBusCellData, kSMBusCellAscii, kSMBusCellPec, kSMBusCellError})
+                        c.setNull(cell);
+                    continue;
+                }
+                setLatin1(r, kSMBusCellInfo, word);
+                append(r);
+            }
+            if (first)
+                append(r);
+            return;
+        }
+        setLatin1(r, kSMBusCellInfo, batteryText);
+    } else if (isSpd && !spdText.isEmpty()) {
+        setLatin1(r, kSMBusCellInfo, spdText);
+    } else if (!infoShown) {
+        r.cells.setLatin1(kSMBusCellInfo, reservedAddresses[addressClass].description,
+                          int(std::strlen(reservedAddresses[addressClass].description)));
+    }
+    // 13.
+    append(r);
+}

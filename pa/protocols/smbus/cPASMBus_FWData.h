@@ -1,0 +1,88 @@
+#pragma once
+// The SMBus word-stream decoder. The instrument recognises START, repeated
+// START, STOP, bytes with their acknowledge bit and clock-stretching and PEC
+// events; this groups the bytes of one START..STOP (or ..repeated START)
+// into a packet, checks the Packet Error Code, counts statistics, names
+// Smart Battery commands and SPD bytes and writes one record per packet
+// (one per flag for a written Smart Battery bit-flag word).
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/smbus/SpdDecode.h"
+
+#include <QByteArray>
+
+class cSMBusParam;
+class cSMBusStat;
+
+// Protocol word fields: bit 0 not acknowledged, 1..8 the byte, 9 STOP,
+// 10 repeated START, 11 START, 12 the word carries a byte, 13..16 event
+// code, 17..27 the waveform value.
+constexpr quint32 kSMBusWordNack = 1u << 0;
+constexpr int kSMBusWordByteShift = 1;
+constexpr quint32 kSMBusWordStop = 1u << 9;
+constexpr quint32 kSMBusWordRepeatedStart = 1u << 10;
+constexpr quint32 kSMBusWordStart = 1u << 11;
+constexpr quint32 kSMBusWordByteValid = 1u << 12;
+constexpr int kSMBusWordEventShift = 13;
+
+// The SMBus Packet Error Code (CRC-8, x^8 + x^2 + x + 1, register 0, no
+// reflection) of n bytes continued from crc.
+quint8 smbusCrc8(quint8 crc, const quint8* data, int n);
+
+class cPASMBus_FWData : public cPAFWData {
+public:
+    static constexpr int kMaxPacketBytes = 1024;
+
+    cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param, cSMBusStat* stat);
+    ~cPASMBus_FWData() override;
+
+    // Callers hold the statistics mutex (the module's ProcessData does).
+    void beginCapture(int bytes, bool waveformFeed);
+    void finishCapture();
+    void processWord() override;
+    void emitRecord() override;
+
+    bool started() const { return m_started; }
+    int pendingBytes() const { return m_byteCount; }
+
+private:
+    void dropPacket();
+    void endPacket();
+    void append(PAReportRecord& r);
+    // Data cell of n bytes from position from; left empty for n <= 0.
+    void setData(PAReportRecord& r, int from, int n);
+    // The Smart Battery and SPD texts of n values from index.
+    void formatTexts(bool battery, bool spd, int n, int index, QByteArray* batteryText, QByteArray* spdText);
+
+    cSMBusParam* m_param;
+    cSMBusStat* m_stat;
+
+    // Word fields.
+    int m_nackBit = 0, m_stop = 0, m_repeatedStart = 0, m_start = 0, m_byteValid = 0, m_event = 0, m_byte = 0;
+
+    int m_byteCount = 0;
+    int m_values[kMaxPacketBytes] = {};
+    quint8 m_bytes[kMaxPacketBytes] = {};
+    quint8 m_nack[kMaxPacketBytes] = {};
+    bool m_inPacket = false;
+    bool m_startedByRepeatedStart = false;
+    bool m_stopSeen = false;
+    bool m_started = false;
+    int m_writeCount = 0;
+    int m_readCount = 0;
+    // The PEC runs over every byte since the last START: the CRC up to the
+    // byte before the last, and the last byte, are all the check needs.
+    int m_pecBytes = 0;
+    quint8 m_crcAll = 0;
+    quint8 m_crcBeforeLast = 0;
+    quint8 m_lastByte = 0;
+    bool m_pecError = false;
+    QByteArray m_pendingText;
+    int m_eventCode = 0;
+    int m_lastBatteryCommand = -1;
+    int m_lastSpdOffset = -1;
+    int m_spdPrevious = 0;
+    SpdDecodeContext m_spd;
+
+    PAReportRecord m_record;
+};

@@ -1,0 +1,135 @@
+#include "pa/protocols/smbus/cSMBusFilter.h"
+
+#include "foundation/vQListBase.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/smbus/SMBusRecords.h"
+#include "pa/protocols/smbus/cSMBusParam.h"
+
+#include <QMutexLocker>
+#include <QString>
+
+namespace {
+quint8 flag(quint8 v) {
+    return v ? 1 : 0;
+}
+
+// A text cell's characters; empty for a null or non-text cell.
+QString cellText(const PARecordCells& c, int i) {
+    return c.type(i) == PARecordCells::Text ? c.value(i).toString() : QString();
+}
+
+// -1 for a text that is not a hexadecimal number.
+int hexValue(const QString& t) {
+    bool ok = false;
+    const int v = t.toInt(&ok, 16);
+    return ok ? v : -1;
+}
+} // namespace
+
+cSMBusFilter::cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param)
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder), m_decoder(decoder),
+      m_param(param) {
+    resetBlob(int(sizeof m_filter));
+}
+
+bool cSMBusFilter::setFilter(const void* blob, int which) {
+    if (!cDecoderListFilter::setFilter(blob, which))
+        return false;
+    SMBusFilterBlob& f = m_filter;
+    f.enable = flag(f.enable);
+    f.secondFlag = flag(f.secondFlag);
+    f.address &= 0xFF;
+    f.addressNot = f.addressNot ? 1 : 0;
+    f.addressOn = flag(f.addressOn);
+    f.unused52 &= 0xFF;
+    f.commandNot = f.commandNot ? 1 : 0;
+    if (f.hideWrite != 3)
+        f.hideWrite = 0;
+    if (f.hideRead != 2)
+        f.hideRead = 0;
+    f.commandOn = flag(f.commandOn);
+    f.hideNonSpd = flag(f.hideNonSpd);
+    f.hideValidPec = flag(f.hideValidPec);
+    f.hideInvalidPec = flag(f.hideInvalidPec);
+    f.hideAcked = flag(f.hideAcked);
+    f.hideNacked = flag(f.hideNacked);
+    for (qint32& v : f.commands)
+        v &= 0xFF;
+    if (quint32(f.commandCount) > 8)
+        f.commandCount = 8;
+    return true;
+}
+
+bool cSMBusFilter::match(int recordIndex, int) {
+    if (!m_filter.enable || !m_decoder)
+        return true;
+    vQListBase<PAReportRecord>* list = m_decoder->recordList();
+    if (!list || recordIndex < 0)
+        return true;
+    QMutexLocker locker(m_decoder->recordLock());
+    const PAReportRecord* record =
+        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
+    return !record || matchAt(*record, recordIndex);
+}
+
+bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {
+    const SMBusFilterBlob& f = m_filter;
+    if (!f.enable)
+        return true;
+    const PARecordCells& c = record.cells;
+    // A record without an Address cell reads as address 0, acknowledged.
+    const quint32 address = c.isNull(kSMBusCellAddress) ? 0u : quint32(c.toInt(kSMBusCellAddress));
+    if (f.addressOn) {
+        const bool equal = int(address & 0xFF) == f.address;
+        if (equal != (f.addressNot != 0))
+            return false;
+    }
+    if (f.commandOn) {
+        const QString t = cellText(c, kSMBusCellCommand);
+        int v;
+        if (t.size() > 2) {
+            // "Name (09)": the two digits inside the closing parenthesis.
+            v = hexValue(t.mid(qMax(0, t.size() - 3), 2));
+            m_parsedCommand = v;
+        } else if (!t.isEmpty()) {
+            // A plain code is remembered too, or the read after it would be
+            // judged by an older command.
+            v = hexValue(t);
+            m_parsedCommand = v;
+        } else {
+            v = m_parsedCommand;
+        }
+        bool listed = false;
+        for (int i = 0; i < f.commandCount && !listed; ++i)
+            listed = v >= 0 && v == f.commands[i];
+        if (listed != (f.commandNot != 0))
+            return false;
+    }
+    if (f.hideNonSpd) {
+        const int mode = m_param ? m_param->blob().addressMode : 0;
+        if (((address >> (mode == 1 ? 1 : 0)) & 0x70) != 0x50)
+            return false;
+    }
+    if (f.hideValidPec || f.hideInvalidPec) {
+        // Judged by what the decoder writes: a failed check shows "PEC" in
+        // the Error cell beside the PEC byte.
+        const bool hasPec = !c.isNull(kSMBusCellPec) && !cellText(c, kSMBusCellPec).isEmpty();
+        const bool failed = hasPec && cellText(c, kSMBusCellError) == QLatin1String(kSMBusPecErrorText);
+        if (f.hideValidPec && hasPec && !failed)
+            return false;
+        if (f.hideInvalidPec && failed)
+            return false;
+    }
+    const bool nack = address & kSMBusAddressNack;
+    if (f.hideAcked && !nack && recordIndex != 0)
+        return false;
+    if (f.hideNacked && nack)
+        return false;
+    if (f.hideWrite == 3 || f.hideRead == 2) {
+        const int rw = c.isNull(kSMBusCellRW) ? 0 : c.toInt(kSMBusCellRW);
+        if ((f.hideWrite == 3 && rw == 3) || (f.hideRead == 2 && rw == 2))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The SMBus record filter: every condition that is on hides the records it
+// matches; match() keeps the rest.
+#include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+
+class cPAFWData;
+class cSMBusParam;
+class PAReportRecord;
+
+struct SMBusFilterBlob {
+    qint32 size;       // 0: 368
+    quint8 enable;     // 4: the filter is on
+    quint8 secondFlag; // 5: kept, not used here
+    quint8 reserved6[34];
+    qint32 address;    // 40: the displayed address value
+    qint32 addressNot; // 44
+    quint8 addressOn;  // 48
+    quint8 pad49[3];
+    qint32 unused52;       // 52
+    qint32 commandNot;     // 56
+    qint32 hideWrite;      // 60: 3 when on
+    qint32 hideRead;       // 64: 2 when on
+    quint8 commandOn;      // 68
+    quint8 hideNonSpd;     // 69
+    quint8 hideValidPec;   // 70
+    quint8 hideInvalidPec; // 71
+    quint8 hideAcked;      // 72
+    quint8 hideNacked;     // 73
+    quint8 pad74[2];
+    qint32 commands[8];  // 76
+    qint32 commandCount; // 108
+    quint8 reserved112[256];
+};
+static_assert(sizeof(SMBusFilterBlob) == 368, "the SMBus filter blob is 368 bytes");
+static_assert(offsetof(SMBusFilterBlob, address) == 40 && offsetof(SMBusFilterBlob, addressOn) == 48 &&
+                  offsetof(SMBusFilterBlob, commandNot) == 56 && offsetof(SMBusFilterBlob, hideWrite) == 60 &&
+                  offsetof(SMBusFilterBlob, hideRead) == 64 && offsetof(SMBusFilterBlob, commandOn) == 68 &&
+                  offsetof(SMBusFilterBlob, hideNacked) == 73 && offsetof(SMBusFilterBlob, commands) == 76 &&
+                  offsetof(SMBusFilterBlob, commandCount) == 108,
+              "SMBus filter blob layout");
+
+class cSMBusFilter : public cDecoderListFilter {
+public:
+    // param gives the addressing mode the Address cells were written in.
+    cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param);
+
+    // Null resets the filter; a blob of another size is refused; a taken
+    // blob is normalised field by field.
+    bool setFilter(const void* blob, int which) override;
+    bool match(int recordIndex, int which) override;
+    // Record 0 is never hidden for an acknowledged address (the framework
+    // keeps it anyway on this path).
+    bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
+    bool matchAt(const PAReportRecord& record, int recordIndex) const;
+
+    SMBusFilterBlob& blob() { return m_filter; }
+    int parsedCommand() const { return m_parsedCommand; }
+
+private:
+    cPAFWData* m_decoder;
+    const cSMBusParam* m_param;
+    SMBusFilterBlob m_filter;
+    // The command of the last record that had one: a command-less record
+    // (the read half of a combined transfer) is judged by it. Records are
+    // judged in order on one worker.
+    mutable int m_parsedCommand = -1;
+};

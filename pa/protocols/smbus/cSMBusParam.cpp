@@ -1,0 +1,172 @@
+#include "pa/protocols/smbus/cSMBusParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "triggers/ClkStretchSettings.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+#define SMBUS_COLUMNS(ADDRESS)                                                                               \
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 130, false},                     \
+        {6, 3, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {2, 1, "Command", 200, false},                 \
+        {6, 1, "Byte Count", 95, false}, {3, 4, "Data", 200, true}, {2, 1, "ASCII", 130, false},             \
+        {2, 1, "PEC", 100, false}, {2, 1, "Error", 100, false}, {2, 1, "Information", 400, false}, {}
+
+const PAColumnInfo kLayout7[] = {SMBUS_COLUMNS("Address(7b)")};
+const PAColumnInfo kLayout8[] = {SMBUS_COLUMNS("Address(8b)")};
+#undef SMBUS_COLUMNS
+
+quint16 readU16(const uchar* p, int at) {
+    return qFromLittleEndian<quint16>(p + at);
+}
+qint32 readI32(const uchar* p, int at) {
+    return qFromLittleEndian<qint32>(p + at);
+}
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+quint8 flag(quint8 v) {
+    return v ? 1 : 0;
+}
+} // namespace
+
+const int kSMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+
+const PAColumnInfo* smbusColumnTable(int addressMode) {
+    return addressMode == 1 ? kLayout8 : kLayout7;
+}
+
+cSMBusParam::cSMBusParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    std::memset(m_setup, 0, sizeof m_setup);
+    setDefaults();
+    m_paramBuffer = new ParamBuffer;
+    m_paramBuffer->init(kSMBusTriggerId);
+}
+
+void cSMBusParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    SMBusSettingsBlob& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laThreshold = 1600;
+    s.header.extThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    setSampleRate(kI2CDefaultSampleRate);
+    s.busMode = 5;
+    s.sckChannel = 14;
+    s.sdaChannel = 15;
+    s.samplePeriodNs = 20;
+    normalize();
+}
+
+void cSMBusParam::normalize() {
+    SMBusSettingsBlob& s = m_settings;
+    s.header.extPort = flag(s.header.extPort);
+    if (s.header.sampleRate == 0)
+        setSampleRate(kI2CDefaultSampleRate);
+    if (s.busMode < 1 || s.busMode > 5)
+        s.busMode = 5;
+    if (s.sckChannel < 0 || s.sckChannel > 15)
+        s.sckChannel = 0;
+    if (s.sdaChannel < 0 || s.sdaChannel > 15)
+        s.sdaChannel = 1;
+    if (s.addressMode < 0 || s.addressMode > 1)
+        s.addressMode = 0;
+    s.pecCheck = s.pecCheck ? 1 : 0;
+    s.clockStretching = flag(s.clockStretching);
+    s.stretchCheck = flag(s.stretchCheck);
+    s.timeoutCheck = flag(s.timeoutCheck);
+    if (s.timeoutNs < 0)
+        s.timeoutNs = 0;
+    s.violationCheck = flag(s.violationCheck);
+    s.samplePeriodNs = qint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
+}
+
+bool cSMBusParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    const auto* src = static_cast<const uchar*>(blob);
+    // Only the size is read before it is known to be in bounds.
+    const int size = readI32(src, 0);
+    if (size < 1 || size > int(sizeof m_settings))
+        return false;
+    if (size >= 68 && readU16(src, 64) == kPAParamHeaderTag) {
+        const int hdr = readU16(src, 66);
+        if (hdr < 68 || hdr > size || hdr > kPAParamHeaderSize || size - hdr > kSMBusMaxProtocolPart)
+            return false;
+    } else {
+        if (size < kPAParamOldestHeaderSize)
+            return false;
+        if (src[9] != kPAParamFormatMark && size - kPAParamOldestHeaderSize > kSMBusMaxProtocolPart)
+            return false;
+    }
+    if (!cProtocolParam::setParam(blob))
+        return false;
+    normalize();
+    return true;
+}
+
+bool cSMBusParam::getPortSelection(char* out, int len) {
+    if (!out || len < 2)
+        return false;
+    normalize();
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+void cSMBusParam::buildDescriptor(quint8* d) const {
+    const SMBusSettingsBlob& s = m_settings;
+    std::memset(d, 0, kSMBusDescriptorSize);
+    d[0] = 1;
+    putU32(d, 1, s.addressMode == 1 ? 0x1000u : 0u);
+    putU32(d, 5, 0x101BA5u);
+    putU32(d, 9, 0x0643DCu);
+    d[129] = 1;
+    putU16(d, 130, quint16(0x1000 | (s.pecCheck ? 4 : 0)));
+    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sckChannel));
+    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
+    putU16(d, 388, 2);
+}
+
+int cSMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    normalize();
+    quint8 d[kSMBusDescriptorSize];
+    buildDescriptor(d);
+    if (nameOut && *nameOut)
+        std::memcpy(*nameOut, "SMBus", 6);
+    if (!out || len < unsigned(kSMBusDescriptorSize))
+        return 0;
+    std::memcpy(out, d, sizeof d);
+    return 1;
+}
+
+const quint8* cSMBusParam::fillDeviceSetup() {
+    normalize();
+    const SMBusSettingsBlob& s = m_settings;
+    std::memset(m_setup, 0, sizeof m_setup);
+    appendChannelMask(s.sckChannel, reinterpret_cast<quint16*>(m_setup));
+    appendChannelMask(s.sdaChannel, nullptr);
+    // The clock-stretch word as the I2C-family triggers carry it; here the
+    // time-out is written whether or not its check is on.
+    const quint32 period = quint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
+    const quint32 word = clkStretchWord(clkStretchFlags(s.stretchCheck, s.timeoutCheck, s.violationCheck),
+                                        clkStretchTicks(quint32(s.timeoutNs), period));
+    putU32(m_setup, 112, word);
+    m_setup[116] = quint8(1u << s.busMode);
+    return m_setup;
+}
+
+quint8* cSMBusParam::buildDeviceConfig() {
+    const quint8* setup = fillDeviceSetup();
+    auto* out = new quint8[kSMBusDeviceSetupSize];
+    std::memcpy(out, setup, kSMBusDeviceSetupSize);
+    return out;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Settings of the SMBus module: the 160-byte settings blob (common header,
+// then the SMBus fields), the 536-byte capture set-up sent to the
+// instrument, the LA decode descriptor and the two report column layouts.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kSMBusProtocolCode = 118;
+// The trigger id of the module's command holder.
+constexpr int kSMBusTriggerId = 27;
+
+struct SMBusSettingsBlob {
+    PAParamHeader header;   // 0
+    qint32 busMode;         // 120: 1..5, always 5 from the page
+    qint32 sckChannel;      // 124
+    qint32 sdaChannel;      // 128
+    qint32 addressMode;     // 132: 0 7-bit, 1 8-bit with the R/W bit
+    qint32 pecCheck;        // 136
+    quint8 clockStretching; // 140: the page's "Clock Stretching" box
+    quint8 stretchCheck;    // 141
+    quint8 timeoutCheck;    // 142
+    quint8 reserved143;
+    qint32 timeoutNs;      // 144
+    quint8 violationCheck; // 148
+    quint8 reserved149[3];
+    qint32 samplePeriodNs; // 152
+    quint8 reserved156[4];
+};
+static_assert(sizeof(SMBusSettingsBlob) == 160, "the SMBus settings blob is 160 bytes");
+static_assert(offsetof(SMBusSettingsBlob, busMode) == 120 && offsetof(SMBusSettingsBlob, sckChannel) == 124 &&
+                  offsetof(SMBusSettingsBlob, sdaChannel) == 128 &&
+                  offsetof(SMBusSettingsBlob, addressMode) == 132 &&
+                  offsetof(SMBusSettingsBlob, pecCheck) == 136 &&
+                  offsetof(SMBusSettingsBlob, clockStretching) == 140 &&
+                  offsetof(SMBusSettingsBlob, stretchCheck) == 141 &&
+                  offsetof(SMBusSettingsBlob, timeoutCheck) == 142 &&
+                  offsetof(SMBusSettingsBlob, timeoutNs) == 144 &&
+                  offsetof(SMBusSettingsBlob, violationCheck) == 148 &&
+                  offsetof(SMBusSettingsBlob, samplePeriodNs) == 152,
+              "SMBus settings blob layout");
+
+constexpr int kSMBusDeviceSetupSize = 536;
+constexpr int kSMBusDescriptorSize = 390;
+// The protocol fields behind the header are never longer than this.
+constexpr int kSMBusMaxProtocolPart = 40;
+
+class cSMBusParam : public cProtocolParam {
+public:
+    cSMBusParam();
+
+    // A null blob restores the defaults (true). Otherwise the blob's size,
+    // header tag and header length are bounded before the base rule copies or
+    // upgrades it; a taken blob is normalised. A refused one changes nothing.
+    bool setParam(const void* blob) override;
+    bool getPortSelection(char* out, int len) override;
+    // One 390-byte descriptor; nameOut, when given, points at a text buffer
+    // that gets "SMBus" (6 bytes). 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // Out-of-range fields corrected in place, the sample period recomputed.
+    void normalize();
+    // Normalises, then fills the work area and returns it (536 bytes).
+    const quint8* fillDeviceSetup();
+    // The 536-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    void buildDescriptor(quint8* out) const;
+
+    SMBusSettingsBlob& blob() { return m_settings; }
+    const SMBusSettingsBlob& blob() const { return m_settings; }
+
+private:
+    SMBusSettingsBlob m_settings;
+    quint8 m_setup[kSMBusDeviceSetupSize];
+};
+
+// The report layout of an addressing mode: 8-bit for 1, else 7-bit.
+const PAColumnInfo* smbusColumnTable(int addressMode);
+// {7, 0, 1, 2, 3, 4, 5, 6}
+extern const int kSMBusColumnOrder[8];

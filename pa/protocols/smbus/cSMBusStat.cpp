@@ -1,0 +1,163 @@
+#include "pa/protocols/smbus/cSMBusStat.h"
+
+#include "pa/protocols/i2c/I2CVocabulary.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace {
+// Positions in an address's detail list.
+enum Detail {
+    kAckTotal = 0,
+    kAck = 1,
+    kAckAddress = 2,
+    kAckData = 3,
+    kNack = 4,
+    kNackAddress = 5,
+    kNackData = 6,
+    kLength = 7,
+    kBucket16 = 8,
+    kBucket64 = 9,
+    kBucket256 = 10,
+    kBucket1024 = 11,
+    kBucketMore = 12,
+    kDetailCount = 13,
+};
+
+PTC_STAT rootItem(int bytes) {
+    PTC_STAT s;
+    s.id = 1;
+    s.subCount = 0;
+    s.setCaption("SMBus Bus");
+    s.key = 0;
+    s.count = -1;
+    s.bytes = bytes;
+    return s;
+}
+
+void refreshAckTotal(QList<PTC_STAT>& d, int transactions) {
+    d[kAckTotal].count = transactions;
+    d[kAckTotal].bytes = d[kAck].bytes + d[kNack].bytes;
+}
+} // namespace
+
+cSMBusStat::cSMBusStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    m_ascii[0] = 0;
+}
+
+cSMBusStat::~cSMBusStat() {
+    rebuild();
+}
+
+void cSMBusStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+    m_current.append(rootItem(0));
+    m_currentItem = -1;
+    clearAscii();
+    statRecordNumber = 0;
+    m_addressCount = 0;
+}
+
+QList<PTC_STAT>* cSMBusStat::currentDetails() {
+    if (m_currentItem < 0 || m_currentItem + 2 >= m_current.size())
+        return nullptr;
+    QList<PTC_STAT>* d = m_current.at(m_currentItem).children;
+    return d && d->size() >= kDetailCount ? d : nullptr;
+}
+
+void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named) {
+    m_currentIsRead = byte & 1;
+    const int address = byte >> 1;
+    int position = 1;
+    while (position < m_current.size() && m_current.at(position).key != address)
+        position += 3;
+    const bool found = position < m_current.size();
+    m_currentItem = found ? position : m_current.size();
+    clearAscii();
+    if (!found) {
+        if (m_current.isEmpty())
+            m_current.append(rootItem(-1));
+        m_currentItem = m_current.size();
+        char caption[64] = {};
+        if (named)
+            std::snprintf(caption, sizeof caption, "%d bit Address: %02X", 7, address);
+        PTC_STAT item = statItemFromTemplate(kI2CAddressItemTemplate[0], caption);
+        item.key = address;
+        item.children = newAddressDetailList();
+        m_current.append(item);
+        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[1]));
+        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[2]));
+        ++m_addressCount;
+        m_current[0].subCount = qint16(m_addressCount);
+    }
+    QList<PTC_STAT>* details = currentDetails();
+    if (!details)
+        return;
+    if (statRecordNumber == 0)
+        statRecordNumber = 1;
+    const int record = statRecordNumber;
+    PTC_STAT& a = m_current[m_currentItem];
+    ++a.count;
+    a.records.append(record);
+    PTC_STAT& rw = m_current[m_currentItem + (m_currentIsRead ? 1 : 2)];
+    ++rw.count;
+    rw.records.append(record);
+    QList<PTC_STAT>& d = *details;
+    const int top = notAcknowledged ? kNack : kAck;
+    ++d[top].bytes;
+    ++d[top + 1].bytes;
+    d[top].records.append(record);
+    d[top + 1].records.append(record);
+    refreshAckTotal(d, a.count);
+    d[kAckTotal].records.append(record);
+}
+
+void cSMBusStat::countDataByte(quint8, bool notAcknowledged) {
+    QList<PTC_STAT>* details = currentDetails();
+    if (!details)
+        return;
+    PTC_STAT& a = m_current[m_currentItem];
+    ++a.bytes;
+    ++m_current[m_currentItem + (m_currentIsRead ? 1 : 2)].bytes;
+    QList<PTC_STAT>& d = *details;
+    if (notAcknowledged) {
+        ++d[kNack].bytes;
+        ++d[kNackData].bytes;
+    } else {
+        ++d[kAck].bytes;
+        ++d[kAckData].bytes;
+    }
+    refreshAckTotal(d, a.count);
+}
+
+void cSMBusStat::countPacketEnd() {
+    const int n = m_asciiLength;
+    QList<PTC_STAT>* details = n > 0 ? currentDetails() : nullptr;
+    if (!details)
+        return;
+    QList<PTC_STAT>& d = *details;
+    const int record = statRecordNumber;
+    if (!d[kAck].records.isEmpty())
+        d[kAckData].records.append(record);
+    if (!d[kNack].records.isEmpty())
+        d[kNackData].records.append(record);
+    ++d[kLength].count;
+    d[kLength].bytes += n;
+    d[kLength].records.append(record);
+    const int bucket = n <= 16     ? kBucket16
+                       : n <= 64   ? kBucket64
+                       : n <= 256  ? kBucket256
+                       : n <= 1024 ? kBucket1024
+                                   : kBucketMore;
+    ++d[bucket].count;
+    d[bucket].bytes += n;
+    d[bucket].records.append(record);
+}
+
+QString cSMBusStat::asciiSlice(int start, int trim) const {
+    const int end = qMax(0, m_asciiLength - (trim > 0 ? trim : 0));
+    if (start < 0 || start > end)
+        return QString();
+    return QString::fromLatin1(m_ascii + start, end - start);
+}
