@@ -155,6 +155,7 @@ const std::vector<uint32_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
 void cVqMCTPAnalysis::buildDeviceTypeTable(vqplugin::DecodeParams* params) {
     for (uint32_t& t : m_deviceTypes)
         t = kTypeNotMctp;
+    m_oem.readOemFile();
     AddressList list;
     if (params && loadDeviceTypesFromSettings(params, &list)) {
         for (const AddressTypeEntry& e : list)

@@ -4,6 +4,7 @@
 // packets from them (binding and transport headers, reassembly of messages
 // over several packets, sequence, byte count and PEC checks, the message
 // layouts of the field table) and keeps only its own MCTP items for the host.
+#include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
@@ -76,7 +77,8 @@ public:
     // ClearDataArray: frees the four arrays and empties the work lists.
     void clearDataArrays();
     // Address types 0-7 per 7-bit destination address, 8 = not MCTP: from the
-    // settings' table, else the address file, else the built-in list.
+    // settings' table, else the address file, else the built-in list. The OEM
+    // rules are read again from their file here too.
     void buildDeviceTypeTable(vqplugin::DecodeParams* params);
     uint32_t deviceType(uint32_t address) const { return m_deviceTypes[address & 0xFF]; }
     void setDeviceType(uint32_t address, uint32_t type) { m_deviceTypes[address & 0xFF] = type; }
@@ -85,6 +87,7 @@ public:
     // reach it here. Applies from the next decode on.
     void setFraming(int32_t framing) { m_framing = framing; }
 
+    mctp::OemOverlay& oemOverlay() { return m_oem; }
     paCodeArray& mctpCodes() { return m_mctpCodes; }
     paPositionArray& mctpPositions() { return m_mctpPositions; }
 
@@ -119,6 +122,7 @@ protected:
     // per selector, the indexes of its rows in table order.
     std::vector<mctp::MctpFieldRow> m_rows;
     uint32_t m_deviceTypes[256];
+    mctp::OemOverlay m_oem;
     int32_t m_framing = 0;
 
 private:

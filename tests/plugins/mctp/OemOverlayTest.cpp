@@ -1,9 +1,11 @@
 // The OEM field overlay: "mctp_oem.txt" rule lines read or skipped, the
 // overlay texts of vendor-defined bodies, the file's bounds and its default
 // content written only when missing.
+#include "plugins/framework/DecodeParams.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/mctp/MctpOemOverlay.h"
+#include "plugins/mctp/cVqMCTPAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,26 @@ TEST_F(OemOverlay_, NoFileWhereNoneCanBeMade) {
     EXPECT_EQ(none.oemOverlayText(0x7E, body, 3), "");
     EXPECT_TRUE(none.loaded());
     EXPECT_TRUE(QDir(m_wd).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(OemOverlay_, EveryDecodeReadsTheRulesAgain) {
+    // The first decode writes the default file; later ones take the user's
+    // edits, and a rule removed from the file stops applying.
+    vqplugin::DecodeParams params;
+    memset(&params, 0, sizeof params);
+    cVqMCTPAnalysis dec;
+    dec.buildDeviceTypeTable(&params);
+    EXPECT_TRUE(dec.oemOverlay().loaded());
+    EXPECT_TRUE(dec.oemOverlay().rules().empty());
+    EXPECT_TRUE(readFile().startsWith("# ====="));
+    const uint8_t body[] = {0x80, 0x86, 0x35};
+    writeFile("VPCI:0x8086, Flags, 2, 4, 4\n");
+    EXPECT_EQ(dec.oemOverlay().oemOverlayText(0x7E, body, 3), ""); // not before the next decode
+    dec.buildDeviceTypeTable(&params);
+    EXPECT_EQ(dec.oemOverlay().oemOverlayText(0x7E, body, 3), "OEM[ Flags:3 ]");
+    writeFile("VPCI:0x8086, Enable, 2, 0, 1\n");
+    dec.buildDeviceTypeTable(&params);
+    EXPECT_EQ(dec.oemOverlay().oemOverlayText(0x7E, body, 3), "OEM[ Enable:1 ]");
 }
 
 } // namespace
