@@ -206,11 +206,6 @@ int32_t cVqMCTPAnalysis::analysis(vqplugin::DecodeParams* params, int64_t** posi
     return int32_t(std::min<int64_t>(m_mctpPositions.count(), INT32_MAX));
 }
 
-void cVqMCTPAnalysis::runReport(vqplugin::DecodeParams*) {
-    m_mctpPositions.finish();
-    m_mctpCodes.finish();
-}
-
 void cVqMCTPAnalysis::clearDataArrays() {
     m_codes.release();
     m_positions.release();

@@ -6,6 +6,7 @@
 // layouts of the field table) and keeps only its own MCTP items for the host.
 #include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
+#include "plugins/framework/paReportWriter.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
 #include <climits>
@@ -72,8 +73,13 @@ public:
     // The body of Analysis: resets the four arrays, runs the bus walk and
     // finishes the MCTP arrays; the count of MCTP codes and their two views.
     int32_t analysis(vqplugin::DecodeParams* params, int64_t** positions, uint32_t** codes);
-    // The report after a decode, when the host names one.
+    // The report after a decode, when the host names one; none while display
+    // flag 0x200 is set.
     void runReport(vqplugin::DecodeParams* params);
+    // The report pass over the MCTP items: one 16-column row per packet, more
+    // rows for long bodies and the OEM field row; reads the parameters that
+    // runReport bound.
+    void writeReport() override;
     // ClearDataArray: frees the four arrays and empties the work lists.
     void clearDataArrays();
     // Address types 0-7 per 7-bit destination address, 8 = not MCTP: from the
@@ -123,6 +129,11 @@ protected:
     std::vector<mctp::MctpFieldRow> m_rows;
     uint32_t m_deviceTypes[256];
     mctp::OemOverlay m_oem;
+    // The body bytes of the packet being reported, capped.
+    static constexpr int kReportBodyMax = 1088;
+    uint8_t m_reportBody[kReportBodyMax];
+    vqplugin::DecodeParams* m_reportParams = nullptr;
+    paReportSection* m_reportSection = nullptr; // the last report's, owned by the report helpers
     int32_t m_framing = 0;
 
 private:
