@@ -155,6 +155,7 @@ const std::vector<uint32_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
 void cVqMCTPAnalysis::buildDeviceTypeTable(vqplugin::DecodeParams* params) {
     for (uint32_t& t : m_deviceTypes)
         t = kTypeNotMctp;
+    m_oem.readOemFile();
     AddressList list;
     if (params && loadDeviceTypesFromSettings(params, &list)) {
         for (const AddressTypeEntry& e : list)
@@ -203,11 +204,6 @@ int32_t cVqMCTPAnalysis::analysis(vqplugin::DecodeParams* params, int64_t** posi
     *positions = m_mctpPositions.view();
     *codes = m_mctpCodes.view();
     return int32_t(std::min<int64_t>(m_mctpPositions.count(), INT32_MAX));
-}
-
-void cVqMCTPAnalysis::runReport(vqplugin::DecodeParams*) {
-    m_mctpPositions.finish();
-    m_mctpCodes.finish();
 }
 
 void cVqMCTPAnalysis::clearDataArrays() {

@@ -4,7 +4,9 @@
 // packets from them (binding and transport headers, reassembly of messages
 // over several packets, sequence, byte count and PEC checks, the message
 // layouts of the field table) and keeps only its own MCTP items for the host.
+#include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
+#include "plugins/framework/paReportWriter.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
 #include <climits>
@@ -71,12 +73,18 @@ public:
     // The body of Analysis: resets the four arrays, runs the bus walk and
     // finishes the MCTP arrays; the count of MCTP codes and their two views.
     int32_t analysis(vqplugin::DecodeParams* params, int64_t** positions, uint32_t** codes);
-    // The report after a decode, when the host names one.
+    // The report after a decode, when the host names one; none while display
+    // flag 0x200 is set.
     void runReport(vqplugin::DecodeParams* params);
+    // The report pass over the MCTP items: one 16-column row per packet, more
+    // rows for long bodies and the OEM field row; reads the parameters that
+    // runReport bound.
+    void writeReport() override;
     // ClearDataArray: frees the four arrays and empties the work lists.
     void clearDataArrays();
     // Address types 0-7 per 7-bit destination address, 8 = not MCTP: from the
-    // settings' table, else the address file, else the built-in list.
+    // settings' table, else the address file, else the built-in list. The OEM
+    // rules are read again from their file here too.
     void buildDeviceTypeTable(vqplugin::DecodeParams* params);
     uint32_t deviceType(uint32_t address) const { return m_deviceTypes[address & 0xFF]; }
     void setDeviceType(uint32_t address, uint32_t type) { m_deviceTypes[address & 0xFF] = type; }
@@ -85,6 +93,7 @@ public:
     // reach it here. Applies from the next decode on.
     void setFraming(int32_t framing) { m_framing = framing; }
 
+    mctp::OemOverlay& oemOverlay() { return m_oem; }
     paCodeArray& mctpCodes() { return m_mctpCodes; }
     paPositionArray& mctpPositions() { return m_mctpPositions; }
 
@@ -119,6 +128,12 @@ protected:
     // per selector, the indexes of its rows in table order.
     std::vector<mctp::MctpFieldRow> m_rows;
     uint32_t m_deviceTypes[256];
+    mctp::OemOverlay m_oem;
+    // The body bytes of the packet being reported, capped.
+    static constexpr int kReportBodyMax = 1088;
+    uint8_t m_reportBody[kReportBodyMax];
+    vqplugin::DecodeParams* m_reportParams = nullptr;
+    paReportSection* m_reportSection = nullptr; // the last report's, owned by the report helpers
     int32_t m_framing = 0;
 
 private:

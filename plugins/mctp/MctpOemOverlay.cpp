@@ -1,0 +1,305 @@
+#include "plugins/mctp/MctpOemOverlay.h"
+
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cctype>
+#include <cstdio>
+
+namespace mctp {
+
+namespace {
+
+const char* const kDefaultLines[] = {
+    "# ==========================================================================",
+    "# MCTP OEM custom field overlay config (mctp_oem.txt)",
+    "# Shared by PA (KVA app) and decoder (VqMCTP DLL); place in working directory.",
+    "# Edit via [MCTP Setting -> OEM Field Config...] dialog, or edit this file.",
+    "# Re-read by both sides at the start of each capture/decode.",
+    "# --------------------------------------------------------------------------",
+    "# Format:  TYPE:SEL , FieldName , StartByte , Bit , Width , Endian",
+    "#   TYPE  = OEM custom fields apply ONLY to vendor-defined types:",
+    "#            VPCI  -> MsgType 0x7E; SEL matches PCI vendor id (body byte0..1, 16-bit BE)",
+    "#            VIANA -> MsgType 0x7F; SEL matches IANA enterprise (body byte0..3, 32-bit BE)",
+    "#            (NCSI/PLDM/CTRL/SPDM/NVMe follow spec built-in decode; not customizable)",
+    "#   SEL   = command/vendor code in hex (e.g. 0x51), or * (match all of that type)",
+    "#   FieldName = display name (no comma)",
+    "#   StartByte = byte offset from message body start (after the MsgType byte)",
+    "#   Bit   = LSB position of the field within the start byte, 0..7",
+    "#   Width = field width in bits, 1..32; Width>8 spans into following bytes",
+    "#   Endian= multi-byte assembly, LE (little, default) or BE (big); optional",
+    "#",
+    "# Extraction (identical in PA and decoder):",
+    "#   take ceil((Bit+Width)/8) bytes from StartByte -> assemble per Endian -> acc",
+    "#   -> value = (acc >> Bit) & ((1<<Width)-1)",
+    "# On match, the decode row gets:  OEM[ FieldName:value(hex) ... ]",
+    "#",
+    "# All examples below are commented out; remove the leading '#' to enable.",
+    "# ==========================================================================",
+    "",
+    "# Note: VPCI body byte0..1 is the vendor id, VIANA body byte0..3 is the enterprise;",
+    "#       custom fields usually start after that (VPCI from byte2, VIANA from byte4).",
+    "",
+    "# -- ex1: bit slice within one byte (VPCI byte2 bits[7:4]) --",
+    "#VPCI:0x8086, Flags, 2, 4, 4, LE",
+    "",
+    "# -- ex2: single bit flag (byte2 bit0) --",
+    "#VPCI:0x8086, Enable, 2, 0, 1, LE",
+    "",
+    "# -- ex3: full byte (byte2 opcode) --",
+    "#VPCI:0x8086, Opcode, 2, 0, 8, LE",
+    "",
+    "# -- ex4: cross-byte 16-bit little-endian (byte3 low, byte4 high) --",
+    "#VPCI:0x8086, LenLE, 3, 0, 16, LE",
+    "",
+    "# -- ex5: cross-byte 16-bit big-endian (byte3 high) --",
+    "#VPCI:0x8086, LenBE, 3, 0, 16, BE",
+    "",
+    "# -- ex6: cross-byte 12-bit field (from byte2 bit4, width 12, uses byte2+byte3) --",
+    "#VPCI:0x8086, Caps12, 2, 4, 12, LE",
+    "",
+    "# -- ex7: cross-byte 32-bit big-endian (byte4..7) --",
+    "#VPCI:0x8086, Seq32, 4, 0, 32, BE",
+    "",
+    "# -- ex8: wildcard, applies to all Vendor PCI packets (byte2) --",
+    "#VPCI:*, Op, 2, 0, 8, LE",
+    "",
+    "# -- ex9: Vendor IANA (after enterprise, from byte4) --",
+    "#VIANA:0x00001F7B, Cmd, 4, 0, 8, LE",
+    "#VIANA:0x00001F7B, Payload, 5, 0, 32, BE",
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QByteArray trimmed(const QByteArray& t) {
+    int b = 0, e = t.size();
+    while (b < e && isBlank(t[b]))
+        ++b;
+    while (e > b && isBlank(t[e - 1]))
+        --e;
+    return t.mid(b, e - b);
+}
+
+QByteArray upper(QByteArray t) {
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return t;
+}
+
+// An unsigned number with an automatic base ("0x" hexadecimal, a leading 0
+// octal, else decimal) at the start of `t`; saturates instead of wrapping.
+// False when no digit could be read.
+bool readUnsigned(const QByteArray& t, int i, uint64_t* value) {
+    int base = 10;
+    if (i < t.size() && t[i] == '0') {
+        if (i + 2 < t.size() && (t[i + 1] == 'x' || t[i + 1] == 'X') && isxdigit(uchar(t[i + 2]))) {
+            base = 16;
+            i += 2;
+        } else {
+            base = 8;
+        }
+    }
+    uint64_t v = 0;
+    int digits = 0;
+    for (; i < t.size(); ++i, ++digits) {
+        const char c = t[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        if (d >= base)
+            break;
+        v = v > (UINT64_MAX - uint64_t(d)) / uint64_t(base) ? UINT64_MAX : v * uint64_t(base) + uint64_t(d);
+    }
+    *value = v;
+    return digits > 0;
+}
+
+// A signed number with an automatic base; a text that is not one reads as 0.
+// Saturates at the 32-bit range.
+int32_t readSigned(const QByteArray& t) {
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        negative = t[i++] == '-';
+    uint64_t v = 0;
+    if (!readUnsigned(t, i, &v))
+        return 0;
+    if (negative)
+        return v > uint64_t(INT32_MAX) + 1 ? INT32_MIN : int32_t(-int64_t(v));
+    return v > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(v);
+}
+
+int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// Appends `piece` cut to the bound, never inside a UTF-8 sequence.
+void appendPiece(std::string* out, const std::string& piece) {
+    size_t n = piece.size();
+    if (n > size_t(kOemPieceMax)) {
+        n = kOemPieceMax;
+        while (n > 0 && (uchar(piece[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    out->append(piece.data(), n);
+}
+
+} // namespace
+
+QString oemFilePath() {
+    char wd[264] = {};
+    if (!vqplugin::getMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd) || !wd[0])
+        return QString();
+    return QString::fromUtf8(wd) + QLatin1String(kOemFileName);
+}
+
+bool writeDefaultOemFile(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    QByteArray text;
+    for (const char* line : kDefaultLines) {
+        text += line;
+        text += "\r\n";
+    }
+    // Written beside its name and moved there only when whole; the move
+    // never replaces a file that appeared meanwhile.
+    QTemporaryFile tmp(path + QLatin1String(".XXXXXX"));
+    if (!tmp.open() || tmp.write(text) != text.size() || !tmp.flush())
+        return false;
+    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther);
+    tmp.close();
+    if (!tmp.rename(path))
+        return false;
+    tmp.setAutoRemove(false); // it would remove the file under its new name
+    return true;
+}
+
+bool extractOemField(const OemFieldRule& rule, const uint8_t* body, int64_t length, uint32_t* value) {
+    const int64_t n = (int64_t(rule.bit) + rule.width + 7) / 8;
+    if (!body || rule.startByte < 0 || int64_t(rule.startByte) + n > length)
+        return false;
+    uint64_t acc = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const uint64_t b = body[rule.startByte + i];
+        if (rule.bigEndian)
+            acc = (acc << 8) | b;
+        else
+            acc |= b << (8 * i);
+    }
+    *value = uint32_t((acc >> rule.bit) & ((uint64_t(1) << rule.width) - 1));
+    return true;
+}
+
+void OemOverlay::readOemFile(const QString& path) {
+    m_loaded = true;
+    m_rules.clear();
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        writeDefaultOemFile(path);
+        return;
+    }
+    int ruleCount = 0;
+    for (int lines = 0; lines < kOemFileMaxLines && !f.atEnd() && ruleCount < kOemMaxRules; ++lines) {
+        const QByteArray raw = f.readLine(kOemFileMaxLine + 2);
+        if (!raw.endsWith('\n') && !f.atEnd()) {
+            // Longer than the bound: skip the rest of it.
+            while (!f.atEnd() && !f.readLine(kOemFileMaxLine + 2).endsWith('\n')) {
+            }
+            continue;
+        }
+        const QByteArray line = trimmed(raw);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> tokens = line.split(',');
+        if (tokens.size() < 5)
+            continue;
+        const QByteArray head = trimmed(tokens[0]);
+        const int colon = head.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray type = upper(trimmed(head.left(colon)));
+        const QByteArray sel = trimmed(head.mid(colon + 1));
+        OemFieldRule rule;
+        rule.fieldName = trimmed(tokens[1]).toStdString();
+        rule.startByte = readSigned(trimmed(tokens[2]));
+        rule.bit = readSigned(trimmed(tokens[3]));
+        rule.width = readSigned(trimmed(tokens[4]));
+        const QByteArray endian = tokens.size() >= 6 ? upper(trimmed(tokens[5])) : QByteArray("LE");
+        rule.bigEndian = endian.startsWith('B');
+        if (rule.fieldName.empty() || rule.startByte < 0)
+            continue;
+        rule.bit = clampTo(rule.bit, 0, 7);
+        rule.width = clampTo(rule.width, 1, 32);
+        std::string key = type.toStdString() + ":";
+        if (sel == "*") {
+            key += "*";
+        } else {
+            uint64_t selector = 0;
+            if (!readUnsigned(sel, 0, &selector))
+                continue;
+            key += std::to_string(selector);
+        }
+        std::vector<OemFieldRule>& list = m_rules[key];
+        if (list.size() >= size_t(kOemMaxRulesPerKey))
+            continue;
+        list.push_back(std::move(rule));
+        ++ruleCount;
+    }
+}
+
+std::string OemOverlay::oemOverlayText(uint32_t messageType, const uint8_t* body, int64_t length) {
+    if (!m_loaded)
+        readOemFile();
+    if (m_rules.empty() || !body || length < 1)
+        return std::string();
+    std::string type;
+    uint32_t selector = 0;
+    if (messageType == 0x7E && length >= 2) {
+        type = "VPCI:";
+        selector = uint32_t(body[0]) << 8 | body[1];
+    } else if (messageType == 0x7F && length >= 4) {
+        type = "VIANA:";
+        selector = uint32_t(body[0]) << 24 | uint32_t(body[1]) << 16 | uint32_t(body[2]) << 8 | body[3];
+    } else {
+        return std::string();
+    }
+    Rules::const_iterator it = m_rules.find(type + std::to_string(selector));
+    if (it == m_rules.end())
+        it = m_rules.find(type + "*");
+    if (it == m_rules.end())
+        return std::string();
+    std::string out = "OEM[";
+    for (const OemFieldRule& rule : it->second) {
+        uint32_t value = 0;
+        std::string text = " " + rule.fieldName;
+        if (extractOemField(rule, body, length, &value)) {
+            char hex[16];
+            snprintf(hex, sizeof hex, ":%X", value);
+            text += hex;
+        } else {
+            text += ":?";
+        }
+        appendPiece(&out, text);
+    }
+    out += " ]";
+    return out;
+}
+
+} // namespace mctp

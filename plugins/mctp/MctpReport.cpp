@@ -1,0 +1,285 @@
+// The report pass of the MCTP decoder: one 16-column row per packet, further
+// rows for long bodies, and the OEM field row of vendor-defined bodies.
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/paReportWriter.h"
+#include "plugins/mctp/MctpSettingsView.h"
+#include "plugins/mctp/cVqMCTPAnalysis.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace mctp;
+
+namespace {
+
+const char* const kReportColumns[16] = {
+    "Address", "CMD code", "ByteCount", "SlaveAddr", "HeaderVer", "DEID",    "SEID",    "SOM",
+    "EOM",     "PktSeq.",  "TO",        "MsgTag",    "IC",        "MsgType", "MsgBody", "PEC"};
+
+const char* messageTypeName(uint32_t t) {
+    switch (t) {
+    case 0:
+        return "MCTP Control";
+    case 1:
+        return "PLDM";
+    case 2:
+        return "NC-SI";
+    case 3:
+        return "Ethernet";
+    case 4:
+        return "NVMe";
+    case 5:
+        return "SPDM";
+    case 6:
+        return "Secured-SPDM";
+    case 7:
+        return "CXL FM API";
+    case 8:
+        return "CXL Type3 CCI";
+    case 9:
+        return "PCIe-MI";
+    case 126:
+        return "Vendor PCI";
+    case 127:
+        return "Vendor IANA";
+    default:
+        return "Reserved";
+    }
+}
+
+const char* eidName(uint32_t eid, bool destination) {
+    if (eid == 0)
+        return "Null EID";
+    if (eid <= 7)
+        return "Reserved";
+    if (eid == 0xFF && destination)
+        return "Broadcast";
+    return nullptr;
+}
+
+} // namespace
+
+void cVqMCTPAnalysis::runReport(vqplugin::DecodeParams* params) {
+    m_reportParams = params;
+    if (!params || (params->displayFlags & 0x200))
+        return;
+    if (m_reportSection) {
+        m_reportSection->close();
+        m_reportSection = nullptr;
+    }
+    m_mctpPositions.finish();
+    m_mctpCodes.finish();
+    if (m_mctpPositions.count() == 0)
+        return;
+    if (vqplugin::reportOpen(m_mctpPositions.count(), true))
+        writeReport();
+    m_reportSection = vqplugin::reportClose();
+}
+
+void cVqMCTPAnalysis::writeReport() {
+    using namespace vqplugin;
+    vqplugin::DecodeParams* params = m_reportParams;
+    m_mctpPositions.finish();
+    m_mctpCodes.finish();
+    const int64_t count = m_mctpCodes.count();
+    if (count == 0 || !params)
+        return;
+    MctpSettingsView view(params);
+    int c[kColourCount];
+    for (int i = 0; i < kColourCount; ++i)
+        c[i] = view.getColourIndex(i);
+    for (int i = 0; i < 16; ++i)
+        reportSetColumnName(i, kReportColumns[i]);
+    for (int p = 0; p < 16; ++p)
+        reportSetColourPair(p, textColour(p), backgroundColour(p));
+    reportWriteHeader();
+    setProgressRange(800, 1000, m_mctpPositions.count());
+    auto packetColours = [&] {
+        reportSetColumnColour(0, c[0]);
+        for (int col = 1; col <= 11; ++col)
+            reportSetColumnColour(col, c[1]);
+        for (int col = 12; col <= 14; ++col)
+            reportSetColumnColour(col, 7);
+        reportSetColumnColour(15, c[7]);
+    };
+    auto allColours = [](int pair) {
+        for (int col = 0; col < 16; ++col)
+            reportSetColumnColour(col, pair);
+    };
+    packetColours();
+
+    const uint32_t radix = params->displayRadix;
+    auto fmt = [radix](uint32_t value, int width, char* text, int size) {
+        if (formatValueForContext(value, radix, width, text, size) < 0)
+            snprintf(text, size_t(size), "%X", value);
+    };
+    uint32_t key = 0;
+    uint32_t messageType = 0;
+    bool request = false;
+    std::string collected;
+    int bodyCount = 0;
+    char text[64], text2[64], cell[paReportWriter::kCellSize];
+    for (int64_t i = 0; i < count; ++i) {
+        if (checkAbort() & 2)
+            break;
+        setProgress(i);
+        const uint32_t code = m_mctpCodes.at(i);
+        if (code & (1u << 24)) {
+            key = code & 0xFFFFFF;
+            continue;
+        }
+        if (!(code & (1u << 27)))
+            continue;
+        const uint32_t value = code & 0xFFFFFF;
+        if (key >= 0x60) {
+            if (key == 0x60 || key == 0x70)
+                request = value & 1;
+            if (key == 0x61)
+                reportSetCell(13, request ? "MCTP Control(0)-Request" : "MCTP Control(0)-Response");
+            if (key == 0x71)
+                reportSetCell(13, request ? "PLDM(1)-Request" : "PLDM(1)-Response");
+            const MctpFieldRow* r = findFieldRow(key);
+            if (!r || bodyCount >= kReportBodyMax)
+                continue;
+            uint32_t v = value;
+            const uint32_t low = key & 0xFF;
+            if (key == 0x9C || key == 0x9A || key == 0x65 || key == 0x77 || low == 0xCD ||
+                (low == 0xD0 && ((key >> 16) & 0xFF) == 1))
+                v &= 0xFF;
+            if (r->high == 7)
+                m_reportBody[bodyCount] = 0;
+            m_reportBody[bodyCount] = uint8_t(m_reportBody[bodyCount] | (v << r->low));
+            if (r->low == 0)
+                ++bodyCount;
+            continue;
+        }
+        switch (key) {
+        case kKeyTargetAddress:
+            reportWriteRow();
+            allColours(7);
+            fmt((value >> 1) & 0x7F, 8, text, sizeof text);
+            snprintf(cell, sizeof cell, "%s(%s)", text, (value & 1) ? "RD" : "WR");
+            reportSetCell(0, cell);
+            packetColours();
+            if (i < m_mctpPositions.count())
+                reportSetTime(m_mctpPositions.at(i));
+            break;
+        case 0x58:
+        case 0x5A:
+            fmt(value, 8, text, sizeof text);
+            reportSetCell(key == 0x58 ? 1 : 3, text);
+            break;
+        case 0x59:
+            fmt(value & 0xFF, 8, text, sizeof text);
+            if (value & 0x100)
+                snprintf(text + strlen(text), sizeof text - strlen(text), " (MISMATCH, actual %d)",
+                         int((value >> 9) & 0xFF));
+            reportSetCell(2, text);
+            break;
+        case 0x42:
+            fmt(value, 4, text, sizeof text);
+            if ((value & 0xF) != 1)
+                snprintf(text + strlen(text), sizeof text - strlen(text), " (invalid!)");
+            reportSetCell(4, text);
+            break;
+        case 0x43:
+        case 0x44: {
+            fmt(value, 8, text, sizeof text);
+            const char* name = eidName(value, key == 0x43);
+            if (name)
+                snprintf(text + strlen(text), sizeof text - strlen(text), " (%s)", name);
+            reportSetCell(key == 0x43 ? 5 : 6, text);
+            break;
+        }
+        case 0x45:
+        case 0x46:
+        case 0x48:
+        case 0x49:
+        case 0x4A:
+            fmt(value, 4, text, sizeof text);
+            reportSetCell(key == 0x45 ? 7 : key == 0x46 ? 8 : int(key) - 0x48 + 10, text);
+            break;
+        case 0x47:
+            fmt(value & 0xFF, 4, text, sizeof text);
+            if (value & 0x100)
+                snprintf(text + strlen(text), sizeof text - strlen(text), " (OoS, exp %X)", (value >> 9) & 3);
+            reportSetCell(9, text);
+            break;
+        case 0x4B: {
+            const uint32_t t = value & 0xFF;
+            messageType = t & 0x7F;
+            bodyCount = 0;
+            collected.clear();
+            fmt(value, 8, text, sizeof text);
+            snprintf(cell, sizeof cell, "%s(%s)", messageTypeName(t), text);
+            reportSetCell(13, cell);
+            for (int col = 12; col <= 14; ++col)
+                reportSetColumnColour(col, t <= 8 ? c[t + 2] : c[7]);
+            break;
+        }
+        case 0x4F:
+            fmt(value, 8, text, sizeof text);
+            snprintf(cell, sizeof cell, "IBI(%s)", text);
+            reportSetCell(13, cell);
+            for (int col = 12; col <= 14; ++col)
+                reportSetColumnColour(col, 2);
+            reportWriteRow();
+            allColours(7);
+            collected.clear();
+            break;
+        case 0x4C:
+            if (bodyCount < kReportBodyMax)
+                m_reportBody[bodyCount++] = uint8_t(value);
+            fmt(value & 0xFF, 8, text, sizeof text);
+            collected += text;
+            if (bodyCount % 16 == 0) {
+                reportSetCell(14, collected.c_str());
+                collected.clear();
+            }
+            break;
+        case kKeyPecGood:
+        case kKeyPecBad: {
+            std::string row;
+            for (int b = 0; b < bodyCount; ++b) {
+                fmt(m_reportBody[b], 8, text, sizeof text);
+                if (!row.empty())
+                    row += ' ';
+                row += text;
+                if (b == bodyCount - 1) {
+                    reportSetCell(14, row.c_str());
+                } else if (b % 16 == 15) {
+                    reportSetCell(14, row.c_str());
+                    reportWriteRow();
+                    row.clear();
+                }
+            }
+            if (key == kKeyPecGood) {
+                fmt(value & 0xFF, 8, text, sizeof text);
+                reportSetCell(15, text);
+            } else {
+                fmt((value >> 8) & 0xFF, 8, text, sizeof text);
+                fmt(value & 0xFF, 8, text2, sizeof text2);
+                snprintf(cell, sizeof cell, "%s(expect:%s)", text, text2);
+                reportSetCell(15, cell);
+            }
+            reportSetColumnColour(15, key == kKeyPecGood ? 11 : 14);
+            reportWriteRow();
+            const std::string oem = m_oem.oemOverlayText(messageType, m_reportBody, bodyCount);
+            if (!oem.empty()) {
+                reportSetCell(14, oem.c_str());
+                reportWriteRow();
+            }
+            bodyCount = 0;
+            collected.clear();
+            allColours(7);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    reportWriteRow();
+}
