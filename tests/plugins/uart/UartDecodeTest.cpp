@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <map>
+#include <random>
 #include <vector>
 
 using namespace uart;
@@ -405,6 +411,74 @@ TEST_F(UartDecodeTest, AutoDetectFallsBackToTheSecondRole) {
     install(quiet, w.t);
     dec.autoDetect(&ctx, &io, true);
     EXPECT_EQ(io.score, kNoScore);
+}
+
+// Frames of several formats in one VCD, read by sigrok-cli's UART decoder and
+// by ours: the same data values in the same order. sigrok checks only the
+// first stop bit and times bits at sampleRate / baud, so the lines keep clean
+// frames with a gap between them.
+TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    const struct {
+        const char* name;
+        Format f;
+        const char* options;
+    } formats[] = {
+        {"8N1", {8, 0, 1, true}, ":data_bits=8:parity=none:stop_bits=1.0"},
+        {"7E1", {7, 2, 1, true}, ":data_bits=7:parity=even:stop_bits=1.0"},
+        {"9O2", {9, 1, 2, true}, ":data_bits=9:parity=odd:stop_bits=2.0"},
+        {"5N1.5 MSB first", {5, 0, 1.5, true, true}, ":data_bits=5:parity=none:stop_bits=1.5:bit_order=msb-first"},
+        {"8N1 idle low", {8, 0, 1, false}, ":data_bits=8:parity=none:stop_bits=1.0:invert_rx=yes"},
+    };
+    for (const auto& fm : formats) {
+        SCOPED_TRACE(fm.name);
+        std::mt19937 rng(9600);
+        Wire w(fm.f.idleHigh);
+        w.rest(20 * kBit);
+        std::vector<uint32_t> sent;
+        for (int i = 0; i < 200; ++i) {
+            const uint32_t v = uint32_t(rng()) & ((1u << fm.f.dataBits) - 1);
+            sent.push_back(v);
+            w.frame(v, fm.f).rest(kBit + int64_t(rng() % 300));
+        }
+        w.rest(40 * kBit);
+        install(w, w.t);
+        decode(fm.f);
+        std::vector<uint32_t> ours;
+        for (uint32_t c : dataCodes())
+            ours.push_back((c >> 4) & 0xFFFF);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString vcd = dir.path() + "/uart.vcd";
+        {
+            FILE* f = fopen(vcd.toLocal8Bit().constData(), "w");
+            ASSERT_TRUE(f);
+            fprintf(f, "$timescale 10 ns $end\n$scope module uart $end\n$var wire 1 ! rx $end\n"
+                       "$upscope $end\n$enddefinitions $end\n");
+            for (const auto& c : fakehost::capture().changes)
+                fprintf(f, "#%lld\n%d!\n", (long long)c.position, int(c.levels & 1));
+            fprintf(f, "#%lld\n", (long long)w.t);
+            fclose(f);
+        }
+        QProcess p;
+        p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P",
+                         QStringLiteral("uart:rx=rx:baudrate=998400:format=hex") + fm.options, "-A",
+                         "uart=rx-data"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        std::vector<uint32_t> theirs;
+        const QRegularExpression value(QStringLiteral(":\\s*([0-9a-fA-F]+)\\s*$"));
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+            const QRegularExpressionMatch m = value.match(l);
+            if (m.hasMatch())
+                theirs.push_back(m.captured(1).toUInt(nullptr, 16));
+        }
+        EXPECT_EQ(ours, sent);
+        EXPECT_EQ(theirs, ours);
+    }
 }
 
 } // namespace
