@@ -37,6 +37,10 @@ struct Direction {
     int64_t lastEdge = 0, prevEdge = 0, pending = 0;
     int64_t s = 0;
     int64_t midStart = 0, stopPoint = 0;
+    // First positions past each data bit's sampling point, then the parity
+    // bit's point rounded up: integer compares in the per-change loop.
+    int64_t after[17] = {};
+    int64_t parityPoint = 0;
     int ones = 0, bitIndex = 0, parityBit = 0;
     uint32_t value = 0;
     bool parityError = false, frameDone = false;
@@ -140,13 +144,27 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     const double breakBits = 1.5 * frameLen;
     const double lineIdleSamples = 3.15 * frameLen * bitTime;
     const double shortIdleSamples = 30.0 * bitTime;
+    const double perSample = 1.0 / bitTime;
     bool endReached = false;
+    // Changes are taken from the cursor in batches; the decoder walks them here.
+    constexpr int kBatch = 256;
+    int64_t batchPos[kBatch];
+    uint8_t batchState[kBatch][16];
+    int batchCount = 0, batchIndex = 0;
     int64_t steps = 0;
     while (!endReached) {
         int64_t pos;
-        if (!cursor->nextChange(&pos, state) || pos >= end) {
+        if (batchIndex == batchCount) {
+            batchCount = cursor->nextChanges(batchPos, batchState, kBatch);
+            batchIndex = 0;
+        }
+        const uint8_t* st = state;
+        if (batchIndex == batchCount || batchPos[batchIndex] >= end) {
             endReached = true;
             pos = end;
+        } else {
+            pos = batchPos[batchIndex];
+            st = batchState[batchIndex++];
         }
         // The abort word is read at every change, the progress computed now and then.
         if ((++steps & 1023) == 0 || endReached) {
@@ -158,10 +176,10 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
         for (int d = 0; d < directions; ++d) {
             Direction& D = dir[d];
             const int oldLevel = D.level;
-            const int newLevel = endReached ? 1 - idle : levelOf(state, channel[d]);
-            const int bitsSince = int(double(pos - D.lastEdge) / bitTime + 0.5);
+            const int newLevel = endReached ? 1 - idle : levelOf(st, channel[d]);
             if (oldLevel == newLevel && !endReached)
                 continue;
+            const int bitsSince = int(double(pos - D.lastEdge) * perSample + 0.5);
             // The level held before this change, as a data bit: an idle-low
             // line carries its bits inverted.
             const int heldBit = idle ? oldLevel : 1 - oldLevel;
@@ -180,7 +198,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 D.state = DATA;
             }
             if (D.state == DATA) {
-                while (D.bitIndex<dataBits&& double(pos)> double(D.midStart) + (D.bitIndex + 1) * bitTime) {
+                while (D.bitIndex < dataBits && pos >= D.after[D.bitIndex]) {
                     int bit = heldBit;
                     D.ones += bit;
                     if (invert)
@@ -195,7 +213,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
             if (D.state == PARITY) {
                 D.parityError = false;
                 if (parity != 0) {
-                    if (double(pos) < double(D.midStart) + (dataBits + 1) * bitTime)
+                    if (pos < D.parityPoint)
                         goto idleCheck;
                     D.parityBit = heldBit;
                     D.ones += D.parityBit;
@@ -262,6 +280,9 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     D.pending = pos;
                     D.midStart = int64_t(double(pos) + halfBit);
                     D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
+                    for (int i = 0; i < dataBits; ++i)
+                        D.after[i] = int64_t(std::floor(double(D.midStart) + (i + 1) * bitTime)) + 1;
+                    D.parityPoint = int64_t(std::ceil(double(D.midStart) + (dataBits + 1) * bitTime));
                 }
             }
             if (double(D.lastEdge - D.prevEdge) >= lineIdleSamples)
