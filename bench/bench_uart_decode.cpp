@@ -1,0 +1,189 @@
+// The UART frame decoder over 10^7 level changes of 8N1 traffic (random
+// bytes at 1 Mbaud with gaps of 0 to 3 bits) sampled at 100 MHz, against a
+// plain walk of the same changes with the plug-ins' sample cursor. Items are
+// level changes; the ratio is printed. Goal: at least 50 M changes/s.
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+#include "plugins/uart/VkUart.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+// 100 samples per bit for the decoder (0.9984 x rate / baud).
+constexpr double kBaud = 998400;
+
+// The capture as the host keeps it: the position of each change and the level
+// of the Data line (bit 0) from there on.
+struct Capture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels;
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+};
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 256);
+        c.levels.reserve(kChanges + 256);
+        std::mt19937 rng(9600);
+        int64_t t = 0;
+        c.pos.push_back(0);
+        c.levels.push_back(1);
+        t = 2000;
+        uint8_t level = 1;
+        auto hold = [&](uint8_t l, int64_t n) {
+            if (l != level) {
+                c.pos.push_back(t);
+                c.levels.push_back(l);
+                level = l;
+            }
+            t += n;
+        };
+        while (int64_t(c.pos.size()) < kChanges) {
+            const uint32_t byte = rng() & 0xFF;
+            hold(0, 100);
+            for (int i = 0; i < 8; ++i)
+                hold(uint8_t((byte >> i) & 1), 100);
+            hold(1, 100 + int64_t(rng() % 4) * 100);
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + 2000;
+        return c;
+    }();
+    return c;
+}
+
+// SampleStateCallback as the host answers it: fast for nearby positions.
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    Capture& c = capture();
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 8);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    Capture& c = capture();
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = sampleState;
+    ctx.stopCheckCallback = stopCheck;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = kRate;
+    ctx.abortFlag = abortWord;
+}
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "UART decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
+}
+
+// 8N1 without start/stop items, one direction, as the plug-in decodes by default.
+void BM_UartDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    VkUart dec;
+    const UartFrameParams params{kBaud, 1, 8, 0, 1, 0, 0};
+    int64_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        ctx.progress = 0;
+        dec.codes[0].reset();
+        dec.positions[0].reset();
+        dec.codes[0].openTempFile();
+        dec.positions[0].openTempFile();
+        dec.cursor = new paSampleCursor;
+        dec.decodeFrames(&ctx, &params);
+        delete dec.cursor;
+        dec.cursor = nullptr;
+        dec.codes[0].finish();
+        dec.positions[0].finish();
+        items = dec.codes[0].count();
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.counters["items"] = double(items);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_UartDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the UART line walked with the sample cursor.
+void BM_UartCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        paSampleCursor cursor;
+        cursor.setRange(&ctx, 0, capture().tail);
+        cursor.clearChannels();
+        cursor.addChannel(0);
+        uint8_t st[16];
+        cursor.seek(0, st);
+        int64_t positions[256];
+        uint8_t states[256][16];
+        int64_t changes = 0;
+        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+            changes += got;
+        benchmark::DoNotOptimize(changes);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_UartCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,465 @@
+#include "VkUart.h"
+
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cmath>
+
+namespace uart {
+
+double bitTimeOf(int64_t sampleRate, double baud) {
+    if (!(baud > 0) || !std::isfinite(baud) || sampleRate <= 0)
+        return 0;
+    return double(sampleRate * 104) / 1000000.0 * 9600.0 / baud;
+}
+
+} // namespace uart
+
+using namespace uart;
+
+namespace {
+
+inline int levelOf(const uint8_t state[16], int channel) {
+    return (state[(channel >> 3) & 15] >> (channel & 7)) & 1;
+}
+
+inline int roleChannel(const DecodeDataSetting* c, int role) {
+    const int ch = c->roleChannels[role];
+    return ch >= 0 && ch < 128 ? ch : 0;
+}
+
+enum State { IDLE, START, DATA, PARITY, STOP };
+
+// The per-direction state of a decode, handed to onLineIdle.
+struct Direction {
+    State state = IDLE;
+    int level = 0;
+    int64_t lastEdge = 0, prevEdge = 0, pending = 0;
+    int64_t s = 0;
+    int64_t midStart = 0, stopPoint = 0;
+    // First positions past each data bit's sampling point, then the parity
+    // bit's point rounded up: integer compares in the per-change loop.
+    int64_t after[17] = {};
+    int64_t parityPoint = 0;
+    int ones = 0, bitIndex = 0, parityBit = 0;
+    uint32_t value = 0;
+    bool parityError = false, frameDone = false;
+};
+
+} // namespace
+
+VkUart::VkUart() = default;
+
+VkUart::~VkUart() {
+    // The report mapping is a view the report writer handed over; it is owned
+    // by the writer's file and needs no close of its own here.
+    reportMapping = nullptr;
+    for (auto* a : {&codes[0], &codes[1], &spare1, &spare2, &spareGroupA[0], &spareGroupA[1], &spareGroupA[2],
+                    &spareGroupB[0], &spareGroupB[1], &spareGroupB[2]})
+        a->release();
+    positions[0].release();
+    positions[1].release();
+    delete cursor;
+}
+
+void VkUart::onLineIdle(DecodeDataSetting*, void*, int, int) {}
+
+void VkUart::rangeBounds(const DecodeDataSetting* c, int64_t* start, int64_t* end) {
+    const uint32_t w = uint32_t(c->settingWords[kRangeWord]);
+    const unsigned from = (w >> 8) & 15, to = (w >> 12) & 15;
+    int64_t s = from && from < VQ_POS_COUNT ? int64_t(c->PositionTable[from]) : 0;
+    int64_t e = int64_t(c->PositionTable[to && to < VQ_POS_COUNT ? to : 0]);
+    if (s >= e) {
+        const int64_t t = s;
+        s = e;
+        e = t;
+    }
+    *start = s;
+    *end = e;
+}
+
+bool VkUart::reportProgress(DecodeDataSetting* c, int64_t start, int64_t end, int64_t pos, int tableIndex,
+                            int mult, int div) {
+    if (abortRequested(c) || start == end)
+        return false;
+    static const int64_t T[3] = {250, 5000, 1000};
+    if (tableIndex < 0 || tableIndex > 2 || div == 0)
+        return true;
+    const int64_t p = T[tableIndex] * (pos - start) * mult / div / (end - start);
+    if (p > c->progress && p <= VQ_PROGRESS_MAX)
+        c->progress = int32_t(p);
+    return true;
+}
+
+int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
+    const int directions = (c->settingsFlags & kFlagTwoDirections) ? 2 : 1;
+    int64_t start, end;
+    rangeBounds(c, &start, &end);
+
+    const double bitTime = bitTimeOf(c->sampleRate, fp->baud);
+    const int dataBits = int(fp->dataBits);
+    const int parity = int(fp->parity);
+    const int idle = fp->idleHigh != 0 ? 1 : 0;
+    const uint32_t options = uint32_t(c->settingWords[kOptionWord]);
+    const bool showSP = options & kShowStartStop;
+    const bool invert = options & kInvertData;
+    const bool msbFirst = c->settingsFlags & kFlagMsbFirst;
+    const double halfBit = 0.5 * bitTime;
+    const int parityBits = parity != 0 ? 1 : 0;
+    const double bitsBeforeStop = dataBits + 1 + parityBits;
+    const double frameLen = bitsBeforeStop + fp->stopBits;
+
+    framingErrors[0] = framingErrors[1] = parityErrors[0] = parityErrors[1] = 0;
+    if (!cursor)
+        return 1;
+
+    // A bit shorter than a sample, or no usable format: a quiet line, no frames.
+    if (!(bitTime >= 1.0) || dataBits < 1 || dataBits > 16 || !(fp->stopBits >= 0) ||
+        !std::isfinite(frameLen)) {
+        for (int d = 0; d < directions; ++d) {
+            codes[d].append(kIdle);
+            positions[d].append(start);
+            codes[d].append(kShortIdle);
+            positions[d].append(end);
+        }
+        return 1;
+    }
+
+    cursor->setRange(c, start, end, 0, 0);
+    cursor->clearChannels();
+    int channel[2] = {roleChannel(c, 0), roleChannel(c, 1)};
+    cursor->addChannel(channel[0]);
+    if (directions == 2)
+        cursor->addChannel(channel[1]);
+    uint8_t state[16] = {};
+    cursor->seek(start, state);
+
+    Direction dir[2];
+    for (int d = 0; d < directions; ++d) {
+        dir[d].level = levelOf(state, channel[d]);
+        dir[d].lastEdge = dir[d].prevEdge = dir[d].pending = start;
+        dir[d].stopPoint = start;
+    }
+
+    const double breakBits = 1.5 * frameLen;
+    const double lineIdleSamples = 3.15 * frameLen * bitTime;
+    const double shortIdleSamples = 30.0 * bitTime;
+    const double perSample = 1.0 / bitTime;
+    bool endReached = false;
+    // Changes are taken from the cursor in batches; the decoder walks them here.
+    constexpr int kBatch = 256;
+    int64_t batchPos[kBatch];
+    uint8_t batchState[kBatch][16];
+    int batchCount = 0, batchIndex = 0;
+    int64_t steps = 0;
+    while (!endReached) {
+        int64_t pos;
+        if (batchIndex == batchCount) {
+            batchCount = cursor->nextChanges(batchPos, batchState, kBatch);
+            batchIndex = 0;
+        }
+        const uint8_t* st = state;
+        if (batchIndex == batchCount || batchPos[batchIndex] >= end) {
+            endReached = true;
+            pos = end;
+        } else {
+            pos = batchPos[batchIndex];
+            st = batchState[batchIndex++];
+        }
+        // The abort word is read at every change, the progress computed now and then.
+        if ((++steps & 1023) == 0 || endReached) {
+            if (!reportProgress(c, start, end, pos, 1, 1, 1))
+                return 0;
+        } else if (abortRequested(c)) {
+            return 0;
+        }
+        for (int d = 0; d < directions; ++d) {
+            Direction& D = dir[d];
+            const int oldLevel = D.level;
+            const int newLevel = endReached ? 1 - idle : levelOf(st, channel[d]);
+            if (oldLevel == newLevel && !endReached)
+                continue;
+            const int bitsSince = int(double(pos - D.lastEdge) * perSample + 0.5);
+            // The level held before this change, as a data bit: an idle-low
+            // line carries its bits inverted.
+            const int heldBit = idle ? oldLevel : 1 - oldLevel;
+
+            if (D.state == START) {
+                if (pos < D.midStart)
+                    goto idleCheck;
+                if (showSP) {
+                    codes[d].append(double(pos - D.lastEdge) > bitTime * frameLen ? kBreakStart : kStart);
+                    positions[d].append(D.pending);
+                    D.pending = int64_t(double(D.s) + bitTime);
+                }
+                D.ones = 0;
+                D.value = 0;
+                D.bitIndex = 0;
+                D.state = DATA;
+            }
+            if (D.state == DATA) {
+                while (D.bitIndex < dataBits && pos >= D.after[D.bitIndex]) {
+                    int bit = heldBit;
+                    D.ones += bit;
+                    if (invert)
+                        bit = 1 - bit;
+                    D.value |= uint32_t(bit) << (msbFirst ? dataBits - 1 - D.bitIndex : D.bitIndex);
+                    ++D.bitIndex;
+                }
+                if (D.bitIndex < dataBits)
+                    goto idleCheck;
+                D.state = PARITY;
+            }
+            if (D.state == PARITY) {
+                D.parityError = false;
+                if (parity != 0) {
+                    if (pos < D.parityPoint)
+                        goto idleCheck;
+                    D.parityBit = heldBit;
+                    D.ones += D.parityBit;
+                    switch (parity) {
+                    case 1:
+                        D.parityError = (D.ones & 1) == 0;
+                        break;
+                    case 2:
+                        D.parityError = (D.ones & 1) != 0;
+                        break;
+                    case 3:
+                        D.parityError = D.parityBit == 0;
+                        break;
+                    case 4:
+                        D.parityError = D.parityBit == 1;
+                        break;
+                    default:
+                        break;
+                    }
+                    if (D.parityError)
+                        ++parityErrors[d];
+                }
+                D.state = STOP;
+            }
+            if (D.state == STOP) {
+                if (pos < D.stopPoint)
+                    goto idleCheck;
+                if (oldLevel != idle) {
+                    // Framing error: the frame is dropped.
+                    D.state = IDLE;
+                    if (!(D.value == 0 && bitsSince >= breakBits))
+                        ++framingErrors[d];
+                } else if (!showSP) {
+                    codes[d].append(dataCode(dataBits, D.value, D.parityError));
+                    positions[d].append(D.pending);
+                    D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
+                    D.state = IDLE;
+                } else {
+                    codes[d].append(dataCode(dataBits, D.value, D.parityError));
+                    positions[d].append(D.pending);
+                    D.pending = int64_t(double(D.s) + (dataBits + 1) * bitTime);
+                    if (parity != 0) {
+                        codes[d].append(parityCode(D.parityBit, D.parityError));
+                        positions[d].append(D.pending);
+                        D.pending = int64_t(double(D.s) + bitsBeforeStop * bitTime);
+                    }
+                    codes[d].append(kStop);
+                    positions[d].append(D.pending);
+                    D.frameDone = true;
+                    D.state = IDLE;
+                    D.pending = endReached ? int64_t(double(D.s) + frameLen * bitTime) : pos - 1;
+                }
+            }
+        idleCheck:
+            if (bitsSince >= breakBits)
+                D.state = IDLE;
+            if (D.state == IDLE) {
+                D.frameDone = false;
+                if (newLevel != idle) {
+                    codes[d].append(double(pos - D.stopPoint) < shortIdleSamples ? kShortIdle : kIdle);
+                    positions[d].append(D.pending);
+                    D.state = START;
+                    D.s = pos;
+                    D.pending = pos;
+                    D.midStart = int64_t(double(pos) + halfBit);
+                    D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
+                    for (int i = 0; i < dataBits; ++i)
+                        D.after[i] = int64_t(std::floor(double(D.midStart) + (i + 1) * bitTime)) + 1;
+                    D.parityPoint = int64_t(std::ceil(double(D.midStart) + (dataBits + 1) * bitTime));
+                }
+            }
+            if (double(D.lastEdge - D.prevEdge) >= lineIdleSamples)
+                onLineIdle(c, &D, d, 0);
+            D.prevEdge = D.lastEdge;
+            D.lastEdge = pos;
+            D.level = newLevel;
+        }
+    }
+    for (int d = 0; d < directions; ++d) {
+        Direction& D = dir[d];
+        codes[d].append(kIdle);
+        positions[d].append(D.frameDone ? int64_t(double(D.lastEdge) + fp->stopBits * bitTime) : D.pending);
+        codes[d].append(kShortIdle);
+        positions[d].append(end);
+    }
+    return 1;
+}
+
+void VkUart::trial(DecodeDataSetting* c, int channel, int64_t start, int64_t end, double bitTime,
+                   int dataBits, int parity, bool idleHigh, int trialNo, int64_t* framesOut,
+                   int64_t* errorsOut) {
+    paSampleCursor cur;
+    cur.setRange(c, start, end, 0, 0);
+    cur.clearChannels();
+    cur.addChannel(channel);
+    uint8_t state[16] = {};
+    cur.seek(start, state);
+
+    const int idle = idleHigh ? 1 : 0;
+    const double halfBit = 0.5 * bitTime;
+    const double frameLen = dataBits + 1 + (parity ? 1 : 0) + 1.0;
+    const double breakBits = 1.5 * frameLen;
+    Direction D;
+    D.level = levelOf(state, channel);
+    D.lastEdge = start;
+    int64_t frames = 0, errors = 0;
+    for (int edges = 1;; ++edges) {
+        int64_t pos;
+        if (!cur.nextChange(&pos, state))
+            break;
+        bool last = false;
+        int newLevel = levelOf(state, channel);
+        if (pos >= end || edges > 500) {
+            last = true;
+            newLevel = 1 - D.level;
+        }
+        if (!reportProgress(c, start, end, pos, 0, trialNo, 30))
+            break;
+        const int oldLevel = D.level;
+        const int bitsSince = int(double(pos - D.lastEdge) / bitTime + 0.5);
+        if (oldLevel != newLevel) {
+            const int heldBit = idle ? oldLevel : 1 - oldLevel;
+            if (D.state == START) {
+                if (pos < D.midStart)
+                    goto idleCheck;
+                D.ones = 0;
+                D.value = 0;
+                D.bitIndex = 0;
+                D.state = DATA;
+            }
+            if (D.state == DATA) {
+                while (D.bitIndex<dataBits&& double(pos)> double(D.midStart) + (D.bitIndex + 1) * bitTime) {
+                    D.ones += heldBit;
+                    D.value |= uint32_t(heldBit) << D.bitIndex;
+                    ++D.bitIndex;
+                }
+                if (D.bitIndex < dataBits)
+                    goto idleCheck;
+                ++frames;
+                D.state = PARITY;
+            }
+            if (D.state == PARITY) {
+                if (parity != 0) {
+                    if (double(pos) < double(D.midStart) + (dataBits + 1) * bitTime)
+                        goto idleCheck;
+                    D.ones += heldBit;
+                    if ((parity == 1 && (D.ones & 1) == 0) || (parity == 2 && (D.ones & 1) != 0))
+                        ++errors;
+                }
+                D.state = STOP;
+            }
+            if (D.state == STOP) {
+                if (pos < D.stopPoint)
+                    goto idleCheck;
+                if (oldLevel != idle) {
+                    if (D.value != 0) {
+                        ++errors;
+                        D.state = IDLE;
+                    }
+                } else {
+                    D.state = IDLE;
+                }
+            }
+        idleCheck:
+            if (bitsSince >= breakBits)
+                D.state = IDLE;
+            if (D.state == IDLE && newLevel != idle) {
+                D.state = START;
+                D.s = pos;
+                D.midStart = int64_t(double(pos) + halfBit);
+                D.stopPoint = int64_t(double(pos) + (frameLen - 0.2) * bitTime);
+            }
+            D.lastEdge = pos;
+            D.level = newLevel;
+        }
+        if (last)
+            break;
+    }
+    *framesOut = frames;
+    *errorsOut = errors;
+}
+
+UartFrameParams* VkUart::detectFrameFormat(UartFrameParams* out, DecodeDataSetting* c, uint8_t role) {
+    int64_t start, end;
+    rangeBounds(c, &start, &end);
+    const int channel = roleChannel(c, role);
+    double period;
+    int64_t edges = 0;
+    {
+        paSampleCursor cur;
+        cur.setRange(c, start, end, 0, 0);
+        cur.clearChannels();
+        cur.addChannel(channel);
+        period = estimateBitPeriodAtSampleRate(&cur, channel);
+        uint8_t state[16];
+        int64_t pos;
+        cur.seek(start, state);
+        while (cur.nextChange(&pos, state) && pos < end)
+            ++edges;
+    }
+    // A zero period (no estimate) gives no baud rather than an infinite one.
+    const double baud = period > 0 ? double(c->sampleRate) / period : 0.0;
+    *out = UartFrameParams{baud, 0, 0, 0, 0, kNoScore, 0};
+    const double bitTime = bitTimeOf(c->sampleRate, baud);
+    if (edges < 3 || !(bitTime > 0))
+        return out;
+
+    static const int kDataBits[5] = {8, 9, 7, 10, 6};
+    double best = kNoScore;
+    int trialNo = 0;
+    for (int dataBits : kDataBits) {
+        for (int parity = 0; parity < 3; ++parity) {
+            for (int idleHigh = 1; idleHigh >= 0; --idleHigh) {
+                ++trialNo;
+                int64_t frames = 0, errors = 0;
+                trial(c, channel, start, end, bitTime, dataBits, parity, idleHigh != 0, trialNo, &frames,
+                      &errors);
+                if (frames == 0)
+                    continue;
+                const double score = double(errors) / double(frames);
+                if (score == 0) {
+                    *out = UartFrameParams{baud, double(idleHigh), double(dataBits), double(parity), 1.0, 0.0,
+                                           0};
+                    return out;
+                }
+                if (score < best) {
+                    best = score;
+                    *out = UartFrameParams{
+                        baud, double(idleHigh), double(dataBits), double(parity), 1.0, score, 0};
+                }
+            }
+        }
+    }
+    return out;
+}
+
+void VkUart::autoDetect(DecodeDataSetting* c, UartFrameParams* io, bool enabled) {
+    if (!enabled)
+        return;
+    detectFrameFormat(io, c, 0);
+    io->score = io->score > 100 ? 1.0 : 0.0;
+    if (io->score == 0.0)
+        return;
+    detectFrameFormat(io, c, 1);
+    io->score = io->score > 100 ? 1.0 : 0.0;
+    if (io->score == 0.0)
+        return;
+    detectFrameFormat(io, c, 0);
+}

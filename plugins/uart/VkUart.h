@@ -1,0 +1,112 @@
+#pragma once
+// The asynchronous-serial frame decoder: start bit, 4..16 data bits, optional
+// parity and stop bits on one or two lines (one per direction), as one 32-bit
+// code and one sample position per item; plus an estimate of the frame format
+// from the edges of a line. The smart-card, IO-Link and M-PESTI decoders
+// derive from it.
+#include "plugins/framework/paResultArray.h"
+
+#include <cstdint>
+
+struct DecodeDataSetting;
+class paSampleCursor;
+
+// The frame format; all fields 64 bits wide.
+struct UartFrameParams {
+    double baud;
+    double idleHigh; // non-zero: the line idles high (start bit low)
+    double dataBits;
+    double parity; // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    double stopBits;
+    double score; // errors per frame; after autoDetect 1.0 = failed, 0.0 = usable
+    uint64_t reserved;
+};
+
+namespace uart {
+
+// Result code kinds (one-hot in bits 31..24).
+enum : uint32_t {
+    kStart = 0x01000000u,
+    kParity = 0x02000000u,
+    kStop = 0x04000000u,
+    kData = 0x08000000u,
+    kBreakStart = 0x10000000u,
+    kIdle = 0x40000000u,
+    kShortIdle = 0x80000000u,
+    kKindMask = 0xFF000000u
+};
+
+// settingsFlags bits.
+enum : uint32_t { kFlagMsbFirst = 1u << 1, kFlagTwoDirections = 1u << 4 };
+// settingWords[2] bits.
+enum : uint32_t { kShowStartStop = 1u << 30, kInvertData = 1u << 31 };
+enum { kRangeWord = 1, kOptionWord = 2 };
+
+// No format could be estimated.
+constexpr double kNoScore = 4294967295.0;
+
+inline uint32_t dataCode(int dataBits, uint32_t value, bool parityError) {
+    return kData | uint32_t(dataBits - 4) << 20 | (value & 0xFFFFu) << 4 | uint32_t(parityError) << 1;
+}
+inline uint32_t parityCode(int bit, bool parityError) {
+    return kParity | uint32_t(bit & 1) << 4 | uint32_t(parityError) << 1;
+}
+
+// Samples per bit: 0.9984 x sampleRate / baud, kept as the decoder's timing.
+// 0 when the baud is not a positive finite number.
+double bitTimeOf(int64_t sampleRate, double baud);
+
+} // namespace uart
+
+class VkUart {
+public:
+    VkUart();
+    virtual ~VkUart();
+    VkUart(const VkUart&) = delete;
+    VkUart& operator=(const VkUart&) = delete;
+
+    // Derived decoders turn the UART items into their own here.
+    virtual void postDecode() {}
+    virtual void reservedHook() {}
+    // Called when a direction's line was quiet for 3.15 frames before its last edge.
+    virtual void onLineIdle(DecodeDataSetting*, void* decodeState, int direction, int zero);
+    virtual bool reservedQuery() { return false; }
+
+    // The decode range of settings word 1's selectors, in order.
+    static void rangeBounds(const DecodeDataSetting* context, int64_t* start, int64_t* end);
+    // Raises the progress word to T[tableIndex] x (pos - start) x mult / div /
+    // (end - start), T = {250, 5000, 1000}, when that is larger and at most
+    // 1000. False when the host aborts or the range is empty.
+    static bool reportProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t pos,
+                               int tableIndex, int mult, int div);
+
+    // Appends the items of the range to codes/positions (callers empty them
+    // first; `cursor` must hold a fresh cursor). 0 when aborted, else 1. A
+    // format whose bit is shorter than a sample or whose baud is not a
+    // positive number decodes no frames.
+    int decodeFrames(DecodeDataSetting* context, const UartFrameParams* params);
+    // Estimates the frame format of one role channel; uses its own cursors.
+    UartFrameParams* detectFrameFormat(UartFrameParams* out, DecodeDataSetting* context, uint8_t role);
+    // Replaces io by the format detected on role 0, or role 1 when role 0's
+    // fails; nothing when not enabled.
+    void autoDetect(DecodeDataSetting* context, UartFrameParams* io, bool enabled);
+
+    paResultArray<uint32_t> codes[2];
+    paResultArray<int64_t> positions[2];
+    // Kept for derived decoders; the UART plug-in never fills them.
+    paResultArray<uint32_t> spare1;
+    paResultArray<uint32_t> spare2;
+    paResultArray<uint32_t> spareGroupA[3];
+    paResultArray<uint32_t> spareGroupB[3];
+    paSampleCursor* cursor = nullptr;
+    void* reportMapping = nullptr;
+
+    // Per-direction error counters of the last decode, for onLineIdle.
+    int64_t framingErrors[2] = {0, 0};
+    int64_t parityErrors[2] = {0, 0};
+
+private:
+    // One trial of the format search over `role`'s channel: frames and errors.
+    void trial(DecodeDataSetting* context, int channel, int64_t start, int64_t end, double bitTime,
+               int dataBits, int parity, bool idleHigh, int trialNo, int64_t* frames, int64_t* errors);
+};

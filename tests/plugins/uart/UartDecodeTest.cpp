@@ -1,0 +1,484 @@
+// The UART frame decoder on lines built sample by sample: decoding as one
+// table of formats, the exact items of a frame, glitches, breaks, a capture
+// that ends inside a frame, two directions, settings that give no bit time,
+// and the frame format detection.
+#include "plugins/uart/VkUart.h"
+
+#include "plugins/framework/paSampleCursor.h"
+#include "tests/plugins/framework/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace uart;
+
+namespace {
+
+// 100 MHz and 998400 baud: exactly 100 samples per bit for the decoder.
+constexpr int64_t kRate = 100000000;
+constexpr double kBaud = 998400;
+constexpr int64_t kBit = 100;
+
+struct Format {
+    int dataBits = 8;
+    int parity = 0; // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    double stopBits = 1;
+    bool idleHigh = true;
+    bool msbFirst = false;
+};
+
+// One line: the levels it takes, from position 0 at its idle level.
+class Wire {
+public:
+    explicit Wire(bool idleHigh = true) : m_idle(idleHigh ? 1 : 0) { levels[0] = m_idle; }
+    int64_t t = 0;
+    std::map<int64_t, int> levels;
+
+    Wire& hold(int level, int64_t samples) {
+        levels[t] = level;
+        t += samples;
+        levels[t] = m_idle;
+        return *this;
+    }
+    Wire& rest(int64_t samples) { return hold(m_idle, samples); }
+    // One frame; `badParity` sends the wrong parity bit.
+    Wire& frame(uint32_t value, const Format& f, bool badParity = false) {
+        auto bitLevel = [&](int bit) { return m_idle ? bit : 1 - bit; };
+        hold(1 - m_idle, kBit);
+        int ones = 0;
+        for (int i = 0; i < f.dataBits; ++i) {
+            const int bit = (value >> (f.msbFirst ? f.dataBits - 1 - i : i)) & 1;
+            ones += bit;
+            hold(bitLevel(bit), kBit);
+        }
+        if (f.parity) {
+            int p = f.parity == 1 ? !(ones & 1) : f.parity == 2 ? (ones & 1) : f.parity == 3 ? 1 : 0;
+            if (badParity)
+                p ^= 1;
+            hold(bitLevel(p), kBit);
+        }
+        return hold(m_idle, int64_t(f.stopBits * kBit));
+    }
+
+private:
+    int m_idle;
+};
+
+// Installs one or two wires (channels 0 and 1) as the capture, ending at `tail`.
+void install(const Wire& a, int64_t tail, const Wire* b = nullptr) {
+    auto& cap = fakehost::capture();
+    cap.changes.clear();
+    std::vector<int64_t> points;
+    for (auto& l : a.levels)
+        points.push_back(l.first);
+    if (b)
+        for (auto& l : b->levels)
+            points.push_back(l.first);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    auto levelAt = [](const Wire& w, int64_t p) { return std::prev(w.levels.upper_bound(p))->second; };
+    uint64_t last = ~uint64_t(0);
+    for (int64_t p : points) {
+        if (p > tail)
+            break;
+        const uint64_t v = uint64_t(levelAt(a, p)) | (b ? uint64_t(levelAt(*b, p)) << 1 : 0);
+        if (v != last)
+            cap.changes.push_back({p, v});
+        last = v;
+    }
+    cap.tail = tail;
+}
+
+struct Item {
+    int64_t pos;
+    uint32_t code;
+    bool operator==(const Item& o) const { return pos == o.pos && code == o.code; }
+};
+std::ostream& operator<<(std::ostream& os, const Item& i) {
+    return os << "{" << i.pos << ", 0x" << std::hex << i.code << std::dec << "}";
+}
+
+class UartDecodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = kRate;
+        ctx.roleChannels[0] = 0;
+        ctx.roleChannels[1] = 1;
+    }
+    // Binds the installed capture and decodes it.
+    int decode(const Format& f, double baud = kBaud) {
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = kRate;
+        ctx.roleChannels[0] = 0;
+        ctx.roleChannels[1] = 1;
+        ctx.settingsFlags = uint16_t(flags | (f.msbFirst ? uint32_t(kFlagMsbFirst) : 0u));
+        ctx.settingWords[kOptionWord] = int32_t(options);
+        for (int d = 0; d < 2; ++d) {
+            dec.codes[d].reset();
+            dec.positions[d].reset();
+        }
+        UartFrameParams p{baud, f.idleHigh ? 1.0 : 0.0, double(f.dataBits), double(f.parity), f.stopBits, 0,
+                          0};
+        dec.cursor = new paSampleCursor;
+        const int r = dec.decodeFrames(&ctx, &p);
+        delete dec.cursor;
+        dec.cursor = nullptr;
+        return r;
+    }
+    std::vector<Item> items(int d = 0) const {
+        std::vector<Item> out;
+        for (int64_t i = 0; i < dec.codes[d].count(); ++i)
+            out.push_back({dec.positions[d].at(i), dec.codes[d].at(i)});
+        return out;
+    }
+    std::vector<uint32_t> dataCodes(int d = 0) const {
+        std::vector<uint32_t> out;
+        for (auto& i : items(d))
+            if ((i.code & kKindMask) == kData)
+                out.push_back(i.code);
+        return out;
+    }
+
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    uint32_t flags = 0;
+    uint32_t options = 0;
+    VkUart dec;
+};
+
+struct FormatCase {
+    const char* name;
+    Format format;
+    std::vector<uint32_t> values;
+    int badParityAt = -1;
+    bool invert = false;
+};
+
+TEST_F(UartDecodeTest, FormatsDecodeTheirValues) {
+    const FormatCase cases[] = {
+        {"8N1", {}, {0x55, 0x00, 0xFF, 0xA3, 0x80}},
+        {"5N1", {5, 0, 1}, {0x1F, 0x0A, 0x11}},
+        {"6N1", {6, 0, 1}, {0x3F, 0x21}},
+        {"7E1", {7, 2, 1}, {0x41, 0x7F, 0x00}},
+        {"9O1", {9, 1, 1}, {0x1FF, 0x100, 0x0AA}},
+        {"8E1 with a wrong parity bit on the second frame", {8, 2, 1}, {0x31, 0x32, 0x33}, 1},
+        {"8O1 with a wrong parity bit", {8, 1, 1}, {0x00, 0x01}, 0},
+        {"8 mark", {8, 3, 1}, {0x12, 0xFE}},
+        {"8 space", {8, 4, 1}, {0x12, 0xFE}},
+        {"8N1.5", {8, 0, 1.5}, {0x0F, 0xF0, 0x3C}},
+        {"8N2", {8, 0, 2}, {0x81, 0x7E}},
+        {"8N1 idle low", {8, 0, 1, false}, {0x55, 0x01, 0x80, 0xFF}},
+        {"7O2 idle low", {7, 1, 2, false}, {0x40, 0x03}},
+        {"8N1 most significant bit first", {8, 0, 1, true, true}, {0x01, 0x80, 0xC4}},
+        {"8E1 inverted data keeps parity on the line bits", {8, 2, 1}, {0x0F, 0x01}, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frames once with a gap of two bits, then back to back.
+        Wire w(c.format.idleHigh);
+        w.rest(10 * kBit);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            w.frame(c.values[i], c.format, int(i) == c.badParityAt).rest(2 * kBit);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            w.frame(c.values[i], c.format, int(i) == c.badParityAt);
+        w.rest(40 * kBit);
+        install(w, w.t);
+        options = c.invert ? uint32_t(kInvertData) : 0u;
+        ASSERT_EQ(decode(c.format), 1);
+        std::vector<uint32_t> expected;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < c.values.size(); ++i) {
+                const uint32_t mask = (1u << c.format.dataBits) - 1;
+                const uint32_t v = c.invert ? ~c.values[i] & mask : c.values[i];
+                expected.push_back(dataCode(c.format.dataBits, v, int(i) == c.badParityAt));
+            }
+        EXPECT_EQ(dataCodes(), expected);
+        EXPECT_EQ(dec.framingErrors[0], 0);
+    }
+}
+
+TEST_F(UartDecodeTest, MostSignificantBitFirstPutsTheFirstBitHighest) {
+    Format f{5, 0, 1, true, false};
+    Wire w;
+    w.rest(10 * kBit).frame(0x01, f).rest(40 * kBit); // first bit on the wire is 1
+    install(w, w.t);
+    f.msbFirst = true;
+    decode(f);
+    EXPECT_EQ(dataCodes(), std::vector<uint32_t>{dataCode(5, 0x10, false)});
+}
+
+TEST_F(UartDecodeTest, ItemsOfOneFrameWithAndWithoutStartStopItems) {
+    Wire w;
+    w.rest(1000).frame(0x55, Format{}).rest(3000);
+    install(w, 5000);
+    decode(Format{});
+    EXPECT_EQ(items(),
+              (std::vector<Item>{
+                  {0, kShortIdle}, {1000, 0x08400550u}, {1950, kIdle}, {5000, kIdle}, {5000, kShortIdle}}));
+
+    options = kShowStartStop;
+    decode(Format{});
+    EXPECT_EQ(items(), (std::vector<Item>{{0, kShortIdle},
+                                          {1000, kStart},
+                                          {1100, 0x08400550u},
+                                          {1900, kStop},
+                                          {2000, kIdle},
+                                          {5000, kIdle},
+                                          {5000, kShortIdle}}));
+
+    // With parity the parity item sits at the parity bit, the stop after it.
+    Format e{8, 2, 1};
+    Wire p;
+    p.rest(1000).frame(0x55, e, true).rest(3000);
+    install(p, 6000);
+    decode(e);
+    const auto got = items();
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(got[2], (Item{1100, dataCode(8, 0x55, true)}));
+    EXPECT_EQ(got[3], (Item{1900, parityCode(1, true)}));
+    EXPECT_EQ(got[4], (Item{2000, kStop}));
+}
+
+TEST_F(UartDecodeTest, GlitchBeforeTheStartBitMiddleIsIgnored) {
+    Wire w;
+    w.rest(1000).hold(0, 10).hold(1, 10); // start falls at 1000, a pulse up at 1010..1020
+    w.levels[1020] = 0;                   // the start bit goes on
+    w.t = 1020;
+    // the rest of the start bit and the frame 0x55 from 1100
+    const int bits[] = {1, 0, 1, 0, 1, 0, 1, 0};
+    w.hold(0, 80);
+    for (int b : bits)
+        w.hold(b, kBit);
+    w.rest(40 * kBit);
+    install(w, w.t);
+    decode(Format{});
+    EXPECT_EQ(dataCodes(), std::vector<uint32_t>{0x08400550u});
+    EXPECT_EQ(items()[1].pos, 1000);
+}
+
+TEST_F(UartDecodeTest, BreakGivesNoDataAndNoFramingError) {
+    Wire w;
+    w.rest(1000).hold(0, 30 * kBit).rest(40 * kBit);
+    install(w, w.t);
+    options = kShowStartStop;
+    decode(Format{});
+    EXPECT_TRUE(dataCodes().empty());
+    EXPECT_EQ(items()[1], (Item{1000, kBreakStart}));
+    EXPECT_EQ(dec.framingErrors[0], 0);
+
+    options = 0;
+    decode(Format{});
+    EXPECT_TRUE(dataCodes().empty());
+    for (auto& i : items())
+        EXPECT_TRUE(i.code == kIdle || i.code == kShortIdle) << i;
+
+    // A low stop bit after a non-zero value is a framing error: the frame is dropped.
+    Wire f;
+    f.rest(1000).hold(0, kBit).hold(1, kBit).hold(0, 9 * kBit).rest(40 * kBit);
+    install(f, f.t);
+    decode(Format{});
+    EXPECT_TRUE(dataCodes().empty());
+    EXPECT_EQ(dec.framingErrors[0], 1);
+}
+
+TEST_F(UartDecodeTest, CaptureEndingInsideAFrame) {
+    Wire w;
+    w.rest(1000).frame(0x55, Format{}).rest(3000);
+    // Ending inside the stop bit, past its sampling point: the frame completes.
+    install(w, 1960);
+    decode(Format{});
+    EXPECT_EQ(dataCodes(), std::vector<uint32_t>{0x08400550u});
+    EXPECT_EQ(items().back(), (Item{1960, kShortIdle}));
+    // Ending in the middle of the data bits: no data item, the closing items still come.
+    install(w, 1520);
+    EXPECT_EQ(decode(Format{}), 1);
+    EXPECT_TRUE(dataCodes().empty());
+    EXPECT_EQ(items().back(), (Item{1520, kShortIdle}));
+}
+
+TEST_F(UartDecodeTest, TwoDirectionsDecodeTheirOwnLines) {
+    Wire a, b;
+    a.rest(1000).frame(0x41, Format{}).frame(0x42, Format{}).rest(40 * kBit);
+    b.rest(1530).frame(0x61, Format{}).rest(40 * kBit);
+    install(a, std::max(a.t, b.t), &b);
+    decode(Format{});
+    EXPECT_TRUE(dec.codes[1].count() == 0);
+    flags = kFlagTwoDirections;
+    decode(Format{});
+    EXPECT_EQ(dataCodes(0), (std::vector<uint32_t>{dataCode(8, 0x41, false), dataCode(8, 0x42, false)}));
+    EXPECT_EQ(dataCodes(1), std::vector<uint32_t>{dataCode(8, 0x61, false)});
+    EXPECT_EQ(items(1)[1], (Item{1530, dataCode(8, 0x61, false)}));
+}
+
+TEST_F(UartDecodeTest, NoBitTimeGivesNoFramesAndAbortStops) {
+    Wire w;
+    w.rest(1000).frame(0x55, Format{}).rest(3000);
+    install(w, 5000);
+    for (double baud : {0.0, -9600.0, double(kRate) * 2, 1.0 / 0.0}) {
+        SCOPED_TRACE(baud);
+        EXPECT_EQ(decode(Format{}, baud), 1);
+        EXPECT_EQ(items(), (std::vector<Item>{{0, kIdle}, {5000, kShortIdle}}));
+    }
+    abortWord = 1;
+    EXPECT_EQ(decode(Format{}), 0);
+}
+
+TEST_F(UartDecodeTest, RangeBoundsFollowTheSelectors) {
+    ctx.PositionTable[0] = 9000;
+    ctx.PositionTable[2] = 7000;
+    ctx.PositionTable[3] = 2000;
+    int64_t s, e;
+    VkUart::rangeBounds(&ctx, &s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 9000);
+    ctx.settingWords[kRangeWord] = 2 << 8 | 3 << 12; // cursor A to cursor B, reversed
+    VkUart::rangeBounds(&ctx, &s, &e);
+    EXPECT_EQ(s, 2000);
+    EXPECT_EQ(e, 7000);
+}
+
+// Traffic of varied bytes with uneven gaps.
+Wire traffic(const Format& f, int frames) {
+    Wire w(f.idleHigh);
+    w.rest(20 * kBit);
+    for (int i = 0; i < frames; ++i)
+        w.frame(uint32_t(i * 37 + 11) & ((1u << f.dataBits) - 1), f).rest((i % 5) * kBit);
+    w.rest(40 * kBit);
+    return w;
+}
+
+TEST_F(UartDecodeTest, DetectionFindsTheFormat) {
+    struct Case {
+        const char* name;
+        Format f;
+    } cases[] = {
+        {"8N1 idle high", {8, 0, 1, true}},
+        {"8E1 idle high", {8, 2, 1, true}},
+        {"8N1 idle low", {8, 0, 1, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire w = traffic(c.f, 60);
+        install(w, w.t);
+        fakehost::initContext(&ctx, &abortWord);
+        ctx.sampleRate = kRate;
+        UartFrameParams p{};
+        dec.detectFrameFormat(&p, &ctx, 0);
+        EXPECT_NEAR(p.baud, 1000000.0, 1000.0);
+        EXPECT_EQ(p.dataBits, c.f.dataBits);
+        EXPECT_EQ(p.parity, c.f.parity);
+        EXPECT_EQ(p.idleHigh, c.f.idleHigh ? 1.0 : 0.0);
+        EXPECT_EQ(p.stopBits, 1.0);
+        EXPECT_EQ(p.score, 0.0);
+    }
+}
+
+TEST_F(UartDecodeTest, AutoDetectFallsBackToTheSecondRole) {
+    // Role 0 (channel 0) has two edges, role 1 (channel 1) carries 8E1 traffic.
+    Wire quiet;
+    quiet.rest(500).hold(0, 300);
+    Wire w = traffic(Format{8, 2, 1}, 60);
+    install(quiet, w.t, &w);
+    fakehost::initContext(&ctx, &abortWord);
+    ctx.sampleRate = kRate;
+    ctx.roleChannels[1] = 1;
+
+    UartFrameParams p{};
+    dec.detectFrameFormat(&p, &ctx, 0);
+    EXPECT_EQ(p.score, kNoScore);
+
+    UartFrameParams io{1234, 0, 5, 0, 2, 0.5, 0};
+    dec.autoDetect(&ctx, &io, false);
+    EXPECT_EQ(io.baud, 1234);
+
+    dec.autoDetect(&ctx, &io, true);
+    EXPECT_EQ(io.score, 0.0);
+    EXPECT_EQ(io.dataBits, 8);
+    EXPECT_EQ(io.parity, 2);
+    EXPECT_NEAR(io.baud, 1000000.0, 1000.0);
+
+    // Neither role usable: the failure score, and the fields of role 0 again.
+    install(quiet, w.t);
+    dec.autoDetect(&ctx, &io, true);
+    EXPECT_EQ(io.score, kNoScore);
+}
+
+// Frames of several formats in one VCD, read by sigrok-cli's UART decoder and
+// by ours: the same data values in the same order. sigrok checks only the
+// first stop bit and times bits at sampleRate / baud, so the lines keep clean
+// frames with a gap between them.
+TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    const struct {
+        const char* name;
+        Format f;
+        const char* options;
+    } formats[] = {
+        {"8N1", {8, 0, 1, true}, ":data_bits=8:parity=none:stop_bits=1.0"},
+        {"7E1", {7, 2, 1, true}, ":data_bits=7:parity=even:stop_bits=1.0"},
+        {"9O2", {9, 1, 2, true}, ":data_bits=9:parity=odd:stop_bits=2.0"},
+        {"5N1.5 MSB first", {5, 0, 1.5, true, true}, ":data_bits=5:parity=none:stop_bits=1.5:bit_order=msb-first"},
+        {"8N1 idle low", {8, 0, 1, false}, ":data_bits=8:parity=none:stop_bits=1.0:invert_rx=yes"},
+    };
+    for (const auto& fm : formats) {
+        SCOPED_TRACE(fm.name);
+        std::mt19937 rng(9600);
+        Wire w(fm.f.idleHigh);
+        w.rest(20 * kBit);
+        std::vector<uint32_t> sent;
+        for (int i = 0; i < 200; ++i) {
+            const uint32_t v = uint32_t(rng()) & ((1u << fm.f.dataBits) - 1);
+            sent.push_back(v);
+            w.frame(v, fm.f).rest(kBit + int64_t(rng() % 300));
+        }
+        w.rest(40 * kBit);
+        install(w, w.t);
+        decode(fm.f);
+        std::vector<uint32_t> ours;
+        for (uint32_t c : dataCodes())
+            ours.push_back((c >> 4) & 0xFFFF);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString vcd = dir.path() + "/uart.vcd";
+        {
+            FILE* f = fopen(vcd.toLocal8Bit().constData(), "w");
+            ASSERT_TRUE(f);
+            fprintf(f, "$timescale 10 ns $end\n$scope module uart $end\n$var wire 1 ! rx $end\n"
+                       "$upscope $end\n$enddefinitions $end\n");
+            for (const auto& c : fakehost::capture().changes)
+                fprintf(f, "#%lld\n%d!\n", (long long)c.position, int(c.levels & 1));
+            fprintf(f, "#%lld\n", (long long)w.t);
+            fclose(f);
+        }
+        QProcess p;
+        p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P",
+                         QStringLiteral("uart:rx=rx:baudrate=998400:format=hex") + fm.options, "-A",
+                         "uart=rx-data"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        std::vector<uint32_t> theirs;
+        const QRegularExpression value(QStringLiteral(":\\s*([0-9a-fA-F]+)\\s*$"));
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+            const QRegularExpressionMatch m = value.match(l);
+            if (m.hasMatch())
+                theirs.push_back(m.captured(1).toUInt(nullptr, 16));
+        }
+        EXPECT_EQ(ours, sent);
+        EXPECT_EQ(theirs, ours);
+    }
+}
+
+} // namespace
