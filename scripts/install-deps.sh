@@ -17,6 +17,8 @@ packages=(
   # sigrok-cli cross-checks the CAN and I2C/MCTP decoders; python3-crcmod
   # checks their CRCs and PECs. Those tests skip without them.
   sigrok-cli python3-crcmod
+  # decode-dimms cross-checks the SPD texts; the test skips without it.
+  i2c-tools
 )
 
 missing=()
