@@ -22,10 +22,13 @@ constexpr quint32 kMask = 0xf;
 
 std::unique_ptr<cSampleStore> g_store;
 double g_buildMs = 0, g_scanMs = 0;
+int g_rows = 0;
 
 const cSampleStore& store() {
     if (!g_store) {
         g_store = std::make_unique<cSampleStore>();
+        g_store->channelBits = 32;
+        g_store->recordWidth = 4;
         benchkit::appendTimestamps(*g_store, kSamples, [](quint64 i) { return i * 5; });
         constexpr int kChunk = 1 << 20;
         std::vector<quint32> vals(kChunk);
@@ -63,7 +66,8 @@ void BM_TransitionBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(report.rowCount());
     }
     g_buildMs = total / double(state.iterations());
-    state.counters["rows"] = double(report.rowCount());
+    g_rows = report.rowCount();
+    state.counters["rows"] = double(g_rows);
     report.clear();
     freeChInfo(label);
 }
@@ -109,8 +113,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_buildMs > 0 && g_scanMs > 0)
-        std::printf("transition report: build %.1f ms, masked scan %.1f ms, ratio %.2f (goal 1.5)\n", g_buildMs,
-                    g_scanMs, g_buildMs / g_scanMs);
+        std::printf("transition report: %d rows, build %.1f ms, masked scan %.1f ms, ratio %.2f (goal 1.5)\n",
+                    g_rows, g_buildMs, g_scanMs, g_buildMs / g_scanMs);
     g_store.reset();
     return 0;
 }

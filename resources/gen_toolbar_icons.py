@@ -95,6 +95,12 @@ def disk(p, mark=None):
         mark(p)
 
 
+def arrow_left(p):
+    for i in range(8):
+        fill(p, 7 + i, 16 - i, 8 + i, 16 + i, W)
+    fill(p, 15, 13, 25, 19, W)
+
+
 def cursor(p):
     fill(p, 15, 5, 17, 27, W)
     fill(p, 11, 5, 21, 8, W)
@@ -145,6 +151,14 @@ ICONS = {
     "VAV_MOVE_TO": (RED, lambda p: (cursor(p), arrow_right(p))),
     "AddCmt_Text32": (AMBER, lambda p: (frame_mark(p), bars(p, (12, 18), 11, 21))),
     "VAV_LANG": (BLUE, lambda p: (frame_mark(p), minus(p), fill(p, 14, 7, 18, 25, W))),
+    # Cursor move tool and cursor measurement bar.
+    "CM_Left": (RED, arrow_left),
+    "CM_Right": (RED, arrow_right),
+    "CM_Multi_Left": (RED, lambda p: (arrow_left(p), fill(p, 26, 7, 28, 25, W))),
+    "CM_Multi_Right": (RED, lambda p: (arrow_right(p), fill(p, 4, 7, 6, 25, W))),
+    "VAV_CSR_TIME": (TEAL, lambda p: (fill(p, 7, 6, 9, 26, W), fill(p, 23, 6, 25, 26, W), fill(p, 9, 15, 23, 17, W))),
+    "VAV_CSR_FREQ": (TEAL, wave),
+    "VAV_CSR_TRANS": (TEAL, lambda p: (fill(p, 7, 6, 9, 26, W), fill(p, 23, 6, 25, 26, W), bars(p, (10, 15, 20), 12, 20))),
 }
 
 # Language pictures: bands of colour, 80 x 22.

@@ -60,7 +60,8 @@ bool LaCursorMeasBlock::read(vQDataStream& s, QString* why) {
         }
     }
     view = v;
-    for (int i = 0; i < qMin(count, qint32(kPairs)); ++i) {
+    storedPairs = qMin(count, qint32(kPairs));
+    for (int i = 0; i < storedPairs; ++i) {
         pairs[i][0] = got[i][0];
         pairs[i][1] = got[i][1];
     }

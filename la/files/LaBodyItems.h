@@ -24,6 +24,7 @@ struct LaCursorMeasBlock {
 
     qint32 view = 1; // 0 frequency, 1 time difference, 2 sample count
     qint32 pairs[kPairs][2];
+    qint32 storedPairs = kPairs; // pairs the last read brought (0..kPairs)
 
     LaCursorMeasBlock(); // every row's default pair
     void write(vQDataStream& s) const;

@@ -10,3 +10,6 @@ extern const QRgb LabelColorTable[kLabelColorCount];
 inline QColor labelColor(int idx) {
     return QColor(idx >= 0 && idx < kLabelColorCount ? LabelColorTable[idx] : qRgb(0, 0, 0));
 }
+
+// Palette entry of the letter drawn on a cursor of palette colour 0..15.
+constexpr int CURSOR_TEXT_COLOR[16] = {16, 0, 16, 16, 16, 16, 4, 0, 0, 16, 16, 16, 16, 16, 0, 16};

@@ -325,11 +325,6 @@ void WaveformArea::drawActivityColumn(QPainter*, QPainter* pOv) {
     pOv->restore();
 }
 
-namespace {
-// Letter colour (LabelColorTable index) on a flag of colour index k.
-constexpr int kCursorFlagTextColorIndex[16] = {16, 0, 16, 16, 16, 16, 4, 0, 0, 16, 16, 16, 16, 16, 0, 16};
-} // namespace
-
 QVector<WaveformArea::CursorFlag> WaveformArea::cursorFlags(int W) const {
     const int x0 = rcWave.left(), x1 = rcWave.right();
     int xs[kCursorCount];
@@ -386,7 +381,7 @@ void WaveformArea::drawCursorBar(QPainter* pBg, QPainter* pOv, int W) {
             pOv->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         if (f.fLine) {
-            const int textColor = kCursorFlagTextColorIndex[color & 15];
+            const int textColor = CURSOR_TEXT_COLOR[color & 15];
             pOv->setPen(labelColor(textColor));
             const int right = (f.iCursor == 1 || f.iCursor == 3) ? f.x + 6 : f.x + 4;
             pOv->drawText(QRect(QPoint(f.x - 4, B - 18), QPoint(right, B - 1)),

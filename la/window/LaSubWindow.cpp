@@ -2,6 +2,8 @@
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
+#include "la/decode/widgets/LaCursorMeas.h"
+#include "la/decode/widgets/LaCursorMove.h"
 #include "foundation/Formatting.h"
 #include "foundation/widgets/HintMsgWidget.h"
 #include "foundation/SampleStore.h"
@@ -53,6 +55,7 @@ namespace {
 constexpr int kEnvSaveAfterAcquisition = 5;
 constexpr int kEnvRepeatBehavior = 6;
 constexpr int kEnvShowChannelActivity = 14;
+constexpr int kEnvCursorMeasRows = 23;
 constexpr int kEnvFontsChanged = 2315920;
 
 const char kStatusFieldStyle[] = "border:1px solid grey; border-radius: 5px";
@@ -321,6 +324,8 @@ void LaSubWindow::buildStatusBar() {
     statusBar()->addWidget(m_pStatusText2);
     statusBar()->addWidget(m_pProgress, 5);
     statusBar()->addWidget(m_pCancelButton);
+    m_pCursorMeas = new LaCursorMeas(this);
+    statusBar()->addPermanentWidget(m_pCursorMeas, 2);
 }
 
 void LaSubWindow::connectParts() {
@@ -339,6 +344,11 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, waveform, &WaveformArea::onDelCursor);
     connect(toolBar, &LaToolBar::sig_MoveToAction, waveform, &WaveformArea::onMoveToAction);
     connect(toolBar, &LaToolBar::sig_ShowMsgHintOnWfmArea, waveform, &WaveformArea::on_ShowMsgHint);
+    if (LaCursorMove* move = toolBar->cursorMove())
+        move->setWaveformArea(waveform);
+    connect(waveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
+    connect(waveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
+    m_pCursorMeas->onCursorUpdate(&waveform->cursorInfo);
     waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
     connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
             qOverload<>(&WaveformArea::onAddDefaultLabel));
@@ -458,6 +468,7 @@ void LaSubWindow::onFinishedCapture() {
         qint64 stop = 0, trigger = 0;
         m_pCapture->stopAndTriggerTime(&stop, &trigger);
         waveform->setTimeBase(quint64(stop), quint64(trigger));
+        m_pCursorMeas->SampleRateChanged(qulonglong(qMax<qint64>(0, sampleRate())));
 
         int dsoCount = 0;
         const DsoChannelRecord* dso = m_pCapture->dsoChannelData(&dsoCount);
@@ -858,6 +869,8 @@ void LaSubWindow::applyEnvSettings(QList<int> changed) {
             else
                 m_tmChActivity->stop();
             waveform->applyInfoColumnSettings();
+        } else if (n == kEnvCursorMeasRows) {
+            m_pCursorMeas->applyRowCountSetting();
         } else if (n == kEnvFontsChanged) {
             // The note windows come with the notes.
         }

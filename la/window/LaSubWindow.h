@@ -18,6 +18,7 @@ class AdvSearchHandler;
 class HintMsgWidget;
 class LaCapture;
 class LaMeasReport;
+class LaCursorMeas;
 class LaTransitionReport;
 class QAbstractItemModel;
 class QAbstractTableModel;
@@ -100,6 +101,7 @@ public:
     QTimer* channelActivityTimer() const { return m_tmChActivity; }
     QTimer* repeatDelayTimer() const { return m_tmRepeatDelay; }
     QProgressBar* progressBar() const { return m_pProgress; }
+    LaCursorMeas* cursorMeas() const { return m_pCursorMeas; }
     QToolButton* cancelButton() const { return m_pCancelButton; }
     QSplitter* splitter() const { return m_pSplitter; }
     bool isCapturing() const { return m_fCapturing; }
@@ -332,6 +334,7 @@ private:
     QLabel* m_pStatusText1 = nullptr;
     QLabel* m_pStatusText2 = nullptr;
     QProgressBar* m_pProgress = nullptr;
+    LaCursorMeas* m_pCursorMeas = nullptr;
     QToolButton* m_pCancelButton = nullptr;
     QPointer<HintMsgWidget> m_pHintMsg;
     LaCapture* m_pCapture = nullptr;

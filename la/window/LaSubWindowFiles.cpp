@@ -10,6 +10,8 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 
+#include "la/decode/widgets/LaCursorMeas.h"
+
 #include "la/decode/LaMeasReport.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -126,6 +128,15 @@ void LaSubWindow::applyPendingLayout() {
 
 void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
     m_bodyItems.measReport = m_pMeasReport->settingsBlock();
+    // A block loaded and not yet applied goes back as the file had it.
+    auto takeMeas = [this] {
+        if (!m_pCursorMeas->isPending())
+            m_bodyItems.cursorMeas = m_pCursorMeas->settingsBlock();
+    };
+    if (QThread::currentThread() == thread())
+        takeMeas();
+    else
+        QMetaObject::invokeMethod(this, takeMeas, Qt::BlockingQueuedConnection);
     m_bodyItems.write(s);
     s.writeInt32(m_iReportKind);
     // A record read from the file and not yet applied goes back unchanged.
@@ -302,12 +313,16 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     m_i64ZoomSel = isZoomSelection(zoom) ? zoom : 4;
     m_iReportKind = kind;
     m_bodyItems = items;
+    auto apply = [this, block = items.measReport, meas = items.cursorMeas] {
+        m_pMeasReport->applySettingsBlock(block);
+        m_pCursorMeas->loadSettingsBlock(meas, meas.storedPairs);
+        m_pCursorMeas->applyLoadedSettings();
+        m_pCursorMeas->SampleRateChanged(qulonglong(qMax<qint64>(0, sampleRate())));
+    };
     if (QThread::currentThread() == thread())
-        m_pMeasReport->applySettingsBlock(items.measReport);
+        apply();
     else
-        QMetaObject::invokeMethod(
-            this, [this, block = items.measReport] { m_pMeasReport->applySettingsBlock(block); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
     m_pCapture->setSampleStore(waveform->sampleStore());
     m_pCapture->setActivitySummary(waveform->activityStore());
     m_pCapture->rebuildActivitySummary();

@@ -47,12 +47,21 @@ void LaTransitionReport::clear() {
     emit layoutChanged();
 }
 
-QByteArray LaTransitionReport::maskedSample(quint64 i) const {
-    QByteArray v(m_mask.size(), '\0');
-    m_store->valueAt(i, v.data());
-    for (int k = 0; k < v.size(); ++k)
-        v[k] = char(v[k] & m_mask[k]);
-    return v;
+void LaTransitionReport::readMasked(quint64 i, char* out) const {
+    m_store->valueAt(i, out);
+    for (int k = 0; k < m_mask.size(); ++k)
+        out[k] = char(out[k] & m_mask[k]);
+}
+
+// Appends row t; false once the rows reach the limit (the last sample, always
+// a row, never counts as cut off).
+bool LaTransitionReport::addRow(quint64 t, quint64* changes) {
+    m_rowSamples.append(&t);
+    if (++*changes >= quint64(m_rowLimit - 1) && t != m_store->sampleCount() - 1) {
+        m_truncated = true;
+        return false;
+    }
+    return true;
 }
 
 // Appends the sample of every change of the masked value, and the last
@@ -65,6 +74,13 @@ quint64 LaTransitionReport::scanChanges(quint64 n) {
     m_store->valueAt(0, tmp.data());
     for (int k = 0; k < w; ++k)
         previous[size_t(k)] = tmp[size_t(k)] & mask[k];
+    // Records of a multiple of 8 bytes wider than one word compare only the
+    // 64-bit words that hold chosen channels.
+    std::vector<int> wordOffsets;
+    if (w > 8 && w % 8 == 0)
+        for (int o = 0; o < w; o += 8)
+            if (std::any_of(mask + o, mask + o + 8, [](unsigned char b) { return b != 0; }))
+                wordOffsets.push_back(o);
     constexpr quint64 kBlock = cSampleOverview::kBlockSamples;
     const cSampleOverview* act = m_activity;
     const bool blocks = act && act->recordWidth == w &&
@@ -76,9 +92,7 @@ quint64 LaTransitionReport::scanChanges(quint64 n) {
         for (int k = 0; k < w && !differs; ++k)
             differs = (rec[k] & mask[k]) != previous[size_t(k)];
         if (differs || t == n - 1) {
-            m_rowSamples.push_back(qint64(t));
-            if (++changes >= quint64(m_rowLimit - 1) && t != n - 1)
-                m_truncated = true;
+            addRow(t, &changes);
             for (int k = 0; k < w; ++k)
                 previous[size_t(k)] = rec[k] & mask[k];
         }
@@ -112,9 +126,10 @@ quint64 LaTransitionReport::scanChanges(quint64 n) {
         quint64 stop = qMin(n, t + records);
         if (blocks)
             stop = qMin(stop, (t / kBlock + 1) * kBlock);
-        // Records of 1, 2, 4 or 8 bytes compare as one word; the last
-        // sample, always a row, goes through the general step.
+        // Whole-word compares up to the last sample, which, always a row,
+        // goes through the general step; other widths go byte by byte.
         const quint64 fastStop = qMin(stop, n - 1);
+        const quint64 from = t;
         switch (w) {
         case 1:
             t = scanWords<quint8>(rec, t, fastStop, mask, previous.data(), &changes);
@@ -129,12 +144,15 @@ quint64 LaTransitionReport::scanChanges(quint64 n) {
             t = scanWords<quint64>(rec, t, fastStop, mask, previous.data(), &changes);
             break;
         default:
+            if (!wordOffsets.empty())
+                t = scanWideWords(rec, t, fastStop, wordOffsets.data(), int(wordOffsets.size()), mask,
+                                  previous.data(), &changes);
             break;
         }
         if (m_truncated)
             break;
-        rec = m_store->values->constRun(t * quint64(w), &run);
-        for (; t < stop && rec && !m_truncated; ++t, rec += w)
+        rec += (t - from) * quint64(w);
+        for (; t < stop && !m_truncated; ++t, rec += w)
             process(rec, t);
     }
     return changes;
@@ -159,6 +177,17 @@ quint64 LaTransitionReport::scanWords(const unsigned char* rec, quint64 t, quint
     const quint64 mask8 = repeat(mask);
     quint64 previous8 = repeat(previous);
     while (t < stop) {
+        // Four words at a time while nothing changes, then one.
+        if (stop - t >= quint64(4 * kPerWord)) {
+            quint64 x[4];
+            std::memcpy(x, rec, 32);
+            if ((((x[0] & mask8) ^ previous8) | ((x[1] & mask8) ^ previous8) | ((x[2] & mask8) ^ previous8) |
+                 ((x[3] & mask8) ^ previous8)) == 0) {
+                t += 4 * kPerWord;
+                rec += 32;
+                continue;
+            }
+        }
         if (stop - t >= quint64(kPerWord)) {
             quint64 x;
             std::memcpy(&x, rec, 8);
@@ -172,19 +201,76 @@ quint64 LaTransitionReport::scanWords(const unsigned char* rec, quint64 t, quint
         std::memcpy(&v, rec, sizeof(U));
         v &= mask;
         if (v != previous) {
-            m_rowSamples.push_back(qint64(t));
             previous = v;
             previous8 = repeat(v);
-            if (++*changes >= quint64(m_rowLimit - 1)) {
-                m_truncated = true; // stop is before the last sample
-                ++t;
-                break;
-            }
+            if (!addRow(t++, changes))
+                break; // stop is before the last sample
+            rec += sizeof(U);
+            continue;
         }
         ++t;
         rec += sizeof(U);
     }
     std::memcpy(previousBytes, &previous, sizeof(U));
+    return t;
+}
+
+// Records of several 64-bit words: only the words at offsets (those with
+// mask bits) are read; previous holds the masked bytes of the last change.
+quint64 LaTransitionReport::scanWideWords(const unsigned char* rec, quint64 t, quint64 stop,
+                                          const int* offsets, int count, const unsigned char* maskBytes,
+                                          unsigned char* previous, quint64* changes) {
+    const size_t w = m_store->recordWidth;
+    quint64 masks[4], last[4];
+    if (count <= 4) {
+        for (int j = 0; j < count; ++j) {
+            std::memcpy(&masks[j], maskBytes + offsets[j], 8);
+            std::memcpy(&last[j], previous + offsets[j], 8);
+        }
+    }
+    if (count == 1) {
+        const int o = offsets[0];
+        for (; t < stop; ++t, rec += w) {
+            quint64 x;
+            std::memcpy(&x, rec + o, 8);
+            x &= masks[0];
+            if (Q_LIKELY(x == last[0]))
+                continue;
+            last[0] = x;
+            std::memcpy(previous + o, &x, 8);
+            if (!addRow(t, changes))
+                return t + 1;
+        }
+        return t;
+    }
+    for (; t < stop; ++t, rec += w) {
+        bool differs = false;
+        for (int j = 0; j < count; ++j) {
+            quint64 x, m, p;
+            std::memcpy(&x, rec + offsets[j], 8);
+            if (count <= 4) {
+                m = masks[j];
+                p = last[j];
+            } else {
+                std::memcpy(&m, maskBytes + offsets[j], 8);
+                std::memcpy(&p, previous + offsets[j], 8);
+            }
+            differs |= (x & m) != p;
+        }
+        if (Q_LIKELY(!differs))
+            continue;
+        for (int j = 0; j < count; ++j) {
+            quint64 x, m;
+            std::memcpy(&x, rec + offsets[j], 8);
+            std::memcpy(&m, maskBytes + offsets[j], 8);
+            x &= m;
+            std::memcpy(previous + offsets[j], &x, 8);
+            if (count <= 4)
+                last[j] = x;
+        }
+        if (!addRow(t, changes))
+            return t + 1;
+    }
     return t;
 }
 
@@ -221,7 +307,8 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     m_columnCount = m_headers.size();
     m_labelIndexes = chosen;
 
-    m_rowSamples.push_back(0);
+    const quint64 zero = 0;
+    m_rowSamples.append(&zero);
     const quint64 n = store ? store->sampleCount() : 0;
     const bool anyBit = m_mask.count('\0') != m_mask.size();
     quint64 changes = 0;
@@ -233,7 +320,8 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     } else if (n > 0) {
         m_rowCount = int(1 + changes);
         // The spare entry: the last sample, or the last row kept.
-        m_rowSamples.push_back(m_truncated ? m_rowSamples.back() : qint64(n - 1));
+        const quint64 spare = m_truncated ? *m_rowSamples.at(m_rowSamples.count() - 1) : n - 1;
+        m_rowSamples.append(&spare);
     }
     endResetModel();
     m_building = false;
@@ -265,7 +353,8 @@ void LaTransitionReport::updateTimeFormat(const quint64* startMs, quint64 sample
 quint64 LaTransitionReport::sampleAt(int row) const {
     if (m_everySample)
         return quint64(row);
-    return row >= 0 && size_t(row) < m_rowSamples.size() ? quint64(m_rowSamples[size_t(row)]) : 0;
+    const unsigned long long* s = row >= 0 ? m_rowSamples.at(quint64(row)) : nullptr;
+    return s ? *s : 0;
 }
 
 quint64 LaTransitionReport::timestamp(quint64 sample) const {
@@ -393,8 +482,15 @@ quint64 LaTransitionReport::firstSampleAtOrAfter(qint64 time) const {
 qint64 LaTransitionReport::rowNumberOf(quint64 sample) const {
     if (m_everySample)
         return qint64(sample) + 1;
-    const auto begin = m_rowSamples.begin(), end = begin + m_rowCount;
-    return qMax<qint64>(1, std::upper_bound(begin, end, qint64(sample)) - begin);
+    qint64 lo = 0, hi = m_rowCount;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (*m_rowSamples.at(quint64(mid)) <= sample)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return qMax<qint64>(1, lo);
 }
 
 bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat& s, int mode,
@@ -434,8 +530,9 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
             t2 = (s.iRangeKind & 16) ? t1 + span : rowTime(s.iRangeTo);
         } else {
             auto cursorTime = [&](int letter, qint64 none) {
-                return letter >= 'A' && letter <= 'Z' && s.lpCursorFlags ? s.lpCursorFlags->i64Pos[letter - 'A']
-                                                                         : none;
+                return letter >= 'A' && letter <= 'Z' && s.lpCursorFlags
+                           ? s.lpCursorFlags->i64Pos[letter - 'A']
+                           : none;
             };
             t1 = cursorTime(s.iRangeFrom, 0);
             t2 = (s.iRangeKind & 16) ? t1 + span : cursorTime(s.iRangeTo, qint64(timestamp(n - 1)));
@@ -474,13 +571,16 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
     }
 
     qint64 rowNo = rowNumberOf(first);
-    QByteArray previous = maskedSample(first);
+    QByteArray previous(m_mask.size(), '\0'), current(m_mask.size(), '\0');
+    readMasked(first, previous.data());
     bool firstRow = true;
     for (quint64 i = first; i < n && i <= last && rowNo <= m_rowCount; ++i) {
         if (progress)
             *progress += 1.0 / double(n);
-        const QByteArray current = m_everySample ? previous : maskedSample(i);
-        if (!(current != previous || firstRow || m_everySample || i == last))
+        if (!m_everySample)
+            readMasked(i, current.data());
+        if (!(m_everySample || firstRow || i == last ||
+              std::memcmp(current.constData(), previous.constData(), size_t(current.size())) != 0))
             continue;
         firstRow = false;
         out += "\r\n";
@@ -499,7 +599,8 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
                 out += QByteArray::number((qint64(timestamp(i)) - qint64(m_origin)) / 1000) + "ns";
             }
         }
-        previous = current;
+        if (!m_everySample)
+            std::swap(previous, current);
         ++rowNo;
         file.flush(false);
     }

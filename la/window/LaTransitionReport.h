@@ -3,6 +3,7 @@
 // value of any chosen channel or bus label changes, a "Timestamp" column and
 // one value column per label. Rows keep sample indexes only; cells are
 // formatted when asked.
+#include "foundation/vQListRAM.h"
 #include "la/decode/FileSaveStatusRecord.h"
 
 #include <QAbstractTableModel>
@@ -65,18 +66,21 @@ public:
 
 private:
     bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
-    QByteArray maskedSample(quint64 i) const;
+    void readMasked(quint64 i, char* out) const;
+    bool addRow(quint64 t, quint64* changes);
     quint64 scanChanges(quint64 n);
     template <typename U>
     quint64 scanWords(const unsigned char* rec, quint64 t, quint64 stop, const unsigned char* mask,
                       unsigned char* previous, quint64* changes);
+    quint64 scanWideWords(const unsigned char* rec, quint64 t, quint64 stop, const int* offsets, int count,
+                          const unsigned char* mask, unsigned char* previous, quint64* changes);
     quint64 firstSampleAtOrAfter(qint64 time) const;
     qint64 rowNumberOf(quint64 sample) const;
     QString labelValue(int labelRow, quint64 sample) const;
     QString timeText(quint64 sample) const;
     quint64 timestamp(quint64 sample) const;
 
-    std::vector<qint64> m_rowSamples; // sample of each row, one spare entry
+    vQListRAM<unsigned long long> m_rowSamples; // sample of each row, one spare entry
     const cSampleStore* m_store = nullptr;
     const cSampleOverview* m_activity = nullptr;
     const CHINFO* m_labels = nullptr;

@@ -3,6 +3,7 @@
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/SampleStore.h"
+#include "la/decode/widgets/LaCursorMeas.h"
 #include "la/waveform/WaveformArea.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "pa/framework/PACapture.h"
@@ -106,6 +107,11 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     m_ui->waveArea->layout()->addWidget(m_pWaveform);
     connect(toolBar, &LaToolBar::sigDelCursor_clicked, m_pWaveform, &WaveformArea::onDelCursor);
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, m_pWaveform, &WaveformArea::onAddNewCursor);
+    m_pCursorMeas = new LaCursorMeas(m_ui->statusBar);
+    m_ui->statusBar->addPermanentWidget(m_pCursorMeas, 0);
+    connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
+    connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
+    m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
 
     // 10. Docks.
     tabifyDockWidget(m_ui->detailWidget, m_ui->detailWidget2);

@@ -40,6 +40,7 @@ class QTimer;
 class QTextStream;
 class QTreeWidgetItem;
 class QToolButton;
+class LaCursorMeas;
 class WaveformArea;
 class cMemManager;
 
@@ -141,6 +142,7 @@ public:
         return table == 0 || table == 1 ? m_pTableView[table] : nullptr;
     }
     WaveformArea* includedWaveform() const { return m_pWaveform; }
+    LaCursorMeas* cursorMeas() const { return m_pCursorMeas; }
     QTimer* statusTimer() const { return m_statusTimer; }
     QTimer* refreshTimer() const { return m_pUIRefreshTimer; }
     QToolButton* navSaveButton() const { return m_pNavSaveBtn; }
@@ -600,6 +602,7 @@ private:
     PADataModel* m_pModel[2] = {nullptr, nullptr};
     QTableView* m_pTableView[2] = {nullptr, nullptr};
     WaveformArea* m_pWaveform = nullptr;
+    LaCursorMeas* m_pCursorMeas = nullptr;
     QTimer* m_pUIRefreshTimer = nullptr;
     QTimer* m_statusTimer = nullptr;
     QTimer* m_pHintTimer[2] = {nullptr, nullptr};

@@ -21,6 +21,7 @@
 #include "pa/window/PARecordList.h"
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
+#include "la/decode/widgets/LaCursorMeas.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
 #include "ui_PA_Report.h"
@@ -481,6 +482,10 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         *progress += 500;
 
     // Cursor measurement.
+    onGuiThread(this, [&] {
+        if (m_pCursorMeas && !m_pCursorMeas->isPending())
+            st->meas = m_pCursorMeas->settingsBlock();
+    });
     writeMeasAndEnd(s, st->meas);
     if (!finishStream(s))
         return failBody(s.errorString());
@@ -507,6 +512,10 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     s.writeInt32(kTagColumns);
     writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
     writeLayoutBlock(s, snap);
+    onGuiThread(this, [&] {
+        if (m_pCursorMeas && !m_pCursorMeas->isPending())
+            st->meas = m_pCursorMeas->settingsBlock();
+    });
     writeMeasAndEnd(s, st->meas);
     return finishStream(s) ? true : failBody(s.errorString());
 }
@@ -1032,8 +1041,13 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
     }
 
-    if (b->measPresent)
+    if (b->measPresent) {
         st->meas = b->meas;
+        if (m_pCursorMeas) {
+            m_pCursorMeas->loadSettingsBlock(b->meas, b->meas.storedPairs);
+            m_pCursorMeas->applyLoadedSettings();
+        }
+    }
 
     // The rows are announced when the load is finished.
     m_pModel[0]->clearRowCount();

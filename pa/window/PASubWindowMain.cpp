@@ -19,6 +19,7 @@
 #include "pa/window/PAReportSearch.h"
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
+#include "la/decode/widgets/LaCursorMeas.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -321,6 +322,9 @@ void PASubWindow::applyEnvSettings(QList<int> changed) {
         if (n == 0) {
             // The included waveform takes the default row height at its
             // next label rebuild.
+        } else if (n == 23) {
+            if (m_pCursorMeas)
+                m_pCursorMeas->applyRowCountSetting();
         } else if (n == 16) {
             for (PADataModel* m : m_pModel)
                 if (m)

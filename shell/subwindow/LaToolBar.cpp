@@ -1,6 +1,7 @@
 #include "shell/subwindow/LaToolBar.h"
 
 #include "foundation/widgets/MyWidgetAction.h"
+#include "la/decode/widgets/LaCursorMove.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/widgets/WidgetHelpers.h"
 #include "resources/CaptureResources.h"
@@ -246,7 +247,10 @@ void LaToolBar::setWindowKind(bool fPA) {
             }
             ui->tbZoomWnd->setMenu(m_pZoomWndMenu);
         }
-        // The cursor-move tool joins vboxCursorMove once it exists.
+        if (!m_pCursorMove) {
+            m_pCursorMove = new LaCursorMove(ui->tbTag);
+            ui->vboxCursorMove->addWidget(m_pCursorMove);
+        }
         if (!m_pQuickSetMenu) {
             m_pQuickSetMenu = new QMenu(this);
             rebuildQuickSetMenu();
@@ -355,6 +359,8 @@ void LaToolBar::retranslateTexts() {
     const QString glitch = ui->bnGlitchFilter->text();
     const QString swGlitch = ui->bnSWGlitchFilter->text();
     ui->retranslateUi(this);
+    if (m_pCursorMove)
+        m_pCursorMove->retranslate();
     // Only the caption line is translated; a state line under it stays.
     auto keepSecondLine = [](const QString& caption, const QString& old) {
         const int nl = old.indexOf(QLatin1Char('\n'));
@@ -508,8 +514,11 @@ void LaToolBar::setSearchState(const QString& strText, int iField) {
 }
 
 void LaToolBar::handleEnterKey() {
-    // On the cursor page Enter runs the cursor-move tool's step, once that
-    // tool exists in the LA variant.
+    // On the cursor page Enter runs the cursor-move tool's step.
+    if (m_pCursorMove && ui->tabWidget->currentWidget() == ui->tbTag) {
+        m_pCursorMove->on_LeftRightClicked();
+        return;
+    }
     if (ui->tabWidget->currentWidget() == ui->tbLACapture)
         emit sig_bnStartCapture_clicked();
 }

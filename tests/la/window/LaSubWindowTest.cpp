@@ -1,6 +1,9 @@
 // The LA window as far as it goes: title, tool-bar wiring, device capabilities
 // and the close handler with the simulated instrument.
 #include "foundation/DeviceRuntime.h"
+#include "la/decode/widgets/LaCursorMeas.h"
+#include "la/decode/widgets/LaCursorMove.h"
+#include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "pa/window/PASubWindow.h"
@@ -9,9 +12,11 @@
 #include "tests/foundation/EnvFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -90,6 +95,48 @@ TEST_F(LaSubWindowTest, WindowsChooseTheirToolBarVariant) {
     la->toolBar->findChild<QToolButton*>("tbHide_3")->click();
     EXPECT_TRUE(la->toolBar->isHidden());
     EXPECT_TRUE(la->toolBarCompanion->isHidden());
+    delete la;
+    delete pa;
+}
+
+TEST_F(LaSubWindowTest, CursorToolsJoinBothWindows) {
+    auto* la = new LaSubWindow(main.get());
+    auto* pa = new PASubWindow(main.get());
+    la->onSetToolbarDisable(false);
+    // The measurement bar sits in both status bars and shows the view's cursors at once.
+    ASSERT_TRUE(la->cursorMeas());
+    ASSERT_TRUE(pa->cursorMeas());
+    EXPECT_EQ(la->cursorMeas()->parentWidget(), la->statusBar());
+    EXPECT_NE(la->cursorMeas()->row(0)->valueText(), "TextLabel");
+    EXPECT_NE(pa->cursorMeas()->row(0)->valueText(), "TextLabel");
+
+    // The move tool lives on the cursor page, bound to the window's view.
+    LaCursorMove* move = la->toolBar->cursorMove();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(pa->toolBar->cursorMove(), nullptr);
+    CHINFO r{};
+    zeroChInfo(r);
+    r.iLabelType = LABEL_CHANNEL;
+    r.iHeight = 30;
+    r.iDecoderIdx = -1;
+    setLabelName(r, QStringLiteral("probe"));
+    const qint32 ch = 5;
+    setChannels(r, &ch, 1);
+    ASSERT_TRUE(la->waveform->onAddLabel(&r));
+    freeChInfo(r);
+    EXPECT_TRUE(move->isEnabled());
+    EXPECT_GE(move->findChild<QComboBox*>("cbChannel")->findText("probe(5)"), 0);
+
+    // Enter on the cursor page moves the selected cursor to the left.
+    QStringList sent;
+    QObject::connect(move, &LaCursorMove::sig_CursorMoveByEdge,
+                     [&](int ref, int c, int n, bool right, int, int, int) {
+                         sent << QString("%1 %2 %3 %4").arg(ref).arg(c).arg(n).arg(right ? "R" : "L");
+                     });
+    auto* tabs = la->toolBar->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(la->toolBar->findChild<QWidget*>("tbTag"));
+    la->toolBar->handleEnterKey();
+    EXPECT_EQ(sent, QStringList({"1 1 1 L"}));
     delete la;
     delete pa;
 }

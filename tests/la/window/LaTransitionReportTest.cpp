@@ -136,6 +136,86 @@ TEST_F(LaTransitionReportTest, RowsOfSmallCapturesAndLabelKinds) {
     EXPECT_EQ(cell(3, 1), rowValueText(1, VALUE_BIN, 1));
 }
 
+// Every record width (whole-word, multi-word and byte-by-byte scans), with
+// and without the activity store passing over quiet blocks, against the
+// plain rule: a row where the masked record differs from the one before.
+TEST_F(LaTransitionReportTest, RowsOfEveryRecordWidth) {
+    constexpr quint64 n = 23457; // three activity blocks, the last partial
+    quint32 seed = 12345;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return quint8(seed >> 16);
+    };
+    for (int w : {1, 2, 3, 4, 8, 16, 24}) {
+        const int bits = w * 8;
+        const std::vector<std::vector<qint32>> channelSets = {
+            {bits - 1}, {1, bits / 2, bits - 1}, {bits - 1, 0}};
+        for (const std::vector<qint32>& channels : channelSets) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << w << ", channel " << channels[1 % channels.size()]);
+            std::vector<unsigned char> mask(size_t(w), 0);
+            for (qint32 ch : channels)
+                mask[size_t(ch / 8)] |= quint8(1 << (ch % 8));
+            // The chosen bits hold runs of 1 to ~50 samples, quiet from 10000
+            // to 19999; every other bit is noise on every sample.
+            std::vector<unsigned char> bytes(size_t(n) * size_t(w));
+            std::vector<unsigned char> state(static_cast<size_t>(w));
+            for (quint64 i = 0; i < n; ++i) {
+                if (random() < 12 && (i < 10000 || i >= 20000))
+                    for (auto& b : state)
+                        b = random();
+                for (int k = 0; k < w; ++k)
+                    bytes[size_t(i) * size_t(w) + size_t(k)] =
+                        quint8((random() & ~mask[size_t(k)]) | (state[size_t(k)] & mask[size_t(k)]));
+            }
+            std::vector<quint64> expected = {0};
+            auto masked = [&](quint64 i, int k) {
+                return bytes[size_t(i) * size_t(w) + size_t(k)] & mask[size_t(k)];
+            };
+            for (quint64 i = 1; i < n; ++i) {
+                bool differs = false;
+                for (int k = 0; k < w; ++k)
+                    differs = differs || masked(i, k) != masked(i - 1, k);
+                if (differs || i == n - 1)
+                    expected.push_back(i);
+            }
+            ASSERT_GT(expected.size(), 100u);
+
+            cSampleStore wide;
+            wide.channelBits = quint16(bits);
+            wide.recordWidth = quint16(w);
+            for (quint64 i = 0; i < n; ++i) {
+                const unsigned long long ps = i * 10;
+                wide.timestamps->append(&ps);
+            }
+            wide.values->appendMany(bytes.data(), int(bytes.size()));
+            wide.finishAndMap();
+            cSampleOverview activity;
+            activity.rebuild(wide);
+            Labels bus;
+            bus.add("Bus", LABEL_BUS, channels);
+            const int idx[] = {0, -1};
+            const cSampleOverview* activities[] = {nullptr, &activity};
+            for (const cSampleOverview* act : activities) {
+                report.setActivity(act);
+                report.setRowLimit(LaTransitionReport::kMaxRows);
+                report.build(&wide, bus.rows.data(), idx, 0, false);
+                EXPECT_EQ(rowSamples(), expected);
+                EXPECT_FALSE(report.isTruncated());
+                // A limit cuts the same rows off.
+                report.setRowLimit(int(expected.size() / 2));
+                report.build(&wide, bus.rows.data(), idx, 0, false);
+                EXPECT_TRUE(report.isTruncated());
+                EXPECT_EQ(rowSamples(), std::vector<quint64>(expected.begin(),
+                                                             expected.begin() + long(expected.size() / 2)));
+            }
+            report.setActivity(nullptr);
+            report.setRowLimit(LaTransitionReport::kMaxRows);
+            report.clear();
+        }
+    }
+}
+
 TEST_F(LaTransitionReportTest, TimestampModes) {
     fill(store, {{0, 0}, {1000, 1}, {2500, 0}});
     labels.add("A", LABEL_CHANNEL, {0});
@@ -163,8 +243,8 @@ TEST_F(LaTransitionReportTest, NearestRow) {
         qint64 cursor;
         char letter;
         int row;
-    } cases[] = {{12, 'A', 1}, {-50, 'A', 0}, {999, 'A', 2}, {10, 'A', 1}, {4, 'B', 0},
-                 {15, 'Z', 2}, {12, 'a', 0}, {12, '@', 0}};
+    } cases[] = {{12, 'A', 1}, {-50, 'A', 0}, {999, 'A', 2}, {10, 'A', 1},
+                 {4, 'B', 0},  {15, 'Z', 2},  {12, 'a', 0},  {12, '@', 0}};
     for (const Case& c : cases) {
         qint64 table[4 + 26] = {};
         table[4 + (c.letter >= 'A' && c.letter <= 'Z' ? c.letter - 'A' : 0)] = c.cursor;
@@ -209,8 +289,16 @@ TEST_F(LaTransitionReportTest, RowLimitStopsWithAMessage) {
 TEST_F(LaTransitionReportTest, ExportsByRangeColumnsAndSplit) {
     // Channels 0..2 of "Bus" and channel 3 as "C,3" (a name with a comma).
     // Changes at 0, 3, 6; samples 1..5 and 7..8 repeat; 9 is the last.
-    fill(store, {{0, 1}, {1000, 1}, {2000, 1}, {3000, 2}, {4000, 2}, {5000, 2},
-                 {6000, 2 | 8}, {7000, 2 | 8}, {8000, 2 | 8}, {9000, 2 | 8}});
+    fill(store, {{0, 1},
+                 {1000, 1},
+                 {2000, 1},
+                 {3000, 2},
+                 {4000, 2},
+                 {5000, 2},
+                 {6000, 2 | 8},
+                 {7000, 2 | 8},
+                 {8000, 2 | 8},
+                 {9000, 2 | 8}});
     labels.add("Bus", LABEL_BUS, {0, 1, 2});
     labels.add("C,3", LABEL_CHANNEL, {3});
     labels.add("Note", 5, {});
@@ -232,12 +320,11 @@ TEST_F(LaTransitionReportTest, ExportsByRangeColumnsAndSplit) {
     const QByteArray raw = readFile(csv);
     EXPECT_TRUE(raw.startsWith("Row No.,Timestamp,Bus,\"C,3\",Note\r\n1,-2ns,=\"" + b1.toUtf8() + "\","));
     EXPECT_FALSE(raw.endsWith("\n"));
-    EXPECT_EQ(csvRows(csv), QStringList({"Row No.|Timestamp|Bus|C,3|Note",
-                                         "1|-2ns|=\"" + b1 + "\"|=\"" + z + "\"|",
-                                         "2|1ns|=\"" + b2 + "\"|=\"" + z + "\"|",
-                                         "3|4ns|=\"" + b2 + "\"|=\"" + o + "\"|",
-                                         "4|7ns|=\"" + b2 + "\"|=\"" + o + "\"|"})
-                                .join('\n'));
+    EXPECT_EQ(csvRows(csv),
+              QStringList({"Row No.|Timestamp|Bus|C,3|Note", "1|-2ns|=\"" + b1 + "\"|=\"" + z + "\"|",
+                           "2|1ns|=\"" + b2 + "\"|=\"" + z + "\"|", "3|4ns|=\"" + b2 + "\"|=\"" + o + "\"|",
+                           "4|7ns|=\"" + b2 + "\"|=\"" + o + "\"|"})
+                  .join('\n'));
 
     // Rows 1 to 2 (samples 3 and 6) without the timestamp column, in text:
     // the export starts with sample 2, inside row 1's run, numbered 1.
@@ -248,8 +335,8 @@ TEST_F(LaTransitionReportTest, ExportsByRangeColumnsAndSplit) {
     rows.iRangeFrom = 1;
     rows.iRangeTo = 2;
     ASSERT_TRUE(report.saveText(txt, rows));
-    EXPECT_EQ(readFile(txt), ("Row No.,Bus,C,3,Note\r\n1," + b1 + "," + z + ",\r\n2," + b2 + "," + z + ",\r\n3," +
-                              b2 + "," + o + ",")
+    EXPECT_EQ(readFile(txt), ("Row No.,Bus,C,3,Note\r\n1," + b1 + "," + z + ",\r\n2," + b2 + "," + z +
+                              ",\r\n3," + b2 + "," + o + ",")
                                  .toUtf8());
 
     // Cursors A..B (8000, 4500 ps), columns 1 and 0 (reversed): sample 4 opens it inside
@@ -269,8 +356,8 @@ TEST_F(LaTransitionReportTest, ExportsByRangeColumnsAndSplit) {
     byCursor.iColTo = 0;
     byCursor.setCursorSource(&cursors);
     ASSERT_TRUE(report.saveCsv(csv, byCursor));
-    EXPECT_EQ(csvRows(csv), QStringList({"Row No.|Timestamp|Bus", "2|2ns|=\"" + b2 + "\"", "3|4ns|=\"" + b2 + "\"",
-                                         "4|6ns|=\"" + b2 + "\""})
+    EXPECT_EQ(csvRows(csv), QStringList({"Row No.|Timestamp|Bus", "2|2ns|=\"" + b2 + "\"",
+                                         "3|4ns|=\"" + b2 + "\"", "4|6ns|=\"" + b2 + "\""})
                                 .join('\n'));
 
     // One part of a split save: samples 5..9.
@@ -280,9 +367,10 @@ TEST_F(LaTransitionReportTest, ExportsByRangeColumnsAndSplit) {
     split.iRangeFrom = 5;
     split.iRangeTo = 9;
     ASSERT_TRUE(report.saveCsv(csv, split));
-    EXPECT_EQ(csvRows(csv), QStringList({"Timestamp|Bus|C,3|Note", "3ns|=\"" + b2 + "\"|=\"" + z + "\"|",
-                                         "4ns|=\"" + b2 + "\"|=\"" + o + "\"|", "7ns|=\"" + b2 + "\"|=\"" + o + "\"|"})
-                                .join('\n'));
+    EXPECT_EQ(csvRows(csv),
+              QStringList({"Timestamp|Bus|C,3|Note", "3ns|=\"" + b2 + "\"|=\"" + z + "\"|",
+                           "4ns|=\"" + b2 + "\"|=\"" + o + "\"|", "7ns|=\"" + b2 + "\"|=\"" + o + "\"|"})
+                  .join('\n'));
 }
 
 TEST_F(LaTransitionReportTest, FailedWritesKeepTheTargetAndSayWhy) {
