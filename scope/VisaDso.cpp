@@ -159,6 +159,10 @@ void VisaDso::skipBlock(qint64 count) {
         count -= got;
         if (failed(st) || got == 0)
             return;
+        // The block's end leaves its line end unread: it would answer the
+        // next query.
+        if (count <= 0 && st == VI_SUCCESS_MAX_CNT)
+            drainMessage();
     }
 }
 
@@ -249,7 +253,7 @@ bool VisaDso::connectResource(const QString& resource, int type) {
                 }
             }
         } else if (type == ConnectTcpIp && !resource.trimmed().isEmpty()) {
-            const QByteArray text = "TCPIP::" + resource.trimmed().toLatin1() + "::inst0::INSTR";
+            const QByteArray text = tcpipResource(resource.trimmed().toLatin1());
             StackConnectRecord& r = newRecord();
             ViSession s = 0;
             m_status = openAndIdentify(text.constData(), &s, &r);

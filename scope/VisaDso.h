@@ -37,6 +37,10 @@ protected:
     // Runs on a freshly identified instrument before the time-out is set;
     // false (with m_status negative) fails the connection.
     virtual bool prepareSession() { return true; }
+    // The resource that names a TCP/IP instrument at `address`.
+    virtual QByteArray tcpipResource(const QByteArray& address) const {
+        return "TCPIP::" + address + "::inst0::INSTR";
+    }
 
     // Writes one command; a line end is added when the text has none, since
     // the instrument's socket or serial line ends a message there.

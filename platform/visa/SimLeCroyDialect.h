@@ -1,0 +1,53 @@
+#pragma once
+// The LeCroy dialect of the simulated SCPI scope: channel traces, waveform
+// descriptors, the INR register, the trigger delay and per-channel 8-bit
+// waveform replies ("DAT1," and a definite-length block). Installed on a
+// SimScpiScope; its state is shared with the scope's handler.
+#include "platform/visa/SimScpiScope.h"
+
+#include <memory>
+#include <string>
+
+class SimLeCroyDialect {
+public:
+    static constexpr int kChannels = 4;
+    struct Channel {
+        bool traced = true;
+        std::string data;      // empty: the scope's waveform
+        long long points = -1; // the descriptor's PNTS_PER_SCREEN; -1: the data's size
+        double voltsPerDiv = 1.0;
+        double offset = 0.0;        // the OFST reply
+        double verticalGain = 0.04; // volts per code
+        double verticalOffset = 0.0;
+        double horizInterval = 1e-9;
+        double horizOffset = -5e-7;
+        int coupling = -1; // 1: A1M, 0: D1M as last set
+    };
+    struct State {
+        // An armed scope triggers once its INR register has been read, as it
+        // would on the analyzer's trigger output.
+        bool autoTrigger = true;
+        // INR bits while armed and once done.
+        long long armedInr = 0x2000;
+        long long doneInr = 0x1;
+        double triggerDelay = 0.0;
+        Channel channels[kChannels];
+    };
+
+    explicit SimLeCroyDialect(SimScpiScope& scope);
+    template <typename F> void edit(F change) {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        change(m_shared->state);
+    }
+    State state() const;
+
+    // The reply to "C<n>:WF? DAT1" carrying `data`, as the fault set asks.
+    static std::string waveformReply(const std::string& data, SimScpiScope::Fault fault);
+
+private:
+    struct Shared {
+        std::mutex lock;
+        State state;
+    };
+    std::shared_ptr<Shared> m_shared;
+};
