@@ -3,6 +3,8 @@
 // nanoseconds, each switched on by its own check box, written into the I3C
 // clause model on OK, with a timing diagram that frames every parameter
 // switched on.
+#include "triggers/widgets/TimingLimitRows.h"
+
 #include <QDialog>
 #include <QPen>
 #include <QRect>
@@ -22,7 +24,7 @@ class cSetI3CTimingViolationDlg : public QDialog {
 public:
     // Rows in the model's order of limits: tSU;STA, tHD;STA, tSU;DAT,
     // tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH.
-    static constexpr int kRows = 8;
+    static constexpr int kRows = TimingLimitRows::kCount;
 
     // The model must outlive the dialog.
     cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QWidget* parent = nullptr);
