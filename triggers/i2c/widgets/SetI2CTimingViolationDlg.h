@@ -1,6 +1,8 @@
 #pragma once
 // The eight I2C bus timing checks of the I2C trigger, each with a limit in
 // nanoseconds, kept in the clause model in units of 5 ns.
+#include "triggers/widgets/TimingLimitRows.h"
+
 #include <QDialog>
 
 class I2C_ClauseStruct;
@@ -14,7 +16,7 @@ class SetI2CTimingViolationDlg : public QDialog {
 public:
     // Pairs in the order of the model's limits: tSU;STA, tHD;STA, tSU;DAT,
     // tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH.
-    static constexpr int kChecks = 8;
+    static constexpr int kChecks = TimingLimitRows::kCount;
 
     SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWidget* parent = nullptr);
 

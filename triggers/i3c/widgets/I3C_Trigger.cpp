@@ -3,6 +3,7 @@
 #include "resources/MainIcons.h"
 #include "triggers/i3c/I3C_ClauseStruct.h"
 #include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+#include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+std::function<int(QDialog*)> I3C_Trigger::runSubDialog;
 
 namespace {
 // I3C, MCTP over I3C, MCTP over SMBus/I2C: one dialog, one command.
@@ -281,5 +284,15 @@ void I3C_Trigger::on_raI2CPort_clicked() {
 }
 
 void I3C_Trigger::on_bnTimingViolation_clicked() {
-    // The I3C timing-violation dialog is wired here by its own change.
+    if (!m_pModel)
+        return;
+    // OK writes into the model, Default into its block copy: the result
+    // tells nothing more.
+    auto* dlg = new cSetI3CTimingViolationDlg(m_pModel, this);
+    dlg->setWindowTitle(QStringLiteral("Timing Violation Settings"));
+    if (runSubDialog)
+        runSubDialog(dlg);
+    else
+        dlg->exec();
+    delete dlg;
 }

@@ -6,6 +6,8 @@
 // the I2C family's 279-byte trigger command.
 #include "triggers/widgets/VirtualClauseTrig_UI.h"
 
+#include <functional>
+
 class I3C_ClauseStruct;
 class QCheckBox;
 class QGroupBox;
@@ -35,6 +37,8 @@ public:
     // Registers the dialog for the I3C, MCTP over I3C and MCTP over
     // SMBus/I2C trigger types.
     static void install();
+    // Runs the modal sub-dialogs instead of exec when set (tests).
+    static std::function<int(QDialog*)> runSubDialog;
 
     QGroupBox* groupBox_3;
     QRadioButton* raI2CPort;

@@ -1,0 +1,3 @@
+#pragma once
+// Links in the timing diagram of the I3C timing-violation dialog.
+void initI3CTimingResources();

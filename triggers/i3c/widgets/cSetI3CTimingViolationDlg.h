@@ -1,0 +1,76 @@
+#pragma once
+// The timing-violation part of the I3C trigger: eight bus-timing limits in
+// nanoseconds, each switched on by its own check box, written into the I3C
+// clause model on OK, with a timing diagram that frames every parameter
+// switched on.
+#include "triggers/widgets/TimingLimitRows.h"
+
+#include <QDialog>
+#include <QPen>
+#include <QRect>
+#include <QVector>
+
+class I3C_ClauseStruct;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+class cSetI3CTimingViolationDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Rows in the model's order of limits: tSU;STA, tHD;STA, tSU;DAT,
+    // tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH.
+    static constexpr int kRows = TimingLimitRows::kCount;
+
+    // The model must outlive the dialog.
+    cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QWidget* parent = nullptr);
+    ~cSetI3CTimingViolationDlg() override;
+
+    QCheckBox* check(int k) const { return m_checks[k]; }
+    QLineEdit* edit(int k) const { return m_edits[k]; }
+    // A checked row whose field holds no number: shown red, OK disabled.
+    bool rowInvalid(int k) const;
+    // The place of the picture and the frames the paint routine draws on it
+    // now, in the order it draws them.
+    QRect pictureRect() const;
+    QVector<QRect> frameRects() const;
+
+    void applyDefaults();
+
+    QGroupBox* groupBox;
+    QLabel* label;
+    QFrame* line;
+    QWidget* layoutWidget;
+    QPushButton* bnDefault;
+    QPushButton* bnOK;
+    QPushButton* bnCancel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void on_bnDefault_clicked();
+    void on_bnOK_clicked();
+    void on_bnCancel_clicked();
+    void on_ckSTAtSU_clicked(bool checked);
+    void on_ckSTAtHD_clicked(bool checked);
+    void on_ckDATtSU_clicked(bool checked);
+    void on_ckDATtHD_clicked(bool checked);
+    void on_ckSTOtSU_clicked(bool checked);
+    void on_cktBuf_clicked(bool checked);
+    void on_cktLow_clicked(bool checked);
+    void on_cktHigh_clicked(bool checked);
+
+private:
+    void rowClicked(int k, bool checked);
+    void checkEntries();
+
+    I3C_ClauseStruct* m_pModel;
+    QCheckBox* m_checks[kRows];
+    QLineEdit* m_edits[kRows];
+    QPen m_pen;
+};
