@@ -6,7 +6,7 @@
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/smbus/SMBusOpsRow.h"
+#include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
 #include <mutex>
@@ -23,6 +23,6 @@ void paRegisterProtocolModules() {
         registerLTPIOps();
         registerCANWidgets();
         registerLINOps();
-        registerSMBusOps();
+        registerSMBusWidgets();
     });
 }

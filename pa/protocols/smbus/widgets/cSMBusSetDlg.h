@@ -1,0 +1,36 @@
+#pragma once
+// The SMBus settings page of the protocol dialog: channels, address mode,
+// PEC, clock stretching and threshold.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+#include <functional>
+
+class cSMBusParam;
+class cSetClkStretchingDlg;
+namespace Ui {
+class cSMBusSetDlg;
+}
+
+class cSMBusSetDlg : public cCommonSetDlg {
+    Q_OBJECT
+public:
+    cSMBusSetDlg(cSMBusParam* settings, QWidget* parent = nullptr);
+    ~cSMBusSetDlg() override;
+
+    void doSettingOK() override;
+    void doSettingDefault() override;
+
+    Ui::cSMBusSetDlg* form() const { return m_ui; }
+    // Runs the clock-stretching dialog; exec() unless a test answers it.
+    std::function<int(cSetClkStretchingDlg*)> runClkDialog;
+
+public slots:
+    void on_ckClkStretching_clicked(bool checked);
+    void on_bnClkStretching_clicked();
+
+private:
+    void clearStretchOptions();
+
+    Ui::cSMBusSetDlg* m_ui;
+    cSMBusParam* m_param;
+};
