@@ -115,6 +115,9 @@ public:
     void copyJumpConditions(TRIG* block);
 
 protected:
+    // For a protocol whose block can say that no clause is set although its
+    // flag bit 0 is.
+    void setClauseSet(bool set) { m_fClauseSet = set; }
     // Builds objects 8, 9 (counters) and 10, 11 (timers).
     void createCounterAndTimerObjects();
     // Takes ownership of object i (0..objectCount-1).

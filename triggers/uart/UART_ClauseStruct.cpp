@@ -36,6 +36,9 @@ const TrigCmdFrame& frame() {
 }
 
 quint32 ticks(double t) {
+    // A negative rate read from a file gives 0, not an undefined conversion.
+    if (!(t > 0))
+        return 0;
     return t >= double(kUARTMaxBitTicks) ? kUARTMaxBitTicks : quint32(t);
 }
 
@@ -50,9 +53,12 @@ void setBits(quint8& byte, quint8 bits, bool on) {
 } // namespace
 
 UART_ClauseStruct::UART_ClauseStruct(const TRIG* block)
+    : UART_ClauseStruct(block, [](int i) { return new UART_TrigObj(i, i); }) {}
+
+UART_ClauseStruct::UART_ClauseStruct(const TRIG* block, UART_TrigObj* (*makeCondition)(int i))
     : cClauseTrig_Virtual(block, 12, kUARTFullStates, 12) {
     for (int i = 0; i < kUARTCondCount; ++i)
-        setTrigObj(i, new UART_TrigObj(i, i));
+        setTrigObj(i, makeCondition(i));
     createCounterAndTimerObjects();
 }
 
@@ -94,6 +100,10 @@ bool UART_ClauseStruct::encodeProtocol(bool encode) {
 }
 
 void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
+    encodeLineSettings(encode, double(triggerClockOfBlockRate(block().sampleRate)), true);
+}
+
+void UART_ClauseStruct::encodeLineSettings(bool encode, double clock, bool withStopBitError) {
     quint8* b = block().bytes();
     if (encode) {
         setBits(b[kLineOffset], kIdleLow, fIdleLow);
@@ -101,11 +111,12 @@ void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
         setBits(b[kEventsOffset], kStartFrame, fStartFrame);
         setBits(b[kEventsOffset], kBreakFrame, fBreakFrame);
         setBits(b[kLineOffset], kParityError, fParityError);
-        setBits(b[kLineOffset], kStopBitError, fStopBitError);
+        if (withStopBitError)
+            setBits(b[kLineOffset], kStopBitError, fStopBitError);
         b[kDataBitsOffset] = quint8(iDataBits & 15);
         b[kStopBitsOffset] = quint8(iStopBits & 7);
         b[kParityOffset] = quint8(iParity & 7);
-        writeBitTiming(&block(), triggerClockOfBlockRate(block().sampleRate), uBaudRate);
+        writeBitTiming(&block(), clock, uBaudRate);
         b[kPortFlagOffset] = fPortMapping ? 1 : 0;
         qToLittleEndian<quint32>(uBaudRate, b + kBaudOffset);
         return;
@@ -115,7 +126,8 @@ void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
     fStartFrame = b[kEventsOffset] & kStartFrame;
     fBreakFrame = b[kEventsOffset] & kBreakFrame;
     fParityError = b[kLineOffset] & kParityError;
-    fStopBitError = b[kLineOffset] & kStopBitError;
+    if (withStopBitError)
+        fStopBitError = b[kLineOffset] & kStopBitError;
     // Blocks come from files: a code beyond its list reads as the last entry.
     iDataBits = qMin<int>(b[kDataBitsOffset], kMaxDataBitsCode);
     iStopBits = qMin<int>(b[kStopBitsOffset], kMaxStopBitsCode);
@@ -124,12 +136,12 @@ void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
     uBaudRate = qFromLittleEndian<quint32>(b + kBaudOffset);
 }
 
-void UART_ClauseStruct::writeBitTiming(TRIG* block, qint64 clock, quint32 baudRate) {
+void UART_ClauseStruct::writeBitTiming(TRIG* block, double clock, quint32 baudRate) {
     if (!block)
         return;
     quint32 period = 0, half = 0;
     if (baudRate != 0) {
-        const double ratio = double(clock) / double(baudRate);
+        const double ratio = clock / double(baudRate);
         period = ticks(ratio + 0.5);
         half = ticks(ratio * 0.5 + 0.5);
     }

@@ -50,7 +50,7 @@ public:
     static void recomputeBitTiming(TRIG* block);
     // Bit and half-bit periods in ticks of clock; a baud rate of 0 gives 0,
     // a period beyond 21 bits saturates.
-    static void writeBitTiming(TRIG* block, qint64 clock, quint32 baudRate);
+    static void writeBitTiming(TRIG* block, double clock, quint32 baudRate);
 
     bool fIdleLow = false;
     bool fEndFrame = false;
@@ -65,7 +65,13 @@ public:
     bool fPortMapping = false;
 
 protected:
+    // A trigger on the UART layout (Modbus) with its own condition objects.
+    UART_ClauseStruct(const TRIG* block, UART_TrigObj* (*makeCondition)(int i));
     void encodeProtocolSettings(bool encode) override;
+    // The frame events, line format, baud rate and port flag, with the bit
+    // timing counted in ticks of clock; the stop-bit error trigger only when
+    // the protocol has it.
+    void encodeLineSettings(bool encode, double clock, bool withStopBitError);
 
 private:
     void dropMarksBeyondFullStates();

@@ -21,9 +21,13 @@ void UART_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
     g_editorFactory = factory;
 }
 
-UART_TrigObj::UART_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
+UART_TrigObj::UART_TrigObj(int ownerState, int index)
+    : UART_TrigObj(ownerState, index, g_editorFactory, 0xC0) {}
+
+UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
+    : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {
+    if (factory) {
+        setEditor(factory(this));
         if (cTrigObjEditor* e = editor())
             e->hideEditor();
     }
@@ -39,7 +43,7 @@ bool UART_TrigObj::encode(bool encode, TRIG* block) {
         if (editor())
             editor()->commitToOwner();
         const int count = qBound(0, iDataCount, kUARTMaxItems);
-        r[0] = quint8((r[0] & 0x3E) | (fRx ? 1 : 0));
+        r[0] = quint8((r[0] & ~m_clearedByte0Bits & 0xFE) | (fRx ? 1 : 0));
         r[2] = quint8((r[2] & 0x60) | (fBypass ? 0x80 : 0) | (count & 31));
         r[1] = fBypass ? quint8(iBypassCount) : 0;
         for (int k = 0; k < kUARTMaxItems; ++k) {
@@ -51,7 +55,7 @@ bool UART_TrigObj::encode(bool encode, TRIG* block) {
         setBit(b[kEnabledOffset], i, isSet());
         return true;
     }
-    r[0] &= 0x3F;
+    r[0] = quint8(r[0] & ~m_clearedByte0Bits);
     fBypass = r[2] & 0x80;
     fRx = r[0] & 1;
     // Blocks come from files: the record holds at most 16 items.

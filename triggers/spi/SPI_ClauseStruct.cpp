@@ -1,0 +1,108 @@
+#include "triggers/spi/SPI_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/spi/SPI_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kSPITriggerType = 14;
+constexpr int kClockOffset = 328;
+constexpr int kChipSelectOffset = 332;
+constexpr int kMosiOffset = 336;
+constexpr int kMisoOffset = 340;
+constexpr int kLineOffset = 344;
+constexpr int kDelayOffset = 345;
+constexpr int kGuardLowOffset = 346;
+constexpr int kGuardHighOffset = 348;
+constexpr int kWordSizeOffset = 349;
+constexpr int kMarkOffset = 350;
+constexpr quint8 kDefaultsMark = 0x08;
+constexpr quint8 kWordSizeBits = 0x3F;
+constexpr quint8 kDefaultWordSize = 8;
+constexpr quint64 kProtocolRateCopy = 200000000;
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kSPITriggerType);
+}
+} // namespace
+
+SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kSPICondCount; ++i)
+        setTrigObj(i, new SPI_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+SPI_TrigObj* SPI_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kSPICondCount ? static_cast<SPI_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void SPI_ClauseStruct::setChannel(int signal, int channel) {
+    setFrameChannel(frame(), signal, channel);
+}
+
+int SPI_ClauseStruct::channel(int signal) const {
+    return frameChannel(frame(), signal);
+}
+
+bool SPI_ClauseStruct::encodeProtocol(bool encode) {
+    cClauseTrig_Virtual::encodeProtocol(encode);
+    if (!encode) {
+        setHeaderWord(qint16(block().headerWord));
+        if (block().bytes()[kMarkOffset] & kDefaultsMark) {
+            fDefaultsMark = true;
+            setClauseSet(false);
+        }
+    }
+    return true;
+}
+
+void SPI_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        b[kLineOffset] = quint8((b[kLineOffset] & 0x1F) | (options & 0x07) << 5);
+        b[kDelayOffset] = quint8((b[kDelayOffset] & 0xF0) | (options & OutputDelayMask) >> OutputDelayShift);
+        qToLittleEndian<quint16>(quint16(frameGuardTime), b + kGuardLowOffset);
+        b[kGuardHighOffset] = quint8((frameGuardTime >> 16) & 0x03);
+        b[kWordSizeOffset] = quint8((b[kWordSizeOffset] & ~kWordSizeBits) | (wordSize & kWordSizeBits));
+        return;
+    }
+    options = quint8((b[kLineOffset] >> 5) & 0x07) | quint8((b[kDelayOffset] & 0x0F) << OutputDelayShift);
+    frameGuardTime = quint32(b[kGuardHighOffset]) << 16 | qFromLittleEndian<quint16>(b + kGuardLowOffset);
+    // A word holds at most 32 bits, whatever a file says.
+    wordSize = qMin<quint8>(b[kWordSizeOffset] & kWordSizeBits, kSPIMaxWordSize);
+}
+
+quint8* SPI_ClauseStruct::buildCommand(const TRIG* callerBlock) {
+    if (!callerBlock)
+        return nullptr;
+    return buildTriggerCommand(*callerBlock, frame(), false);
+}
+
+void SPI_ClauseStruct::writeDefaults(TRIG* block, bool) {
+    if (!block)
+        return;
+    initTriggerBlock(block);
+    quint8* b = block->bytes();
+    b[kWordSizeOffset] = kDefaultWordSize;
+    b[kMarkOffset] |= kDefaultsMark;
+    qToLittleEndian<quint32>(1, b + kClockOffset);
+    qToLittleEndian<quint32>(0, b + kChipSelectOffset);
+    qToLittleEndian<quint32>(2, b + kMosiOffset);
+    qToLittleEndian<quint32>(3, b + kMisoOffset);
+}
+
+void SPI_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int, int, const void*,
+                                             int) {
+    if (!block)
+        return;
+    writeDefaults(block, false);
+    quint8* b = block->bytes();
+    if (channels) {
+        qToLittleEndian<quint32>(channels[0], b + kChipSelectOffset);
+        qToLittleEndian<quint32>(channels[1], b + kMosiOffset);
+        qToLittleEndian<quint32>(channels[2], b + kMisoOffset);
+        qToLittleEndian<quint32>(channels[3], b + kClockOffset);
+    }
+    block->clause.sampleRateCopy = kProtocolRateCopy;
+}

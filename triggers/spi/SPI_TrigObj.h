@@ -1,0 +1,45 @@
+#pragma once
+// One SPI trigger condition: a sequence of up to eight words of 1 to 32 bits,
+// each a value under a care mask, on MOSI, MISO or both lines, optionally at
+// a fixed word offset within the chip-select frame. Its 35-byte record holds
+// the words in one 128-bit value field and one 128-bit mask field, last word
+// in the lowest bits.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +351 + 35 i.
+constexpr int kSPICondOffset = 351;
+constexpr int kSPICondSize = 35;
+constexpr int kSPICondCount = 8;
+constexpr int kSPIMaxWords = 8;
+constexpr int kSPIFieldBits = 128;
+constexpr int kSPIMaxWordSize = 32;
+constexpr quint16 kSPIMaxOffset = 2047;
+
+class SPI_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    // Condition flags.
+    enum : quint8 {
+        DirectionMask = 0x1F, // 0 MOSI, 1 MISO after the output delay, 2 dual, 3 dual after the delay
+        ReferredToDelay = 0x20,
+        DualData = 0x40,
+        FixedOffset = 0x80,
+    };
+
+    SPI_TrigObj(int ownerState, int index);
+    // true writes the record and the direction and word-count bytes of this
+    // condition, false reads them back.
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // The number (1..8) of the last word with a care mask, 0 for none.
+    int usedWords() const;
+
+    quint8 flags = 0;
+    quint32 values[kSPIMaxWords] = {}; // word 1 first
+    quint32 masks[kSPIMaxWords] = {};  // 1 bits are compared
+    quint16 offset = 0;                // words from the frame start to word 1
+    quint32 wordSize = 8;              // bits per word
+};
