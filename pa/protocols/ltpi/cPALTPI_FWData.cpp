@@ -97,10 +97,7 @@ cPALTPI_FWData::cPALTPI_FWData(PAProtocolInstance* instance, int columnCount) : 
     resetDecoder();
 }
 
-cPALTPI_FWData::~cPALTPI_FWData() {
-    for (LtpiPendingRecord* r : m_pending)
-        delete r;
-}
+cPALTPI_FWData::~cPALTPI_FWData() = default;
 
 const cLTPIParam* cPALTPI_FWData::param() const {
     return m_owner ? static_cast<const cLTPIParam*>(m_owner->param) : nullptr;
@@ -113,8 +110,7 @@ void cPALTPI_FWData::resetDecoder() {
     m_normalMatches = m_reflectedMatches = 0;
     m_useReflected = false;
     m_crcLocked = false;
-    for (LtpiPendingRecord* r : m_pending)
-        delete r;
+    m_free.insert(m_free.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();
     m_sequence = 0;
     m_rawSamples = 0;
@@ -343,7 +339,17 @@ void cPALTPI_FWData::emitIncompleteFrame(int L, int reason, quint64 t) {
 }
 
 LtpiPendingRecord& cPALTPI_FWData::queueRecord(quint64 timestamp) {
-    auto* r = new LtpiPendingRecord;
+    LtpiPendingRecord* r;
+    if (Q_LIKELY(!m_free.empty())) {
+        r = m_free.back();
+        m_free.pop_back();
+        r->record.cells.clear();
+    } else {
+        m_pool.emplace_back(new LtpiPendingRecord);
+        r = m_pool.back().get();
+        m_pending.reserve(m_pool.size());
+        m_free.reserve(m_pool.size());
+    }
     r->record.timestamp = timestamp;
     r->sequence = m_sequence++;
     // Sequences only grow, so the new record goes behind every equal time.
@@ -366,7 +372,7 @@ void cPALTPI_FWData::flushPending(bool final) {
         appendMainRecord(r->record);
         if (stat)
             stat->countFrame(r->lane, r->frameKind, r->statKey, row, r->errorMask);
-        delete r;
+        m_free.push_back(r);
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + n);
     if (stat)

@@ -5,6 +5,7 @@
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 
+#include <memory>
 #include <vector>
 
 class cLTPIParam;
@@ -77,6 +78,7 @@ public:
     // trigger (set at capture start).
     void setTriggerMarking(bool on) { m_triggerMarking = on; }
     bool triggerMarking() const { return m_triggerMarking; }
+
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
     const cLTPIParam* param() const;
@@ -96,6 +98,10 @@ private:
     bool m_triggerMarking = false;
     quint64 m_rawSamples = 0;
     std::vector<LtpiPendingRecord*> m_pending;
+    // Pending records are reused: a frame costs no heap, and a record's
+    // cell block stays with it from frame to frame.
+    std::vector<std::unique_ptr<LtpiPendingRecord>> m_pool;
+    std::vector<LtpiPendingRecord*> m_free;
     quint64 m_sequence = 0;
 
     // Handed to the base for level logging; both stay 0.
