@@ -59,6 +59,7 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     if (phase == 3)
         ltpiBeginCapture(d, bytes, param->blob().header.laMode != 0);
     d->resetWordState();
+    d->takeSettings();
     // The statistics change only under their mutex; one lock per chunk.
     QMutexLocker lock(instance->stat->mutex());
     // A final call's own words are decoded before the window is emptied, so

@@ -103,6 +103,26 @@ const cLTPIParam* cPALTPI_FWData::param() const {
     return m_owner ? static_cast<const cLTPIParam*>(m_owner->param) : nullptr;
 }
 
+const LTPISettingsBlob* cPALTPI_FWData::settings() const {
+    if (m_settings)
+        return m_settings;
+    const cLTPIParam* p = param();
+    return p ? &p->blob() : nullptr;
+}
+
+void cPALTPI_FWData::takeSettings() {
+    const cLTPIParam* p = param();
+    m_settings = p ? &p->blob() : nullptr;
+}
+
+void cPALTPI_FWData::updateTimeoutLimits() {
+    for (int L = 0; L < 2; ++L) {
+        const quint64 avg =
+            m_lanes[L].averageByteTime ? m_lanes[L].averageByteTime : m_lanes[1 - L].averageByteTime;
+        m_timeoutLimit[L] = avg ? std::max<quint64>(64 * avg, 1000000) : 0;
+    }
+}
+
 void cPALTPI_FWData::resetDecoder() {
     for (LtpiLane& l : m_lanes)
         l = LtpiLane();
@@ -116,13 +136,17 @@ void cPALTPI_FWData::resetDecoder() {
     m_rawSamples = 0;
     m_mark[0] = m_mark[1] = false;
     m_markLane = -1;
+    m_timeoutLimit[0] = m_timeoutLimit[1] = 0;
+    m_clockTime = ~quint64(0);
+    m_clockDdr = false;
+    m_clockIndex = -1;
 }
 
 void cPALTPI_FWData::processWord() {
-    const cLTPIParam* p = param();
-    if (!p)
+    const LTPISettingsBlob* settingsNow = settings();
+    if (!settingsNow)
         return;
-    const LTPISettingsBlob& s = p->blob();
+    const LTPISettingsBlob& s = *settingsNow;
     if (s.decodeMode == 1) {
         const quint32 w = m_word;
         for (int k = 7; k >= 0; --k) {
@@ -173,12 +197,9 @@ void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym
     const int other = 1 - L;
     LtpiLane& lane = m_lanes[L];
     if (lane.count > 0 && lane.lastByteTime != 0 && lane.lastByteTime < t) {
-        const quint64 avg = lane.averageByteTime ? lane.averageByteTime : m_lanes[other].averageByteTime;
-        if (avg) {
-            const quint64 limit = std::max<quint64>(64 * avg, 1000000);
-            if (t - lane.lastByteTime > limit)
-                emitIncompleteFrame(L, 0, t);
-        }
+        const quint64 limit = m_timeoutLimit[L];
+        if (limit && t - lane.lastByteTime > limit)
+            emitIncompleteFrame(L, 0, t);
     }
     if (startsFrame) {
         lane.frame[0] = byte;
@@ -215,10 +236,10 @@ void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym
 
 void cPALTPI_FWData::completeFrame(int L) {
     L &= 1;
-    const cLTPIParam* p = param();
-    if (!p)
+    const LTPISettingsBlob* settingsNow = settings();
+    if (!settingsNow)
         return;
-    const LTPISettingsBlob& s = p->blob();
+    const LTPISettingsBlob& s = *settingsNow;
     LtpiLane& lane = m_lanes[L];
     const quint8* f = lane.frame;
     const bool marked = s.triggerEnable && m_mark[L];
@@ -242,18 +263,26 @@ void cPALTPI_FWData::completeFrame(int L) {
     const bool ddr = m_linkLatchMode >= 0 ? m_linkLatchMode == 1 : s.latchMode == 1;
 
     const quint64 dt = lane.endTime > lane.startTime ? lane.endTime - lane.startTime : 0;
-    const double mhz = dt ? (ddr ? 75.0 : 150.0) * 1e6 / double(dt) : 0.0;
-    const int clock = ltpiClockIndex(mhz);
+    if (dt != m_clockTime || ddr != m_clockDdr) {
+        const double mhz = dt ? (ddr ? 75.0 : 150.0) * 1e6 / double(dt) : 0.0;
+        m_clockIndex = ltpiClockIndex(mhz);
+        m_clockTime = dt;
+        m_clockDdr = ddr;
+    }
+    const int clock = m_clockIndex;
 
     const bool clean = crcOk && !lane.anyCodeError;
     if (clean && dt > 0) {
         const quint64 h = dt / 15;
         quint64& avg = lane.averageByteTime;
         if (h > 0) {
+            const quint64 before = avg;
             if (avg == 0)
                 avg = h;
             else if (avg / 2 <= h && h <= 2 * avg)
                 avg = (h + 3 * avg) >> 2;
+            if (avg != before)
+                updateTimeoutLimits();
         }
     }
 
@@ -299,9 +328,9 @@ void cPALTPI_FWData::emitIncompleteFrame(int L, int reason, quint64 t) {
     LtpiLane& lane = m_lanes[L];
     if (lane.count <= 0)
         return;
-    const cLTPIParam* p = param();
-    const bool marked = p && p->blob().triggerEnable && m_mark[L];
-    if (p && p->blob().frameRecordsEnable) {
+    const LTPISettingsBlob* s = settings();
+    const bool marked = s && s->triggerEnable && m_mark[L];
+    if (s && s->frameRecordsEnable) {
         const int n = std::min(lane.count, 15);
         const quint8* f = lane.frame;
         LtpiPendingRecord& q = queueRecord(t);
@@ -405,6 +434,7 @@ void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform) 
             instance->stat2->statRecordNumber = int(decoder->secondaryRecordCount());
     }
     decoder->resetDecoder();
+    decoder->takeSettings();
     const cLTPIParam* p = decoder->param();
     // Raw lane samples are stored by sample number; the base's per-word
     // sample at the running time would interleave with them.

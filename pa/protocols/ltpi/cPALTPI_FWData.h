@@ -10,6 +10,7 @@
 
 class cLTPIParam;
 class cLTPIStat;
+struct LTPISettingsBlob;
 
 struct LtpiLane {
     quint8 frame[16] = {};
@@ -78,10 +79,17 @@ public:
     // trigger (set at capture start).
     void setTriggerMarking(bool on) { m_triggerMarking = on; }
     bool triggerMarking() const { return m_triggerMarking; }
+    // Looks up the instance's settings for the words that follow (once a
+    // chunk rather than once a word).
+    void takeSettings();
 
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
     const cLTPIParam* param() const;
+    const LTPISettingsBlob* settings() const;
+    // The gap after a lane's last byte that ends its open frame: 64 byte
+    // times of the lane (else of the other lane), at least 1 us; 0 = none.
+    void updateTimeoutLimits();
 
     // Word fields, in the registration order.
     int m_l1Valid = 0, m_l1SymErr = 0, m_l1DispErr = 0, m_l1K = 0, m_l1Byte = 0;
@@ -103,6 +111,13 @@ private:
     std::vector<std::unique_ptr<LtpiPendingRecord>> m_pool;
     std::vector<LtpiPendingRecord*> m_free;
     quint64 m_sequence = 0;
+    const LTPISettingsBlob* m_settings = nullptr;
+    quint64 m_timeoutLimit[2] = {0, 0};
+    // The last frame time and latch mode and the clock they gave: a steady
+    // link repeats them frame after frame.
+    quint64 m_clockTime = ~quint64(0);
+    bool m_clockDdr = false;
+    int m_clockIndex = -1;
 
     // Handed to the base for level logging; both stay 0.
     quint64 m_extraValues[2] = {0, 0};
