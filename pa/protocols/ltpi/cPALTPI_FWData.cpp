@@ -88,12 +88,8 @@ int ltpiClockIndex(double mhz) {
 cPALTPI_FWData::cPALTPI_FWData(PAProtocolInstance* instance, int columnCount) : cPAFWData(instance) {
     setColumnCount(columnCount);
     setProtocolTag(kLTPITriggerId);
-    const PAWordField fields[] = {
-        {&m_l1Valid, 31, 1, 0, 0},  {&m_l1SymErr, 30, 1, 0, 0},  {&m_l1DispErr, 29, 1, 0, 0},
-        {&m_l1K, 24, 1, 0, 0},      {&m_l1Byte, 23, 8, 0, 0},    {&m_l0Valid, 15, 1, 0, 0},
-        {&m_l0SymErr, 14, 1, 0, 0}, {&m_l0DispErr, 13, 1, 0, 0}, {&m_l0K, 8, 1, 0, 0},
-        {&m_l0Byte, 7, 8, 0, 0},    {nullptr, 0, 0, 0, 0}};
-    setWordFields(fields);
+    // No word fields: processWord() reads both lanes' halves straight from
+    // the word, which saves the base's per-field pass on every word.
     resetDecoder();
 }
 
@@ -162,6 +158,12 @@ void cPALTPI_FWData::processWord() {
         }
         return;
     }
+    // Each lane has a 16-bit half of the word (lane 1 the upper): valid,
+    // symbol error, disparity error, K flag and byte at bits 15, 14, 13, 8
+    // and 7-0.
+    const quint32 w = m_word;
+    const quint32 h1 = w >> 16, h0 = w & 0xFFFF;
+    constexpr quint32 kLaneFlags = 0xE100; // valid, both errors, K
     if (!s.triggerEnable) {
         m_mark[0] = m_mark[1] = false;
     } else if (m_triggerMarking) {
@@ -171,8 +173,8 @@ void cPALTPI_FWData::processWord() {
             else
                 m_mark[1] = true, m_markLane = 1;
         } else {
-            const bool active1 = m_l1Valid || m_l1K || m_l1SymErr || m_l1DispErr;
-            const bool active0 = m_l0Valid || m_l0K || m_l0SymErr || m_l0DispErr;
+            const bool active1 = (h1 & kLaneFlags) != 0;
+            const bool active0 = (h0 & kLaneFlags) != 0;
             if (active1 != active0)
                 m_markLane = active0 ? 0 : 1;
             if (m_markLane == 0)
@@ -184,12 +186,29 @@ void cPALTPI_FWData::processWord() {
         }
     }
     const quint64 t = m_runningTime;
-    const bool starts1 = m_l1K && isComma(quint8(m_l1Byte));
-    if (m_l1Valid || starts1 || m_l1SymErr || m_l1DispErr)
-        feedLaneByte(1, quint8(m_l1Byte), starts1, m_l1SymErr, m_l1DispErr, t);
-    const bool starts0 = m_l0K && isComma(quint8(m_l0Byte));
-    if (m_l0Valid || starts0 || m_l0SymErr || m_l0DispErr)
-        feedLaneByte(0, quint8(m_l0Byte), starts0, m_l0SymErr, m_l0DispErr, t);
+    feedLaneHalf(1, h1, t);
+    feedLaneHalf(0, h0, t);
+}
+
+inline void cPALTPI_FWData::feedLaneHalf(int L, quint32 half, quint64 t) {
+    const quint8 byte = quint8(half);
+    const bool sym = (half & 0x4000) != 0;
+    const bool disp = (half & 0x2000) != 0;
+    const bool starts = (half & 0x100) && isComma(byte);
+    if (!((half & 0xE000) || starts))
+        return;
+    LtpiLane& lane = m_lanes[L];
+    // A byte inside an open frame, in time: stored in place.
+    const quint64 limit = m_timeoutLimit[L];
+    if (!starts && lane.count >= 1 && lane.count < 15 && (limit == 0 || t - lane.lastByteTime <= limit)) {
+        lane.frame[lane.count++] = byte;
+        lane.lastByteTime = t;
+        lane.symbolError |= sym;
+        lane.disparityError |= disp;
+        lane.anyCodeError |= sym || disp;
+        return;
+    }
+    feedLaneByte(L, byte, starts, sym, disp, t);
 }
 
 void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym, bool disp, quint64 t) {

@@ -91,9 +91,8 @@ private:
     // times of the lane (else of the other lane), at least 1 us; 0 = none.
     void updateTimeoutLimits();
 
-    // Word fields, in the registration order.
-    int m_l1Valid = 0, m_l1SymErr = 0, m_l1DispErr = 0, m_l1K = 0, m_l1Byte = 0;
-    int m_l0Valid = 0, m_l0SymErr = 0, m_l0DispErr = 0, m_l0K = 0, m_l0Byte = 0;
+    // One lane's 16-bit half of a protocol word.
+    inline void feedLaneHalf(int lane, quint32 half, quint64 time);
 
     LtpiLane m_lanes[2];
     int m_normalMatches = 0;
