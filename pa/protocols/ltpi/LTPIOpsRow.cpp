@@ -65,15 +65,8 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     // A final call's own words are decoded before the window is emptied, so
     // that none of them stays behind in it.
     const bool any = d->setInput(words, bytes);
-    if (any) {
-        for (;;) {
-            const int r = d->nextWord();
-            if (r == cPAFWData::kProtocolWord)
-                d->processWord();
-            else if (r == cPAFWData::kNoWord)
-                break;
-        }
-    }
+    if (any)
+        d->decodeWords();
     if (phase == 0) {
         d->finishCapture();
         // The final call runs on the capture thread: the view takes the

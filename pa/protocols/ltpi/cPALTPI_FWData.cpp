@@ -99,9 +99,7 @@ const cLTPIParam* cPALTPI_FWData::param() const {
     return m_owner ? static_cast<const cLTPIParam*>(m_owner->param) : nullptr;
 }
 
-const LTPISettingsBlob* cPALTPI_FWData::settings() const {
-    if (m_settings)
-        return m_settings;
+const LTPISettingsBlob* cPALTPI_FWData::currentSettings() const {
     const cLTPIParam* p = param();
     return p ? &p->blob() : nullptr;
 }
@@ -136,6 +134,16 @@ void cPALTPI_FWData::resetDecoder() {
     m_clockTime = ~quint64(0);
     m_clockDdr = false;
     m_clockIndex = -1;
+}
+
+void cPALTPI_FWData::decodeWords() {
+    for (;;) {
+        const int r = nextWord();
+        if (r == kProtocolWord)
+            processWord();
+        else if (r == kNoWord)
+            break;
+    }
 }
 
 void cPALTPI_FWData::processWord() {

@@ -44,7 +44,7 @@ quint8 ltpiCrcReflected(const quint8* data, int n);
 // The link clock table index nearest to a clock in MHz; -1 for 0.
 int ltpiClockIndex(double mhz);
 
-class cPALTPI_FWData : public cPAFWData {
+class cPALTPI_FWData final : public cPAFWData {
 public:
     // Records held back until later frames prove their place in time.
     static constexpr int kWindow = 30;
@@ -53,6 +53,8 @@ public:
     ~cPALTPI_FWData() override;
 
     void processWord() override;
+    // Decodes the words of the current input to its end.
+    void decodeWords();
     // Frames are written as they complete.
     void emitRecord() override {}
 
@@ -86,7 +88,8 @@ public:
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
     const cLTPIParam* param() const;
-    const LTPISettingsBlob* settings() const;
+    const LTPISettingsBlob* settings() const { return m_settings ? m_settings : currentSettings(); }
+    const LTPISettingsBlob* currentSettings() const;
     // The gap after a lane's last byte that ends its open frame: 64 byte
     // times of the lane (else of the other lane), at least 1 us; 0 = none.
     void updateTimeoutLimits();
