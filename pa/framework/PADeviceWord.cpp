@@ -181,7 +181,7 @@ void cPAFWData::beginCapture(int bytes, bool feedWaveform, quint64 sampleRate) {
 }
 
 void levelSampleHook(cPAFWData* decoder) {
-    if (!decoder)
+    if (!decoder || !decoder->sampleStore())
         return;
     const auto value = quint16(decoder->levels());
     const unsigned char bytes[2] = {uchar(value & 0xff), uchar(value >> 8)};

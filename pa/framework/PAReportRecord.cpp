@@ -223,6 +223,21 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
         return;
     if (t == Null && isNull(i))
         return;
+    // A builder's block takes a cell past its last one in place.
+    if (t != Null && m_form == kLoose && (m_types >> (3 * i)) == 0) {
+        Block* b = block();
+        const size_t n = size_t(hn) + bn;
+        if (b->ref.loadRelaxed() == 1 && n <= size_t(b->cap - b->size)) {
+            uchar* dst = b->data + b->size;
+            if (hn)
+                std::memcpy(dst, head, size_t(hn));
+            if (bn)
+                std::memcpy(dst + hn, body, bn);
+            b->size += quint32(n);
+            setType(i, t);
+            return;
+        }
+    }
     int usedInt;
     const uchar* p = bytes(&usedInt);
     const size_t used = size_t(usedInt);

@@ -59,20 +59,14 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     if (phase == 3)
         ltpiBeginCapture(d, bytes, param->blob().header.laMode != 0);
     d->resetWordState();
+    d->takeSettings();
     // The statistics change only under their mutex; one lock per chunk.
     QMutexLocker lock(instance->stat->mutex());
     // A final call's own words are decoded before the window is emptied, so
     // that none of them stays behind in it.
     const bool any = d->setInput(words, bytes);
-    if (any) {
-        for (;;) {
-            const int r = d->nextWord();
-            if (r == cPAFWData::kProtocolWord)
-                d->processWord();
-            else if (r == cPAFWData::kNoWord)
-                break;
-        }
-    }
+    if (any)
+        d->decodeWords();
     if (phase == 0) {
         d->finishCapture();
         // The final call runs on the capture thread: the view takes the

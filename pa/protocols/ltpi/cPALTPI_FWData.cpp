@@ -88,22 +88,33 @@ int ltpiClockIndex(double mhz) {
 cPALTPI_FWData::cPALTPI_FWData(PAProtocolInstance* instance, int columnCount) : cPAFWData(instance) {
     setColumnCount(columnCount);
     setProtocolTag(kLTPITriggerId);
-    const PAWordField fields[] = {
-        {&m_l1Valid, 31, 1, 0, 0},  {&m_l1SymErr, 30, 1, 0, 0},  {&m_l1DispErr, 29, 1, 0, 0},
-        {&m_l1K, 24, 1, 0, 0},      {&m_l1Byte, 23, 8, 0, 0},    {&m_l0Valid, 15, 1, 0, 0},
-        {&m_l0SymErr, 14, 1, 0, 0}, {&m_l0DispErr, 13, 1, 0, 0}, {&m_l0K, 8, 1, 0, 0},
-        {&m_l0Byte, 7, 8, 0, 0},    {nullptr, 0, 0, 0, 0}};
-    setWordFields(fields);
+    // No word fields: processWord() reads both lanes' halves straight from
+    // the word, which saves the base's per-field pass on every word.
     resetDecoder();
 }
 
-cPALTPI_FWData::~cPALTPI_FWData() {
-    for (LtpiPendingRecord* r : m_pending)
-        delete r;
-}
+cPALTPI_FWData::~cPALTPI_FWData() = default;
 
 const cLTPIParam* cPALTPI_FWData::param() const {
     return m_owner ? static_cast<const cLTPIParam*>(m_owner->param) : nullptr;
+}
+
+const LTPISettingsBlob* cPALTPI_FWData::currentSettings() const {
+    const cLTPIParam* p = param();
+    return p ? &p->blob() : nullptr;
+}
+
+void cPALTPI_FWData::takeSettings() {
+    const cLTPIParam* p = param();
+    m_settings = p ? &p->blob() : nullptr;
+}
+
+void cPALTPI_FWData::updateTimeoutLimits() {
+    for (int L = 0; L < 2; ++L) {
+        const quint64 avg =
+            m_lanes[L].averageByteTime ? m_lanes[L].averageByteTime : m_lanes[1 - L].averageByteTime;
+        m_timeoutLimit[L] = avg ? std::max<quint64>(64 * avg, 1000000) : 0;
+    }
 }
 
 void cPALTPI_FWData::resetDecoder() {
@@ -113,20 +124,33 @@ void cPALTPI_FWData::resetDecoder() {
     m_normalMatches = m_reflectedMatches = 0;
     m_useReflected = false;
     m_crcLocked = false;
-    for (LtpiPendingRecord* r : m_pending)
-        delete r;
+    m_free.insert(m_free.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();
     m_sequence = 0;
     m_rawSamples = 0;
     m_mark[0] = m_mark[1] = false;
     m_markLane = -1;
+    m_timeoutLimit[0] = m_timeoutLimit[1] = 0;
+    m_clockTime = ~quint64(0);
+    m_clockDdr = false;
+    m_clockIndex = -1;
+}
+
+void cPALTPI_FWData::decodeWords() {
+    for (;;) {
+        const int r = nextWord();
+        if (r == kProtocolWord)
+            processWord();
+        else if (r == kNoWord)
+            break;
+    }
 }
 
 void cPALTPI_FWData::processWord() {
-    const cLTPIParam* p = param();
-    if (!p)
+    const LTPISettingsBlob* settingsNow = settings();
+    if (!settingsNow)
         return;
-    const LTPISettingsBlob& s = p->blob();
+    const LTPISettingsBlob& s = *settingsNow;
     if (s.decodeMode == 1) {
         const quint32 w = m_word;
         for (int k = 7; k >= 0; --k) {
@@ -142,6 +166,12 @@ void cPALTPI_FWData::processWord() {
         }
         return;
     }
+    // Each lane has a 16-bit half of the word (lane 1 the upper): valid,
+    // symbol error, disparity error, K flag and byte at bits 15, 14, 13, 8
+    // and 7-0.
+    const quint32 w = m_word;
+    const quint32 h1 = w >> 16, h0 = w & 0xFFFF;
+    constexpr quint32 kLaneFlags = 0xE100; // valid, both errors, K
     if (!s.triggerEnable) {
         m_mark[0] = m_mark[1] = false;
     } else if (m_triggerMarking) {
@@ -151,8 +181,8 @@ void cPALTPI_FWData::processWord() {
             else
                 m_mark[1] = true, m_markLane = 1;
         } else {
-            const bool active1 = m_l1Valid || m_l1K || m_l1SymErr || m_l1DispErr;
-            const bool active0 = m_l0Valid || m_l0K || m_l0SymErr || m_l0DispErr;
+            const bool active1 = (h1 & kLaneFlags) != 0;
+            const bool active0 = (h0 & kLaneFlags) != 0;
             if (active1 != active0)
                 m_markLane = active0 ? 0 : 1;
             if (m_markLane == 0)
@@ -164,12 +194,29 @@ void cPALTPI_FWData::processWord() {
         }
     }
     const quint64 t = m_runningTime;
-    const bool starts1 = m_l1K && isComma(quint8(m_l1Byte));
-    if (m_l1Valid || starts1 || m_l1SymErr || m_l1DispErr)
-        feedLaneByte(1, quint8(m_l1Byte), starts1, m_l1SymErr, m_l1DispErr, t);
-    const bool starts0 = m_l0K && isComma(quint8(m_l0Byte));
-    if (m_l0Valid || starts0 || m_l0SymErr || m_l0DispErr)
-        feedLaneByte(0, quint8(m_l0Byte), starts0, m_l0SymErr, m_l0DispErr, t);
+    feedLaneHalf(1, h1, t);
+    feedLaneHalf(0, h0, t);
+}
+
+inline void cPALTPI_FWData::feedLaneHalf(int L, quint32 half, quint64 t) {
+    const quint8 byte = quint8(half);
+    const bool sym = (half & 0x4000) != 0;
+    const bool disp = (half & 0x2000) != 0;
+    const bool starts = (half & 0x100) && isComma(byte);
+    if (!((half & 0xE000) || starts))
+        return;
+    LtpiLane& lane = m_lanes[L];
+    // A byte inside an open frame, in time: stored in place.
+    const quint64 limit = m_timeoutLimit[L];
+    if (!starts && lane.count >= 1 && lane.count < 15 && (limit == 0 || t - lane.lastByteTime <= limit)) {
+        lane.frame[lane.count++] = byte;
+        lane.lastByteTime = t;
+        lane.symbolError |= sym;
+        lane.disparityError |= disp;
+        lane.anyCodeError |= sym || disp;
+        return;
+    }
+    feedLaneByte(L, byte, starts, sym, disp, t);
 }
 
 void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym, bool disp, quint64 t) {
@@ -177,12 +224,9 @@ void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym
     const int other = 1 - L;
     LtpiLane& lane = m_lanes[L];
     if (lane.count > 0 && lane.lastByteTime != 0 && lane.lastByteTime < t) {
-        const quint64 avg = lane.averageByteTime ? lane.averageByteTime : m_lanes[other].averageByteTime;
-        if (avg) {
-            const quint64 limit = std::max<quint64>(64 * avg, 1000000);
-            if (t - lane.lastByteTime > limit)
-                emitIncompleteFrame(L, 0, t);
-        }
+        const quint64 limit = m_timeoutLimit[L];
+        if (limit && t - lane.lastByteTime > limit)
+            emitIncompleteFrame(L, 0, t);
     }
     if (startsFrame) {
         lane.frame[0] = byte;
@@ -219,10 +263,10 @@ void cPALTPI_FWData::feedLaneByte(int L, quint8 byte, bool startsFrame, bool sym
 
 void cPALTPI_FWData::completeFrame(int L) {
     L &= 1;
-    const cLTPIParam* p = param();
-    if (!p)
+    const LTPISettingsBlob* settingsNow = settings();
+    if (!settingsNow)
         return;
-    const LTPISettingsBlob& s = p->blob();
+    const LTPISettingsBlob& s = *settingsNow;
     LtpiLane& lane = m_lanes[L];
     const quint8* f = lane.frame;
     const bool marked = s.triggerEnable && m_mark[L];
@@ -246,18 +290,26 @@ void cPALTPI_FWData::completeFrame(int L) {
     const bool ddr = m_linkLatchMode >= 0 ? m_linkLatchMode == 1 : s.latchMode == 1;
 
     const quint64 dt = lane.endTime > lane.startTime ? lane.endTime - lane.startTime : 0;
-    const double mhz = dt ? (ddr ? 75.0 : 150.0) * 1e6 / double(dt) : 0.0;
-    const int clock = ltpiClockIndex(mhz);
+    if (dt != m_clockTime || ddr != m_clockDdr) {
+        const double mhz = dt ? (ddr ? 75.0 : 150.0) * 1e6 / double(dt) : 0.0;
+        m_clockIndex = ltpiClockIndex(mhz);
+        m_clockTime = dt;
+        m_clockDdr = ddr;
+    }
+    const int clock = m_clockIndex;
 
     const bool clean = crcOk && !lane.anyCodeError;
     if (clean && dt > 0) {
         const quint64 h = dt / 15;
         quint64& avg = lane.averageByteTime;
         if (h > 0) {
+            const quint64 before = avg;
             if (avg == 0)
                 avg = h;
             else if (avg / 2 <= h && h <= 2 * avg)
                 avg = (h + 3 * avg) >> 2;
+            if (avg != before)
+                updateTimeoutLimits();
         }
     }
 
@@ -303,9 +355,9 @@ void cPALTPI_FWData::emitIncompleteFrame(int L, int reason, quint64 t) {
     LtpiLane& lane = m_lanes[L];
     if (lane.count <= 0)
         return;
-    const cLTPIParam* p = param();
-    const bool marked = p && p->blob().triggerEnable && m_mark[L];
-    if (p && p->blob().frameRecordsEnable) {
+    const LTPISettingsBlob* s = settings();
+    const bool marked = s && s->triggerEnable && m_mark[L];
+    if (s && s->frameRecordsEnable) {
         const int n = std::min(lane.count, 15);
         const quint8* f = lane.frame;
         LtpiPendingRecord& q = queueRecord(t);
@@ -343,7 +395,17 @@ void cPALTPI_FWData::emitIncompleteFrame(int L, int reason, quint64 t) {
 }
 
 LtpiPendingRecord& cPALTPI_FWData::queueRecord(quint64 timestamp) {
-    auto* r = new LtpiPendingRecord;
+    LtpiPendingRecord* r;
+    if (Q_LIKELY(!m_free.empty())) {
+        r = m_free.back();
+        m_free.pop_back();
+        r->record.cells.clear();
+    } else {
+        m_pool.emplace_back(new LtpiPendingRecord);
+        r = m_pool.back().get();
+        m_pending.reserve(m_pool.size());
+        m_free.reserve(m_pool.size());
+    }
     r->record.timestamp = timestamp;
     r->sequence = m_sequence++;
     // Sequences only grow, so the new record goes behind every equal time.
@@ -366,7 +428,7 @@ void cPALTPI_FWData::flushPending(bool final) {
         appendMainRecord(r->record);
         if (stat)
             stat->countFrame(r->lane, r->frameKind, r->statKey, row, r->errorMask);
-        delete r;
+        m_free.push_back(r);
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + n);
     if (stat)
@@ -399,6 +461,7 @@ void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform) 
             instance->stat2->statRecordNumber = int(decoder->secondaryRecordCount());
     }
     decoder->resetDecoder();
+    decoder->takeSettings();
     const cLTPIParam* p = decoder->param();
     // Raw lane samples are stored by sample number; the base's per-word
     // sample at the running time would interleave with them.

@@ -5,10 +5,12 @@
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 
+#include <memory>
 #include <vector>
 
 class cLTPIParam;
 class cLTPIStat;
+struct LTPISettingsBlob;
 
 struct LtpiLane {
     quint8 frame[16] = {};
@@ -42,7 +44,7 @@ quint8 ltpiCrcReflected(const quint8* data, int n);
 // The link clock table index nearest to a clock in MHz; -1 for 0.
 int ltpiClockIndex(double mhz);
 
-class cPALTPI_FWData : public cPAFWData {
+class cPALTPI_FWData final : public cPAFWData {
 public:
     // Records held back until later frames prove their place in time.
     static constexpr int kWindow = 30;
@@ -51,6 +53,8 @@ public:
     ~cPALTPI_FWData() override;
 
     void processWord() override;
+    // Decodes the words of the current input to its end.
+    void decodeWords();
     // Frames are written as they complete.
     void emitRecord() override {}
 
@@ -77,13 +81,21 @@ public:
     // trigger (set at capture start).
     void setTriggerMarking(bool on) { m_triggerMarking = on; }
     bool triggerMarking() const { return m_triggerMarking; }
+    // Looks up the instance's settings for the words that follow (once a
+    // chunk rather than once a word).
+    void takeSettings();
+
 private:
     friend void ltpiBeginCapture(cPALTPI_FWData* decoder, int bytes, bool includeWaveform);
     const cLTPIParam* param() const;
+    const LTPISettingsBlob* settings() const { return m_settings ? m_settings : currentSettings(); }
+    const LTPISettingsBlob* currentSettings() const;
+    // The gap after a lane's last byte that ends its open frame: 64 byte
+    // times of the lane (else of the other lane), at least 1 us; 0 = none.
+    void updateTimeoutLimits();
 
-    // Word fields, in the registration order.
-    int m_l1Valid = 0, m_l1SymErr = 0, m_l1DispErr = 0, m_l1K = 0, m_l1Byte = 0;
-    int m_l0Valid = 0, m_l0SymErr = 0, m_l0DispErr = 0, m_l0K = 0, m_l0Byte = 0;
+    // One lane's 16-bit half of a protocol word.
+    inline void feedLaneHalf(int lane, quint32 half, quint64 time);
 
     LtpiLane m_lanes[2];
     int m_normalMatches = 0;
@@ -96,7 +108,18 @@ private:
     bool m_triggerMarking = false;
     quint64 m_rawSamples = 0;
     std::vector<LtpiPendingRecord*> m_pending;
+    // Pending records are reused: a frame costs no heap, and a record's
+    // cell block stays with it from frame to frame.
+    std::vector<std::unique_ptr<LtpiPendingRecord>> m_pool;
+    std::vector<LtpiPendingRecord*> m_free;
     quint64 m_sequence = 0;
+    const LTPISettingsBlob* m_settings = nullptr;
+    quint64 m_timeoutLimit[2] = {0, 0};
+    // The last frame time and latch mode and the clock they gave: a steady
+    // link repeats them frame after frame.
+    quint64 m_clockTime = ~quint64(0);
+    bool m_clockDdr = false;
+    int m_clockIndex = -1;
 
     // Handed to the base for level logging; both stay 0.
     quint64 m_extraValues[2] = {0, 0};
