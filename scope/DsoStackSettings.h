@@ -22,5 +22,6 @@ struct DsoStackSettings {
 // it back; returns the dialog's result code (QDialog::Accepted = 1).
 using DsoStackDialogRunner = int (*)(DsoStackSettings* settings, QWidget* parent);
 void setDsoStackDialogRunner(DsoStackDialogRunner runner);
+DsoStackDialogRunner dsoStackDialogRunner();
 // QDialog::Rejected (0) when no dialog is registered.
 int runDsoStackDialog(DsoStackSettings* settings, QWidget* parent);

@@ -36,7 +36,15 @@ public:
         BrandTektronix = 8
     };
     // Driver codes of the model rows.
-    enum DriverCode { CodeVq = 1, CodeAgi = 3, CodeGw = 4, CodeLeCroy = 5, CodeHameg = 6, CodeRs = 7 };
+    enum DriverCode {
+        CodeVq = 1,
+        CodeTek = 2,
+        CodeAgi = 3,
+        CodeGw = 4,
+        CodeLeCroy = 5,
+        CodeHameg = 6,
+        CodeRs = 7
+    };
     // Connection types of connectResource and connectAddress.
     enum ConnectType { ConnectUsb = 0, ConnectTcpIp = 1, ConnectAny = 2 };
     // Error word values.

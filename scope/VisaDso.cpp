@@ -191,6 +191,15 @@ ViStatus VisaDso::openAndIdentify(const char* name, ViSession* session, StackCon
     return known ? VI_SUCCESS : kNotSupportedDevice;
 }
 
+bool VisaDso::usbSearchFailed(ViStatus status, ViSession*, std::vector<StackConnectRecord>* records) {
+    records->emplace_back();
+    StackConnectRecord& r = records->back();
+    std::memset(&r, 0, sizeof r);
+    r.status = status;
+    r.searched = 1;
+    return false;
+}
+
 bool VisaDso::connectResource(const QString& resource, int type) {
     m_error = ErrorNotFound;
     if (!m_visa.load(m_libraries) || !m_visa.resolve(m_required)) {
@@ -217,9 +226,12 @@ bool VisaDso::connectResource(const QString& resource, int type) {
             char name[VI_FIND_BUFLEN] = {};
             m_status = m_visa.viFindRsrc(m_rm, "USB?*INSTR", &list, &count, name);
             if (failed(m_status)) {
-                StackConnectRecord& r = newRecord();
-                r.status = m_status;
-                r.searched = 1;
+                ViSession s = 0;
+                if (usbSearchFailed(m_status, &s, &records)) {
+                    m_status = VI_SUCCESS;
+                    m_session = s;
+                    opened = true;
+                }
             } else {
                 ViSession chosen = 0;
                 int chosenModel = -1;

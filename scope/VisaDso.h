@@ -37,6 +37,11 @@ protected:
     // Runs on a freshly identified instrument before the time-out is set;
     // false (with m_status negative) fails the connection.
     virtual bool prepareSession() { return true; }
+    // Runs when the USB search failed with `status`: may find the instrument
+    // elsewhere (its session in *session, m_modelIndex set) and return true;
+    // otherwise adds what the report shows to `records` and returns false.
+    virtual bool usbSearchFailed(ViStatus status, ViSession* session,
+                                 std::vector<StackConnectRecord>* records);
     // The resource that names a TCP/IP instrument at `address`.
     virtual QByteArray tcpipResource(const QByteArray& address) const {
         return "TCPIP::" + address + "::inst0::INSTR";
@@ -74,7 +79,8 @@ protected:
     ViSession m_session = 0;
     ViStatus m_status = 0;
 
-private:
+    // Opens `name`, asks its identity and looks it up; VI_SUCCESS for a
+    // supported model, kNotSupportedDevice for another, else the VISA status.
     ViStatus openAndIdentify(const char* name, ViSession* session, StackConnectRecord* record);
 };
 

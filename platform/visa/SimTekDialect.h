@@ -1,0 +1,55 @@
+#pragma once
+// The Tektronix dialect of the simulated SCPI scope: trigger and acquisition
+// states, horizontal queries, channel selection, waveform preambles and
+// CURVE blocks of the selected source. Installed on a SimScpiScope; its
+// state is shared with the scope's handler.
+#include "platform/visa/SimScpiScope.h"
+
+#include <memory>
+#include <string>
+
+class SimTekDialect {
+public:
+    static constexpr int kChannels = 8;
+    struct Channel {
+        bool selected = true;
+        std::string data; // empty: the scope's waveform
+        double offset = 0.0;
+        double position = 0.0;
+        double scale = 1.0;
+        double probe = 1.0;
+    };
+    struct State {
+        // An armed scope triggers once its state has been read as ready,
+        // as it would on the analyzer's trigger output.
+        bool autoTrigger = true;
+        // "TRIGGER:STATE?" answers "ARMED" while armed unless this is off.
+        bool reportsArmed = true;
+        long long recordLength = -1; // -1: the data's size
+        double sampleRate = 1e9;
+        double xIncrement = 1e-9;
+        double yOffset = 0.0;
+        double yMultiplier = 0.004;
+        bool delayOn = false;
+        double delayTime = 0.0;
+        double position = 50.0; // percent
+        double horizontalScale = 1e-3;
+        Channel channels[kChannels];
+        int source = 0;
+    };
+
+    explicit SimTekDialect(SimScpiScope& scope);
+    template <typename F> void edit(F change) {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        change(m_shared->state);
+    }
+    State state() const;
+
+private:
+    struct Shared {
+        std::mutex lock;
+        State state;
+        bool armedOnce = false;
+    };
+    std::shared_ptr<Shared> m_shared;
+};
