@@ -175,6 +175,18 @@ const TrigCmdFrame* trigCmdFrameOfType(int triggerType) {
     return nullptr;
 }
 
+quint32 bitTimingSamples(double rate, quint32 bitRate, double factor, quint32 fieldMax) {
+    if (bitRate == 0)
+        return 0;
+    const double v = rate / double(bitRate) * factor + 0.5;
+    // Kept inside the field before it becomes an integer.
+    if (!(v >= 1.0))
+        return 0;
+    if (v >= double(fieldMax))
+        return fieldMax;
+    return quint32(v);
+}
+
 quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,
                             QList<int>* channels) {
     const int size = frame.commandSize();

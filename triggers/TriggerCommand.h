@@ -15,6 +15,11 @@ constexpr int kTrigCmdFixedSize = kTrigCmdHeaderSize + kPackedStateMachineSize; 
 // holds at least 89 bytes; returns 89.
 int packStateMachine(const quint8* stateArea, quint8* out);
 
+// Samples of rate / bitRate x factor, rounded, for a bit-timing field that
+// holds at most fieldMax. A bit rate of 0, or a rate from a file of 0 or
+// below, gives 0; a time too long for the field saturates at fieldMax.
+quint32 bitTimingSamples(double rate, quint32 bitRate, double factor, quint32 fieldMax);
+
 // Where a protocol keeps its signals, settings and conditions in the block,
 // and what its TRIG_CMD holds.
 struct TrigCmdFrame {

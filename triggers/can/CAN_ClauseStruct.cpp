@@ -81,16 +81,7 @@ QStringList CAN_ClauseStruct::portNames() {
 }
 
 quint16 CAN_ClauseStruct::timingSamples(double rate, quint32 bitRate, double factor) {
-    if (bitRate == 0)
-        return 0;
-    const double v = rate / double(bitRate) * factor + 0.5;
-    // A rate from a file may be negative or far beyond the field: keep the
-    // value inside it before it becomes an integer.
-    if (!(v >= 1.0))
-        return 0;
-    if (v >= 65535.0)
-        return 0xFFFF;
-    return quint16(v);
+    return quint16(bitTimingSamples(rate, bitRate, factor, 0xFFFF));
 }
 
 void CAN_ClauseStruct::encodeProtocolSettings(bool encode) {

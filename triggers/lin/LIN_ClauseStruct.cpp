@@ -1,0 +1,143 @@
+#include "triggers/lin/LIN_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/lin/LIN_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kLINTriggerType = 11;
+constexpr int kBitRateOffset = 112;
+constexpr int kEventsOffset = 332;
+constexpr int kErrorsOffset = 333;
+constexpr int kPeriodOffset = 334;
+constexpr int kHalfPeriodOffset = 337;
+constexpr quint32 kDefaultBitRate = 9600;
+constexpr quint32 kProtocolRateCopy = 200000000;
+constexpr quint8 kStartOfFrameBit = 0x20;
+constexpr quint8 kLin2xBit = 0x20;
+// Version index of the protocol analyzer's LIN settings record; 2 is LIN 1.3.
+constexpr int kPaVersionOffset = 128;
+constexpr qint32 kPaVersionLin13 = 2;
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kLINTriggerType);
+}
+
+// Block bit -> model bit, for the event byte (+332) and the error byte (+333).
+struct BitMap {
+    int blockBit;
+    quint8 modelBit;
+};
+constexpr BitMap kEventBits[] = {{5, LIN_ClauseStruct::StartOfFrame},
+                                 {3, LIN_ClauseStruct::EndOfFrame},
+                                 {4, LIN_ClauseStruct::SyncFrame},
+                                 {2, LIN_ClauseStruct::DataFrame},
+                                 {1, LIN_ClauseStruct::WakeUpFrame}};
+constexpr BitMap kErrorBits[] = {{4, LIN_ClauseStruct::SyncError},
+                                 {3, LIN_ClauseStruct::ParityError},
+                                 {2, LIN_ClauseStruct::ChecksumError}};
+
+void put19(quint8* b, int offset, quint32 v) {
+    qToLittleEndian<quint16>(quint16(v), b + offset);
+    b[offset + 2] = quint8((v >> 16) & 0x07);
+}
+} // namespace
+
+LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kLINCondCount; ++i)
+        setTrigObj(i, new LIN_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+LIN_TrigObj* LIN_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kLINCondCount ? static_cast<LIN_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void LIN_ClauseStruct::setChannel(int signal, int channel) {
+    setFrameChannel(frame(), signal, channel);
+}
+
+int LIN_ClauseStruct::channel(int signal) const {
+    return frameChannel(frame(), signal);
+}
+
+void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate) {
+    quint8* b = block->bytes();
+    put19(b, kPeriodOffset, bitTimingSamples(rate, bitRate, 1.0, kLINTimingMax));
+    put19(b, kHalfPeriodOffset, bitTimingSamples(rate, bitRate, 0.5, kLINTimingMax));
+}
+
+void LIN_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        quint8 events = b[kEventsOffset] & 0xC1;
+        for (const BitMap& m : kEventBits)
+            events |= (eventFlags & m.modelBit) ? quint8(1u << m.blockBit) : 0;
+        quint8 errors = b[kErrorsOffset] & 0x81;
+        for (const BitMap& m : kErrorBits)
+            errors |= (eventFlags & m.modelBit) ? quint8(1u << m.blockBit) : 0;
+        errors |= (optionFlags & StopBitError) ? 0x02 : 0;
+        errors |= (optionFlags & EnhancedChecksum) ? 0x40 : 0;
+        errors |= fLin2x ? kLin2xBit : 0;
+        b[kEventsOffset] = events;
+        b[kErrorsOffset] = errors;
+        writeBitTiming(&block(), double(qint64(block().sampleRate)), bitRate);
+        qToLittleEndian<quint32>(bitRate, b + kBitRateOffset);
+        return;
+    }
+    setHeaderWord(qint16(block().headerWord));
+    eventFlags = 0;
+    for (const BitMap& m : kEventBits)
+        eventFlags |= ((b[kEventsOffset] >> m.blockBit) & 1) ? m.modelBit : 0;
+    for (const BitMap& m : kErrorBits)
+        eventFlags |= ((b[kErrorsOffset] >> m.blockBit) & 1) ? m.modelBit : 0;
+    optionFlags = quint8(((b[kErrorsOffset] & 0x02) ? StopBitError : 0) |
+                         ((b[kErrorsOffset] & 0x40) ? EnhancedChecksum : 0));
+    fLin2x = b[kErrorsOffset] & kLin2xBit;
+    bitRate = qFromLittleEndian<quint32>(b + kBitRateOffset);
+}
+
+quint8* LIN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {
+    if (!callerBlock)
+        return nullptr;
+    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+}
+
+void LIN_ClauseStruct::writeDefaults(TRIG* block, bool) {
+    if (!block)
+        return;
+    const double rate = double(qint64(block->sampleRate));
+    initTriggerBlock(block);
+    writeBitTiming(block, rate, kDefaultBitRate);
+    block->bytes()[kEventsOffset] |= kStartOfFrameBit;
+}
+
+void LIN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
+                                             const void* settings, int settingsSize) {
+    if (!block)
+        return;
+    const double rate = double(qint64(block->sampleRate));
+    initTriggerBlock(block);
+    quint8* b = block->bytes();
+    b[kEventsOffset] |= kStartOfFrameBit;
+    const quint32 rateBits = quint32(qMax(bitRate, 0));
+    writeBitTiming(block, rate, rateBits);
+    qToLittleEndian<quint32>(channels ? channels[0] : 0, b + frame().channelOffsets[0]);
+    // Without a whole version field the record says nothing; LIN 2.x is the
+    // protocol analyzer's own default.
+    qint32 version = 0;
+    if (settings && settingsSize >= kPaVersionOffset + 4)
+        version = qFromLittleEndian<qint32>(static_cast<const quint8*>(settings) + kPaVersionOffset);
+    if (version != kPaVersionLin13)
+        b[kErrorsOffset] |= kLin2xBit;
+    qToLittleEndian<quint32>(rateBits, b + kBitRateOffset);
+    block->clause.sampleRateCopy = kProtocolRateCopy;
+}
+
+void LIN_ClauseStruct::recomputeBitTiming(TRIG* block) {
+    if (!block)
+        return;
+    writeBitTiming(block, double(qint64(block->sampleRate)),
+                   qFromLittleEndian<quint32>(block->bytes() + kBitRateOffset));
+}

@@ -1,0 +1,61 @@
+#include "triggers/lin/LIN_TrigObj.h"
+
+namespace {
+// GUI thread.
+cTrigObjEditorFactory g_editorFactory = nullptr;
+
+constexpr int kEnabledOffset = 231;
+constexpr quint8 kPidCompared = 0x01;
+constexpr quint8 kDataCompared = 0x02;
+constexpr int kLengthShift = 2;
+constexpr quint8 kLengthBits = 0x1C;
+constexpr int kDataValuesAt = 3;
+constexpr int kDataMasksAt = 11;
+} // namespace
+
+void LIN_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
+    g_editorFactory = factory;
+}
+
+LIN_TrigObj::LIN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
+    if (g_editorFactory) {
+        setEditor(g_editorFactory(this));
+        if (cTrigObjEditor* e = editor())
+            e->hideEditor();
+    }
+}
+
+bool LIN_TrigObj::encode(bool encode, TRIG* block) {
+    const int i = index();
+    if (!block || i < 0 || i >= kLINCondCount)
+        return false;
+    quint8* b = block->bytes();
+    quint8* r = b + kLINCondOffset + kLINCondSize * i;
+    if (encode) {
+        if (editor())
+            editor()->commitToOwner();
+        r[1] = pidValue;
+        r[2] = pidMask;
+        bool dataCompared = false;
+        for (int k = 0; k < kLINDataBytes; ++k) {
+            r[kDataValuesAt + k] = dataValue[k];
+            r[kDataMasksAt + k] = dataMask[k];
+            dataCompared |= dataMask[k] != 0;
+        }
+        // A length outside 1..8 is kept to the field's three bits.
+        const quint8 length = quint8(qBound(1, int(dataLength), kLINDataBytes) - 1);
+        r[0] = quint8((r[0] & 0xE0) | length << kLengthShift | (dataCompared ? kDataCompared : 0) |
+                      (pidMask ? kPidCompared : 0));
+        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        return true;
+    }
+    pidValue = r[1];
+    pidMask = r[2];
+    dataLength = quint8(((r[0] & kLengthBits) >> kLengthShift) + 1);
+    for (int k = 0; k < kLINDataBytes; ++k) {
+        dataValue[k] = r[kDataValuesAt + k];
+        dataMask[k] = r[kDataMasksAt + k];
+    }
+    setSet((b[kEnabledOffset] >> i) & 1);
+    return true;
+}

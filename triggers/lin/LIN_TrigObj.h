@@ -1,0 +1,31 @@
+#pragma once
+// One LIN trigger condition: the protected identifier and up to eight data
+// bytes, each compared under a care mask. It encodes itself into its 19-byte
+// record of the trigger block, which the instrument takes unchanged.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +340 + 19 i.
+constexpr int kLINCondOffset = 340;
+constexpr int kLINCondSize = 19;
+constexpr int kLINCondCount = 8;
+constexpr int kLINDataBytes = 8;
+
+class LIN_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    LIN_TrigObj(int ownerState, int index);
+    // true writes the record and the enable bit of this condition, false
+    // reads them back.
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    quint8 pidValue = 0; // bits 0-5 frame identifier, 6-7 parity
+    quint8 pidMask = 0;  // 1 bits are compared
+    quint8 dataValue[kLINDataBytes] = {};
+    quint8 dataMask[kLINDataBytes] = {};
+    quint8 dataLength = 1; // bytes, 1..8
+    // The version chosen in the dialog, for the editor; not encoded.
+    bool fLin2x = false;
+};

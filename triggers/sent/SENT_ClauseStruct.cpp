@@ -1,0 +1,119 @@
+#include "triggers/sent/SENT_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/sent/SENT_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kSENTTriggerType = 44;
+constexpr int kAuxOffset = 227;
+constexpr int kVersionOffset = 228;
+constexpr int kNibblesOffset = 229;
+constexpr int kMessageFormatOffset = 230;
+constexpr int kTickIndexOffset = 231;
+constexpr int kTickOffset = 333;
+constexpr int kFormatOffset = 337;
+constexpr int kOptionsOffset = 338;
+constexpr int kErrorsOffset = 339;
+
+constexpr double kTicksUs[kSENTTickCount] = {3,  4,  4.5, 5,  6,  7,  8,  9,  10, 12, 15, 20, 24,
+                                             25, 30, 45,  50, 55, 60, 65, 70, 75, 80, 85, 90};
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kSENTTriggerType);
+}
+
+quint8 bit(bool on, int n) {
+    return on ? quint8(1u << n) : 0;
+}
+} // namespace
+
+SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kSENTCondCount; ++i)
+        setTrigObj(i, new SENT_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+SENT_TrigObj* SENT_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kSENTCondCount ? static_cast<SENT_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void SENT_ClauseStruct::setChannel(int signal, int channel) {
+    setFrameChannel(frame(), signal, channel);
+}
+
+int SENT_ClauseStruct::channel(int signal) const {
+    return frameChannel(frame(), signal);
+}
+
+double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
+    return kTicksUs[tickIndex >= 0 && tickIndex < kSENTTickCount ? tickIndex : 0];
+}
+
+quint32 SENT_ClauseStruct::tickSamples(int tickIndex, qint64 sampleRate) {
+    if (sampleRate <= 0)
+        return 0;
+    const double periodNs = 1e9 / double(sampleRate);
+    const double v = tickMicroseconds(tickIndex) * 1000.0 / periodNs;
+    return v >= 4294967295.0 ? 0xFFFFFFFFu : quint32(v);
+}
+
+void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        // 2008 has neither the CRC error trigger nor the pause pulse.
+        if (versionIndex == 0)
+            fCrcErrorTrigger = fPausePulse = false;
+        qToLittleEndian<quint32>(tick, b + kTickOffset);
+        b[kFormatOffset] = quint8((dataNibbles & 0x0F) | 0x10 | (messageFormat & 3) << 5);
+        b[kOptionsOffset] =
+            quint8((b[kOptionsOffset] & 0x03) | bit(fCrcRecommended, 2) | bit(fCrcErrorTrigger, 3) |
+                   bit(fPausePulse, 4) | bit(fStartEnhanced, 5) | bit(fStartShort, 6) | bit(fStartFast, 7));
+        b[kErrorsOffset] = quint8((b[kErrorsOffset] & 0x07) | bit(fSyncError, 3) | bit(fPeriodError, 4) |
+                                  bit(fEnhancedCrcError, 5) | bit(fShortCrcError, 6) | bit(fFastCrcError, 7));
+        // Written after the trigger objects: +230 and +231 are the message
+        // format and the tick index here, not enable bits.
+        b[kVersionOffset] = versionIndex;
+        b[kAuxOffset] = fAux ? 1 : 0;
+        b[kNibblesOffset] = dataNibbles;
+        b[kMessageFormatOffset] = messageFormat;
+        b[kTickIndexOffset] = tickIndex;
+        return;
+    }
+    setHeaderWord(qint16(block().headerWord));
+    tick = qFromLittleEndian<quint32>(b + kTickOffset);
+    // Blocks come from files: every index and count stays in its range.
+    messageFormat = quint8(qMin((b[kFormatOffset] >> 5) & 3, int(EnhancedSerial)));
+    const quint8 o = b[kOptionsOffset], e = b[kErrorsOffset];
+    fCrcRecommended = o & 0x04;
+    fCrcErrorTrigger = o & 0x08;
+    fPausePulse = o & 0x10;
+    fStartEnhanced = o & 0x20;
+    fStartShort = o & 0x40;
+    fStartFast = o & 0x80;
+    fSyncError = e & 0x08;
+    fPeriodError = e & 0x10;
+    fEnhancedCrcError = e & 0x20;
+    fShortCrcError = e & 0x40;
+    fFastCrcError = e & 0x80;
+    versionIndex = b[kVersionOffset] ? 1 : 0;
+    fAux = b[kAuxOffset] != 0;
+    dataNibbles = quint8(qBound(1, int(b[kNibblesOffset]), kSENTMaxNibbles));
+    // An index outside the table reads as its first entry.
+    tickIndex = b[kTickIndexOffset] < kSENTTickCount ? b[kTickIndexOffset] : 0;
+    // +230 holds the format here, not the counter and timer set bits: a
+    // counter or timer is set when it holds a value.
+    for (int k = 0; k < 2; ++k) {
+        trigObj(cTrigObj::kFirstCounter + k)->setSet(block().stateMachine.loopCount[k] != 0);
+        trigObj(cTrigObj::kFirstTimer + k)->setSet(block().stateMachine.timerTicks[k] != 0);
+    }
+}
+
+quint8* SENT_ClauseStruct::buildCommand(TRIG* callerBlock, int tickIndex, QList<int>* channels) {
+    if (!callerBlock)
+        return nullptr;
+    qToLittleEndian<quint32>(tickSamples(tickIndex, qint64(callerBlock->sampleRate)),
+                             callerBlock->bytes() + kTickOffset);
+    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+}

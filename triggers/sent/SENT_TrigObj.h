@@ -1,0 +1,42 @@
+#pragma once
+// One SENT trigger condition: the fast channel (status and communication
+// nibble, up to eight data nibbles in two groups of four) or a serial
+// message (identifier and data), each compared under a care mask. It
+// encodes itself into its 18-byte record of the trigger block.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +340 + 18 i.
+constexpr int kSENTCondOffset = 340;
+constexpr int kSENTCondSize = 18;
+constexpr int kSENTCondCount = 8;
+constexpr int kSENTMaxNibbles = 8;
+
+class SENT_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    SENT_TrigObj(int ownerState, int index);
+    // true writes the record of this condition, false reads it back. The
+    // enable bit is not kept in the block (+231 holds the tick index); a
+    // condition read back is set when one of its care masks is not 0.
+    bool encode(bool encode, TRIG* block) override;
+
+    // Data nibbles 1..count (values and care masks, 4 bits each) into group
+    // A (nibbles 1-4) and group B (5-8), the first nibble most significant.
+    void setNibbles(const quint8* values, const quint8* masks, int count);
+
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    quint8 auxBits = 0; // bits 6-7 of record byte 0
+    quint8 idValue = 0, idMask = 0;
+    quint16 dataValue = 0, dataMask = 0;
+    quint8 statusValue = 0, statusMask = 0; // 4 bits each
+    quint8 countA = 0;
+    bool fCarriedA = false, fNotEqualA = false;
+    quint16 groupAValue = 0, groupAMask = 0;
+    quint8 countB = 0;
+    bool fCarriedB = false, fNotEqualB = false;
+    quint16 groupBValue = 0, groupBMask = 0;
+    // Handed to every condition by the dialog.
+    bool fAux = false;
+    quint8 messageFormat = 0;
+};
