@@ -2,6 +2,7 @@
 // a busy 500 kbit/s bus (classic frames back to back, sampled at 10 MHz),
 // against a plain scan of the same channel's edges with the sample cursor.
 // Goal: the decode within 3x of the scan.
+#include "DecodeBenchHost.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paSampleCursor.h"
 
@@ -21,12 +22,7 @@ constexpr int64_t kSamples = 100000000;
 constexpr int64_t kRate = 10000000;
 constexpr int64_t kT = 20; // 500 kbit/s
 
-struct Capture {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> levels; // bit 0: CAN_H (high when dominant)
-    int64_t tail = 0;
-    size_t last = 0;
-};
+using Capture = benchhost::ChangeCapture;
 
 uint32_t crc15(const std::vector<int>& bits) {
     uint32_t r = 0;
@@ -93,69 +89,15 @@ Capture& capture() {
 }
 
 int64_t sampleState(int64_t position, uint8_t state[16]) {
-    Capture& c = capture();
-    const size_t n = c.pos.size();
-    if (position < 0 || position > c.tail) {
-        memset(state, 0, 16);
-        return -1;
-    }
-    size_t i = c.last;
-    if (i + 1 < n && c.pos[i + 1] == position) {
-        ++i;
-    } else if (c.pos[i] > position) {
-        while (i > 0 && c.pos[i] > position)
-            --i;
-    } else {
-        while (i + 1 < n && c.pos[i + 1] <= position)
-            ++i;
-    }
-    c.last = i;
-    const uint64_t record[2] = {c.levels[i], 0};
-    memcpy(state, record, 16);
-    return i + 1 < n ? c.pos[i + 1] : -1;
-}
-
-int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
-    return 0;
+    return benchhost::answerSampleState(capture(), position, state);
 }
 
 void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    Capture& c = capture();
-    memset(&ctx, 0, sizeof ctx);
-    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-    ctx.sampleStateCallback = sampleState;
-    ctx.stopCheckCallback = stopCheck;
-    ctx.channelCount = 16;
-    ctx.sampleCount = int64_t(c.pos.size());
-    ctx.PositionTable[0] = uint64_t(c.tail);
-    ctx.captureEnd = c.tail;
-    ctx.sampleRate = kRate;
-    ctx.abortFlag = abortWord;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
 
-struct Plugin {
-    void* handle = nullptr;
-    PFN_Analysis analysis = nullptr;
-    PFN_DefaultSettings defaults = nullptr;
-    Plugin() {
-        char exe[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const std::string& p : {dir + "/../plugin/x64/VqCan64.so", dir + "/plugin/x64/VqCan64.so"}) {
-            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle)
-                break;
-        }
-        if (!handle)
-            return;
-        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
-    }
-};
-
 void BM_CanDecode(benchmark::State& state) {
-    static Plugin p;
+    static benchhost::DecodePlugin p("VqCan64.so");
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqCan64.so not found beside the benchmark");
         return;
@@ -183,18 +125,7 @@ void BM_CanEdgeScan(benchmark::State& state) {
     initContext(ctx, &abortWord);
     for (auto _ : state) {
         capture().last = 0;
-        paSampleCursor cursor;
-        cursor.setRange(&ctx, 0, capture().tail);
-        cursor.clearChannels();
-        cursor.addChannel(0);
-        uint8_t st[16];
-        cursor.seek(0, st);
-        int64_t positions[256];
-        uint8_t states[256][16];
-        int64_t edges = 0;
-        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
-            edges += got;
-        benchmark::DoNotOptimize(edges);
+        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }

@@ -2,6 +2,7 @@
 // level changes of 1 Mbit/s AUX traffic (native read requests and their
 // replies) sampled at 50 MHz, against a plain walk of the same changes with the
 // plug-ins' sample cursor. Items are level changes; the ratio is printed.
+#include "DecodeBenchHost.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paSampleCursor.h"
 
@@ -26,23 +27,8 @@ constexpr int64_t kHalf = 25; // 1 Mbit/s at 50 MHz: 50 samples a bit
 
 // The capture as the host keeps it: the position of each change and the levels
 // from there on (bit 0 SCL, bit 1 SDA).
-struct Capture {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> levels;
-    int64_t tail = 0;
-    size_t last = 0; // where the last callback ended
-
-    void set(int64_t t, int level) {
-        const uint8_t v = uint8_t(level);
-        if (!levels.empty() && levels.back() == v)
-            return;
-        if (!pos.empty() && pos.back() == t) {
-            levels.back() = v;
-            return;
-        }
-        pos.push_back(t);
-        levels.push_back(v);
-    }
+struct Capture : benchhost::ChangeCapture {
+    void set(int64_t t, int level) { ChangeCapture::set(t, uint8_t(level)); }
 };
 
 Capture& capture() {
@@ -104,66 +90,12 @@ Capture& capture() {
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
 int64_t sampleState(int64_t position, uint8_t state[16]) {
-    Capture& c = capture();
-    const size_t n = c.pos.size();
-    if (position < 0 || position > c.tail) {
-        memset(state, 0, 8);
-        return -1;
-    }
-    size_t i = c.last;
-    if (i + 1 < n && c.pos[i + 1] == position) {
-        ++i; // a walk asks for the record the last call named
-    } else if (c.pos[i] > position) {
-        while (i > 0 && c.pos[i] > position)
-            --i;
-    } else {
-        while (i + 1 < n && c.pos[i + 1] <= position)
-            ++i;
-    }
-    c.last = i;
-    // The whole 128-bit record in one store, as a host copies its sample record.
-    const uint64_t record[2] = {c.levels[i], 0};
-    memcpy(state, record, 16);
-    return i + 1 < n ? c.pos[i + 1] : -1;
-}
-
-int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
-    return 0;
+    return benchhost::answerSampleState(capture(), position, state);
 }
 
 void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    Capture& c = capture();
-    memset(&ctx, 0, sizeof ctx);
-    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-    ctx.sampleStateCallback = sampleState;
-    ctx.stopCheckCallback = stopCheck;
-    ctx.channelCount = 16;
-    ctx.sampleCount = int64_t(c.pos.size());
-    ctx.PositionTable[0] = uint64_t(c.tail);
-    ctx.captureEnd = c.tail;
-    ctx.sampleRate = kRate;
-    ctx.abortFlag = abortWord;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
-
-struct Plugin {
-    void* handle = nullptr;
-    PFN_Analysis analysis = nullptr;
-    Plugin() {
-        char exe[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const std::string& p :
-             {dir + "/../plugin/x64/VqDPAuxCh64.so", dir + "/plugin/x64/VqDPAuxCh64.so"}) {
-            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle)
-                break;
-        }
-        if (!handle)
-            return;
-        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
-    }
-};
 
 double g_decodeRate = 0, g_walkRate = 0;
 
@@ -174,7 +106,7 @@ void report() {
 
 // The decode in DP_Aux mode, settings format 3, starting with a Request.
 void BM_DpAuxDecode(benchmark::State& state) {
-    static Plugin p;
+    static benchhost::DecodePlugin p("VqDPAuxCh64.so");
     if (!p.analysis) {
         state.SkipWithError("VqDPAuxCh64.so not found beside the benchmark");
         return;
@@ -210,18 +142,7 @@ void BM_DpAuxCursorWalk(benchmark::State& state) {
     int64_t runs = 0;
     for (auto _ : state) {
         capture().last = 0;
-        paSampleCursor cursor;
-        cursor.setRange(&ctx, 0, capture().tail);
-        cursor.clearChannels();
-        cursor.addChannel(0);
-        uint8_t st[16];
-        cursor.seek(0, st);
-        int64_t positions[256];
-        uint8_t states[256][16];
-        int64_t changes = 0;
-        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
-            changes += got;
-        benchmark::DoNotOptimize(changes);
+        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
         ++runs;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -2,6 +2,7 @@
 // changes of 400 kHz I2C traffic sampled at 50 MHz, against two baselines on
 // the same capture: copying its bytes and walking it through the host callback
 // without decoding. Items are level changes.
+#include "DecodeBenchHost.h"
 #include "plugins/framework/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
@@ -23,23 +24,8 @@ constexpr int64_t kHalf = 62; // 400 kHz at 50 MHz: 125 samples a clock
 
 // The capture as the host keeps it: the position of each change and the levels
 // from there on (bit 0 SCL, bit 1 SDA).
-struct Capture {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> levels;
-    int64_t tail = 0;
-    size_t last = 0; // where the last callback ended
-
-    void set(int64_t t, int scl, int sda) {
-        const uint8_t v = uint8_t(scl | sda << 1);
-        if (!levels.empty() && levels.back() == v)
-            return;
-        if (!pos.empty() && pos.back() == t) {
-            levels.back() = v;
-            return;
-        }
-        pos.push_back(t);
-        levels.push_back(v);
-    }
+struct Capture : benchhost::ChangeCapture {
+    void set(int64_t t, int scl, int sda) { ChangeCapture::set(t, uint8_t(scl | sda << 1)); }
 };
 
 Capture& capture() {
@@ -99,62 +85,17 @@ Capture& capture() {
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
 int64_t sampleState(int64_t position, uint8_t state[16]) {
-    Capture& c = capture();
-    const size_t n = c.pos.size();
-    if (position < 0 || position > c.tail) {
-        memset(state, 0, 8);
-        return -1;
-    }
-    size_t i = c.last;
-    if (i + 1 < n && c.pos[i + 1] == position) {
-        ++i; // a walk asks for the record the last call named
-    } else if (c.pos[i] > position) {
-        while (i > 0 && c.pos[i] > position)
-            --i;
-    } else {
-        while (i + 1 < n && c.pos[i + 1] <= position)
-            ++i;
-    }
-    c.last = i;
-    // The whole 128-bit record in one store, as a host copies its sample record.
-    const uint64_t record[2] = {c.levels[i], 0};
-    memcpy(state, record, 16);
-    return i + 1 < n ? c.pos[i + 1] : -1;
+    return benchhost::answerSampleState(capture(), position, state);
 }
 
-int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
-    return 0;
-}
-
-struct Plugin {
-    void* handle = nullptr;
-    PFN_Analysis analysis = nullptr;
-    PFN_DefaultSettings defaults = nullptr;
-    Plugin() {
-        char exe[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const std::string& p : {dir + "/../plugin/x64/VqI2C64.so", dir + "/plugin/x64/VqI2C64.so"}) {
-            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle)
-                break;
-        }
-        if (!handle)
-            return;
-        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
-    }
-};
-
-Plugin& plugin() {
-    static Plugin p;
+benchhost::DecodePlugin& plugin() {
+    static benchhost::DecodePlugin p("VqI2C64.so");
     return p;
 }
 
 void BM_I2cDecode(benchmark::State& state) {
     Capture& c = capture();
-    Plugin& p = plugin();
+    benchhost::DecodePlugin& p = plugin();
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqI2C64.so not found beside the benchmark");
         return;
@@ -164,7 +105,7 @@ void BM_I2cDecode(benchmark::State& state) {
     memset(&ctx, 0, sizeof ctx);
     ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
     ctx.sampleStateCallback = sampleState;
-    ctx.stopCheckCallback = stopCheck;
+    ctx.stopCheckCallback = benchhost::neverStop;
     ctx.channelCount = 16;
     ctx.sampleCount = int64_t(c.pos.size());
     ctx.PositionTable[0] = uint64_t(c.tail);

@@ -3,6 +3,7 @@
 // resets) sampled at 100 MHz under the WS2812 preset, against a plain walk of
 // the same changes with the plug-ins' sample cursor. Items are level changes;
 // the ratio is printed. Goal: at least 50 M changes/s.
+#include "DecodeBenchHost.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paSampleCursor.h"
 
@@ -28,12 +29,7 @@ constexpr uint32_t kWs2812 = 0x40063320u;
 
 // The capture as the host keeps it: the position of each change and the level
 // of the Data line (bit 0) from there on.
-struct Capture {
-    std::vector<int64_t> pos;
-    std::vector<uint8_t> levels;
-    int64_t tail = 0;
-    size_t last = 0; // where the last callback ended
-};
+using Capture = benchhost::ChangeCapture;
 
 Capture& capture() {
     static Capture c = [] {
@@ -67,68 +63,12 @@ Capture& capture() {
 
 // SampleStateCallback as the host answers it: fast for nearby positions.
 int64_t sampleState(int64_t position, uint8_t state[16]) {
-    Capture& c = capture();
-    const size_t n = c.pos.size();
-    if (position < 0 || position > c.tail) {
-        memset(state, 0, 8);
-        return -1;
-    }
-    size_t i = c.last;
-    if (i + 1 < n && c.pos[i + 1] == position) {
-        ++i; // a walk asks for the record the last call named
-    } else if (c.pos[i] > position) {
-        while (i > 0 && c.pos[i] > position)
-            --i;
-    } else {
-        while (i + 1 < n && c.pos[i + 1] <= position)
-            ++i;
-    }
-    c.last = i;
-    // The whole 128-bit record in one store, as a host copies its sample record.
-    const uint64_t record[2] = {c.levels[i], 0};
-    memcpy(state, record, 16);
-    return i + 1 < n ? c.pos[i + 1] : -1;
-}
-
-int32_t stopCheck(void*, DecodeDataSetting*, int32_t) {
-    return 0;
+    return benchhost::answerSampleState(capture(), position, state);
 }
 
 void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    Capture& c = capture();
-    memset(&ctx, 0, sizeof ctx);
-    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-    ctx.sampleStateCallback = sampleState;
-    ctx.stopCheckCallback = stopCheck;
-    ctx.channelCount = 16;
-    ctx.sampleCount = int64_t(c.pos.size());
-    ctx.PositionTable[0] = uint64_t(c.tail);
-    ctx.captureEnd = c.tail;
-    ctx.sampleRate = kRate;
-    ctx.abortFlag = abortWord;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
-
-struct Plugin {
-    void* handle = nullptr;
-    PFN_Analysis analysis = nullptr;
-    PFN_DefaultSettings defaults = nullptr;
-    Plugin() {
-        char exe[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
-        dir = dir.substr(0, dir.rfind('/'));
-        for (const std::string& p :
-             {dir + "/../plugin/x64/VqLED_Ctrl64.so", dir + "/plugin/x64/VqLED_Ctrl64.so"}) {
-            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle)
-                break;
-        }
-        if (!handle)
-            return;
-        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
-        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
-    }
-};
 
 double g_decodeRate = 0, g_walkRate = 0;
 
@@ -139,7 +79,7 @@ void report() {
 
 // The decode in value display under the WS2812 preset, as after the dialog's OK.
 void BM_LedCtrlDecode(benchmark::State& state) {
-    static Plugin p;
+    static benchhost::DecodePlugin p("VqLED_Ctrl64.so");
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqLED_Ctrl64.so not found beside the benchmark");
         return;
@@ -178,18 +118,7 @@ void BM_LedCtrlCursorWalk(benchmark::State& state) {
     int64_t runs = 0;
     for (auto _ : state) {
         capture().last = 0;
-        paSampleCursor cursor;
-        cursor.setRange(&ctx, 0, capture().tail);
-        cursor.clearChannels();
-        cursor.addChannel(0);
-        uint8_t st[16];
-        cursor.seek(0, st);
-        int64_t positions[256];
-        uint8_t states[256][16];
-        int64_t changes = 0;
-        for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
-            changes += got;
-        benchmark::DoNotOptimize(changes);
+        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
         ++runs;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -1,0 +1,121 @@
+// The host side the plug-in decode benchmarks share: a capture kept as the
+// positions of its level changes, the sample-state callback a host answers
+// with, the decode context, a plug-in loaded from beside the benchmark and
+// the sample-cursor walk every decode is measured against.
+#pragma once
+
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace benchhost {
+
+struct ChangeCapture {
+    std::vector<int64_t> pos;
+    std::vector<uint8_t> levels; // line levels, one bit per channel
+    int64_t tail = 0;
+    size_t last = 0; // where the last callback ended
+
+    // A repeated level is no change; two changes at one position keep the later level.
+    void set(int64_t t, uint8_t v) {
+        if (!levels.empty() && levels.back() == v)
+            return;
+        if (!pos.empty() && pos.back() == t) {
+            levels.back() = v;
+            return;
+        }
+        pos.push_back(t);
+        levels.push_back(v);
+    }
+};
+
+// SampleStateCallback as a host answers it: fast for nearby positions.
+inline int64_t answerSampleState(ChangeCapture& c, int64_t position, uint8_t state[16]) {
+    const size_t n = c.pos.size();
+    if (position < 0 || position > c.tail) {
+        memset(state, 0, 16);
+        return -1;
+    }
+    size_t i = c.last;
+    if (i + 1 < n && c.pos[i + 1] == position) {
+        ++i; // a walk asks for the record the last call named
+    } else if (c.pos[i] > position) {
+        while (i > 0 && c.pos[i] > position)
+            --i;
+    } else {
+        while (i + 1 < n && c.pos[i + 1] <= position)
+            ++i;
+    }
+    c.last = i;
+    // The whole 128-bit record in one store, as a host copies its sample record.
+    const uint64_t record[2] = {c.levels[i], 0};
+    memcpy(state, record, 16);
+    return i + 1 < n ? c.pos[i + 1] : -1;
+}
+
+inline int32_t neverStop(void*, DecodeDataSetting*, int32_t) {
+    return 0;
+}
+
+inline void initDecodeContext(DecodeDataSetting& ctx, const ChangeCapture& c, SampleStateCallback answer,
+                              int64_t sampleRate, int32_t* abortWord) {
+    memset(&ctx, 0, sizeof ctx);
+    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
+    ctx.sampleStateCallback = answer;
+    ctx.stopCheckCallback = neverStop;
+    ctx.channelCount = 16;
+    ctx.sampleCount = int64_t(c.pos.size());
+    ctx.PositionTable[0] = uint64_t(c.tail);
+    ctx.captureEnd = c.tail;
+    ctx.sampleRate = sampleRate;
+    ctx.abortFlag = abortWord;
+}
+
+// The plug-in as the program finds it: in plugin/x64 beside or above the binary.
+struct DecodePlugin {
+    void* handle = nullptr;
+    PFN_Analysis analysis = nullptr;
+    PFN_DefaultSettings defaults = nullptr;
+
+    explicit DecodePlugin(const char* fileName) {
+        char exe[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string("./x");
+        dir = dir.substr(0, dir.rfind('/'));
+        for (const std::string& p : {dir + "/../plugin/x64/" + fileName, dir + "/plugin/x64/" + fileName}) {
+            handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle)
+                break;
+        }
+        if (!handle)
+            return;
+        analysis = reinterpret_cast<PFN_Analysis>(dlsym(handle, "Analysis"));
+        defaults = reinterpret_cast<PFN_DefaultSettings>(dlsym(handle, "DefaultSettings"));
+    }
+};
+
+// Every change of the given channels walked with the sample cursor; returns the changes seen.
+inline int64_t walkChanges(DecodeDataSetting& ctx, int64_t tail, std::initializer_list<int> channels) {
+    paSampleCursor cursor;
+    cursor.setRange(&ctx, 0, tail);
+    cursor.clearChannels();
+    for (int ch : channels)
+        cursor.addChannel(ch);
+    uint8_t st[16];
+    cursor.seek(0, st);
+    int64_t positions[256];
+    uint8_t states[256][16];
+    int64_t changes = 0;
+    for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
+        changes += got;
+    return changes;
+}
+
+} // namespace benchhost
