@@ -19,11 +19,25 @@ protected:
         ScopeFixture::SetUp();
         dialect.reset(new SimTekDialect(scope));
     }
-    std::unique_ptr<TekDso> driverFor(const std::string& model) {
+    // A connected driver says "*CLS" as it goes, without waiting for a reply;
+    // waiting for it keeps it out of the commands the next driver is checked on.
+    struct DropDriver {
+        TekDsoTest* fixture;
+        void operator()(TekDso* d) const {
+            const size_t from = fixture->scope.commands().size();
+            delete d;
+            fixture->waitReceived(from, "*CLS");
+        }
+    };
+    using Driver = std::unique_ptr<TekDso, DropDriver>;
+
+    Driver driverFor(const std::string& model) {
         scope.setIdentity("TEKTRONIX," + model + ",C012345,CF:91.1CT FV:v1.0");
-        std::unique_ptr<TekDso> d(new TekDso);
-        if (!d->connectAddress(kLoopback, StackDso::ConnectTcpIp))
-            d.reset();
+        Driver d(new TekDso, DropDriver{this});
+        if (!d->connectAddress(kLoopback, StackDso::ConnectTcpIp)) {
+            delete d.release();
+            return Driver(nullptr, DropDriver{this});
+        }
         return d;
     }
     bool sent(size_t from, const std::string& command) const { return received(from, command); }
