@@ -46,7 +46,7 @@ const SmartBatteryCommandEntry smartBatteryCommands[kSmartBatteryCommandCount] =
     W_(0x17, "CycleCount", "count", 1),
     W_(0x18, "DesignCapacity", "mAh/10mWh", 1),
     W_(0x19, "DesignVoltage", "mV", 1),
-    F_(0x1A, "SpecificationInfo", "unsigned int", 2, formatSbsSpecificationInfo),
+    F_(0x1A, "SpecificationInfo", "unsigned int", 2, formatSbsVersionAndScale),
     F_(0x1B, "ManufactureDate", "D/M/Y", 2, formatSbsManufactureDate),
     W_(0x1C, "SerialNumber", "number", 1),
     R_(0x1D),
@@ -238,7 +238,7 @@ bool formatSbsManufactureDate(void*, int command, const int* values, int length,
     return true;
 }
 
-bool formatSbsSpecificationInfo(void*, int command, const int* values, int length, int index,
+bool formatSbsVersionAndScale(void*, int command, const int* values, int length, int index,
                                 QByteArray* out) {
     int w = 0;
     if (!wordArgs(command, values, length, index, out, 2, &w))

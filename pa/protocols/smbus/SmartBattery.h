@@ -39,6 +39,6 @@ bool formatSbsBatteryStatus(void* context, int command, const int* values, int l
                             QByteArray* out);
 bool formatSbsManufactureDate(void* context, int command, const int* values, int length, int index,
                               QByteArray* out);
-bool formatSbsSpecificationInfo(void* context, int command, const int* values, int length, int index,
+bool formatSbsVersionAndScale(void* context, int command, const int* values, int length, int index,
                                 QByteArray* out);
 bool formatSbsString(void* context, int command, const int* values, int length, int index, QByteArray* out);
