@@ -12,31 +12,6 @@ std::string number(double v) {
     return text;
 }
 
-// A command whose first node names a channel ("CHAN2", "CHANNEL2") with
-// the number taken out (":CHANnel:…"), and the channel (0-based); false for
-// any other command.
-bool channelCommand(const std::string& command, std::string* rest, int* channel) {
-    size_t at = command.find_first_not_of(" \t");
-    if (at == std::string::npos)
-        return false;
-    if (command[at] == ':')
-        ++at;
-    std::string word;
-    size_t i = at;
-    while (i < command.size() && std::isalpha(static_cast<unsigned char>(command[i])))
-        word += char(std::toupper(static_cast<unsigned char>(command[i++])));
-    if (word != "CHAN" && word != "CHANNEL")
-        return false;
-    const size_t digits = i;
-    while (i < command.size() && std::isdigit(static_cast<unsigned char>(command[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    *channel = std::atoi(command.substr(digits, i - digits).c_str()) - 1;
-    *rest = ":CHANnel" + command.substr(i);
-    return true;
-}
-
 } // namespace
 
 SimAgiDialect::SimAgiDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
@@ -50,7 +25,7 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope) : m_shared(std::make_shared<Sh
 
         std::string rest;
         int ch = -1;
-        if (channelCommand(command, &rest, &ch)) {
+        if (SimScpiScope::channelNode(command, &rest, &ch)) {
             if (ch < 0 || ch >= kChannels)
                 return true; // no such channel: no answer
             Channel& c = st.channels[ch];
@@ -99,7 +74,7 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope) : m_shared(std::make_shared<Sh
         } else if (is(":WAVeform:SOURce")) {
             std::string rest2;
             int c = -1;
-            if (channelCommand(SimScpiScope::argumentOf(command), &rest2, &c) && c >= 0 && c < kChannels)
+            if (SimScpiScope::channelNode(SimScpiScope::argumentOf(command), &rest2, &c) && c >= 0 && c < kChannels)
                 st.source = c;
         } else if (is(":WAVeform:XINCrement?")) {
             out = number(st.sampleRate > 0 ? 1.0 / st.sampleRate : 0.0);

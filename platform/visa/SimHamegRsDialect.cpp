@@ -12,30 +12,6 @@ std::string number(double v) {
     return text;
 }
 
-// ":CHANnel2:DATA?" → ":CHANnel:DATA?" and channel 1; false for a command
-// that names no channel.
-bool channelCommand(const std::string& command, std::string* rest, int* channel) {
-    size_t at = command.find_first_not_of(" \t");
-    if (at == std::string::npos)
-        return false;
-    if (command[at] == ':')
-        ++at;
-    std::string word;
-    size_t i = at;
-    while (i < command.size() && std::isalpha(static_cast<unsigned char>(command[i])))
-        word += char(std::toupper(static_cast<unsigned char>(command[i++])));
-    if (word != "CHAN" && word != "CHANNEL")
-        return false;
-    const size_t digits = i;
-    while (i < command.size() && std::isdigit(static_cast<unsigned char>(command[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    *channel = std::atoi(command.substr(digits, i - digits).c_str()) - 1;
-    *rest = ":CHANnel" + command.substr(i);
-    return true;
-}
-
 } // namespace
 
 SimHamegRsDialect::SimHamegRsDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
@@ -49,7 +25,7 @@ SimHamegRsDialect::SimHamegRsDialect(SimScpiScope& scope) : m_shared(std::make_s
 
         std::string rest;
         int ch = -1;
-        if (channelCommand(command, &rest, &ch)) {
+        if (SimScpiScope::channelNode(command, &rest, &ch)) {
             if (ch < 0 || ch >= kChannels)
                 return true;
             const Channel& c = st.channels[ch];

@@ -356,3 +356,25 @@ std::string SimScpiScope::argumentOf(const std::string& command) {
     const std::string t = trim(command);
     return trim(t.substr(headerOf(t).size()));
 }
+
+bool SimScpiScope::channelNode(const std::string& command, std::string* rest, int* channel) {
+    size_t at = command.find_first_not_of(" \t");
+    if (at == std::string::npos)
+        return false;
+    if (command[at] == ':')
+        ++at;
+    std::string word;
+    size_t i = at;
+    while (i < command.size() && std::isalpha(static_cast<unsigned char>(command[i])))
+        word += char(std::toupper(static_cast<unsigned char>(command[i++])));
+    if (word != "CHAN" && word != "CHANNEL")
+        return false;
+    const size_t digits = i;
+    while (i < command.size() && std::isdigit(static_cast<unsigned char>(command[i])))
+        ++i;
+    if (i == digits)
+        return false;
+    *channel = std::atoi(command.substr(digits, i - digits).c_str()) - 1;
+    *rest = ":CHANnel" + command.substr(i);
+    return true;
+}

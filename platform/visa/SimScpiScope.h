@@ -66,6 +66,10 @@ public:
     static bool headerIs(const std::string& command, const char* pattern);
     // The command's text after its header, blanks trimmed.
     static std::string argumentOf(const std::string& command);
+    // A command whose first node names a channel (":CHAN2:SCALe?",
+    // "CHANNEL2:…"): the command with the number taken out (":CHANnel:SCALe?")
+    // and the channel, 0-based; false for any other command.
+    static bool channelNode(const std::string& command, std::string* rest, int* channel);
     // The reply to a waveform query carrying `data`, as the fault set asks
     // (cut short, overlong, without its header, or whole).
     static std::string waveformReply(const std::string& data, Fault fault);
