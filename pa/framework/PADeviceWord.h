@@ -89,6 +89,18 @@ public:
     // Moves to the next protocol or time word and handles it: kProtocolWord,
     // kTimeWord, or kNoWord at the end of the chunk.
     inline int nextWord();
+    // Hands every protocol word of the chunk to `handle`, time words taken on
+    // the way: the word loop of every module's ProcessData.
+    template <class Handle>
+    void forEachProtocolWord(Handle handle) {
+        for (;;) {
+            const int r = nextWord();
+            if (r == kProtocolWord)
+                handle();
+            else if (r == kNoWord)
+                break;
+        }
+    }
     void extractFields();
     void resetWordState();
     void runWordHook() {

@@ -56,13 +56,7 @@ int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         d->runWordHook();
     if (!d->setInput(words, bytes))
         return 0;
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->handleWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
-    }
+    d->forEachProtocolWord([d] { d->handleWord(); });
     d->flushDataBytes();
     return d->dataLostCount();
 }

@@ -68,13 +68,7 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         stat->flushCounts();
         return 0;
     }
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->handleWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
-    }
+    d->forEachProtocolWord([d] { d->handleWord(); });
     stat->flushCounts();
     return d->dataLostCount();
 }

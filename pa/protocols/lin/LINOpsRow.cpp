@@ -58,13 +58,7 @@ int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
     }
     if (!d->setInput(words, bytes))
         return 0;
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->processWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
-    }
+    d->forEachProtocolWord([d] { d->processWord(); });
     return d->dataLostCount();
 }
 

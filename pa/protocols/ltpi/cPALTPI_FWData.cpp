@@ -137,13 +137,8 @@ void cPALTPI_FWData::resetDecoder() {
 }
 
 void cPALTPI_FWData::decodeWords() {
-    for (;;) {
-        const int r = nextWord();
-        if (r == kProtocolWord)
-            processWord();
-        else if (r == kNoWord)
-            break;
-    }
+    // The class is final, so each word is a direct call.
+    forEachProtocolWord([this] { processWord(); });
 }
 
 void cPALTPI_FWData::processWord() {

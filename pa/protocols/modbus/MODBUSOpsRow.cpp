@@ -60,13 +60,7 @@ int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int by
     }
     if (!d->setInput(words, bytes))
         return 0;
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->handleWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
-    }
+    d->forEachProtocolWord([d] { d->handleWord(); });
     return d->dataLostCount();
 }
 

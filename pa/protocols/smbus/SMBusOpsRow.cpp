@@ -59,15 +59,8 @@ int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
             smbusSelectColumns(instance, param->blob().addressMode);
     }
     d->resetWordState();
-    if (d->setInput(words, bytes)) {
-        for (;;) {
-            const int r = d->nextWord();
-            if (r == cPAFWData::kProtocolWord)
-                d->processWord();
-            else if (r != cPAFWData::kTimeWord)
-                break;
-        }
-    }
+    if (d->setInput(words, bytes))
+        d->forEachProtocolWord([d] { d->processWord(); });
     const int lost = d->dataLostCount();
     if (phase == 0)
         d->finishCapture();

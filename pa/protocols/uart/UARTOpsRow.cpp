@@ -48,13 +48,7 @@ int uartProcessData(PAProtocolInstance* instance, const quint32* words, int byte
         d->finishCapture();
     if (!d->setInput(words, bytes))
         return 0;
-    for (;;) {
-        const int r = d->nextWord();
-        if (r == cPAFWData::kProtocolWord)
-            d->handleWord();
-        else if (r == cPAFWData::kNoWord)
-            break;
-    }
+    d->forEachProtocolWord([d] { d->handleWord(); });
     return d->dataLostCount();
 }
 
