@@ -1,7 +1,7 @@
 #include "pa/window/PAProtocolModules.h"
 
 #include "pa/protocols/can/widgets/CANWidgetsRow.h"
-#include "pa/protocols/dali/DALIOpsRow.h"
+#include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
@@ -20,7 +20,7 @@ void paRegisterProtocolModules() {
         registerI2CWidgets();
         registerUARTOps();
         registerMODBUSOps();
-        registerDALIOps();
+        registerDALIWidgets();
         registerLTPIOps();
         registerCANWidgets();
         registerLINOps();
