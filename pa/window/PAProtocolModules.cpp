@@ -1,7 +1,7 @@
 #include "pa/window/PAProtocolModules.h"
 
 #include "pa/protocols/can/widgets/CANWidgetsRow.h"
-#include "pa/protocols/dali/DALIOpsRow.h"
+#include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
@@ -9,6 +9,7 @@
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 #include "pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "pa/protocols/usb11/USB11OpsRow.h"
 
 #include <mutex>
 
@@ -20,11 +21,12 @@ void paRegisterProtocolModules() {
         registerI2CWidgets();
         registerUARTOps();
         registerMODBUSOps();
-        registerDALIOps();
+        registerDALIWidgets();
         registerLTPIOps();
         registerCANWidgets();
         registerLINOps();
         registerSMBusWidgets();
         registerUSBPDOps();
+        registerUSB11Ops();
     });
 }

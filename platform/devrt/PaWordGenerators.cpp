@@ -12,6 +12,7 @@ extern const PaWordGenerator kPaI3CWordGenerator; // PaI3CWords.cpp
 extern const PaWordGenerator kPaLTPIWordGenerator; // PaLTPIWords.cpp
 extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
 extern const PaWordGenerator kPaUSBPDWordGenerator; // PaUSBPDWords.cpp
+extern const PaWordGenerator kPaUSB11WordGenerator; // PaUSB11Words.cpp
 
 namespace {
 
@@ -32,6 +33,7 @@ const Entry kGenerators[] = {
     {0x110060E, &kPaLTPIWordGenerator},
     {118, &kPaSMBusWordGenerator},
     {124, &kPaUSBPDWordGenerator},
+    {111, &kPaUSB11WordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,14 +1,27 @@
 // A DALI capture in a real PA window on the simulated instrument: the report
 // model shows exactly the simulated frames with their times, between the
-// window's start and stop rows, and the statistics count them.
+// window's start and stop rows, the statistics count them, and a range and a
+// type applied from the filter panel hide exactly the matching records.
 #include "DALIWordsSupport.h"
 
 #include "../../window/PAWindowKit.h"
 #include "pa/protocols/dali/cDALIParam.h"
+#include "pa/report/PAFilterModel.h"
+#include "pa/window/PAFilterPanel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
-class DALIWindowCapture : public pawindowkit::Fixture {};
+class DALIWindowCapture : public pawindowkit::Fixture {
+protected:
+    void SetUp() override {
+        refreshTablesWhilePumping = true;
+        pawindowkit::Fixture::SetUp();
+    }
+};
 
 std::vector<std::string> fixtureLines() {
     std::vector<std::string> lines;
@@ -53,6 +66,27 @@ TEST_F(DALIWindowCapture, ModelRowsAreTheSimulatedFrames) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(counts[i], tree->at(i).count) << tree->at(i).caption;
     EXPECT_STREQ("Response", tree->at(4).caption);
+
+    // Address byte 0B and the broadcast frames hidden.
+    QWidget* panel = window->filterWidget(0);
+    ASSERT_TRUE(panel);
+    panel->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("0b"));
+    panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_2"))->setText(QStringLiteral("0B"));
+    panel->findChild<QPushButton*>(QStringLiteral("pbAdd"))->click();
+    panel->findChild<QCheckBox*>(QStringLiteral("cbB"))->setChecked(true);
+    window->on_m_FilterApply_clicked();
+    PAFilterModel* f = window->filterModel(0);
+    ASSERT_TRUE(pump([&] {
+        return f->hasHideWorker() && f->hideRowsExamined() == int(model->recordCount()) &&
+               f->rowCount() == f->acceptedCount();
+    }));
+    std::vector<int> shown;
+    for (int r = 0; r < f->rowCount(); ++r)
+        shown.push_back(int(pafilter::viewRowToRecord(window, 0, r)));
+    EXPECT_EQ(shown, (std::vector<int>{0, 4, 5, 6, 8, 9, 10, 13, 14}));
+
+    window->on_m_FilterClear_clicked();
+    EXPECT_EQ(f->rowCount(), int(expected.size() + 2));
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The USB 1.1 packet decoder from device words to report records: a
+// generated 100 M-word stream (a time word before every packet-byte word;
+// full-speed frames of SOF, IN/OUT tokens, DATA0/DATA1 packets of 0 to 64
+// bytes, ACK and NAK, now and then a SETUP transaction and an error code),
+// fed through the USB 1.1 row in the read queue's 8 KiB chunks into a record
+// list, beside the word-stream base's plain scan of the same words with the
+// USB fields in the same run. Goal: at least a third of the scan's rate.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/usb11/USB11OpsRow.h"
+#include "pa/protocols/usb11/cUSB11Param.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kByteTicks = 133; // a full-speed byte at 200 MHz
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 256);
+    std::mt19937 rng(71);
+    auto packet = [&](std::initializer_list<int> head, int payload) {
+        const int n = int(head.size()) + payload;
+        int i = 0;
+        auto put = [&](int b) {
+            quint32 bits = (1u << 10) | quint32(b & 0xFF);
+            if (i == 0)
+                bits |= 1u << 9;
+            if (i == n - 1)
+                bits |= 1u << 8;
+            if (rng() % 4096 == 0)
+                bits |= quint32(1 + rng() % 5) << 11;
+            w.push_back(0xC0000000u | (i == 0 ? 4 * kByteTicks : kByteTicks));
+            w.push_back(0x80000000u | bits);
+            ++i;
+        };
+        for (int b : head)
+            put(b);
+        for (int k = 0; k < payload; ++k)
+            put(int(rng()));
+    };
+    int frame = 0;
+    while (w.size() < kWords) {
+        packet({0xA5, frame & 0xFF, (frame >> 8) & 7}, 0);
+        frame = (frame + 1) & 0x7FF;
+        for (int t = 0; t < 8; ++t) {
+            const int addr = 1 + int(rng() % 8);
+            if (rng() % 16 == 0) {
+                packet({0x2D, addr, 0x10}, 0);
+                packet({0xC3, 0x80, 0x06, 0x00, 0x02, 0x00, 0x00, 0x40, 0x00}, 2);
+                packet({0xD2}, 0);
+            }
+            if (rng() & 1) {
+                packet({0x69, addr, 0x08}, 0);
+                if (rng() % 4 == 0) {
+                    packet({0x5A}, 0);
+                    continue;
+                }
+            } else {
+                packet({0xE1, addr, 0x08}, 0);
+            }
+            packet({(rng() & 1) ? 0xC3 : 0x4B}, int(rng() % 65) + 2);
+            packet({0xD2}, 0);
+        }
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The base's scan with the USB word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&data, 7, 8, 0, 0},   {&eop, 8, 1, 0, 0},           {&sop, 9, 1, 0, 0},    {&valid, 10, 1, 0, 0},
+            {&error, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(data + eop + sop + valid + error); }
+    void emitRecord() override {}
+    int data = 0, eop = 0, sop = 0, valid = 0, error = 0;
+    quint64 sum = 0;
+};
+
+double g_scanSeconds = 0;
+
+void BM_USB11StreamScan(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    ScanDecoder d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, 200000000);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
+                if (r == cPAFWData::kProtocolWord)
+                    d.processWord();
+        }
+        benchmark::DoNotOptimize(d.sum);
+        benchmark::DoNotOptimize(d.runningTime());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_scanSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = double(src.size()) / g_scanSeconds / 1e6;
+    std::printf("USB 1.1 words, base scan: %.1f M words/s\n", double(src.size()) / g_scanSeconds / 1e6);
+}
+BENCHMARK(BM_USB11StreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_USB11StreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PAProtocolInstance instance;
+    usb11CreateInstance(&instance, kUSB11ProtocolCode);
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            usb11ProcessData(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        usb11ProcessData(&instance, nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(src.size()) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("USB 1.1 words, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s",
+                (unsigned long long)src.size(), (unsigned long long)records, rate,
+                double(records) / perRun / 1e6);
+    if (g_scanSeconds > 0) {
+        const double ratio = g_scanSeconds / perRun;
+        state.counters["x_scan"] = ratio;
+        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal 0.33", ratio,
+                    double(src.size()) / g_scanSeconds / 1e6);
+    }
+    std::printf("\n");
+}
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_USB11StreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

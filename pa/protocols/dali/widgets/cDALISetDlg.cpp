@@ -1,0 +1,96 @@
+#include "pa/protocols/dali/widgets/cDALISetDlg.h"
+
+#include "pa/framework/PAProtocolOps.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/dali/cDALIParam.h"
+#include "ui_cDALISetDlg.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+constexpr int kPortFeature = 1;
+constexpr quint64 kSampleRate = 1000000;
+} // namespace
+
+cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : m_ui(new Ui::cDALISetDlg), m_param(param) {
+    setParent(parent);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->setupUi(this);
+    const DALISettingsBlob& s = m_param->blob();
+    const bool port = s.header.extPort != 0;
+
+    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
+    int channels = protocolChannelCount(kDALIProtocolCode);
+    if (channels <= 0)
+        channels = 13;
+    if (hasProtocolPort()) {
+        m_channelWidget->setupChannels(channels, 1, 4, m_thresWidget, port, false);
+        m_channelWidget->setExtPortName(tr("RS485 Tx Port"), false, false);
+    } else {
+        m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
+    }
+    m_channelWidget->setChannelName(0, tr("DALI"));
+    m_channelWidget->setChannel(0, s.channel);
+    // The rate in bit/s: DALI rates are not whole kbit/s.
+    m_channelWidget->showDataRate(tr("Data Rate:"), true, 1);
+    m_channelWidget->setDataRate(s.header.dataRate);
+
+    m_ui->m_CB_Polarity->clear();
+    m_ui->m_CB_Polarity->addItems({tr("D+"), tr("D-")});
+    m_ui->m_CB_Polarity->setCurrentIndex(s.polarity == 1 ? 1 : 0);
+
+    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(short(s.header.laThreshold));
+
+    // The shared panel switches the threshold with the port; this page keeps
+    // it as it was opened (connected after the panel's own slots, so it runs last).
+    const bool thresholdEnabled = !port;
+    for (QRadioButton* b : {m_channelWidget->m_LA_Port_Btn, m_channelWidget->m_ExtnedPort_Btn})
+        connect(b, &QRadioButton::clicked, this,
+                [this, thresholdEnabled] { m_thresWidget->setThresholdEnabled(thresholdEnabled); });
+    connect(m_channelWidget, &cChannelWidget::sig_LAPortSelect, this, &cDALISetDlg::on_ch_widget_la);
+    connect(m_channelWidget, &cChannelWidget::sig_ExtPortSelect, this, &cDALISetDlg::on_ch_widget_ext);
+    watchWidgets(this);
+}
+
+cDALISetDlg::~cDALISetDlg() {
+    delete m_ui;
+}
+
+bool cDALISetDlg::hasProtocolPort() const {
+    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+}
+
+void cDALISetDlg::doSettingOK() {
+    m_channelWidget->stopRateDetection();
+    DALISettingsBlob& s = m_param->blob();
+    s.header.extPort = hasProtocolPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.channel = m_channelWidget->channel(0);
+    s.header.channelMask = s.header.extPort ? 0xC000 : 0x7FFF;
+    s.polarity = m_ui->m_CB_Polarity->currentIndex();
+    const int rate = std::clamp(m_channelWidget->dataRate(), kMinDataRate, kMaxDataRate);
+    m_param->setDataRate(rate);
+    s.header.sampleRate = kSampleRate;
+    s.dataRateCopy = rate;
+    s.portMode = 6;
+    s.header.laThreshold = quint16(m_thresWidget->threshold());
+}
+
+void cDALISetDlg::doSettingDefault() {
+    m_channelWidget->setChannel(0, 0);
+    m_thresWidget->setThresholdEnabled(false);
+    m_thresWidget->setThreshold(kDefaultThreshold);
+    m_ui->m_CB_Polarity->setCurrentIndex(0);
+}
+
+void cDALISetDlg::on_ch_widget_ext() {
+    m_ui->m_CB_Polarity->setEnabled(false);
+}
+
+void cDALISetDlg::on_ch_widget_la() {
+    m_ui->m_CB_Polarity->setEnabled(true);
+}

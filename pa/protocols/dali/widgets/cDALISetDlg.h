@@ -1,0 +1,38 @@
+#pragma once
+// The DALI settings page of the protocol dialog: the DALI line on an LA
+// channel or on the instrument's RS485 port, the polarity, the data rate and
+// the LA threshold.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cDALIParam;
+namespace Ui {
+class cDALISetDlg;
+}
+
+class cDALISetDlg : public cCommonSetDlg {
+    Q_OBJECT
+public:
+    static constexpr int kMinDataRate = 1000;
+    static constexpr int kMaxDataRate = 100000000;
+    static constexpr int kDefaultThreshold = 6000;
+
+    cDALISetDlg(cDALIParam* param, QWidget* parent = nullptr);
+    ~cDALISetDlg() override;
+
+    void doSettingOK() override;
+    void doSettingDefault() override;
+
+    Ui::cDALISetDlg* form() const { return m_ui; }
+
+    // The panel's port choice: the polarity applies to the LA input only.
+    // Not slots, so that no connection by name is looked for.
+    void on_ch_widget_ext();
+    void on_ch_widget_la();
+
+private:
+    // The instrument has the protocol's own port (settings byte 52 bit 0).
+    bool hasProtocolPort() const;
+
+    Ui::cDALISetDlg* m_ui;
+    cDALIParam* m_param;
+};

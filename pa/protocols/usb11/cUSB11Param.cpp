@@ -1,0 +1,139 @@
+#include "pa/protocols/usb11/cUSB11Param.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QString>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {10, 9, "PID", 150, false},
+    {6, 3, "Address", 100, false},
+    {6, 3, "Endpoint", 100, false},
+    {3, 4, "Data", 300, true},
+    {2, 1, "Error", 100, false},
+    {2, 1, "Information", 400, false},
+    {},
+};
+
+const char kDecoderName[] = "USB1.1";
+
+const char* const kTypeNames[12] = {
+    "SOF(Token)",     "IN(Token)",       "OUT(Token)",       "SETUP(Token)", "DATA0(Data)",   "DATA1(Data)",
+    "ACK(Handshake)", "NACK(Handshake)", "STALL(Handshake)", "PRE(Special)", "Invalid PID!!", "EOP",
+};
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+} // namespace
+
+const int kUSB11ColumnOrder[6] = {5, 0, 1, 2, 3, 4};
+
+const USB11PidEntry usb11PidTable[] = {
+    {0xA5, kTypeNames[0], kUSB11Token},     {0x69, kTypeNames[1], kUSB11Token},
+    {0xE1, kTypeNames[2], kUSB11Token},     {0x2D, kTypeNames[3], kUSB11Token},
+    {0xC3, kTypeNames[4], kUSB11Data},      {0x4B, kTypeNames[5], kUSB11Data},
+    {0xD2, kTypeNames[6], kUSB11Handshake}, {0x5A, kTypeNames[7], kUSB11Handshake},
+    {0x1E, kTypeNames[8], kUSB11Handshake}, {0x3C, kTypeNames[9], kUSB11Handshake},
+    {0, nullptr, kUSB11Handshake},
+};
+
+int usb11PidType(int pid) {
+    for (int t = 0; usb11PidTable[t].pid; ++t)
+        if (usb11PidTable[t].pid == pid)
+            return t;
+    return -1;
+}
+
+const PAColumnInfo* usb11ColumnTable() {
+    return kColumns;
+}
+
+QString usb11RecordTypeText(int type) {
+    return type >= 0 && type < 12 ? QString::fromLatin1(kTypeNames[type]) : QString();
+}
+
+cUSB11Param::cUSB11Param() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cUSB11Param::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    USB11SettingsBlob& s = m_settings;
+    s.header.laThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0x3FFF;
+    setSampleRate(200000000);
+    setDataRate(12000000);
+    s.setupShift = 6;
+    s.fullSpeed = 1;
+    s.dpChannel = 0;
+    s.dnChannel = 1;
+}
+
+bool cUSB11Param::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+void cUSB11Param::fillDeviceConfig(quint8* out) {
+    std::memset(out, 0, kUSB11DeviceConfigSize);
+    const USB11SettingsBlob& s = m_settings;
+    // Channels outside 0-15 (a damaged blob) give an empty mask, not a shift past 16 bits.
+    appendChannelMask(s.dpChannel, reinterpret_cast<quint16*>(out));
+    appendChannelMask(s.dnChannel, nullptr);
+    m_maskCursor = nullptr; // out belongs to the caller
+    const bool full = s.fullSpeed != 0;
+    // Full speed: the instrument counts in 1.5 Mbit/s bits whatever the data rate.
+    const quint64 bit = full ? sampleRate() / 1500000 : samplesPerBit();
+    // Saturated rather than cut to the low 8 bits: a slow rate must not
+    // turn into a short bit time.
+    const unsigned bitTime = unsigned(std::min<quint64>(bit, 255));
+    out[109] = quint8(bitTime);
+    out[110] = quint8(double(bitTime) * 0.5 + 0.5);
+    out[111] = quint8((full ? 2 : 1) | 1);
+    out[112] = s.setupShift >= 0 && s.setupShift < 8 ? quint8(1u << s.setupShift) : 0;
+}
+
+quint8* cUSB11Param::buildDeviceConfig() {
+    auto* out = new quint8[kUSB11DeviceConfigSize];
+    fillDeviceConfig(out);
+    return out;
+}
+
+void cUSB11Param::buildDescriptor(quint8* d) const {
+    const USB11SettingsBlob& s = m_settings;
+    std::memset(d, 0, kUSB11DescriptorSize);
+    d[0] = 1;
+    putU32(d, 5, 0x5396BACDu);
+    putU32(d, 9, 0x00872190u);
+    d[129] = 1;
+    putU16(d, 130, quint16((s.fullSpeed ? 4 : 2) | 1));
+    putU16(d, 132, quint16(s.dpChannel));
+    putU16(d, 134, quint16(s.dnChannel));
+    putU16(d, 388, 2);
+}
+
+int cUSB11Param::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut) {
+        char** nameSlots = reinterpret_cast<char**>(nameOut);
+        if (nameSlots[0])
+            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
+    }
+    if (!out || len < unsigned(kUSB11DescriptorSize))
+        return 0;
+    buildDescriptor(static_cast<quint8*>(out));
+    return 1;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Settings of the USB 1.1 module: the 136-byte settings blob (common header,
+// then the USB fields), the 516-byte capture set-up sent to the instrument,
+// the LA decoder descriptor, the report column layout, the PID table and the
+// record type names.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+class QString;
+
+constexpr int kUSB11ProtocolCode = 111;
+
+struct USB11SettingsBlob {
+    PAParamHeader header; // 0
+    qint32 setupShift;    // 120: set-up byte 112 is 1 << this
+    qint32 fullSpeed;     // 124: 1 full speed, 0 low speed
+    qint32 dpChannel;     // 128: LA channel of D+ ("Dp")
+    qint32 dnChannel;     // 132: LA channel of D- ("Dn")
+};
+static_assert(sizeof(USB11SettingsBlob) == 136, "the USB 1.1 settings blob is 136 bytes");
+static_assert(offsetof(USB11SettingsBlob, setupShift) == 120 &&
+                  offsetof(USB11SettingsBlob, fullSpeed) == 124 &&
+                  offsetof(USB11SettingsBlob, dpChannel) == 128 &&
+                  offsetof(USB11SettingsBlob, dnChannel) == 132,
+              "USB 1.1 settings blob layout");
+
+constexpr int kUSB11DeviceConfigSize = 516;
+constexpr int kUSB11DescriptorSize = 390;
+
+class cUSB11Param : public cProtocolParam {
+public:
+    cUSB11Param();
+
+    // A null blob restores the defaults (true); any other goes to the base rule.
+    bool setParam(const void* blob) override;
+    // One descriptor of 390 bytes; nameOut, when given, points at a text
+    // buffer that gets "USB1.1" (7 bytes). 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The set-up bytes into out (516 bytes).
+    void fillDeviceConfig(quint8* out);
+    // The 516-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    void buildDescriptor(quint8* out) const;
+
+    USB11SettingsBlob& blob() { return m_settings; }
+    const USB11SettingsBlob& blob() const { return m_settings; }
+
+private:
+    USB11SettingsBlob m_settings;
+};
+
+// Report layout (7 columns) and its order {5, 0, 1, 2, 3, 4}.
+const PAColumnInfo* usb11ColumnTable();
+extern const int kUSB11ColumnOrder[6];
+
+// How a packet's cells are filled.
+enum USB11Handler { kUSB11Token, kUSB11Data, kUSB11Handshake };
+
+struct USB11PidEntry {
+    int pid; // 0 ends the table
+    const char* name;
+    USB11Handler handler;
+};
+// Searched in order; the position is the record type.
+extern const USB11PidEntry usb11PidTable[];
+// The record type of a PID, -1 when it is not in the table.
+int usb11PidType(int pid);
+
+// Record types past the PID table.
+constexpr int kUSB11InvalidPidType = 10;
+constexpr int kUSB11EopType = 11;
+
+// The names of the 12 record types; an empty text for any other type.
+QString usb11RecordTypeText(int type);
