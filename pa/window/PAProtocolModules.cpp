@@ -5,6 +5,7 @@
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
+#include "pa/protocols/mctp/MCTPOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
@@ -28,5 +29,6 @@ void paRegisterProtocolModules() {
         registerSMBusWidgets();
         registerUSBPDOps();
         registerUSB11Ops();
+        registerMCTPOps();
     });
 }

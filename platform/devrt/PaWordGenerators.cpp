@@ -13,6 +13,7 @@ extern const PaWordGenerator kPaLTPIWordGenerator; // PaLTPIWords.cpp
 extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
 extern const PaWordGenerator kPaUSBPDWordGenerator; // PaUSBPDWords.cpp
 extern const PaWordGenerator kPaUSB11WordGenerator; // PaUSB11Words.cpp
+extern const PaWordGenerator kPaMCTPWordGenerator; // PaMCTPWords.cpp
 
 namespace {
 
@@ -34,6 +35,8 @@ const Entry kGenerators[] = {
     {118, &kPaSMBusWordGenerator},
     {124, &kPaUSBPDWordGenerator},
     {111, &kPaUSB11WordGenerator},
+    {0x1100578, &kPaMCTPWordGenerator},
+    {0x11005AA, &kPaMCTPWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,0 +1,163 @@
+#include "pa/protocols/mctp/MCTPFieldTable.h"
+
+#include "pa/protocols/smbus/cPASMBus_FWData.h"
+
+namespace {
+QString escaped(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void appendField(MCTPFieldTable& table, MCTP_FIELD&& f) {
+    if (table.isEmpty())
+        return;
+    table.last().fields.append(std::move(f));
+}
+} // namespace
+
+void addByteRow(MCTPFieldTable& table, const QString& label) {
+    MCTP_BYTE_ROW row;
+    row.label = label;
+    table.append(row);
+}
+
+void addField(MCTPFieldTable& table, const QString& name, int bits, const QString& value,
+              const QString& colour) {
+    appendField(table, MCTP_FIELD{name, bits, value, colour, false});
+}
+
+void addDataField(MCTPFieldTable& table, const QString& name, int bits, const QString& value,
+                  const QString& colour) {
+    appendField(table, MCTP_FIELD{name, bits, value, colour, true});
+}
+
+QString hexByte(int v) {
+    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString hexNibble(int v) {
+    return QString::number(v & 0x0F, 16).toUpper();
+}
+
+QString bitText(int v) {
+    return (v & 1) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString eidName(int eid, bool destination) {
+    const int e = eid & 0xFF;
+    const char* name = nullptr;
+    if (e == 0)
+        name = "Null EID";
+    else if (e <= 7)
+        name = "Reserved";
+    else if (e == 0xFF && destination)
+        name = "Broadcast";
+    QString s = hexByte(e);
+    if (name)
+        s += QStringLiteral(" (%1)").arg(QLatin1String(name));
+    return s;
+}
+
+QString messageTypeName(int type) {
+    static const char* const kNames[] = {
+        "MCTP Control",     "PLDM",       "NC-SI",   "Ethernet", "NVMe-MI", "SPDM",
+        "Secured Messages", "CXL FM API", "CXL CCI", "PCIe-MI"};
+    if (type >= 0 && type < int(sizeof kNames / sizeof kNames[0]))
+        return QLatin1String(kNames[type]);
+    if (type == 0x7E)
+        return QStringLiteral("Vendor PCI");
+    if (type == 0x7F)
+        return QStringLiteral("Vendor IANA");
+    return QStringLiteral("Reserved");
+}
+
+quint8 smbusPec(const quint8* bytes, int count) {
+    return bytes && count > 0 ? smbusCrc8(0, bytes, count) : 0;
+}
+
+QString renderByteDiagram(const MCTPFieldTable& table) {
+    QString html = QStringLiteral(
+        "<table border='1' width='448' cellspacing='0' cellpadding='3' style='border-collapse:collapse; "
+        "font-family:Consolas,monospace; font-size:9pt;'>"
+        "<tr style='background:#D4E6F1;color:#1B4F72;'><th width='64'>Offset</th><th width='48'>7</th>"
+        "<th width='48'>6</th><th width='48'>5</th><th width='48'>4</th><th width='48'>3</th>"
+        "<th width='48'>2</th><th width='48'>1</th><th width='48'>0</th></tr>");
+    for (const MCTP_BYTE_ROW& row : table) {
+        html +=
+            QStringLiteral(
+                "<tr><td rowspan='2' width='64' align='center' style='background:#E8E8E8;'><b>%1</b></td>")
+                .arg(row.label);
+        for (const MCTP_FIELD& f : row.fields)
+            html +=
+                QStringLiteral(
+                    "<td colspan='%1' align='center' style='background:%2; font-size:8pt;'><b>%3</b></td>")
+                    .arg(QString::number(f.bits),
+                         f.colour.isEmpty() ? QLatin1String(MCTPColour::kNone) : f.colour,
+                         f.nameFromData ? escaped(f.name) : f.name);
+        html += QStringLiteral("</tr><tr>");
+        // Value texts are made from bus bytes: escaped (hex digits stay as they are).
+        for (const MCTP_FIELD& f : row.fields)
+            html += QStringLiteral("<td colspan='%1' align='center'>%2</td>")
+                        .arg(QString::number(f.bits), escaped(f.value));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
+QString renderFieldList(const MCTPFieldTable& table) {
+    QString html;
+    for (const MCTP_BYTE_ROW& row : table) {
+        QString digits;
+        for (const QChar c : row.label)
+            if (c.isDigit())
+                digits += c;
+        int hi = 7;
+        for (const MCTP_FIELD& f : row.fields) {
+            const int w = f.bits;
+            int lo = hi - w + 1;
+            if (lo < 0)
+                lo = 0;
+            const int next = lo - 1 < -1 ? -1 : lo - 1;
+            if (!digits.isEmpty()) {
+                QString ref;
+                if (w >= 8 || hi < 0)
+                    ref = digits;
+                else if (lo == hi)
+                    ref = QStringLiteral("%1[%2]").arg(digits).arg(hi);
+                else
+                    ref = QStringLiteral("%1[%2:%3]").arg(digits).arg(hi).arg(lo);
+                html += QStringLiteral("<span style='color:#2E86C1;font-weight:bold;'>") + escaped(ref) +
+                        QStringLiteral("</span>");
+                const int pad = qMax(1, 9 - ref.size());
+                for (int k = 0; k < pad; ++k)
+                    html += QLatin1String("&nbsp;");
+            }
+            html += escaped(f.name);
+            if (!f.value.isEmpty())
+                html += QStringLiteral(" = <b>") + escaped(f.value) + QStringLiteral("</b>");
+            html += QStringLiteral("<br>");
+            hi = next;
+        }
+    }
+    return html;
+}

@@ -1,0 +1,99 @@
+#include "pa/protocols/mctp/MCTPOpsRow.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/i3c/I3CNames.h"
+#include "pa/protocols/mctp/MCTPAddressConfig.h"
+#include "pa/protocols/mctp/MCTPFieldTable.h"
+#include "pa/protocols/mctp/cMCTPFilter.h"
+#include "pa/protocols/mctp/cMCTPParam.h"
+#include "pa/protocols/mctp/cMCTPStat.h"
+#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+
+#include <cstring>
+
+namespace {
+cMCTPParam* paramOf(PAProtocolInstance* i) {
+    return i ? static_cast<cMCTPParam*>(i->param) : nullptr;
+}
+cPAMCTP_FWData* decoderOf(PAProtocolInstance* i) {
+    return i ? static_cast<cPAMCTP_FWData*>(i->decoder) : nullptr;
+}
+int* newOrder() {
+    int* copy = new int[5];
+    std::memcpy(copy, kMCTPColumnOrder, sizeof kMCTPColumnOrder);
+    return copy;
+}
+} // namespace
+
+int mctpCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(mctpPacketColumnTable());
+    setReportColumns(instance->mainColumns, 0);
+    auto* decoder = new cPAMCTP_FWData(instance, instance->mainColumns->count());
+    instance->decoder = decoder;
+    auto* param = new cMCTPParam;
+    instance->param = param;
+    param->setParam(nullptr);
+    instance->stat = new cMCTPStat(instance);
+    instance->filter = new cMCTPFilter(instance, 0);
+    param->blob().header.protocolCode = code;
+    param->blob().transportVariant = mctpVariantOfCode(code);
+    decoder->transportVariant = param->blob().transportVariant;
+    instance->mainColumnOrder = newOrder();
+    instance->secondaryColumnOrder = newOrder();
+    instance->secondaryColumns = new PAReportColumns(mctpMessageColumnTable());
+    setReportColumns(instance->secondaryColumns, 1);
+    instance->stat2 = new cMCTPStat(instance);
+    instance->filter2 = new cMCTPFilter(instance, 1);
+    return 2;
+}
+
+int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPAMCTP_FWData* d = decoderOf(instance);
+    cMCTPParam* param = paramOf(instance);
+    if (!d || !param)
+        return 0;
+    MCTPSettings& s = param->blob();
+    if (phase == 3) {
+        d->beginCapture(bytes, s.header.laMode != 0);
+        s.header.layoutSelector = 2;
+        mctpFillAddressTables(d, s);
+        d->setSpdmStartup(s.spdmSignatureSize, s.spdmHashCount, s.spdmExtAsymCount, s.spdmExtHashCount);
+    }
+    d->resetWordState();
+    if (phase == 0)
+        d->runWordHook();
+    if (!d->setInput(words, bytes))
+        return 0;
+    d->forEachProtocolWord([d] { d->processWord(); });
+    return d->dataLostCount();
+}
+
+int mctpBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    cMCTPParam* param = paramOf(instance);
+    if (!param || !out)
+        return 0;
+    *out = param->buildDeviceConfig();
+    return kMCTPDeviceSetupSize;
+}
+
+QString mctpGetRecordTypeName(PAProtocolInstance*, int type) {
+    const int t = type & 0xFF;
+    if (type & 0x20000)
+        return i3cCccName(t) + QLatin1Char('(') + hexByte(t) + QLatin1Char(')');
+    return t <= 42 ? i3cTypeName(t) : QString();
+}
+
+void mctpResetInstance(PAProtocolInstance* instance) {
+    if (cPAMCTP_FWData* d = decoderOf(instance))
+        d->resetMessages();
+    protocolResetInstance(instance);
+}
+
+void registerMCTPOps() {
+    paRegisterModuleOps(mctpOpsRow(kMCTPOverSMBusCode));
+    paRegisterModuleOps(mctpOpsRow(kMCTPOverI3CCode));
+}

@@ -1,0 +1,171 @@
+#include "pa/protocols/mctp/cMCTPParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kPacketColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "Type", 120, false},
+    {2, 1, "S.Addr", 80, false},
+    {2, 1, "CCC(I3C) / CC+BC+SSA(I2C)", 240, false},
+    {2, 1, "HeaderVer", 50, false},
+    {2, 1, "DEID", 50, false},
+    {2, 1, "SEID", 50, false},
+    {2, 1, "SOM", 50, false},
+    {2, 1, "EOM", 50, false},
+    {2, 1, "PktSeq.", 50, false},
+    {2, 1, "TO", 50, false},
+    {2, 1, "MsgTag", 50, false},
+    {2, 1, "IC", 50, false},
+    {2, 1, "MsgType", 100, false},
+    {2, 1, "MsgBody", 150, false},
+    {3, 4, "RAW(h)", 0, true},
+    {},
+};
+
+// Columns 5 and 6 carry the received and computed PEC of a message, unseen.
+const PAColumnInfo kMessageColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "MsgType", 150, false},
+    {2, 1, "MsgBody", 200, false},
+    {2, 1, "PEC", 180, false},
+    {3, 4, "RAW(h)", 0, true},
+    {1, 2, "", 0, false},
+    {1, 2, "", 0, false},
+    {},
+};
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+} // namespace
+
+const int kMCTPColumnOrder[5] = {4, 0, 1, 2, 3};
+
+const PAColumnInfo* mctpPacketColumnTable() {
+    return kPacketColumns;
+}
+
+const PAColumnInfo* mctpMessageColumnTable() {
+    return kMessageColumns;
+}
+
+int mctpVariantOfCode(int code) {
+    return code == kMCTPOverSMBusCode ? kMCTPVariantSMBus : kMCTPVariantI3C;
+}
+
+cMCTPParam::cMCTPParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    std::memset(m_setup, 0, sizeof m_setup);
+    setDefaults();
+    m_paramBuffer = new ParamBuffer;
+    m_paramBuffer->init(kMCTPTriggerId);
+}
+
+void cMCTPParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    MCTPSettings& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    s.header.laThreshold = 900;
+    s.header.extThreshold = 900;
+    s.sclChannel = 14;
+    s.sdaChannel = 15;
+    s.sampleRateIndex = 1;
+    setSampleRate(10000000);
+    s.captureEngine = 5;
+    s.transportVariant = mctpVariantOfCode(s.header.protocolCode);
+    s.spdmSignatureSize = 256;
+    s.spdmHashCount = 2;
+    s.spdmExtAsymCount = 1;
+    s.spdmExtHashCount = 1;
+}
+
+bool cMCTPParam::setParam(const void* blob) {
+    if (blob) {
+        if (!cProtocolParam::setParam(blob))
+            return false;
+    } else {
+        setDefaults();
+    }
+    m_paramBuffer->init(kMCTPTriggerId);
+    return true;
+}
+
+bool cMCTPParam::getPortSelection(char* out, int len) {
+    if (!out || len < 2)
+        return false;
+    return writePortSelection(out, m_settings.header.extPort != 0);
+}
+
+quint8* cMCTPParam::buildDeviceConfig() {
+    const MCTPSettings& s = m_settings;
+    std::memset(m_setup, 0, sizeof m_setup);
+    auto* list = reinterpret_cast<quint16*>(m_setup);
+    const bool port = s.header.extPort != 0;
+    appendChannelMask(port ? 14 : s.sclChannel, list);
+    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
+    m_maskCursor = nullptr;
+    m_setup[112] = 0;
+    m_setup[116] = quint8(1u << (quint32(s.captureEngine) & 31));
+    m_setup[117] = 16;
+    auto* out = new quint8[kMCTPDeviceSetupSize];
+    std::memcpy(out, m_setup, sizeof m_setup);
+    return out;
+}
+
+void cMCTPParam::buildDescriptors(quint8* out) const {
+    const MCTPSettings& s = m_settings;
+    std::memset(out, 0, kMCTPDescriptorSize * kMCTPDescriptorCount);
+    // The first six addresses 8..119 of either map go into both.
+    int listed[6];
+    int n = 0;
+    for (int a = 0; a < 128 && n < 6; ++a)
+        if ((mctpMapHas(s.staticI2CAddrMap, a) || mctpMapHas(s.mctpAddrMap, a)) && a >= 8 && a <= 119)
+            listed[n++] = a;
+    for (int k = 0; k < kMCTPDescriptorCount; ++k) {
+        quint8* d = out + k * kMCTPDescriptorSize;
+        d[0] = 1;
+        putU32(d, 1, 0);
+        putU32(d, 5, 0x76543210u);
+        putU32(d, 9, 8);
+        if (n > 0)
+            putU32(d, 13, quint32(n) << 24 | 0x80000u);
+        for (int i = 0; i < n; ++i) {
+            putU32(d, 17 + 8 * i, 0x30000u);
+            putU32(d, 21 + 8 * i, quint32(listed[i]) << 16);
+        }
+        d[129] = 1;
+        putU16(d, 130, 1);
+        putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
+        putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
+        putU16(d, 388, 2);
+    }
+}
+
+int cMCTPParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                    void* extra) {
+    if (out && len < unsigned(kMCTPDescriptorSize * kMCTPDescriptorCount))
+        return 0;
+    static const char* const kNames[kMCTPDescriptorCount] = {"MCTP over I3C", "I3C"};
+    auto** decoderNames = reinterpret_cast<char**>(nameOut);
+    auto** labelNames = static_cast<char**>(extra);
+    for (int k = 0; k < kMCTPDescriptorCount; ++k) {
+        const size_t n = std::strlen(kNames[k]) + 1;
+        if (decoderNames && decoderNames[k])
+            std::memcpy(decoderNames[k], kNames[k], n);
+        if (labelNames && labelNames[k])
+            std::memcpy(labelNames[k], kNames[k], n);
+    }
+    if (out)
+        buildDescriptors(static_cast<quint8*>(out));
+    return kMCTPDescriptorCount;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Settings of the MCTP module (both rows, over SMBus/I2C and over I3C): the
+// 392-byte settings record (common header, then the MCTP fields), the
+// 536-byte capture set-up, the two LA decode descriptors and the two report
+// layouts (packets and messages).
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kMCTPOverSMBusCode = 0x1100578;
+constexpr int kMCTPOverI3CCode = 0x11005AA;
+// transportVariant
+constexpr int kMCTPVariantI3C = 1;
+constexpr int kMCTPVariantSMBus = 2;
+
+struct MCTPSettings {
+    PAParamHeader header;       // 0
+    qint32 transportVariant;    // 120: 1 over I3C, 2 over SMBus/I2C
+    qint32 captureEngine;       // 124: set-up byte 116 is 1 << this
+    qint32 sclChannel;          // 128
+    qint32 sdaChannel;          // 132
+    quint8 triggerOn[11];       // 136
+    quint8 packetConditionSet;  // 147
+    quint8 packetCondition[18]; // 148
+    quint8 reserved166[2];
+    quint8 staticAddrBlock[32]; // 168
+    qint32 sampleRateIndex;     // 200
+    quint8 reserved204[8];
+    qint32 startupMode;           // 212
+    quint8 staticI2CAddrMap[16];  // 216: bit a % 8 of byte a / 8
+    quint8 mctpAddrMap[16];       // 232
+    quint8 addrKindOverride[128]; // 248: 1 I3C binding, 2 SMBus binding
+    qint32 spdmSignatureSize;     // 376
+    qint32 spdmHashCount;         // 380
+    qint32 spdmExtAsymCount;      // 384
+    qint32 spdmExtHashCount;      // 388
+};
+static_assert(sizeof(MCTPSettings) == 392, "the MCTP settings record is 392 bytes");
+static_assert(
+    offsetof(MCTPSettings, transportVariant) == 120 && offsetof(MCTPSettings, captureEngine) == 124 &&
+        offsetof(MCTPSettings, sclChannel) == 128 && offsetof(MCTPSettings, sdaChannel) == 132 &&
+        offsetof(MCTPSettings, triggerOn) == 136 && offsetof(MCTPSettings, packetConditionSet) == 147 &&
+        offsetof(MCTPSettings, packetCondition) == 148 && offsetof(MCTPSettings, staticAddrBlock) == 168 &&
+        offsetof(MCTPSettings, sampleRateIndex) == 200 && offsetof(MCTPSettings, startupMode) == 212 &&
+        offsetof(MCTPSettings, staticI2CAddrMap) == 216 && offsetof(MCTPSettings, mctpAddrMap) == 232 &&
+        offsetof(MCTPSettings, addrKindOverride) == 248 && offsetof(MCTPSettings, spdmSignatureSize) == 376 &&
+        offsetof(MCTPSettings, spdmExtHashCount) == 388,
+    "MCTP settings record layout");
+
+constexpr int kMCTPDeviceSetupSize = 536;
+constexpr int kMCTPDescriptorSize = 390;
+constexpr int kMCTPDescriptorCount = 2;
+// The trigger id of the module's command holder.
+constexpr int kMCTPTriggerId = 49;
+
+// A bit of a 128-address map.
+inline bool mctpMapHas(const quint8 (&map)[16], int address) {
+    return address >= 0 && address < 128 && (map[address >> 3] >> (address & 7)) & 1;
+}
+inline void mctpMapSet(quint8 (&map)[16], int address) {
+    if (address >= 0 && address < 128)
+        map[address >> 3] = quint8(map[address >> 3] | (1 << (address & 7)));
+}
+
+class cMCTPParam : public cProtocolParam {
+public:
+    cMCTPParam();
+
+    // Null writes the defaults (keeping protocolCode). A stored record goes
+    // through the base rule; a refused one changes nothing.
+    bool setParam(const void* blob) override;
+    // {extPort, 0}.
+    bool getPortSelection(char* out, int len) override;
+    // Two 390-byte descriptors ("MCTP over I3C", "I3C"); nameOut and extra,
+    // when given, are arrays of two writable text buffers (decoder and label
+    // names). 2, or 0 with out given and fewer than 780 bytes.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    // The 536-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    // Both descriptors into 780 bytes.
+    void buildDescriptors(quint8* out) const;
+
+    MCTPSettings& blob() { return m_settings; }
+    const MCTPSettings& blob() const { return m_settings; }
+
+private:
+    void setDefaults();
+
+    MCTPSettings m_settings;
+    quint8 m_setup[kMCTPDeviceSetupSize];
+};
+
+// The transport variant of a protocol code: 2 for MCTP over SMBus/I2C, else 1.
+int mctpVariantOfCode(int code);
+
+// The packet layout (16 columns) and the message layout (7 columns).
+const PAColumnInfo* mctpPacketColumnTable();
+const PAColumnInfo* mctpMessageColumnTable();
+// {4, 0, 1, 2, 3}
+extern const int kMCTPColumnOrder[5];

@@ -1,0 +1,12 @@
+#pragma once
+// Statistics of one MCTP report (packets or messages). The trees start
+// empty; their items come with the MCTP statistics.
+#include "pa/framework/cProtocolStat.h"
+
+class cMCTPStat : public cProtocolStat {
+public:
+    explicit cMCTPStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
+
+    void rebuild() override;
+    void finishCapture() override { clearCounters(); }
+};

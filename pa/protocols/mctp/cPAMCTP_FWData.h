@@ -1,0 +1,100 @@
+#pragma once
+// The MCTP packet decoder of both MCTP rows: the I3C word-stream decoder
+// cuts the device words into transfer segments and hands each to
+// emitRecord, which lists it in the packet report: for a transfer to an
+// MCTP endpoint with the binding fields, the transport header, the message
+// type and body, otherwise with its I2C/I3C description.
+#include "pa/protocols/i3c/cPAI3C_FWData.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+// The reassembly state of one open message, kept by message key.
+struct MCTPMessageState {
+    int msgType = -1; // -1: opened by a packet without SOM
+    QByteArray payload;
+    quint64 startTime = 0;
+    int commandCode = -1;
+    QString commandName;
+    int lastSeq = -1;
+    quint8 seqError = 0;
+    quint8 pecError = 0;
+    quint8 noSom = 0;
+    quint8 integrityCheck = 0;
+};
+
+// Cells of a packet record (cell i is column i + 1 of the packet layout).
+namespace MCTPPacketCell {
+constexpr int kType = 0;
+constexpr int kSourceAddr = 1;
+constexpr int kCccOrBinding = 2;
+constexpr int kHeaderVersion = 3;
+constexpr int kDestEid = 4;
+constexpr int kSourceEid = 5;
+constexpr int kSom = 6;
+constexpr int kEom = 7;
+constexpr int kPktSeq = 8;
+constexpr int kTagOwner = 9;
+constexpr int kMsgTag = 10;
+constexpr int kIntegrityCheck = 11;
+constexpr int kMsgType = 12;
+constexpr int kMsgBody = 13;
+constexpr int kRaw = 14;
+} // namespace MCTPPacketCell
+
+// What a packet hands to the message step.
+struct MCTPPacketInfo {
+    quint32 key;
+    int seq;
+    bool som;
+    bool eom;
+    bool pecGood;
+    quint8 pecReceived;
+    quint8 pecComputed;
+    int typeByte; // the message-type byte of a SOM packet, else -1
+    QByteArray payload;
+    quint64 time;
+};
+
+class cPAMCTP_FWData : public cPAI3C_FWData {
+public:
+    static constexpr int kVariantI3C = 1;
+    static constexpr int kVariantSMBus = 2;
+
+    cPAMCTP_FWData(PAProtocolInstance* owner, int columnCount);
+    ~cPAMCTP_FWData() override;
+
+    void emitRecord() override;
+
+    // The message step of a packet with a whole transport header: joins it
+    // into the open message of its key and returns the message type to show
+    // for the packet (-1 when unknown).
+    int takeMessagePacket(const MCTPPacketInfo& packet);
+    // ResetInstance: open messages, expanded detail rows and the message
+    // count go.
+    void resetMessages();
+
+    // Capture start: the SPDM context from the start-up values (values out of
+    // range take their fallbacks), the measurement-summary flag 1.
+    void setSpdmStartup(int s, int h, int a, int e);
+
+    quint8 mctpAddress[128] = {};
+    quint8 addressKind[128] = {}; // 1 I3C binding, 2 SMBus binding
+    int transportVariant = 1;
+    // SPDM start-up values and context (signature size, hash size, the two
+    // extended-algorithm counts, measurement-summary flag).
+    int spdmStartup[4] = {256, 2, 1, 1};
+    int spdmSignatureSize = 256;
+    int spdmHashSize = 2;
+    int spdmExtAsymCount = 1;
+    int spdmExtHashCount = 1;
+    int spdmMeasurementSummary = 1;
+    QHash<quint32, MCTPMessageState> openMessages;
+    QSet<quint64> expandedRows;
+    quint64 messageCount = 0;
+};
+
+// The names of the instrument's error codes 1-14 in MCTP texts; empty for
+// any other code.
+const char* mctpErrorName(int code);
