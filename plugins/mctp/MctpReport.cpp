@@ -5,11 +5,13 @@
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paReportWriter.h"
 #include "plugins/mctp/MctpSettingsView.h"
+#include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace mctp;
 
@@ -58,6 +60,78 @@ const char* eidName(uint32_t eid, bool destination) {
     if (eid == 0xFF && destination)
         return "Broadcast";
     return nullptr;
+}
+
+// The long name of a message field's value for its detail line; null when
+// nothing names it. `v` is the field's 16-bit value, `low` its low byte.
+const char* fieldValueName(uint32_t key, const MctpFieldRow& r, uint32_t v, uint32_t& pldmType) {
+    const uint32_t low = v & 0xFF;
+    const uint32_t family = key & 0xFF;
+    const char* name = nullptr;
+    if (key == 0x9C)
+        return ncsiReasonLongText(v);
+    if (key == 0x9A) {
+        if (v >= 0x8000)
+            return "OEM/Vendor Response";
+        const MctpValueName* e = v < 0x100 ? findCode(kNcsiResponseCodes, v) : nullptr;
+        return e ? e->longName : nullptr;
+    }
+    if (key == 0x77)
+        name = pldmBaseCompletionName(v >> 8, low);
+    if (key == 0x65 && low == 0x80) {
+        if ((v >> 8) == 4)
+            name = "message type number not supported";
+        else if ((v >> 8) == 9)
+            name = "insufficient space in routing table";
+    }
+    if (!name) {
+        const uint32_t swapped = (v >> 8 | v << 8) & 0xFFFF;
+        if (family == 0xCD) {
+            const MctpValueName* e =
+                findCode(((key >> 8) & 0x7F) == 7 ? kCxlFmApiOpcodes : kCxlComponentOpcodes, swapped);
+            name = e ? e->longName : nullptr;
+        } else if (family == 0xD0 && ((key >> 16) & 0xFF) == 1) {
+            const MctpValueName* e = findCode(kCxlReturnCodes, swapped);
+            name = e ? e->longName : nullptr;
+        } else if (r.table) {
+            if (r.selector == 1 && r.table == kPldmTypes) {
+                pldmType = low;
+                name = valueLongName(low, r.table);
+            } else if (r.selector == 1 && r.table == kPldmCommands) {
+                name = pldmCommandName(pldmType, low);
+            } else if (r.selector == 2) {
+                name = valueLongNameWithResponseBit(low, r.table);
+            } else {
+                name = valueLongName(low, r.table);
+            }
+            if (!name)
+                name = valueFallbackText(r.table, low);
+        }
+    }
+    if (!name && key == 0x64) {
+        if (v >= 240)
+            name = "Transport Specific";
+        else if (v >= 21)
+            name = "Reserved";
+    }
+    if (!name && key == 0x65) {
+        if (low >= 0x80)
+            name = "COMMAND_SPECIFIC";
+        else if (low >= 6)
+            name = "Reserved";
+    }
+    return name;
+}
+
+// Cuts a detail line to the cell's 255 characters, never inside a UTF-8 character.
+void capLine(std::string& line) {
+    constexpr size_t kMax = 255;
+    if (line.size() <= kMax)
+        return;
+    size_t n = kMax;
+    while (n > 0 && (uint8_t(line[n]) & 0xC0) == 0x80)
+        --n;
+    line.resize(n);
 }
 
 } // namespace
@@ -111,6 +185,14 @@ void cVqMCTPAnalysis::writeReport() {
     };
     packetColours();
 
+    // Detail lines of message fields for these message types only.
+    bool advanced[128] = {};
+    for (int t = 0; t <= 5; ++t)
+        advanced[t] = view.messageTypeDecode(t);
+    advanced[7] = advanced[8] = true;
+    advanced[126] = view.messageTypeDecode(messageTypeFlagIndex(126));
+    advanced[127] = view.messageTypeDecode(messageTypeFlagIndex(127));
+
     const uint32_t radix = params->displayRadix;
     auto fmt = [radix](uint32_t value, int width, char* text, int size) {
         if (formatValueForContext(value, radix, width, text, size) < 0)
@@ -118,7 +200,11 @@ void cVqMCTPAnalysis::writeReport() {
     };
     uint32_t key = 0;
     uint32_t messageType = 0;
+    uint32_t pldmType = 0;
+    int32_t byteIndex = 0; // of the current item, minus 6
     bool request = false;
+    std::vector<std::string> details;
+    details.reserve(kDetailLinesMax);
     std::string collected;
     int bodyCount = 0;
     char text[64], text2[64], cell[paReportWriter::kCellSize];
@@ -129,6 +215,10 @@ void cVqMCTPAnalysis::writeReport() {
         const uint32_t code = m_mctpCodes.at(i);
         if (code & (1u << 24)) {
             key = code & 0xFFFFFF;
+            continue;
+        }
+        if (code & (1u << 26)) {
+            byteIndex = int32_t(code & 0xFFFFFF) - 6;
             continue;
         }
         if (!(code & (1u << 27)))
@@ -142,18 +232,33 @@ void cVqMCTPAnalysis::writeReport() {
             if (key == 0x71)
                 reportSetCell(13, request ? "PLDM(1)-Request" : "PLDM(1)-Response");
             const MctpFieldRow* r = findFieldRow(key);
-            if (!r || bodyCount >= kReportBodyMax)
+            if (!r)
                 continue;
             uint32_t v = value;
-            const uint32_t low = key & 0xFF;
-            if (key == 0x9C || key == 0x9A || key == 0x65 || key == 0x77 || low == 0xCD ||
-                (low == 0xD0 && ((key >> 16) & 0xFF) == 1))
+            const uint32_t family = key & 0xFF;
+            if (key == 0x9C || key == 0x9A || key == 0x65 || key == 0x77 || family == 0xCD ||
+                (family == 0xD0 && ((key >> 16) & 0xFF) == 1))
                 v &= 0xFF;
-            if (r->high == 7)
-                m_reportBody[bodyCount] = 0;
-            m_reportBody[bodyCount] = uint8_t(m_reportBody[bodyCount] | (v << r->low));
-            if (r->low == 0)
-                ++bodyCount;
+            if (bodyCount < kReportBodyMax) {
+                if (r->high == 7)
+                    m_reportBody[bodyCount] = 0;
+                m_reportBody[bodyCount] = uint8_t(m_reportBody[bodyCount] | (v << r->low));
+                if (r->low == 0)
+                    ++bodyCount;
+            }
+            if (!advanced[messageType & 0x7F] || details.size() >= size_t(kDetailLinesMax))
+                continue;
+            const char* name = fieldValueName(key, *r, value & 0xFFFF, pldmType);
+            fmt(v & 0xFF, int(r->high) - int(r->low) + 1, text, sizeof text);
+            if (r->high == r->low)
+                snprintf(text2, sizeof text2, "%d[%u]", byteIndex, r->high);
+            else
+                snprintf(text2, sizeof text2, "%d[%u-%u]", byteIndex, r->high, r->low);
+            std::string line = std::string(text2) + ": " + (r->name ? r->name : "") + " = " + text;
+            if (name)
+                line += std::string(" (") + name + ")";
+            capLine(line);
+            details.push_back(std::move(line));
             continue;
         }
         switch (key) {
@@ -211,8 +316,11 @@ void cVqMCTPAnalysis::writeReport() {
         case 0x4B: {
             const uint32_t t = value & 0xFF;
             messageType = t & 0x7F;
+            if (t == 1)
+                pldmType = 0;
             bodyCount = 0;
             collected.clear();
+            details.clear();
             fmt(value, 8, text, sizeof text);
             snprintf(cell, sizeof cell, "%s(%s)", messageTypeName(t), text);
             reportSetCell(13, cell);
@@ -267,6 +375,10 @@ void cVqMCTPAnalysis::writeReport() {
             }
             reportSetColumnColour(15, key == kKeyPecGood ? 11 : 14);
             reportWriteRow();
+            for (const std::string& line : details) {
+                reportSetCell(14, line.c_str());
+                reportWriteRow();
+            }
             const std::string oem = m_oem.oemOverlayText(messageType, m_reportBody, bodyCount);
             if (!oem.empty()) {
                 reportSetCell(14, oem.c_str());
@@ -274,6 +386,7 @@ void cVqMCTPAnalysis::writeReport() {
             }
             bodyCount = 0;
             collected.clear();
+            details.clear();
             allColours(7);
             break;
         }

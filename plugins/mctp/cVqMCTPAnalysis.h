@@ -131,6 +131,7 @@ protected:
     mctp::OemOverlay m_oem;
     // The body bytes of the packet being reported, capped.
     static constexpr int kReportBodyMax = 1088;
+    static constexpr int kDetailLinesMax = 64; // detail lines of one packet's message fields
     uint8_t m_reportBody[kReportBodyMax];
     vqplugin::DecodeParams* m_reportParams = nullptr;
     paReportSection* m_reportSection = nullptr; // the last report's, owned by the report helpers

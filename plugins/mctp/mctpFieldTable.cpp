@@ -1,5 +1,8 @@
 #include "plugins/mctp/mctpFieldTable.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mctp {
 
 FieldRows& FieldRows::row(uint32_t key, int32_t offset, const char* name, int32_t selector, uint32_t high,
@@ -275,11 +278,27 @@ const std::vector<MctpFieldRow>& mctpFieldTable() {
 }
 
 const MctpFieldRow* findFieldRow(uint32_t key) {
-    const MctpFieldRow* found = nullptr;
-    for (const MctpFieldRow& r : mctpFieldTable())
-        if (r.key == key)
-            found = &r;
-    return found;
+    // The report looks up every field item: keys sorted once, the last row of
+    // each key kept.
+    static const std::vector<std::pair<uint32_t, const MctpFieldRow*>> byKey = [] {
+        std::vector<std::pair<uint32_t, const MctpFieldRow*>> v;
+        const std::vector<MctpFieldRow>& rows = mctpFieldTable();
+        v.reserve(rows.size());
+        for (const MctpFieldRow& r : rows)
+            v.emplace_back(r.key, &r);
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<uint32_t, const MctpFieldRow*>> last;
+        for (const auto& e : v) {
+            if (!last.empty() && last.back().first == e.first)
+                last.back() = e;
+            else
+                last.push_back(e);
+        }
+        return last;
+    }();
+    const auto it = std::lower_bound(byKey.begin(), byKey.end(), key,
+                                     [](const auto& e, uint32_t k) { return e.first < k; });
+    return it != byKey.end() && it->first == key ? it->second : nullptr;
 }
 
 } // namespace mctp

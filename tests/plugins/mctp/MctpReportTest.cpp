@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +46,16 @@ public:
         for (size_t i = 0; i < body.size(); ++i)
             item(at + 14 + int64_t(i), 0x4C, body[i]);
         item(at + 14 + int64_t(body.size()), pecKey, pec);
+    }
+    // A packet whose message fields are given as (key, value) items at byte
+    // indexes 9, 10, ...; a good PEC ends it.
+    void message(int64_t at, uint32_t type, const std::vector<std::pair<uint32_t, uint32_t>>& fields) {
+        item(at, 0x40, 0x70 << 1, 1);
+        item(at, 0x4B, type, 8);
+        int32_t index = 9;
+        for (const auto& [key, value] : fields)
+            item(at, key, value, index++);
+        item(at, 0x4D, 0x11, index);
     }
 };
 
@@ -144,6 +155,128 @@ TEST_F(MctpReport_, NoReportWhenFlaggedOffOrWithoutItems) {
     EXPECT_EQ(report(), "");
     m_params.displayFlags = 0;
     EXPECT_EQ(rows(report()).size(), 1u);
+}
+
+// The column-14 texts of the rows after each packet's first row.
+std::vector<std::string> detailCells(const std::string& text) {
+    std::vector<std::string> out;
+    for (const std::string& r : rows(text)) {
+        const size_t start = r.find(kBlank14);
+        const size_t end = r.rfind("\",\"");
+        if (start != std::string::npos && end != std::string::npos && end > start)
+            out.push_back(r.substr(start + kBlank14.size() + 1, end - start - kBlank14.size() - 1));
+    }
+    return out;
+}
+
+// Detail lines of message fields: the position text, the field's name, its
+// value and the value's long name, from the row's table or the special
+// lookups and fallbacks, for the message types whose advanced decode is on.
+TEST_F(MctpReport_, DetailLinesNameTheMessageFields) {
+    mctp::MctpSettingsView view(&m_params);
+    for (int k : {0, 1, 2, 4})
+        view.setMessageTypeDecode(k, true);
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::vector<std::pair<uint32_t, uint32_t>> fields;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"control request, table names and command-code fallbacks",
+         0x00,
+         {{0x60, 1}, {0x63, 5}, {0x64, 0x02}, {0x64, 0xF2}, {0x64, 0x30}},
+         {"3[7]: Request = 1", "4[4-0]: Instance ID = 05", "5[7-0]: Command Code = 02 (Get Endpoint ID)",
+          "6[7-0]: Command Code = F2 (Transport Specific)", "7[7-0]: Command Code = 30 (Reserved)"}},
+        {"control completion codes: table, special, command-specific, reserved",
+         0x00,
+         {{0x65, 0x01}, {0x65, 0x0480}, {0x65, 0x0980}, {0x65, 0x0381}, {0x65, 0x07}},
+         {"3[7-0]: Completion Code = 01 (General Error)",
+          "4[7-0]: Completion Code = 80 (message type number not supported)",
+          "5[7-0]: Completion Code = 80 (insufficient space in routing table)",
+          "6[7-0]: Completion Code = 81 (COMMAND_SPECIFIC)", "7[7-0]: Completion Code = 07 (Reserved)"}},
+        {"PLDM command named by the type before it",
+         0x01,
+         {{0x75, 0x02}, {0x76, 0x11}},
+         {"3[5-0]: PLDM Type = 02 (PLDM for Platform Monitoring and Control)",
+          "4[7-0]: Command Code = 11 (GetSensorReading)"}},
+        {"NC-SI response type and response codes",
+         0x02,
+         {{0x84, 0x83}, {0x9A, 0x8001}, {0x9A, 0x0000}, {0x9A, 0x0123}},
+         {"3[7-0]: Control Packet Type = 83 (Enable Channel)", "4[7-0]: Response Code = 01 (OEM/Vendor Response)",
+          "5[7-0]: Response Code = 00 (Command Completed)", "6[7-0]: Response Code = 23"}},
+        {"NVMe-MI opcode outside the table gets the table's fallback", 0x04, {{0xBD, 0xC5}},
+         {"3[7-0]: Opcode = C5 (Vendor Specific)"}},
+        {"CXL FM API opcode from the swapped 16-bit value, decoded whatever the settings", 0x07,
+         {{0x7CD, 0x0100}}, {"3[7-0]: Command Set (Opcode[15:8]) = 00 (Identify (Generic Component 0001h))"}},
+        {"Ethernet with its advanced decode off: no detail line", 0x03, {{0xA0, 0x12}}, {}},
+    };
+    int64_t at = 100;
+    for (const Case& c : cases) {
+        m_dec.message(at, c.type, c.fields);
+        at += 100;
+        EXPECT_EQ(detailCells(report()), c.lines) << c.name;
+        m_dec.mctpCodes().reset();
+        m_dec.mctpPositions().reset();
+    }
+}
+
+// The body bytes rebuilt from the fields still show when no detail line is
+// made, and one packet gives at most 64 detail lines, all at its time.
+TEST_F(MctpReport_, DetailLinesAreCappedPerPacket) {
+    std::vector<std::pair<uint32_t, uint32_t>> payload;
+    for (uint32_t i = 0; i < 70; ++i)
+        payload.push_back({0x8D2, i});
+    m_dec.message(500, 0x08, payload);
+    m_dec.message(600, 0x03, {{0xA0, 0x12}, {0xA1, 0x84}});
+    const std::vector<std::string> r = rows(report());
+    ASSERT_EQ(r.size(), 5u + 64u + 1u);
+    for (size_t i = 0; i < 5 + 64; ++i)
+        EXPECT_EQ(r[i].substr(0, 5), "@500,") << i;
+    EXPECT_NE(r[5].find("\"3[7-0]: Payload = 00\""), std::string::npos) << r[5];
+    EXPECT_NE(r[68].find("\"66[7-0]: Payload = 3F\""), std::string::npos) << r[68];
+    EXPECT_NE(r[69].find("\"12 84\""), std::string::npos) << r[69];
+}
+
+// The colour pair of every column of each row line, from the line's codes.
+std::vector<std::vector<int>> rowPairs(const std::string& text) {
+    std::vector<std::vector<int>> out;
+    size_t at = 0;
+    while ((at = text.find("|@01", at)) != std::string::npos) {
+        std::vector<int> pairs;
+        for (size_t c = at + 4; c + 1 < text.size() && text[c] != '|'; c += 2) {
+            const char k = text[c];
+            pairs.push_back(((k <= '9' ? k - '0' : k - 'A' + 10) - 2) / 2);
+        }
+        out.push_back(pairs);
+        at += 4;
+    }
+    return out;
+}
+
+// Column colours come from the settings' colour indexes: the address, the
+// transport columns, the message columns by message type (type 6 takes the
+// hidden index 8, types past 8 the SPDM one) and the PEC's own pairs.
+TEST_F(MctpReport_, ColumnColoursFollowTheSettings) {
+    mctp::MctpSettingsView view(&m_params);
+    for (int i = 0; i < mctp::kColourCount; ++i)
+        view.setColourIndex(i, (i + 3) % 16); // c[i] = i + 3
+    m_dec.packet(100, 0x10, 1, 0x00, {0x01}, 0x4D, 0x01);
+    m_dec.packet(200, 0x10, 1, 0x06, {0x01}, 0x4D, 0x01);
+    m_dec.packet(300, 0x10, 1, 0x09, {0x01}, 0x4E, 0x0102);
+    m_dec.packet(400, 0x10, 1, 0x7E, {0x01}, 0x4D, 0x01);
+    const std::vector<std::vector<int>> p = rowPairs(report());
+    ASSERT_EQ(p.size(), 4u);
+    const int message[4] = {5, 11, 10, 10}; // c[2], c[8], c[7], c[7]
+    const int pec[4] = {11, 11, 14, 11};
+    for (size_t r = 0; r < 4; ++r) {
+        ASSERT_EQ(p[r].size(), 16u);
+        std::vector<int> expect(16, 4);
+        expect[0] = 3;
+        expect[12] = expect[13] = expect[14] = message[r];
+        expect[15] = pec[r];
+        EXPECT_EQ(p[r], expect) << "packet " << r;
+    }
 }
 
 } // namespace
