@@ -225,6 +225,10 @@ void channelLabel(uint32_t displayFlags, int channel, char* text, int size) {
     }
 }
 
+void channelLabelSimple(uint32_t displayFlags, int channel, char* text, int size) {
+    channelLabel(displayFlags & ~(1u << 8), channel, text, size);
+}
+
 int32_t channelNameText(const DecodeDataSetting* context, int role, const char* const* roleNames,
                         int roleCount, char* text, int size) {
     if (!context || !text || size <= 0)

@@ -37,6 +37,8 @@ const char (*asciiNameTable())[8];
 // " A0" group letter and index (bit 12, 32 channels a group, from "B" with bit
 // 11), else " DSO 1" counting from 1 (bit 8), else " CH 0". Starts with a blank.
 void channelLabel(uint32_t displayFlags, int channel, char* text, int size);
+// channelLabel without the oscilloscope form: " A0" with bit 12, else " CH 0".
+void channelLabelSimple(uint32_t displayFlags, int channel, char* text, int size);
 // The body of the ChannelName export: "<channel of the role> <role name>", the
 // name taken from the plug-in's `roleNames` (an empty name past `roleCount`).
 // 1, or 0 for a null context or text.

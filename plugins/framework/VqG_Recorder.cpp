@@ -193,4 +193,43 @@ int32_t VqG_TextWidth(const VqG_Recorder* rec, const char* text, int32_t length)
     return w;
 }
 
+int32_t VqG_RecorderInit(VqG_Recorder* rec) {
+    if (!rec)
+        return 0;
+    std::memset(rec, 0, sizeof *rec);
+    rec->objects = static_cast<VqG_Object**>(std::calloc(1, VQG_TABLE_BYTES));
+    if (!rec->objects)
+        return 0;
+    rec->textColour = 0xFFFFFF;
+    for (int32_t& v : rec->lastLine)
+        v = -1;
+    std::memset(rec->glyphWidths, 8, sizeof rec->glyphWidths);
+    rec->fontHeight = 18;
+    return 1;
+}
+
+void VqG_RecorderClear(VqG_Recorder* rec) {
+    if (!rec || !rec->objects)
+        return;
+    // The host may have written the count: never walk past the table.
+    const int32_t n = rec->count < 0                          ? 0
+                      : rec->count > int32_t(VQG_MAX_OBJECTS) ? int32_t(VQG_MAX_OBJECTS)
+                                                              : rec->count;
+    for (int32_t i = 0; i < n; ++i) {
+        VqG_Object* o = rec->objects[i];
+        rec->objects[i] = nullptr;
+        if (o && o->ops && o->ops->destroy)
+            o->ops->destroy(o, 1);
+    }
+    rec->count = 0;
+}
+
+void VqG_RecorderRelease(VqG_Recorder* rec) {
+    if (!rec)
+        return;
+    VqG_RecorderClear(rec);
+    std::free(rec->objects);
+    rec->objects = nullptr;
+}
+
 } // extern "C"

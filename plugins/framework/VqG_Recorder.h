@@ -167,6 +167,16 @@ int32_t VqG_RecordTextColor(VqG_Recorder* rec, uint32_t colour);
  * UTF-8 character past its first count nothing). */
 int32_t VqG_TextWidth(const VqG_Recorder* rec, const char* text, int32_t length);
 
+/* A recorder a plug-in keeps for itself (DrawIt paints without a host
+ * recorder): the host's starting values (text colour white, no last line,
+ * every glyph 8 pixels wide, lines 18 high) and an empty object table. 0 when
+ * the table cannot be allocated. */
+int32_t VqG_RecorderInit(VqG_Recorder* rec);
+/* Destroys every recorded object and sets the count to 0; the table stays. */
+void VqG_RecorderClear(VqG_Recorder* rec);
+/* VqG_RecorderClear, then frees the table of a recorder made by VqG_RecorderInit. */
+void VqG_RecorderRelease(VqG_Recorder* rec);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,120 @@
+// The line-code plug-in's decode through its Analysis export, over 10^7 level
+// changes of Manchester (IEEE 802.3) traffic in byte mode (bursts of 64 random
+// bytes, 10 samples a half bit, idle gaps between bursts), against a plain
+// walk of the same changes with the plug-ins' sample cursor. Items are level
+// changes; the ratio is printed. Goal: at least 50 M changes/s.
+#include "DecodeBenchHost.h"
+#include "plugins/framework/PluginInterface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int64_t kChanges = 10000000;
+constexpr int64_t kRate = 100000000;
+constexpr int64_t kHalf = 10;
+
+using Capture = benchhost::ChangeCapture;
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        c.pos.reserve(kChanges + 2048);
+        c.levels.reserve(kChanges + 2048);
+        std::mt19937 rng(8023);
+        int64_t t = 0;
+        c.set(0, 1);
+        t = 400;
+        while (int64_t(c.pos.size()) < kChanges) {
+            for (int byte = 0; byte < 64; ++byte) {
+                const unsigned v = rng() & 0xFF;
+                for (int i = 7; i >= 0; --i) {
+                    const uint8_t first = ((v >> i) & 1) ? 0 : 1; // a 1 is low, then high
+                    c.set(t, first);
+                    c.set(t + kHalf, uint8_t(1 - first));
+                    t += 2 * kHalf;
+                }
+            }
+            c.set(t, 1);
+            t += 400;
+        }
+        c.pos.resize(kChanges);
+        c.levels.resize(kChanges);
+        c.tail = c.pos.back() + 400;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+}
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "Line-code decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
+}
+
+// Manchester IEEE 802.3 bytes with Auto-Detect, as after the dialog's OK; no report.
+void BM_LineCodeDecode(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqDecode64.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqDecode64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingWords[1] = 3 | 0x40;
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_LineCodeDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the data line walked with the sample cursor.
+void BM_LineCodeCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    report();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+}
+BENCHMARK(BM_LineCodeCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

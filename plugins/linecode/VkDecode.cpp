@@ -1,0 +1,589 @@
+#include "plugins/linecode/VkDecode.h"
+#include "plugins/framework/PluginInterface.h"
+#include "plugins/framework/PluginUtil.h"
+#include "plugins/framework/VqG_Draw.h"
+#include "plugins/framework/paReportWriter.h"
+#include "plugins/framework/paSampleCursor.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+using namespace linecode;
+
+namespace linecode {
+
+const char* const kLineCodeNames[kLineCodes] = {
+    "NRZI(Transition occurs for a one)",
+    "NRZI(Transition occurs for a zero)",
+    "Manchester (Thomas)",
+    "Manchester (IEEE802.3)",
+    "Differential Manchester",
+    "Biphase Mark Decode",
+    "Miller",
+    "Modified Miller",
+    "NRZ-Space",
+};
+
+void writeDefaults(DecodeDataSetting* context) {
+    context->settingsFlags = 1;
+    context->displayFlags = kPluginDraws;
+    context->roleCount = 1;
+    context->roleChannels[0] = 0;
+    context->settingWords[kRangeWord] = 0;
+    context->settingWords[kModeWord] = 0;
+    context->settingWords[kRateWord] = 0;
+    context->dialogResult = VQ_DIALOG_ACCEPTED;
+}
+
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size) {
+    if (!context || !text || size <= 0)
+        return 1;
+    uint32_t code = uint32_t(codeOrList);
+    if (context->displayFlags & VQ_DISPLAY_CODE_LIST) {
+        // Codes sharing one position: the last one is the item that lasts.
+        const auto* list = reinterpret_cast<const DataConvCodeList*>(uintptr_t(codeOrList));
+        if (!list || list->count <= 0) {
+            text[0] = 0;
+            return 1;
+        }
+        code = list->codes[(list->count > 31 ? 31 : list->count) - 1];
+    }
+    if (code == kUnknown)
+        snprintf(text, size_t(size), "Unknown");
+    else if (code == kNoData)
+        snprintf(text, size_t(size), "No Data");
+    else
+        vqplugin::formatValueAscii(context->displayFlags, code & 0xFF, context->displayRadix, 8, text, size);
+    return 1;
+}
+
+std::string rateText(int32_t r) {
+    char text[32];
+    if (r <= 0)
+        return "1 MHz";
+    if (r >= 1000000) {
+        if (r % 1000000 == 0)
+            snprintf(text, sizeof text, "%d MHz", r / 1000000);
+        else if (r % 10000 == 0)
+            snprintf(text, sizeof text, "%.2f MHz", r / 1e6);
+        else
+            snprintf(text, sizeof text, "%d Hz", r);
+    } else if (r >= 1000) {
+        if (r % 1000 == 0)
+            snprintf(text, sizeof text, "%d KHz", r / 1000);
+        else if (r % 10 == 0)
+            snprintf(text, sizeof text, "%.2f KHz", r / 1e3);
+        else
+            snprintf(text, sizeof text, "%d Hz", r);
+    } else {
+        snprintf(text, sizeof text, "%d Hz", r);
+    }
+    return text;
+}
+
+bool parseRate(const char* text, int32_t* rate) {
+    if (!text || !rate)
+        return false;
+    // The number at the start, in the C locale whatever the user's is.
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* digits = p;
+    if (*p == '+')
+        ++p;
+    std::string number;
+    bool any = false;
+    while ((*p >= '0' && *p <= '9') || *p == '.') {
+        any = any || *p != '.';
+        number += *p++;
+    }
+    if (!any)
+        return false;
+    (void)digits;
+    double value = 0;
+    if (sscanf(number.c_str(), "%lf", &value) != 1)
+        return false;
+    double multiplier = 1;
+    if (strchr(text, 'M') || strchr(text, 'm'))
+        multiplier = 1e6;
+    else if (strchr(text, 'K') || strchr(text, 'k'))
+        multiplier = 1e3;
+    const double r = value * multiplier;
+    if (!(r >= 1) || r > double(INT32_MAX))
+        return false;
+    *rate = int32_t(r);
+    return true;
+}
+
+int32_t manualUnitInterval(int64_t sampleRate, int32_t rate) {
+    if (rate <= 0 || sampleRate <= 0)
+        return 0;
+    const int64_t p = sampleRate / rate;
+    return p > 0 && p <= INT32_MAX ? int32_t(p) : 0;
+}
+
+bool drawTrace(const uint32_t* cd, const int64_t* ps, int64_t count, VqG_Recorder* recorder,
+               const PluginRect& r, int64_t first, int64_t last, const VqG_XScale& scale) {
+    if (!cd || !ps || count <= 0)
+        return true;
+    // The first item at or after the first sample, stepped back to the one covering it.
+    int64_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (ps[mid] < first)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int64_t f = lo;
+    if (f == count)
+        return true; // the span lies after the last item
+    if (f == 0 && ps[0] > last)
+        return true; // the span lies before the first item
+    if (ps[f] > first && f > 0)
+        --f;
+    VqG_PointList points;
+    if (!points.init(r.right > r.left ? r.right - r.left : 0))
+        return false;
+    const uint32_t startCode = first != 0 && f > 0 ? cd[f - 1] : cd[0];
+    int32_t y = startCode == 1 ? r.top : r.bottom;
+    points.addPoint(r.left, y);
+    for (int64_t i = f; i < count; ++i) {
+        int32_t x = scale.sampleToX(ps[i]);
+        if (x < r.left)
+            continue;
+        if (x < 0)
+            x = 0;
+        if (cd[i] == 1) {
+            if (y != r.top)
+                points.addPoint(x, r.bottom);
+            y = r.top;
+        } else {
+            if (y != r.bottom)
+                points.addPoint(x, r.top);
+            y = r.bottom;
+        }
+        points.addPoint(x, y);
+        if (ps[i] > last)
+            break;
+    }
+    if (points.count() > 0)
+        VqG_AddPolyline(recorder, points.points(), points.count());
+    return true;
+}
+
+} // namespace linecode
+
+VkDecode::VkDecode() = default;
+
+VkDecode::~VkDecode() {
+    delete m_cursor;
+}
+
+int VkDecode::levelAt(int64_t position) {
+    uint8_t state[16] = {};
+    m_cursor->seek(position, state);
+    return (state[m_channel / 8] >> (m_channel % 8)) & 1;
+}
+
+void VkDecode::decode(DecodeDataSetting* context) {
+    m_transitions.reset();
+    m_context = context;
+    delete m_cursor;
+    m_cursor = new paSampleCursor;
+    m_lastPosition = 0;
+
+    const uint32_t mode = uint32_t(context->settingWords[kModeWord]);
+    m_byteMode = (mode & kShowBus) != 0;
+    m_channel = context->roleChannels[0];
+    if (m_channel < 0 || m_channel >= 128)
+        return; // no such channel: nothing to walk
+    m_last = int64_t(context->PositionTable[VQ_POS_BUFFER_TAIL]) - 1;
+    const uint32_t range = uint32_t(context->settingWords[kRangeWord]);
+    const int from = int(range & 0xF), to = int((range >> 4) & 0xF);
+    m_start = from > 0 && from < VQ_POS_COUNT ? int64_t(context->PositionTable[from]) : 0;
+    m_end = to > 0 && to < VQ_POS_COUNT ? int64_t(context->PositionTable[to]) : m_last;
+    if (m_start > m_end) {
+        const int64_t s = m_start;
+        m_start = m_end;
+        m_end = s;
+    }
+    m_cursor->setRange(context, m_start, m_end);
+    m_cursor->clearChannels();
+    m_cursor->addChannel(m_channel);
+
+    if (!collectTransitions() || !estimateUnitInterval() || m_transitions.count() == 0)
+        return;
+    const int code = int(mode & kCodeMask);
+    switch (code) {
+    case kNrziOne:
+    case kNrziZero:
+        decodeNrzi(code);
+        break;
+    case kManchesterThomas:
+    case kManchesterIeee:
+    case kDiffManchester:
+        decodeManchester(code);
+        if (code == kDiffManchester)
+            applyDifferential();
+        break;
+    default:
+        break; // the other codes are not decoded here
+    }
+}
+
+bool VkDecode::collectTransitions() {
+    uint8_t state[16];
+    if (!m_cursor->seek(m_start, state))
+        return true; // nothing changes in the range
+    paProgress progress(m_context, m_start, m_end, 0);
+    constexpr int kBatch = 4096;
+    int64_t positions[kBatch];
+    static thread_local uint8_t states[kBatch][16];
+    for (;;) {
+        const int n = m_cursor->nextChanges(positions, states, kBatch);
+        if (n <= 0)
+            break;
+        m_transitions.append(positions, n);
+        if (!progress.update(positions[n - 1]))
+            return false; // the host asked to stop
+    }
+    return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
+}
+
+bool VkDecode::estimateUnitInterval() {
+    const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
+    if (mode & kManualRate) {
+        // A rate that gives no whole sample per unit is a settings error.
+        m_p = manualUnitInterval(m_context->sampleRate, m_context->settingWords[kRateWord]);
+        return m_p > 0;
+    }
+    // Distances in order of first appearance with their counts.
+    std::vector<std::pair<int32_t, int64_t>> list;
+    std::unordered_map<int32_t, size_t> index;
+    const int64_t n = m_transitions.count();
+    int64_t before = n > 0 ? t(0) : 0;
+    for (int64_t k = 1; k < n; ++k) {
+        const int64_t at = t(k);
+        const int32_t d = int32_t(at - before);
+        before = at;
+        auto it = index.find(d);
+        if (it != index.end()) {
+            ++list[it->second].second;
+        } else {
+            index.emplace(d, list.size());
+            list.emplace_back(d, 1);
+        }
+    }
+    int32_t best = 1;
+    int64_t bestCount = 0;
+    for (const auto& e : list)
+        if (e.second > bestCount) {
+            best = e.first;
+            bestCount = e.second;
+        }
+    int32_t divisor = 1;
+    if (bestCount > (n >> 3))
+        for (const auto& e : list)
+            if (e.second > (bestCount >> 3) && e.first != 0) {
+                const int32_t q = best / e.first;
+                if (q * e.first != 0 && q > divisor)
+                    divisor = q;
+            }
+    m_p = best / divisor;
+    return m_p > 0;
+}
+
+void VkDecode::addAfterLast(int64_t position, uint32_t code) {
+    if (position < m_lastPosition)
+        position = m_lastPosition;
+    addItem(position, code);
+    m_lastPosition = position;
+}
+
+void VkDecode::leading() {
+    if (m_start != 0)
+        addItem(0, kNoData);
+}
+
+void VkDecode::trailer() {
+    if (m_end != m_last && (codes.count() == 0 || codes.last() != kNoData))
+        addItem(m_end, kNoData);
+    addItem(m_last, kUnknown);
+}
+
+void VkDecode::decodeNrzi(int lineCode) {
+    const uint32_t pol = lineCode == kNrziOne ? 1 : 0;
+    const int64_t P = m_p;
+    leading();
+    const uint32_t l0 = uint32_t(levelAt(m_start));
+    const int64_t n = m_transitions.count();
+    int64_t prev = m_start;
+    if (!m_byteMode) {
+        addItem(m_start, l0 ^ pol);
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t at = t(k);
+            const int64_t run = units(prev, at);
+            addItem(prev, pol);
+            if (run > 1)
+                addItem(prev + P, 1 - pol); // one item for the whole run without transition
+            prev = at;
+        }
+    } else {
+        int count = 0;
+        uint32_t acc = 0;
+        int64_t next = -1;
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t at = t(k);
+            int64_t bits = units(prev, at);
+            ++count;
+            acc = acc * 2 + pol;
+            for (;;) {
+                if (count == 8) {
+                    addItem(prev - 7 * P, acc & 0xFF);
+                    next = prev + P;
+                    count = 0;
+                }
+                if (--bits <= 0)
+                    break;
+                ++count;
+                prev += P;
+                acc = acc * 2 + (1 - pol);
+            }
+            prev = at;
+        }
+        if (count != 0 && next > 0)
+            addItem(next, kUnknown); // the incomplete last byte
+    }
+    trailer();
+}
+
+void VkDecode::decodeManchester(int lineCode) {
+    leading();
+    if (m_byteMode)
+        manchesterBytes(lineCode);
+    else
+        manchesterBits(lineCode == kManchesterThomas ? 0 : 1);
+    trailer();
+}
+
+void VkDecode::manchesterBits(int pol) {
+    const int64_t P = m_p, H = P >> 1;
+    const int64_t n = m_transitions.count();
+    const int64_t t0 = t(0);
+    // A bit boundary an odd number of unit intervals before a mid-bit transition.
+    int64_t d = t0 - m_start >= P ? 1 : 0;
+    int longs = 0;
+    int64_t e = t0;
+    for (int64_t k = 1; k < n; ++k) {
+        const int64_t c0 = t(k - 1);
+        e = t(k);
+        const int64_t q = (e - c0) / P;
+        d += q;
+        if (q == 2 && ++longs == 2)
+            break;
+    }
+    const int64_t A = (d & 1) ? e - P * d : e - P * (d - 1);
+
+    uint32_t l = uint32_t(levelAt(m_start));
+    if ((t0 + H) / P < 1)
+        l = 1 - l;
+    addItem(m_start, l);
+    int64_t m = A, f = t0;
+    for (int64_t k = 1; k < n; ++k) {
+        const int64_t o = t(k);
+        const int64_t w = units(f, o);
+        if (w >= 3) {
+            addItem(m, kUnknown);
+            m = o - P;
+        } else if (w == 2) {
+            addItem(m, m < f ? (uint32_t(pol) ^ l) : kUnknown);
+            m = o - P;
+        } else if (w == 1) {
+            if (m < f) {
+                addItem(m, uint32_t(pol) ^ l);
+                m = o;
+            }
+        }
+        l = 1 - l;
+        f = o;
+    }
+}
+
+void VkDecode::manchesterBytes(int lineCode) {
+    const int64_t P = m_p;
+    const int64_t N = m_transitions.count();
+    const uint32_t flip = lineCode == kManchesterIeee ? 0xFF : 0;
+    auto byte = [flip](uint32_t x) { return (x & 0xFF) ^ flip; };
+    auto closeWithUnknown = [&](int64_t at) {
+        if (codes.count() == 0 || codes.last() != kUnknown)
+            addAfterLast(at, kUnknown);
+    };
+    m_lastPosition = codes.count() ? positions.last() : 0;
+    int64_t f = t(0), u = m_start, k = 1;
+    int n = 0;
+    uint32_t acc = 0, b = 0;
+    bool synced = false;
+    while (k < N) {
+        if (!synced) {
+            // Phase search: the first whole-bit interval, or a half-bit one
+            // followed by another kind, fixes where the bits start.
+            int64_t v = t(k - 1);
+            uint32_t lv = b = uint32_t(levelAt(v));
+            int64_t rs = 0, D = k, j = k;
+            bool shortSeen = false;
+            for (; j < N; ++j) {
+                const int64_t F = units(v, t(j));
+                if (rs == 0)
+                    rs = v;
+                if (F == 1) {
+                    shortSeen = true;
+                } else if (F == 2) {
+                    if (b == lv)
+                        rs -= P;
+                    b = 1 - lv;
+                    synced = true;
+                    break;
+                } else if (shortSeen) {
+                    rs -= P;
+                    b = 1 - b;
+                    synced = true;
+                    break;
+                } else {
+                    rs = 0;
+                    b = 1 - b;
+                    D = j + 1;
+                }
+                lv = 1 - lv;
+                v = t(j);
+            }
+            if (!synced && !shortSeen) {
+                // Nothing to lock on in the rest of the range.
+                addAfterLast(m_start, kUnknown);
+                addAfterLast(m_end, kUnknown);
+                return;
+            }
+            if (synced) {
+                f = t(D - 1);
+            } else {
+                // Only half-bit intervals to the end: no phase to find.
+                f = t(N - 1);
+                synced = true;
+                D = N;
+            }
+            n = rs < f ? 1 : 0;
+            u = rs > m_start ? rs : m_start;
+            k = D;
+            if (k >= N)
+                break;
+        }
+        const int64_t v = t(k);
+        const int64_t w = units(f, v);
+        if (w >= 3) {
+            // The end of a burst.
+            if (n == 15) {
+                addAfterLast(u, byte(acc * 2 + b));
+                addAfterLast(f + P, kUnknown);
+            } else {
+                closeWithUnknown(u);
+            }
+            u = f + P;
+            n = 0;
+            acc = 0;
+            synced = false;
+        } else if (w == 0) {
+            closeWithUnknown(u);
+            u = v - P;
+            n = 0;
+            acc = 0;
+            synced = false;
+        } else if (w == 1) {
+            if (n & 1)
+                acc = acc * 2 + b;
+            n += 1;
+        } else if (w == 2) {
+            acc = acc * 2 + b;
+            n += 2;
+            b = 1 - b;
+        }
+        if ((w == 1 || w == 2) && n >= 16) {
+            addAfterLast(u, byte(acc));
+            n -= 16;
+            acc = 0;
+            u = w == 1 ? v : v - P;
+        }
+        f = v;
+        ++k;
+    }
+    if (n == 15 && units(f, m_end) >= 3) {
+        // The range ends in a gap after the last mid-bit transition: the line
+        // idles as it does between bursts, so the eighth bit completes the byte.
+        addAfterLast(u, byte(acc * 2 + b));
+        addAfterLast(f + P, kUnknown);
+    } else if (n != 0) {
+        // The incomplete last byte closes at its start, as in the other decoders.
+        addAfterLast(u, kUnknown);
+    }
+}
+
+void VkDecode::applyDifferential() {
+    const int64_t count = codes.count();
+    if (!m_byteMode) {
+        uint32_t before = count ? codes.at(0) : 0;
+        for (int64_t i = 1; i < count; ++i) {
+            const uint32_t decoded = codes.at(i);
+            if (isData(before) && isData(decoded))
+                codes.setAt(i, decoded != before ? 1 : 0);
+            before = decoded;
+        }
+        return;
+    }
+    uint32_t carry = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const uint32_t x = codes.at(i);
+        if (!isData(x))
+            continue;
+        codes.setAt(i, (x ^ ((x >> 1) | (carry << 7))) & 0xFF);
+        carry = x & 1;
+    }
+}
+
+void VkDecode::buildReport(DecodeDataSetting* context, int64_t items) {
+    if (!(uint32_t(context->settingWords[kModeWord]) & kShowBus) || (context->displayFlags & kNoReportFlag))
+        return;
+    section.close();
+    paReportWriter* writer = new (std::nothrow) paReportWriter;
+    if (!writer)
+        return;
+    if (!writer->open(context, items, false)) {
+        delete writer;
+        return;
+    }
+    writer->setColourPair(0, vqplugin::textColour(7), vqplugin::backgroundColour(7));
+    writer->setColumnName(0, "Data");
+    writer->writeHeader();
+    writer->setColumnColour(0, 0);
+    char cell[64];
+    for (int64_t i = 0; i < items; ++i) {
+        const int64_t position = positions.at(i);
+        if (!updateProgress(context, m_start, m_end, position, 1))
+            break;
+        const uint32_t code = codes.at(i);
+        if (code & kUnknown)
+            snprintf(cell, sizeof cell, "Unknown");
+        else if (code & kNoData)
+            snprintf(cell, sizeof cell, "No Data");
+        else
+            vqplugin::formatValueAscii(context->displayFlags, code, context->displayRadix, 8, cell,
+                                       sizeof cell);
+        writer->setTime(position);
+        writer->setCell(0, cell);
+        writer->writeRow();
+    }
+    section = writer->finish();
+    delete writer;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The line-code decoder: one channel carrying NRZI, Manchester or
+// differential Manchester back into bits or bytes, the texts of its items,
+// its report, the data-rate texts of its dialog and the trace it draws.
+#include "plugins/framework/paBuildReport.h"
+
+#include <cstdint>
+#include <string>
+
+struct DecodeDataSetting;
+struct PluginRect;
+struct VqG_Recorder;
+struct VqG_XScale;
+class paSampleCursor;
+
+namespace linecode {
+
+// Settings words (index into DecodeDataSetting::settingWords).
+enum { kRangeWord = 0, kModeWord = 1, kRateWord = 2 };
+
+// Mode word bits.
+enum : uint32_t {
+    kCodeMask = 0xF,
+    kShowUnknown = 0x20,
+    kShowBus = 0x40,   // bytes instead of bits, and a report
+    kManualRate = 0x80 // Auto-Detect off: the unit interval comes from the rate word
+};
+
+enum LineCode {
+    kNrziOne = 0,  // a transition is a 1
+    kNrziZero = 1, // a transition is a 0
+    kManchesterThomas = 2,
+    kManchesterIeee = 3,
+    kDiffManchester = 4,
+    kBiphaseMark = 5,
+    kMiller = 6,
+    kModifiedMiller = 7,
+    kNrzSpace = 8,
+    kLineCodes = 9
+};
+
+constexpr uint32_t kUnknown = 0x80000000u;
+constexpr uint32_t kNoData = 0x40000000u;
+// The display-flags word while Show Bus is off, and its bit that keeps the host
+// from asking for a report.
+constexpr uint32_t kPluginDraws = 0x8000u;
+constexpr uint32_t kNoReportFlag = 0x200u;
+
+// The texts of the dialog's line-code list, in mode order.
+extern const char* const kLineCodeNames[kLineCodes];
+
+inline bool isData(uint32_t code) {
+    return code != kUnknown && code != kNoData;
+}
+
+void writeDefaults(DecodeDataSetting* context);
+int32_t dataConv(DecodeDataSetting* context, uint64_t codeOrList, char* text, int32_t size);
+
+// The data-rate edit's text of a rate word ("1 MHz" for 0 or less).
+std::string rateText(int32_t rate);
+// The rate word of an edit text: the number at its start times 10^6 with an
+// "M" anywhere, 10^3 with a "K", else 1. False when the text opens with no
+// number or the rate is not above 0 or does not fit the word.
+bool parseRate(const char* text, int32_t* rate);
+
+// The unit interval the decode counts in when Auto-Detect is off; 0 when the
+// rate gives none (a rate of 0 or less, or above the sample rate).
+int32_t manualUnitInterval(int64_t sampleRate, int32_t rate);
+
+// The two-level trace of the items in [first, last] into the recorder: a 1 is
+// high (rect top), every other code low. Items must ascend.
+bool drawTrace(const uint32_t* codes, const int64_t* positions, int64_t count, VqG_Recorder* recorder,
+               const PluginRect& rect, int64_t first, int64_t last, const VqG_XScale& scale);
+
+} // namespace linecode
+
+class VkDecode : public paBuildReport {
+public:
+    VkDecode();
+    ~VkDecode() override;
+
+    void decode(DecodeDataSetting* context) override;
+    void buildReport(DecodeDataSetting* context, int64_t items) override;
+
+    int32_t runAnalysis(DecodeDataSetting* context) { return analysis(context); }
+
+    // What the last decode found, for tests and the benchmark.
+    int32_t unitInterval() const { return m_p; }
+    int64_t transitionCount() const { return m_transitions.count(); }
+
+private:
+    bool collectTransitions();
+    bool estimateUnitInterval();
+    int levelAt(int64_t position);
+    int64_t units(int64_t a, int64_t b) const { return (b - a + (m_p >> 1)) / m_p; }
+    int64_t t(int64_t k) const { return m_transitions.at(k); }
+    void leading();
+    void trailer();
+    // An item never placed before the last one.
+    void addAfterLast(int64_t position, uint32_t code);
+    void decodeNrzi(int lineCode);
+    void decodeManchester(int lineCode);
+    void manchesterBits(int pol);
+    void manchesterBytes(int lineCode);
+    void applyDifferential();
+
+    paPositionArray m_transitions;
+    paSampleCursor* m_cursor = nullptr;
+    DecodeDataSetting* m_context = nullptr;
+    int m_channel = 0;
+    int64_t m_start = 0;
+    int64_t m_end = 0;
+    int64_t m_last = 0; // the capture's last sample index
+    int32_t m_p = 0;    // unit interval in samples
+    bool m_byteMode = false;
+    int64_t m_lastPosition = 0;
+};

@@ -1,0 +1,257 @@
+// The line-code decoder on lines built by the reference encoder of the tests:
+// one table of named cases for every code and mode, range and settings error.
+#include "LineCode.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace lctest;
+using namespace linecode;
+
+namespace {
+
+constexpr int64_t P = 10; // samples a unit interval (100 MHz, 10 MHz rate)
+
+struct DecodeCase {
+    const char* name;
+    uint32_t mode;
+    std::function<void(DecodeDataSetting&)> settings; // after the line is installed
+    // Builds the line (installed afterwards, tail 100 after its end) and
+    // returns the expected items; L is the capture's last sample index.
+    std::function<std::vector<Item>(Line&)> build;
+};
+
+int64_t lastIndex(const Line& l) {
+    return l.now() + 100 - 1;
+}
+
+// Edges at 10, 20 and 50 from a low start: the NRZI example of the decode rules.
+std::vector<Item> nrziExample(Line& l, uint32_t one, uint32_t zero) {
+    l.hold(0).hold(1).hold(0, 3).hold(1);
+    return {{0, one}, {0, one}, {10, one}, {20, one}, {30, zero}, {lastIndex(l), U}};
+}
+
+// A square wave with an edge every unit from 10 to 150.
+void square(Line& l) {
+    l.hold(0);
+    for (int i = 0; i < 15; ++i)
+        l.hold(1 - (i & 1));
+}
+
+void range(DecodeDataSetting& c, uint32_t word) {
+    c.PositionTable[VQ_POS_TRIGGER] = 25;
+    c.PositionTable[VQ_POS_CURSOR_A] = 75;
+    c.settingWords[kRangeWord] = int32_t(word);
+}
+
+void manualRate(DecodeDataSetting& c, int32_t rate) {
+    c.settingWords[kModeWord] |= int32_t(kManualRate);
+    c.settingWords[kRateWord] = rate;
+}
+
+// Two IEEE 802.3 bursts on a line idle high: 0x3C 0xA5, a gap, then 0x5A.
+std::vector<Item> twoBursts(Line& l) {
+    l.hold(1, 10);
+    const int64_t b1 = l.now();
+    l.manchester({0x3C, 0xA5}, true).hold(1, 40);
+    const int64_t b2 = l.now();
+    l.manchester({0x5A}, true).hold(1, 10);
+    return {{b1, 0x3C}, {b1 + 16 * P, 0xA5}, {b1 + 32 * P, U}, {b2, 0x5A}, {lastIndex(l), U}};
+}
+
+const DecodeCase kCases[] = {
+    {"NRZI bit mode, a transition is a 1: one item for a run of zeros", kNrziOne, nullptr,
+     [](Line& l) { return nrziExample(l, 1, 0); }},
+    {"NRZI bit mode, a transition is a 0", kNrziZero, nullptr, [](Line& l) { return nrziExample(l, 0, 1); }},
+    {"NRZI byte mode: twelve ones give a byte, then Unknown at the incomplete one", kNrziOne | kShowBus,
+     nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0);
+         for (int i = 0; i < 12; ++i)
+             l.hold(1 - (i & 1));
+         return {{0, 0xFF}, {80, U}, {lastIndex(l), U}};
+     }},
+    {"NRZI byte mode: bits first received in bit 7", kNrziZero | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         // A transition is taken at the range start; each later one closes the
+         // bits before it, so a last 0 is needed to close the second byte.
+         l.nrzi({0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0}, 0);
+         return {{0, 0x4B}, {80, 0x2C}, {lastIndex(l), U}};
+     }},
+    {"range from the trigger to cursor A: No Data before and after it", kNrziOne,
+     [](DecodeDataSetting& c) { range(c, 0x21); },
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {{0, ND}, {25, 1}, {25, 1}, {30, 1}, {40, 1}, {50, 1}, {60, 1}, {75, ND}, {lastIndex(l), U}};
+     }},
+    {"a start after the end is swapped", kNrziOne, [](DecodeDataSetting& c) { range(c, 0x12); },
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {{0, ND}, {25, 1}, {25, 1}, {30, 1}, {40, 1}, {50, 1}, {60, 1}, {75, ND}, {lastIndex(l), U}};
+     }},
+    {"no transition in the range: no items", kNrziOne, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(1, 20);
+         return {};
+     }},
+    {"Biphase Mark is not decoded here", kBiphaseMark, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"NRZ-Space is not decoded here", kNrzSpace | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"line code 9 has no decoder", 9, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"line code 15 has no decoder", 15 | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"Auto-Detect off counts in the rate's unit interval", kNrziOne,
+     [](DecodeDataSetting& c) { manualRate(c, 5000000); },
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0).hold(1).hold(0, 3).hold(1);
+         return {{0, 1}, {0, 1}, {10, 1}, {20, 1}, {40, 0}, {lastIndex(l), U}};
+     }},
+    {"Auto-Detect off at a rate of 0 is a settings error", kNrziOne,
+     [](DecodeDataSetting& c) { manualRate(c, 0); },
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"Auto-Detect off at a rate above the sample rate is a settings error", kManchesterIeee | kShowBus,
+     [](DecodeDataSetting& c) { manualRate(c, 200000000); },
+     [](Line& l) -> std::vector<Item> {
+         square(l);
+         return {};
+     }},
+    {"Manchester IEEE 802.3 bytes: a burst closes half a bit after its last mid-bit transition",
+     kManchesterIeee | kShowBus, nullptr, twoBursts},
+    {"Manchester Thomas bytes are the IEEE 802.3 bytes inverted", kManchesterThomas | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         auto items = twoBursts(l);
+         for (Item& i : items)
+             if (isData(i.code))
+                 i.code ^= 0xFF;
+         return items;
+     }},
+    {"Manchester bytes: an incomplete last byte closes at its start", kManchesterIeee | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(1, 10);
+         const int64_t b = l.now();
+         l.manchester({0x3C, 0xA5}, true);
+         // Four more bits, then the line is left alone.
+         l.hold(1).hold(0).hold(0).hold(1).hold(1).hold(0).hold(0).hold(1).hold(1, 10);
+         return {{b, 0x3C}, {b + 16 * P, 0xA5}, {b + 32 * P, U}, {lastIndex(l), U}};
+     }},
+    {"Manchester bytes with nothing to lock on: Unknown at the range start and end",
+     kManchesterIeee | kShowBus, [](DecodeDataSetting& c) { manualRate(c, 10000000); },
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0);
+         for (int i = 0; i < 8; ++i)
+             l.hold(1 - (i & 1), 3);
+         return {{0, U}, {lastIndex(l), U}, {lastIndex(l), U}};
+     }},
+    {"Manchester bytes that lose the lock after a byte keep their positions ascending",
+     kManchesterIeee | kShowBus, [](DecodeDataSetting& c) { manualRate(c, 10000000); },
+     [](Line& l) -> std::vector<Item> {
+         l.hold(1, 10);
+         const int64_t b = l.now();
+         l.manchester({0x3C}, true);
+         for (int i = 0; i < 8; ++i)
+             l.hold(i & 1, 3);
+         const int64_t closed = b + 16 * P;
+         return {{b, 0x3C}, {closed, U}, {closed, U}, {lastIndex(l), U}, {lastIndex(l), U}};
+     }},
+    {"Differential Manchester bytes: a bit is 1 where it equals no boundary transition",
+     kDiffManchester | kShowBus, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         // 0 = a transition at the bit start; every bit has its mid-bit one.
+         l.hold(1, 10);
+         const int64_t b = l.now();
+         int level = 1;
+         for (uint8_t v : {0x00, 0x3C, 0xA5, 0xFF})
+             for (int i = 7; i >= 0; --i) {
+                 if (!((v >> i) & 1))
+                     level ^= 1;
+                 l.hold(level);
+                 level ^= 1;
+                 l.hold(level);
+             }
+         l.hold(level, 20);
+         // The last byte ends in the idle line up to the range end, as a burst does.
+         return {{b, 0x00},          {b + 16 * P, 0x3C}, {b + 32 * P, 0xA5},
+                 {b + 48 * P, 0xFF}, {b + 64 * P, U},    {lastIndex(l), U}};
+     }},
+    {"Differential Manchester bits after No Data", kDiffManchester,
+     [](DecodeDataSetting& c) { range(c, 0x01); },
+     [](Line& l) -> std::vector<Item> {
+         l.hold(1, 10);
+         int level = 1;
+         for (int b : {1, 0, 0, 1, 1, 0, 1, 0}) {
+             if (!b)
+                 level ^= 1;
+             l.hold(level);
+             level ^= 1;
+             l.hold(level);
+         }
+         l.hold(level, 10);
+         // No Data stays; the first bit is compared with the level at the range
+         // start; the last bit has no transition after it to close it.
+         return {{0, ND},  {25, 1},  {100, 1}, {120, 0}, {140, 0},
+                 {160, 1}, {180, 1}, {200, 0}, {220, 1}, {lastIndex(l), U}};
+     }},
+    {"Manchester Thomas bits at their bit starts", kManchesterThomas, nullptr,
+     [](Line& l) -> std::vector<Item> {
+         l.hold(0, 10);
+         const int64_t b = l.now();
+         l.manchester({0x3C, 0x96}, false).hold(0, 10);
+         // The level at the range start stands in until the first bit.
+         std::vector<Item> items = {{0, 0}};
+         const int bits[] = {0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0};
+         for (int i = 0; i < 16; ++i)
+             items.push_back({b + 2 * P * i, uint32_t(bits[i])});
+         items.push_back({lastIndex(l), U});
+         return items;
+     }},
+};
+
+class LineCodeDecode : public ::testing::TestWithParam<DecodeCase> {
+protected:
+    int32_t m_abort = 0;
+};
+
+TEST_P(LineCodeDecode, Items) {
+    const DecodeCase& c = GetParam();
+    Line line(P);
+    const std::vector<Item> expected = c.build(line);
+    line.install();
+    DecodeDataSetting ctx;
+    initContext(ctx, c.mode, &m_abort);
+    if (c.settings)
+        c.settings(ctx);
+    VkDecode d;
+    const std::vector<Item> items = decode(d, ctx);
+    EXPECT_EQ(items, expected);
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_LE(items[i - 1].pos, items[i].pos) << "item " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineCodeDecode, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DecodeCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+} // namespace
