@@ -3,7 +3,6 @@
 #include "pa/protocols/usb11/cUSB11Param.h"
 #include "pa/protocols/usb11/cUSB11Stat.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -15,6 +14,18 @@ constexpr int kSofPid = 0xA5;
 int reverse5(int x) {
     return ((x & 1) << 4) | ((x & 2) << 2) | (x & 4) | ((x & 8) >> 2) | ((x & 16) >> 4);
 }
+// Upper-case hex digits of v into out; returns the end.
+char* putHex(char* out, unsigned v, int digits) {
+    for (int i = digits - 1; i >= 0; --i)
+        *out++ = "0123456789ABCDEF"[(v >> (4 * i)) & 15];
+    return out;
+}
+char* putText(char* out, const char* text) {
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
 int reverse8(int x) {
     x = ((x & 0xF0) >> 4) | ((x & 0x0F) << 4);
     x = ((x & 0xCC) >> 2) | ((x & 0x33) << 2);
@@ -112,17 +123,26 @@ void cPAUSB11_FWData::fillToken(PAReportRecord& r, int pid) {
     if (m_count < 3)
         return;
     const int b1 = m_bytes[1], b2 = m_bytes[2];
+    // Texts built by hand: one of them per packet, tens of millions a capture.
     char text[40];
-    int n;
+    char* end = text;
     if (pid == kSofPid) {
-        n = std::snprintf(text, sizeof text, "Frame No.:%d;CRC5:%02X", ((b2 << 8) | b1) & 0x7FF,
-                          reverse5(b2 >> 3));
+        end = putText(end, "Frame No.:");
+        const int frame = ((b2 << 8) | b1) & 0x7FF;
+        char digits[4];
+        int n = 0;
+        for (int v = frame; n == 0 || v > 0; v /= 10)
+            digits[n++] = char('0' + v % 10);
+        while (n > 0)
+            *end++ = digits[--n];
+        end = putText(end, ";");
     } else {
         r.cells.setInt(kUSB11CellAddress, b1 & 0x7F);
         r.cells.setInt(kUSB11CellEndpoint, ((b2 << 1) | (b1 >> 7)) & 0x0F);
-        n = std::snprintf(text, sizeof text, "CRC5:%02X", reverse5(b2 >> 3));
     }
-    r.cells.setLatin1(kUSB11CellInfo, text, n);
+    end = putText(end, "CRC5:");
+    end = putHex(end, unsigned(reverse5(b2 >> 3)), 2);
+    r.cells.setLatin1(kUSB11CellInfo, text, int(end - text));
 }
 
 void cPAUSB11_FWData::fillData(PAReportRecord& r) {
@@ -152,8 +172,8 @@ void cPAUSB11_FWData::fillData(PAReportRecord& r) {
     }
     putError(r);
     char text[16];
-    const int len = std::snprintf(text, sizeof text, "CRC16:%04X", crc);
-    r.cells.setLatin1(kUSB11CellInfo, text, len);
+    char* end = putHex(putText(text, "CRC16:"), unsigned(crc), 4);
+    r.cells.setLatin1(kUSB11CellInfo, text, int(end - text));
 }
 
 void cPAUSB11_FWData::emitRecord() {
