@@ -1,0 +1,3 @@
+#include "pa/tables/DpcdRegisterTable.h"
+
+// The rows themselves are added register range by register range.
