@@ -62,7 +62,7 @@ const PAColumnInfo* dpAuxColumnTable() {
     return kColumns;
 }
 
-DpVersionMasks dpVersionMasks(const DpVersionBlock& b) {
+DpcdSelection dpVersionMasks(const DpVersionBlock& b) {
     const bool valid = b.valid != 0;
     const int dp = valid && b.dpVersionIndex >= 0 && b.dpVersionIndex < kDpVersionCount
                        ? b.dpVersionIndex
@@ -71,11 +71,7 @@ DpVersionMasks dpVersionMasks(const DpVersionBlock& b) {
         valid && b.edpVersionIndex >= 0 && b.edpVersionIndex < kEdpVersionCount ? b.edpVersionIndex : 0;
     const int coding =
         valid && b.linkCodingIndex >= 0 && b.linkCodingIndex < kLinkCodingCount ? b.linkCodingIndex : 0;
-    DpVersionMasks m;
-    m.dp = 1u << dp;
-    m.edp = valid && b.edpChosen == 1 ? 1u << edp : 0;
-    m.linkCoding = coding == 0 ? 1 : 2;
-    return m;
+    return dpcdSelection(dp, valid && b.edpChosen == 1 ? edp : -1, coding);
 }
 
 cDP_AUXParam::cDP_AUXParam() : cProtocolParam(&m_settings) {

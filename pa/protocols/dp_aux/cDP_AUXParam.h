@@ -4,6 +4,7 @@
 // capture set-up sent to the instrument, the LA decoder descriptors (AUX,
 // and HPD when it is captured) and the report column layout.
 #include "pa/framework/cProtocolParam.h"
+#include "pa/tables/DpcdRegisterTable.h"
 
 #include <cstddef>
 
@@ -28,15 +29,10 @@ constexpr int kLinkCodingCount = 2;
 // The chooser's defaults: DP "1.4a", eDP "1.2", "8b/10b".
 constexpr int kDefaultDpVersionIndex = 6;
 
-// The version masks the DPCD descriptions are selected by.
-struct DpVersionMasks {
-    quint32 dp;
-    quint32 edp; // 0 unless eDP is chosen
-    quint32 linkCoding;
-};
-// An invalid block, and any index outside its list, reads as the chooser's
-// default for that entry, so a damaged blob never shifts past its table.
-DpVersionMasks dpVersionMasks(const DpVersionBlock& block);
+// The selection the DPCD descriptions are chosen by. An invalid block, and
+// any index outside its list, reads as the chooser's default for that entry,
+// so a damaged blob never shifts past its table.
+DpcdSelection dpVersionMasks(const DpVersionBlock& block);
 
 struct DPAUXSettingsBlob {
     PAParamHeader header;  // 0; extPort: the dedicated DP AUX port

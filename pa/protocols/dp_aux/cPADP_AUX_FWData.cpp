@@ -61,7 +61,7 @@ QString formatHpdDuration(qint64 ps) {
 
 cPADP_AUX_FWData::cPADP_AUX_FWData(PAProtocolInstance* owner, int columnCount, cDP_AUXParam* param,
                                    cDP_AUXStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_dpcdRegisterCount(kDpcdRegisterRowCount) {
+    : cPAFWData(owner), m_param(param), m_stat(stat), m_dpcdRegisterCount(dpcdRowCount()) {
     const PAWordField fields[] = {
         {&m_wordDataByte, 7, 8, 0, 0},   {&m_wordEnd, 8, 1, 0, 0},       {&m_wordStart, 9, 1, 0, 0},
         {&m_wordByteValid, 10, 1, 0, 0}, {&m_wordSpare11, 11, 1, 0, 0},  {&m_wordWake, 12, 1, 0, 0},
@@ -103,10 +103,10 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     const DPAUXSettingsBlob& s = m_param->blob();
     m_hpdEnabled = s.hpdEnabled != 0;
     m_dpcdDecodeEnabled = s.showDetailInMain;
-    const DpVersionMasks masks = dpVersionMasks(s.version);
+    const DpcdSelection masks = dpVersionMasks(s.version);
     m_dpVersionMask = masks.dp;
     m_edpVersionMask = masks.edp;
-    m_linkCodingMask = masks.linkCoding;
+    m_linkCodingMask = masks.coding;
 }
 
 void cPADP_AUX_FWData::decodeChunk() {

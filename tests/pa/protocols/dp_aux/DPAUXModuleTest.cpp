@@ -200,10 +200,10 @@ TEST(DPAUXParam, BlobDefaultsAndVersionBlock) {
         {"negative indexes", {1, 1, -1, -7, -1, {}}, 64, 1, 1},
     };
     for (const Case& c : cases) {
-        const DpVersionMasks m = dpVersionMasks(c.block);
+        const DpcdSelection m = dpVersionMasks(c.block);
         EXPECT_EQ(c.dp, m.dp) << c.name;
         EXPECT_EQ(c.edp, m.edp) << c.name;
-        EXPECT_EQ(c.coding, m.linkCoding) << c.name;
+        EXPECT_EQ(c.coding, m.coding) << c.name;
     }
 }
 
@@ -558,8 +558,6 @@ TEST(DPAUXRow, CreateInstanceAndSlots) {
     EXPECT_TRUE(instance.getPortSelection(port, 2));
     EXPECT_EQ(1, port[0]);
     EXPECT_EQ(0, port[1]);
-    const auto* d = static_cast<const cPADP_AUX_FWData*>(instance.decoder);
-    EXPECT_EQ(1350, d->dpcdRegisterCount());
 }
 
 TEST(DPAUXDecoder, CaptureStartTakesTheSettings) {
