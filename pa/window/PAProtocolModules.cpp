@@ -2,6 +2,7 @@
 
 #include "pa/protocols/can/widgets/CANWidgetsRow.h"
 #include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
+#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
@@ -30,5 +31,6 @@ void paRegisterProtocolModules() {
         registerUSBPDOps();
         registerUSB11Ops();
         registerMCTPOps();
+        registerDPAUXOps();
     });
 }

@@ -14,6 +14,7 @@ extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
 extern const PaWordGenerator kPaUSBPDWordGenerator; // PaUSBPDWords.cpp
 extern const PaWordGenerator kPaUSB11WordGenerator; // PaUSB11Words.cpp
 extern const PaWordGenerator kPaMCTPWordGenerator; // PaMCTPWords.cpp
+extern const PaWordGenerator kPaDPAUXWordGenerator; // PaDPAUXWords.cpp
 
 namespace {
 
@@ -37,6 +38,7 @@ const Entry kGenerators[] = {
     {111, &kPaUSB11WordGenerator},
     {0x1100578, &kPaMCTPWordGenerator},
     {0x11005AA, &kPaMCTPWordGenerator},
+    {126, &kPaDPAUXWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,0 +1,177 @@
+// The DisplayPort AUX stream decoder from device words to report records: a
+// generated 100 M-word stream (a time word before every protocol word; native
+// reads and writes with ACK and DEFER replies, I2C-over-AUX EDID reads, now
+// and then a wake pair and an HPD pulse, with HPD captured), fed through the
+// DP AUX row in the read queue's 8 KiB chunks into a record list, beside the
+// word-stream base's plain scan of the same words with the DP AUX fields in
+// the same run. Goal: at least a third of the scan's rate.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kBitTicks = 200; // 1 Mbit/s at 200 MHz
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 256);
+    std::mt19937 rng(69);
+    auto put = [&](quint32 ticks, quint32 bits) {
+        w.push_back(0xC0000000u | ticks);
+        w.push_back(0x80000000u | bits);
+    };
+    auto transaction = [&](quint32 gapTicks, const std::vector<int>& bytes) {
+        put(gapTicks + 18 * kBitTicks, 1u << 9);
+        for (int b : bytes)
+            put(8 * kBitTicks, (1u << 10) | quint32(b & 0xFF));
+        put(2 * kBitTicks, 1u << 8);
+    };
+    std::vector<int> request(4), reply;
+    while (w.size() < kWords) {
+        const unsigned pick = rng() % 16;
+        const int address = int(rng() % 0x700);
+        const int length = 1 + int(rng() % 16);
+        if (pick < 10) { // native read
+            request = {0x90 | (address >> 16), (address >> 8) & 0xFF, address & 0xFF, length - 1};
+            reply = {rng() % 8 == 0 ? 0x20 : 0x00};
+            if (reply[0] == 0)
+                for (int i = 0; i < length; ++i)
+                    reply.push_back(int(rng() & 0xFF));
+        } else if (pick < 13) { // native write
+            request = {0x80 | (address >> 16), (address >> 8) & 0xFF, address & 0xFF, length - 1};
+            for (int i = 0; i < length; ++i)
+                request.push_back(int(rng() & 0xFF));
+            reply = {0x00};
+        } else { // an EDID piece
+            request = {0x50, 0x00, 0x50, 0x0F};
+            reply = {0x00};
+            for (int i = 0; i < 16; ++i)
+                reply.push_back(int(rng() & 0xFF));
+        }
+        transaction(500 * kBitTicks, request);
+        transaction(20 * kBitTicks, reply);
+        if (rng() % 64 == 0) {
+            put(100 * kBitTicks, 1u << 12);
+            put(300 * kBitTicks, 1u << 12);
+        }
+        if (rng() % 256 == 0) {
+            put(100 * kBitTicks, 1u << 13);
+            put(750 * kBitTicks, (1u << 13) | (1u << 14));
+        }
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The base's scan with the DP AUX word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&data, 7, 8, 0, 0},    {&end, 8, 1, 0, 0},    {&start, 9, 1, 0, 0},
+            {&valid, 10, 1, 0, 0},  {&spare, 11, 1, 0, 0}, {&wake, 12, 1, 0, 0},
+            {&change, 13, 1, 0, 0}, {&level, 14, 1, 0, 0}, {&m_waveValue, 27, 13, 0, 0},
+            {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override {
+        sum += quint64(data + end + start + valid + spare + wake + change + level);
+    }
+    void emitRecord() override {}
+    int data = 0, end = 0, start = 0, valid = 0, spare = 0, wake = 0, change = 0, level = 0;
+    quint64 sum = 0;
+};
+
+double g_scanSeconds = 0;
+
+void BM_DPAUXStreamScan(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    ScanDecoder d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, 200000000);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
+                if (r == cPAFWData::kProtocolWord)
+                    d.processWord();
+        }
+        benchmark::DoNotOptimize(d.sum);
+        benchmark::DoNotOptimize(d.runningTime());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_scanSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = double(src.size()) / g_scanSeconds / 1e6;
+    std::printf("DP AUX words, base scan: %.1f M words/s\n", double(src.size()) / g_scanSeconds / 1e6);
+}
+BENCHMARK(BM_DPAUXStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DPAUXStreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PAProtocolInstance instance;
+    dpAuxCreateInstance(&instance, kDPAUXProtocolCode);
+    static_cast<cDP_AUXParam*>(instance.param)->blob().hpdEnabled = 1;
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            dpAuxProcessData(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        dpAuxProcessData(&instance, nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(src.size()) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("DP AUX words, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s",
+                (unsigned long long)src.size(), (unsigned long long)records, rate,
+                double(records) / perRun / 1e6);
+    if (g_scanSeconds > 0) {
+        const double ratio = g_scanSeconds / perRun;
+        state.counters["x_scan"] = ratio;
+        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal 0.33", ratio,
+                    double(src.size()) / g_scanSeconds / 1e6);
+    }
+    std::printf("\n");
+}
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_DPAUXStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

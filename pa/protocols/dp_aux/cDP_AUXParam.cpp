@@ -1,0 +1,154 @@
+#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "SYNC", 85, false},
+    {2, 1, "Command", 250, false},
+    {2, 1, "Address", 80, false},
+    {2, 1, "Len", 40, false},
+    {2, 1, "Data", 300, false},
+    {2, 1, "Description", 350, false},
+    {2, 1, "Description2", 350, false},
+    {2, 1, "Error", 50, false},
+    {3, 4, "Raw data", 100, true},
+    {},
+};
+
+const char kDecoderName[] = "DP_AuxCh";
+const char* const kLabelNames[2] = {"Aux", "HPD"};
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+
+// A timing count that does not fit its field saturates.
+quint16 fieldU16(double v) {
+    return v >= 65535.0 ? 65535 : quint16(int(v));
+}
+
+void fillSlots(void* names, int count) {
+    if (!names)
+        return;
+    char** s = static_cast<char**>(names);
+    for (int i = 0; i < count; ++i)
+        if (s[i])
+            std::memcpy(s[i], kDecoderName, sizeof kDecoderName);
+}
+void fillLabelSlots(void* names, int count) {
+    if (!names)
+        return;
+    char** s = static_cast<char**>(names);
+    for (int i = 0; i < count; ++i)
+        if (s[i])
+            std::memcpy(s[i], kLabelNames[i], std::strlen(kLabelNames[i]) + 1);
+}
+} // namespace
+
+const int kDPAUXColumnOrder[10] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+const PAColumnInfo* dpAuxColumnTable() {
+    return kColumns;
+}
+
+DpcdSelection dpVersionMasks(const DpVersionBlock& b) {
+    const bool valid = b.valid != 0;
+    const int dp = valid && b.dpVersionIndex >= 0 && b.dpVersionIndex < kDpVersionCount
+                       ? b.dpVersionIndex
+                       : kDefaultDpVersionIndex;
+    const int edp =
+        valid && b.edpVersionIndex >= 0 && b.edpVersionIndex < kEdpVersionCount ? b.edpVersionIndex : 0;
+    const int coding =
+        valid && b.linkCodingIndex >= 0 && b.linkCodingIndex < kLinkCodingCount ? b.linkCodingIndex : 0;
+    return dpcdSelection(dp, valid && b.edpChosen == 1 ? edp : -1, coding);
+}
+
+cDP_AUXParam::cDP_AUXParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cDP_AUXParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    DPAUXSettingsBlob& s = m_settings;
+    s.header.laMode = 1;
+    s.auxChannel = 0;
+    s.header.channelMask = 0xFFFF;
+    s.hpdChannel = 1;
+    setDataRate(1000000);
+    s.header.sampleRate = 200000000;
+    s.header.laThreshold = 1600;
+    s.dpAuxSetupCode = 6;
+}
+
+bool cDP_AUXParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+void cDP_AUXParam::fillDeviceConfig(quint8* out) {
+    const DPAUXSettingsBlob& s = m_settings;
+    std::memset(out, 0, kDPAUXDeviceConfigSize);
+    // Channels outside 0-15 give an empty mask rather than a shift past 16 bits.
+    appendChannelMask(s.header.extPort ? 15 : s.auxChannel, reinterpret_cast<quint16*>(out));
+    appendChannelMask(s.hpdChannel, nullptr);
+    m_maskCursor = nullptr; // out belongs to the caller
+    const double rate = double(s.header.sampleRate);
+    // A data rate of 0 has no bit time: the timing fields stay 0.
+    const double samples = s.header.dataRate > 0 ? rate / double(s.header.dataRate) : 0.0;
+    putU16(out, 109, fieldU16(samples / 2 + 0.5));
+    putU16(out, 111, fieldU16(samples / 4 + 0.5));
+    quint32 unit = quint32(std::min(rate * 400 / 1e6 / 256, 65535.0));
+    putU32(out, 113, unit == 0 ? 1 : unit);
+}
+
+quint8* cDP_AUXParam::buildDeviceConfig() {
+    auto* out = new quint8[kDPAUXDeviceConfigSize];
+    fillDeviceConfig(out);
+    return out;
+}
+
+int cDP_AUXParam::buildDescriptors(quint8* out) const {
+    const DPAUXSettingsBlob& s = m_settings;
+    const int count = s.hpdEnabled ? 2 : 1;
+    std::memset(out, 0, size_t(count * kDPAUXDescriptorSize));
+    for (int k = 0; k < count; ++k) {
+        quint8* d = out + k * kDPAUXDescriptorSize;
+        d[0] = 1;
+        putU32(d, 1, k == 0 ? 0x13020000u : 0x13021000u);
+        putU32(d, 5, 0x00543210u);
+        putU32(d, 9, 0x02664000u);
+        d[129] = 1;
+        putU16(d, 130, 1);
+        putU16(d, 132, quint16(k == 0 ? (s.header.extPort ? 12 : s.auxChannel) : s.hpdChannel));
+        putU16(d, 388, 1);
+    }
+    return count;
+}
+
+int cDP_AUXParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                      void* extra) {
+    const int count = m_settings.hpdEnabled ? 2 : 1;
+    fillSlots(nameOut, count);
+    fillLabelSlots(extra, count);
+    if (!out || len < unsigned(count * kDPAUXDescriptorSize))
+        return 0;
+    quint8 d[2 * kDPAUXDescriptorSize];
+    buildDescriptors(d);
+    std::memcpy(out, d, size_t(count * kDPAUXDescriptorSize));
+    return count;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Settings of the DisplayPort AUX module: the 392-byte settings blob (common
+// header, then the AUX fields and the DP/eDP version block), the 890-byte
+// capture set-up sent to the instrument, the LA decoder descriptors (AUX,
+// and HPD when it is captured) and the report column layout.
+#include "pa/framework/cProtocolParam.h"
+#include "pa/tables/DpcdRegisterTable.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kDPAUXProtocolCode = 126;
+
+// The DP/eDP version choice of the version chooser.
+struct DpVersionBlock {
+    qint32 valid;           // 0: the chooser's defaults apply
+    qint32 edpChosen;       // 1: "eDP version" is selected
+    qint32 dpVersionIndex;  // 0-8: "1.0" ... "2.1"
+    qint32 edpVersionIndex; // 0-5: "1.2" ... "1.5"
+    qint32 linkCodingIndex; // 0 "8b/10b", 1 "128b/132b"
+    quint8 reserved[228];
+};
+static_assert(sizeof(DpVersionBlock) == 248, "the DP version block is 248 bytes");
+
+constexpr int kDpVersionCount = 9;
+constexpr int kEdpVersionCount = 6;
+constexpr int kLinkCodingCount = 2;
+// The chooser's defaults: DP "1.4a", eDP "1.2", "8b/10b".
+constexpr int kDefaultDpVersionIndex = 6;
+
+// The selection the DPCD descriptions are chosen by. An invalid block, and
+// any index outside its list, reads as the chooser's default for that entry,
+// so a damaged blob never shifts past its table.
+DpcdSelection dpVersionMasks(const DpVersionBlock& block);
+
+struct DPAUXSettingsBlob {
+    PAParamHeader header;  // 0; extPort: the dedicated DP AUX port
+    qint32 dpAuxSetupCode; // 120: always 6
+    qint32 auxChannel;     // 124
+    quint8 reserved128[4];
+    quint8 showDetailInMain; // 132: DPCD and sideband rows
+    quint8 reserved133[3];
+    DpVersionBlock version; // 136
+    qint32 hpdChannel;      // 384
+    quint8 hpdEnabled;      // 388
+    quint8 reserved389[3];
+};
+static_assert(sizeof(DPAUXSettingsBlob) == 392, "the DP AUX settings blob is 392 bytes");
+static_assert(offsetof(DPAUXSettingsBlob, dpAuxSetupCode) == 120 &&
+                  offsetof(DPAUXSettingsBlob, auxChannel) == 124 &&
+                  offsetof(DPAUXSettingsBlob, showDetailInMain) == 132 &&
+                  offsetof(DPAUXSettingsBlob, version) == 136 &&
+                  offsetof(DPAUXSettingsBlob, hpdChannel) == 384 &&
+                  offsetof(DPAUXSettingsBlob, hpdEnabled) == 388,
+              "DP AUX settings blob layout");
+
+constexpr int kDPAUXDeviceConfigSize = 890;
+constexpr int kDPAUXDescriptorSize = 390;
+// Bit of the header's device option word: the instrument has a DP AUX port.
+constexpr qint32 kDPAUXDevicePortBit = 1 << 6;
+
+class cDP_AUXParam : public cProtocolParam {
+public:
+    cDP_AUXParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule.
+    bool setParam(const void* blob) override;
+    // 1 descriptor, or 2 with HPD; 0 when out is null or len holds fewer
+    // than all of them. nameOut and extra, when given, point at text buffers
+    // (one per descriptor) for the decoder names ("DP_AuxCh") and the label
+    // names ("Aux", "HPD"); they are filled also when nothing is copied, and
+    // a null buffer is skipped.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The set-up bytes into out (890 bytes).
+    void fillDeviceConfig(quint8* out);
+    // The 890-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    // The descriptors into out (390 bytes each); returns their count.
+    int buildDescriptors(quint8* out) const;
+
+    DPAUXSettingsBlob& blob() { return m_settings; }
+    const DPAUXSettingsBlob& blob() const { return m_settings; }
+
+private:
+    DPAUXSettingsBlob m_settings;
+};
+
+// Report layout (10 columns) and its order {9, 0, 1, ..., 8}.
+const PAColumnInfo* dpAuxColumnTable();
+extern const int kDPAUXColumnOrder[10];

@@ -1,0 +1,428 @@
+#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+
+#include "pa/protocols/dp_aux/DPAUXNames.h"
+#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "pa/protocols/dp_aux/cDP_AUXStat.h"
+#include "pa/tables/DpcdRegisterTable.h"
+
+#include <cstdio>
+#include <iterator>
+#include <cstring>
+
+namespace {
+const char kHex[] = "0123456789ABCDEF";
+const quint8 kEdidHeader[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
+void setText(PAReportRecord& r, int cell, const char* text) {
+    r.cells.setLatin1(cell, text, int(std::strlen(text)));
+}
+
+// Command texts made once: every row would otherwise format one.
+struct CommandTexts {
+    char native[16][24];  // by command nibble
+    char i2c[256][48];    // by the whole first byte
+    int i2cStatKind[256]; // matched kind id, 8 for none
+    CommandTexts() {
+        for (int n = 0; n < 16; ++n)
+            std::snprintf(native[n], sizeof native[n],
+                          n == 8   ? "Native Write (%d)"
+                          : n == 9 ? "Native Read (%d)"
+                                   : "Unknown (%d)",
+                          n);
+        for (int b = 0; b < 256; ++b) {
+            std::snprintf(i2c[b], sizeof i2c[b], "Unknown (%d)", b >> 4);
+            i2cStatKind[b] = 8;
+            for (const DpAuxRequestKind& k : dpAuxRequestKinds) {
+                if (k.code != b)
+                    continue;
+                std::snprintf(i2c[b], sizeof i2c[b], "%s (%d)", k.name, b >> 4);
+                i2cStatKind[b] = k.id;
+            }
+        }
+    }
+};
+const CommandTexts& commandTexts() {
+    static const CommandTexts texts;
+    return texts;
+}
+} // namespace
+
+QString formatHpdDuration(qint64 ps) {
+    struct Unit {
+        qint64 scale;
+        const char* suffix;
+    };
+    static const Unit kUnits[] = {{1000000000000, "s"}, {1000000000, "ms"}, {1000000, "us"}, {1000, "ns"}};
+    for (const Unit& u : kUnits)
+        if (ps >= u.scale)
+            return QString::number(double(ps) / double(u.scale), 'g', 6) + QLatin1String(u.suffix);
+    return QString();
+}
+
+cPADP_AUX_FWData::cPADP_AUX_FWData(PAProtocolInstance* owner, int columnCount, cDP_AUXParam* param,
+                                   cDP_AUXStat* stat)
+    : cPAFWData(owner), m_param(param), m_stat(stat), m_dpcdRegisterCount(dpcdRowCount()) {
+    const PAWordField fields[] = {
+        {&m_wordDataByte, 7, 8, 0, 0},   {&m_wordEnd, 8, 1, 0, 0},       {&m_wordStart, 9, 1, 0, 0},
+        {&m_wordByteValid, 10, 1, 0, 0}, {&m_wordSpare11, 11, 1, 0, 0},  {&m_wordWake, 12, 1, 0, 0},
+        {&m_wordHpdChange, 13, 1, 0, 0}, {&m_wordHpdLevel, 14, 1, 0, 0}, {&m_waveValue, 27, 13, 0, 0},
+        {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+}
+
+cPADP_AUX_FWData::~cPADP_AUX_FWData() = default;
+
+void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
+    // Without a sample store there is nothing to feed.
+    cPAFWData::beginCapture(bytes, waveformFeed && m_sampleStore);
+    m_stat->statRecordNumber = int(mainRecordCount());
+    m_replyPhase = 0;
+    m_replyIsI2c = 0;
+    m_requestEdidCount = 0;
+    m_replyEdidCount = 0;
+    m_edidBlocks = 0;
+    m_byteCount = 0;
+    m_emittedCount = 1;
+    m_isI2cTransaction = 1;
+    m_hpdEdgeTime = 0;
+    m_hpdLowReported = 1;
+    m_hpdUnplugArmed = 1;
+    // The running time starts again at 0: a transaction, an end time or a
+    // wake signal of the previous capture would pair with this one's words.
+    m_inTransaction = false;
+    m_lastTransactionEnd = 0;
+    m_wakePending = false;
+    m_record.clearCells();
+    m_record.timestamp = 0;
+    m_record.kind = 0;
+    m_rawLength = 0;
+    m_queue.clear();
+
+    const DPAUXSettingsBlob& s = m_param->blob();
+    m_hpdEnabled = s.hpdEnabled != 0;
+    m_dpcdDecodeEnabled = s.showDetailInMain;
+    const DpcdSelection masks = dpVersionMasks(s.version);
+    m_dpVersionMask = masks.dp;
+    m_edpVersionMask = masks.edp;
+    m_linkCodingMask = masks.coding;
+}
+
+void cPADP_AUX_FWData::decodeChunk() {
+    for (;;) {
+        const int r = nextWord();
+        if (r == kProtocolWord)
+            processWord();
+        else if (r == kTimeWord)
+            onTimeWord();
+        else
+            break;
+    }
+}
+
+void cPADP_AUX_FWData::processWord() {
+    // Every word that may carry an HPD edge passes here with its own time.
+    if (m_hpdEnabled && (m_wordHpdChange || !m_hpdLowReported))
+        checkHpd(true);
+    const qint64 now = qint64(runningTime());
+    if (m_wordWake) {
+        if (m_wakePending) {
+            m_record.clearCells();
+            m_record.timestamp = quint64(m_wakeTime);
+            m_record.kind = kDPAUXKindRequest;
+            setText(m_record, kDPAUXCellCommand, "AUX_PHY_WAKE Signal");
+            emitRecord();
+            m_wakeTime = now;
+            m_record.timestamp = quint64(now);
+            m_record.kind = kDPAUXKindReply;
+            setText(m_record, kDPAUXCellCommand, "AUX_PHY_WAKE_ACK Signal");
+            emitRecord();
+            m_wakePending = false;
+        } else {
+            m_wakePending = true;
+            m_wakeTime = now;
+        }
+    }
+    if (m_wordStart) {
+        m_inTransaction = true;
+        m_byteCount = 0;
+        m_transactionStart = now;
+        if (now - m_lastTransactionEnd >= kPhaseResetGap) {
+            m_replyPhase = 0;
+            m_replyIsI2c = 0;
+        }
+    }
+    if (!m_inTransaction)
+        return;
+    if (m_wordByteValid) {
+        m_wakePending = false;
+        if (m_byteCount < kMaxTransactionBytes) {
+            m_bytes[m_byteCount++] = quint8(m_wordDataByte);
+        } else {
+            m_byteCount = 0;
+            std::memset(m_bytes, 0, sizeof m_bytes);
+        }
+    }
+    if (!m_wordEnd)
+        return;
+    m_inTransaction = false;
+    m_lastTransactionEnd = now;
+    if (m_byteCount > 0) {
+        bool filler = m_byteCount == 48;
+        for (int i = 0; filler && i < 40; ++i)
+            filler = m_bytes[i] == 0x00 || m_bytes[i] == 0xF5;
+        if (!filler) {
+            if (m_replyPhase == 1)
+                buildReplyRow();
+            else if (m_bytes[0] & 0x80)
+                buildNativeRequestRow();
+            else
+                buildI2cRequestRow();
+        }
+    }
+    m_replyPhase ^= 1;
+}
+
+void cPADP_AUX_FWData::setDataCell(int from) {
+    char text[kMaxTransactionBytes * 3];
+    int n = 0;
+    for (int i = from; i < m_byteCount; ++i) {
+        text[n++] = kHex[m_bytes[i] >> 4];
+        text[n++] = kHex[m_bytes[i] & 15];
+        text[n++] = ' ';
+    }
+    m_record.cells.setLatin1(kDPAUXCellData, text, n);
+}
+
+void cPADP_AUX_FWData::packRaw() {
+    // The four header bytes are the buffer's first positions, also when the
+    // transaction is shorter.
+    m_raw[0] = 3;
+    std::memcpy(m_raw + 1, m_bytes, 4);
+    m_raw[5] = 1;
+    std::memcpy(m_raw + 6, m_bytes, size_t(m_byteCount));
+    m_rawLength = 6 + m_byteCount;
+}
+
+void cPADP_AUX_FWData::buildNativeRequestRow() {
+    m_replyIsI2c = 0;
+    m_commandNibble = m_bytes[0] >> 4;
+    m_dpcdAddress = (m_bytes[0] & 0x0F) << 16 | m_bytes[1] << 8 | m_bytes[2];
+    m_transactionLength = m_bytes[3] + 1;
+    m_record.clearCells();
+    m_record.timestamp = quint64(m_transactionStart);
+    m_record.kind = kDPAUXKindRequest;
+    setText(m_record, kDPAUXCellSync, "Request");
+    setText(m_record, kDPAUXCellCommand, commandTexts().native[m_commandNibble]);
+    m_requestKind = m_commandNibble == 8 ? 0 : m_commandNibble == 9 ? 1 : -1;
+    m_stat->countNativeRequest(m_dpcdAddress, m_requestKind < 0 ? 10 : m_requestKind);
+    if (m_byteCount >= 3) {
+        char text[6];
+        for (int i = 0; i < 5; ++i)
+            text[i] = kHex[(m_dpcdAddress >> (16 - 4 * i)) & 15];
+        text[5] = 'h';
+        m_record.cells.setLatin1(kDPAUXCellAddress, text, 6);
+    }
+    if (m_byteCount >= 4) {
+        // 1 to 256.
+        char text[3];
+        int n = 0;
+        const int v = m_transactionLength;
+        if (v >= 100)
+            text[n++] = char('0' + v / 100);
+        if (v >= 10)
+            text[n++] = char('0' + v / 10 % 10);
+        text[n++] = char('0' + v % 10);
+        m_record.cells.setLatin1(kDPAUXCellLength, text, n);
+    }
+    if (m_byteCount >= 5)
+        setDataCell(4);
+    packRaw();
+    emitRecord();
+    m_isI2cTransaction = 0;
+    interpretDpcdData();
+    decodeSidebandData();
+    m_byteCount = 0;
+}
+
+void cPADP_AUX_FWData::buildI2cRequestRow() {
+    m_replyIsI2c = 1;
+    m_record.clearCells();
+    m_record.timestamp = quint64(m_transactionStart);
+    m_record.kind = kDPAUXKindRequest;
+    setText(m_record, kDPAUXCellSync, "Request");
+    // The texts and kinds of the first byte, matched against the request kinds once.
+    const int byte0 = m_bytes[0];
+    const int statKind = commandTexts().i2cStatKind[byte0];
+    setText(m_record, kDPAUXCellCommand, commandTexts().i2c[byte0]);
+    m_stat->countI2cRequest(statKind);
+    if (m_byteCount >= 2) {
+        setDataCell(1);
+        if (statKind == 0 || statKind == 3) {
+            for (int i = 1; i < m_byteCount; ++i)
+                appendEdid(m_requestEdid, m_requestEdidCount, m_bytes[i]);
+            alignEdid(m_requestEdid, m_requestEdidCount);
+        }
+    }
+    packRaw();
+    emitRecord();
+    m_byteCount = 0;
+    if (m_requestEdidCount >= kEdidBlockBytes) {
+        emitEdidRows(m_requestEdid);
+        m_requestEdidCount = 0;
+    }
+    m_isI2cTransaction = 1;
+}
+
+void cPADP_AUX_FWData::buildReplyRow() {
+    m_record.clearCells();
+    m_record.timestamp = quint64(m_transactionStart);
+    m_record.kind = kDPAUXKindReply;
+    setText(m_record, kDPAUXCellSync, "Reply");
+    const int byte0 = m_bytes[0];
+    m_auxReplyCode = (byte0 >> 4) & 3;
+    m_i2cReplyCode = byte0 >> 6;
+    if (m_replyIsI2c) {
+        setText(m_record, kDPAUXCellCommand,
+                m_auxReplyCode ? dpAuxReplyKinds[m_auxReplyCode].name
+                               : dpAuxI2cReplyKinds[m_i2cReplyCode].name);
+        m_stat->countReply(byte0, true);
+    } else {
+        setText(m_record, kDPAUXCellCommand, dpAuxReplyKinds[m_auxReplyCode].name);
+        m_stat->countReply(m_auxReplyCode, false);
+    }
+    if (m_byteCount >= 2) {
+        setDataCell(1);
+        if (m_replyIsI2c && m_i2cReplyCode == 0) {
+            for (int i = 1; i < m_byteCount; ++i) {
+                appendEdid(m_replyEdid, m_replyEdidCount, m_bytes[i]);
+                alignEdid(m_replyEdid, m_replyEdidCount);
+            }
+        }
+    }
+    packRaw();
+    emitRecord();
+    interpretDpcdData();
+    if (m_replyEdidCount >= kEdidBlockBytes) {
+        emitEdidRows(m_replyEdid);
+        m_replyEdidCount = 0;
+    }
+    m_byteCount = 0;
+}
+
+void cPADP_AUX_FWData::appendEdid(int* collector, int& count, int byte) {
+    if (count >= kEdidBlockBytes) {
+        count = 0;
+        return;
+    }
+    collector[count++] = byte;
+}
+
+void cPADP_AUX_FWData::alignEdid(int* collector, int& count) {
+    for (;;) {
+        const int n = count < 8 ? count : 8;
+        int i = 0;
+        while (i < n && collector[i] == kEdidHeader[i])
+            ++i;
+        if (count == 0 || i == n)
+            return;
+        std::memmove(collector, collector + 1, size_t(count - 1) * sizeof(int));
+        --count;
+    }
+}
+
+void cPADP_AUX_FWData::emitEdidRows(const int*) {
+    // The rows of the block's sections come with the EDID interpreter.
+    ++m_edidBlocks;
+}
+
+void cPADP_AUX_FWData::emitRecord() {
+    ++m_emittedCount;
+    if (m_rawLength)
+        m_record.cells.setBytes(kDPAUXCellRaw, m_raw, m_rawLength);
+    const quint64 t = m_record.timestamp;
+    if (m_queue.empty() || m_queue.back().timestamp <= t) {
+        m_queue.push_back(m_record);
+    } else {
+        // Just after the last queued row with a lower time, searched from the newest.
+        auto it = m_queue.end();
+        while (it != m_queue.begin() && std::prev(it)->timestamp >= t)
+            --it;
+        m_queue.insert(it, m_record);
+    }
+    while (int(m_queue.size()) >= kQueueLimit)
+        handOut();
+    m_record.clearCells();
+    m_record.timestamp = quint64(m_transactionStart);
+}
+
+void cPADP_AUX_FWData::handOut() {
+    appendMainRecord(m_queue.front());
+    m_stat->statRecordNumber = int(mainRecordCount());
+    m_queue.pop_front();
+}
+
+void cPADP_AUX_FWData::flushAgedRecords() {
+    const quint64 now = runningTime();
+    while (!m_queue.empty() && now >= m_queue.front().timestamp &&
+           now - m_queue.front().timestamp >= quint64(kQueueAge))
+        handOut();
+}
+
+void cPADP_AUX_FWData::checkHpd(bool edgeWord) {
+    if (!m_hpdEnabled)
+        return;
+    const qint64 now = qint64(runningTime());
+    if (!m_hpdLowReported && now - m_hpdEdgeTime >= kHpdLongLow) {
+        m_record.clearCells();
+        m_record.timestamp = quint64(m_hpdEdgeTime);
+        m_record.kind = kDPAUXKindUnplug;
+        setText(m_record, kDPAUXCellCommand, "Hot Unplug Event");
+        emitRecord();
+        m_hpdUnplugArmed = 0;
+        m_hpdLowReported = 1;
+    }
+    // Only a protocol word carries an edge; time words and the final call
+    // must not take the last word's edge a second time.
+    if (!edgeWord || !m_wordHpdChange)
+        return;
+    if (!m_wordHpdLevel) {
+        m_hpdEdgeTime = now;
+        m_hpdUnplugArmed = 0;
+        m_hpdLowReported = 0;
+        return;
+    }
+    const qint64 d = now - m_hpdEdgeTime;
+    if (d > kHpdIrqMin && d < kHpdLongLow) {
+        m_record.clearCells();
+        m_record.timestamp = quint64(m_hpdEdgeTime);
+        m_record.kind = kDPAUXKindIrqHpd;
+        m_record.cells.setText(kDPAUXCellCommand,
+                               QStringLiteral("IRQ_HPD Event(%1)").arg(formatHpdDuration(d)));
+        emitRecord();
+    } else {
+        if (m_hpdUnplugArmed && d >= kHpdLongLow) {
+            m_record.clearCells();
+            m_record.timestamp = quint64(m_hpdEdgeTime);
+            m_record.kind = kDPAUXKindUnplug;
+            setText(m_record, kDPAUXCellCommand, "Hot Unplug Event");
+            emitRecord();
+        }
+        m_record.clearCells();
+        m_record.timestamp = quint64(now);
+        m_record.kind = kDPAUXKindPlug;
+        setText(m_record, kDPAUXCellCommand, "Hot Plug/Re-plug Event");
+        emitRecord();
+    }
+    m_hpdEdgeTime = now;
+    m_hpdLowReported = 1;
+    m_hpdUnplugArmed = 0;
+}
+
+void cPADP_AUX_FWData::finishCapture() {
+    checkHpd(false);
+    while (!m_queue.empty())
+        handOut();
+    runWordHook();
+}

@@ -1,0 +1,274 @@
+// The DPCD register description: invariants of the whole table, accesses as
+// the DisplayPort AUX decoder makes them (address, versions and data to the
+// head, the fields that apply, their value forms and texts), the value rules
+// on hand-made field records, and the listing order.
+#include "pa/tables/DpcdRegisterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An access: the head, then one line per field that applies until the
+// first invalid value: "<bits> <name>=<value>[ <text>]".
+std::vector<std::string> describe(uint32_t address, const DpcdSelection& s, uint32_t data,
+                                  DpcdTest recordTest = DpcdTest::S, DpcdTest fieldTest = DpcdTest::E) {
+    const DpcdRegisterEntry* row = dpcdFindRow(address);
+    if (!row)
+        return {};
+    char head[160];
+    std::snprintf(head, sizeof head, "%05Xh %s", unsigned(row->address),
+                  dpcdChooseRecord(*row, s, recordTest)->name);
+    std::vector<std::string> out = {head};
+    for (const DpcdFieldRecord* f = row->fields; !dpcdIsEndRecord(*f); ++f) {
+        if (!dpcdFieldApplies(*f, s, fieldTest))
+            continue;
+        uint32_t v = 0;
+        if (!dpcdFieldValue(*f, data, &v))
+            break;
+        char value[16], bits[16];
+        dpcdFormatValue(*f, v, value, sizeof value);
+        if (f->msb == f->lsb)
+            std::snprintf(bits, sizeof bits, "%d", f->msb);
+        else
+            std::snprintf(bits, sizeof bits, "%d:%d", f->msb, f->lsb);
+        std::string line = std::string(bits) + " " + f->name + "=" + value;
+        const char* text = dpcdValueText(*f, v);
+        if (*text)
+            line += std::string(" ") + text;
+        out.push_back(line);
+    }
+    return out;
+}
+
+// DP versions by chooser index: 1.0 0, 1.2 2, 1.2a 3, 1.4 5, 1.4a 6, 2.0 7, 2.1 8.
+DpcdSelection dp(int index, int coding = 0) {
+    return dpcdSelection(index, -1, coding);
+}
+// An eDP version with the DP version it rests on.
+DpcdSelection edp(int index) {
+    static const int kDpOf[6] = {2, 2, 3, 4, 4, 7};
+    return dpcdSelection(kDpOf[index], index, 0);
+}
+
+TEST(DpcdTable, InvariantsOfEveryRow) {
+    const DpcdRegisterEntry* rows = dpcdRowsInOrder();
+    const int n = dpcdRowCount();
+    ASSERT_GT(n, 0);
+    std::set<const DpcdValueTexts*> emptyRows;
+    for (int i = 0; i < n; ++i) {
+        const DpcdRegisterEntry& row = rows[i];
+        SCOPED_TRACE(row.address);
+        if (i > 0) {
+            EXPECT_LT(rows[i - 1].address, row.address);
+        }
+        EXPECT_LE(row.address, 0xFFFFFu);
+        ASSERT_TRUE(row.recordCount == 1 || row.recordCount == 2);
+        for (uint32_t j = 0; j < row.recordCount; ++j) {
+            const DpcdRegisterRecord& r = row.records[j];
+            EXPECT_EQ(0u, r.dpMask & ~0x1FFu);
+            EXPECT_EQ(0u, r.edpMask & ~0x7Fu);
+            EXPECT_TRUE(r.codingMask >= 1 && r.codingMask <= 3);
+            EXPECT_TRUE(std::memchr(r.name, 0, sizeof r.name));
+        }
+        int k = 0;
+        const DpcdFieldRecord* f = row.fields;
+        for (; k < kDpcdMaxFieldRecords && !dpcdIsEndRecord(f[k]); ++k) {
+            const DpcdFieldRecord& x = f[k];
+            EXPECT_EQ(0u, x.dpMask & ~0x1FFu);
+            EXPECT_EQ(0u, x.edpMask & ~0x7Fu);
+            EXPECT_TRUE(x.codingMask >= 1 && (x.codingMask <= 3 || x.codingMask == 15));
+            EXPECT_EQ(0, x.byteIndex);
+            EXPECT_EQ(0, x.byteOffset);
+            EXPECT_TRUE(0 <= x.lsb && x.lsb <= x.msb && x.msb <= 7);
+            ASSERT_TRUE(x.name && x.texts);
+            ASSERT_GE(x.textCount, 1);
+            EXPECT_LE(x.textCount, 1 << dpcdFieldWidth(x));
+            for (int t = 0; t < x.textCount; ++t)
+                EXPECT_TRUE(std::memchr(x.texts[t].text, 0, sizeof x.texts[t].text));
+            if (!(x.show & kDpcdShowTexts)) {
+                emptyRows.insert(x.texts);
+            }
+        }
+        ASSERT_LT(k, kDpcdMaxFieldRecords);
+        EXPECT_GE(k, 1);
+        EXPECT_LE(k, 8);
+        EXPECT_EQ(-1, f[k].mark);
+        EXPECT_EQ(0u, f[k].show);
+        emptyRows.insert(f[k].texts);
+        // The fast lookup finds the row the walk from the first finds.
+        EXPECT_EQ(dpcdFindRowLinear(row.address), dpcdFindRow(row.address));
+    }
+    // One empty row serves every end record and every field without texts.
+    ASSERT_EQ(1u, emptyRows.size());
+    EXPECT_STREQ("", (*emptyRows.begin())->text);
+}
+
+TEST(DpcdTable, SharedListsAreOneObject) {
+    auto fields = [](uint32_t a) { return dpcdFindRow(a)->fields; };
+    EXPECT_EQ(fields(0x00008), fields(0x0000A));
+    EXPECT_EQ(fields(0x00009), fields(0x0000B));
+    for (uint32_t a = 0x00012; a <= 0x0001F; ++a)
+        EXPECT_EQ(fields(a & 1 ? 0x00011 : 0x00010), fields(a)) << a;
+    EXPECT_NE(fields(0x00010), fields(0x00011));
+    const DpcdFieldRecord* rate = fields(0x00001);
+    EXPECT_EQ(rate[0].texts, rate[1].texts);
+    EXPECT_EQ(rate[0].texts, rate[2].texts);
+    const DpcdFieldRecord* throughput = fields(0x0006B);
+    EXPECT_EQ(throughput[0].texts, throughput[1].texts);
+    // Equal texts written out twice stay two lists.
+    EXPECT_NE(fields(0x00060)[2].texts, fields(0x00060)[3].texts);
+}
+
+TEST(DpcdTable, Accesses) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        uint32_t address;
+        DpcdSelection selection;
+        uint32_t data;
+        DpcdTest recordTest, fieldTest;
+        V expected;
+    } cases[] = {
+        {"two hex digits for 8 bits, with the value's text", 0x00000, dp(6), 0x14, DpcdTest::S, DpcdTest::E,
+         V{"00000h DPCD_REV", "7:0 Revision Number=14h DPCD r1.4"}},
+        {"a value past the text array has no text", 0x00000, dp(6), 0xF5, DpcdTest::S, DpcdTest::E,
+         V{"00000h DPCD_REV", "7:0 Revision Number=F5h"}},
+        {"one digit up to 4 bits, two from 5", 0x00002, dp(6), 0x84, DpcdTest::S, DpcdTest::E,
+         V{"00002h MAX_LANE_COUNT", "4:0 MAX_LANE_COUNT=04h 4 lanes (Lanes 0, 1, 2, and 3)",
+           "5 POST_LT_ADJ_REQ_SUPPORTED=0 Post-Link Training Adjust Request is not supported",
+           "6 TPS3_SUPPORTED=0 TPS3 is not supported",
+           "7 ENHANCED_FRAME_CAP=1 Enhanced Framing symbol sequence for BS and BR is supported"}},
+        {"a 5-bit value past its 16 texts", 0x00002, dp(6), 0x1F, DpcdTest::S, DpcdTest::E,
+         V{"00002h MAX_LANE_COUNT", "4:0 MAX_LANE_COUNT=1Fh",
+           "5 POST_LT_ADJ_REQ_SUPPORTED=0 Post-Link Training Adjust Request is not supported",
+           "6 TPS3_SUPPORTED=0 TPS3 is not supported",
+           "7 ENHANCED_FRAME_CAP=0 Enhanced Framing symbol sequence for BS and BR is not supported"}},
+        {"hex digit of a 4-bit field", 0x00023, dp(6), 0x0B, DpcdTest::S, DpcdTest::E,
+         V{"00023h MSTM_CAP", "3:0 AG_FACTOR=B RESERVED", "7:4 VG_FACTOR=0 3ms"}},
+        {"decimal by show 0A; no text without 20h", 0x00007, dp(6), 0x0C, DpcdTest::S, DpcdTest::E,
+         V{"00007h DOWN_STREAM_PORT_COUNT", "3:0 DFP_COUNT=12",
+           "6 MSA_TIMING_PAR_IGNORED=0 Sink device requires the MSA timing parameters",
+           "7 OUI Support=0 OUI is not supported"}},
+        {"nameless fields, empty value-0 texts", 0x00064, dp(6), 0x02, DpcdTest::S, DpcdTest::E,
+         V{"00064h DSC SLICE CAPABILITIES 1", "0 =0", "1 =1 2_Slice_per_DP_DSC_Sink_Device", "3 =0", "4 =0",
+           "5 =0", "6 =0", "7 =0"}},
+        {"fields of later versions skipped", 0x00008, dp(2), 0x06, DpcdTest::S, DpcdTest::E,
+         V{"00008h RECEIVE_PORT0_CAP_0", "1 LOCAL_EDID_PRESENT=1 This receiver port has a local EDID",
+           "2 ASSOCIATED_TO_PRECEDING_PORT=1 This port is used for the secondary isochronous stream"}},
+        {"every field from DP 1.4", 0x00008, dp(5), 0x00, DpcdTest::S, DpcdTest::E,
+         V{"00008h RECEIVE_PORT0_CAP_0",
+           "1 LOCAL_EDID_PRESENT=0 This receiver port does not have a local EDID",
+           "2 ASSOCIATED_TO_PRECEDING_PORT=0 This port is used for the main isochronous stream",
+           "3 HBLANK_EXPANSION_CAPABLE=0 DPRX is not capable of Horizontal Blanking Expansion operation",
+           "4 BUFFER_SIZE_UNIT=0 Units are in pixel counts",
+           "5 BUFFER_SIZE_PER_PORT=0 Buffer size is per-lane",
+           "6 HBLANK_REDUCTION_CAPABLE=0 DPRX cannot reduce the HBlank pixel count"}},
+        {"a head without fields", 0x00006, dp(0), 0x01, DpcdTest::S, DpcdTest::E,
+         V{"00006h MAIN_LINK_CHANNEL_CODING"}},
+        {"GUID_2 before DP 2.0", 0x00040, dp(6), 0x01, DpcdTest::S, DpcdTest::E, V{"00040h GUID_2"}},
+        {"eDP-only register under DP", 0x0002E, dp(8), 0x0F, DpcdTest::S, DpcdTest::E,
+         V{"0002Eh RECEIVER_ADVANCED_LINK_POWER_MANAGEMENT_CAPABILITIES"}},
+        {"eDP-only register under eDP 1.4", 0x0002E, edp(2), 0x01, DpcdTest::S, DpcdTest::E,
+         V{"0002Eh RECEIVER_ADVANCED_LINK_POWER_MANAGEMENT_CAPABILITIES",
+           "0 ALPM_CAP=1 Receiver supports ALPM; PM_State 3a (FW_SLEEP) is supported, by default"}},
+        {"eDP-only register under eDP 1.5", 0x0002E, edp(5), 0x00, DpcdTest::S, DpcdTest::E,
+         V{"0002Eh RECEIVER_ADVANCED_LINK_POWER_MANAGEMENT_CAPABILITIES",
+           "0 ALPM_CAP=0 Receiver does not support ALPM (default)",
+           "1 PM_State 2a Support=0 PM_State 2a (FW_STANDBY) is not supported",
+           "2 AUX_LESS_ALPM_CAP=0 Sink device does not support AUX-less ALPM (default)",
+           "3 AUX_LESS_ALPM_ML_PHY_SLEEP_STATUS_SUPPORTED=0 Sink device does not support DPCD 0200Bh[3]."}},
+        {"test E lets a DP-only field through under eDP", 0x00000, edp(2), 0x14, DpcdTest::S, DpcdTest::E,
+         V{"00000h DPCD_REV", "7:0 Revision Number=14h DPCD r1.4"}},
+        {"test S does not", 0x00000, edp(2), 0x14, DpcdTest::E, DpcdTest::S, V{"00000h DPCD_REV"}},
+        {"coding 128b/132b under DP 2.1", 0x00001, dp(8, 1), 0x1E, DpcdTest::S, DpcdTest::E,
+         V{"00001h MAX_LINK_RATE", "7:0 MAX_LINK_RATE=1Eh 8.1Gbps/lane"}},
+        {"the first record under DP 1.4a", 0x00001, dp(6), 0x0A, DpcdTest::S, DpcdTest::E,
+         V{"00001h MAX_LINK_RATE", "7:0 MAX_LINK_RATE=0Ah 2.7Gbps/lane"}},
+        {"no record under eDP 1.2, test E", 0x00001, edp(0), 0x0A, DpcdTest::S, DpcdTest::E,
+         V{"00001h MAX_LINK_RATE"}},
+        {"no record under eDP 1.2, test S", 0x00001, edp(0), 0x0A, DpcdTest::E, DpcdTest::S,
+         V{"00001h MAX_LINK_RATE"}},
+        {"the eDP field of a bit under eDP 1.4", 0x00069, edp(2), 0x04, DpcdTest::S, DpcdTest::E,
+         V{"00069h DSC COLOR FORMAT CAPABILITIES", "0 RGB Support=0 RGB is not supported",
+           "1 YCbCr 4:4:4 Support=0 YCbCr 4:4:4 is not supported",
+           "2 YCbCr 4:2:2 Support=1 YCbCr 4:2:2 is supported"}},
+        {"the DP field of that bit under DP 1.4", 0x00069, dp(5), 0x04, DpcdTest::S, DpcdTest::E,
+         V{"00069h DSC COLOR FORMAT CAPABILITIES", "0 RGB Support=0 RGB is not supported",
+           "1 YCbCr 4:4:4 Support=0 YCbCr 4:4:4 is not supported",
+           "2 YCbCr Simple 4:2:2 Support=1 YCbCr 4:2:2 Simple is supported",
+           "3 YCbCr Native 4:2:2 Support=0 YCbCr Native 4:2:2 is not supported.",
+           "4 YCbCr Native 4:2:0 Support=0 YCbCr Native 4:2:0 is not supported"}},
+        {"short list and a full one in one byte", 0x0006E, dp(7), 0xFF, DpcdTest::S, DpcdTest::E,
+         V{"0006Eh DSC COLOR FORMAT CAPABILITIES",
+           "4:0 For MAX_bpp_DELTA Version 1:RGB_YCbCr444_SimpleYCbCr422_MAX_bpp_DELTA=1Fh",
+           "7:5 For MAX_bpp_DELTA Version 1:NativeYCbCr420_MAX_bpp_DELTA=7 18bpp"}},
+        {"DP 2.0 fields under DP 1.4a", 0x0006E, dp(6), 0xFF, DpcdTest::S, DpcdTest::E,
+         V{"0006Eh DSC COLOR FORMAT CAPABILITIES"}},
+        {"quoted as stored", 0x00021, dp(6), 0x20, DpcdTest::S, DpcdTest::E,
+         V{"00021h MSTM_CAP", "0 MST_CAP=0 Does not support either multi-stream transport or Sideband MSG",
+           "1 SINGLE_STREAM_SIDEBAND_MSG_SUPPORT=0 Does not support Sideband MSG",
+           "4:2 DOWN_REP_UP_REQ_RESPONSE_TIME=0 110 ms (default)",
+           "5 CEC_TUNNELING_CAP=1  Supports CEC Tunneling capability."}},
+        {"an address between rows", 0x00050, dp(6), 0x00, DpcdTest::S, DpcdTest::E, V{}},
+        {"an address past the rows", 0x00070 + 0xFFF00, dp(6), 0x00, DpcdTest::S, DpcdTest::E, V{}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, describe(c.address, c.selection, c.data, c.recordTest, c.fieldTest)) << c.name;
+}
+
+TEST(DpcdTable, ValueRulesOnHandMadeFields) {
+    static const DpcdValueTexts texts[2] = {{"zero"}, {"one"}};
+    struct Case {
+        const char* name;
+        int16_t byteIndex, byteOffset, msb, lsb;
+        uint64_t show;
+        uint32_t data;
+        bool valid;
+        uint32_t value;
+        const char* form;
+        const char* text;
+    } cases[] = {
+        {"bits 31:0 take the whole value", 0, 3, 7, 0, 0x10, 0xDEADBEEF, true, 0xDEADBEEF, "DEADBEEFh", ""},
+        {"bounds in either order", 0, 0, 2, 5, 0x10, 0x3C, true, 0xF, "F", ""},
+        {"a negative bit is invalid", 1, 0, 3, 0, 0x10, 0xFF, false, 0, "", ""},
+        {"a bit past 31 is invalid", 0, 4, 7, 0, 0x10, 0xFF, false, 0, "", ""},
+        {"a text past the array is empty", 0, 0, 2, 1, 0x30, 0x04, true, 2, "2", ""},
+        {"a text inside the array", 0, 0, 2, 1, 0x30, 0x02, true, 1, "1", "one"},
+        {"texts only with bit 20h", 0, 0, 2, 1, 0x10, 0x02, true, 1, "1", ""},
+        {"decimal needs both 02h and 08h", 0, 0, 7, 0, 0x08, 0x0C, true, 12, "0Ch", ""},
+    };
+    for (const Case& c : cases) {
+        const DpcdFieldRecord f = {0x1FF, 0,    3,      c.byteIndex, c.byteOffset, c.msb, c.lsb,
+                                   0,     0xFF, c.show, "f",         texts,        2};
+        uint32_t v = 0;
+        ASSERT_EQ(c.valid, dpcdFieldValue(f, c.data, &v)) << c.name;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(c.value, v) << c.name;
+        char form[16];
+        dpcdFormatValue(f, v, form, sizeof form);
+        EXPECT_STREQ(c.form, form) << c.name;
+        EXPECT_STREQ(c.text, dpcdValueText(f, v)) << c.name;
+    }
+}
+
+TEST(DpcdTable, ListingRunsInAddressOrder) {
+    const DpcdRegisterEntry* rows = dpcdRowsInOrder();
+    std::vector<uint32_t> listed;
+    for (int i = 0; i < dpcdRowCount(); ++i)
+        listed.push_back(rows[i].address);
+    std::vector<uint32_t> expected;
+    for (uint32_t a = 0; a <= 0x6F; ++a)
+        if (!(a >= 0x50 && a <= 0x53) && !(a >= 0x5C && a <= 0x5F))
+            expected.push_back(a);
+    EXPECT_EQ(expected, listed);
+    // Every row's first record names the listing, whatever is selected.
+    EXPECT_STREQ("SUPPORTED_LINK_RATES_7", rows[31].records[0].name);
+}
+
+} // namespace
