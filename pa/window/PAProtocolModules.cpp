@@ -6,6 +6,7 @@
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
+#include "pa/protocols/profibus/ProfiBusOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
 
@@ -24,5 +25,6 @@ void paRegisterProtocolModules() {
         registerCANWidgets();
         registerLINOps();
         registerSMBusWidgets();
+        registerProfiBusOps();
     });
 }
