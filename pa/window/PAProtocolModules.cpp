@@ -4,8 +4,8 @@
 #include "pa/protocols/dali/DALIOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/lin/LINOpsRow.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
+#include "pa/protocols/lin/widgets/LINWidgetsRow.h"
+#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
 #include "pa/protocols/profibus/ProfiBusOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
@@ -19,11 +19,11 @@ void paRegisterProtocolModules() {
     std::call_once(once, [] {
         registerI2CWidgets();
         registerUARTOps();
-        registerMODBUSOps();
+        registerMODBUSWidgets();
         registerDALIOps();
         registerLTPIOps();
         registerCANWidgets();
-        registerLINOps();
+        registerLINWidgets();
         registerSMBusWidgets();
         registerProfiBusOps();
     });
