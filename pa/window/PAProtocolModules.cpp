@@ -4,14 +4,15 @@
 #include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
 #include "pa/protocols/dp_aux/DPAUXOpsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "pa/protocols/lin/widgets/LINWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
+#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
+#include "pa/protocols/profibus/ProfiBusOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "pa/protocols/usb11/USB11OpsRow.h"
+#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 
 #include <mutex>
 
@@ -22,15 +23,16 @@ void paRegisterProtocolModules() {
     std::call_once(once, [] {
         registerI2CWidgets();
         registerUARTOps();
-        registerMODBUSOps();
         registerDALIWidgets();
+        registerMODBUSWidgets();
         registerLTPIOps();
         registerCANWidgets();
-        registerLINOps();
+        registerLINWidgets();
         registerSMBusWidgets();
         registerUSBPDOps();
         registerUSB11Ops();
         registerMCTPOps();
         registerDPAUXOps();
+        registerProfiBusOps();
     });
 }

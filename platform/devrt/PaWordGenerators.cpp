@@ -15,6 +15,7 @@ extern const PaWordGenerator kPaUSBPDWordGenerator; // PaUSBPDWords.cpp
 extern const PaWordGenerator kPaUSB11WordGenerator; // PaUSB11Words.cpp
 extern const PaWordGenerator kPaMCTPWordGenerator; // PaMCTPWords.cpp
 extern const PaWordGenerator kPaDPAUXWordGenerator; // PaDPAUXWords.cpp
+extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
 
 namespace {
 
@@ -39,6 +40,7 @@ const Entry kGenerators[] = {
     {0x1100578, &kPaMCTPWordGenerator},
     {0x11005AA, &kPaMCTPWordGenerator},
     {126, &kPaDPAUXWordGenerator},
+    {112, &kPaProfiBusWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// Row 112 ("PROFIBUS") of the protocol operations table. Its settings page and
+// filter panel fill their slots of the row when they are registered.
+#include "pa/framework/PAProtocolSharedOps.h"
+
+int profiBusCreateInstance(PAProtocolInstance* instance, int code);
+int profiBusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
+int profiBusBuildDeviceConfig(PAProtocolInstance* instance, void** out);
+
+constexpr PAProtocolOps profiBusOpsRow() {
+    PAProtocolOps r = paSharedOpsRow(112);
+    r.CreateInstance = profiBusCreateInstance;
+    r.ProcessData = profiBusProcessData;
+    r.BuildDeviceConfig = profiBusBuildDeviceConfig;
+    return r;
+}
+
+// Puts the row into the built-in table, keeping widget slots already filled.
+void registerProfiBusOps();

@@ -1,0 +1,294 @@
+#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
+
+#include "pa/protocols/profibus/ProfiBusNames.h"
+#include "pa/protocols/profibus/cProfiBusStat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char kHexDigits[] = "0123456789ABCDEF";
+
+char* putHex(char* p, int b) {
+    *p++ = kHexDigits[(b >> 4) & 15];
+    *p++ = kHexDigits[b & 15];
+    return p;
+}
+
+char* putText(char* p, const char* s) {
+    const size_t n = std::strlen(s);
+    std::memcpy(p, s, n);
+    return p + n;
+}
+
+const char* const kSD1Labels[6] = {"SD1", "DA", "SA", "FC", "FCS", "ED"};
+const char* const kSD3Labels[14] = {"SD3", "DA", "SA", "FC", "DU", "DU",  "DU",
+                                    "DU",  "DU", "DU", "DU", "DU", "FCS", "ED"};
+const char* const kSD4Labels[4] = {"SD4", "DA", "SA", "ED"};
+// The fixed head of an SD2 telegram, and its DA when it is cut short.
+const char* const kSD2HeadLabels[5] = {"SD2", "LE", "LEr", "SD2", "DA"};
+} // namespace
+
+cPAProfiBus_FWData::cPAProfiBus_FWData(PAProtocolInstance* owner, int columnCount, cProfiBusStat* stat)
+    : cPAFWData(owner), m_stat(stat) {
+    const PAWordField fields[] = {
+        {&m_wordEnd, 8, 1, 0, 0},  {&m_wordStart, 9, 1, 0, 0},  {&m_wordValid, 10, 1, 0, 0},
+        {&m_wordByte, 7, 8, 0, 0}, {&m_wordError, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0},
+        {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+    m_byteTimes[0] = 0;
+}
+
+cPAProfiBus_FWData::~cPAProfiBus_FWData() = default;
+
+void cPAProfiBus_FWData::beginCapture(int bytes, bool feedWaveform) {
+    cPAFWData::beginCapture(bytes, feedWaveform);
+    m_stat->statRecordNumber = int(mainRecordCount());
+    // Nothing of the last capture's unfinished telegram carries over.
+    dropTelegram();
+}
+
+void cPAProfiBus_FWData::processWord() {
+    if (m_wordStart) {
+        if (m_count > 0) {
+            emitRecord();
+            m_count = 0;
+        }
+        m_inTelegram = true;
+        m_endSeen = false;
+        m_errorText = "";
+        m_packetStart = m_runningTime;
+        m_byteTimes[0] = m_runningTime;
+    }
+    if (m_wordEnd)
+        m_endSeen = true;
+    if (m_wordError && !*m_errorText) {
+        // Only the first named fault of a telegram is kept; 7 has no name.
+        if (const char* name = profiBusErrorName(m_wordError))
+            m_errorText = name;
+    }
+    if (m_count >= kProfiBusMaxTelegram) {
+        // A telegram longer than any the bus allows is dropped unwritten.
+        dropTelegram();
+        return;
+    }
+    if (!m_inTelegram)
+        return;
+    if (m_wordValid) {
+        m_packetStart = m_runningTime;
+        const int b = m_wordByte & 0xFF;
+        if (m_count == 0) {
+            m_stat->countFirstByte(b);
+            m_startDelimiter = b;
+        } else {
+            m_stat->countNextByte(m_startDelimiter, b);
+        }
+        m_bytes[m_count++] = quint8(b);
+        m_byteTimes[m_count] = m_packetStart;
+    }
+    if (m_endSeen) {
+        // An end mark before any character ends an empty telegram: there is
+        // nothing to count, and the kind item belongs to an earlier one.
+        if (m_count > 0)
+            m_stat->countTelegramEnd(m_startDelimiter);
+        emitRecord();
+        dropTelegram();
+    }
+}
+
+void cPAProfiBus_FWData::beginRow(int k) {
+    m_staging.clearCells();
+    m_staging.kind = kProfiBusKindNormal;
+    m_staging.timestamp = m_byteTimes[k];
+}
+
+void cPAProfiBus_FWData::appendRow() {
+    appendMainRecord(m_staging);
+}
+
+void cPAProfiBus_FWData::setHex(const char* prefix, int b) {
+    char text[16];
+    char* p = text;
+    if (prefix) {
+        p = putText(p, prefix);
+        *p++ = ' ';
+        *p++ = '(';
+        p = putHex(p, b);
+        *p++ = ')';
+    } else {
+        p = putHex(p, b);
+    }
+    m_staging.cells.setLatin1(kProfiBusCellHex, text, int(p - text));
+    m_staging.cells.setInt(kProfiBusCellDec, b);
+}
+
+void cPAProfiBus_FWData::setInfo(const char* text) {
+    if (*text)
+        m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(std::strlen(text)));
+}
+
+void cPAProfiBus_FWData::setAddress(int sa, int da, int fc, bool haveFc) {
+    char text[32];
+    char* p = putText(text, "Addr ");
+    p = putHex(p, sa);
+    p = putText(p, "->");
+    p = putHex(p, da);
+    const ProfiBusDirection direction = haveFc ? profiBusDirection(fc) : kProfiBusNoDirection;
+    if (direction != kProfiBusNoDirection)
+        p = putText(p, direction == kProfiBusRequest ? " (Request)" : " (Response)");
+    m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(p - text));
+}
+
+void cPAProfiBus_FWData::finishLastRow(bool endDelimiter) {
+    if (endDelimiter)
+        setInfo("End Delimiter");
+    if (*m_errorText) {
+        m_staging.cells.setLatin1(kProfiBusCellError, m_errorText, int(std::strlen(m_errorText)));
+        m_staging.kind = kProfiBusKindError;
+    }
+}
+
+void cPAProfiBus_FWData::emitRecord() {
+    if (m_count <= 0)
+        return;
+    switch (m_bytes[0]) {
+    case 0x10:
+        emitFixed(kSD1Labels, 6);
+        break;
+    case 0x68:
+        emitSD2();
+        break;
+    case 0xA2:
+        emitFixed(kSD3Labels, 14);
+        break;
+    case 0xDC:
+        emitFixed(kSD4Labels, 4);
+        break;
+    default:
+        emitOther();
+        break;
+    }
+    m_stat->statRecordNumber = int(mainRecordCount());
+}
+
+// SD1, SD3 and SD4 lay their characters out at fixed positions; SD1 and SD3
+// carry FC at 3, SD4 has none. A telegram cut short gets rows for the
+// characters it has, the last of them with the fault; characters past the
+// layout are not shown.
+void cPAProfiBus_FWData::emitFixed(const char* const* labels, int total) {
+    const bool hasFc = total > 4;
+    const int n = std::min(m_count, total);
+    const quint8* b = m_bytes;
+    for (int k = 0; k < n; ++k) {
+        beginRow(k);
+        setHex(labels[k], b[k]);
+        if (k == 0)
+            setInfo("Start Delimiter");
+        else if (k == 2)
+            setAddress(b[2], b[1], n > 3 ? b[3] : 0, hasFc && n > 3);
+        else if (k == 3 && hasFc)
+            setInfo(profiBusFunctionName(b[3]));
+        if (k == n - 1)
+            finishLastRow(k == total - 1);
+        appendRow();
+    }
+}
+
+void cPAProfiBus_FWData::emitSD2() {
+    const int len = m_count;
+    const quint8* b = m_bytes;
+    auto row = [&](int k, const char* label) {
+        beginRow(k);
+        setHex(label, b[k]);
+        switch (k) {
+        case 0:
+            setInfo("Start Delimiter");
+            break;
+        case 1:
+            setInfo("DataLen");
+            break;
+        case 2:
+            if (b[2] != b[1]) {
+                m_staging.kind = kProfiBusKindFieldCheck;
+                setInfo("LEr Error(Not equal to LE)");
+            }
+            break;
+        case 3:
+            if (b[3] != b[0]) {
+                m_staging.kind = kProfiBusKindFieldCheck;
+                setInfo("SD2 Error(Not equal to SD2)");
+            }
+            break;
+        default:
+            break;
+        }
+    };
+    if (len < 6) {
+        // Cut short before its FCS and ED: the head as far as it came.
+        for (int k = 0; k < len; ++k) {
+            row(k, kSD2HeadLabels[k]);
+            if (k == len - 1)
+                finishLastRow(false);
+            appendRow();
+        }
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        row(k, kSD2HeadLabels[k]);
+        appendRow();
+    }
+    if (len >= 7) {
+        row(4, "DA");
+        appendRow();
+    }
+    if (len >= 9) {
+        row(5, "SA");
+        setAddress(b[5], b[4], b[6], true);
+        appendRow();
+        row(6, "FC");
+        setInfo(profiBusFunctionName(b[6]));
+        appendRow();
+    }
+    if (len >= 10) {
+        row(7, (b[4] & 0x80) ? "DSAP" : nullptr);
+        if (b[7] != 0x3C) {
+            m_staging.kind = kProfiBusKindFieldCheck;
+            setInfo("Error(Not equal to 3C)");
+        }
+        appendRow();
+    }
+    if (len >= 11) {
+        row(8, (b[5] & 0x80) ? "SSAP" : nullptr);
+        if (b[8] != 0x3E) {
+            m_staging.kind = kProfiBusKindFieldCheck;
+            setInfo("Error(Not equal to 3E)");
+        }
+        appendRow();
+    }
+    for (int k = 9; k <= len - 3; ++k) {
+        row(k, "DU");
+        appendRow();
+    }
+    row(len - 2, "FCS");
+    appendRow();
+    row(len - 1, "ED");
+    finishLastRow(true);
+    appendRow();
+}
+
+void cPAProfiBus_FWData::emitOther() {
+    const int b = m_bytes[0];
+    m_staging.clearCells();
+    m_staging.kind = kProfiBusKindNormal;
+    m_staging.timestamp = m_packetStart;
+    if (b == 0xE5) {
+        setHex("SC", b);
+    } else {
+        m_staging.cells.setInt(kProfiBusCellDec, b);
+        setInfo("Error SD!!");
+    }
+    finishLastRow(false);
+    appendRow();
+}

@@ -1,0 +1,109 @@
+#include "pa/protocols/profibus/cProfiBusParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+const PAColumnInfo kColumns[] = {
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    {2, 1, "Frame (Hex)", 150, true},
+    {1, 2, "Frame (Dec)", 100, false},
+    {2, 1, "Error", 100, false},
+    {2, 1, "Information", 400, false},
+    {},
+};
+
+const char kDecoderName[] = "ProfiBus";
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+} // namespace
+
+const int kProfiBusColumnOrder[4] = {3, 0, 1, 2};
+
+const PAColumnInfo* profiBusColumnTable() {
+    return kColumns;
+}
+
+cProfiBusParam::cProfiBusParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cProfiBusParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    ProfiBusSettingsBlob& s = m_settings;
+    s.header.laThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0x0FFF;
+    s.portMode = 6;
+    s.channel = 0;
+    s.polarity = 0;
+    setSampleRate(10000000);
+    setDataRate(9600);
+}
+
+bool cProfiBusParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+void cProfiBusParam::fillDeviceConfig(quint8* area) {
+    const ProfiBusSettingsBlob& s = m_settings;
+    std::memset(area, 0, kProfiBusDeviceConfigSize);
+    const bool port = s.header.extPort != 0;
+    // A stored channel outside 0-15 gives an empty mask, not a shift past 16 bits.
+    appendChannelMask(port ? kProfiBusPortChannel : s.channel, reinterpret_cast<quint16*>(area));
+    if (port)
+        appendChannelMask(kProfiBusPortChannel + 1, nullptr);
+    m_maskCursor = nullptr; // the area belongs to the caller
+    // Both timing fields saturate at 16 bits (a baud rate from a file may be
+    // far below the page's range).
+    const quint64 bit = samplesPerBit();
+    putU16(area, 109, quint16(std::min<quint64>(bit, 0xFFFF)));
+    putU16(area, 111, quint16(std::min<quint64>(bit >> 1, 0xFFFF)));
+    area[113] = s.portMode >= 0 && s.portMode < 8 ? quint8(1u << s.portMode) : 0;
+    area[114] = s.polarity == 1 ? 0x80 : 0;
+}
+
+quint8* cProfiBusParam::buildDeviceConfig() {
+    auto* out = new quint8[kProfiBusDeviceConfigSize];
+    fillDeviceConfig(out);
+    return out;
+}
+
+void cProfiBusParam::buildDescriptor(quint8* d) const {
+    const ProfiBusSettingsBlob& s = m_settings;
+    std::memset(d, 0, kProfiBusDescriptorSize);
+    d[0] = 1;
+    putU32(d, 1, 0x54321000u);
+    putU32(d, 5, 0x0CBA9876u | (s.polarity == 1 ? 0x40000000u : 0u));
+    putU32(d, 9, quint32(s.header.dataRate));
+    d[129] = 1;
+    putU16(d, 130, 1);
+    putU16(d, 132, quint16(s.header.extPort ? kProfiBusPortDecodeChannel : s.channel));
+    putU16(d, 388, 1);
+}
+
+int cProfiBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    if (nameOut) {
+        char** nameSlots = reinterpret_cast<char**>(nameOut);
+        if (nameSlots[0])
+            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
+    }
+    if (!out || len < unsigned(kProfiBusDescriptorSize))
+        return 0;
+    buildDescriptor(static_cast<quint8*>(out));
+    return 1;
+}

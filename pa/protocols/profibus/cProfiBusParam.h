@@ -1,0 +1,60 @@
+#pragma once
+// Settings of the PROFIBUS module: the 136-byte settings blob (common header,
+// then the PROFIBUS fields), the 720-byte capture set-up sent to the
+// instrument, the LA decode descriptor and the report column layout.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kProfiBusProtocolCode = 112;
+
+struct ProfiBusSettingsBlob {
+    PAParamHeader header; // 0; dataRate (24) is the baud rate
+    qint32 portMode;      // 120: always 6
+    qint32 channel;       // 124: LA channel of the bus signal; 14 with the port
+    qint32 reserved128;
+    qint32 polarity; // 132: 0 "Start bit is Low", 1 "Start bit is High"
+};
+static_assert(sizeof(ProfiBusSettingsBlob) == 136, "the PROFIBUS settings blob is 136 bytes");
+static_assert(offsetof(ProfiBusSettingsBlob, portMode) == 120 &&
+                  offsetof(ProfiBusSettingsBlob, channel) == 124 &&
+                  offsetof(ProfiBusSettingsBlob, polarity) == 132,
+              "PROFIBUS settings blob layout");
+
+constexpr int kProfiBusDeviceConfigSize = 720;
+constexpr int kProfiBusDescriptorSize = 390;
+// The channels the instrument's own protocol port stands for in the set-up,
+// and the channel the LA decoder is told then.
+constexpr int kProfiBusPortChannel = 14;
+constexpr int kProfiBusPortDecodeChannel = 12;
+
+class cProfiBusParam : public cProtocolParam {
+public:
+    cProfiBusParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule.
+    bool setParam(const void* blob) override;
+    // One descriptor of 390 bytes; nameOut, when given, points at a text
+    // buffer that gets "ProfiBus" (9 bytes). 0 without room for it.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The set-up bytes into out (720 bytes).
+    void fillDeviceConfig(quint8* out);
+    // The 720-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    void buildDescriptor(quint8* out) const;
+
+    ProfiBusSettingsBlob& blob() { return m_settings; }
+    const ProfiBusSettingsBlob& blob() const { return m_settings; }
+
+private:
+    ProfiBusSettingsBlob m_settings;
+};
+
+// Report layout (4 columns after the time) and its order {3, 0, 1, 2}.
+const PAColumnInfo* profiBusColumnTable();
+extern const int kProfiBusColumnOrder[4];

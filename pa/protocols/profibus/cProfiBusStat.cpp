@@ -1,0 +1,187 @@
+#include "pa/protocols/profibus/cProfiBusStat.h"
+
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace {
+PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes) {
+    PTC_STAT s;
+    s.id = id;
+    s.subCount = 0;
+    s.setCaption(caption);
+    s.key = key;
+    s.count = count;
+    s.bytes = bytes;
+    return s;
+}
+
+struct FieldTemplate {
+    qint16 id;
+    const char* caption;
+};
+// The first row stands twice: its first copy is the "Frame" item.
+const FieldTemplate kFields[kProfiBusFieldCount] = {
+    {3, "Frame"}, {3, "LE"}, {4, "LEr"}, {5, "DA"}, {6, "SA"}, {7, "FC"}, {10, "DU"}, {11, "FCS"}, {12, "ED"},
+};
+
+QList<PTC_STAT>* makeFieldItems() {
+    auto* list = new QList<PTC_STAT>;
+    for (const FieldTemplate& f : kFields)
+        list->append(makeItem(f.id, f.caption, 0, 0, 0));
+    return list;
+}
+
+const char* kindFormat(int b) {
+    switch (b) {
+    case 0x10:
+        return "SD1 (%02X)";
+    case 0x68:
+        return "SD2 (%02X)";
+    case 0xA2:
+        return "SD3 (%02X)";
+    case 0xDC:
+        return "SD4 (%02X)";
+    case 0xE5:
+        return "SC (%02X)";
+    default:
+        return nullptr;
+    }
+}
+
+void countItem(PTC_STAT& item, int count, int bytes, int record) {
+    item.count += count;
+    item.bytes += bytes;
+    item.records.append(record);
+}
+} // namespace
+
+cProfiBusStat::cProfiBusStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    rebuild();
+}
+
+cProfiBusStat::~cProfiBusStat() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+}
+
+void cProfiBusStat::appendRoot() {
+    m_current.append(makeItem(1, "ProfiBus", 0, -1, -1));
+}
+
+void cProfiBusStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    freeStatItemList(&m_current);
+    appendRoot();
+    m_kindCount = 0;
+    m_currentItem = 0;
+    m_byteCount = 0;
+    statRecordNumber = 0;
+}
+
+PTC_STAT* cProfiBusStat::currentKind() {
+    if (m_currentItem < 1 || m_currentItem >= m_current.size())
+        return nullptr;
+    return &m_current[m_currentItem];
+}
+
+void cProfiBusStat::countFirstByte(int b) {
+    int found = -1;
+    for (int i = 1; i < m_current.size(); ++i)
+        if (m_current[i].key == b) {
+            found = i;
+            break;
+        }
+    if (found < 0) {
+        // A tree emptied since the capture started gets its root again, and
+        // the root's count of kind items starts over with it.
+        if (m_current.isEmpty()) {
+            appendRoot();
+            m_kindCount = 0;
+        }
+        const char* format = kindFormat(b);
+        char caption[32];
+        if (format)
+            std::snprintf(caption, sizeof caption, format, b & 0xFF);
+        PTC_STAT kind = makeItem(2, format ? caption : "SD", b, 0, 0);
+        kind.children = makeFieldItems();
+        m_current.append(kind);
+        found = m_current.size() - 1;
+        ++m_kindCount;
+        m_current[0].subCount = qint16(m_kindCount);
+    }
+    m_currentItem = found;
+    if (statRecordNumber == 0)
+        statRecordNumber = 1;
+    countItem(m_current[found], 1, 1, statRecordNumber);
+    m_byteCount = 0;
+}
+
+void cProfiBusStat::countNextByte(int, int b) {
+    if (PTC_STAT* kind = currentKind())
+        if (b != 0x68)
+            ++kind->bytes;
+    ++m_byteCount;
+}
+
+void cProfiBusStat::countTelegramEnd(int sd) {
+    PTC_STAT* kind = currentKind();
+    if (!kind || !kind->children || kind->children->size() < kProfiBusFieldCount)
+        return;
+    QList<PTC_STAT>& f = *kind->children;
+    const int record = statRecordNumber;
+    const int n = m_byteCount;
+    auto counted = [&](int field) { countItem(f[field], 1, 1, record); };
+    auto frameAsKind = [&] {
+        PTC_STAT& frame = f[kProfiBusFieldFrame];
+        ++frame.count;
+        frame.bytes = kind->bytes;
+        frame.records.append(record);
+    };
+    switch (sd) {
+    case 0x10:
+        if (n != 5)
+            return;
+        frameAsKind();
+        for (int field :
+             {kProfiBusFieldDA, kProfiBusFieldSA, kProfiBusFieldFC, kProfiBusFieldFCS, kProfiBusFieldED})
+            counted(field);
+        break;
+    case 0x68:
+        if (n < 5)
+            return;
+        frameAsKind();
+        for (int field : {kProfiBusFieldLE, kProfiBusFieldLEr, kProfiBusFieldFCS, kProfiBusFieldED})
+            counted(field);
+        if (n >= 6)
+            counted(kProfiBusFieldDA);
+        if (n >= 7)
+            counted(kProfiBusFieldSA);
+        if (n >= 8)
+            counted(kProfiBusFieldFC);
+        if (n >= 11)
+            countItem(f[kProfiBusFieldDU], n - 10, n - 10, record);
+        break;
+    case 0xA2:
+        if (n != 13)
+            return;
+        frameAsKind();
+        for (int field : {kProfiBusFieldDA, kProfiBusFieldSA, kProfiBusFieldFC})
+            counted(field);
+        countItem(f[kProfiBusFieldDU], 8, 8, record);
+        counted(kProfiBusFieldFCS);
+        counted(kProfiBusFieldED);
+        break;
+    case 0xDC:
+        if (n != 3)
+            return;
+        frameAsKind();
+        for (int field : {kProfiBusFieldDA, kProfiBusFieldSA, kProfiBusFieldED})
+            counted(field);
+        break;
+    case 0xE5:
+        countItem(f[kProfiBusFieldFrame], 1, 1, record);
+        break;
+    default:
+        break;
+    }
+}
