@@ -51,9 +51,7 @@ struct Direction {
 VkUart::VkUart() = default;
 
 VkUart::~VkUart() {
-    // The report mapping is a view the report writer handed over; it is owned
-    // by the writer's file and needs no close of its own here.
-    reportMapping = nullptr;
+    reportMapping.close();
     for (auto* a : {&codes[0], &codes[1], &spare1, &spare2, &spareGroupA[0], &spareGroupA[1], &spareGroupA[2],
                     &spareGroupB[0], &spareGroupB[1], &spareGroupB[2]})
         a->release();
