@@ -51,9 +51,7 @@ struct Direction {
 VkUart::VkUart() = default;
 
 VkUart::~VkUart() {
-    // The report mapping is a view the report writer handed over; it is owned
-    // by the writer's file and needs no close of its own here.
-    reportMapping = nullptr;
+    reportMapping.close();
     for (auto* a : {&codes[0], &codes[1], &spare1, &spare2, &spareGroupA[0], &spareGroupA[1], &spareGroupA[2],
                     &spareGroupB[0], &spareGroupB[1], &spareGroupB[2]})
         a->release();
@@ -152,6 +150,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     uint8_t batchState[kBatch][16];
     int batchCount = 0, batchIndex = 0;
     int64_t steps = 0;
+    volatile int32_t* const abortWord = c->abortFlag;
     while (!endReached) {
         int64_t pos;
         if (batchIndex == batchCount) {
@@ -170,7 +169,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
         if ((++steps & 1023) == 0 || endReached) {
             if (!reportProgress(c, start, end, pos, 1, 1, 1))
                 return 0;
-        } else if (abortRequested(c)) {
+        } else if (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED) != 0) {
             return 0;
         }
         for (int d = 0; d < directions; ++d) {
@@ -280,9 +279,14 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     D.pending = pos;
                     D.midStart = int64_t(double(pos) + halfBit);
                     D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
+                    // The points are not negative: truncation is the floor,
+                    // without a library call per bit.
                     for (int i = 0; i < dataBits; ++i)
-                        D.after[i] = int64_t(std::floor(double(D.midStart) + (i + 1) * bitTime)) + 1;
-                    D.parityPoint = int64_t(std::ceil(double(D.midStart) + (dataBits + 1) * bitTime));
+                        D.after[i] = int64_t(double(D.midStart) + (i + 1) * bitTime) + 1;
+                    const double parityAt = double(D.midStart) + (dataBits + 1) * bitTime;
+                    D.parityPoint = int64_t(parityAt);
+                    if (double(D.parityPoint) < parityAt)
+                        ++D.parityPoint;
                 }
             }
             if (double(D.lastEdge - D.prevEdge) >= lineIdleSamples)

@@ -4,6 +4,7 @@
 // code and one sample position per item; plus an estimate of the frame format
 // from the edges of a line. The smart-card, IO-Link and M-PESTI decoders
 // derive from it.
+#include "plugins/framework/paReportWriter.h"
 #include "plugins/framework/paResultArray.h"
 
 #include <cstdint>
@@ -37,10 +38,25 @@ enum : uint32_t {
 };
 
 // settingsFlags bits.
-enum : uint32_t { kFlagMsbFirst = 1u << 1, kFlagTwoDirections = 1u << 4 };
+enum : uint32_t {
+    kFlagMsbFirst = 1u << 1,
+    kFlagWrapOnIdle = 1u << 2,
+    kFlagNoScale = 1u << 3,
+    kFlagTwoDirections = 1u << 4,
+    kFlagNoAutoDetect = 1u << 5,
+    kFlagPatternWrap = 1u << 6,
+    kFlagSecondPattern = 1u << 7
+};
+// settingWords[1] bits.
+enum : uint32_t { kReport32 = 1u << 29, kAsciiOnly = 1u << 31 };
 // settingWords[2] bits.
-enum : uint32_t { kShowStartStop = 1u << 30, kInvertData = 1u << 31 };
-enum { kRangeWord = 1, kOptionWord = 2 };
+enum : uint32_t {
+    kIdleBreakWrap = 1u << 16,
+    kShownIsRx = 1u << 28,
+    kShowStartStop = 1u << 30,
+    kInvertData = 1u << 31
+};
+enum { kBaudWord = 0, kRangeWord = 1, kOptionWord = 2, kColourWord = 3 };
 
 // No format could be estimated.
 constexpr double kNoScore = 4294967295.0;
@@ -55,6 +71,24 @@ inline uint32_t parityCode(int bit, bool parityError) {
 // Samples per bit: 0.9984 x sampleRate / baud, kept as the decoder's timing.
 // 0 when the baud is not a positive finite number.
 double bitTimeOf(int64_t sampleRate, double baud);
+
+// --- texts, columns and settings of the UART plug-in ---
+// The DataConv export: item colours and text; 0 for the idle kinds, else 1.
+int32_t dataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size);
+// The GetReportColumnStr export: "Clock," and the names of the current column set.
+int32_t reportColumnText(const DecodeDataSetting* context, char* text, int32_t size);
+// The live ColumnWidthTable: all zero until updateColumnWidths copies the
+// widths of the current column set into it.
+uint32_t* columnWidthTable();
+void updateColumnWidths(const DecodeDataSetting* context);
+// "Baud rate: 9600bps, N-8-1"; out-of-range parameters read as 9600 8N1.
+void formatText(const UartFrameParams* used, char* text, int size);
+// Value-formatter width of a data-bit count: the count rounded up to 4s.
+int valueWidth(int dataBits);
+// The frame format of the settings words, before detection.
+UartFrameParams paramsFromSettings(const DecodeDataSetting* context);
+// The defaults of DefaultSettings (settings word 3 left as it is).
+void writeDefaults(DecodeDataSetting* context);
 
 } // namespace uart
 
@@ -99,7 +133,13 @@ public:
     paResultArray<uint32_t> spareGroupA[3];
     paResultArray<uint32_t> spareGroupB[3];
     paSampleCursor* cursor = nullptr;
-    void* reportMapping = nullptr;
+    // The section of the last report, handed to the host by name.
+    paReportSection reportMapping;
+
+    // The report of the last decode, written after every decode; true.
+    bool buildReport(DecodeDataSetting* context, const UartFrameParams* used);
+    // The report pass: header, then the data bytes of both directions in rows.
+    void writeReport(paReportWriter* writer, DecodeDataSetting* context, const UartFrameParams* used);
 
     // Per-direction error counters of the last decode, for onLineIdle.
     int64_t framingErrors[2] = {0, 0};
