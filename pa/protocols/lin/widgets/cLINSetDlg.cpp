@@ -3,6 +3,7 @@
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/framework/widgets/cChannelWidget.h"
 #include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/lin/LINTables.h"
 #include "pa/protocols/lin/cLINParam.h"
 #include "ui_cLINSetDlg.h"
 
@@ -46,8 +47,8 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : m_ui(new Ui::cLINSet
     m_channelWidget->setChannel(0, s.channel);
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, kBitsPerSecond);
     // The decode descriptor names a rate by its place in this same list.
-    for (int rate : kLINRates)
-        m_channelWidget->addDataRateItem(QString::number(rate));
+    for (const LINBaudRate* r = linBaudRates(); !r->text.isNull(); ++r)
+        m_channelWidget->addDataRateItem(QString::number(r->value));
     // A rate that is no preset leaves the selection as it is.
     m_channelWidget->setDataRate(s.baudRate);
 

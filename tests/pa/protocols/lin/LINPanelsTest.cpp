@@ -4,6 +4,7 @@
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/widgets/cChannelWidget.h"
 #include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/lin/LINTables.h"
 #include "pa/protocols/lin/cLINFilter.h"
 #include "pa/protocols/lin/cLINParam.h"
 #include "pa/protocols/lin/widgets/LINFilterWidget.h"
@@ -139,9 +140,9 @@ TEST(LINSettingsPage, ControlsFromTheBlob) {
     // The rate list is the descriptor's, in its order.
     Page p;
     QComboBox* rates = p.page->m_channelWidget->m_DataRateCombo;
-    ASSERT_EQ(kLINRateCount, rates->count());
-    for (int i = 0; i < kLINRateCount; ++i)
-        EXPECT_EQ(QString::number(kLINRates[i]), rates->itemText(i));
+    ASSERT_EQ(kLINBaudRateCount, rates->count());
+    for (int i = 0; i < kLINBaudRateCount; ++i)
+        EXPECT_EQ(QString::number(linBaudRates()[i].value), rates->itemText(i));
     // A stored rate that is no preset (a capture file's) leaves the list's
     // selection as it is; the panel's edit shows the rate and OK keeps it.
     Page odd([](LINSettingsBlob& s) { s.baudRate = 12345; });
