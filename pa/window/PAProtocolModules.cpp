@@ -8,6 +8,7 @@
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/UARTOpsRow.h"
+#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 
 #include <mutex>
 
@@ -24,5 +25,6 @@ void paRegisterProtocolModules() {
         registerCANWidgets();
         registerLINOps();
         registerSMBusWidgets();
+        registerUSBPDOps();
     });
 }

@@ -11,6 +11,7 @@ extern const PaWordGenerator kPaLINWordGenerator; // PaLINWords.cpp
 extern const PaWordGenerator kPaI3CWordGenerator; // PaI3CWords.cpp
 extern const PaWordGenerator kPaLTPIWordGenerator; // PaLTPIWords.cpp
 extern const PaWordGenerator kPaSMBusWordGenerator; // PaSMBusWords.cpp
+extern const PaWordGenerator kPaUSBPDWordGenerator; // PaUSBPDWords.cpp
 
 namespace {
 
@@ -30,6 +31,7 @@ const Entry kGenerators[] = {
     {125, &kPaI3CWordGenerator},
     {0x110060E, &kPaLTPIWordGenerator},
     {118, &kPaSMBusWordGenerator},
+    {124, &kPaUSBPDWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "SparseFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,38 @@ QByteArray hexBytes(const char* text) {
         if (!QChar(QLatin1Char(*p)).isSpace())
             compact.append(*p);
     return QByteArray::fromHex(compact);
+}
+
+QByteArray sparseFixtureBytes(const QString& name, int size, bool* ok) {
+    QByteArray out(size, '\0');
+    bool good = true;
+    const QByteArray text = readFixture(name);
+    if (text.isEmpty())
+        good = false;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const int colon = line.indexOf(':');
+        bool number = false;
+        int at = line.left(colon).trimmed().toInt(&number);
+        if (!number || colon <= 0) {
+            good = false;
+            continue;
+        }
+        for (const QByteArray& b : line.mid(colon + 1).simplified().split(' ')) {
+            if (b.isEmpty())
+                continue;
+            if (at < 0 || at >= size) {
+                good = false;
+                break;
+            }
+            out[at++] = char(b.toUInt(nullptr, 16));
+        }
+    }
+    if (ok)
+        *ok = good;
+    return out;
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {

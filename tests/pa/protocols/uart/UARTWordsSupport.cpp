@@ -5,6 +5,7 @@
 #include "pa/protocols/uart/UARTOpsRow.h"
 #include "pa/protocols/uart/cPAUART_FWData.h"
 #include "pa/protocols/uart/cUARTParam.h"
+#include "tests/common/SparseFixture.h"
 #include "tests/common/TestSupport.h"
 
 #include <QByteArray>
@@ -65,27 +66,10 @@ std::vector<std::string> decode(PAProtocolInstance& instance, const Words& words
 }
 
 std::vector<quint8> sparseBytes(const char* fixture, int size) {
-    std::vector<quint8> out(size_t(size), 0);
-    const QByteArray text = sxatest::readFixture(QString::fromLatin1("pa/uart/") + fixture);
-    EXPECT_FALSE(text.isEmpty()) << fixture;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const int colon = line.indexOf(':');
-        bool ok = false;
-        int at = line.left(colon).trimmed().toInt(&ok);
-        EXPECT_TRUE(ok && colon > 0) << line.constData();
-        for (const QByteArray& b : line.mid(colon + 1).simplified().split(' ')) {
-            if (b.isEmpty())
-                continue;
-            EXPECT_LT(at, size) << line.constData();
-            if (at < size)
-                out[size_t(at)] = quint8(b.toUInt(&ok, 16));
-            ++at;
-        }
-    }
-    return out;
+    bool ok = false;
+    const QByteArray bytes = sxatest::sparseFixtureBytes(QString::fromLatin1("pa/uart/") + fixture, size, &ok);
+    EXPECT_TRUE(ok) << fixture;
+    return std::vector<quint8>(bytes.begin(), bytes.end());
 }
 
 } // namespace uarttest

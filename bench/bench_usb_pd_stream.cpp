@@ -1,0 +1,172 @@
+// The USB PD stream decoder from device words to report rows: a generated
+// 100 M-word stream (a time word before every symbol word; GoodCRCs,
+// capabilities with 2 to 7 PDOs, requests and extended messages on SOP and
+// SOP', some with error codes), fed through the USB PD row in the read
+// queue's 8 KiB chunks into a record list, beside the word-stream base's
+// plain scan of the same words with the USB PD fields in the same run.
+// Goal: at least a third of the scan's rate.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/usb_pd/USB_PDNames.h"
+#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kSymbolTicks = 167; // 5 bits at 300 kbit/s, 10 MHz
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 4096);
+    std::mt19937 rng(124);
+    std::vector<int> s;
+    auto nibbles = [&](quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            s.push_back(USBPDSymbol::kData[(v >> (4 * i)) & 15]);
+    };
+    using namespace USBPDSymbol;
+    while (w.size() < kWords) {
+        s.clear();
+        const bool prime = rng() % 8 == 0;
+        s.insert(s.end(), {kSync1, kSync1, prime ? kSync3 : kSync1, prime ? kSync3 : kSync2});
+        const int pick = int(rng() % 8);
+        quint32 header = 0x0080 | (quint32(rng() & 7) << 9);
+        int objects = 0;
+        if (pick < 4) {
+            header |= 0x0001; // GoodCRC
+        } else if (pick < 6) {
+            objects = 2 + int(rng() % 6);
+            header |= 0x01A1 | quint32(objects) << 12; // Source_Capabilities
+        } else if (pick == 6) {
+            objects = 1;
+            header |= 0x0002 | 1u << 12; // Request
+        } else {
+            header |= 0x8002 | 2u << 12; // extended Status
+        }
+        nibbles(header, 4);
+        if (header & 0x8000) {
+            nibbles(0x8006, 4);
+            for (int i = 0; i < 6; ++i)
+                nibbles(rng() & 0xFF, 2);
+        }
+        for (int i = 0; i < objects; ++i)
+            nibbles(i == 0 && objects == 1 ? 0x1304B12C : quint32(rng()), 8);
+        nibbles(rng(), 8);
+        s.push_back(13); // EOP
+        const quint32 error = rng() % 64 == 0 ? 3u : 0u;
+        w.push_back(0xC0000000u | (2000 + (rng() & 1023))); // the gap and preamble
+        for (size_t i = 0; i < s.size(); ++i) {
+            quint32 bits = USBPDWord::kSymbolValid | quint32(s[i]);
+            if (i == 0)
+                bits |= USBPDWord::kStart;
+            if (i + 1 == s.size())
+                bits |= USBPDWord::kEnd | error << USBPDWord::kErrorShift;
+            w.push_back(0xC0000000u | kSymbolTicks);
+            w.push_back(0x80000000u | bits);
+        }
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The base's scan with the USB PD word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&symbol, 4, 5, 0, 0}, {&end, 5, 1, 0, 0},           {&start, 6, 1, 0, 0},  {&valid, 7, 1, 0, 0},
+            {&error, 10, 3, 0, 0}, {&m_waveValue, 27, 16, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(symbol + end + start + valid + error); }
+    void emitRecord() override {}
+    int symbol = 0, end = 0, start = 0, valid = 0, error = 0;
+    quint64 sum = 0;
+};
+
+double g_scanSeconds = 0;
+
+void BM_USBPDStreamScan(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    ScanDecoder d;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        d.beginCapture(kChunkWords * 4, false, 10000000);
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            d.resetWordState();
+            if (!d.setInput(src.data() + pos, int(n * 4)))
+                continue;
+            d.forEachProtocolWord([&d] { d.processWord(); });
+        }
+        benchmark::DoNotOptimize(d.sum);
+        benchmark::DoNotOptimize(d.runningTime());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_scanSeconds = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = double(src.size()) / g_scanSeconds / 1e6;
+    std::printf("USB PD words, base scan: %.1f M words/s\n", double(src.size()) / g_scanSeconds / 1e6);
+}
+BENCHMARK(BM_USBPDStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_USBPDStreamDecode(benchmark::State& state) {
+    const std::vector<quint32>& src = stream();
+    PAProtocolInstance instance;
+    usbPdCreateInstance(&instance, kUSBPDProtocolCode);
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
+            usbPdProcessData(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        usbPdProcessData(&instance, nullptr, 0, 0);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(src.size()) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("USB PD words, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s",
+                (unsigned long long)src.size(), (unsigned long long)records, rate,
+                double(records) / perRun / 1e6);
+    if (g_scanSeconds > 0) {
+        const double ratio = g_scanSeconds / perRun;
+        state.counters["x_scan"] = ratio;
+        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal 0.33", ratio,
+                    double(src.size()) / g_scanSeconds / 1e6);
+    }
+    std::printf("\n");
+}
+BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
+
+} // namespace
+
+BENCHMARK_MAIN();

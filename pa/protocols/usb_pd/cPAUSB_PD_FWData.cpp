@@ -1,0 +1,498 @@
+#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+
+#include "pa/protocols/usb_pd/USB_PDNames.h"
+#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "pa/protocols/usb_pd/cUSB_PDStat.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace USBPDSymbol {
+const quint8 kData[16] = {30, 9, 20, 21, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 28, 29};
+} // namespace USBPDSymbol
+
+namespace {
+using namespace USBPDSymbol;
+// The ordered sets by SOP* kind.
+const int kOrderedSets[7][4] = {
+    {kSync1, kSync1, kSync1, kSync2}, // SOP
+    {kSync1, kSync1, kSync3, kSync3}, // SOP'
+    {kSync1, kSync3, kSync1, kSync3}, // SOP''
+    {kSync1, kRst2, kRst2, kSync3},   // SOP'_Debug
+    {kSync1, kRst2, kSync3, kSync2},  // SOP''_Debug
+    {kRst1, kRst1, kRst1, kRst2},     // Hard Reset
+    {kRst1, kSync1, kRst1, kSync3},   // Cable Reset
+};
+} // namespace
+
+// Data symbols give their nibble; K-codes and invalid codes count as 0.
+const qint8 cPAUSB_PD_FWData::kNibble[32] = {0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 4,  5,  0,  0,  6, 7,
+                                             0, 0, 8, 9, 2, 3, 10, 11, 0, 0, 12, 13, 14, 15, 0, 0};
+
+cPAUSB_PD_FWData::cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, cUSB_PDParam* param,
+                                   cUSB_PDStat* stat)
+    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    const PAWordField fields[] = {
+        {&m_symbol, 4, 5, 0, 0},      {&m_endFlag, 5, 1, 0, 0},    {&m_startFlag, 6, 1, 0, 0},
+        {&m_symbolValid, 7, 1, 0, 0}, {&m_errorCode, 10, 3, 0, 0}, {&m_waveValue, 27, 16, 0, 0},
+        {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+    for (int i = 0; i < kPdoSlots; ++i)
+        m_sourcePdos[i] = m_sinkPdos[i] = {0, -1, -1};
+}
+
+int cPAUSB_PD_FWData::identifyOrderedSet(const int* s) {
+    for (int k = 0; k < 7; ++k) {
+        int same = 0;
+        for (int i = 0; i < 4; ++i)
+            same += s[i] == kOrderedSets[k][i];
+        if (same >= 3)
+            return k;
+    }
+    return 7;
+}
+
+void cPAUSB_PD_FWData::startCapture(int bytes, bool waveformLogging) {
+    beginCapture(bytes, waveformLogging);
+    if (m_stat)
+        m_stat->statRecordNumber = int(mainRecordCount());
+    // A packet left over from an earlier capture does not reach this one.
+    m_symbolCount = 0;
+    m_inPacket = m_endSeen = false;
+    std::fill(m_symbolTimes, m_symbolTimes + kMaxSymbols, 0);
+    m_rowSymbolIndex = 0;
+    m_pdoCount = 0;
+    std::fill(m_pdoTypes, m_pdoTypes + 8, 0);
+    m_pdoListComplete = false;
+    std::fill(m_seenSvids, m_seenSvids + kSvidSlots, 0);
+    m_seenSvidCount = 0;
+    m_rateShown = false;
+    m_cablePlugFlag = 0;
+    m_extChunked = m_extRequestChunk = false;
+    m_eprChunkCounter = 0;
+    m_capsObjectCount = 0;
+    m_messageKind = 15;
+    m_capsWasSource = true;
+    for (int i = 0; i < kPdoSlots; ++i)
+        m_sourcePdos[i] = m_sinkPdos[i] = {0, -1, -1};
+}
+
+void cPAUSB_PD_FWData::finishCapture() {
+    runWordHook();
+    if (m_symbolCount > 0) {
+        emitRecord();
+        m_symbolCount = 0;
+    }
+    if (m_param && m_param->blob().decodeVdm && m_seenSvidCount > 0)
+        m_param->storeSeenSvids(m_seenSvids, m_seenSvidCount);
+    if (m_stat)
+        m_stat->clearCounters();
+}
+
+void cPAUSB_PD_FWData::noteSvid(int svid) {
+    for (int i = 0; i < m_seenSvidCount; ++i)
+        if (m_seenSvids[i] == svid)
+            return;
+    if (m_seenSvidCount < kSvidSlots)
+        m_seenSvids[m_seenSvidCount++] = svid;
+}
+
+bool cPAUSB_PD_FWData::handleWord() {
+    if (m_startFlag) {
+        if (m_symbolCount > 0) {
+            emitRecord();
+            m_symbolCount = 0;
+        }
+        m_inPacket = true;
+        m_endSeen = false;
+        m_errorText.clear();
+        setPacketStartTime(runningTime());
+    }
+    if (m_inPacket && m_endFlag)
+        m_endSeen = true;
+    if (m_errorCode) {
+        m_lastErrorCode = m_errorCode;
+        if (m_errorCode < 5 && m_errorText.isEmpty())
+            m_errorText = usbPdErrorName(m_errorCode);
+    }
+    if (m_symbolCount >= kMaxSymbols) {
+        m_inPacket = m_endSeen = false;
+        m_symbolCount = 0;
+        return false;
+    }
+    if (!m_inPacket)
+        return true;
+    if (m_symbolValid) {
+        m_symbolTimes[m_symbolCount] = runningTime();
+        m_symbols[m_symbolCount] = quint8(m_symbol);
+        ++m_symbolCount;
+    }
+    if (m_endSeen) {
+        m_inPacket = false;
+        if (m_symbolCount > 0) {
+            emitRecord();
+            m_symbolCount = 0;
+            m_errorText.clear();
+        }
+        m_endSeen = false;
+    }
+    return true;
+}
+
+quint32 cPAUSB_PD_FWData::groupValue(int at, int n) const {
+    quint32 v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= quint32(kNibble[m_symbols[at + i] & 31]) << (4 * i);
+    return v;
+}
+
+void cPAUSB_PD_FWData::appendText(const char* fmt, ...) {
+    char text[48];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (n > 0)
+        m_rawText.append(text, size_t(std::min<int>(n, int(sizeof text) - 1)));
+}
+
+void cPAUSB_PD_FWData::setRawCell() {
+    m_row.cells.setLatin1(kUSBPDCellSequence, m_rawText.data(), int(m_rawText.size()));
+}
+
+void cPAUSB_PD_FWData::appendRow() {
+    appendMainRecord(m_row);
+    if (m_stat)
+        m_stat->statRecordNumber = int(mainRecordCount());
+}
+
+void cPAUSB_PD_FWData::emitRecord() {
+    const int n = std::min(m_symbolCount, int(kMaxSymbols));
+    if (n <= 0)
+        return;
+    // Each row shows its own packet's values only.
+    m_row.clearCells();
+    m_row.timestamp = packetStartTime();
+    if (!m_errorText.isEmpty()) {
+        m_row.kind = 0;
+        m_row.cells.setText(kUSBPDCellError, m_errorText);
+    } else {
+        m_row.kind = 15;
+    }
+    m_sopKind = 0;
+    m_dataMessageCode = -1;
+    m_isRev3 = m_isExtended = false;
+    m_objectCount = m_objectIndex = m_extBytesExpected = 0;
+    m_eprRequestObjectIndex = 0;
+    m_rawText.clear();
+
+    bool crcComplete = false;
+    int at = 0;
+    const auto have = [&](int k) { return at + k <= n; };
+    do {
+        if (!have(4))
+            break;
+        int set[4];
+        for (int i = 0; i < 4; ++i)
+            set[i] = m_symbols[i];
+        m_sopKind = identifyOrderedSet(set);
+        m_rawText = usbPdNameEntry(m_sopKind + 3).toStdString();
+        at = 4;
+
+        if (!have(4))
+            break;
+        appendText(" H:%04X", unsigned(groupValue(at, 4)));
+        m_headerTextLength = int(m_rawText.size());
+        decodeHeader(groupValue(at, 4));
+        at += 4;
+
+        if (m_isExtended) {
+            if (!have(4))
+                break;
+            collectExtendedHeader(groupValue(at, 4));
+            at += 4;
+            m_extBytesExpected = m_objectCount ? m_objectCount * 4 - 2 : m_extDataSize;
+            m_extBytesExpected = std::min(m_extBytesExpected, int(kMaxPayload));
+            if (m_extBytesExpected == 0) {
+                m_row.cells.setNull(kUSBPDCellExtHeader);
+                m_row.cells.setNull(kUSBPDCellData);
+                m_row.cells.setNull(kUSBPDCellInfo);
+            }
+            while (m_objectIndex < m_extBytesExpected && have(2)) {
+                collectExtendedByte(int(groupValue(at, 2)));
+                at += 2;
+            }
+            if (m_objectIndex < m_extBytesExpected)
+                break;
+        } else if (m_objectCount > 0) {
+            while (m_objectIndex < m_objectCount && have(8)) {
+                collectDataObject(groupValue(at, 8), at + 8);
+                at += 8;
+            }
+            if (m_objectIndex < m_objectCount)
+                break;
+        } else {
+            m_row.cells.setNull(kUSBPDCellExtHeader);
+            m_row.cells.setNull(kUSBPDCellData);
+            m_row.cells.setNull(kUSBPDCellInfo);
+        }
+
+        if (!have(8))
+            break;
+        appendText(" CRC:%08X", unsigned(groupValue(at, 8)));
+        crcComplete = true;
+    } while (false);
+
+    if (crcComplete) {
+        if (m_endSeen)
+            m_rawText += " EOP";
+        setRawCell();
+        if (!m_rateShown) {
+            const int rate = m_param ? m_param->dataRate() : 0;
+            char text[32];
+            const int len = std::snprintf(text, sizeof text, "%.3f kbps", double(rate) / 2000.0);
+            m_row.cells.setLatin1(kUSBPDCellInfo, text, std::min<int>(len, int(sizeof text) - 1));
+            m_rateShown = true;
+        }
+        appendRow();
+    } else if (!m_errorText.isEmpty()) {
+        // A continuation row cleared the error name: the error row names it.
+        m_row.cells.setText(kUSBPDCellError, m_errorText);
+        appendRow();
+        m_symbolCount = 0;
+        m_errorText.clear();
+    }
+    m_row.clearCells();
+}
+
+void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
+    PARecordCells& c = m_row.cells;
+    m_isExtended = (h >> 15) & 1;
+    c.setInt(kUSBPDCellExtended, 8 + int(m_isExtended));
+    m_objectCount = int((h >> 12) & 7);
+    c.setInt(kUSBPDCellObjectCount, m_objectCount);
+    c.setInt(kUSBPDCellMessageId, int((h >> 9) & 7));
+    const int revision = int((h >> 6) & 3);
+    m_isRev3 = revision == 2;
+    c.setInt(kUSBPDCellRevision, 12 + revision);
+    const int bit8 = int((h >> 8) & 1);
+    if (m_sopKind == 0) {
+        const char* data = (h >> 5) & 1 ? "DFP" : "UFP";
+        const char* power = bit8 ? "SRC" : "SNK";
+        char roles[8];
+        std::snprintf(roles, sizeof roles, "%s/%s", data, power);
+        c.setLatin1(kUSBPDCellRoles, roles, 7);
+        c.setNull(kUSBPDCellCablePlug);
+    } else if (m_sopKind == 1 || m_sopKind == 2) {
+        c.setInt(kUSBPDCellCablePlug, 10 + bit8);
+        c.setNull(kUSBPDCellRoles);
+        m_cablePlugFlag = bit8;
+    } else {
+        c.setNull(kUSBPDCellRoles);
+        c.setNull(kUSBPDCellCablePlug);
+    }
+    const int type = int(h & 0x1F);
+    int code;
+    if (m_objectCount == 0) {
+        code = kUSBPDControlBase + type;
+    } else if (m_isExtended) {
+        code = kUSBPDExtendedBase + type;
+        m_extendedMessageCode = code;
+    } else {
+        code = kUSBPDDataBase + type;
+        m_dataMessageCode = code;
+        if (code == 49 || code == 52) {
+            m_capsObjectCount = m_objectCount;
+            m_capsWasSource = code == 49;
+        }
+    }
+    c.setInt(kUSBPDCellMessage, code);
+    if (m_stat)
+        m_stat->countMessage(code);
+    m_row.kind = quint8(usbPdMessageKind(code));
+    m_messageKind = m_row.kind;
+}
+
+void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
+    appendText(" Ext H:%04X", unsigned(v));
+    m_headerTextLength = int(m_rawText.size());
+    m_extChunked = (v >> 15) & 1;
+    m_extChunkNumber = int((v >> 11) & 0xF);
+    m_extRequestChunk = (v >> 10) & 1;
+    m_extDataSize = int(v & 0x1FF);
+    char text[64];
+    const int len =
+        std::snprintf(text, sizeof text, "Chunked(%d)/Number(%X)/Request(%d)/Size(%X)", int(m_extChunked),
+                      unsigned(m_extChunkNumber), int(m_extRequestChunk), unsigned(m_extDataSize));
+    m_row.cells.setLatin1(kUSBPDCellExtHeader, text, std::min<int>(len, int(sizeof text) - 1));
+}
+
+void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
+    if (m_objectIndex < kMaxPayload)
+        m_payload[m_objectIndex] = quint8(byte);
+    appendText(m_objectIndex == 0 ? " D:%02X" : " %02X", unsigned(byte));
+    ++m_objectIndex;
+    if (m_objectIndex != m_extBytesExpected)
+        return;
+    buildMessageCell();
+    if (m_extendedMessageCode == 97 || m_extendedMessageCode == 98)
+        m_eprChunkCounter = (m_eprChunkCounter == 2 ? 0 : m_eprChunkCounter) + 1;
+    if (m_stat)
+        m_stat->countPayload(m_objectIndex, true);
+}
+
+void cPAUSB_PD_FWData::collectDataObject(quint32 object, int nextSymbol) {
+    if (m_objectIndex == 0) {
+        appendText(" D[%d]:%08X", 0, unsigned(object));
+        if (m_stat)
+            m_stat->countPayload(4, true);
+    } else {
+        m_row.kind = quint8(m_messageKind + 16);
+        m_rawText.assign(size_t(m_headerTextLength), ' ');
+        appendText(" D[%d]:%08X", m_objectIndex, unsigned(object));
+        if (m_stat)
+            m_stat->countPayload(4, false);
+    }
+    ++m_objectIndex;
+    m_rowSymbolIndex = nextSymbol;
+    dispatchDataObject(object);
+}
+
+void cPAUSB_PD_FWData::pdoEmitter(quint32 pdo) {
+    switch (pdo >> 30) {
+    case 0:
+        emitFixedPdo(pdo);
+        break;
+    case 1:
+        emitBatteryPdo(pdo);
+        break;
+    case 2:
+        emitVariablePdo(pdo);
+        break;
+    default:
+        emitAugmentedPdo(pdo);
+        break;
+    }
+}
+
+void cPAUSB_PD_FWData::requestEmitter(quint32 rdo, bool withInformation) {
+    const int position = int((rdo >> 28) & 7);
+    if (position == 0 || position > m_pdoCount) {
+        emitFixedRdo(rdo);
+        if (withInformation)
+            m_row.cells.setText(kUSBPDCellInfo, QStringLiteral("D[%1]:NONE;").arg(position - 1));
+        return;
+    }
+    const int type = m_pdoTypes[(position - 1) & 7];
+    if (type == 0 || type == 2)
+        emitFixedRdo(rdo);
+    else if (type == 3)
+        emitProgrammableRdo(rdo);
+    else
+        emitBatteryRdo(rdo);
+    if (withInformation) {
+        const PdoEntry& e = m_sourcePdos[position - 1];
+        m_row.cells.setText(kUSBPDCellInfo, QStringLiteral("D[%1]:%2,%3;")
+                                                .arg(position - 1)
+                                                .arg(e.value, 8, 16, QLatin1Char('0'))
+                                                .arg(e.type)
+                                                .toUpper());
+    }
+}
+
+void cPAUSB_PD_FWData::dispatchDataObject(quint32 object) {
+    switch (m_dataMessageCode) {
+    case 49:
+    case 52: {
+        if (m_pdoListComplete) {
+            m_pdoCount = 0;
+            std::fill(m_pdoTypes, m_pdoTypes + 8, 0);
+            m_pdoListComplete = false;
+        }
+        pdoEmitter(object);
+        const int type = int(object >> 30);
+        m_pdoTypes[m_pdoCount & 7] = type;
+        if (m_pdoCount < kPdoSlots)
+            (m_dataMessageCode == 49 ? m_sourcePdos : m_sinkPdos)[m_pdoCount] = {object, type, type};
+        ++m_pdoCount;
+        if (m_pdoCount == m_objectCount)
+            m_pdoListComplete = true;
+        return;
+    }
+    case 50:
+        requestEmitter(object, true);
+        return;
+    case 51:
+        emitBistObject(object);
+        return;
+    case 63:
+        emitVdmObject(object);
+        return;
+    default:
+        break;
+    }
+    if (m_isRev3) {
+        switch (m_dataMessageCode) {
+        case 53:
+            emitBatteryStatusObject(object);
+            return;
+        case 54:
+            emitAlertObject(object);
+            return;
+        case 55:
+            emitCountryCodeObject(object);
+            return;
+        case 56:
+            emitEnterUsbObject(object);
+            return;
+        case 57:
+            dispatchEprRequestObject(object, m_eprRequestObjectIndex);
+            ++m_eprRequestObjectIndex;
+            return;
+        case 58:
+            emitEprModeObject(object);
+            return;
+        case 59:
+            emitSourceInfoObject(object);
+            return;
+        case 60:
+            emitRevisionObject(object);
+            return;
+        default:
+            break;
+        }
+    } else if (m_dataMessageCode >= 53 && m_dataMessageCode <= 60) {
+        return; // revision 3 objects of an older message: nothing written
+    }
+    m_row.cells.setNull(kUSBPDCellData);
+}
+
+void cPAUSB_PD_FWData::dispatchEprRequestObject(quint32 object, int n) {
+    if (n == 0) {
+        requestEmitter(object, false);
+    } else if (n == 1) {
+        pdoEmitter(object);
+        m_pdoTypes[m_pdoCount & 7] = int(object >> 30);
+        ++m_pdoCount;
+    }
+}
+
+void cPAUSB_PD_FWData::closeObjectRow() {
+    if (m_objectCount <= 1 || m_objectIndex == m_objectCount)
+        return;
+    setRawCell();
+    appendRow();
+    startContinuationRow();
+}
+
+void cPAUSB_PD_FWData::startContinuationRow() {
+    const int last = std::min(m_symbolCount, int(kMaxSymbols)) - 1;
+    const int at = std::max(0, std::min(m_rowSymbolIndex, last));
+    m_row.timestamp = m_symbolTimes[at];
+    m_row.kind = 15;
+    for (int cell : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11})
+        m_row.cells.setNull(cell);
+}

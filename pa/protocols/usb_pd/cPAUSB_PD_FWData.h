@@ -1,0 +1,182 @@
+#pragma once
+// The USB Power Delivery word-stream decoder: one protocol word per 5-bit
+// line symbol the instrument recovered from the CC wire, with start and end
+// flags and an error code. A packet's symbols are kept until it ends, then
+// turned into report rows: the SOP* ordered set, the message header, the
+// extended header and payload or the data objects (one row per data object
+// from the second on), and the CRC, which the instrument has checked.
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
+
+#include <QString>
+#include <string>
+
+class cUSB_PDParam;
+class cUSB_PDStat;
+
+// Protocol word fields.
+namespace USBPDWord {
+constexpr quint32 kSymbolMask = 0x1F; // bits 4-0
+constexpr quint32 kEnd = 1u << 5;
+constexpr quint32 kStart = 1u << 6;
+constexpr quint32 kSymbolValid = 1u << 7;
+constexpr int kErrorShift = 8; // bits 10-8
+constexpr int kWaveShift = 12; // bits 27-12
+} // namespace USBPDWord
+
+// Cells of a USB PD record in the 13-column layout (cell i is column i + 1).
+enum USBPDCell {
+    kUSBPDCellSequence = 0,
+    kUSBPDCellMessage = 1,
+    kUSBPDCellRoles = 2,
+    kUSBPDCellCablePlug = 3,
+    kUSBPDCellRevision = 4,
+    kUSBPDCellMessageId = 5,
+    kUSBPDCellObjectCount = 6,
+    kUSBPDCellExtended = 7,
+    kUSBPDCellExtHeader = 8,
+    kUSBPDCellData = 9,
+    kUSBPDCellError = 10,
+    kUSBPDCellInfo = 11,
+};
+
+// The 5-bit line code: K-codes of the ordered sets.
+namespace USBPDSymbol {
+constexpr int kSync1 = 24, kSync2 = 17, kSync3 = 6, kRst1 = 7, kRst2 = 25;
+// The 5-bit code of a data nibble.
+extern const quint8 kData[16];
+} // namespace USBPDSymbol
+
+class cPAUSB_PD_FWData : public cPAFWData {
+public:
+    static constexpr int kMaxSymbols = 1024;
+    static constexpr int kMaxPayload = 516;
+    static constexpr int kPdoSlots = 15;
+    static constexpr int kSvidSlots = 64;
+
+    struct PdoEntry {
+        quint32 value;
+        int type; // 0 Fixed, 1 Battery, 2 Variable, 3 Augmented; -1 none
+        int type2;
+    };
+
+    cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, cUSB_PDParam* param, cUSB_PDStat* stat);
+
+    void processWord() override { handleWord(); }
+    // False when the word dropped an over-long packet.
+    bool handleWord();
+    void emitRecord() override;
+
+    void startCapture(int bytes, bool waveformLogging);
+    // The pending packet, then the SVIDs seen into the settings (VDM option).
+    void finishCapture();
+    // After an emitter appended a row that is not its message's last.
+    void startContinuationRow();
+    // A vendor-defined message's SVID, kept once in order of first appearance.
+    void noteSvid(int svid);
+
+    // 0-7 for the four symbols s0..s3 (at least three in place); 7 none.
+    static int identifyOrderedSet(const int* s);
+    // The nibble of a data symbol; 0 for any other symbol.
+    static int nibbleOf(int symbol) { return kNibble[symbol & 31]; }
+
+    int symbolCount() const { return m_symbolCount; }
+    int lastErrorCode() const { return m_lastErrorCode; }
+    int pdoCount() const { return m_pdoCount; }
+    bool pdoListComplete() const { return m_pdoListComplete; }
+    const PdoEntry* sourcePdos() const { return m_sourcePdos; }
+    const PdoEntry* sinkPdos() const { return m_sinkPdos; }
+    int seenSvidCount() const { return m_seenSvidCount; }
+
+private:
+    static const qint8 kNibble[32];
+
+    // Value of n symbols from index at, least significant nibble first.
+    quint32 groupValue(int at, int n) const;
+    void appendText(const char* fmt, ...);
+    void setRawCell();
+    void appendRow();
+
+    void decodeHeader(quint32 header);
+    void collectExtendedHeader(quint32 value);
+    void collectDataObject(quint32 object, int nextSymbol);
+    void dispatchDataObject(quint32 object);
+    void dispatchEprRequestObject(quint32 object, int n);
+    void collectExtendedByte(int byte);
+    void requestEmitter(quint32 rdo, bool withInformation);
+    void pdoEmitter(quint32 pdo);
+
+    // The data-object emitters. Until they decode their objects, each only
+    // closes a row that is not its message's last and starts the next one.
+    void closeObjectRow();
+    void emitFixedPdo(quint32) { closeObjectRow(); }
+    void emitBatteryPdo(quint32) { closeObjectRow(); }
+    void emitVariablePdo(quint32) { closeObjectRow(); }
+    void emitAugmentedPdo(quint32) { closeObjectRow(); }
+    void emitFixedRdo(quint32) { closeObjectRow(); }
+    void emitBatteryRdo(quint32) { closeObjectRow(); }
+    void emitProgrammableRdo(quint32) { closeObjectRow(); }
+    void emitBistObject(quint32) { closeObjectRow(); }
+    void emitBatteryStatusObject(quint32) { closeObjectRow(); }
+    void emitAlertObject(quint32) { closeObjectRow(); }
+    void emitCountryCodeObject(quint32) { closeObjectRow(); }
+    void emitEnterUsbObject(quint32) { closeObjectRow(); }
+    void emitEprModeObject(quint32) { closeObjectRow(); }
+    void emitSourceInfoObject(quint32) { closeObjectRow(); }
+    void emitRevisionObject(quint32) { closeObjectRow(); }
+    void emitVdmObject(quint32) { closeObjectRow(); }
+    // The "Data Object(s)" cell of an extended message.
+    void buildMessageCell() { m_row.cells.setNull(kUSBPDCellData); }
+
+    cUSB_PDParam* m_param;
+    cUSB_PDStat* m_stat;
+
+    // Fields of the current word.
+    int m_symbol = 0, m_endFlag = 0, m_startFlag = 0, m_symbolValid = 0, m_errorCode = 0;
+
+    // The packet being received.
+    quint8 m_symbols[kMaxSymbols];
+    quint64 m_symbolTimes[kMaxSymbols];
+    int m_symbolCount = 0;
+    bool m_inPacket = false;
+    bool m_endSeen = false;
+    QString m_errorText;
+    int m_lastErrorCode = 0;
+
+    // The row every row of a capture is built in; the list copies it.
+    PAReportRecord m_row;
+    std::string m_rawText;
+    int m_headerTextLength = 0;
+
+    // Per message.
+    int m_sopKind = 0;
+    int m_messageKind = 15;
+    bool m_isRev3 = false;
+    bool m_isExtended = false;
+    int m_objectCount = 0;
+    int m_dataMessageCode = -1;
+    int m_extendedMessageCode = 0;
+    int m_objectIndex = 0;
+    int m_extDataSize = 0;
+    int m_extChunkNumber = 0;
+    bool m_extChunked = false;
+    bool m_extRequestChunk = false;
+    int m_extBytesExpected = 0;
+    quint8 m_payload[kMaxPayload];
+    int m_rowSymbolIndex = 0;
+    int m_cablePlugFlag = 0;
+    int m_eprRequestObjectIndex = 0;
+
+    // Per capture.
+    bool m_rateShown = false;
+    int m_capsObjectCount = 0;
+    bool m_capsWasSource = true;
+    int m_eprChunkCounter = 0;
+    int m_pdoTypes[8] = {};
+    int m_pdoCount = 0;
+    bool m_pdoListComplete = false;
+    PdoEntry m_sourcePdos[kPdoSlots];
+    PdoEntry m_sinkPdos[kPdoSlots];
+    qint32 m_seenSvids[kSvidSlots] = {};
+    int m_seenSvidCount = 0;
+};

@@ -1,0 +1,126 @@
+#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+
+#include <QMutexLocker>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char kDecoderName[] = "USB PD";
+const char kLabelName[] = "Decode";
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+void putI64(quint8* p, int at, qint64 v) {
+    qToLittleEndian<qint64>(v, p + at);
+}
+
+void fillSlot(void* slot, const char* text, size_t n) {
+    if (!slot)
+        return;
+    char* s = *static_cast<char**>(slot);
+    if (s)
+        std::memcpy(s, text, n);
+}
+
+// A count that does not fit the 8-bit (or 16-bit) device field saturates.
+quint8 saturate8(double v) {
+    return v >= 255.0 ? 255 : v > 0 ? quint8(v) : 0;
+}
+quint16 saturate16(double v) {
+    return v >= 65535.0 ? 65535 : v > 0 ? quint16(v) : 0;
+}
+} // namespace
+
+cUSB_PDParam::cUSB_PDParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cUSB_PDParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    USBPDSettingsBlob& s = m_settings;
+    auto* raw = reinterpret_cast<quint8*>(&s);
+    s.header.extPort = 0;
+    s.header.laThreshold = 500;
+    s.header.layoutSelector = 0;
+    setSampleRate(10000000);
+    setDataRate(600000); // twice the 300 kbit/s bit rate
+    s.header.laMode = 1;
+    s.header.channelMask = 0;
+    putI64(raw, 32, -1);
+    putI64(raw, 40, -1);
+    raw[48] = quint8((raw[48] & ~0x0E) | 1);
+    s.setupExponent = 6;
+    s.cc1Channel = 0;
+    s.cc2Channel = 1;
+}
+
+bool cUSB_PDParam::setParam(const void* blob) {
+    QMutexLocker lock(&m_blobMutex);
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+quint8* cUSB_PDParam::buildDeviceConfig() {
+    quint8 area[kUSBPDDeviceConfigSize] = {};
+    const USBPDSettingsBlob& s = m_settings;
+    // Channels outside 0-15 give an empty mask rather than a shift past 16 bits.
+    appendChannelMask(s.cc1Channel, reinterpret_cast<quint16*>(area));
+    appendChannelMask(s.cc2Channel, nullptr);
+    m_maskCursor = nullptr; // the area is a local
+    const double rate = double(quint64(s.header.sampleRate));
+    // A data rate of 0 (a damaged blob) gives zero counts, not a division by 0.
+    const double perHalfBit = s.header.dataRate > 0 ? rate / double(s.header.dataRate) : 0.0;
+    const quint16 half = saturate16(perHalfBit + 0.5);
+    const quint16 quarter = saturate16(perHalfBit * 0.5 + 0.5);
+    putU16(area, 109, half);
+    putU16(area, 111, quarter);
+    area[113] = quarter && rate > 0 ? saturate8((12.5 / (1e6 / rate)) / double(quarter)) : 0;
+    area[114] = quint8((s.setupExponent >= 0 && s.setupExponent < 8 ? 1u << s.setupExponent : 0u) | 2u);
+    area[115] = 0xC0;
+    auto* out = new quint8[kUSBPDDeviceConfigSize];
+    std::memcpy(out, area, sizeof area);
+    return out;
+}
+
+void cUSB_PDParam::buildDescriptor(quint8* d) const {
+    const USBPDSettingsBlob& s = m_settings;
+    std::memset(d, 0, kUSBPDDescriptorSize);
+    d[0] = 1;
+    putU32(d, 1, s.show5b ? 0x80000000u : 0u);
+    putI64(d, 5, 0x543210);
+    d[129] = 1;
+    putU16(d, 130, 5);
+    putU16(d, 132, quint16(s.cc1Channel));
+    putU16(d, 134, quint16(s.cc2Channel));
+    putU16(d, 388, 2);
+}
+
+int cUSB_PDParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                      void* extra) {
+    fillSlot(nameOut, kDecoderName, sizeof kDecoderName);
+    fillSlot(extra, kLabelName, sizeof kLabelName);
+    if (!out || len < unsigned(kUSBPDShortDescriptorSize))
+        return 0;
+    quint8 d[kUSBPDDescriptorSize];
+    buildDescriptor(d);
+    std::memcpy(out, d,
+                len >= unsigned(kUSBPDDescriptorSize) ? kUSBPDDescriptorSize : kUSBPDShortDescriptorSize);
+    return 1;
+}
+
+void cUSB_PDParam::storeSeenSvids(const qint32* svids, int count) {
+    QMutexLocker lock(&m_blobMutex);
+    const int n = std::max(0, std::min(count, kUSBPDSvidCapacity));
+    if (n > 0 && svids)
+        std::memcpy(m_settings.svids, svids, size_t(n) * sizeof(qint32));
+    m_settings.svidCount = n;
+}
