@@ -1,24 +1,17 @@
 #include "pa/protocols/dali/cDALIStat.h"
 
+#include "pa/protocols/dali/DALITables.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 
 namespace {
-struct Category {
-    qint16 id;
-    const char* caption;
-};
-const Category kCategories[kDALIStatCategories] = {
-    {1, "Short address"},   {4, "Group address"}, {7, "Broadcast"},
-    {9, "Special command"}, {11, "Response"},     {12, "Error"},
-};
-
-PTC_STAT makeItem(qint16 id, const char* caption, int key) {
-    PTC_STAT s;
-    s.id = id;
-    s.setCaption(caption);
+// A copy of a table row with no figure for bytes.
+PTC_STAT makeItem(int row, int key) {
+    PTC_STAT s = daliStatItems()[row];
     s.key = key;
     s.count = 0;
+    s.bytes = -1;
     return s;
 }
 } // namespace
@@ -40,7 +33,7 @@ void cDALIStat::rebuild() {
 void cDALIStat::buildTree() {
     freeStatItemList(&m_current);
     for (int c = 0; c < kDALIStatCategories; ++c) {
-        m_current.append(makeItem(kCategories[c].id, kCategories[c].caption, 0));
+        m_current.append(makeItem(kDALIStatTopRows[c], 0));
         m_childAt[c].clear();
     }
 }
@@ -64,7 +57,9 @@ void cDALIStat::countItem(int value, int category) {
                              : category == kDALIStatError  ? "Error = 0x%04Xh"
                                                            : "CMD %d";
         std::snprintf(caption, sizeof caption, format, value);
-        parent.children->append(makeItem(qint16(3 + category), caption, value));
+        PTC_STAT child = makeItem(category + 2, value);
+        child.setCaption(caption);
+        parent.children->append(child);
         at = parent.children->size() - 1;
         m_childAt[category].insert(value, at);
     }

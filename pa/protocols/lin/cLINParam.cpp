@@ -1,6 +1,7 @@
 #include "pa/protocols/lin/cLINParam.h"
 
 #include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/lin/LINTables.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -31,7 +32,6 @@ qint32 bounded(qint32 code, qint32 last) {
 }
 } // namespace
 
-const int kLINRates[kLINRateCount] = {300, 600, 1200, 2400, 4800, 9600, 10400, 19200, 20000};
 const int kLINColumnOrder[7] = {6, 0, 1, 2, 3, 4, 5};
 
 const PAColumnInfo* linColumnTable() {
@@ -127,11 +127,7 @@ void cLINParam::buildDescriptor(quint8* d) const {
     d[0] = 1;
     putU32(d, 1, 0);
     putU32(d, 5, 0x543210);
-    quint32 position = 0;
-    for (int i = 0; i < kLINRateCount; ++i)
-        if (kLINRates[i] == s.baudRate)
-            position = quint32(i + 1);
-    putU32(d, 9, position);
+    putU32(d, 9, quint32(linBaudRatePosition(s.baudRate)));
     d[129] = 1;
     putU16(d, 130, quint16((quint32(s.version) & 3) | 0x80 | (s.checksum ? 0x2000 : 0)));
     putU16(d, 132, quint16(s.channel));

@@ -30,10 +30,6 @@ static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettings
 
 constexpr int kLINDeviceConfigSize = 516;
 constexpr int kLINDescriptorSize = 390;
-// The preset rates of the settings page; the descriptor names a rate by its
-// position (from 1) in this list.
-constexpr int kLINRateCount = 9;
-extern const int kLINRates[kLINRateCount];
 
 class cLINParam : public cProtocolParam {
 public:

@@ -1,5 +1,7 @@
 #include "pa/protocols/lin/cLINStat.h"
 
+#include "pa/protocols/lin/LINTables.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 
@@ -46,23 +48,18 @@ void cLINStat::countPid(int pid) {
     }
     int at = m_itemAt.value(pid, -1);
     if (at < 0) {
-        PTC_STAT item;
-        item.reset();
-        item.id = 1;
-        item.subCount = 0;
+        PTC_STAT item = linIdItemTemplate()[0];
         char caption[16];
         std::snprintf(caption, sizeof caption, "PID: %04X", unsigned(pid));
         item.setCaption(caption);
         item.key = pid;
-        item.count = 0;
         item.bytes = -1;
-        PTC_STAT child;
-        child.reset();
-        child.id = 2;
-        child.setCaption("Data Cnt");
-        child.count = 0;
-        child.bytes = -1;
-        item.children = new QList<PTC_STAT>{child};
+        item.children = new QList<PTC_STAT>;
+        for (const PTC_STAT* f = linIdFieldItems(); f->id != -1; ++f) {
+            PTC_STAT child = *f;
+            child.bytes = -1;
+            item.children->append(child);
+        }
         m_current.append(item);
         at = m_current.size() - 1;
         m_itemAt.insert(pid, at);

@@ -1,6 +1,7 @@
 #include "pa/protocols/modbus/cMODBUSParam.h"
 
 #include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/modbus/MODBUSTables.h"
 #include "pa/protocols/uart/UARTLine.h"
 
 #include <QString>
@@ -51,9 +52,7 @@ const PAColumnInfo* modbusColumnTable() {
 }
 
 QString modbusRecordTypeText(int type) {
-    static const char* const names[] = {"Tx(Break)", "Rx(Break)",     "Tx(RTU)",
-                                        "Rx(RTU)",   "Tx(ASCII) 3Ah", "Rx(ASCII) 3Ah"};
-    return type >= 0 && type < 6 ? QString::fromLatin1(names[type]) : QString();
+    return type >= 0 && type < kMODBUSFrameKindCount ? modbusFrameKindNames()[type] : QString();
 }
 
 cMODBUSParam::cMODBUSParam() : cProtocolParam(&m_settings) {

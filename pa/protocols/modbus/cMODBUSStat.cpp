@@ -1,22 +1,10 @@
 #include "pa/protocols/modbus/cMODBUSStat.h"
 
+#include "pa/protocols/modbus/MODBUSTables.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-PTC_STAT makeItem(int id, int second, const char* caption) {
-    PTC_STAT s;
-    s.reset();
-    s.id = qint16(id);
-    s.subCount = qint16(second);
-    s.setCaption(caption);
-    s.key = 0;
-    s.count = 0;
-    s.bytes = 0;
-    return s;
-}
-} // namespace
 
 cMODBUSStat::cMODBUSStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
@@ -31,19 +19,15 @@ void cMODBUSStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     freeStatItemList(&m_current);
     std::memset(m_childOf, 0, sizeof m_childOf);
-    struct Sub {
-        int id;
-        int childId;
-        const char* caption;
-    };
-    static const Sub subs[] = {
-        {3, 7, "Addr"}, {4, 8, "Function"}, {5, 9, "CRC Error"}, {6, 10, "Timing Error"}};
+    // Template rows: 0 "Request", 1 "Response", 2-5 the items below each,
+    // 6-9 the value item template of items 2-5.
+    const PTC_STAT* t = modbusStatTemplate();
     for (int side = 0; side < 2; ++side) {
-        m_current.append(makeItem(side + 1, 4, side ? "Response" : "Request"));
-        for (const Sub& sub : subs) {
-            PTC_STAT item = makeItem(sub.id, 0, sub.caption);
+        m_current.append(t[side]);
+        for (int sub = 2; sub < 6; ++sub) {
+            PTC_STAT item = t[sub];
             item.children = new QList<PTC_STAT>;
-            item.children->append(makeItem(sub.childId, 0, sub.caption));
+            item.children->append(t[sub + 4]);
             m_current.append(item);
         }
     }
