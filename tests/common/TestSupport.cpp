@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "SparseFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -27,11 +27,6 @@ QString programDir();
 // Bytes from a hex text such as "01 a0 ff"; white space is ignored.
 QByteArray hexBytes(const char* text);
 
-// A sparse byte fixture ("offset: hh hh ..." lines, "#" comments) as size
-// bytes, zero where the file names none; ok (when given) turns false for a
-// missing file, a line without an offset or a byte past size.
-QByteArray sparseFixtureBytes(const QString& name, int size, bool* ok = nullptr);
-
 // Runs the event loop until done() holds or ms have passed; done() at the end.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 

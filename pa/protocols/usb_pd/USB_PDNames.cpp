@@ -87,6 +87,10 @@ const char* const kErrorNames[5] = {"", "SOP", "EOP", "CRC-32", "Chunked Bit"};
 
 const int kUSBPDColumnOrder[8] = {7, 0, 1, 2, 3, 7, 8, 10};
 
+const char* usbPdNameText(int index) {
+    return index >= 0 && index < kUSBPDNameCount && kNames[index] ? kNames[index] : "";
+}
+
 QString usbPdNameEntry(int index) {
     if (index < 0 || index >= kUSBPDNameCount || !kNames[index])
         return QString();

@@ -19,6 +19,8 @@ constexpr int kUSBPDExtendedBase = 80;
 
 // Entry index of the name list (not the code): the empty QString outside it.
 QString usbPdNameEntry(int index);
+// The same as Latin-1 characters, "" outside the list (no QString a call).
+const char* usbPdNameText(int index);
 // The name of a cell code (entry code + 3).
 QString usbPdCodeName(int code);
 // The name of an error code of the device words: "" for 0, "SOP", "EOP",

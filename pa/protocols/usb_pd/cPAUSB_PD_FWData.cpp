@@ -5,7 +5,6 @@
 #include "pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 namespace USBPDSymbol {
@@ -149,14 +148,11 @@ quint32 cPAUSB_PD_FWData::groupValue(int at, int n) const {
     return v;
 }
 
-void cPAUSB_PD_FWData::appendText(const char* fmt, ...) {
-    char text[48];
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    if (n > 0)
-        m_rawText.append(text, size_t(std::min<int>(n, int(sizeof text) - 1)));
+void cPAUSB_PD_FWData::appendHex(const char* prefix, quint32 v, int digits) {
+    static const char kHex[] = "0123456789ABCDEF";
+    m_rawText += prefix;
+    for (int i = digits - 1; i >= 0; --i)
+        m_rawText.push_back(kHex[(v >> (4 * i)) & 15]);
 }
 
 void cPAUSB_PD_FWData::setRawCell() {
@@ -199,12 +195,12 @@ void cPAUSB_PD_FWData::emitRecord() {
         for (int i = 0; i < 4; ++i)
             set[i] = m_symbols[i];
         m_sopKind = identifyOrderedSet(set);
-        m_rawText = usbPdNameEntry(m_sopKind + 3).toStdString();
+        m_rawText = usbPdNameText(m_sopKind + 3);
         at = 4;
 
         if (!have(4))
             break;
-        appendText(" H:%04X", unsigned(groupValue(at, 4)));
+        appendHex(" H:", groupValue(at, 4), 4);
         m_headerTextLength = int(m_rawText.size());
         decodeHeader(groupValue(at, 4));
         at += 4;
@@ -242,7 +238,7 @@ void cPAUSB_PD_FWData::emitRecord() {
 
         if (!have(8))
             break;
-        appendText(" CRC:%08X", unsigned(groupValue(at, 8)));
+        appendHex(" CRC:", groupValue(at, 8), 8);
         crcComplete = true;
     } while (false);
 
@@ -280,11 +276,9 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
     c.setInt(kUSBPDCellRevision, 12 + revision);
     const int bit8 = int((h >> 8) & 1);
     if (m_sopKind == 0) {
-        const char* data = (h >> 5) & 1 ? "DFP" : "UFP";
-        const char* power = bit8 ? "SRC" : "SNK";
-        char roles[8];
-        std::snprintf(roles, sizeof roles, "%s/%s", data, power);
-        c.setLatin1(kUSBPDCellRoles, roles, 7);
+        // Data role (bit 5), power role (bit 8).
+        static const char* const kRoles[4] = {"UFP/SNK", "UFP/SRC", "DFP/SNK", "DFP/SRC"};
+        c.setLatin1(kUSBPDCellRoles, kRoles[((h >> 4) & 2) | quint32(bit8)], 7);
         c.setNull(kUSBPDCellCablePlug);
     } else if (m_sopKind == 1 || m_sopKind == 2) {
         c.setInt(kUSBPDCellCablePlug, 10 + bit8);
@@ -317,7 +311,7 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
 }
 
 void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
-    appendText(" Ext H:%04X", unsigned(v));
+    appendHex(" Ext H:", v, 4);
     m_headerTextLength = int(m_rawText.size());
     m_extChunked = (v >> 15) & 1;
     m_extChunkNumber = int((v >> 11) & 0xF);
@@ -333,7 +327,7 @@ void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
 void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
     if (m_objectIndex < kMaxPayload)
         m_payload[m_objectIndex] = quint8(byte);
-    appendText(m_objectIndex == 0 ? " D:%02X" : " %02X", unsigned(byte));
+    appendHex(m_objectIndex == 0 ? " D:" : " ", quint32(byte), 2);
     ++m_objectIndex;
     if (m_objectIndex != m_extBytesExpected)
         return;
@@ -346,13 +340,15 @@ void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
 
 void cPAUSB_PD_FWData::collectDataObject(quint32 object, int nextSymbol) {
     if (m_objectIndex == 0) {
-        appendText(" D[%d]:%08X", 0, unsigned(object));
+        appendHex(" D[0]:", object, 8);
         if (m_stat)
             m_stat->countPayload(4, true);
     } else {
         m_row.kind = quint8(m_messageKind + 16);
         m_rawText.assign(size_t(m_headerTextLength), ' ');
-        appendText(" D[%d]:%08X", m_objectIndex, unsigned(object));
+        // At most 7 objects: one digit.
+        const char prefix[] = {' ', 'D', '[', char('0' + m_objectIndex), ']', ':', 0};
+        appendHex(prefix, object, 8);
         if (m_stat)
             m_stat->countPayload(4, false);
     }

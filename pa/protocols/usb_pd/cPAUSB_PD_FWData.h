@@ -93,7 +93,8 @@ private:
 
     // Value of n symbols from index at, least significant nibble first.
     quint32 groupValue(int at, int n) const;
-    void appendText(const char* fmt, ...);
+    // The prefix, then v as digits upper-case hexadecimal digits.
+    void appendHex(const char* prefix, quint32 v, int digits);
     void setRawCell();
     void appendRow();
 

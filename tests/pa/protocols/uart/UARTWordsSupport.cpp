@@ -5,6 +5,7 @@
 #include "pa/protocols/uart/UARTOpsRow.h"
 #include "pa/protocols/uart/cPAUART_FWData.h"
 #include "pa/protocols/uart/cUARTParam.h"
+#include "tests/common/SparseFixture.h"
 #include "tests/common/TestSupport.h"
 
 #include <QByteArray>

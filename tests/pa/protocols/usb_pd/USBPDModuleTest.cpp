@@ -8,7 +8,7 @@
 #include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "pa/protocols/usb_pd/cUSB_PDParam.h"
-#include "tests/common/TestSupport.h"
+#include "tests/common/SparseFixture.h"
 
 #include <gtest/gtest.h>
 
