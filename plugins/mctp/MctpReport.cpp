@@ -201,14 +201,23 @@ void cVqMCTPAnalysis::writeReport() {
     advanced[127] = view.messageTypeDecode(messageTypeFlagIndex(127));
 
     const uint32_t radix = params->displayRadix;
-    auto fmt = [radix](uint32_t value, int width, char* text, int size) {
+    auto format = [radix](uint32_t value, int width, char* text, int size) {
         if (formatValueForContext(value, radix, width, text, size) < 0)
             snprintf(text, size_t(size), "%X", value);
     };
-    // Body bytes are the bulk of the values: their texts are made once a pass.
-    std::vector<std::array<char, 64>> byteTexts(256);
-    for (uint32_t b = 0; b < 256; ++b)
-        fmt(b, 8, byteTexts[b].data(), 64);
+    // Nearly every value is a byte, or a few bits, of 1 to 8 bits' width:
+    // their texts are made once a pass.
+    std::vector<std::array<char, 64>> byteTexts(8 * 256);
+    for (int w = 1; w <= 8; ++w)
+        for (uint32_t b = 0; b < 256; ++b)
+            format(b, w, byteTexts[size_t(w - 1) * 256 + b].data(), 64);
+    auto fmt = [&](uint32_t value, int width, char* text, int size) {
+        if (value < 256 && width >= 1 && width <= 8)
+            vqplugin::copyTextField(text, size_t(size), byteTexts[size_t(width - 1) * 256 + value].data());
+        else
+            format(value, width, text, size);
+    };
+    const std::array<char, 64>* const byteText8 = &byteTexts[7 * 256];
     uint32_t key = 0;
     uint32_t messageType = 0;
     uint32_t pldmType = 0;
@@ -355,7 +364,7 @@ void cVqMCTPAnalysis::writeReport() {
         case 0x4C:
             if (bodyCount < kReportBodyMax)
                 m_reportBody[bodyCount++] = uint8_t(value);
-            collected += byteTexts[value & 0xFF].data();
+            collected += byteText8[value & 0xFF].data();
             if (bodyCount % 16 == 0) {
                 reportSetCell(14, collected.c_str());
                 collected.clear();
@@ -367,7 +376,7 @@ void cVqMCTPAnalysis::writeReport() {
             for (int b = 0; b < bodyCount; ++b) {
                 if (!row.empty())
                     row += ' ';
-                row += byteTexts[m_reportBody[b]].data();
+                row += byteText8[m_reportBody[b]].data();
                 if (b == bodyCount - 1) {
                     reportSetCell(14, row.c_str());
                 } else if (b % 16 == 15) {
