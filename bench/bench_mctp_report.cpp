@@ -160,6 +160,30 @@ void report() {
         fprintf(stderr, "MCTP decode with report / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
 }
 
+// The decode alone (no report named), so that the report pass's share shows.
+void BM_MctpAnalysis(benchmark::State& state) {
+    static benchhost::DecodePlugin p("VqMCTPoverI2C64.so");
+    if (!p.analysis || !p.defaults) {
+        state.SkipWithError("VqMCTPoverI2C64.so not found beside the benchmark");
+        return;
+    }
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    p.defaults(&ctx);
+    ctx.settingsFlags = 1;
+    int32_t items = 0;
+    for (auto _ : state) {
+        stretch().last = 0;
+        ctx.progress = 0;
+        items = p.analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * changes());
+}
+BENCHMARK(BM_MctpAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 void BM_MctpAnalysisWithReport(benchmark::State& state) {
     static benchhost::DecodePlugin p("VqMCTPoverI2C64.so");
     if (!p.analysis || !p.defaults) {

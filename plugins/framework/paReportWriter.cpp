@@ -158,12 +158,17 @@ paReportWriter::~paReportWriter() {
 }
 
 void paReportWriter::clearCells() {
-    if (m_cells)
-        memset(m_cells, 0, size_t(kMaxColumns) * kCellSize);
+    if (!m_cells)
+        return;
+    // Only the cells written since the last clear: a row of one cell costs one cell.
+    for (uint64_t dirty = m_dirty; dirty; dirty &= dirty - 1)
+        memset(m_cells[__builtin_ctzll(dirty)], 0, kCellSize);
+    m_dirty = 0;
 }
 
 bool paReportWriter::open(DecodeDataSetting* context, int64_t rows, bool toFile) {
     m_context = context;
+    m_dirty = ~uint64_t(0) >> (64 - kMaxColumns);
     clearCells();
     memset(m_byteLimit, 0, sizeof m_byteLimit);
     memset(m_columnPair, 0, sizeof m_columnPair);
@@ -259,6 +264,7 @@ bool paReportWriter::setColumnName(int column, const char* text) {
     if (column < 0 || column >= kMaxColumns || !text || !m_cells)
         return false;
     vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    m_dirty |= uint64_t(1) << column;
     if (column + 1 > m_columnCount)
         m_columnCount = column + 1;
     m_headerPending = true;
@@ -335,6 +341,7 @@ bool paReportWriter::setCell(int column, const char* text) {
         memcpy(m_cells[column], text, size_t(limit < kCellSize ? limit : kCellSize));
     else
         vqplugin::copyTextField(m_cells[column], kCellSize, text);
+    m_dirty |= uint64_t(1) << column;
     m_rowPending = true;
     return true;
 }

@@ -33,7 +33,7 @@ private:
 
 class paReportWriter {
 public:
-    static constexpr int kMaxColumns = 48;
+    static constexpr int kMaxColumns = 48; // at most 64: one bit a column marks written cells
     // The host's report reader knows the default pair and 15 more.
     static constexpr int kMaxPairs = 15;
     static constexpr int kCellSize = 256;
@@ -89,6 +89,7 @@ private:
     uint32_t m_text[16] = {};
     uint32_t m_back[16] = {};
     char (*m_cells)[kCellSize] = nullptr;
+    uint64_t m_dirty = 0; // cells written since the last clear, one bit a column
     int m_columnPair[kMaxColumns] = {};
     int m_byteLimit[kMaxColumns] = {};
     int64_t m_time = 0;

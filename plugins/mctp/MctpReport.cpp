@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -123,15 +124,21 @@ const char* fieldValueName(uint32_t key, const MctpFieldRow& r, uint32_t v, uint
     return name;
 }
 
-// Cuts a detail line to the cell's 255 characters, never inside a UTF-8 character.
-void capLine(std::string& line) {
-    constexpr size_t kMax = 255;
-    if (line.size() <= kMax)
+// A detail line cut at 255 bytes by its buffer loses a UTF-8 character's
+// lead bytes with its tail: the partial character goes too.
+void capLine(char* line) {
+    size_t n = strlen(line);
+    if (n < 255)
         return;
-    size_t n = kMax;
-    while (n > 0 && (uint8_t(line[n]) & 0xC0) == 0x80)
-        --n;
-    line.resize(n);
+    size_t start = n;
+    while (start > 0 && (uint8_t(line[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start > 0 && uint8_t(line[start - 1]) >= 0xC0) {
+        const uint8_t lead = uint8_t(line[start - 1]);
+        const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (n - (start - 1) < need)
+            line[start - 1] = 0;
+    }
 }
 
 } // namespace
@@ -194,17 +201,31 @@ void cVqMCTPAnalysis::writeReport() {
     advanced[127] = view.messageTypeDecode(messageTypeFlagIndex(127));
 
     const uint32_t radix = params->displayRadix;
-    auto fmt = [radix](uint32_t value, int width, char* text, int size) {
+    auto format = [radix](uint32_t value, int width, char* text, int size) {
         if (formatValueForContext(value, radix, width, text, size) < 0)
             snprintf(text, size_t(size), "%X", value);
     };
+    // Nearly every value is a byte, or a few bits, of 1 to 8 bits' width:
+    // their texts are made once a pass.
+    std::vector<std::array<char, 64>> byteTexts(8 * 256);
+    for (int w = 1; w <= 8; ++w)
+        for (uint32_t b = 0; b < 256; ++b)
+            format(b, w, byteTexts[size_t(w - 1) * 256 + b].data(), 64);
+    auto fmt = [&](uint32_t value, int width, char* text, int size) {
+        if (value < 256 && width >= 1 && width <= 8)
+            vqplugin::copyTextField(text, size_t(size), byteTexts[size_t(width - 1) * 256 + value].data());
+        else
+            format(value, width, text, size);
+    };
+    const std::array<char, 64>* const byteText8 = &byteTexts[7 * 256];
     uint32_t key = 0;
     uint32_t messageType = 0;
     uint32_t pldmType = 0;
     int32_t byteIndex = 0; // of the current item, minus 6
     bool request = false;
-    std::vector<std::string> details;
-    details.reserve(kDetailLinesMax);
+    // Detail lines of the packet, each of at most 255 characters.
+    std::vector<std::array<char, 256>> details(kDetailLinesMax);
+    int detailCount = 0;
     std::string collected;
     int bodyCount = 0;
     char text[64], text2[64], cell[paReportWriter::kCellSize];
@@ -246,7 +267,7 @@ void cVqMCTPAnalysis::writeReport() {
                 if (r->low == 0)
                     ++bodyCount;
             }
-            if (!advanced[messageType & 0x7F] || details.size() >= size_t(kDetailLinesMax))
+            if (!advanced[messageType & 0x7F] || detailCount >= kDetailLinesMax)
                 continue;
             const char* name = fieldValueName(key, *r, value & 0xFFFF, pldmType);
             fmt(v & 0xFF, int(r->high) - int(r->low) + 1, text, sizeof text);
@@ -254,11 +275,13 @@ void cVqMCTPAnalysis::writeReport() {
                 snprintf(text2, sizeof text2, "%d[%u]", byteIndex, r->high);
             else
                 snprintf(text2, sizeof text2, "%d[%u-%u]", byteIndex, r->high, r->low);
-            std::string line = std::string(text2) + ": " + (r->name ? r->name : "") + " = " + text;
+            char* line = details[size_t(detailCount++)].data();
+            const char* fieldName = r->name ? r->name : "";
             if (name)
-                line += std::string(" (") + name + ")";
+                snprintf(line, 256, "%s: %s = %s (%s)", text2, fieldName, text, name);
+            else
+                snprintf(line, 256, "%s: %s = %s", text2, fieldName, text);
             capLine(line);
-            details.push_back(std::move(line));
             continue;
         }
         switch (key) {
@@ -320,7 +343,7 @@ void cVqMCTPAnalysis::writeReport() {
                 pldmType = 0;
             bodyCount = 0;
             collected.clear();
-            details.clear();
+            detailCount = 0;
             fmt(value, 8, text, sizeof text);
             snprintf(cell, sizeof cell, "%s(%s)", messageTypeName(t), text);
             reportSetCell(13, cell);
@@ -341,8 +364,7 @@ void cVqMCTPAnalysis::writeReport() {
         case 0x4C:
             if (bodyCount < kReportBodyMax)
                 m_reportBody[bodyCount++] = uint8_t(value);
-            fmt(value & 0xFF, 8, text, sizeof text);
-            collected += text;
+            collected += byteText8[value & 0xFF].data();
             if (bodyCount % 16 == 0) {
                 reportSetCell(14, collected.c_str());
                 collected.clear();
@@ -352,10 +374,9 @@ void cVqMCTPAnalysis::writeReport() {
         case kKeyPecBad: {
             std::string row;
             for (int b = 0; b < bodyCount; ++b) {
-                fmt(m_reportBody[b], 8, text, sizeof text);
                 if (!row.empty())
                     row += ' ';
-                row += text;
+                row += byteText8[m_reportBody[b]].data();
                 if (b == bodyCount - 1) {
                     reportSetCell(14, row.c_str());
                 } else if (b % 16 == 15) {
@@ -375,8 +396,8 @@ void cVqMCTPAnalysis::writeReport() {
             }
             reportSetColumnColour(15, key == kKeyPecGood ? 11 : 14);
             reportWriteRow();
-            for (const std::string& line : details) {
-                reportSetCell(14, line.c_str());
+            for (int d = 0; d < detailCount; ++d) {
+                reportSetCell(14, details[size_t(d)].data());
                 reportWriteRow();
             }
             const std::string oem = m_oem.oemOverlayText(messageType, m_reportBody, bodyCount);
@@ -386,7 +407,7 @@ void cVqMCTPAnalysis::writeReport() {
             }
             bodyCount = 0;
             collected.clear();
-            details.clear();
+            detailCount = 0;
             allColours(7);
             break;
         }
