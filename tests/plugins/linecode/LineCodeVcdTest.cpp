@@ -60,11 +60,16 @@ TEST(LineCodeVcd, EachCodeDecodesTheEncodedMessage) {
         ctx.sampleRate = 1000000;
         VkDecode d;
         std::vector<uint32_t> got;
-        for (const Item& i : decode(d, ctx))
+        const std::vector<Item> items = decode(d, ctx);
+        for (const Item& i : items)
             if (isData(i.code))
                 got.push_back(i.code);
         EXPECT_EQ(got, sent);
         EXPECT_EQ(d.unitInterval(), 10);
+        // Transitions beyond the memory limit move to the file-backed array: same items.
+        VkDecode small;
+        small.setRamTransitionLimit(16);
+        EXPECT_EQ(decode(small, ctx), items);
     }
 }
 
