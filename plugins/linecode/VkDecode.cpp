@@ -192,6 +192,8 @@ int VkDecode::levelAt(int64_t position) {
 
 void VkDecode::decode(DecodeDataSetting* context) {
     m_transitions.reset();
+    m_ramTransitions.clear();
+    m_ram = true;
     m_context = context;
     delete m_cursor;
     m_cursor = new paSampleCursor;
@@ -216,7 +218,7 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_cursor->clearChannels();
     m_cursor->addChannel(m_channel);
 
-    if (!collectTransitions() || !estimateUnitInterval() || m_transitions.count() == 0)
+    if (!collectTransitions() || !estimateUnitInterval() || transitionCount() == 0)
         return;
     const int code = int(mode & kCodeMask);
     switch (code) {
@@ -248,7 +250,15 @@ bool VkDecode::collectTransitions() {
         const int n = m_cursor->nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
-        m_transitions.append(positions, n);
+        if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
+            m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
+            std::vector<int64_t>().swap(m_ramTransitions);
+            m_ram = false;
+        }
+        if (m_ram)
+            m_ramTransitions.insert(m_ramTransitions.end(), positions, positions + n);
+        else
+            m_transitions.append(positions, n);
         if (!progress.update(positions[n - 1]))
             return false; // the host asked to stop
     }
@@ -264,13 +274,26 @@ bool VkDecode::estimateUnitInterval() {
     }
     // Distances in order of first appearance with their counts.
     std::vector<std::pair<int32_t, int64_t>> list;
+    // Short distances find their entry through a table, the rest through a map.
+    constexpr int32_t kDirect = 4096;
+    std::vector<int32_t> direct(kDirect, -1);
     std::unordered_map<int32_t, size_t> index;
-    const int64_t n = m_transitions.count();
+    const int64_t n = transitionCount();
     int64_t before = n > 0 ? t(0) : 0;
     for (int64_t k = 1; k < n; ++k) {
         const int64_t at = t(k);
         const int32_t d = int32_t(at - before);
         before = at;
+        if (d >= 0 && d < kDirect) {
+            int32_t& slot = direct[size_t(d)];
+            if (slot >= 0) {
+                ++list[size_t(slot)].second;
+            } else {
+                slot = int32_t(list.size());
+                list.emplace_back(d, 1);
+            }
+            continue;
+        }
         auto it = index.find(d);
         if (it != index.end()) {
             ++list[it->second].second;
@@ -321,7 +344,7 @@ void VkDecode::decodeNrzi(int lineCode) {
     const int64_t P = m_p;
     leading();
     const uint32_t l0 = uint32_t(levelAt(m_start));
-    const int64_t n = m_transitions.count();
+    const int64_t n = transitionCount();
     int64_t prev = m_start;
     if (!m_byteMode) {
         addItem(m_start, l0 ^ pol);
@@ -373,7 +396,7 @@ void VkDecode::decodeManchester(int lineCode) {
 
 void VkDecode::manchesterBits(int pol) {
     const int64_t P = m_p, H = P >> 1;
-    const int64_t n = m_transitions.count();
+    const int64_t n = transitionCount();
     const int64_t t0 = t(0);
     // A bit boundary an odd number of unit intervals before a mid-bit transition.
     int64_t d = t0 - m_start >= P ? 1 : 0;
@@ -416,7 +439,7 @@ void VkDecode::manchesterBits(int pol) {
 
 void VkDecode::manchesterBytes(int lineCode) {
     const int64_t P = m_p;
-    const int64_t N = m_transitions.count();
+    const int64_t N = transitionCount();
     const uint32_t flip = lineCode == kManchesterIeee ? 0xFF : 0;
     auto byte = [flip](uint32_t x) { return (x & 0xFF) ^ flip; };
     auto closeWithUnknown = [&](int64_t at) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DecodeDataSetting;
 struct PluginRect;
@@ -84,16 +85,21 @@ public:
 
     int32_t runAnalysis(DecodeDataSetting* context) { return analysis(context); }
 
+    // Transitions kept in memory before the file-backed array takes them (tests).
+    void setRamTransitionLimit(size_t n) { m_ramLimit = n; }
+
     // What the last decode found, for tests and the benchmark.
     int32_t unitInterval() const { return m_p; }
-    int64_t transitionCount() const { return m_transitions.count(); }
+    int64_t transitionCount() const {
+        return m_ram ? int64_t(m_ramTransitions.size()) : m_transitions.count();
+    }
 
 private:
     bool collectTransitions();
     bool estimateUnitInterval();
     int levelAt(int64_t position);
     int64_t units(int64_t a, int64_t b) const { return (b - a + (m_p >> 1)) / m_p; }
-    int64_t t(int64_t k) const { return m_transitions.at(k); }
+    int64_t t(int64_t k) const { return m_ram ? m_ramTransitions[size_t(k)] : m_transitions.at(k); }
     void leading();
     void trailer();
     // An item never placed before the last one.
@@ -104,7 +110,12 @@ private:
     void manchesterBytes(int lineCode);
     void applyDifferential();
 
+    // The transitions stay in memory up to m_ramLimit; a range with more
+    // moves them to the file-backed array, whose spill file costs a write.
+    size_t m_ramLimit = size_t(1) << 24;
+    std::vector<int64_t> m_ramTransitions;
     paPositionArray m_transitions;
+    bool m_ram = true;
     paSampleCursor* m_cursor = nullptr;
     DecodeDataSetting* m_context = nullptr;
     int m_channel = 0;

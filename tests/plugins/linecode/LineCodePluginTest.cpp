@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,6 +226,29 @@ TEST_F(LineCodePlugin, DrawItQTracesTheBitsOfTheSpan) {
     const Drawn before = draw(0, 500);
     EXPECT_EQ(before.result, 1);
     EXPECT_EQ(before.count, 0);
+}
+
+TEST_F(LineCodePlugin, DrawItPaintsOnlyTheItemsOfItsLastDecode) {
+    Line l(10);
+    l.hold(0).hold(1).hold(0, 3).hold(1);
+    l.install();
+    ASSERT_EQ(decode().size(), 6u);
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    const PluginRect rect = {0, 5, 200, 35};
+    EXPECT_EQ(drawIt(&m_ctx, &painter, &rect, 0, 100), 1);
+    painter.end();
+    EXPECT_NE(image.pixel(10, 5), QColor(Qt::black).rgb()); // the 1 from sample 0 is drawn high
+
+    // A context that carries other items than the decode's is not drawn.
+    DecodeDataSetting other = m_ctx;
+    uint32_t codes[] = {1};
+    other.resultCodes = codes;
+    QPainter again(&image);
+    EXPECT_EQ(drawIt(&other, &again, &rect, 0, 100), 0);
+    EXPECT_EQ(drawIt(&m_ctx, nullptr, &rect, 0, 100), 0);
 }
 
 TEST_F(LineCodePlugin, DialogShowsAndStoresTheSettings) {
