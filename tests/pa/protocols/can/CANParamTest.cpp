@@ -1,6 +1,7 @@
 // CAN settings: the 152-byte blob with its defaults and upgrades, the
 // 650-byte capture set-up and the LA decoder descriptor, byte for byte
 // against images written out by hand.
+#include "pa/protocols/can/CANNames.h"
 #include "pa/protocols/can/cCANParam.h"
 
 #include <QtEndian>
@@ -326,3 +327,11 @@ TEST(CANParam, BlobsWithoutRatesAreRefused) {
 }
 
 } // namespace
+
+// The one error-name table the decoder and the statistics both read.
+TEST(CANNames, ErrorNamesInCodeOrder) {
+    const char* const expected[] = {"", "Stuffing", "Error Flag", "SRR", "Delimiter", "CRC", "ACK", "EOF"};
+    static_assert(sizeof(canErrorNames) / sizeof(canErrorNames[0]) == 8, "codes 8-15 have no entry");
+    for (int k = 0; k < 8; ++k)
+        EXPECT_STREQ(expected[k], canErrorNames[k]) << "code " << k;
+}
