@@ -119,46 +119,188 @@ void cPAMCTP_FWData::setSpdmStartup(int s, int h, int a, int e) {
 
 void cPAMCTP_FWData::resetMessages() {
     openMessages.clear();
+    m_openBytes = 0;
     messageCount = 0;
     expandedRows.clear();
 }
 
+void cPAMCTP_FWData::boundOpenMessages(qint64 incoming, quint32 keep) {
+    while (!openMessages.isEmpty()) {
+        const bool tooMany = openMessages.size() > kMCTPMaxOpenMessages;
+        const bool tooLarge = m_openBytes + incoming > kMCTPMaxOpenBytes;
+        if (!tooMany && !tooLarge)
+            return;
+        auto oldest = openMessages.end();
+        for (auto it = openMessages.begin(); it != openMessages.end(); ++it)
+            if (it.key() != keep && (oldest == openMessages.end() || it->serial < oldest->serial))
+                oldest = it;
+        if (oldest == openMessages.end())
+            return;
+        m_openBytes -= oldest->payload.size();
+        openMessages.erase(oldest);
+    }
+}
+
 int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
-    int type = -1;
-    if (p.som) {
+    auto it = openMessages.find(p.key);
+    if (p.som || it == openMessages.end()) {
+        // A SOM starts over: an unfinished message of the key goes without a
+        // record.
+        if (it != openMessages.end()) {
+            m_openBytes -= it->payload.size();
+            openMessages.erase(it);
+        }
         MCTPMessageState st;
-        st.msgType = p.typeByte & 0x7F;
-        st.integrityCheck = quint8((p.typeByte >> 7) & 1);
+        if (p.som) {
+            st.msgType = p.typeByte & 0x7F;
+            st.integrityCheck = quint8((p.typeByte >> 7) & 1);
+        } else {
+            st.noSom = 1;
+        }
         st.payload = p.payload;
         st.startTime = p.time;
         st.lastSeq = p.seq;
         st.pecError = p.pecGood ? 0 : 1;
-        openMessages.insert(p.key, st);
-        type = st.msgType;
+        st.serial = ++m_openSerial;
+        it = openMessages.insert(p.key, st);
+        m_openBytes += p.payload.size();
     } else {
-        auto it = openMessages.find(p.key);
-        if (it != openMessages.end()) {
-            MCTPMessageState& st = it.value();
-            if (st.lastSeq >= 0 && p.seq != ((st.lastSeq + 1) & 3))
-                st.seqError = 1;
-            st.lastSeq = p.seq;
-            if (!p.pecGood)
-                st.pecError = 1;
-            st.payload += p.payload;
-            type = st.msgType;
-        } else {
-            MCTPMessageState st;
-            st.payload = p.payload;
-            st.startTime = p.time;
-            st.lastSeq = p.seq;
-            st.pecError = p.pecGood ? 0 : 1;
-            st.noSom = 1;
-            openMessages.insert(p.key, st);
+        MCTPMessageState& st = it.value();
+        if (st.lastSeq >= 0 && p.seq != ((st.lastSeq + 1) & 3))
+            st.seqError = 1;
+        st.lastSeq = p.seq;
+        if (!p.pecGood)
+            st.pecError = 1;
+        st.payload += p.payload;
+        m_openBytes += p.payload.size();
+    }
+    const int type = it->msgType;
+    if (p.eom) {
+        completeMessage(it.value(), p);
+        m_openBytes -= it->payload.size();
+        openMessages.erase(it);
+    } else {
+        boundOpenMessages(0, p.key);
+        // The message itself past the bound: dropped like one that never ends.
+        auto again = openMessages.find(p.key);
+        if (again != openMessages.end() && again->payload.size() > kMCTPMaxOpenBytes) {
+            m_openBytes -= again->payload.size();
+            openMessages.erase(again);
         }
     }
-    if (p.eom)
-        openMessages.remove(p.key);
     return type;
+}
+
+namespace {
+int spdmSignatureBits(int low, int next, int current) {
+    static const int kSizes[8] = {256, 256, 384, 384, 64, 512, 512, 96}; // bit 0 .. bit 7
+    int s = current;
+    for (int bit = 7; bit >= 0; --bit)
+        if ((low >> bit) & 1)
+            s = kSizes[bit];
+    if (next & 1)
+        s = 132;
+    return s;
+}
+int spdmHashBits(int low, int current) {
+    static const int kSizes[6] = {32, 48, 64, 32, 48, 64};
+    int h = current;
+    for (int bit = 0; bit < 6; ++bit)
+        if ((low >> bit) & 1)
+            h = kSizes[bit];
+    return h;
+}
+} // namespace
+
+void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
+    const int asym = code == 0xE3 ? 8 : 12;
+    const int hash = asym + 4;
+    const int counts = code == 0xE3 ? 28 : 32;
+    const auto at = [&m](int i) { return i < m.size() ? int(quint8(m.at(i))) : -1; };
+    if (at(asym) >= 0)
+        spdmSignatureSize = spdmSignatureBits(at(asym), qMax(0, at(asym + 1)), spdmSignatureSize);
+    if (at(hash) >= 0)
+        spdmHashSize = spdmHashBits(at(hash), spdmHashSize);
+    if (at(counts) >= 0)
+        spdmExtAsymCount = at(counts);
+    if (at(counts + 1) >= 0)
+        spdmExtHashCount = at(counts + 1);
+}
+
+void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo& last) {
+    PAReportRecord& rec = m_messageRecord;
+    rec.clearCells();
+    rec.timestamp = st.startTime;
+    const quint64 number = messageCount++;
+    if (st.msgType == 5 && st.payload.size() > 1) {
+        const int code = quint8(st.payload.at(1));
+        if (code == 0xE3 || code == 0x63)
+            trackSpdmAlgorithms(st.payload, code);
+        else if (code == 0x83)
+            spdmMeasurementSummary = st.payload.size() > 3 && st.payload.at(3) != 0 ? 1 : 0;
+    }
+    PARecordCells& c = rec.cells;
+    QString type = st.noSom ? QStringLiteral("Unknown (no SOM)")
+                            : messageTypeName(st.msgType) + QStringLiteral(" (") + hexByte(st.msgType) +
+                                  QLatin1Char(')');
+    if (st.seqError)
+        type += QStringLiteral("  [SEQ!]");
+    c.setText(MCTPMessageCell::kType, type);
+    const QString body = bodyText(reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size());
+    if (!body.isEmpty())
+        c.setText(MCTPMessageCell::kBody, body);
+    const QString x = hexByte(last.pecReceived), y = hexByte(last.pecComputed);
+    QString pec = x + QLatin1Char('h');
+    if (st.pecError)
+        pec = last.pecReceived == last.pecComputed
+                  ? x + QStringLiteral("h BAD (earlier pkt)")
+                  : x + QStringLiteral("h (exp ") + y + QStringLiteral("h) BAD");
+    c.setText(MCTPMessageCell::kPec, pec);
+    QByteArray raw;
+    const int length = st.payload.size() + (st.noSom ? 0 : 1);
+    raw.reserve(6 + length);
+    raw.append(char(3)).append(char(length & 0xFF)).append(4, '\0');
+    if (!st.noSom)
+        raw.append(char(st.msgType | st.integrityCheck << 7));
+    raw.append(st.payload);
+    c.setBytes(MCTPMessageCell::kRaw, raw);
+    c.setUInt(MCTPMessageCell::kPecReceived, last.pecReceived);
+    c.setUInt(MCTPMessageCell::kPecComputed, last.pecComputed);
+    c.setUInt(MCTPMessageCell::kPecError, st.pecError);
+    c.setUInt(MCTPMessageCell::kSeqError, st.seqError);
+    c.setValue(MCTPMessageCell::kNumber, QVariant::fromValue<qulonglong>(number));
+    if (st.pecError || st.seqError) {
+        rec.kind = 7;
+    } else {
+        switch (st.msgType) {
+        case 0:
+            rec.kind = 15;
+            break;
+        case 1:
+            rec.kind = 3;
+            break;
+        case 2:
+            rec.kind = 4;
+            break;
+        case 3:
+            rec.kind = 13;
+            break;
+        case 4:
+            rec.kind = 8;
+            break;
+        case 5:
+        case 6:
+            rec.kind = 9;
+            break;
+        case 126:
+        case 127:
+            rec.kind = 2;
+            break;
+        default:
+            rec.kind = 6;
+        }
+    }
+    appendSecondaryRecord(rec);
 }
 
 void cPAMCTP_FWData::emitRecord() {
