@@ -23,67 +23,103 @@ quint8 packetKindByte(int kind) {
     }
 }
 
-QString transferTypeText(int kind) {
+// The Type text of a transfer that is no MCTP packet; null for the kinds
+// the I3C names give.
+const char* transferTypeText(int kind) {
     switch (kind) {
     case I3CKind::kI2CStatic:
-        return QStringLiteral("I2C (Static)");
+        return "I2C (Static)";
     case I3CKind::kBroadcast:
     case I3CKind::kEntdaa:
-        return QStringLiteral("I3C (Broadcast)");
+        return "I3C (Broadcast)";
     case I3CKind::kDirect:
-        return QStringLiteral("I3C (Direct)");
+        return "I3C (Direct)";
     case I3CKind::kPrivate:
-        return QStringLiteral("I3C (Private)");
+        return "I3C (Private)";
     case I3CKind::kHotJoin:
-        return QStringLiteral("Hot-Join");
+        return "Hot-Join";
     case I3CKind::kIbi:
-        return QStringLiteral("IBI");
+        return "IBI";
     default:
-        return i3cTypeName(kind);
+        return nullptr;
     }
 }
 
 // The Type cell of an MCTP packet by its message type.
-QString mctpPacketTypeText(int msgType, int kind) {
+const char* mctpPacketTypeText(int msgType, int kind) {
     switch (msgType) {
     case 0:
-        return QStringLiteral("MCTP Control");
+        return "MCTP Control";
     case 1:
-        return QStringLiteral("PLDM");
+        return "PLDM";
     case 2:
-        return QStringLiteral("NC-SI");
+        return "NC-SI";
     case 3:
-        return QStringLiteral("Ethernet");
+        return "Ethernet";
     case 4:
-        return QStringLiteral("NVMe-MI");
+        return "NVMe-MI";
     case 5:
-        return QStringLiteral("SPDM");
+        return "SPDM";
     case 6:
-        return QStringLiteral("Secured-SPDM");
+        return "Secured-SPDM";
     case 7:
-        return QStringLiteral("CXL FM API");
+        return "CXL FM API";
     case 8:
-        return QStringLiteral("CXL Type3 CCI");
+        return "CXL Type3 CCI";
     case 9:
-        return QStringLiteral("PCIe-MI");
+        return "PCIe-MI";
     case 126:
-        return QStringLiteral("Vendor-PCI");
+        return "Vendor-PCI";
     case 127:
-        return QStringLiteral("Vendor-IANA");
+        return "Vendor-IANA";
     default:
-        return kind == I3CKind::kI2CStatic ? QStringLiteral("MCTP (I2C)") : QStringLiteral("MCTP (I3C)");
+        return kind == I3CKind::kI2CStatic ? "MCTP (I2C)" : "MCTP (I3C)";
     }
 }
 
+// A cell text built in place: a segment's cells are short Latin-1 texts,
+// and building them as QStrings would cost more than the decoding.
+struct CellText {
+    char buf[512];
+    int n = 0;
+    CellText& add(const char* s) {
+        while (*s && n < int(sizeof buf))
+            buf[n++] = *s++;
+        return *this;
+    }
+    CellText& ch(char c) {
+        if (n < int(sizeof buf))
+            buf[n++] = c;
+        return *this;
+    }
+    CellText& hex1(int v) { return ch("0123456789ABCDEF"[v & 15]); }
+    CellText& hex2(int v) { return hex1(v >> 4).hex1(v); }
+    bool empty() const { return n == 0; }
+    void put(PARecordCells& cells, int i) const { cells.setLatin1(i, buf, n); }
+};
+
 // Up to eight bytes as "XX " each, "..." after them when more follow.
-QString bodyText(const quint8* bytes, int count) {
-    QString s;
+void bodyText(CellText& t, const quint8* bytes, int count) {
     const int shown = count < 8 ? count : 8;
     for (int k = 0; k < shown; ++k)
-        s += hexByte(bytes[k]) + QLatin1Char(' ');
+        t.hex2(bytes[k]).ch(' ');
     if (count > 8)
-        s += QStringLiteral("...");
-    return s;
+        t.add("...");
+}
+
+void eidText(CellText& t, int eid, bool destination) {
+    t.hex2(eid);
+    if (eid == 0)
+        t.add(" (Null EID)");
+    else if (eid <= 7)
+        t.add(" (Reserved)");
+    else if (eid == 0xFF && destination)
+        t.add(" (Broadcast)");
+}
+
+void put1(PARecordCells& cells, int i, int nibble) {
+    CellText t;
+    t.hex1(nibble).put(cells, i);
 }
 
 bool inRange(int v, int lo, int hi) {
@@ -143,6 +179,22 @@ void cPAMCTP_FWData::boundOpenMessages(qint64 incoming, quint32 keep) {
 
 int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
     auto it = openMessages.find(p.key);
+    if (p.som && p.eom) {
+        // A message in one packet: opened and ended here, never kept.
+        if (it != openMessages.end()) {
+            m_openBytes -= it->payload.size();
+            openMessages.erase(it);
+        }
+        MCTPMessageState st;
+        st.msgType = p.typeByte & 0x7F;
+        st.integrityCheck = quint8((p.typeByte >> 7) & 1);
+        st.payload = p.payload;
+        st.startTime = p.time;
+        st.lastSeq = p.seq;
+        st.pecError = p.pecGood ? 0 : 1;
+        completeMessage(st, p);
+        return st.msgType;
+    }
     if (p.som || it == openMessages.end()) {
         // A SOM starts over: an unfinished message of the key goes without a
         // record.
@@ -240,22 +292,27 @@ void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo&
             spdmMeasurementSummary = st.payload.size() > 3 && st.payload.at(3) != 0 ? 1 : 0;
     }
     PARecordCells& c = rec.cells;
-    QString type = st.noSom ? QStringLiteral("Unknown (no SOM)")
-                            : messageTypeName(st.msgType) + QStringLiteral(" (") + hexByte(st.msgType) +
-                                  QLatin1Char(')');
+    CellText type;
+    if (st.noSom)
+        type.add("Unknown (no SOM)");
+    else
+        type.add(messageTypeNameLatin1(st.msgType)).add(" (").hex2(st.msgType).ch(')');
     if (st.seqError)
-        type += QStringLiteral("  [SEQ!]");
-    c.setText(MCTPMessageCell::kType, type);
-    const QString body = bodyText(reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size());
-    if (!body.isEmpty())
-        c.setText(MCTPMessageCell::kBody, body);
-    const QString x = hexByte(last.pecReceived), y = hexByte(last.pecComputed);
-    QString pec = x + QLatin1Char('h');
-    if (st.pecError)
-        pec = last.pecReceived == last.pecComputed
-                  ? x + QStringLiteral("h BAD (earlier pkt)")
-                  : x + QStringLiteral("h (exp ") + y + QStringLiteral("h) BAD");
-    c.setText(MCTPMessageCell::kPec, pec);
+        type.add("  [SEQ!]");
+    type.put(c, MCTPMessageCell::kType);
+    CellText body;
+    bodyText(body, reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size());
+    if (!body.empty())
+        body.put(c, MCTPMessageCell::kBody);
+    CellText pec;
+    pec.hex2(last.pecReceived).ch('h');
+    if (st.pecError) {
+        if (last.pecReceived == last.pecComputed)
+            pec.add(" BAD (earlier pkt)");
+        else
+            pec.add(" (exp ").hex2(last.pecComputed).add("h) BAD");
+    }
+    pec.put(c, MCTPMessageCell::kPec);
     QByteArray raw;
     const int length = st.payload.size() + (st.noSom ? 0 : 1);
     raw.reserve(6 + length);
@@ -349,8 +406,8 @@ void cPAMCTP_FWData::emitRecord() {
                 if (transportVariant != kVariantI3C)
                     t.kind = I3CKind::kI2CStatic;
             }
-            cells.setText(MCTPPacketCell::kSourceAddr,
-                          hexByte(a) + (read ? QStringLiteral("(Rd)") : QStringLiteral("(Wr)")));
+            CellText addr;
+            addr.hex2(a).add(read ? "(Rd)" : "(Wr)").put(cells, MCTPPacketCell::kSourceAddr);
             ++q;
             break;
         }
@@ -373,44 +430,46 @@ void cPAMCTP_FWData::emitRecord() {
                       i3cCccName(t.ccc & 0xFF) + QStringLiteral(" (") + hexByte(t.ccc) + QLatin1Char(')'));
     rec.kind = packetKindByte(t.kind);
 
-    QStringList errors;
+    CellText errors;
     for (int code : t.errorCodes) {
         const char* name = mctpErrorName(code);
         if (*name)
-            errors << QLatin1String(name);
+            (errors.empty() ? errors : errors.ch(',')).add(name);
     }
 
-    QByteArray bytes(n, '\0');
+    m_bytes.resize(size_t(n));
     for (int k = 0; k < n; ++k)
-        bytes[k] = char(t.dataBytes[size_t(k)] & 0xFF);
-    const auto* d = reinterpret_cast<const quint8*>(bytes.constData());
+        m_bytes[size_t(k)] = quint8(t.dataBytes[size_t(k)] & 0xFF);
+    const quint8* d = m_bytes.data();
 
     int msgType = -1;
     bool bodySet = false;
-    QString body;
+    CellText body;
     const int b = t.kind == I3CKind::kI2CStatic ? 3 : 0;
     if (mctp && n > 0 && b == 3 && n > 3) {
-        QString count = hexByte(d[2]);
+        CellText binding;
+        binding.add("CC=").hex2(d[1]).add(", BC=").hex2(d[2]);
         if (d[2] != n - 4)
-            count += QStringLiteral("! (exp ") + hexByte(n - 4) + QStringLiteral("h)");
-        const QString ssa =
-            hexByte(d[3] >> 1) + ((d[3] & 1) ? QStringLiteral("(MCTP)") : QStringLiteral("(!MCTP)"));
-        cells.setText(MCTPPacketCell::kCccOrBinding,
-                      QStringLiteral("CC=%1, BC=%2, SSA=%3").arg(hexByte(d[1]), count, ssa));
+            binding.add("! (exp ").hex2(n - 4).add("h)");
+        binding.add(", SSA=").hex2(d[3] >> 1).add((d[3] & 1) ? "(MCTP)" : "(!MCTP)");
+        binding.put(cells, MCTPPacketCell::kCccOrBinding);
     }
     if (mctp && b + 5 < n) {
         const int ver = d[b + 1] & 0x0F;
-        cells.setText(MCTPPacketCell::kHeaderVersion,
-                      hexNibble(ver) + (ver != 1 ? QStringLiteral(" (invalid!)") : QString()));
+        CellText version;
+        version.hex1(ver).add(ver != 1 ? " (invalid!)" : "").put(cells, MCTPPacketCell::kHeaderVersion);
         const int deid = d[b + 2], seid = d[b + 3], flags = d[b + 4];
-        cells.setText(MCTPPacketCell::kDestEid, eidName(deid, true));
-        cells.setText(MCTPPacketCell::kSourceEid, eidName(seid, false));
+        CellText dest, source;
+        eidText(dest, deid, true);
+        dest.put(cells, MCTPPacketCell::kDestEid);
+        eidText(source, seid, false);
+        source.put(cells, MCTPPacketCell::kSourceEid);
         const bool som = flags & 0x80, eom = flags & 0x40;
-        cells.setText(MCTPPacketCell::kSom, hexNibble(som ? 1 : 0));
-        cells.setText(MCTPPacketCell::kEom, hexNibble(eom ? 1 : 0));
-        cells.setText(MCTPPacketCell::kPktSeq, hexNibble((flags >> 4) & 3));
-        cells.setText(MCTPPacketCell::kTagOwner, hexNibble((flags >> 3) & 1));
-        cells.setText(MCTPPacketCell::kMsgTag, hexNibble(flags & 7));
+        put1(cells, MCTPPacketCell::kSom, som ? 1 : 0);
+        put1(cells, MCTPPacketCell::kEom, eom ? 1 : 0);
+        put1(cells, MCTPPacketCell::kPktSeq, (flags >> 4) & 3);
+        put1(cells, MCTPPacketCell::kTagOwner, (flags >> 3) & 1);
+        put1(cells, MCTPPacketCell::kMsgTag, flags & 7);
         // The PEC covers the whole segment, address byte included, and is
         // always its last byte.
         const quint8 computed = smbusPec(d, n - 1);
@@ -424,16 +483,20 @@ void cPAMCTP_FWData::emitRecord() {
         p.pecGood = computed == d[n - 1];
         p.typeByte = som ? d[b + 5] : -1;
         if (som)
-            cells.setText(MCTPPacketCell::kIntegrityCheck, hexNibble(d[b + 5] >> 7));
+            put1(cells, MCTPPacketCell::kIntegrityCheck, d[b + 5] >> 7);
         const int from = som ? b + 6 : b + 5;
         const int count = n - 1 - from;
-        p.payload = count > 0 ? bytes.mid(from, count) : QByteArray();
+        if (count > 0)
+            p.payload = QByteArray(reinterpret_cast<const char*>(d + from), count);
         p.time = rec.timestamp;
         msgType = takeMessagePacket(p);
-        if (msgType >= 0)
-            cells.setText(MCTPPacketCell::kMsgType, messageTypeName(msgType) + QStringLiteral(" (") +
-                                                        hexByte(msgType) + QLatin1Char(')'));
-        body = count > 0 ? bodyText(d + from, count) : QString();
+        if (msgType >= 0) {
+            CellText type;
+            type.add(messageTypeNameLatin1(msgType)).add(" (").hex2(msgType).ch(')');
+            type.put(cells, MCTPPacketCell::kMsgType);
+        }
+        if (count > 0)
+            bodyText(body, d + from, count);
         bodySet = true;
     }
     cells.setBytes(MCTPPacketCell::kRaw, i3cRawRecord(t));
@@ -448,29 +511,37 @@ void cPAMCTP_FWData::emitRecord() {
                 out[k] = quint8(((d[k] & ((1 << (k - 1)) - 1)) << (9 - k)) | (tbit(k) << (8 - k)) |
                                 (d[k + 1] >> k));
             for (quint8 v : out)
-                body += hexByte(v) + QLatin1Char(' ');
-            body += QStringLiteral("...");
+                body.hex2(v).ch(' ');
+            body.add("...");
         } else if (n > q) {
-            body = bodyText(d + q, n - q);
+            bodyText(body, d + q, n - q);
         }
     }
 
-    QString type;
+    const char* type = nullptr;
     if (t.kind == I3CKind::kIbi)
-        type = mctp ? QStringLiteral("MCTP IBI") : QStringLiteral("IBI");
+        type = mctp ? "MCTP IBI" : "IBI";
     else if (!mctp)
         type = transferTypeText(t.kind);
     else
         type = mctpPacketTypeText(msgType, t.kind);
-    cells.setText(MCTPPacketCell::kType, type);
-
-    if (!errors.isEmpty()) {
-        if (!body.isEmpty())
-            body += QLatin1Char(' ');
-        body += QLatin1Char('[') + errors.join(QLatin1Char(',')) + QLatin1Char(']');
+    if (type) {
+        CellText text;
+        text.add(type).put(cells, MCTPPacketCell::kType);
+    } else {
+        cells.setText(MCTPPacketCell::kType, i3cTypeName(t.kind));
     }
-    if (!body.isEmpty())
-        cells.setText(MCTPPacketCell::kMsgBody, body);
+
+    if (!errors.empty()) {
+        if (!body.empty())
+            body.ch(' ');
+        body.ch('[');
+        for (int k = 0; k < errors.n; ++k)
+            body.ch(errors.buf[k]);
+        body.ch(']');
+    }
+    if (!body.empty())
+        body.put(cells, MCTPPacketCell::kMsgBody);
 
     if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop))
         appendMainRecord(rec);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <vector>
 
 // The reassembly state of one open message, kept by message key.
 struct MCTPMessageState {
@@ -125,6 +126,7 @@ private:
     void boundOpenMessages(qint64 incoming, quint32 keep);
 
     PAReportRecord m_messageRecord;
+    std::vector<quint8> m_bytes; // the segment's bytes, kept for the next one
     quint64 m_openSerial = 0;
     qint64 m_openBytes = 0;
 };
