@@ -141,6 +141,7 @@ public:
     // The folder whose "I3C_CustomStaticAddr.bin" loadCustomStaticAddresses
     // reads; the PA work folder when empty.
     void setWorkFolder(const QString& folder) { m_workFolder = folder; }
+    const QString& workFolder() const { return m_workFolder; }
 
     quint8 option205() const { return m_option205; }
     int startupMode() const { return m_startupMode; }

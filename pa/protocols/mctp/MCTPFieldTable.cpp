@@ -51,11 +51,14 @@ void addDataField(MCTPFieldTable& table, const QString& name, int bits, const QS
 }
 
 QString hexByte(int v) {
-    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    static const char kDigits[] = "0123456789ABCDEF";
+    const QChar c[2] = {QLatin1Char(kDigits[(v >> 4) & 15]), QLatin1Char(kDigits[v & 15])};
+    return QString(c, 2);
 }
 
 QString hexNibble(int v) {
-    return QString::number(v & 0x0F, 16).toUpper();
+    static const char kDigits[] = "0123456789ABCDEF";
+    return QString(QLatin1Char(kDigits[v & 15]));
 }
 
 QString bitText(int v) {
@@ -77,17 +80,21 @@ QString eidName(int eid, bool destination) {
     return s;
 }
 
-QString messageTypeName(int type) {
+const char* messageTypeNameLatin1(int type) {
     static const char* const kNames[] = {
         "MCTP Control",     "PLDM",       "NC-SI",   "Ethernet", "NVMe-MI", "SPDM",
         "Secured Messages", "CXL FM API", "CXL CCI", "PCIe-MI"};
     if (type >= 0 && type < int(sizeof kNames / sizeof kNames[0]))
-        return QLatin1String(kNames[type]);
+        return kNames[type];
     if (type == 0x7E)
-        return QStringLiteral("Vendor PCI");
+        return "Vendor PCI";
     if (type == 0x7F)
-        return QStringLiteral("Vendor IANA");
-    return QStringLiteral("Reserved");
+        return "Vendor IANA";
+    return "Reserved";
+}
+
+QString messageTypeName(int type) {
+    return QLatin1String(messageTypeNameLatin1(type));
 }
 
 quint8 smbusPec(const quint8* bytes, int count) {

@@ -50,6 +50,7 @@ QString bitText(int v);
 QString eidName(int eid, bool destination);
 // The name of a 7-bit message type; "Reserved" for the unnamed ones.
 QString messageTypeName(int type);
+const char* messageTypeNameLatin1(int type);
 // The SMBus packet error code (CRC-8, polynomial 07h, initial 0) of count
 // bytes.
 quint8 smbusPec(const quint8* bytes, int count);

@@ -6,11 +6,13 @@
 #include "pa/protocols/i3c/I3CNames.h"
 #include "pa/protocols/mctp/MCTPAddressConfig.h"
 #include "pa/protocols/mctp/MCTPFieldTable.h"
+#include "pa/protocols/mctp/MCTPRecordDetail.h"
 #include "pa/protocols/mctp/cMCTPFilter.h"
 #include "pa/protocols/mctp/cMCTPParam.h"
 #include "pa/protocols/mctp/cMCTPStat.h"
 #include "pa/protocols/mctp/cPAMCTP_FWData.h"
 
+#include <QModelIndex>
 #include <cstring>
 
 namespace {
@@ -60,7 +62,7 @@ int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     if (phase == 3) {
         d->beginCapture(bytes, s.header.laMode != 0);
         s.header.layoutSelector = 2;
-        mctpFillAddressTables(d, s);
+        mctpPrepareAddresses(d, s, d->workFolder());
         d->setSpdmStartup(s.spdmSignatureSize, s.spdmHashCount, s.spdmExtAsymCount, s.spdmExtHashCount);
     }
     d->resetWordState();
@@ -91,6 +93,19 @@ void mctpResetInstance(PAProtocolInstance* instance) {
     if (cPAMCTP_FWData* d = decoderOf(instance))
         d->resetMessages();
     protocolResetInstance(instance);
+}
+
+bool mctpGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, const QByteArray&,
+                         const QModelIndex* index, QString* out) {
+    if (!index)
+        return false;
+    cMCTPParam* param = paramOf(instance);
+    return mctpBuildRecordDetail(decoderOf(instance), param ? &param->blob() : nullptr, list, index->row(),
+                                 out);
+}
+
+bool mctpHandleDetailLinkOp(PAProtocolInstance* instance, int, const QString& url) {
+    return mctpHandleDetailLink(decoderOf(instance), url);
 }
 
 void registerMCTPOps() {

@@ -10,6 +10,9 @@ int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int byte
 int mctpBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 QString mctpGetRecordTypeName(PAProtocolInstance* instance, int type);
 void mctpResetInstance(PAProtocolInstance* instance);
+bool mctpGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
+                         const QModelIndex* index, QString* out);
+bool mctpHandleDetailLinkOp(PAProtocolInstance* instance, int which, const QString& url);
 
 constexpr PAProtocolOps mctpOpsRow(int code) {
     PAProtocolOps r = paSharedPairOpsRow(code);
@@ -18,6 +21,8 @@ constexpr PAProtocolOps mctpOpsRow(int code) {
     r.BuildDeviceConfig = mctpBuildDeviceConfig;
     r.GetRecordTypeName = mctpGetRecordTypeName;
     r.ResetInstance = mctpResetInstance;
+    r.GetRecordDetail = mctpGetRecordDetail;
+    r.HandleDetailLink = mctpHandleDetailLinkOp;
     return r;
 }
 

@@ -23,67 +23,103 @@ quint8 packetKindByte(int kind) {
     }
 }
 
-QString transferTypeText(int kind) {
+// The Type text of a transfer that is no MCTP packet; null for the kinds
+// the I3C names give.
+const char* transferTypeText(int kind) {
     switch (kind) {
     case I3CKind::kI2CStatic:
-        return QStringLiteral("I2C (Static)");
+        return "I2C (Static)";
     case I3CKind::kBroadcast:
     case I3CKind::kEntdaa:
-        return QStringLiteral("I3C (Broadcast)");
+        return "I3C (Broadcast)";
     case I3CKind::kDirect:
-        return QStringLiteral("I3C (Direct)");
+        return "I3C (Direct)";
     case I3CKind::kPrivate:
-        return QStringLiteral("I3C (Private)");
+        return "I3C (Private)";
     case I3CKind::kHotJoin:
-        return QStringLiteral("Hot-Join");
+        return "Hot-Join";
     case I3CKind::kIbi:
-        return QStringLiteral("IBI");
+        return "IBI";
     default:
-        return i3cTypeName(kind);
+        return nullptr;
     }
 }
 
 // The Type cell of an MCTP packet by its message type.
-QString mctpPacketTypeText(int msgType, int kind) {
+const char* mctpPacketTypeText(int msgType, int kind) {
     switch (msgType) {
     case 0:
-        return QStringLiteral("MCTP Control");
+        return "MCTP Control";
     case 1:
-        return QStringLiteral("PLDM");
+        return "PLDM";
     case 2:
-        return QStringLiteral("NC-SI");
+        return "NC-SI";
     case 3:
-        return QStringLiteral("Ethernet");
+        return "Ethernet";
     case 4:
-        return QStringLiteral("NVMe-MI");
+        return "NVMe-MI";
     case 5:
-        return QStringLiteral("SPDM");
+        return "SPDM";
     case 6:
-        return QStringLiteral("Secured-SPDM");
+        return "Secured-SPDM";
     case 7:
-        return QStringLiteral("CXL FM API");
+        return "CXL FM API";
     case 8:
-        return QStringLiteral("CXL Type3 CCI");
+        return "CXL Type3 CCI";
     case 9:
-        return QStringLiteral("PCIe-MI");
+        return "PCIe-MI";
     case 126:
-        return QStringLiteral("Vendor-PCI");
+        return "Vendor-PCI";
     case 127:
-        return QStringLiteral("Vendor-IANA");
+        return "Vendor-IANA";
     default:
-        return kind == I3CKind::kI2CStatic ? QStringLiteral("MCTP (I2C)") : QStringLiteral("MCTP (I3C)");
+        return kind == I3CKind::kI2CStatic ? "MCTP (I2C)" : "MCTP (I3C)";
     }
 }
 
+// A cell text built in place: a segment's cells are short Latin-1 texts,
+// and building them as QStrings would cost more than the decoding.
+struct CellText {
+    char buf[512];
+    int n = 0;
+    CellText& add(const char* s) {
+        while (*s && n < int(sizeof buf))
+            buf[n++] = *s++;
+        return *this;
+    }
+    CellText& ch(char c) {
+        if (n < int(sizeof buf))
+            buf[n++] = c;
+        return *this;
+    }
+    CellText& hex1(int v) { return ch("0123456789ABCDEF"[v & 15]); }
+    CellText& hex2(int v) { return hex1(v >> 4).hex1(v); }
+    bool empty() const { return n == 0; }
+    void put(PARecordCells& cells, int i) const { cells.setLatin1(i, buf, n); }
+};
+
 // Up to eight bytes as "XX " each, "..." after them when more follow.
-QString bodyText(const quint8* bytes, int count) {
-    QString s;
+void bodyText(CellText& t, const quint8* bytes, int count) {
     const int shown = count < 8 ? count : 8;
     for (int k = 0; k < shown; ++k)
-        s += hexByte(bytes[k]) + QLatin1Char(' ');
+        t.hex2(bytes[k]).ch(' ');
     if (count > 8)
-        s += QStringLiteral("...");
-    return s;
+        t.add("...");
+}
+
+void eidText(CellText& t, int eid, bool destination) {
+    t.hex2(eid);
+    if (eid == 0)
+        t.add(" (Null EID)");
+    else if (eid <= 7)
+        t.add(" (Reserved)");
+    else if (eid == 0xFF && destination)
+        t.add(" (Broadcast)");
+}
+
+void put1(PARecordCells& cells, int i, int nibble) {
+    CellText t;
+    t.hex1(nibble).put(cells, i);
 }
 
 bool inRange(int v, int lo, int hi) {
@@ -119,13 +155,36 @@ void cPAMCTP_FWData::setSpdmStartup(int s, int h, int a, int e) {
 
 void cPAMCTP_FWData::resetMessages() {
     openMessages.clear();
+    m_openBytes = 0;
     messageCount = 0;
     expandedRows.clear();
 }
 
+void cPAMCTP_FWData::boundOpenMessages(qint64 incoming, quint32 keep) {
+    while (!openMessages.isEmpty()) {
+        const bool tooMany = openMessages.size() > kMCTPMaxOpenMessages;
+        const bool tooLarge = m_openBytes + incoming > kMCTPMaxOpenBytes;
+        if (!tooMany && !tooLarge)
+            return;
+        auto oldest = openMessages.end();
+        for (auto it = openMessages.begin(); it != openMessages.end(); ++it)
+            if (it.key() != keep && (oldest == openMessages.end() || it->serial < oldest->serial))
+                oldest = it;
+        if (oldest == openMessages.end())
+            return;
+        m_openBytes -= oldest->payload.size();
+        openMessages.erase(oldest);
+    }
+}
+
 int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
-    int type = -1;
-    if (p.som) {
+    auto it = openMessages.find(p.key);
+    if (p.som && p.eom) {
+        // A message in one packet: opened and ended here, never kept.
+        if (it != openMessages.end()) {
+            m_openBytes -= it->payload.size();
+            openMessages.erase(it);
+        }
         MCTPMessageState st;
         st.msgType = p.typeByte & 0x7F;
         st.integrityCheck = quint8((p.typeByte >> 7) & 1);
@@ -133,32 +192,172 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         st.startTime = p.time;
         st.lastSeq = p.seq;
         st.pecError = p.pecGood ? 0 : 1;
-        openMessages.insert(p.key, st);
-        type = st.msgType;
-    } else {
-        auto it = openMessages.find(p.key);
+        completeMessage(st, p);
+        return st.msgType;
+    }
+    if (p.som || it == openMessages.end()) {
+        // A SOM starts over: an unfinished message of the key goes without a
+        // record.
         if (it != openMessages.end()) {
-            MCTPMessageState& st = it.value();
-            if (st.lastSeq >= 0 && p.seq != ((st.lastSeq + 1) & 3))
-                st.seqError = 1;
-            st.lastSeq = p.seq;
-            if (!p.pecGood)
-                st.pecError = 1;
-            st.payload += p.payload;
-            type = st.msgType;
+            m_openBytes -= it->payload.size();
+            openMessages.erase(it);
+        }
+        MCTPMessageState st;
+        if (p.som) {
+            st.msgType = p.typeByte & 0x7F;
+            st.integrityCheck = quint8((p.typeByte >> 7) & 1);
         } else {
-            MCTPMessageState st;
-            st.payload = p.payload;
-            st.startTime = p.time;
-            st.lastSeq = p.seq;
-            st.pecError = p.pecGood ? 0 : 1;
             st.noSom = 1;
-            openMessages.insert(p.key, st);
+        }
+        st.payload = p.payload;
+        st.startTime = p.time;
+        st.lastSeq = p.seq;
+        st.pecError = p.pecGood ? 0 : 1;
+        st.serial = ++m_openSerial;
+        it = openMessages.insert(p.key, st);
+        m_openBytes += p.payload.size();
+    } else {
+        MCTPMessageState& st = it.value();
+        if (st.lastSeq >= 0 && p.seq != ((st.lastSeq + 1) & 3))
+            st.seqError = 1;
+        st.lastSeq = p.seq;
+        if (!p.pecGood)
+            st.pecError = 1;
+        st.payload += p.payload;
+        m_openBytes += p.payload.size();
+    }
+    const int type = it->msgType;
+    if (p.eom) {
+        completeMessage(it.value(), p);
+        m_openBytes -= it->payload.size();
+        openMessages.erase(it);
+    } else {
+        boundOpenMessages(0, p.key);
+        // The message itself past the bound: dropped like one that never ends.
+        auto again = openMessages.find(p.key);
+        if (again != openMessages.end() && again->payload.size() > kMCTPMaxOpenBytes) {
+            m_openBytes -= again->payload.size();
+            openMessages.erase(again);
         }
     }
-    if (p.eom)
-        openMessages.remove(p.key);
     return type;
+}
+
+namespace {
+int spdmSignatureBits(int low, int next, int current) {
+    static const int kSizes[8] = {256, 256, 384, 384, 64, 512, 512, 96}; // bit 0 .. bit 7
+    int s = current;
+    for (int bit = 7; bit >= 0; --bit)
+        if ((low >> bit) & 1)
+            s = kSizes[bit];
+    if (next & 1)
+        s = 132;
+    return s;
+}
+int spdmHashBits(int low, int current) {
+    static const int kSizes[6] = {32, 48, 64, 32, 48, 64};
+    int h = current;
+    for (int bit = 0; bit < 6; ++bit)
+        if ((low >> bit) & 1)
+            h = kSizes[bit];
+    return h;
+}
+} // namespace
+
+void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
+    const int asym = code == 0xE3 ? 8 : 12;
+    const int hash = asym + 4;
+    const int counts = code == 0xE3 ? 28 : 32;
+    const auto at = [&m](int i) { return i < m.size() ? int(quint8(m.at(i))) : -1; };
+    if (at(asym) >= 0)
+        spdmSignatureSize = spdmSignatureBits(at(asym), qMax(0, at(asym + 1)), spdmSignatureSize);
+    if (at(hash) >= 0)
+        spdmHashSize = spdmHashBits(at(hash), spdmHashSize);
+    if (at(counts) >= 0)
+        spdmExtAsymCount = at(counts);
+    if (at(counts + 1) >= 0)
+        spdmExtHashCount = at(counts + 1);
+}
+
+void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo& last) {
+    PAReportRecord& rec = m_messageRecord;
+    rec.clearCells();
+    rec.timestamp = st.startTime;
+    const quint64 number = messageCount++;
+    if (st.msgType == 5 && st.payload.size() > 1) {
+        const int code = quint8(st.payload.at(1));
+        if (code == 0xE3 || code == 0x63)
+            trackSpdmAlgorithms(st.payload, code);
+        else if (code == 0x83)
+            spdmMeasurementSummary = st.payload.size() > 3 && st.payload.at(3) != 0 ? 1 : 0;
+    }
+    PARecordCells& c = rec.cells;
+    CellText type;
+    if (st.noSom)
+        type.add("Unknown (no SOM)");
+    else
+        type.add(messageTypeNameLatin1(st.msgType)).add(" (").hex2(st.msgType).ch(')');
+    if (st.seqError)
+        type.add("  [SEQ!]");
+    type.put(c, MCTPMessageCell::kType);
+    CellText body;
+    bodyText(body, reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size());
+    if (!body.empty())
+        body.put(c, MCTPMessageCell::kBody);
+    CellText pec;
+    pec.hex2(last.pecReceived).ch('h');
+    if (st.pecError) {
+        if (last.pecReceived == last.pecComputed)
+            pec.add(" BAD (earlier pkt)");
+        else
+            pec.add(" (exp ").hex2(last.pecComputed).add("h) BAD");
+    }
+    pec.put(c, MCTPMessageCell::kPec);
+    QByteArray raw;
+    const int length = st.payload.size() + (st.noSom ? 0 : 1);
+    raw.reserve(6 + length);
+    raw.append(char(3)).append(char(length & 0xFF)).append(4, '\0');
+    if (!st.noSom)
+        raw.append(char(st.msgType | st.integrityCheck << 7));
+    raw.append(st.payload);
+    c.setBytes(MCTPMessageCell::kRaw, raw);
+    c.setUInt(MCTPMessageCell::kPecReceived, last.pecReceived);
+    c.setUInt(MCTPMessageCell::kPecComputed, last.pecComputed);
+    c.setUInt(MCTPMessageCell::kPecError, st.pecError);
+    c.setUInt(MCTPMessageCell::kSeqError, st.seqError);
+    c.setValue(MCTPMessageCell::kNumber, QVariant::fromValue<qulonglong>(number));
+    if (st.pecError || st.seqError) {
+        rec.kind = 7;
+    } else {
+        switch (st.msgType) {
+        case 0:
+            rec.kind = 15;
+            break;
+        case 1:
+            rec.kind = 3;
+            break;
+        case 2:
+            rec.kind = 4;
+            break;
+        case 3:
+            rec.kind = 13;
+            break;
+        case 4:
+            rec.kind = 8;
+            break;
+        case 5:
+        case 6:
+            rec.kind = 9;
+            break;
+        case 126:
+        case 127:
+            rec.kind = 2;
+            break;
+        default:
+            rec.kind = 6;
+        }
+    }
+    appendSecondaryRecord(rec);
 }
 
 void cPAMCTP_FWData::emitRecord() {
@@ -207,8 +406,8 @@ void cPAMCTP_FWData::emitRecord() {
                 if (transportVariant != kVariantI3C)
                     t.kind = I3CKind::kI2CStatic;
             }
-            cells.setText(MCTPPacketCell::kSourceAddr,
-                          hexByte(a) + (read ? QStringLiteral("(Rd)") : QStringLiteral("(Wr)")));
+            CellText addr;
+            addr.hex2(a).add(read ? "(Rd)" : "(Wr)").put(cells, MCTPPacketCell::kSourceAddr);
             ++q;
             break;
         }
@@ -231,44 +430,46 @@ void cPAMCTP_FWData::emitRecord() {
                       i3cCccName(t.ccc & 0xFF) + QStringLiteral(" (") + hexByte(t.ccc) + QLatin1Char(')'));
     rec.kind = packetKindByte(t.kind);
 
-    QStringList errors;
+    CellText errors;
     for (int code : t.errorCodes) {
         const char* name = mctpErrorName(code);
         if (*name)
-            errors << QLatin1String(name);
+            (errors.empty() ? errors : errors.ch(',')).add(name);
     }
 
-    QByteArray bytes(n, '\0');
+    m_bytes.resize(size_t(n));
     for (int k = 0; k < n; ++k)
-        bytes[k] = char(t.dataBytes[size_t(k)] & 0xFF);
-    const auto* d = reinterpret_cast<const quint8*>(bytes.constData());
+        m_bytes[size_t(k)] = quint8(t.dataBytes[size_t(k)] & 0xFF);
+    const quint8* d = m_bytes.data();
 
     int msgType = -1;
     bool bodySet = false;
-    QString body;
+    CellText body;
     const int b = t.kind == I3CKind::kI2CStatic ? 3 : 0;
     if (mctp && n > 0 && b == 3 && n > 3) {
-        QString count = hexByte(d[2]);
+        CellText binding;
+        binding.add("CC=").hex2(d[1]).add(", BC=").hex2(d[2]);
         if (d[2] != n - 4)
-            count += QStringLiteral("! (exp ") + hexByte(n - 4) + QStringLiteral("h)");
-        const QString ssa =
-            hexByte(d[3] >> 1) + ((d[3] & 1) ? QStringLiteral("(MCTP)") : QStringLiteral("(!MCTP)"));
-        cells.setText(MCTPPacketCell::kCccOrBinding,
-                      QStringLiteral("CC=%1, BC=%2, SSA=%3").arg(hexByte(d[1]), count, ssa));
+            binding.add("! (exp ").hex2(n - 4).add("h)");
+        binding.add(", SSA=").hex2(d[3] >> 1).add((d[3] & 1) ? "(MCTP)" : "(!MCTP)");
+        binding.put(cells, MCTPPacketCell::kCccOrBinding);
     }
     if (mctp && b + 5 < n) {
         const int ver = d[b + 1] & 0x0F;
-        cells.setText(MCTPPacketCell::kHeaderVersion,
-                      hexNibble(ver) + (ver != 1 ? QStringLiteral(" (invalid!)") : QString()));
+        CellText version;
+        version.hex1(ver).add(ver != 1 ? " (invalid!)" : "").put(cells, MCTPPacketCell::kHeaderVersion);
         const int deid = d[b + 2], seid = d[b + 3], flags = d[b + 4];
-        cells.setText(MCTPPacketCell::kDestEid, eidName(deid, true));
-        cells.setText(MCTPPacketCell::kSourceEid, eidName(seid, false));
+        CellText dest, source;
+        eidText(dest, deid, true);
+        dest.put(cells, MCTPPacketCell::kDestEid);
+        eidText(source, seid, false);
+        source.put(cells, MCTPPacketCell::kSourceEid);
         const bool som = flags & 0x80, eom = flags & 0x40;
-        cells.setText(MCTPPacketCell::kSom, hexNibble(som ? 1 : 0));
-        cells.setText(MCTPPacketCell::kEom, hexNibble(eom ? 1 : 0));
-        cells.setText(MCTPPacketCell::kPktSeq, hexNibble((flags >> 4) & 3));
-        cells.setText(MCTPPacketCell::kTagOwner, hexNibble((flags >> 3) & 1));
-        cells.setText(MCTPPacketCell::kMsgTag, hexNibble(flags & 7));
+        put1(cells, MCTPPacketCell::kSom, som ? 1 : 0);
+        put1(cells, MCTPPacketCell::kEom, eom ? 1 : 0);
+        put1(cells, MCTPPacketCell::kPktSeq, (flags >> 4) & 3);
+        put1(cells, MCTPPacketCell::kTagOwner, (flags >> 3) & 1);
+        put1(cells, MCTPPacketCell::kMsgTag, flags & 7);
         // The PEC covers the whole segment, address byte included, and is
         // always its last byte.
         const quint8 computed = smbusPec(d, n - 1);
@@ -282,16 +483,20 @@ void cPAMCTP_FWData::emitRecord() {
         p.pecGood = computed == d[n - 1];
         p.typeByte = som ? d[b + 5] : -1;
         if (som)
-            cells.setText(MCTPPacketCell::kIntegrityCheck, hexNibble(d[b + 5] >> 7));
+            put1(cells, MCTPPacketCell::kIntegrityCheck, d[b + 5] >> 7);
         const int from = som ? b + 6 : b + 5;
         const int count = n - 1 - from;
-        p.payload = count > 0 ? bytes.mid(from, count) : QByteArray();
+        if (count > 0)
+            p.payload = QByteArray(reinterpret_cast<const char*>(d + from), count);
         p.time = rec.timestamp;
         msgType = takeMessagePacket(p);
-        if (msgType >= 0)
-            cells.setText(MCTPPacketCell::kMsgType, messageTypeName(msgType) + QStringLiteral(" (") +
-                                                        hexByte(msgType) + QLatin1Char(')'));
-        body = count > 0 ? bodyText(d + from, count) : QString();
+        if (msgType >= 0) {
+            CellText type;
+            type.add(messageTypeNameLatin1(msgType)).add(" (").hex2(msgType).ch(')');
+            type.put(cells, MCTPPacketCell::kMsgType);
+        }
+        if (count > 0)
+            bodyText(body, d + from, count);
         bodySet = true;
     }
     cells.setBytes(MCTPPacketCell::kRaw, i3cRawRecord(t));
@@ -306,29 +511,37 @@ void cPAMCTP_FWData::emitRecord() {
                 out[k] = quint8(((d[k] & ((1 << (k - 1)) - 1)) << (9 - k)) | (tbit(k) << (8 - k)) |
                                 (d[k + 1] >> k));
             for (quint8 v : out)
-                body += hexByte(v) + QLatin1Char(' ');
-            body += QStringLiteral("...");
+                body.hex2(v).ch(' ');
+            body.add("...");
         } else if (n > q) {
-            body = bodyText(d + q, n - q);
+            bodyText(body, d + q, n - q);
         }
     }
 
-    QString type;
+    const char* type = nullptr;
     if (t.kind == I3CKind::kIbi)
-        type = mctp ? QStringLiteral("MCTP IBI") : QStringLiteral("IBI");
+        type = mctp ? "MCTP IBI" : "IBI";
     else if (!mctp)
         type = transferTypeText(t.kind);
     else
         type = mctpPacketTypeText(msgType, t.kind);
-    cells.setText(MCTPPacketCell::kType, type);
-
-    if (!errors.isEmpty()) {
-        if (!body.isEmpty())
-            body += QLatin1Char(' ');
-        body += QLatin1Char('[') + errors.join(QLatin1Char(',')) + QLatin1Char(']');
+    if (type) {
+        CellText text;
+        text.add(type).put(cells, MCTPPacketCell::kType);
+    } else {
+        cells.setText(MCTPPacketCell::kType, i3cTypeName(t.kind));
     }
-    if (!body.isEmpty())
-        cells.setText(MCTPPacketCell::kMsgBody, body);
+
+    if (!errors.empty()) {
+        if (!body.empty())
+            body.ch(' ');
+        body.ch('[');
+        for (int k = 0; k < errors.n; ++k)
+            body.ch(errors.buf[k]);
+        body.ch(']');
+    }
+    if (!body.empty())
+        body.put(cells, MCTPPacketCell::kMsgBody);
 
     if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop))
         appendMainRecord(rec);

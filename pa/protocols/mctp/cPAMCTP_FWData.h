@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <vector>
 
 // The reassembly state of one open message, kept by message key.
 struct MCTPMessageState {
@@ -22,7 +23,27 @@ struct MCTPMessageState {
     quint8 pecError = 0;
     quint8 noSom = 0;
     quint8 integrityCheck = 0;
+    quint64 serial = 0; // opening order, for pushing out the oldest
 };
+
+// Open messages are bounded: a capture of keys that never end, or of one
+// message that never ends, cannot take the memory. The oldest open message
+// is dropped first, without a record, as one that never ends.
+constexpr int kMCTPMaxOpenMessages = 256;
+constexpr qint64 kMCTPMaxOpenBytes = 4 * 1024 * 1024;
+
+// Cells of a message record (cell i is column i + 1 of the message layout).
+namespace MCTPMessageCell {
+constexpr int kType = 0;
+constexpr int kBody = 1;
+constexpr int kPec = 2;
+constexpr int kRaw = 3;
+constexpr int kPecReceived = 4;
+constexpr int kPecComputed = 5;
+constexpr int kPecError = 6;
+constexpr int kSeqError = 7;
+constexpr int kNumber = 8;
+} // namespace MCTPMessageCell
 
 // Cells of a packet record (cell i is column i + 1 of the packet layout).
 namespace MCTPPacketCell {
@@ -69,8 +90,12 @@ public:
 
     // The message step of a packet with a whole transport header: joins it
     // into the open message of its key and returns the message type to show
-    // for the packet (-1 when unknown).
+    // for the packet (-1 when unknown); at EOM the message record goes to the
+    // secondary list.
     int takeMessagePacket(const MCTPPacketInfo& packet);
+    // The SPDM context from a NEGOTIATE_ALGORITHMS (E3h) or ALGORITHMS (63h)
+    // message (version byte first).
+    void trackSpdmAlgorithms(const QByteArray& message, int code);
     // ResetInstance: open messages, expanded detail rows and the message
     // count go.
     void resetMessages();
@@ -93,6 +118,17 @@ public:
     QHash<quint32, MCTPMessageState> openMessages;
     QSet<quint64> expandedRows;
     quint64 messageCount = 0;
+
+private:
+    void completeMessage(MCTPMessageState& st, const MCTPPacketInfo& last);
+    // Pushes out the oldest open messages until one more of `incoming` bytes
+    // fits; `keep` is not pushed out.
+    void boundOpenMessages(qint64 incoming, quint32 keep);
+
+    PAReportRecord m_messageRecord;
+    std::vector<quint8> m_bytes; // the segment's bytes, kept for the next one
+    quint64 m_openSerial = 0;
+    qint64 m_openBytes = 0;
 };
 
 // The names of the instrument's error codes 1-14 in MCTP texts; empty for
