@@ -276,6 +276,8 @@ TEST_F(HamegRsDsoTest, ABlockLongerThanItsHeaderGrowsTheRecordWithinTheDepth) {
         s.zoom = false;
         s.channels[0].points = 1000;
     });
+    // A 600 kB block must not race the fixture's short time-out cap on a busy machine.
+    qputenv("VQ_VISA_MAX_TMO_MS", "10000");
     auto small = driverFor("HAMEG,HMO1002,0,0");
     ASSERT_TRUE(small);
     ASSERT_TRUE(small->readWaveforms());

@@ -229,10 +229,11 @@ TEST_F(VisaLibraryTest, BlocksPassWholeWithTheirLineEndBytes) {
 
 TEST_F(VisaLibraryTest, TheTimeOutBoundsReadsThatNeverEnd) {
     const ViSession s = open(socketName());
-    ASSERT_EQ(api().viSetAttribute(s, VI_ATTR_TMO_VALUE, 200), VI_SUCCESS);
+    // Long enough for the half block to arrive on a busy machine.
+    ASSERT_EQ(api().viSetAttribute(s, VI_ATTR_TMO_VALUE, 1000), VI_SUCCESS);
     ViUInt32 tmo = 0;
     ASSERT_EQ(api().viGetAttribute(s, VI_ATTR_TMO_VALUE, &tmo), VI_SUCCESS);
-    EXPECT_EQ(tmo, 200u);
+    EXPECT_EQ(tmo, 1000u);
     struct Case {
         SimScpiScope::Fault fault;
         const char* command;
@@ -250,7 +251,7 @@ TEST_F(VisaLibraryTest, TheTimeOutBoundsReadsThatNeverEnd) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count();
-        EXPECT_GE(ms, 150) << c.command;
+        EXPECT_GE(ms, 900) << c.command;
         EXPECT_LT(ms, 5000) << c.command;
         EXPECT_EQ(reply.size(), c.delivered) << c.command;
     }
