@@ -5,10 +5,7 @@
 // queue's 8 KiB chunks into a record list, beside the word-stream base's
 // plain scan of the same words with the USB PD fields in the same run.
 // Goal: at least a third of the scan's rate.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
+#include "StreamBenchHost.h"
 #include "pa/protocols/usb_pd/USB_PDNames.h"
 #include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
@@ -101,69 +98,15 @@ public:
 double g_scanSeconds = 0;
 
 void BM_USBPDStreamScan(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    ScanDecoder d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, 10000000);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            d.forEachProtocolWord([&d] { d.processWord(); });
-        }
-        benchmark::DoNotOptimize(d.sum);
-        benchmark::DoNotOptimize(d.runningTime());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    g_scanSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mwords/s"] = double(src.size()) / g_scanSeconds / 1e6;
-    std::printf("USB PD words, base scan: %.1f M words/s\n", double(src.size()) / g_scanSeconds / 1e6);
+    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "USB PD words", stream(), kChunkWords, 10000000);
 }
 BENCHMARK(BM_USBPDStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_USBPDStreamDecode(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
     PAProtocolInstance instance;
     usbPdCreateInstance(&instance, kUSBPDProtocolCode);
-    vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            usbPdProcessData(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        usbPdProcessData(&instance, nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-    }
-    const double perRun = total / double(state.iterations());
-    const double rate = double(src.size()) / perRun / 1e6;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mwords/s"] = rate;
-    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
-    std::printf("USB PD words, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s",
-                (unsigned long long)src.size(), (unsigned long long)records, rate,
-                double(records) / perRun / 1e6);
-    if (g_scanSeconds > 0) {
-        const double ratio = g_scanSeconds / perRun;
-        state.counters["x_scan"] = ratio;
-        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal 0.33", ratio,
-                    double(src.size()) / g_scanSeconds / 1e6);
-    }
-    std::printf("\n");
+    streambench::runDecode(state, "USB PD words", stream(), kChunkWords, instance, usbPdProcessData,
+                           g_scanSeconds, 0.33);
 }
 BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
 

@@ -1,0 +1,106 @@
+#pragma once
+// The host side shared by the PA stream benchmarks: the word-stream base's
+// plain scan of a word vector in the read queue's chunks (the yardstick), and
+// a protocol row's decode of the same words into a record list, each timed
+// and reported the same way.
+#include "foundation/vQListRAM.h"
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSharedOps.h"
+#include "pa/framework/PAReportRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace streambench {
+
+inline double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One plain scan of src with d's word fields; d is a cPAFWData whose
+// processWord() folds the fields into its `sum`. Returns the seconds taken.
+template <class Scan>
+double scanOnce(Scan& d, const std::vector<quint32>& src, int chunkWords, int sampleRate = 200000000) {
+    const auto t0 = std::chrono::steady_clock::now();
+    d.beginCapture(chunkWords * 4, false, sampleRate);
+    for (size_t pos = 0; pos < src.size(); pos += size_t(chunkWords)) {
+        const size_t n = std::min<size_t>(size_t(chunkWords), src.size() - pos);
+        d.resetWordState();
+        if (!d.setInput(src.data() + pos, int(n * 4)))
+            continue;
+        for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
+            if (r == cPAFWData::kProtocolWord)
+                d.processWord();
+    }
+    benchmark::DoNotOptimize(d.sum);
+    benchmark::DoNotOptimize(d.runningTime());
+    return secondsSince(t0);
+}
+
+// The scan benchmark's body: returns the seconds of one scan, after printing
+// "<what>, base scan: … M words/s".
+template <class Scan>
+double runScan(benchmark::State& state, const char* what, const std::vector<quint32>& src, int chunkWords,
+               int sampleRate = 200000000) {
+    Scan d;
+    double total = 0;
+    for (auto _ : state)
+        total += scanOnce(d, src, chunkWords, sampleRate);
+    const double perRun = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = double(src.size()) / perRun / 1e6;
+    std::printf("%s, base scan: %.1f M words/s\n", what, double(src.size()) / perRun / 1e6);
+    return perRun;
+}
+
+using ProcessData = int (*)(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
+
+// A row's decode of src into a record list, a capture per iteration (the
+// first fills fresh memory, later ones what the cleared list gave back), with
+// its rate against the scan's (scanSeconds 0: not run) and the goal ratio.
+inline void runDecode(benchmark::State& state, const char* what, const std::vector<quint32>& src,
+                      int chunkWords, PAProtocolInstance& instance, ProcessData process, double scanSeconds,
+                      double goal) {
+    vQListRAM<PAReportRecord> list;
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        list.clear();
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        int phase = 3;
+        for (size_t pos = 0; pos < src.size(); pos += size_t(chunkWords)) {
+            const size_t n = std::min<size_t>(size_t(chunkWords), src.size() - pos);
+            process(&instance, src.data() + pos, int(n * 4), phase);
+            phase = 2;
+        }
+        process(&instance, nullptr, 0, 0);
+        total += secondsSince(t0);
+        records = list.size();
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(src.size()) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("%s, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s", what,
+                (unsigned long long)src.size(), (unsigned long long)records, rate,
+                double(records) / perRun / 1e6);
+    if (scanSeconds > 0) {
+        const double ratio = scanSeconds / perRun;
+        state.counters["x_scan"] = ratio;
+        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal %.2f", ratio,
+                    double(src.size()) / scanSeconds / 1e6, goal);
+    }
+    std::printf("\n");
+}
+
+} // namespace streambench
