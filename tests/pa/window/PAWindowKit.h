@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pawindowkit {
 
@@ -44,14 +46,46 @@ inline void attachSimulatedInstrument(PASubWindow* w) {
     w->deviceSerial[0] = QStringLiteral("VQSIM0001");
 }
 
-// The window's protocol is I2C, with a settings store of that one protocol.
-inline void useI2CProtocolStore(PASubWindow* w) {
+// The window's protocol is `code` (I2C by default), with a settings store of
+// that one protocol; namesWindow also makes it the window's own protocol code.
+inline void useProtocolStore(PASubWindow* w, int code, bool namesWindow) {
     PAProtocolInstance* instance = w->protocolInstance();
-    ASSERT_TRUE(w->setWindowProtocol(instance, 100));
+    ASSERT_TRUE(w->setWindowProtocol(instance, code));
+    if (namesWindow)
+        w->protocolCode = code;
     auto* store = new PAProtocolSettings(instance, 1);
-    store->setCode(0, 100);
-    store->ensureEntry(100);
+    store->setCode(0, code);
+    store->ensureEntry(code);
     w->setProtocolSettings(store);
+}
+inline void useI2CProtocolStore(PASubWindow* w) {
+    useProtocolStore(w, 100, false);
+}
+
+// A fixture's lines, blank ones and "#" comments left out.
+inline std::vector<std::string> fixtureRows(const char* name) {
+    std::vector<std::string> rows;
+    for (const QByteArray& l : sxatest::readFixture(name).split('\n'))
+        if (!l.isEmpty() && !l.startsWith('#'))
+            rows.push_back(l.toStdString());
+    return rows;
+}
+
+// After a capture the report holds the start row, the expected rows (as
+// describe() writes a record) and the stop row: nothing more, nothing lost.
+template <typename Describe>
+void expectRowsBetweenStartAndStop(PASubWindow* w, const std::vector<std::string>& expected,
+                                   Describe describe) {
+    PADataModel* model = w->reportModel(0);
+    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
+    EXPECT_EQ(w->dataLostCount(), 0);
+    const PARecordList* list = model->recordList();
+    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
+    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
+    std::vector<std::string> got;
+    for (quint64 i = 1; i <= expected.size(); ++i)
+        got.push_back(describe(*list->at(i)));
+    EXPECT_EQ(expected, got);
 }
 
 // A capture started, run until it holds minRecords records, stopped and
@@ -103,6 +137,14 @@ protected:
         window = new PASubWindow(main.get());
         ASSERT_NO_FATAL_FAILURE(useI2CProtocolStore(window));
         window->ResetFilterSettings();
+        ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
+    }
+
+    // `window`: protocol `code` on a settings store of its own, on the
+    // simulated instrument.
+    void openProtocolWindow(int code) {
+        window = new PASubWindow(main.get());
+        ASSERT_NO_FATAL_FAILURE(useProtocolStore(window, code, true));
         ASSERT_NO_FATAL_FAILURE(attachSimulatedInstrument(window));
     }
 

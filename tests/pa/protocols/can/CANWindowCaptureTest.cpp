@@ -23,14 +23,6 @@ protected:
     }
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/can/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 const PTC_STAT* findCaption(const QList<PTC_STAT>* list, const char* caption) {
     for (const PTC_STAT& s : *list)
         if (qstrcmp(s.caption, caption) == 0)
@@ -50,21 +42,14 @@ TEST_F(CANWindowCapture, FramesStatisticsAndHiding) {
     window->ResetFilterSettings();
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/can/sim_bus_records.txt");
     ASSERT_EQ(13u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), true));
 
     // Start row, the frames, stop row: nothing more, nothing lost.
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(cantest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return cantest::describeRecord(r); }));
     // The Frame Types column names the kind.
     EXPECT_EQ("Data(Ext)", model->data(model->index(2, 1), Qt::DisplayRole).toString());
     EXPECT_EQ("Remote", model->data(model->index(3, 1), Qt::DisplayRole).toString());

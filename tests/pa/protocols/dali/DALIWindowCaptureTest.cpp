@@ -23,40 +23,18 @@ protected:
     }
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/dali/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(DALIWindowCapture, ModelRowsAreTheSimulatedFrames) {
-    window = new PASubWindow(main.get());
+    ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kDALIProtocolCode));
     PAProtocolInstance* instance = window->protocolInstance();
-    ASSERT_TRUE(window->setWindowProtocol(instance, kDALIProtocolCode));
-    window->protocolCode = kDALIProtocolCode;
-    auto* store = new PAProtocolSettings(instance, 1);
-    store->setCode(0, kDALIProtocolCode);
-    store->ensureEntry(kDALIProtocolCode);
-    window->setProtocolSettings(store);
-    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/dali/sim_bus_records.txt");
     ASSERT_EQ(13u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     // Start row, the frames, stop row: nothing more, nothing lost.
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(dalitest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return dalitest::describeRecord(r); }));
     EXPECT_EQ(QString("Special CMD"), model->data(model->index(6, 2), Qt::DisplayRole).toString());
 
     QList<PTC_STAT>* tree = instance->statList(0);

@@ -11,14 +11,6 @@ namespace {
 
 class DPAUXWindowCapture : public pawindowkit::Fixture {};
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/dp_aux/sim_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(DPAUXWindowCapture, ModelRowsAreTheSimulatedTransactions) {
     window = new PASubWindow(main.get());
     PAProtocolInstance* instance = window->protocolInstance();
@@ -31,20 +23,13 @@ TEST_F(DPAUXWindowCapture, ModelRowsAreTheSimulatedTransactions) {
     dpauxtest::paramOf(*instance)->blob().hpdEnabled = 1;
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/dp_aux/sim_records.txt");
     ASSERT_EQ(34u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(dpauxtest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return dpauxtest::describeRecord(r); }));
 }
 
 } // namespace

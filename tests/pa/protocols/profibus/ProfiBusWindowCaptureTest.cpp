@@ -10,40 +10,18 @@ namespace {
 
 class ProfiBusWindowCapture : public pawindowkit::Fixture {};
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/profibus/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(ProfiBusWindowCapture, ModelRowsAreTheSimulatedTelegrams) {
-    window = new PASubWindow(main.get());
+    ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kProfiBusProtocolCode));
     PAProtocolInstance* instance = window->protocolInstance();
-    ASSERT_TRUE(window->setWindowProtocol(instance, kProfiBusProtocolCode));
-    window->protocolCode = kProfiBusProtocolCode;
-    auto* store = new PAProtocolSettings(instance, 1);
-    store->setCode(0, kProfiBusProtocolCode);
-    store->ensureEntry(kProfiBusProtocolCode);
-    window->setProtocolSettings(store);
-    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/profibus/sim_bus_records.txt");
     ASSERT_EQ(80u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     // Start row, the telegrams' rows, stop row: nothing more, nothing lost.
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(profibustest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return profibustest::describeRecord(r); }));
     EXPECT_EQ(QString("SD1 (10)"), model->data(model->index(1, 1), Qt::DisplayRole).toString());
 
     // Root, then SD1, SD2, SD3, SD4, SC and the unknown delimiter.

@@ -10,14 +10,6 @@ namespace {
 
 class UARTWindowCapture : public pawindowkit::Fixture {};
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/uart/sim_lines.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(UARTWindowCapture, ModelRowsAreTheSimulatedLines) {
     window = new PASubWindow(main.get());
     PAProtocolInstance* instance = window->protocolInstance();
@@ -33,7 +25,7 @@ TEST_F(UARTWindowCapture, ModelRowsAreTheSimulatedLines) {
     ASSERT_EQ(kUARTLineWrapStamp, uarttest::settingsOf(*instance).lineWrapStamp);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/uart/sim_lines.txt");
     ASSERT_EQ(8u, expected.size());
     PADataModel* model = window->reportModel(0);
     // The last two lines come with the final call after the stop: wait for
@@ -41,15 +33,8 @@ TEST_F(UARTWindowCapture, ModelRowsAreTheSimulatedLines) {
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + 6, false));
 
     // Start row, the lines, stop row: nothing more, nothing lost.
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(uarttest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return uarttest::describeRecord(r); }));
     // The Status column shows the line through the record type names.
     EXPECT_EQ(QString("Tx"), model->data(model->index(1, 1), Qt::DisplayRole).toString());
     EXPECT_EQ(QString("Rx"), model->data(model->index(3, 1), Qt::DisplayRole).toString());

@@ -12,34 +12,16 @@ namespace {
 class USB11WindowCapture : public pawindowkit::Fixture {};
 
 TEST_F(USB11WindowCapture, ModelRowsAreTheSimulatedPackets) {
-    window = new PASubWindow(main.get());
-    PAProtocolInstance* instance = window->protocolInstance();
-    ASSERT_TRUE(window->setWindowProtocol(instance, kUSB11ProtocolCode));
-    window->protocolCode = kUSB11ProtocolCode;
-    auto* store = new PAProtocolSettings(instance, 1);
-    store->setCode(0, kUSB11ProtocolCode);
-    store->ensureEntry(kUSB11ProtocolCode);
-    window->setProtocolSettings(store);
-    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+    ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kUSB11ProtocolCode));
 
-    std::vector<std::string> expected;
-    for (const QByteArray& l : sxatest::readFixture("pa/usb11/sim_packets_full.txt").split('\n'))
-        if (!l.isEmpty())
-            expected.push_back(l.toStdString());
+    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/usb11/sim_packets_full.txt");
     ASSERT_EQ(29u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     // Start row, the packets, stop row: nothing more, nothing lost.
-    ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);
-    EXPECT_EQ(window->dataLostCount(), 0);
-    const PARecordList* list = model->recordList();
-    EXPECT_EQ(list->at(0)->kind, PAReportRecord::kKindInfo);
-    EXPECT_EQ(list->at(expected.size() + 1)->kind, PAReportRecord::kKindInfo);
-    std::vector<std::string> got;
-    for (quint64 i = 1; i <= expected.size(); ++i)
-        got.push_back(usbtest::describeRecord(*list->at(i)));
-    EXPECT_EQ(expected, got);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(
+        window, expected, [](const PAReportRecord& r) { return usbtest::describeRecord(r); }));
 
     // The PID column shows the type name, the error column the error text.
     EXPECT_EQ("SETUP(Token)", model->data(model->index(2, 1), Qt::DisplayRole).toString().toStdString());
