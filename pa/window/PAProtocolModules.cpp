@@ -7,7 +7,7 @@
 #include "pa/protocols/lin/LINOpsRow.h"
 #include "pa/protocols/modbus/MODBUSOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
+#include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
 #include "pa/protocols/usb11/USB11OpsRow.h"
 
 #include <mutex>
@@ -18,7 +18,7 @@ void paRegisterProtocolModules() {
     static std::once_flag once;
     std::call_once(once, [] {
         registerI2CWidgets();
-        registerUARTOps();
+        registerUARTWidgets();
         registerMODBUSOps();
         registerDALIWidgets();
         registerLTPIOps();
