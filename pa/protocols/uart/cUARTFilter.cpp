@@ -9,8 +9,7 @@ cUARTFilter::cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder)
 }
 
 bool cUARTFilter::matchRecord(const PAReportRecord& record) const {
-    if (!isEnabled())
-        return true;
+    // The callers have checked the enable word.
     const bool rx = record.cells.toInt(kUARTCellStatus) != 0;
     return !(rx ? m_filter.hiddenChannel == kUARTHideRx : m_filter.hiddenChannel == kUARTHideTx);
 }

@@ -9,8 +9,7 @@ cUSB11Filter::cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decode
 }
 
 bool cUSB11Filter::matchRecord(const PAReportRecord& record) const {
-    if (!isEnabled())
-        return true;
+    // The callers have checked the enable word.
     const int type = record.cells.toInt(kUSB11CellPid) & 0xFF;
     return !(type < kUSB11FilterTypes && m_filter.hide[type]);
 }
