@@ -11,6 +11,12 @@
 #include "pa/protocols/i2c/I2COpsRow.h"
 #include "pa/protocols/i2c/I2CRecords.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
+#include "pa/protocols/uart/UARTOpsRow.h"
+#include "pa/protocols/uart/cUARTFilter.h"
+#include "pa/protocols/uart/cUARTParam.h"
+#include "pa/protocols/usb11/USB11OpsRow.h"
+#include "pa/protocols/usb11/cUSB11Filter.h"
+#include "pa/protocols/usb11/cUSB11Param.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
 
@@ -138,6 +144,96 @@ void BM_PlainAddressScan(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_PlainAddressScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The USB 1.1 (SOF and ACK hidden) and UART (Tx hidden) record tests over
+// lists whose cell 0 holds the record type or line, beside a plain read of
+// the same cell.
+struct CellZeroSetup {
+    PAProtocolInstance instance;
+    PARecordList list;
+    cProtocolFilter* filter = nullptr;
+
+    CellZeroSetup(int code, int values, const void* blob) {
+        registerUSB11Ops();
+        registerUARTOps();
+        instance.selectProtocol(code);
+        for (int i = 0; i < kRecords; ++i) {
+            PAReportRecord r;
+            r.cells.setInt(0, i % values);
+            r.cells.setInt(1, i & 0x7F);
+            list.append(&r);
+        }
+        instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+        filter = instance.filter;
+        filter->setFilter(blob, 0);
+    }
+};
+
+CellZeroSetup& usbSetup() {
+    static CellZeroSetup* s = [] {
+        USB11FilterBlob b{};
+        b.header.size = int(sizeof b);
+        b.header.enable = 1;
+        b.hide[0] = b.hide[6] = 1;
+        return new CellZeroSetup(kUSB11ProtocolCode, 11, &b);
+    }();
+    return *s;
+}
+
+CellZeroSetup& uartSetup() {
+    static CellZeroSetup* s = [] {
+        UARTFilterBlob b{};
+        b.header.size = int(sizeof b);
+        b.header.enable = 1;
+        b.hiddenChannel = kUARTHideTx;
+        return new CellZeroSetup(kUARTProtocolCode, 2, &b);
+    }();
+    return *s;
+}
+
+void cellZeroMatchLoop(benchmark::State& state, CellZeroSetup& s) {
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (quint64 r = 0; r < quint64(kRecords);) {
+            quint64 n = 0;
+            const PAReportRecord* run = s.list.constRun(r, &n);
+            for (quint64 k = 0; k < n; ++k)
+                accepted += s.filter->matchListed(run[k], 0);
+            r += n;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["accepted"] = accepted;
+}
+
+void BM_USB11MatchListedLoop(benchmark::State& state) {
+    cellZeroMatchLoop(state, usbSetup());
+}
+BENCHMARK(BM_USB11MatchListedLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_UARTMatchListedLoop(benchmark::State& state) {
+    cellZeroMatchLoop(state, uartSetup());
+}
+BENCHMARK(BM_UARTMatchListedLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Baseline: a plain read of cell 0 of the same records, in the same runs.
+void BM_PlainCellZeroRead(benchmark::State& state) {
+    CellZeroSetup& s = usbSetup();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (quint64 r = 0; r < quint64(kRecords);) {
+            quint64 n = 0;
+            const PAReportRecord* run = s.list.constRun(r, &n);
+            for (quint64 k = 0; k < n; ++k)
+                sum += run[k].cells.toInt(0);
+            r += n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_PlainCellZeroRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

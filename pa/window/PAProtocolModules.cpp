@@ -10,7 +10,7 @@
 #include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
 #include "pa/protocols/profibus/ProfiBusOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
+#include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
 #include "pa/protocols/usb11/USB11OpsRow.h"
 #include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 
@@ -22,7 +22,7 @@ void paRegisterProtocolModules() {
     static std::once_flag once;
     std::call_once(once, [] {
         registerI2CWidgets();
-        registerUARTOps();
+        registerUARTWidgets();
         registerDALIWidgets();
         registerMODBUSWidgets();
         registerLTPIOps();

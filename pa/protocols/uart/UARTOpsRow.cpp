@@ -26,10 +26,11 @@ int uartCreateInstance(PAProtocolInstance* instance, int code) {
     instance->mainColumns = new PAReportColumns(uartColumnTable());
     auto* param = new cUARTParam;
     auto* stat = new cUARTStat(instance);
-    instance->decoder = new cPAUART_FWData(instance, instance->mainColumns->count(), param, stat);
+    auto* decoder = new cPAUART_FWData(instance, instance->mainColumns->count(), param, stat);
+    instance->decoder = decoder;
     instance->param = param;
     instance->stat = stat;
-    instance->filter = new cUARTFilter(instance);
+    instance->filter = new cUARTFilter(instance, decoder);
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = new int[8];
     std::memcpy(instance->mainColumnOrder, kUARTColumnOrder, sizeof kUARTColumnOrder);

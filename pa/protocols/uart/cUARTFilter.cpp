@@ -1,13 +1,15 @@
 #include "pa/protocols/uart/cUARTFilter.h"
 
-cUARTFilter::cUARTFilter(PAProtocolInstance* instance) : cProtocolFilter(instance, &m_filter) {
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/uart/cPAUART_FWData.h"
+
+cUARTFilter::cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder)
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
 }
 
-bool cUARTFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
-        return true;
-    }
-    return cProtocolFilter::setFilter(blob, which);
+bool cUARTFilter::matchRecord(const PAReportRecord& record) const {
+    // The callers have checked the enable word.
+    const bool rx = record.cells.toInt(kUARTCellStatus) != 0;
+    return !(rx ? m_filter.hiddenChannel == kUARTHideRx : m_filter.hiddenChannel == kUARTHideTx);
 }

@@ -1,27 +1,28 @@
 #pragma once
-// The UART record filter: its 44-byte blob travels with the settings; the
-// rule that hides the records of one line reads the "Status" cell and comes
-// with the filter panel. Until then every record is kept.
+// The UART record filter: hides all Tx or all Rx records by the "Status"
+// cell. Its 44-byte blob travels with the settings and capture files.
 #include "pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 
+class cPAUART_FWData;
+
+enum UARTHiddenChannel { kUARTHideNone = 0, kUARTHideTx = 1, kUARTHideRx = 2 };
+
 struct UARTFilterBlob {
     PAFilterHeader header; // size 44, enable
     quint8 reserved[32];
-    qint32 hiddenChannel; // 40: 0 none, 1 Tx, 2 Rx
+    qint32 hiddenChannel; // 40: UARTHiddenChannel
 };
 static_assert(sizeof(UARTFilterBlob) == 44, "the UART filter blob is 44 bytes");
 static_assert(offsetof(UARTFilterBlob, hiddenChannel) == 40, "UART filter blob layout");
 
-class cUARTFilter : public cProtocolFilter {
+class cUARTFilter : public cDecoderListFilter {
 public:
-    explicit cUARTFilter(PAProtocolInstance* instance);
+    cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder);
 
-    // Null resets the blob; otherwise one of the current size is taken.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int, int) override { return true; }
+    // Records without a status (such as "*** Data Lost") read as Tx.
+    bool matchRecord(const PAReportRecord& record) const override;
 
     UARTFilterBlob& blob() { return m_filter; }
 

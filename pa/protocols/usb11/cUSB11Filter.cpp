@@ -1,8 +1,15 @@
 #include "pa/protocols/usb11/cUSB11Filter.h"
 
+#include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/usb11/cPAUSB11_FWData.h"
 
 cUSB11Filter::cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decoder)
     : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
+}
+
+bool cUSB11Filter::matchRecord(const PAReportRecord& record) const {
+    // The callers have checked the enable word.
+    const int type = record.cells.toInt(kUSB11CellPid) & 0xFF;
+    return !(type < kUSB11FilterTypes && m_filter.hide[type]);
 }

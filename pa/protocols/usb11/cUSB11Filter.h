@@ -1,22 +1,31 @@
 #pragma once
-// The USB 1.1 record filter: its 52-byte blob travels with the settings and
-// capture files. Hiding by packet type comes with the filter panel; until
-// then every record is kept.
+// The USB 1.1 record filter: hides the records of the packet types whose
+// flags are set. Its 52-byte blob travels with the settings and capture files.
 #include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
 
 class cPAUSB11_FWData;
 
+// Hide flags of record types 0..9: SOF, IN, OUT, SETUP, DATA0, DATA1, ACK,
+// NACK, STALL, PRE.
+constexpr int kUSB11FilterTypes = 10;
+
 struct USB11FilterBlob {
     PAFilterHeader header; // size 52, enable
-    quint8 fields[44];
+    quint8 reserved8[32];
+    quint8 hide[kUSB11FilterTypes]; // 40
+    quint8 reserved50[2];
 };
 static_assert(sizeof(USB11FilterBlob) == 52, "the USB 1.1 filter blob is 52 bytes");
+static_assert(offsetof(USB11FilterBlob, hide) == 40, "USB 1.1 filter blob layout");
 
 class cUSB11Filter : public cDecoderListFilter {
 public:
     cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decoder);
 
-    bool matchRecord(const PAReportRecord&) const override { return true; }
+    // "Invalid PID!!" records (type 10) are never hidden.
+    bool matchRecord(const PAReportRecord& record) const override;
 
     USB11FilterBlob& blob() { return m_filter; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Statistics of a USB 1.1 capture. The decoder calls the three packet steps
-// for every packet; the tree they count into is not built yet, so for now
-// the steps count nothing and the tree stays empty.
+// Statistics of a USB 1.1 capture: a root item followed by one item per
+// distinct PID in order of first appearance, each with seven field children
+// that count the packets (and bytes) of that PID.
 #include "pa/framework/cProtocolStat.h"
 
 class cUSB11Stat : public cProtocolStat {
@@ -9,14 +9,24 @@ public:
     explicit cUSB11Stat(PAProtocolInstance* instance);
     ~cUSB11Stat() override;
 
+    // Frees the tree and starts it again with the root item alone.
     void rebuild() override;
     void finishCapture() override { clearCounters(); }
 
     // Callers hold mutex().
     // The first byte of a packet (its PID).
-    void beginPacket(int) {}
+    void beginPacket(int pid);
     // Every later byte of the packet.
-    void countByte() {}
+    void countByte();
     // After the packet's record was appended.
-    void endPacket(int) {}
+    void endPacket(int pid);
+
+    int pidItemCount() const { return m_pidItems; }
+
+private:
+    void clearTree();
+
+    int m_pidItems = 0;
+    int m_currentItem = 0;
+    int m_packetBytes = 0;
 };

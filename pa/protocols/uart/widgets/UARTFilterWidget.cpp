@@ -1,0 +1,42 @@
+#include "pa/protocols/uart/widgets/UARTFilterWidget.h"
+
+#include "pa/protocols/uart/cUARTFilter.h"
+#include "ui_UARTFilterWidget.h"
+
+namespace {
+// Index = the hidden line; ended by an empty text.
+const char* const kHiddenChannelTexts[] = {"None", "Tx", "Rx", ""};
+} // namespace
+
+UARTFilterWidget::UARTFilterWidget(cUARTFilter* filter, QWidget* parent)
+    : cCommonFilterDlg(filter), m_ui(new Ui::UARTFilterWidget), m_filter(filter) {
+    setParent(parent);
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    for (int i = 0; *kHiddenChannelTexts[i]; ++i)
+        m_ui->m_cbFilterCh->addItem(QString::fromLatin1(kHiddenChannelTexts[i]));
+    watchWidgets(this);
+}
+
+UARTFilterWidget::~UARTFilterWidget() {
+    delete m_ui;
+}
+
+void UARTFilterWidget::doFilterApply() {
+    if (m_filter) {
+        const int line = m_ui->m_cbFilterCh->currentIndex();
+        m_filter->blob().hiddenChannel = line;
+        m_filter->blob().header.enable = line != kUARTHideNone ? 1 : 0;
+    }
+    m_changed = false;
+}
+
+void UARTFilterWidget::doFilterUpdate2UI() {
+    if (m_filter && m_filter->isEnabled()) {
+        clearWidgets(this);
+        // A stored line outside the list (a hand-made blob) shows "None".
+        const int line = m_filter->blob().hiddenChannel;
+        m_ui->m_cbFilterCh->setCurrentIndex(line >= 0 && line < m_ui->m_cbFilterCh->count() ? line : 0);
+    }
+    m_changed = false;
+}
