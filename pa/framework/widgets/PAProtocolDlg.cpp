@@ -107,9 +107,19 @@ PAProtocolDlg::~PAProtocolDlg() {
     delete m_settings;
 }
 
+namespace {
+// A settings page with an entry it refuses is neither applied nor taken.
+bool pageValid(QWidget* page) {
+    auto* p = qobject_cast<cCommonSetDlg*>(page);
+    return !p || p->inputValid();
+}
+} // namespace
+
 void PAProtocolDlg::on_TimeOut() {
     auto* page = qobject_cast<cCommonWidgetChange*>(m_page);
-    applyButton->setEnabled(page && page->m_changed);
+    const bool valid = pageValid(m_page);
+    applyButton->setEnabled(page && page->m_changed && valid);
+    okButton->setEnabled(valid);
 }
 
 void PAProtocolDlg::storeInstanceBlob() {
@@ -122,6 +132,8 @@ void PAProtocolDlg::storeInstanceBlob() {
 }
 
 void PAProtocolDlg::on_applyButton_clicked() {
+    if (!pageValid(m_page))
+        return;
     emit applyClick();
     storeInstanceBlob();
 }
@@ -179,6 +191,8 @@ void PAProtocolDlg::on_protocolList_currentRowChanged(int currentRow) {
 
 bool PAProtocolDlg::runOk() {
     if (!protocolList->currentItem() || protocolList->selectedItems().isEmpty())
+        return false;
+    if (!pageValid(m_page))
         return false;
     if (!m_window)
         return true;

@@ -36,6 +36,9 @@ public:
     virtual void doSettingOK() = 0;
     virtual void doSettingDefault() = 0;
     virtual void doCustDlgClickOK() {}
+    // False while an entry holds text the page refuses (the dialog then
+    // keeps OK and Apply disabled).
+    virtual bool inputValid() const { return true; }
 
 public slots:
     void SettingOK() { doSettingOK(); }

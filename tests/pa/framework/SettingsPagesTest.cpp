@@ -220,6 +220,7 @@ public:
     cDlgParam* param() { return static_cast<cDlgParam*>(inst->param); }
     void doSettingOK() override { param()->blob.value = edit->text().toInt(); }
     void doSettingDefault() override { edit->setText("0"); }
+    bool inputValid() const override { return !edit->text().isEmpty(); }
     PAProtocolInstance* inst;
     QLineEdit* edit;
 };
@@ -384,6 +385,31 @@ TEST_F(ProtocolDlg, ApplyDefaultAndOkWithSaveQuestion) {
             EXPECT_FALSE(win.settings.hasParamBlob(100));
         }
     }
+}
+
+TEST_F(ProtocolDlg, RefusedPageEntryKeepsOkAndApplyOff) {
+    FakeWindow win(100);
+    PAProtocolDlg d(&win);
+    ASSERT_NE(page(d), nullptr);
+    page(d)->edit->setText("6");
+    d.on_applyButton_clicked();
+    emit page(d)->edit->textEdited("");
+    page(d)->edit->setText("");
+    d.on_TimeOut();
+    EXPECT_FALSE(d.okButton->isEnabled());
+    EXPECT_FALSE(d.applyButton->isEnabled());
+    // Reached before the next poll, neither stores the refused entry.
+    d.on_applyButton_clicked();
+    d.on_okButton_clicked();
+    EXPECT_EQ(d.result(), -1);
+    EXPECT_EQ(storedValue(d.privateSettings(), 100), 6);
+    page(d)->edit->setText("8");
+    d.on_TimeOut();
+    EXPECT_TRUE(d.okButton->isEnabled());
+    EXPECT_TRUE(d.applyButton->isEnabled());
+    d.on_okButton_clicked();
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(storedValue(&win.settings, 100), 8);
 }
 
 TEST(ChannelPanel, ChannelChangesRestartOnce200msAfterTheLast) {

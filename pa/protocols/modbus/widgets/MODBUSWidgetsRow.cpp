@@ -5,6 +5,12 @@
 #include "pa/protocols/modbus/cMODBUSFilter.h"
 #include "pa/protocols/modbus/cMODBUSParam.h"
 #include "pa/protocols/modbus/widgets/MODBUSFilterWidget.h"
+#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+
+QWidget* modbusCreateSettingDlg(PAProtocolInstance* instance) {
+    auto* p = instance ? static_cast<cMODBUSParam*>(instance->param) : nullptr;
+    return p ? new cMODBUSSetDlg(p) : nullptr;
+}
 
 QWidget* modbusCreateFilterWidget(PAProtocolInstance* instance, int) {
     auto* f = instance ? static_cast<cMODBUSFilter*>(instance->filter) : nullptr;
@@ -13,6 +19,8 @@ QWidget* modbusCreateFilterWidget(PAProtocolInstance* instance, int) {
 
 void registerMODBUSWidgets() {
     registerMODBUSOps();
-    if (PAProtocolOps* row = paBuiltinProtocolRow(kMODBUSProtocolCode))
+    if (PAProtocolOps* row = paBuiltinProtocolRow(kMODBUSProtocolCode)) {
+        row->CreateSettingDlg = modbusCreateSettingDlg;
         row->CreateFilterWidget = modbusCreateFilterWidget;
+    }
 }

@@ -6,6 +6,11 @@
 #include "../../window/PAWindowKit.h"
 #include "pa/protocols/modbus/cMODBUSParam.h"
 #include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
+#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -54,6 +59,38 @@ TEST_F(MODBUSWindowCapture, ModelRowsAreTheSimulatedFrames) {
     EXPECT_EQ(4, tree->at(1).count); // four requests' addresses
     EXPECT_EQ(2, tree->at(6).count); // two responses' addresses
     EXPECT_EQ(2, tree->at(3).count); // the bad CRC and the cut long frame
+}
+
+TEST_F(MODBUSWindowCapture, CaptureRunsAtTheBaudRateTheSettingsPageStored) {
+    registerMODBUSWidgets();
+    window = new PASubWindow(main.get());
+    PAProtocolInstance* instance = window->protocolInstance();
+    ASSERT_TRUE(window->setWindowProtocol(instance, 117));
+    window->protocolCode = 117;
+    {
+        std::unique_ptr<cMODBUSSetDlg> page(qobject_cast<cMODBUSSetDlg*>(instance->createSettingDlg(0)));
+        ASSERT_TRUE(page);
+        page->m_channelWidget->m_DataRateCombo->setCurrentText("19200");
+        page->SettingOK();
+    }
+    ASSERT_EQ(19200, modbustest::settingsOf(*instance).baudRate);
+    modbustest::settingsOf(*instance).blockLength = 64;
+    auto* store = new PAProtocolSettings(instance, 1);
+    store->setCode(0, 117);
+    store->ensureEntry(117);
+    window->setProtocolSettings(store);
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + 2, false));
+
+    PADataModel* model = window->reportModel(0);
+    ASSERT_GE(model->rowCount(), 3);
+    const PARecordList* list = model->recordList();
+    EXPECT_EQ(QString("Tx(RTU N-8-1)"), model->data(model->index(1, 1), Qt::DisplayRole).toString());
+    EXPECT_EQ(QString("Rx(RTU N-8-1)"), model->data(model->index(2, 1), Qt::DisplayRole).toString());
+    // The request (8 characters) and the 10-character gap before the
+    // response: 18 character times of 10 bits at 1 MHz sampling, 52 samples a bit.
+    const quint64 apart = list->at(2)->timestamp - list->at(1)->timestamp;
+    EXPECT_EQ(quint64(18 * 520) * 1000000u, apart);
 }
 
 } // namespace

@@ -1,0 +1,211 @@
+#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+
+#include "pa/framework/PAProtocolOps.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/modbus/MODBUSTables.h"
+#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "ui_cMODBUSSetDlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+constexpr int kRS485Feature = 1;
+constexpr int kPortModeCode = 5;
+constexpr quint16 kRS485ChannelMask = 0xC000;
+constexpr int kDataBitsCodeBase = 3; // code 3 = 7 bits
+constexpr int kTimeoutDigits = 5;
+const char kBadEntry[] = "background-color:rgb(255, 200, 200)";
+
+// A stored code outside the list (a blob from a capture file) shows the
+// first item, so OK never stores a value the page cannot show.
+void select(QComboBox* box, int code) {
+    box->setCurrentIndex(code >= 0 && code < box->count() ? code : 0);
+}
+
+int indexOf(const QComboBox* box) {
+    return qMax(0, box->currentIndex());
+}
+
+quint16 channelBit(int ch) {
+    return ch >= 0 && ch < 16 ? quint16(1u << ch) : 0;
+}
+} // namespace
+
+cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
+    : m_ui(new Ui::cMODBUSSetDlg), m_param(param) {
+    setParent(parent);
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    MODBUSSettingsBlob& s = m_param->blob();
+    const bool port = s.header.extPort != 0;
+
+    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
+    int channels = protocolChannelCount(kMODBUSProtocolCode);
+    if (channels <= 0)
+        channels = 4;
+    if (hasRS485Port()) {
+        m_channelWidget->setupChannels(channels, 2, 3, m_thresWidget, port, false);
+        m_channelWidget->setExtPortName(tr("RS485 Port"), false, false);
+        m_ui->cbInterface->addItems({tr("Two-Wire"), tr("Four-Wire")});
+        select(m_ui->cbInterface, s.fourWire);
+    } else {
+        m_channelWidget->setupChannels(channels, 2, 0, m_thresWidget, false, false);
+        m_ui->lbInterface->hide();
+        m_ui->cbInterface->hide();
+        m_ui->lbTimeout3->setText(tr("return to TX state. (when Channel TX = RX)"));
+    }
+    m_channelWidget->setChannelName(0, tr("Tx"));
+    m_channelWidget->setChannelName(1, tr("Rx"));
+    m_channelWidget->setChannel(0, s.txChannel);
+    m_channelWidget->setChannel(1, s.rxChannel);
+
+    m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, 0);
+    for (const MODBUSBaudPreset* r = modbusBaudRatePresets(); !r->text.isNull(); ++r)
+        m_channelWidget->addDataRateItem(r->text);
+    m_channelWidget->setDataRate(s.baudRate);
+
+    select(m_ui->m_cb_Mode, s.frameMode);
+    select(m_ui->m_cb_DataBits, s.dataBitsCode - kDataBitsCodeBase);
+    select(m_ui->m_cb_Parity, s.parity);
+    select(m_ui->m_cb_Polarity, s.polarity);
+    m_ui->m_cb_SBits->hide();
+    m_ui->label_11->hide();
+
+    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(short(s.header.laThreshold));
+
+    m_ui->leTimeOut->setText(QString::number(s.responseTimeoutMs));
+
+    // Blobs from before the data-block options: they start from their
+    // defaults, at once, whether or not the page is then taken.
+    if (s.blockLength == 0)
+        s.blockLength = 2;
+    if (s.blockStamp != kMODBUSBlockStamp) {
+        s.blockLength = 2;
+        s.reserved164[0] = 0;
+        s.splitOnPattern = 0;
+        s.patternPair = 0;
+        s.patternA = 0;
+        s.patternB = 0;
+        s.blockStamp = kMODBUSBlockStamp;
+    }
+
+    connect(m_channelWidget, &cChannelWidget::sig_ChUpdate, this, &cMODBUSSetDlg::on_SpinValueChanged);
+    connect(m_channelWidget, &cChannelWidget::sig_LAPortSelect, this, &cMODBUSSetDlg::on_LAPortSelect);
+    connect(m_channelWidget, &cChannelWidget::sig_ExtPortSelect, this, &cMODBUSSetDlg::on_ExtPortSelect);
+    // The interface choice follows the port the page opens on, as it does on
+    // a later click (both run the channel rule).
+    if (hasRS485Port() && !port)
+        on_LAPortSelect();
+    else
+        on_SpinValueChanged();
+    watchWidgets(this);
+}
+
+cMODBUSSetDlg::~cMODBUSSetDlg() {
+    delete m_ui;
+}
+
+bool cMODBUSSetDlg::hasRS485Port() const {
+    return (m_param->blob().header.deviceValue & kRS485Feature) != 0;
+}
+
+void cMODBUSSetDlg::doSettingOK() {
+    m_channelWidget->stopRateDetection();
+    MODBUSSettingsBlob& s = m_param->blob();
+    s.header.extPort = hasRS485Port() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.txChannel = m_channelWidget->channel(0);
+    s.rxChannel = m_channelWidget->channel(1);
+    s.header.channelMask =
+        s.header.extPort ? kRS485ChannelMask : quint16(channelBit(s.rxChannel) | channelBit(s.txChannel));
+    s.portModeCode = kPortModeCode;
+    const int rate = m_channelWidget->dataRate();
+    m_param->setDataRate(rate);
+    m_param->setSampleRate(quint64(sampleRateForBitRate(quint64(qMax(rate, 0)))));
+    s.baudRate = m_channelWidget->dataRate();
+    s.header.laThreshold = quint16(m_thresWidget->threshold());
+    s.frameMode = indexOf(m_ui->m_cb_Mode);
+    s.polarity = indexOf(m_ui->m_cb_Polarity);
+    s.dataBitsCode = indexOf(m_ui->m_cb_DataBits) + kDataBitsCodeBase;
+    s.parity = indexOf(m_ui->m_cb_Parity);
+    // Only digits can be typed; an empty text (refused while the row is in
+    // use) stores 0.
+    s.responseTimeoutMs = m_ui->leTimeOut->text().toInt();
+    s.fourWire = m_ui->cbInterface->count() > 0 ? indexOf(m_ui->cbInterface) : -1;
+}
+
+void cMODBUSSetDlg::doSettingDefault() {
+    // Without an RS485 port the LA input is the only one, its threshold in use.
+    const bool port = hasRS485Port();
+    m_channelWidget->setExtPortSelected(port);
+    m_channelWidget->setChannel(0, 0);
+    m_channelWidget->setChannel(1, 1);
+    m_ui->m_cb_Mode->setCurrentIndex(0);
+    m_ui->m_cb_Parity->setCurrentIndex(0);
+    m_ui->m_cb_Polarity->setCurrentIndex(0);
+    m_channelWidget->setDataRate(kDefaultBaud);
+    m_ui->m_cb_Mode->setEnabled(true);
+    m_ui->m_cb_Parity->setEnabled(true);
+    m_ui->m_cb_DataBits->setCurrentIndex(1);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(kDefaultThreshold);
+    m_ui->leTimeOut->setText(QStringLiteral("1000"));
+    m_ui->lbInterface->setEnabled(true);
+    m_ui->cbInterface->setEnabled(true);
+    m_ui->cbInterface->setCurrentIndex(0);
+    on_SpinValueChanged();
+}
+
+bool cMODBUSSetDlg::inputValid() const {
+    return !m_ui->leTimeOut->isEnabled() || !m_ui->leTimeOut->text().isEmpty();
+}
+
+void cMODBUSSetDlg::markTimeout() {
+    m_ui->leTimeOut->setStyleSheet(inputValid() ? QString() : QLatin1String(kBadEntry));
+}
+
+void cMODBUSSetDlg::setTimeoutRowEnabled(bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->lbTimeout1), static_cast<QWidget*>(m_ui->leTimeOut),
+                       static_cast<QWidget*>(m_ui->lbTimeout2), static_cast<QWidget*>(m_ui->lbTimeout3)})
+        w->setEnabled(on);
+    markTimeout();
+}
+
+void cMODBUSSetDlg::on_leTimeOut_textChanged(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    digits.truncate(kTimeoutDigits);
+    if (digits != text)
+        m_ui->leTimeOut->setText(digits);
+    markTimeout();
+}
+
+void cMODBUSSetDlg::on_cbInterface_currentIndexChanged(int index) {
+    setTimeoutRowEnabled(m_ui->cbInterface->isEnabled() && index == 0);
+}
+
+void cMODBUSSetDlg::on_LAPortSelect() {
+    m_ui->lbInterface->setEnabled(false);
+    m_ui->cbInterface->setEnabled(false);
+    on_SpinValueChanged();
+}
+
+void cMODBUSSetDlg::on_ExtPortSelect() {
+    m_ui->lbInterface->setEnabled(true);
+    m_ui->cbInterface->setEnabled(true);
+    on_SpinValueChanged();
+}
+
+void cMODBUSSetDlg::on_SpinValueChanged() {
+    const bool sameLine = m_channelWidget->channel(0) == m_channelWidget->channel(1);
+    if (hasRS485Port() && m_channelWidget->isExtPortSelected())
+        setTimeoutRowEnabled(m_ui->cbInterface->currentIndex() == 0);
+    else
+        setTimeoutRowEnabled(sameLine);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The Modbus settings page of the protocol dialog ("RS485 Settings"): the Tx
+// and Rx LA channels or the instrument's RS485 port, the RS485 interface,
+// the baud rate, frame mode, data bits, parity, idle polarity, the frame gap
+// after which a two-wire line returns to transmit, and the LA threshold.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cMODBUSParam;
+namespace Ui {
+class cMODBUSSetDlg;
+}
+
+class cMODBUSSetDlg : public cCommonSetDlg {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultBaud = 9600;
+    static constexpr int kDefaultThreshold = 1600;
+
+    cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent = nullptr);
+    ~cMODBUSSetDlg() override;
+
+    void doSettingOK() override;
+    void doSettingDefault() override;
+    // False while the frame-gap row is in use and its edit is empty.
+    bool inputValid() const override;
+
+    Ui::cMODBUSSetDlg* form() const { return m_ui; }
+
+public slots:
+    void on_leTimeOut_textChanged(const QString& text);
+    void on_cbInterface_currentIndexChanged(int index);
+    void on_LAPortSelect();
+    void on_ExtPortSelect();
+    void on_SpinValueChanged();
+
+private:
+    // The instrument has an RS485 port (settings value 52, bit 0).
+    bool hasRS485Port() const;
+    void setTimeoutRowEnabled(bool on);
+    void markTimeout();
+
+    Ui::cMODBUSSetDlg* m_ui;
+    cMODBUSParam* m_param;
+};
