@@ -1,0 +1,94 @@
+#include "triggers/dali/DALI_ClauseStruct.h"
+
+#include "triggers/TriggerCommand.h"
+#include "triggers/dali/DALI_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kDALITriggerType = 31;
+constexpr int kDataRateOffset = 168;
+constexpr int kChannelOffset = 329;
+constexpr int kWordAOffset = 333;
+constexpr int kOneOffset = 335;
+constexpr int kWordBOffset = 336;
+constexpr int kZeroOffset = 338;
+constexpr int kFlagsOffset = 339;
+constexpr quint16 kWordA = 0x6C95;
+constexpr quint16 kWordB = 0xB64B;
+constexpr quint8 kStartOfFrameBit = 0x40;
+
+// Bit of +339 for each simple-trigger flag bit 0..6; bit 4 of +339 is
+// carried.
+constexpr int kFlagBits[7] = {6, 5, 7, 3, 2, 1, 0};
+constexpr quint8 kFlagsWritten = 0xEF;
+
+const TrigCmdFrame& frame() {
+    return *trigCmdFrameOfType(kDALITriggerType);
+}
+
+void writeFixedWords(quint8* b) {
+    qToLittleEndian<quint16>(kWordA, b + kWordAOffset);
+    b[kOneOffset] = 1;
+    qToLittleEndian<quint16>(kWordB, b + kWordBOffset);
+    b[kZeroOffset] = 0;
+}
+} // namespace
+
+DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+    for (int i = 0; i < kDALICondCount; ++i)
+        setTrigObj(i, new DALI_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+DALI_TrigObj* DALI_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kDALICondCount ? static_cast<DALI_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void DALI_ClauseStruct::setChannel(int signal, int channel) {
+    setFrameChannel(frame(), signal, channel);
+}
+
+int DALI_ClauseStruct::channel(int signal) const {
+    return frameChannel(frame(), signal);
+}
+
+void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        quint8 flags = b[kFlagsOffset] & ~kFlagsWritten;
+        for (int k = 0; k < 7; ++k)
+            if (simpleFlags & (1u << k))
+                flags |= quint8(1u << kFlagBits[k]);
+        b[kFlagsOffset] = flags;
+        writeFixedWords(b);
+        qToLittleEndian<quint32>(dataRate, b + kDataRateOffset);
+        return;
+    }
+    simpleFlags = 0;
+    for (int k = 0; k < 7; ++k)
+        if (b[kFlagsOffset] & (1u << kFlagBits[k]))
+            simpleFlags |= quint16(1u << k);
+    dataRate = qFromLittleEndian<quint32>(b + kDataRateOffset);
+}
+
+quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {
+    if (!callerBlock)
+        return nullptr;
+    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+}
+
+void DALI_ClauseStruct::writeDefaults(TRIG* block, bool) {
+    writeProtocolDefaults(block, nullptr);
+}
+
+void DALI_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int, int, const void*,
+                                              int) {
+    if (!block)
+        return;
+    initTriggerBlock(block);
+    quint8* b = block->bytes();
+    b[kFlagsOffset] = kStartOfFrameBit;
+    qToLittleEndian<quint32>(channels ? channels[0] : 0, b + kChannelOffset);
+    writeFixedWords(b);
+}

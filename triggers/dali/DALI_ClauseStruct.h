@@ -1,0 +1,56 @@
+#pragma once
+// The clause model of the DALI trigger: eight frame conditions, two counters
+// and two timers over a copy of the trigger block, seven frame events, the
+// data rate the dialog shows, and the 172-byte trigger command. DALI has no
+// dedicated port and no bit timing in the block.
+#include "triggers/cClauseTrig_Virtual.h"
+
+#include <QList>
+#include <QStringList>
+
+class DALI_TrigObj;
+
+constexpr int kDALICommandSize = 172;
+
+class DALI_ClauseStruct : public cClauseTrig_Virtual {
+public:
+    // Simple-trigger flags.
+    enum Event : quint16 {
+        StartOfFrame = 1u << 0,
+        EndOfFrame = 1u << 1,
+        TrigData = 1u << 2,
+        DaliLow = 1u << 3,
+        ChkFrame = 1u << 4,
+        ChkIdleF = 1u << 5,
+        ChkIdleB = 1u << 6,
+    };
+
+    explicit DALI_ClauseStruct(const TRIG* block);
+
+    // One signal, the DALI line, at +329; other signals are ignored (-1).
+    void setChannel(int signal, int channel) override;
+    int channel(int signal) const override;
+
+    DALI_TrigObj* condition(int i) const;
+
+    // The 172-byte command of the caller's block (new[], the caller frees
+    // it), with the LA channel it uses. The block is not changed.
+    static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
+    static int commandSize() { return kDALICommandSize; }
+    static bool isPortMapping() { return false; }
+    static QStringList portNames() { return {}; }
+    static int channelMapBegin() { return 14; }
+    // A cleared block with Start of frame on LA channel 0 and the fixed
+    // words; the data rate and the sample rate stay 0, no clause is set.
+    static void writeDefaults(TRIG* block, bool dedicatedPort);
+    // The same on channels[0]; the other arguments are not used.
+    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate = 0, int = 0,
+                                      const void* settings = nullptr, int settingsSize = 0);
+    static void recomputeBitTiming(TRIG*) {}
+
+    quint16 simpleFlags = 0; // Event bits
+    quint32 dataRate = 0;    // bit/s, kept for the dialog only
+
+protected:
+    void encodeProtocolSettings(bool encode) override;
+};

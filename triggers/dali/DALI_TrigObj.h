@@ -1,0 +1,36 @@
+#pragma once
+// One DALI trigger condition: a value and a care mask for each of the three
+// frame bytes (address, data, opcode) with five option flags, in its 7-byte
+// record of the trigger block; the editor's list choices are kept in the
+// block's host bytes so that a loaded block shows them again.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +340 + 7 i.
+constexpr int kDALICondOffset = 340;
+constexpr int kDALICondSize = 7;
+constexpr int kDALICondCount = 8;
+
+class DALI_TrigObj : public cTrigObj {
+    Q_OBJECT
+public:
+    DALI_TrigObj(int ownerState, int index);
+    // true writes the record and host bytes of this condition, false reads
+    // them back.
+    bool encode(bool encode, TRIG* block) override;
+
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // Positions in the editor's lists; the block keeps their low 8 bits.
+    int frameType = 0; // 0 "102", 1 "103"
+    int commandType = 0;
+    int addressPos = 0;
+    int dataPos = 0;
+    int opcodePos = 0;
+    quint8 fArcPower = 0;
+    quint8 fCustom = 0;
+    // Option flags, 0 or 1.
+    quint8 cbAuxMask = 0, cbAuxPtn = 0, cbBackFrame = 0, cbDataNot = 0, cbDataRange = 0;
+    quint8 addressValue = 0, addressMask = 0;
+    quint8 dataValue = 0, dataMask = 0;
+    quint8 opcodeValue = 0, opcodeMask = 0;
+};

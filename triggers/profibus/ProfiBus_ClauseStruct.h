@@ -1,0 +1,69 @@
+#pragma once
+// The clause model of the PROFIBUS trigger: eight telegram conditions, two
+// counters and two timers over a copy of the trigger block, the telegram
+// events and errors, the line's parity and start-bit level, the bit rate
+// with its bit timing in samples, and the 371-byte trigger command. The line
+// is an LA channel or the dedicated port ("TX").
+#include "triggers/cClauseTrig_Virtual.h"
+
+#include <QList>
+#include <QStringList>
+
+class ProfiBus_TrigObj;
+
+constexpr int kProfiBusCommandSize = 371;
+
+class ProfiBus_ClauseStruct : public cClauseTrig_Virtual {
+public:
+    enum FrameFlag : quint8 {
+        EndOfFrame = 1u << 0,
+        StartOfFrame = 1u << 1,
+        SpareFrame = 1u << 2, // kept from the block, no control sets it
+        DaSaError = 1u << 3,
+        LeError = 1u << 4,
+        EdError = 1u << 5,
+        SdError = 1u << 6,
+        ChecksumError = 1u << 7,
+    };
+    enum LineFlag : quint8 { ParityError = 1u << 0, OddParity = 1u << 1, StartBitHigh = 1u << 2 };
+
+    explicit ProfiBus_ClauseStruct(const TRIG* block);
+
+    // One signal, the PROFIBUS line, at +329; other signals are ignored (-1).
+    void setChannel(int signal, int channel) override;
+    int channel(int signal) const override;
+
+    ProfiBus_TrigObj* condition(int i) const;
+    bool isPortMapping() const { return fPortMapping; }
+
+    // The 371-byte command of the caller's block (new[], the caller frees
+    // it), with the channel it uses (14 on the dedicated port).
+    quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels) const;
+
+    static int commandSize() { return kProfiBusCommandSize; }
+    static QStringList portNames() { return {QStringLiteral("TX")}; }
+    static int channelMapBegin() { return 14; }
+    // A cleared block at 200 MHz with Start of frame and the timing of
+    // 9600 bit/s, on LA channel 0 or the dedicated port.
+    static void writeDefaults(TRIG* block, bool dedicatedPort);
+    // The block of an LA capture made from a protocol-analyzer PROFIBUS
+    // capture; of the analyzer's settings record only its dedicated-port
+    // flag and start-bit level are taken, and only within settingsSize.
+    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
+                                      const void* settings, int settingsSize);
+    // Timing follows the block's sample rate on every encode.
+    static void recomputeBitTiming(TRIG*) {}
+
+    // Bit period and half period (bits 0-14 of +333 and +335) for a sample
+    // rate and bit rate; bit 15 of both words is carried. A bit rate of 0
+    // stores 0, a period too long for 15 bits stores 0x7FFF.
+    static void writeBitTiming(TRIG* block, double sampleRate, quint32 bitRate);
+
+    bool fPortMapping = false;
+    quint32 bitRate = 0; // bit/s
+    quint8 frameFlags = 0;
+    quint8 lineFlags = 0;
+
+protected:
+    void encodeProtocolSettings(bool encode) override;
+};

@@ -1,0 +1,116 @@
+#include "triggers/profibus/ProfiBus_TrigObj.h"
+
+#include <QtEndian>
+
+namespace {
+// GUI thread.
+cTrigObjEditorFactory g_editorFactory = nullptr;
+
+constexpr int kIndexOffset = 112;
+constexpr int kEnabledOffset = 231;
+constexpr int kHeaderValuesAt = 4;
+constexpr int kHeaderMasksAt = 9;
+constexpr int kDataOffsetAt = 14;
+constexpr int kDataInfoAt = 15;
+constexpr int kDataValuesAt = 16;
+constexpr int kDataMasksAt = 24;
+constexpr quint8 kRecordFixedOffset = 0x80;
+
+constexpr ProfiBusDelimiter kDelimiters[ProfiBus_TrigObj::kDelimiterCount] = {
+    {"SD1", 0x10, 3, 0}, {"SD2", 0x68, 5, 8}, {"SD3", 0xA2, 3, 8}, {"SD4", 0xDC, 2, 0}, {"SC", 0xE5, 0, 0},
+};
+
+void setBit(quint8& byte, int bit, bool on) {
+    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
+}
+
+// Five header bytes: the low four as a u32, the fifth after them.
+void putHeader(quint8* at, quint64 v) {
+    qToLittleEndian<quint32>(quint32(v), at);
+    at[4] = quint8(v >> 32);
+}
+quint64 getHeader(const quint8* at) {
+    return quint64(qFromLittleEndian<quint32>(at)) | quint64(at[4]) << 32;
+}
+} // namespace
+
+void ProfiBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
+    g_editorFactory = factory;
+}
+
+ProfiBus_TrigObj::ProfiBus_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
+    if (g_editorFactory) {
+        setEditor(g_editorFactory(this));
+        if (cTrigObjEditor* e = editor())
+            e->hideEditor();
+    }
+}
+
+const ProfiBusDelimiter& ProfiBus_TrigObj::delimiter(int index) {
+    return kDelimiters[index >= 0 && index < kDelimiterCount ? index : SD1];
+}
+
+void ProfiBus_TrigObj::setStartDelimiter(int index) {
+    const ProfiBusDelimiter& d = delimiter(index);
+    sdIndex = quint8(&d - kDelimiters);
+    sdByte = d.sdByte;
+    headerCount = d.headerFields;
+}
+
+void ProfiBus_TrigObj::setDataPattern(const quint8 values[kProfiBusDataUnits],
+                                      const quint8 masks[kProfiBusDataUnits], quint8 offset,
+                                      bool fixedOffset) {
+    int length = 0;
+    for (int k = 0; k < kProfiBusDataUnits; ++k) {
+        dataValues[k] = values[k];
+        dataMasks[k] = masks[k];
+        if (masks[k])
+            length = k + 1;
+    }
+    dataOffset = offset;
+    dataInfo = quint8(length | (fixedOffset ? kFixedOffset : 0));
+}
+
+bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
+    const int i = index();
+    if (!block || i < 0 || i >= kProfiBusCondCount)
+        return false;
+    quint8* b = block->bytes();
+    quint8* r = b + kProfiBusCondOffset + kProfiBusCondSize * i;
+    if (encode) {
+        if (editor())
+            editor()->commitToOwner();
+        r[1] = sdByte;
+        r[2] = ffByte;
+        r[3] = quint8((r[3] & 0xF8) | (headerCount & 0x07));
+        putHeader(r + kHeaderValuesAt, headerValues);
+        putHeader(r + kHeaderMasksAt, headerMasks);
+        r[kDataOffsetAt] = dataOffset;
+        r[kDataInfoAt] = quint8((r[kDataInfoAt] & 0x70) | (dataInfo & kDataLengthMask) |
+                                ((dataInfo & kFixedOffset) ? kRecordFixedOffset : 0));
+        for (int k = 0; k < kProfiBusDataUnits; ++k) {
+            r[kDataValuesAt + k] = dataValues[k];
+            r[kDataMasksAt + k] = dataMasks[k];
+        }
+        b[kIndexOffset + i] = sdIndex;
+        setBit(b[kEnabledOffset], i, isSet());
+        return true;
+    }
+    // Blocks come from files: an unknown kind reads as SD1, and counts and
+    // lengths stay within what the record can hold.
+    sdIndex = b[kIndexOffset + i] < kDelimiterCount ? b[kIndexOffset + i] : quint8(SD1);
+    sdByte = r[1];
+    ffByte = r[2];
+    headerCount = quint8(qMin(r[3] & 0x07, kProfiBusHeaderFields));
+    headerValues = getHeader(r + kHeaderValuesAt);
+    headerMasks = getHeader(r + kHeaderMasksAt);
+    dataOffset = r[kDataOffsetAt];
+    dataInfo = quint8(qMin(r[kDataInfoAt] & kDataLengthMask, kProfiBusDataUnits) |
+                      ((r[kDataInfoAt] & kRecordFixedOffset) ? kFixedOffset : 0));
+    for (int k = 0; k < kProfiBusDataUnits; ++k) {
+        dataValues[k] = r[kDataValuesAt + k];
+        dataMasks[k] = r[kDataMasksAt + k];
+    }
+    setSet((b[kEnabledOffset] >> i) & 1);
+    return true;
+}
