@@ -26,6 +26,7 @@
 #include "triggers/i2c/widgets/I2C_Trigger.h"
 #include "triggers/i3c/widgets/I3C_Trigger.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
+#include "triggers/modbus/widgets/ModBus_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     I2C_Trigger::install();
     I3C_Trigger::install();
     UART_Trigger::install();
+    ModBus_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,21 +94,26 @@ UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
     size->addWidget(cbDataSize);
     size->addStretch();
     hex->addLayout(size);
-    auto* grid = new QGridLayout;
     const char* const rowTitles[4] = {"0-3 ", "4-7 ", "8-11", "12-15"};
     for (int r = 0; r < 4; ++r) {
-        auto* title = new QLabel(QString::fromLatin1(rowTitles[r]), gbDataHex);
+        auto* row = new QFrame(gbDataHex);
+        row->setObjectName(QStringLiteral("frData%1").arg(4 * r));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(QString::fromLatin1(rowTitles[r]), row);
         title->setObjectName(r == 0 ? QStringLiteral("label") : QStringLiteral("label_%1").arg(r + 1));
-        grid->addWidget(title, r, 0);
+        title->setFixedWidth(35);
+        rowLayout->addWidget(title);
+        for (int k = 4 * r; k < 4 * r + 4; ++k) {
+            QLineEdit* e = new QLineEdit(row);
+            e->setAlignment(Qt::AlignCenter);
+            e->setObjectName(k == 0 ? QStringLiteral("edData") : QStringLiteral("edData_%1").arg(k + 1));
+            rowLayout->addWidget(e);
+            dataEdits[k] = e;
+        }
+        hex->addWidget(row);
+        dataRows[r] = row;
     }
-    for (int k = 0; k < kItems; ++k) {
-        QLineEdit* e = new QLineEdit(gbDataHex);
-        e->setAlignment(Qt::AlignCenter);
-        e->setObjectName(k == 0 ? QStringLiteral("edData") : QStringLiteral("edData_%1").arg(k + 1));
-        grid->addWidget(e, k / 4, 1 + k % 4);
-        dataEdits[k] = e;
-    }
-    hex->addLayout(grid);
     top->addWidget(gbDataHex);
     top->addStretch();
 
@@ -223,7 +229,7 @@ void UART_TrigObjWidget::saveToCondition() {
         const int n = qMin(int(text.size()), kItems);
         for (int k = 0; k < n; ++k) {
             o.usValue[k] = quint8(text[k]);
-            o.usMask[k] = 0x00FF;
+            o.usMask[k] = m_asciiMask;
         }
         o.iDataCount = n;
     }

@@ -10,6 +10,7 @@
 class UART_TrigObj;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +26,7 @@ public:
     ~UART_TrigObjWidget() override;
 
     void clearFields();
-    void updateEnabled();
+    virtual void updateEnabled();
     // The entries into the owning condition (marked set), and back.
     void saveToCondition();
     void loadFromCondition();
@@ -54,6 +55,8 @@ public:
     QGroupBox* gbDataHex;
     QComboBox* cbDataSize;
     QLineEdit* dataEdits[kItems];
+    // One frame per row of four data items: frData0, frData4, frData8, frData12.
+    QFrame* dataRows[4];
 
 public slots:
     void setDataWidth(int iDataWidth);
@@ -61,6 +64,10 @@ public slots:
     void on_raHex_clicked();
     void on_raASCII_clicked();
     void on_cbByPass_clicked();
+
+protected:
+    // Bits of an ASCII character that are compared.
+    quint16 m_asciiMask = 0x00FF;
 
 private:
     void watchDataEdits();

@@ -236,11 +236,15 @@ quint8* UART_Trigger::buildCommand() {
     return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
 }
 
-quint32 UART_Trigger::baudRate() const {
+quint32 UART_Trigger::parseBaudRate(const QString& text) {
     // The whole part of the value; one the 32-bit field cannot hold is no
     // baud rate (OK stays disabled for it) and is not wrapped.
-    const double v = std::trunc(parseValueWithSuffix(cbDataRate->currentText()));
+    const double v = std::trunc(parseValueWithSuffix(text));
     return v >= 1.0 && v <= 4294967295.0 ? quint32(v) : 0;
+}
+
+quint32 UART_Trigger::baudRate() const {
+    return parseBaudRate(cbDataRate->currentText());
 }
 
 bool UART_Trigger::baudRateValid() const {
@@ -248,12 +252,16 @@ bool UART_Trigger::baudRateValid() const {
 }
 
 void UART_Trigger::checkBaudRate() {
-    QLineEdit* edit = cbDataRate->lineEdit();
+    checkBaudRate(this, cbDataRate);
+}
+
+void UART_Trigger::checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate) {
+    QLineEdit* edit = rate->lineEdit();
     if (!edit)
         return;
-    const bool err = !baudRateValid();
+    const bool err = parseBaudRate(rate->currentText()) == 0;
     setTextColour(edit, err ? cEditValueChecker::errorColour() : cEditValueChecker::normalColour());
-    onEditValueErr(edit, err);
+    dialog->onEditValueErr(edit, err);
 }
 
 bool UART_Trigger::syncBlock(bool toBlock) {

@@ -38,6 +38,11 @@ public:
     UART_TrigObjWidget* conditionEditor(int i) const;
     // Whether the baud-rate text is a baud rate the instrument can take.
     bool baudRateValid() const;
+    // The baud rate a rate text gives, 0 for one the instrument cannot take.
+    static quint32 parseBaudRate(const QString& text);
+    // Paints the rate text red and holds OK of dialog back while it is no
+    // baud rate.
+    static void checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate);
     // Registers the dialog as the editor of the UART trigger type (15).
     static void install();
 

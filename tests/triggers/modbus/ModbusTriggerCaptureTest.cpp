@@ -1,0 +1,47 @@
+// The Modbus trigger through the LA capture controller to the simulated
+// instrument: a silent apply rebuilds the dialog on the stored block and
+// sends its command after the port mapping and the pass count.
+#include "la/capture/LaCapture.h"
+#include "tests/la/capture/CaptureTestKit.h"
+#include "triggers/modbus/widgets/ModBus_Trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+TEST(ModbusTriggerCapture, TheInstrumentGetsTheDialogsCommand) {
+    ctk::SimDevice sim;
+    ASSERT_TRUE(sim.connect());
+    ctk::Owner owner;
+    LaCapture capture(&owner);
+    capture.setVMIndex(sim.slot);
+    capture.setSampleRate(100000000);
+    ModBus_Trigger::install();
+
+    sim.clear();
+    capture.on_TriggerSetting(33);
+    const QByteArray sent = sim.lastCommand(1);
+    ASSERT_EQ(sent.size(), 388);
+    EXPECT_TRUE(ctk::inOrder(sim.log(), {"paEnableExtPin 0", "paSetPassCnt 0", "paSendCmd 1,388"}))
+        << sim.log();
+    // Tx 0 and Rx 1, 9600 baud at 100 MHz: 10417 sample periods a bit, 5208
+    // a half; 7 data bits, no parity, two stop bits.
+    EXPECT_EQ(sent.left(4).toHex(), QByteArray("01000200"));
+    EXPECT_EQ(qFromLittleEndian<quint16>(sent.constData() + 111), 10417);
+    EXPECT_EQ(qFromLittleEndian<quint16>(sent.constData() + 114), 5208);
+    EXPECT_EQ(quint8(sent[117]), 3);
+    EXPECT_EQ(quint8(sent[118]), 0);
+    EXPECT_EQ(quint8(sent[119]), 2);
+
+    // The stored block rebuilt without a dialog shown gives the same bytes.
+    ModBus_Trigger dlg(capture.triggerBlockPointer(), 0, 16, false, nullptr);
+    std::unique_ptr<quint8[]> c(dlg.buildCommand());
+    EXPECT_EQ(sent, QByteArray(reinterpret_cast<const char*>(c.get()), 388));
+    EXPECT_EQ(capture.triggerBlock().triggerType, 33);
+    registerClauseTriggerEditor(33, nullptr);
+}
+
+} // namespace
