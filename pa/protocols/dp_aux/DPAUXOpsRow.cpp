@@ -33,7 +33,7 @@ int dpAuxCreateInstance(PAProtocolInstance* instance, int code) {
     instance->decoder = new cPADP_AUX_FWData(instance, instance->mainColumns->count(), param, stat);
     instance->param = param;
     instance->stat = stat;
-    instance->filter = new cDP_AUXFilter(instance);
+    instance->filter = new cDP_AUXFilter(instance, static_cast<cPADP_AUX_FWData*>(instance->decoder));
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = new int[10];
     std::memcpy(instance->mainColumnOrder, kDPAUXColumnOrder, sizeof kDPAUXColumnOrder);

@@ -1,26 +1,59 @@
 #pragma once
-// The DisplayPort AUX record filter: its 1096-byte blob travels with the
-// settings; the rule that hides rows by command, address and event comes with
-// the filter panel. Until then every record is kept.
+// The DisplayPort AUX record filter: checked request and reply kinds, DPCD
+// addresses, rows without a command and "Unknown" rows are hidden. Rows with
+// an empty Command or Address cell follow the decision of the row before
+// them, so the hide worker must ask for records in ascending order.
 #include "pa/framework/cProtocolFilter.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class cPADP_AUX_FWData;
+class PAReportRecord;
+
+constexpr int kDPAUXFilterRequestKinds = 8;
+constexpr int kDPAUXFilterReplyKinds = 6;
+constexpr int kDPAUXFilterAddresses = 1024;
 
 struct DPAUXFilterBlob {
     PAFilterHeader header; // size 1096, enable
-    quint8 conditions[1088];
+    quint8 reserved8[32];
+    qint32 requestCount; // 40
+    qint32 replyCount;
+    qint32 addressCount;
+    quint8 requests[kDPAUXFilterRequestKinds]; // 52, in dpAuxRequestKinds order
+    quint8 replies[kDPAUXFilterReplyKinds];    // 60, dpAuxFilterReplyName order
+    quint8 addresses[kDPAUXFilterAddresses];   // 66, dpAuxFilterAddress rows
+    quint8 hideDetail;                         // 1090
+    quint8 hideUnknown;
+    quint8 wake;    // 1092: stored and counted in the enable byte only
+    quint8 wakeAck; // 1093
+    quint8 reserved1094[2];
 };
 static_assert(sizeof(DPAUXFilterBlob) == 1096, "the DP AUX filter blob is 1096 bytes");
+static_assert(offsetof(DPAUXFilterBlob, requestCount) == 40 && offsetof(DPAUXFilterBlob, requests) == 52 &&
+                  offsetof(DPAUXFilterBlob, replies) == 60 && offsetof(DPAUXFilterBlob, addresses) == 66 &&
+                  offsetof(DPAUXFilterBlob, hideDetail) == 1090 && offsetof(DPAUXFilterBlob, wake) == 1092,
+              "DP AUX filter blob layout");
 
-class cDP_AUXFilter : public cProtocolFilter {
+// "AUX ACK", "AUX NACK", "AUX DEFER", "I2C ACK", "I2C NACK", "I2C DEFER".
+const char* dpAuxFilterReplyName(int i);
+// The rows of the address list: one per row of the DPCD description, in its
+// order, as many as the blob has check bytes for.
+int dpAuxFilterAddressRows();
+uint32_t dpAuxFilterAddress(int row);
+
+class cDP_AUXFilter : public cDecoderListFilter {
 public:
-    explicit cDP_AUXFilter(PAProtocolInstance* instance);
+    cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder);
 
-    // Null resets the blob; otherwise one of the current size is taken.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int, int) override { return true; }
+    bool matchRecord(const PAReportRecord& record) const override;
 
     DPAUXFilterBlob& blob() { return m_filter; }
 
 private:
     DPAUXFilterBlob m_filter;
+    // Carried from one record to the next (rows with empty cells).
+    mutable int m_kindFlag = 1;
+    mutable int m_addressFlag = 1;
 };

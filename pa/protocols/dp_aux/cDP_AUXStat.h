@@ -1,8 +1,21 @@
 #pragma once
-// Statistics of a DisplayPort AUX capture. The decoder reports every request
-// and reply here; the tree of request and reply kinds that counts them comes
-// with the statistics view's rules, until then the counts are not kept.
+// Statistics of a DisplayPort AUX capture: one item per kind of request and
+// reply, with a child per DPCD address, I2C request kind or reply code, each
+// counting transactions and the report rows they were counted at.
 #include "pa/framework/cProtocolStat.h"
+
+enum {
+    kDPAUXStatNativeWrite = 0,
+    kDPAUXStatNativeRead = 1,
+    kDPAUXStatI2cFirst = 2, // I2C request kind k at 2 + k
+    kDPAUXStatNativeReply = 8,
+    kDPAUXStatI2cReply = 9,
+    kDPAUXStatUnknown = 10,
+    kDPAUXStatItems = 11,
+};
+
+// The eleven top-level items in tree order.
+const PTC_STAT* dpAuxStatTemplates();
 
 class cDP_AUXStat : public cProtocolStat {
 public:
@@ -19,4 +32,11 @@ public:
     void countI2cRequest(int kind);
     // code: the reply code (native) or the whole reply command byte (I2C).
     void countReply(int code, bool i2c);
+
+    // The first child of the item with this key, else the number of children.
+    int findChild(int key, int item) const;
+
+private:
+    void buildTree();
+    void count(int item, int key, const char* caption);
 };

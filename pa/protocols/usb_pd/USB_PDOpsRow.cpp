@@ -32,7 +32,7 @@ int usbPdCreateInstance(PAProtocolInstance* instance, int code) {
     instance->decoder = new cPAUSB_PD_FWData(instance, instance->mainColumns->count(), param, stat);
     instance->param = param;
     instance->stat = stat;
-    instance->filter = new cUSB_PDFilter(instance);
+    instance->filter = new cUSB_PDFilter(instance, instance->decoder);
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = new int[8];
     std::memcpy(instance->mainColumnOrder, kUSBPDColumnOrder, sizeof kUSBPDColumnOrder);

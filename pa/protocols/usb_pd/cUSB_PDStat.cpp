@@ -1,8 +1,14 @@
 #include "pa/protocols/usb_pd/cUSB_PDStat.h"
 
-#include <QMutexLocker>
+#include "pa/protocols/usb_pd/USB_PDNames.h"
 
-cUSB_PDStat::cUSB_PDStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
+#include <QMutexLocker>
+#include <cstring>
+
+cUSB_PDStat::cUSB_PDStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    QMutexLocker lock(&m_mutex);
+    buildRoot();
+}
 
 cUSB_PDStat::~cUSB_PDStat() {
     QMutexLocker lock(&m_mutex);
@@ -11,6 +17,71 @@ cUSB_PDStat::~cUSB_PDStat() {
 
 void cUSB_PDStat::rebuild() {
     QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+    buildRoot();
     statRecordNumber = 0;
+}
+
+void cUSB_PDStat::buildRoot() {
+    freeStatItemList(&m_current);
+    PTC_STAT root;
+    root.id = 1;
+    root.subCount = 0;
+    root.setCaption("USB PD");
+    root.key = 0;
+    root.count = -1;
+    root.bytes = -1;
+    m_current.append(root);
+    messageTypeCount = 0;
+    currentItem = 0;
+}
+
+void cUSB_PDStat::countMessage(int code) {
+    const QByteArray name = usbPdCodeName(code).toUtf8();
+    int at = 1;
+    for (; at < m_current.size(); ++at) {
+        const PTC_STAT& s = m_current[at];
+        if (s.key == code || (!name.isEmpty() && name == s.caption))
+            break;
+    }
+    currentItem = at;
+    if (at >= m_current.size()) {
+        if (m_current.isEmpty())
+            buildRoot();
+        PTC_STAT item;
+        item.id = 2;
+        item.subCount = qint16(++messageTypeCount);
+        item.setCaption(name.constData());
+        item.key = code;
+        item.count = 0;
+        item.bytes = -1;
+        PTC_STAT data;
+        data.id = 3;
+        data.subCount = 0;
+        data.setCaption("Data");
+        data.key = 0;
+        data.count = 0;
+        data.bytes = 0;
+        item.children = new QList<PTC_STAT>{data};
+        m_current.append(item);
+        currentItem = m_current.size() - 1;
+    }
+    PTC_STAT& item = m_current[currentItem];
+    ++item.count;
+    // Row 0 is filed as 1.
+    if (statRecordNumber == 0)
+        statRecordNumber = 1;
+    item.records.append(statRecordNumber);
+}
+
+void cUSB_PDStat::countPayload(int bytes, bool countItem) {
+    if (currentItem <= 0 || currentItem >= m_current.size())
+        return;
+    QList<PTC_STAT>* children = m_current[currentItem].children;
+    if (!children || children->isEmpty())
+        return;
+    PTC_STAT& data = children->first();
+    if (countItem)
+        ++data.count;
+    data.bytes += bytes;
+    data.records.append(statRecordNumber);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Statistics of a USB Power Delivery capture. The decoder reports every
-// message and its payload here; the counting tree comes with the statistics
-// view, until then the tree stays empty.
+// Statistics of a USB Power Delivery capture: a flat list under the root
+// "USB PD", one item per message code in order of first appearance, each
+// with a "Data" child counting the payload carried.
 #include "pa/framework/cProtocolStat.h"
 
 class cUSB_PDStat : public cProtocolStat {
@@ -9,13 +9,19 @@ public:
     explicit cUSB_PDStat(PAProtocolInstance* instance);
     ~cUSB_PDStat() override;
 
-    // Empties the tree.
+    // Only the root item stays.
     void rebuild() override;
     void finishCapture() override {}
 
     // Callers hold mutex(). One decoded header of a message code.
-    void countMessage(int /*code*/) {}
+    void countMessage(int code);
     // Payload bytes of the current message; countItem for its first data
     // object or an extended payload.
-    void countPayload(int /*bytes*/, bool /*countItem*/) {}
+    void countPayload(int bytes, bool countItem);
+
+    int messageTypeCount = 0;
+    int currentItem = 0;
+
+private:
+    void buildRoot();
 };

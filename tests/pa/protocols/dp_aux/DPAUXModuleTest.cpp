@@ -659,3 +659,30 @@ TEST_F(DPAUXSimBus, SceneGivesTheFixtureRecords) {
 }
 
 } // namespace
+
+TEST_F(DPAUXSimBus, FilterHidesTheCheckedKindsOfTheCapture) {
+    PAProtocolInstance instance;
+    createDPAUX(instance, 200000000);
+    paramOf(instance)->blob().hpdEnabled = 1;
+    PARecordList list;
+    decodeInto(instance, capture(instance), list);
+    const std::vector<std::string> lines = fixtureLines();
+    ASSERT_EQ(lines.size(), list.size());
+    auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
+    DPAUXFilterBlob& f = filter->blob();
+    f.header.enable = 1;
+    f.requestCount = 1;
+    f.requests[4] = 1; // MOT I2C Read
+    f.replyCount = 1;
+    f.replies[3] = 1; // I2C ACK
+    ASSERT_TRUE(instance.prepareFilter(0));
+    int hidden = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const bool hide = lines[i].find("MOT I2C Read") != std::string::npos ||
+                          lines[i].find("I2C ACK") != std::string::npos;
+        EXPECT_EQ(!hide, instance.matchRecord(int(i), 0));
+        hidden += hide;
+    }
+    EXPECT_EQ(18, hidden);
+}
