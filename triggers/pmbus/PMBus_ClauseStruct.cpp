@@ -1,0 +1,29 @@
+#include "triggers/pmbus/PMBus_ClauseStruct.h"
+
+#include "triggers/pmbus/PMBus_TrigObj.h"
+
+namespace {
+constexpr int kPecOffset = 345;
+constexpr quint8 kGroupCommandBit = 0x40;
+} // namespace
+
+PMBus_ClauseStruct::PMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kPMBusTriggerType) {
+    for (int i = 0; i < kSMBusCondCount; ++i)
+        setTrigObj(i, new PMBus_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+PMBus_TrigObj* PMBus_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kSMBusCondCount ? static_cast<PMBus_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void PMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
+    SMBusFamilyClause::encodeProtocolSettings(encode);
+    quint8* b = block().bytes();
+    if (encode) {
+        b[kPecOffset] = quint8((b[kPecOffset] & ~kGroupCommandBit) | (fGroupCommand ? kGroupCommandBit : 0));
+        return;
+    }
+    b[kPecOffset] &= quint8(~kGroupCommandBit);
+    fGroupCommand = false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One PMBus trigger condition: the SMBus-family record, where a command
+// from the PMBus extended-command codes may add an extended command byte.
+#include "triggers/smbus/SMBusFamilyTrigObj.h"
+
+class PMBus_TrigObj : public SMBusFamilyTrigObj {
+public:
+    PMBus_TrigObj(int ownerState, int index);
+    // true writes the record and the host bytes of this condition, false
+    // reads them back.
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // Header count, extended command byte and mask from the editor's
+    // "Extended" choice: 3 only when the extended byte is compared at all.
+    void storeExtended(bool extended, quint8 value, quint8 mask);
+
+    bool fExtended = false;
+};

@@ -1,0 +1,100 @@
+#include "triggers/smbus/SMBusFamilyClause.h"
+
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "triggers/TriggerCommand.h"
+#include "triggers/i2c/I2C_ClauseStruct.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kClkStretchingOffset = 113;
+constexpr int kTimeoutNsOffset = 114;
+constexpr int kPortOffset = 328;
+constexpr int kStretchWordOffset = 340;
+constexpr int kEventsOffset = 344;
+constexpr int kPecOffset = 345;
+
+quint32 periodOf(quint64 rate) {
+    // A rate of 0 from a file takes the default rate's period.
+    return quint32(blobSamplePeriodNs(rate));
+}
+} // namespace
+
+SMBusFamilyClause::SMBusFamilyClause(const TRIG* block, int triggerType)
+    : cClauseTrig_Virtual(block, 12, 8, 12), m_frame(*trigCmdFrameOfType(triggerType)) {}
+
+void SMBusFamilyClause::setChannel(int signal, int channel) {
+    if (signal == 0 || signal == 1)
+        setFrameChannel(m_frame, signal, channel);
+}
+
+int SMBusFamilyClause::channel(int signal) const {
+    return signal == 0 || signal == 1 ? frameChannel(m_frame, signal) : -1;
+}
+
+int SMBusFamilyClause::commandSize() {
+    return kI2CCommandSize;
+}
+
+void SMBusFamilyClause::writeDefaults(TRIG* block, bool dedicatedPort) {
+    I2C_ClauseStruct::writeDefaults(block, dedicatedPort);
+}
+
+void SMBusFamilyClause::writeProtocolDefaults(TRIG* block, const quint16* channels, bool dedicatedPort) {
+    const qint16 c[2] = {channels ? qint16(channels[0]) : qint16(0),
+                         channels ? qint16(channels[1]) : qint16(1)};
+    I2C_ClauseStruct::writeDefaultsFrom(block, c, dedicatedPort);
+}
+
+quint32 SMBusFamilyClause::stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate) {
+    word = (word & ~kClkStretchFlagBits) |
+           clkStretchFlags(c.fClkStretchTrig, c.fTimeoutCheck, c.fViolationCheck);
+    if (c.fTimeoutCheck)
+        word = (word & 0xFF) | clkStretchTicks(c.uiTimeoutNs, periodOf(rate)) << 8;
+    return word;
+}
+
+void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
+    quint8* b = block().bytes();
+    if (encode) {
+        b[kEventsOffset] = quint8((b[kEventsOffset] & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) |
+                                  (fStop ? 0x08 : 0) | (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+        b[kPecOffset] = quint8((b[kPecOffset] & 0x1F) | (fCheckPec ? 0x80 : 0));
+        b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
+        qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
+        qToLittleEndian<quint32>(
+            stretchWord(qFromLittleEndian<quint32>(b + kStretchWordOffset), clkStretch, block().sampleRate),
+            b + kStretchWordOffset);
+        b[kPortOffset] = fI2cPort ? 1 : 0;
+        return;
+    }
+    const quint8 ev = b[kEventsOffset];
+    fNack = ev & 0x02;
+    fAck = ev & 0x04;
+    fStop = ev & 0x08;
+    fRepeatStart = ev & 0x10;
+    fStart = ev & 0x20;
+    fCheckPec = b[kPecOffset] & 0x80;
+    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    clkStretch.fClkStretchTrig = w & 0x20;
+    clkStretch.fTimeoutCheck = w & 0x10;
+    clkStretch.fViolationCheck = w & 0x08;
+    clkStretch.uiTimeoutNs = qFromLittleEndian<quint32>(b + kTimeoutNsOffset);
+    fI2cPort = b[kPortOffset] != 0;
+    fClkStretching = b[kClkStretchingOffset] != 0;
+}
+
+quint8* SMBusFamilyClause::buildCommand(TRIG* callerBlock, QList<int>* channels) const {
+    if (!callerBlock)
+        return nullptr;
+    quint8* b = callerBlock->bytes();
+    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    if (w & 0x10) {
+        // The rate may have changed since the dialog encoded the tick count.
+        const quint32 period = periodOf(block().sampleRate);
+        if (quint64(w >> 8) * period != clkStretch.uiTimeoutNs)
+            qToLittleEndian<quint32>((w & 0xFF) | clkStretchTicks(clkStretch.uiTimeoutNs, period) << 8,
+                                     b + kStretchWordOffset);
+    }
+    return buildTriggerCommand(*callerBlock, m_frame, fI2cPort, channels);
+}

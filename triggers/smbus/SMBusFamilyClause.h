@@ -1,0 +1,51 @@
+#pragma once
+// The clause model the SMBus and PMBus triggers share: eight conditions, two
+// counters and two timers over a copy of the trigger block, the simple
+// trigger events with the packet-error-code check, the clock-stretching
+// settings and the dedicated-port choice. Both build the I2C family's
+// 279-byte trigger command.
+#include "triggers/ClkStretchSettings.h"
+#include "triggers/cClauseTrig_Virtual.h"
+
+#include <QList>
+
+struct TrigCmdFrame;
+
+class SMBusFamilyClause : public cClauseTrig_Virtual {
+public:
+    void setChannel(int signal, int channel) override;
+    int channel(int signal) const override;
+
+    // The 279-byte command of the caller's block (new[], the caller frees
+    // it), with the LA channels it uses. When the block's time-out check is
+    // on, refreshes the time-out ticks at +340 of that block first if they
+    // no longer match this model's time-out; nothing else of it changes.
+    quint8* buildCommand(TRIG* callerBlock, QList<int>* channels) const;
+    static int commandSize();
+    // The I2C trigger's default blocks: start of frame, SCL/SDA (SMBCLK/SMBDAT)
+    // on channels 0 and 1, or on the given channels with the PA rate copy.
+    static void writeDefaults(TRIG* block, bool dedicatedPort);
+    static void writeProtocolDefaults(TRIG* block, const quint16* channels, bool dedicatedPort);
+
+    // The clock-stretch word at +340 from the settings: the flag bits, and
+    // with the time-out check the time-out in sample periods of rate (bits
+    // 8-31, saturated); the bits the settings do not own are kept.
+    static quint32 stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate);
+
+    bool fStart = false;
+    bool fRepeatStart = false;
+    bool fStop = false;
+    bool fAck = false;
+    bool fNack = false;
+    bool fCheckPec = false;
+    ClkStretchSettings clkStretch;
+    bool fI2cPort = false;
+    bool fClkStretching = false;
+
+protected:
+    SMBusFamilyClause(const TRIG* block, int triggerType);
+    void encodeProtocolSettings(bool encode) override;
+
+private:
+    const TrigCmdFrame& m_frame;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The condition record the SMBus and PMBus triggers share: the address, the
+// command and (PMBus) extended command bytes with their acknowledges, and up
+// to four data bytes at any or a fixed offset. The compared data bytes sit
+// right-aligned in the record, which the instrument takes unchanged; the
+// model keeps them left-aligned, data byte 1 first.
+#include "triggers/cTrigObj.h"
+
+// The record of condition i (0..7) lies at block +363 + 18 i.
+constexpr int kSMBusCondOffset = 363;
+constexpr int kSMBusCondSize = 18;
+constexpr int kSMBusCondCount = 8;
+
+class SMBusFamilyTrigObj : public cTrigObj {
+public:
+    SMBusFamilyTrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {}
+
+    quint8 ucHeaderCount = 0; // 2: address and command, 3: with the extended command
+    quint8 ucAddr = 0;        // bits 1-7 the address, bit 0 R/W (1 read)
+    quint8 ucCmd = 0;
+    quint8 ucExtCmd = 0;
+    quint8 ucAddrMask = 0;
+    quint8 ucCmdMask = 0;
+    quint8 ucExtCmdMask = 0;
+    quint8 aucData[4] = {};
+    quint8 aucDataMask[4] = {};
+    bool fFixedOffset = false;
+    quint8 ucOffset = 0;
+    quint8 ucNackBits = 0; // bit 0 address, bit 1 command, bit 2 extended command
+    quint8 ucAckCare = 0;
+    quint8 ucDataNack = 0; // record nibbles, the last compared byte in bit 0
+    quint8 ucDataAckCare = 0;
+    quint8 ucDataNackUi = 0; // the editor's choices, data byte 1 in bit 3
+    quint8 ucDataAckCareUi = 0;
+
+protected:
+    // Writes or reads the record of this condition in block; false for a
+    // missing block or an index outside 0..7. Reading takes the data count
+    // from record byte 8 less ucOffset, so ucOffset is read first.
+    bool encodeRecord(bool encode, TRIG* block);
+};

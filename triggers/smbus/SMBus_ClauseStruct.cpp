@@ -1,0 +1,33 @@
+#include "triggers/smbus/SMBus_ClauseStruct.h"
+
+#include "triggers/smbus/SMBus_TrigObj.h"
+
+namespace {
+constexpr int kMainProtocolOffset = 118;
+constexpr int kSubProtocolOffset = 119;
+constexpr quint8 kMaxMainProtocol = 2;
+constexpr quint8 kMaxSubProtocol = 4;
+} // namespace
+
+SMBus_ClauseStruct::SMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kSMBusTriggerType) {
+    for (int i = 0; i < kSMBusCondCount; ++i)
+        setTrigObj(i, new SMBus_TrigObj(i, i));
+    createCounterAndTimerObjects();
+}
+
+SMBus_TrigObj* SMBus_ClauseStruct::condition(int i) const {
+    return i >= 0 && i < kSMBusCondCount ? static_cast<SMBus_TrigObj*>(trigObj(i)) : nullptr;
+}
+
+void SMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
+    SMBusFamilyClause::encodeProtocolSettings(encode);
+    quint8* b = block().bytes();
+    if (encode) {
+        b[kMainProtocolOffset] = ucMainProtocol;
+        b[kSubProtocolOffset] = ucSubProtocol;
+        return;
+    }
+    // Blocks come from files: an index out of range reads as the last choice.
+    ucMainProtocol = qMin(b[kMainProtocolOffset], kMaxMainProtocol);
+    ucSubProtocol = qMin(b[kSubProtocolOffset], kMaxSubProtocol);
+}

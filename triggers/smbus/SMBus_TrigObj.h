@@ -1,0 +1,25 @@
+#pragma once
+// One SMBus trigger condition: the shared record, plus what only its editor
+// reads back (the command picked from a list or entered as a pattern, the
+// protocol choice of the dialog).
+#include "triggers/smbus/SMBusFamilyTrigObj.h"
+
+class SMBus_TrigObj : public SMBusFamilyTrigObj {
+public:
+    SMBus_TrigObj(int ownerState, int index);
+    // true writes the record and the host bytes of this condition, false
+    // reads them back (indexes out of range read as the nearest valid one).
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // The dialog's protocol choice, kept for the editor; not encoded.
+    void setMainProtocol(int index);
+    void setSubProtocol(int index);
+
+    bool fFreeCommand = false;
+    quint8 ucMainProtocol = 0;
+    quint8 ucSubProtocol = 0;
+    quint16 usCmdIndex = 0;
+};
