@@ -8,6 +8,7 @@
 #include "triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
+#include <QStringList>
 
 struct TrigCmdFrame;
 
@@ -31,6 +32,13 @@ public:
     // with the time-out check the time-out in sample periods of rate (bits
     // 8-31, saturated); the bits the settings do not own are kept.
     static quint32 stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate);
+
+    // The dialogs' block operations: on the dedicated port SMBCLK and SMBDAT
+    // map to channels 14 and 15; there is no bit timing to recompute.
+    bool isPortMapping() const { return fI2cPort; }
+    static QStringList portNames() { return {QStringLiteral("SCL"), QStringLiteral("SDA")}; }
+    static int channelMapBegin() { return 14; }
+    static void recomputeBitTiming(TRIG*) {}
 
     bool fStart = false;
     bool fRepeatStart = false;

@@ -335,6 +335,10 @@ template <class Model> void checkCommands() {
         EXPECT_EQ(got.mid(109), QByteArray(reinterpret_cast<const char*>(t.bytes()) + 337, 170));
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(std::memcmp(&before, &t, sizeof t), 0);
+        // The mapping the capture side shows for the dedicated port.
+        EXPECT_EQ(m.isPortMapping(), c.port);
+        EXPECT_EQ(Model::portNames(), QStringList({"SCL", "SDA"}));
+        EXPECT_EQ(Model::channelMapBegin(), 14);
     }
 }
 
