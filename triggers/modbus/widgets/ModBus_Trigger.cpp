@@ -98,45 +98,18 @@ void ModBus_Trigger::buildForm() {
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
 
-    groupBox_3 = new QGroupBox(QStringLiteral("Channel"), this);
-    auto* gc = new QVBoxLayout(groupBox_3);
-    raUART_Port = new QRadioButton(QStringLiteral("UART Port"), groupBox_3);
-    raLaPort = new QRadioButton(QStringLiteral("LA Port"), groupBox_3);
-    gc->addWidget(raUART_Port);
-    gc->addWidget(raLaPort);
-    auto* indented = new QGridLayout;
-    indented->setContentsMargins(20, 0, 0, 0);
-    indented->setSpacing(2);
-    cbChInput = new QComboBox(groupBox_3);
-    cbChInput->addItems({QStringLiteral("Idle High"), QStringLiteral("Idle Low")});
-    lbTx = new QLabel(QStringLiteral("Tx"), groupBox_3);
-    spTx = new QSpinBox(groupBox_3);
-    lbRx = new QLabel(QStringLiteral("Rx"), groupBox_3);
-    spRx = new QSpinBox(groupBox_3);
-    indented->addWidget(cbChInput, 0, 0, 1, 2);
-    indented->addWidget(lbTx, 1, 0);
-    indented->addWidget(spTx, 1, 1);
-    indented->addWidget(lbRx, 2, 0);
-    indented->addWidget(spRx, 2, 1);
-    gc->addLayout(indented);
+    const UART_Trigger::PortGroups g = UART_Trigger::buildPortGroups(this);
+    groupBox_3 = g.channel;
+    raUART_Port = g.dedicatedPort;
+    raLaPort = g.laPort;
+    cbChInput = g.input;
+    lbTx = g.lbTx;
+    spTx = g.spTx;
+    lbRx = g.lbRx;
+    spRx = g.spRx;
+    groupBox = g.baud;
+    cbDataRate = g.rate;
     left->addWidget(groupBox_3);
-
-    groupBox = new QGroupBox(QStringLiteral("Baud Rate"), this);
-    auto* gb = new QHBoxLayout(groupBox);
-    gb->setSpacing(5);
-    cbDataRate = new QComboBox(groupBox);
-    cbDataRate->setEditable(true);
-    cbDataRate->setMaxCount(20);
-    cbDataRate->setMinimumContentsLength(8);
-    cbDataRate->setStyleSheet(QStringLiteral("font: 9pt \"Arial\";"));
-    for (int rate :
-         {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600})
-        cbDataRate->addItem(QString::number(rate));
-    auto* bps = new QLabel(QStringLiteral("bps"), groupBox);
-    bps->setAlignment(Qt::AlignCenter);
-    bps->setObjectName(QStringLiteral("label"));
-    gb->addWidget(cbDataRate);
-    gb->addWidget(bps);
     left->addWidget(groupBox);
 
     groupBox_2 = new QGroupBox(QStringLiteral("Option"), this);

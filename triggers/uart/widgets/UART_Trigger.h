@@ -43,6 +43,20 @@ public:
     // Paints the rate text red and holds OK of dialog back while it is no
     // baud rate.
     static void checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate);
+    // The Channel and Baud Rate groups both serial trigger dialogs open with.
+    struct PortGroups {
+        QGroupBox* channel;
+        QRadioButton* dedicatedPort;
+        QRadioButton* laPort;
+        QComboBox* input;
+        QLabel* lbTx;
+        QSpinBox* spTx;
+        QLabel* lbRx;
+        QSpinBox* spRx;
+        QGroupBox* baud;
+        QComboBox* rate;
+    };
+    static PortGroups buildPortGroups(QWidget* parent);
     // Registers the dialog as the editor of the UART trigger type (15).
     static void install();
 
