@@ -2,6 +2,7 @@
 // the decoder on hand-made words (requests, replies, wake pairs, HPD events,
 // the row queue and the EDID collectors), the row, and the simulated
 // instrument's AUX channel through the read queue.
+#include "../SimBusKit.h"
 #include "DPAUXWordsSupport.h"
 
 #include "foundation/DeviceRuntime.h"
@@ -576,43 +577,12 @@ TEST(DPAUXDecoder, CaptureStartTakesTheSettings) {
 
 // The simulated instrument's AUX channel through the read queue decodes to
 // the records of the fixture list, and its EDID is the fixture block.
-class DPAUXSimBus : public ::testing::Test {
+class DPAUXSimBus : public simbuskit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        ASSERT_TRUE(bindDeviceRuntime());
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    }
-    void TearDown() override {
-        disconnectDeviceSlot(slot, 0);
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
     Words capture(PAProtocolInstance& instance) {
-        EXPECT_TRUE(selectDeviceProtocol(slot, kDPAUXProtocolCode));
-        EXPECT_TRUE(callPaSetSampleRate(slot, unsigned(paramOf(instance)->sampleRate())));
-        void* block = nullptr;
-        const int n = instance.buildDeviceConfig(&block);
-        EXPECT_EQ(kDPAUXDeviceConfigSize, n);
-        EXPECT_TRUE(callPaSendCmd(slot, 1, block, n));
-        delete[] static_cast<quint8*>(block);
-        EXPECT_NE(0, callPaInitReadQueue(slot, 8, 32000));
-        Words words;
-        for (int empty = 0; empty < 3;) {
-            const uint32_t* chunk = nullptr;
-            int length = 0;
-            callPaReadQueueData(slot, &chunk, &length);
-            if (!chunk || length <= 0) {
-                ++empty;
-                continue;
-            }
-            words.insert(words.end(), chunk, chunk + length / 4);
-        }
-        callPaCloseReadQueue(slot);
-        return words;
+        return captureWords(instance, kDPAUXProtocolCode, unsigned(paramOf(instance)->sampleRate()),
+                            kDPAUXDeviceConfigSize);
     }
-    int slot = 32;
 };
 
 std::vector<std::string> fixtureLines() {

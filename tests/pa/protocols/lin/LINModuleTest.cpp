@@ -1,6 +1,7 @@
 // The LIN module: the decoder on hand-made words, the set-up and descriptor
 // bytes, the settings blob from outside, the statistics, the filter and the
 // row; the simulated bus through the read queue for both frame layouts.
+#include "../SimBusKit.h"
 #include "LINWordsSupport.h"
 
 #include "foundation/DeviceRuntime.h"
@@ -393,43 +394,12 @@ TEST(LINRow, CreateInstanceAndSlots) {
 
 // The simulated instrument's LIN bus through the read queue: both frame
 // layouts decode to the records of the fixture list.
-class LINSimBus : public ::testing::Test {
+class LINSimBus : public simbuskit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        ASSERT_TRUE(bindDeviceRuntime());
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    }
-    void TearDown() override {
-        disconnectDeviceSlot(slot, 0);
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
     Words capture(PAProtocolInstance& instance) {
-        EXPECT_TRUE(selectDeviceProtocol(slot, kLINProtocolCode));
-        EXPECT_TRUE(callPaSetSampleRate(slot, unsigned(paramOf(instance)->sampleRate())));
-        void* block = nullptr;
-        const int n = instance.buildDeviceConfig(&block);
-        EXPECT_EQ(kLINDeviceConfigSize, n);
-        EXPECT_TRUE(callPaSendCmd(slot, 1, block, n));
-        delete[] static_cast<quint8*>(block);
-        EXPECT_NE(0, callPaInitReadQueue(slot, 8, 32000));
-        Words words;
-        for (int empty = 0; empty < 3;) {
-            const uint32_t* chunk = nullptr;
-            int length = 0;
-            callPaReadQueueData(slot, &chunk, &length);
-            if (!chunk || length <= 0) {
-                ++empty;
-                continue;
-            }
-            words.insert(words.end(), chunk, chunk + length / 4);
-        }
-        callPaCloseReadQueue(slot);
-        return words;
+        return captureWords(instance, kLINProtocolCode, unsigned(paramOf(instance)->sampleRate()),
+                            kLINDeviceConfigSize);
     }
-    int slot = 32;
 };
 
 std::vector<std::string> fixtureLines() {

@@ -1,6 +1,7 @@
 // The SMBus word-stream decoder on hand-made word sequences, the Smart
 // Battery and SPD texts, the PEC and the simulated bus through the read
 // queue.
+#include "../SimBusKit.h"
 #include "foundation/DeviceRuntime.h"
 #include "foundation/vQListRAM.h"
 #include "pa/framework/PAProtocolInstance.h"
@@ -424,43 +425,12 @@ namespace {
 
 // The simulated instrument's SMBus through the read queue, decoded with PEC
 // checking on.
-class SMBusSimBus : public ::testing::Test {
+class SMBusSimBus : public simbuskit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        ASSERT_TRUE(bindDeviceRuntime());
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    }
-    void TearDown() override {
-        disconnectDeviceSlot(slot, 0);
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
     Words capture(PAProtocolInstance& instance) {
-        EXPECT_TRUE(selectDeviceProtocol(slot, kSMBusProtocolCode));
-        EXPECT_TRUE(callPaSetSampleRate(slot, unsigned(paramOf(instance)->sampleRate())));
-        void* block = nullptr;
-        const int n = instance.buildDeviceConfig(&block);
-        EXPECT_EQ(kSMBusDeviceSetupSize, n);
-        EXPECT_TRUE(callPaSendCmd(slot, 1, block, n));
-        delete[] static_cast<quint8*>(block);
-        EXPECT_NE(0, callPaInitReadQueue(slot, 8, 32000));
-        Words words;
-        for (int empty = 0; empty < 3;) {
-            const uint32_t* chunk = nullptr;
-            int length = 0;
-            callPaReadQueueData(slot, &chunk, &length);
-            if (!chunk || length <= 0) {
-                ++empty;
-                continue;
-            }
-            words.insert(words.end(), chunk, chunk + length / 4);
-        }
-        callPaCloseReadQueue(slot);
-        return words;
+        return captureWords(instance, kSMBusProtocolCode, unsigned(paramOf(instance)->sampleRate()),
+                            kSMBusDeviceSetupSize);
     }
-    int slot = 32;
 };
 
 TEST_F(SMBusSimBus, ShowsExactlyItsPackets) {

@@ -1,6 +1,7 @@
 // The USB 1.1 module: settings blob, capture set-up and descriptor bytes at
 // both speeds, the row's operations, and the simulated bus through the read
 // queue at both speeds.
+#include "../SimBusKit.h"
 #include "USB11WordsSupport.h"
 
 #include "foundation/DeviceRuntime.h"
@@ -167,43 +168,12 @@ TEST(USB11Row, InstanceLayoutAndTypeNames) {
 }
 
 // The simulated instrument's USB bus through the read queue at both speeds.
-class USB11SimBus : public ::testing::Test {
+class USB11SimBus : public simbuskit::Fixture {
 protected:
-    void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qunsetenv("VQ_SIM_WORDS");
-        ASSERT_TRUE(bindDeviceRuntime());
-        ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
-    }
-    void TearDown() override {
-        disconnectDeviceSlot(slot, 0);
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-    }
     Words capture(PAProtocolInstance& instance) {
-        EXPECT_TRUE(selectDeviceProtocol(slot, kUSB11ProtocolCode));
-        EXPECT_TRUE(callPaSetSampleRate(slot, unsigned(paramOf(instance)->sampleRate())));
-        void* block = nullptr;
-        const int n = instance.buildDeviceConfig(&block);
-        EXPECT_EQ(kUSB11DeviceConfigSize, n);
-        EXPECT_TRUE(callPaSendCmd(slot, 1, block, n));
-        delete[] static_cast<quint8*>(block);
-        EXPECT_NE(0, callPaInitReadQueue(slot, 8, 32000));
-        Words words;
-        for (int empty = 0; empty < 3;) {
-            const uint32_t* chunk = nullptr;
-            int length = 0;
-            callPaReadQueueData(slot, &chunk, &length);
-            if (!chunk || length <= 0) {
-                ++empty;
-                continue;
-            }
-            words.insert(words.end(), chunk, chunk + length / 4);
-        }
-        callPaCloseReadQueue(slot);
-        return words;
+        return captureWords(instance, kUSB11ProtocolCode, unsigned(paramOf(instance)->sampleRate()),
+                            kUSB11DeviceConfigSize);
     }
-    int slot = 32;
 };
 
 std::vector<std::string> fixtureLines(const char* name) {
