@@ -7,6 +7,9 @@
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paSampleCursor.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -116,6 +119,22 @@ inline int64_t walkChanges(DecodeDataSetting& ctx, int64_t tail, std::initialize
     for (int got; (got = cursor.nextChanges(positions, states, 256)) > 0;)
         changes += got;
     return changes;
+}
+
+// The cursor-walk baseline's body: every change of `channels` in c walked
+// once an iteration; returns the changes walked per second.
+inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c,
+                            std::initializer_list<int> channels) {
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        benchmark::DoNotOptimize(walkChanges(ctx, c.tail, channels));
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
 } // namespace benchhost

@@ -138,17 +138,8 @@ void BM_DpAuxCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        capture().last = 0;
-        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
-        ++runs;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_walkRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
+    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0});
     report();
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
 BENCHMARK(BM_DpAuxCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
