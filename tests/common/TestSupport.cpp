@@ -23,6 +23,14 @@ QByteArray readFixture(const QString& name) {
     return f.readAll();
 }
 
+std::vector<std::string> fixtureRows(const QString& name) {
+    std::vector<std::string> rows;
+    for (const QByteArray& l : readFixture(name).split('\n'))
+        if (!l.isEmpty() && !l.startsWith('#'))
+            rows.push_back(l.toStdString());
+    return rows;
+}
+
 QString binDir() {
 #ifdef SXA_TEST_BIN_DIR
     return QStringLiteral(SXA_TEST_BIN_DIR);

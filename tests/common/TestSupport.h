@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QObject;
 class QTimer;
@@ -15,6 +17,8 @@ QString fixturePath(const QString& name);
 
 // Whole contents of a fixture file; empty when it cannot be read.
 QByteArray readFixture(const QString& name);
+// A fixture's lines, blank ones and "#" comments left out.
+std::vector<std::string> fixtureRows(const QString& name);
 
 // Folder of the test programs: the device runtime beside them, the product's
 // and the tests' plug-ins in plugin/x64 below it.

@@ -19,14 +19,6 @@ namespace {
 
 class PAI2CWindowCapture : public pawindowkit::Fixture {};
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/i2c/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     // Added as the user adds a page: the window takes its device and its
     // protocol on its own.
@@ -42,7 +34,7 @@ TEST_F(PAI2CWindowCapture, ModelRowsAreTheSimulatedBusTransfers) {
     settings.timeoutCheck = 1;
     settings.timeoutNs = 1000000;
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/i2c/sim_bus_records.txt");
     ASSERT_EQ(12u, expected.size());
     PADataModel* model = window->reportModel(0);
     // Start row, legend, the transfers.

@@ -62,15 +62,6 @@ inline void useI2CProtocolStore(PASubWindow* w) {
     useProtocolStore(w, 100, false);
 }
 
-// A fixture's lines, blank ones and "#" comments left out.
-inline std::vector<std::string> fixtureRows(const char* name) {
-    std::vector<std::string> rows;
-    for (const QByteArray& l : sxatest::readFixture(name).split('\n'))
-        if (!l.isEmpty() && !l.startsWith('#'))
-            rows.push_back(l.toStdString());
-    return rows;
-}
-
 // After a capture the report holds the start row, the expected rows (as
 // describe() writes a record) and the stop row: nothing more, nothing lost.
 template <typename Describe>

@@ -59,14 +59,6 @@ protected:
     PAProtocolInstance instance;
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/can/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(CANSimBus, FramesOfTheFixtureAtEitherRateAndCrcForm) {
     struct Row {
         quint64 rate;
@@ -86,7 +78,7 @@ TEST_F(CANSimBus, FramesOfTheFixtureAtEitherRateAndCrcForm) {
         EXPECT_EQ(0xC0000000u | quint32(116 * (r.rate / 1000000)), words[0]);
         EXPECT_EQ(0x80000604u, words[1]);
 
-        std::vector<std::string> expected = fixtureLines();
+        std::vector<std::string> expected = sxatest::fixtureRows("pa/can/sim_bus_records.txt");
         ASSERT_EQ(13u, expected.size());
         if (!r.iso)
             for (size_t i : {4, 5, 6})

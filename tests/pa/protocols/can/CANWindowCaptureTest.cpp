@@ -42,7 +42,7 @@ TEST_F(CANWindowCapture, FramesStatisticsAndHiding) {
     window->ResetFilterSettings();
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/can/sim_bus_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/can/sim_bus_records.txt");
     ASSERT_EQ(13u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), true));

@@ -27,7 +27,7 @@ TEST_F(DALIWindowCapture, ModelRowsAreTheSimulatedFrames) {
     ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kDALIProtocolCode));
     PAProtocolInstance* instance = window->protocolInstance();
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/dali/sim_bus_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/dali/sim_bus_records.txt");
     ASSERT_EQ(13u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));

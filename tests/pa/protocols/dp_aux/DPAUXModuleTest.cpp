@@ -585,16 +585,8 @@ protected:
     }
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/dp_aux/sim_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(DPAUXSimBus, SceneGivesTheFixtureRecords) {
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
     ASSERT_EQ(34u, expected.size());
     PAProtocolInstance instance;
     createDPAUX(instance, 200000000);
@@ -636,7 +628,7 @@ TEST_F(DPAUXSimBus, FilterHidesTheCheckedKindsOfTheCapture) {
     paramOf(instance)->blob().hpdEnabled = 1;
     PARecordList list;
     decodeInto(instance, capture(instance), list);
-    const std::vector<std::string> lines = fixtureLines();
+    const std::vector<std::string> lines = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
     ASSERT_EQ(lines.size(), list.size());
     auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
     DPAUXFilterBlob& f = filter->blob();

@@ -23,7 +23,7 @@ TEST_F(DPAUXWindowCapture, ModelRowsAreTheSimulatedTransactions) {
     dpauxtest::paramOf(*instance)->blob().hpdEnabled = 1;
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/dp_aux/sim_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
     ASSERT_EQ(34u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));

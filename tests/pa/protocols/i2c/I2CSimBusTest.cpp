@@ -85,15 +85,6 @@ protected:
     PAProtocolInstance instance;
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    const QByteArray text = sxatest::readFixture("pa/i2c/sim_bus_records.txt");
-    for (const QByteArray& l : text.split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(I2CSimBus, TransfersOfTheFixtureWithTheirTimes) {
     settings().stretchDetect = 1;
     settings().timeoutCheck = 1;
@@ -105,7 +96,7 @@ TEST_F(I2CSimBus, TransfersOfTheFixtureWithTheirTimes) {
     EXPECT_EQ((Words{0xC0001388u, 0x80000800u, 0xC0001194u, 0x80001140u}),
               Words(words.begin(), words.begin() + 4));
 
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/i2c/sim_bus_records.txt");
     ASSERT_EQ(12u, expected.size());
     EXPECT_EQ(expected, decode(words));
 }
@@ -119,7 +110,7 @@ TEST_F(I2CSimBus, WithoutStretchOptionsNoEventsAndOtherRates) {
         SCOPED_TRACE(r.rate);
         settings().header.sampleRate = r.rate;
         const std::vector<std::string> got = decode(capture());
-        std::vector<std::string> expected = fixtureLines();
+        std::vector<std::string> expected = sxatest::fixtureRows("pa/i2c/sim_bus_records.txt");
         // Without the options the stretched transfers carry no event.
         expected[6] = "t=7000000000 k=3 s=0 a=48 rw=3 d=01 55/00 00 asc=.U i= ";
         expected[7] = "t=10000000000 k=3 s=0 a=48 rw=3 d=02 66/00 00 asc=.f i= ";

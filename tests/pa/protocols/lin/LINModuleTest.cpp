@@ -402,16 +402,8 @@ protected:
     }
 };
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/lin/sim_bus_records.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(LINSimBus, BothFrameLayoutsGiveTheFixtureRecords) {
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/lin/sim_bus_records.txt");
     ASSERT_EQ(10u, expected.size());
     for (int version : {kLINVersion22, kLINVersion13}) {
         SCOPED_TRACE(version);

@@ -18,7 +18,7 @@ TEST_F(LINWindowCapture, ModelRowsAreTheSimulatedFrames) {
     ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kLINProtocolCode));
     PAProtocolInstance* instance = window->protocolInstance();
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/lin/sim_bus_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/lin/sim_bus_records.txt");
     ASSERT_EQ(10u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
@@ -50,7 +50,7 @@ TEST_F(LINWindowCapture, AnIdentifierFilterHidesThoseFrames) {
     window->setProtocolSettings(store);
     window->ResetFilterSettings();
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/lin/sim_bus_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/lin/sim_bus_records.txt");
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), true));
     PADataModel* model = window->reportModel(0);
     ASSERT_EQ(quint64(model->rowCount()), expected.size() + 2);

@@ -14,7 +14,7 @@ TEST_F(ProfiBusWindowCapture, ModelRowsAreTheSimulatedTelegrams) {
     ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kProfiBusProtocolCode));
     PAProtocolInstance* instance = window->protocolInstance();
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/profibus/sim_bus_records.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/profibus/sim_bus_records.txt");
     ASSERT_EQ(80u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));

@@ -17,14 +17,6 @@ namespace {
 
 [[maybe_unused]] const bool kRegistered = (registerUARTOps(), true);
 
-std::vector<std::string> fixtureLines() {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture("pa/uart/sim_lines.txt").split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 class UARTSimLines : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +67,7 @@ TEST_F(UARTSimLines, LinesOfTheFixtureWithTheirTimes) {
     // 'H' on Tx at the end of its frame: 11 frames of 100 ticks at 100 kHz.
     ASSERT_GE(words.size(), 2u);
     EXPECT_EQ((Words{0xC000044Cu, 0x80010048u}), Words(words.begin(), words.begin() + 2));
-    const std::vector<std::string> expected = fixtureLines();
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/uart/sim_lines.txt");
     ASSERT_EQ(8u, expected.size());
     EXPECT_EQ(expected, decode(instance, words, 2048));
 }

@@ -25,7 +25,7 @@ TEST_F(UARTWindowCapture, ModelRowsAreTheSimulatedLines) {
     ASSERT_EQ(kUARTLineWrapStamp, uarttest::settingsOf(*instance).lineWrapStamp);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/uart/sim_lines.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/uart/sim_lines.txt");
     ASSERT_EQ(8u, expected.size());
     PADataModel* model = window->reportModel(0);
     // The last two lines come with the final call after the stop: wait for

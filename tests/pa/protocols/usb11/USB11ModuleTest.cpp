@@ -176,14 +176,6 @@ protected:
     }
 };
 
-std::vector<std::string> fixtureLines(const char* name) {
-    std::vector<std::string> lines;
-    for (const QByteArray& l : sxatest::readFixture(name).split('\n'))
-        if (!l.isEmpty())
-            lines.push_back(l.toStdString());
-    return lines;
-}
-
 TEST_F(USB11SimBus, BothSpeedsGiveTheFixtureRecords) {
     struct Case {
         const char* fixture;
@@ -191,7 +183,7 @@ TEST_F(USB11SimBus, BothSpeedsGiveTheFixtureRecords) {
     } cases[] = {{"pa/usb11/sim_packets_full.txt", true}, {"pa/usb11/sim_packets_low.txt", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        const std::vector<std::string> expected = fixtureLines(c.fixture);
+        const std::vector<std::string> expected = sxatest::fixtureRows(c.fixture);
         ASSERT_EQ(29u, expected.size());
         PAProtocolInstance instance;
         createUSB11(instance);

@@ -17,7 +17,7 @@ class USB11WindowCapture : public pawindowkit::Fixture {};
 TEST_F(USB11WindowCapture, ModelRowsAreTheSimulatedPackets) {
     ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kUSB11ProtocolCode));
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/usb11/sim_packets_full.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/usb11/sim_packets_full.txt");
     ASSERT_EQ(29u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));

@@ -14,7 +14,7 @@ class USBPDWindowCapture : public pawindowkit::Fixture {};
 TEST_F(USBPDWindowCapture, ModelRowsAreTheSimulatedPackets) {
     ASSERT_NO_FATAL_FAILURE(openProtocolWindow(kUSBPDProtocolCode));
 
-    const std::vector<std::string> expected = pawindowkit::fixtureRows("pa/usb_pd/sim_rows.txt");
+    const std::vector<std::string> expected = sxatest::fixtureRows("pa/usb_pd/sim_rows.txt");
     ASSERT_EQ(14u, expected.size());
     PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
