@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace streambench {
@@ -101,6 +102,63 @@ inline void runDecode(benchmark::State& state, const char* what, const std::vect
                     double(src.size()) / scanSeconds / 1e6, goal);
     }
     std::printf("\n");
+}
+
+// Decodes src from its start into list until it holds at least `records`
+// records (or the words run out).
+inline void decodePrefix(const std::vector<quint32>& src, int chunkWords, PAProtocolInstance& instance,
+                         ProcessData process, vQListRAM<PAReportRecord>& list, quint64 records) {
+    list.clear();
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    int phase = 3;
+    for (size_t pos = 0; pos < src.size() && list.size() < records; pos += size_t(chunkWords)) {
+        const size_t n = std::min<size_t>(size_t(chunkWords), src.size() - pos);
+        process(&instance, src.data() + pos, int(n * 4), phase);
+        phase = 2;
+    }
+    process(&instance, nullptr, 0, 0);
+}
+
+// each(record, row) over the first `records` records of list, read in runs
+// as the hide worker reads them; returns the sum of what each gave.
+template <class Each> qint64 walkRuns(const vQListRAM<PAReportRecord>& list, quint64 records, Each each) {
+    qint64 sum = 0;
+    const quint64 end = std::min<quint64>(records, list.size());
+    for (quint64 r = 0; r < end;) {
+        quint64 n = 0;
+        const PAReportRecord* run = list.constRun(r, &n);
+        for (const quint64 runEnd = std::min(end, r + n); r < runEnd; ++r, ++run)
+            sum += each(*run, r);
+    }
+    return sum;
+}
+
+// A pass over `records` records per iteration (pass returns what it counted,
+// kept from the optimiser); prints "<what>: … M records/s" and, beside a
+// base pass's seconds, the ratio of the times and the goal. Returns the
+// seconds of one pass.
+inline double runRecordPass(benchmark::State& state, const char* what, quint64 records,
+                            const std::function<qint64()>& pass, double baseSeconds = 0, double goal = 0) {
+    double total = 0;
+    qint64 counted = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        counted = pass();
+        benchmark::DoNotOptimize(counted);
+        total += secondsSince(t0);
+    }
+    const double perRun = total / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(records));
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    state.counters["counted"] = double(counted);
+    std::printf("%s: %.1f M records/s", what, double(records) / perRun / 1e6);
+    if (baseSeconds > 0) {
+        state.counters["x_read"] = perRun / baseSeconds;
+        std::printf(", %.2f times the plain read's time; goal within %.0f", perRun / baseSeconds, goal);
+    }
+    std::printf("\n");
+    return perRun;
 }
 
 } // namespace streambench

@@ -5,9 +5,14 @@
 // DP AUX row in the read queue's 8 KiB chunks into a record list, beside the
 // word-stream base's plain scan of the same words with the DP AUX fields in
 // the same run. Goal: at least a third of the scan's rate.
+// The record filter's test over 10^6 of the decoded records, run by run as the
+// hide worker asks (after its prepare), beside a plain read of the cells it reads. Goal: within
+// twice the read's time.
 #include "StreamBenchHost.h"
 #include "pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
 #include "pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +117,65 @@ void BM_DPAUXStreamDecode(benchmark::State& state) {
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).
 BENCHMARK(BM_DPAUXStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+constexpr quint64 kFilterRecords = 1000000;
+
+struct FilterSetup {
+    PAProtocolInstance instance;
+    vQListRAM<PAReportRecord> list;
+    cDP_AUXFilter* filter = nullptr;
+
+    FilterSetup() {
+        dpAuxCreateInstance(&instance, kDPAUXProtocolCode);
+        static_cast<cDP_AUXParam*>(instance.param)->blob().hpdEnabled = 1;
+        streambench::decodePrefix(stream(), kChunkWords, instance, dpAuxProcessData, list, kFilterRecords);
+        filter = static_cast<cDP_AUXFilter*>(instance.filter);
+        DPAUXFilterBlob& f = filter->blob();
+        f.header.enable = 1;
+        f.requestCount = 1;
+        f.requests[4] = 1; // MOT I2C Read
+        f.replyCount = 1;
+        f.replies[2] = 1; // AUX DEFER
+        f.addressCount = 2;
+        f.addresses[0] = f.addresses[5] = 1;
+        f.hideUnknown = 1;
+        filter->prepare(0);
+    }
+};
+
+FilterSetup& filterSetup() {
+    static FilterSetup* s = new FilterSetup;
+    return *s;
+}
+
+double g_readSeconds = 0;
+
+void BM_DPAUXPlainRead(benchmark::State& state) {
+    const FilterSetup& s = filterSetup();
+    g_readSeconds = streambench::runRecordPass(state, "DP AUX records, plain read", kFilterRecords, [&] {
+        return streambench::walkRuns(s.list, kFilterRecords, [](const PAReportRecord& r, quint64) {
+            QByteArray keep;
+            int command = 0, address = 0;
+            r.cells.textOf(kDPAUXCellCommand, &command, &keep);
+            r.cells.textOf(kDPAUXCellAddress, &address, &keep);
+            return command + address;
+        });
+    });
+}
+BENCHMARK(BM_DPAUXPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_DPAUXFilterMatch(benchmark::State& state) {
+    const FilterSetup& s = filterSetup();
+    streambench::runRecordPass(
+        state, "DP AUX records, filter", kFilterRecords,
+        [&] {
+            return streambench::walkRuns(s.list, kFilterRecords, [&](const PAReportRecord& r, quint64 row) {
+                return int(s.filter->matchListedRow(r, row, 0));
+            });
+        },
+        g_readSeconds, 2);
+}
+BENCHMARK(BM_DPAUXFilterMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -5,10 +5,14 @@
 // queue's 8 KiB chunks into a record list, beside the word-stream base's
 // plain scan of the same words with the USB PD fields in the same run.
 // Goal: at least a third of the scan's rate.
+// The record filter's test over 10^6 of the decoded records, run by run as the
+// hide worker asks, beside a plain read of the cells it reads. Goal: within
+// twice the read's time.
 #include "StreamBenchHost.h"
 #include "pa/protocols/usb_pd/USB_PDNames.h"
 #include "pa/protocols/usb_pd/USB_PDOpsRow.h"
 #include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +113,66 @@ void BM_USBPDStreamDecode(benchmark::State& state) {
                            g_scanSeconds, 0.33);
 }
 BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
+
+constexpr quint64 kFilterRecords = 1000000;
+
+struct FilterSetup {
+    PAProtocolInstance instance;
+    vQListRAM<PAReportRecord> list;
+    cUSB_PDFilter* filter = nullptr;
+
+    FilterSetup() {
+        usbPdCreateInstance(&instance, kUSBPDProtocolCode);
+        streambench::decodePrefix(stream(), kChunkWords, instance, usbPdProcessData, list, kFilterRecords);
+        filter = static_cast<cUSB_PDFilter*>(instance.filter);
+        USBPDFilterBlob& f = filter->blob();
+        for (qint32& slot : f.messageCodes)
+            slot = -1;
+        for (qint32& slot : f.sopKinds)
+            slot = -1;
+        f.header.enable = 1;
+        f.messageRule = 1;
+        f.messageCodes[0] = kUSBPDDataBase + 1;    // Source_Capabilities, with its continuation rows
+        f.messageCodes[1] = kUSBPDControlBase + 1; // GoodCRC
+        f.sopRule = 1;
+        f.sopKinds[0] = 1; // SOP'
+    }
+};
+
+FilterSetup& filterSetup() {
+    static FilterSetup* s = new FilterSetup;
+    return *s;
+}
+
+double g_readSeconds = 0;
+
+void BM_USBPDPlainRead(benchmark::State& state) {
+    const FilterSetup& s = filterSetup();
+    g_readSeconds = streambench::runRecordPass(state, "USB PD records, plain read", kFilterRecords, [&] {
+        return streambench::walkRuns(s.list, kFilterRecords, [](const PAReportRecord& record, quint64) {
+            QByteArray keep;
+            int sequence = 0;
+            const char* text = record.cells.textOf(kUSBPDCellSequence, &sequence, &keep);
+            const int code =
+                record.cells.isNull(kUSBPDCellMessage) ? 0 : record.cells.toInt(kUSBPDCellMessage);
+            return (sequence ? text[0] : 0) + code;
+        });
+    });
+}
+BENCHMARK(BM_USBPDPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_USBPDFilterMatch(benchmark::State& state) {
+    const FilterSetup& s = filterSetup();
+    streambench::runRecordPass(
+        state, "USB PD records, filter", kFilterRecords,
+        [&] {
+            return streambench::walkRuns(s.list, kFilterRecords, [&](const PAReportRecord& r, quint64 row) {
+                return int(s.filter->matchListedRow(r, row, 0));
+            });
+        },
+        g_readSeconds, 2);
+}
+BENCHMARK(BM_USBPDFilterMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -218,6 +218,18 @@ bool PARecordCells::textView(int i, const char** data, int* n) const {
     return true;
 }
 
+const char* PARecordCells::textOf(int i, int* n, QByteArray* keep) const {
+    const char* data;
+    if (textView(i, &data, n))
+        return data;
+    *n = 0;
+    if (isNull(i))
+        return "";
+    *keep = value(i).toString().toUtf8();
+    *n = keep->size();
+    return keep->constData();
+}
+
 void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* body, size_t bn) {
     if (uint(i) >= uint(kCount))
         return;

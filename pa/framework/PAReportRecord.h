@@ -64,6 +64,9 @@ public:
     // The Latin-1 characters of a text cell without a copy; false for other
     // cells and for texts with characters past Latin-1.
     bool textView(int i, const char** data, int* n) const;
+    // The characters of cell i as 8-bit text: in place for a Latin-1 text
+    // cell, else the cell's value as UTF-8, kept in *keep; "" for a null cell.
+    const char* textOf(int i, int* n, QByteArray* keep) const;
 
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }

@@ -33,6 +33,10 @@ bool cProtocolFilter::matchListed(const PAReportRecord&, int) const {
     return true;
 }
 
+bool cProtocolFilter::matchListedRow(const PAReportRecord& record, quint64, int which) const {
+    return matchListed(record, which);
+}
+
 int cProtocolFilter::getBlob(void* out, int len) const {
     const int size = blobSize();
     if (!m_blob || !out || size <= 0 || len < size)
@@ -57,7 +61,8 @@ bool cProtocolFilter::isEnabled() const {
     return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0;
 }
 
-cDecoderListFilter::cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize, cPAFWData* decoder)
+cDecoderListFilter::cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize,
+                                       cPAFWData* decoder)
     : cProtocolFilter(instance, blob), m_listDecoder(decoder), m_resetSize(blobSize) {}
 
 bool cDecoderListFilter::setFilter(const void* blob, int which) {

@@ -37,6 +37,9 @@ public:
     // same row of list. matchListed() must then take no list lock.
     virtual bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const;
     virtual bool matchListed(const PAReportRecord& record, int which) const;
+    // The walker's call, with the record's row (rows come in ascending
+    // order): for filters whose decision follows earlier rows.
+    virtual bool matchListedRow(const PAReportRecord& record, quint64 row, int which) const;
 
     // The whole blob; 0 (nothing copied) without a blob or with a buffer
     // smaller than it.

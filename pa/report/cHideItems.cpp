@@ -161,7 +161,7 @@ void cHideItems::process() {
                     const PAReportRecord* run = list->constRun(quint64(r), &n);
                     const int runEnd = int(qMin<qint64>(sliceEnd, qint64(r) + qint64(n)));
                     for (; r < runEnd; ++r, ++run)
-                        accept[size_t(r - next)] = r == 0 || listed->matchListed(*run, which);
+                        accept[size_t(r - next)] = r == 0 || listed->matchListedRow(*run, quint64(r), which);
                 }
             }
         } else {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class cPADP_AUX_FWData;
 class PAReportRecord;
@@ -47,12 +48,22 @@ class cDP_AUXFilter : public cDecoderListFilter {
 public:
     cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder);
 
+    // Changes to the blob's address checks count from here on.
+    bool setFilter(const void* blob, int which) override;
+    bool prepare(int which) override;
     bool matchRecord(const PAReportRecord& record) const override;
 
     DPAUXFilterBlob& blob() { return m_filter; }
 
 private:
+    struct CheckedAddress {
+        char text[16];
+    };
+    const std::vector<CheckedAddress>& checkedAddresses() const;
+
     DPAUXFilterBlob m_filter;
+    mutable bool m_checkedValid = false;
+    mutable std::vector<CheckedAddress> m_checked;
     // Carried from one record to the next (rows with empty cells).
     mutable int m_kindFlag = 1;
     mutable int m_addressFlag = 1;

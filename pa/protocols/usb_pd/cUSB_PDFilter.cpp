@@ -7,16 +7,63 @@
 
 #include <QMutexLocker>
 #include <QString>
+#include <climits>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
+
+namespace {
+// Whether one of the slots holds v: the hide worker asks it of every row,
+// so all slots are compared at once.
+template <int N> bool slotsHold(const qint32 (&held)[N], qint32 v) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    static_assert(N % 4 == 0, "whole vectors of slots");
+    const __m128i want = _mm_set1_epi32(v);
+    __m128i any = _mm_setzero_si128();
+    for (int i = 0; i < N; i += 4) {
+        __m128i four;
+        std::memcpy(&four, held + i, sizeof four);
+        any = _mm_or_si128(any, _mm_cmpeq_epi32(four, want));
+    }
+    return _mm_movemask_epi8(any) != 0;
+#else
+    bool hit = false;
+    for (int i = 0; i < N; ++i)
+        hit |= held[i] == v;
+    return hit;
+#endif
+}
+} // namespace
+
+int usbPdSopKindOf(const char* sequence, int n) {
+    // "SOP", "SOP'", "SOP''", "SOP'_Debug", "SOP''_Debug" (kinds 0-4), then
+    // "Hard Reset" and "Cable Reset"; the hide worker asks this of every row.
+    const auto endsAt = [&](int at) { return n == at || (n > at && sequence[at] == ' '); };
+    const auto startsWith = [&](int at, const char* text, int size) {
+        return n - at >= size && std::memcmp(sequence + at, text, size_t(size)) == 0;
+    };
+    if (startsWith(0, "SOP", 3)) {
+        int at = 3;
+        while (at < n && at < 5 && sequence[at] == '\'')
+            ++at;
+        const int quotes = at - 3;
+        if (endsAt(at))
+            return quotes;
+        if (quotes > 0 && startsWith(at, "_Debug", 6) && endsAt(at + 6))
+            return quotes + 2;
+        return -1;
+    }
+    if (startsWith(0, "Hard Reset", 10) && endsAt(10))
+        return 5;
+    if (startsWith(0, "Cable Reset", 11) && endsAt(11))
+        return 6;
+    return -1;
+}
 
 int usbPdSopKindOf(const QString& sequence) {
-    static const char* const names[] = {"SOP",         "SOP'",       "SOP''",      "SOP'_Debug",
-                                        "SOP''_Debug", "Hard Reset", "Cable Reset"};
-    for (int i = 0; i < int(sizeof names / sizeof names[0]); ++i) {
-        const QLatin1String name(names[i]);
-        if (sequence.startsWith(name) && (sequence.size() == name.size() || sequence.at(name.size()) == ' '))
-            return i;
-    }
-    return -1;
+    const QByteArray text = sequence.toUtf8();
+    return usbPdSopKindOf(text.constData(), text.size());
 }
 
 cUSB_PDFilter::cUSB_PDFilter(PAProtocolInstance* instance, cPAFWData* decoder)
@@ -38,35 +85,38 @@ bool cUSB_PDFilter::match(int recordIndex, int) {
     vQListBase<PAReportRecord>* list = m_decoder->recordList();
     if (!list || recordIndex < 0)
         return true;
-    QString sequence;
-    int code = 0;
-    {
-        QMutexLocker locker(m_decoder->recordLock());
-        if (quint64(recordIndex) >= list->size())
-            return true;
-        const PAReportRecord* record = list->constAt(quint64(recordIndex));
-        if (!record)
-            return true;
-        if (m_filter.sopRule && !record->cells.isNull(kUSBPDCellSequence))
-            sequence = record->cells.value(kUSBPDCellSequence).toString();
-        if (!record->cells.isNull(kUSBPDCellMessage))
-            code = record->cells.toInt(kUSBPDCellMessage);
-    }
+    QMutexLocker locker(m_decoder->recordLock());
+    if (quint64(recordIndex) >= list->size())
+        return true;
+    const PAReportRecord* record = list->constAt(quint64(recordIndex));
+    return !record || judge(*record, recordIndex);
+}
+
+bool cUSB_PDFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
+    return m_decoder && list && list == m_decoder->recordList();
+}
+
+bool cUSB_PDFilter::matchListedRow(const PAReportRecord& record, quint64 row, int) const {
+    return !isEnabled() || row > quint64(INT_MAX) || judge(record, int(row));
+}
+
+bool cUSB_PDFilter::judge(const PAReportRecord& record, int recordIndex) const {
     const USBPDFilterBlob& f = m_filter;
     if (f.sopRule) {
-        const int kind = usbPdSopKindOf(sequence);
-        if (kind >= 0)
-            for (int i = 0; i < kUSBPDFilterSopSlots; ++i)
-                if (f.sopKinds[i] == kind)
-                    return false;
+        QByteArray keep;
+        int n = 0;
+        const char* sequence = record.cells.textOf(kUSBPDCellSequence, &n, &keep);
+        const int sopKind = usbPdSopKindOf(sequence, n);
+        if (sopKind >= 0 && slotsHold(f.sopKinds, sopKind))
+            return false;
     }
     if (!f.messageRule)
         return true;
-    for (int i = 0; i < kUSBPDFilterMessageSlots; ++i)
-        if (f.messageCodes[i] == code) {
-            m_lastHiddenRecord = recordIndex;
-            return false;
-        }
+    const int code = record.cells.isNull(kUSBPDCellMessage) ? 0 : record.cells.toInt(kUSBPDCellMessage);
+    if (slotsHold(f.messageCodes, code)) {
+        m_lastHiddenRecord = recordIndex;
+        return false;
+    }
     // A kept message ends the run: its own continuation rows stay.
     if (code != 0) {
         m_lastHiddenRecord = -1;

@@ -30,6 +30,7 @@ static_assert(offsetof(USBPDFilterBlob, messageCodes) == 40 &&
 // The SOP* kind a Sequence cell begins with (0 "SOP" .. 6 "Cable Reset"),
 // the name followed by a blank or ending the text; -1 for none.
 int usbPdSopKindOf(const QString& sequence);
+int usbPdSopKindOf(const char* sequence, int n);
 
 class cUSB_PDFilter : public cProtocolFilter {
 public:
@@ -41,11 +42,15 @@ public:
     // The hide pass asks rows in ascending order: continuation rows follow
     // the last hidden message row.
     bool match(int recordIndex, int which) override;
+    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchListedRow(const PAReportRecord& record, quint64 row, int which) const override;
 
     USBPDFilterBlob& blob() { return m_filter; }
 
 private:
+    bool judge(const PAReportRecord& record, int recordIndex) const;
+
     USBPDFilterBlob m_filter;
     cPAFWData* m_decoder;
-    int m_lastHiddenRecord = -1; // none yet
+    mutable int m_lastHiddenRecord = -1; // none yet
 };

@@ -124,7 +124,15 @@ TEST(USBPDFilter, SopAndMessageTypeRules) {
         for (int i = 0; i < int(list.size()); ++i)
             got += instance.matchRecord(i, 0) ? 'k' : 'h';
         EXPECT_EQ(std::string(c.kept), got);
+        // The hide worker's walk over the list judges the same.
+        ASSERT_TRUE(filter->canMatchListed(&list, 0));
+        std::string listed;
+        for (quint64 i = 0; i < list.size(); ++i)
+            listed += filter->matchListedRow(*list.at(i), i, 0) ? 'k' : 'h';
+        EXPECT_EQ(std::string(c.kept), listed);
     }
+    PARecordList other;
+    EXPECT_FALSE(filter->canMatchListed(&other, 0));
 }
 
 TEST(USBPDFilter, SopKindNeedsTheWholeName) {
