@@ -27,6 +27,9 @@
 #include "triggers/i3c/widgets/I3C_Trigger.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/modbus/widgets/ModBus_Trigger.h"
+#include "triggers/can/widgets/CAN_Trigger.h"
+#include "triggers/lin/widgets/LIN_Trigger.h"
+#include "triggers/profibus/widgets/ProfiBus_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +126,9 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     I3C_Trigger::install();
     UART_Trigger::install();
     ModBus_Trigger::install();
+    CAN_Trigger::install();
+    LIN_Trigger::install();
+    ProfiBus_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

@@ -1,0 +1,248 @@
+#include "triggers/can/widgets/CAN_TrigObjWidget.h"
+
+#include "resources/TriggerResources.h"
+#include "triggers/TrigPatternText.h"
+#include "triggers/can/CAN_TrigObj.h"
+#include "triggers/widgets/cCnterObjDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+namespace {
+constexpr int kIdBits = 29;
+constexpr int kBaseIdBits = 11;
+constexpr int kExtBits = 18;
+constexpr quint32 kIdMask29 = 0x1FFFFFFF;
+
+cTrigObjEditor* makeEditor(cTrigObj* owner) {
+    auto* o = qobject_cast<CAN_TrigObj*>(owner);
+    return o ? new CAN_TrigObjWidget(o) : nullptr;
+}
+
+bool idIs29Bit(int mode) {
+    return mode == CAN_TrigObj::Mode29BitId || mode == CAN_TrigObj::Mode29BitIdData;
+}
+
+bool idIs11Bit(int mode) {
+    return mode == CAN_TrigObj::Mode11BitId || mode == CAN_TrigObj::Mode11BitIdData;
+}
+
+// Care and value bits of a text read as a pattern of width bits preset to
+// don't care: an empty or unreadable text leaves every bit don't care.
+void readPattern(const QString& text, int width, quint32* value, quint32* care) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    std::memset(p.bits, 'X', sizeof p.bits);
+    p.bitCount = width;
+    const QByteArray bytes = text.toLatin1();
+    patternFromText(&p, bytes.constData(), 0);
+    *value = *care = 0;
+    for (int j = 0; j < width; ++j) {
+        const char c = p.bits[j];
+        *value = *value << 1 | (c == '1' ? 1u : 0u);
+        *care = *care << 1 | (c == 'X' ? 0u : 1u);
+    }
+}
+
+QString patternText(quint32 value, quint32 care, int width) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = width;
+    for (int j = 0; j < width; ++j) {
+        const quint32 bit = 1u << (width - 1 - j);
+        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
+    }
+    char text[sizeof p.bits + 2];
+    patternToText(p, text, 16);
+    return QString::fromLatin1(text);
+}
+
+// A 29-bit identifier as written (base identifier in bits 18-28) in the
+// record's order (base identifier in bits 0-10), and back.
+quint32 toRecordOrder(quint32 id) {
+    return ((id >> kExtBits) & CAN_TrigObj::kBaseIdMask) | (id & CAN_TrigObj::kExtIdMask) << kBaseIdBits;
+}
+quint32 fromRecordOrder(quint32 id) {
+    return (id & CAN_TrigObj::kBaseIdMask) << kExtBits | ((id >> kBaseIdBits) & CAN_TrigObj::kExtIdMask);
+}
+} // namespace
+
+void CAN_TrigObjWidget::install() {
+    CAN_TrigObj::setEditorFactory(&makeEditor);
+}
+
+CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+    initTriggerResources();
+    setObjectName(QStringLiteral("CAN_TrigObjWidget"));
+    setWindowTitle(QStringLiteral("Form"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    resize(242, 310);
+    auto* top = new QVBoxLayout(this);
+
+    auto* modeRow = new QHBoxLayout;
+    label_2 = new QLabel(QStringLiteral("Trigger On"), this);
+    cbTrigMode = new QComboBox(this);
+    cbTrigMode->setMaxCount(5);
+    modeRow->addWidget(label_2);
+    modeRow->addWidget(cbTrigMode, 1);
+    top->addLayout(modeRow);
+
+    auto* idRow = new QHBoxLayout;
+    label_5 = new QLabel(QStringLiteral("ID"), this);
+    label_5->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+    edID_Value = new QLineEdit(this);
+    edID_Value->setAlignment(Qt::AlignCenter);
+    idRow->addWidget(label_5);
+    idRow->addWidget(edID_Value, 1);
+    top->addLayout(idRow);
+
+    gbData = new QGroupBox(QStringLiteral("Data"), this);
+    auto* gd = new QVBoxLayout(gbData);
+    groupBox = new QGroupBox(QStringLiteral("Data Position Offset"), gbData);
+    auto* go = new QHBoxLayout(groupBox);
+    lbDataOfs = new QLabel(QStringLiteral("Data Offset"), groupBox);
+    spDataOfs = new QSpinBox(groupBox);
+    lbDataOfsByte = new QLabel(QStringLiteral("byte(s)"), groupBox);
+    go->addWidget(lbDataOfs);
+    go->addWidget(spDataOfs);
+    go->addWidget(lbDataOfsByte);
+    gd->addWidget(groupBox);
+    auto* rows = new QGridLayout;
+    // Label object names of bytes 1..8, as the form has them.
+    static const int kLabelNumbers[kDataEdits] = {7, 4, 8, 6, 9, 10, 11, 12};
+    for (int k = 0; k < kDataEdits; ++k) {
+        auto* l = new QLabel(QStringLiteral("Byte %1").arg(k + 1), gbData);
+        l->setObjectName(QStringLiteral("label_%1").arg(kLabelNumbers[k]));
+        l->setAlignment(Qt::AlignCenter);
+        QLineEdit* e = new QLineEdit(gbData);
+        e->setAlignment(Qt::AlignCenter);
+        e->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
+        rows->addWidget(l, k / 2, (k % 2) * 2);
+        rows->addWidget(e, k / 2, (k % 2) * 2 + 1);
+        dataEdits[k] = e;
+    }
+    gd->addLayout(rows);
+    top->addWidget(gbData);
+    top->addStretch();
+
+    const std::pair<QObject*, const char*> names[] = {
+        {label_2, "label_2"},       {cbTrigMode, "cbTrigMode"}, {label_5, "label_5"},
+        {edID_Value, "edID_Value"}, {gbData, "gbData"},         {groupBox, "groupBox"},
+        {lbDataOfs, "lbDataOfs"},   {spDataOfs, "spDataOfs"},   {lbDataOfsByte, "lbDataOfsByte"},
+    };
+    for (const auto& n : names)
+        n.first->setObjectName(QString::fromLatin1(n.second));
+    QMetaObject::connectSlotsByName(this);
+
+    m_iMode = -2;
+    cbTrigMode->addItems({QStringLiteral("11 Bits ID"), QStringLiteral("29 Bits ID"), QStringLiteral("Data"),
+                          QStringLiteral("11 Bits ID + Data"), QStringLiteral("29 Bits ID + Data")});
+    m_iMode = -1;
+    m_checker.removeAll();
+    for (QLineEdit* e : dataEdits)
+        m_checker.addEdit(e, 8);
+    m_checker.addEdit(edID_Value, kBaseIdBits);
+    spDataOfs->setRange(0, 63);
+    if (m_pOwner)
+        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+}
+
+CAN_TrigObjWidget::~CAN_TrigObjWidget() {
+    m_checker.removeAll();
+}
+
+void CAN_TrigObjWidget::showIn(QObject* host) {
+    showTrigObjEditorIn(this, host);
+}
+
+void CAN_TrigObjWidget::on_cbTrigMode_currentIndexChanged(int index) {
+    if (m_iMode == -2)
+        return;
+    // A switch between identifier widths starts the identifier over as
+    // don't care; "Data" keeps the text for a switch back.
+    if (m_iMode != -1 && index != m_iMode) {
+        if (idIs11Bit(index))
+            edID_Value->setText(QStringLiteral("XXXh"));
+        else if (idIs29Bit(index))
+            edID_Value->setText(QStringLiteral("XXXXXXXXh"));
+    }
+    m_iMode = index;
+    updateEnabled();
+}
+
+void CAN_TrigObjWidget::updateEnabled() {
+    const int m = cbTrigMode->currentIndex();
+    const bool data = m != CAN_TrigObj::Mode11BitId && m != CAN_TrigObj::Mode29BitId;
+    edID_Value->setEnabled(m != CAN_TrigObj::ModeData);
+    for (QWidget* w : std::initializer_list<QWidget*>{gbData, lbDataOfs, spDataOfs, lbDataOfsByte})
+        w->setEnabled(data);
+    for (QLineEdit* e : dataEdits)
+        e->setEnabled(data);
+    m_checker.removeEdit(edID_Value);
+    m_checker.addEdit(edID_Value, idIs29Bit(m) ? kIdBits : kBaseIdBits);
+    m_checker.checkAll();
+}
+
+void CAN_TrigObjWidget::clearFields() {
+    cbTrigMode->setCurrentIndex(CAN_TrigObj::Mode11BitId);
+    edID_Value->setText(QStringLiteral("XXXh"));
+    for (QLineEdit* e : dataEdits)
+        e->setText(QStringLiteral("XXh"));
+    spDataOfs->setValue(0);
+    m_iMode = CAN_TrigObj::Mode11BitId;
+    updateEnabled();
+}
+
+void CAN_TrigObjWidget::saveToCondition() {
+    if (!m_pOwner)
+        return;
+    CAN_TrigObj& o = *m_pOwner;
+    const int m = cbTrigMode->currentIndex();
+    quint32 value = 0, care = 0;
+    readPattern(edID_Value->text(), kIdBits, &value, &care);
+    if (idIs11Bit(m)) {
+        o.idMask = care;
+        o.idValue = value;
+    } else if (idIs29Bit(m)) {
+        o.idMask = toRecordOrder(care);
+        o.idValue = toRecordOrder(value);
+    } else {
+        o.idMask = o.idValue = 0;
+    }
+    for (int k = 0; k < kDataEdits; ++k) {
+        readPattern(dataEdits[k]->text(), 8, &value, &care);
+        o.dataValue[k] = quint8(value);
+        o.dataMask[k] = quint8(care);
+    }
+    o.dataOffset = quint8(spDataOfs->value());
+    o.mode = quint8(qBound(0, m, int(CAN_TrigObj::Mode29BitIdData)));
+    o.setSet(true);
+}
+
+void CAN_TrigObjWidget::loadFromCondition() {
+    if (!m_pOwner)
+        return;
+    const CAN_TrigObj& o = *m_pOwner;
+    // A stored mode outside the list is taken as "11 Bits ID", the way the
+    // record compares it.
+    const int mode = o.mode <= CAN_TrigObj::Mode29BitIdData ? o.mode : CAN_TrigObj::Mode11BitId;
+    cbTrigMode->setCurrentIndex(mode);
+    if (idIs11Bit(mode))
+        edID_Value->setText(patternText(o.idValue, o.idMask, kBaseIdBits));
+    else
+        edID_Value->setText(patternText(fromRecordOrder(o.idValue & kIdMask29),
+                                        fromRecordOrder(o.idMask & kIdMask29), kIdBits));
+    for (int k = 0; k < kDataEdits; ++k)
+        dataEdits[k]->setText(patternText(o.dataValue[k], o.dataMask[k], 8));
+    spDataOfs->setValue(o.dataOffset);
+    m_iMode = mode;
+    updateEnabled();
+}
