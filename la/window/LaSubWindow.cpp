@@ -28,6 +28,7 @@
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/modbus/widgets/ModBus_Trigger.h"
 #include "triggers/sent/widgets/SENT_Trigger.h"
+#include "triggers/dali/widgets/DALI_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,6 +126,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     UART_Trigger::install();
     ModBus_Trigger::install();
     SENT_Trigger::install();
+    DALI_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
