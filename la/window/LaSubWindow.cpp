@@ -30,6 +30,8 @@
 #include "triggers/can/widgets/CAN_Trigger.h"
 #include "triggers/lin/widgets/LIN_Trigger.h"
 #include "triggers/profibus/widgets/ProfiBus_Trigger.h"
+#include "triggers/sent/widgets/SENT_Trigger.h"
+#include "triggers/dali/widgets/DALI_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +131,8 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     CAN_Trigger::install();
     LIN_Trigger::install();
     ProfiBus_Trigger::install();
+    SENT_Trigger::install();
+    DALI_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

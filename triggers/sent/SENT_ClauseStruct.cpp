@@ -83,8 +83,9 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
     }
     setHeaderWord(qint16(block().headerWord));
     tick = qFromLittleEndian<quint32>(b + kTickOffset);
-    // Blocks come from files: every index and count stays in its range.
-    messageFormat = quint8(qMin((b[kFormatOffset] >> 5) & 3, int(EnhancedSerial)));
+    // Blocks come from files: an index or count outside its list reads as
+    // the Default choice, so the dialog shows it and OK stores it as such.
+    messageFormat = messageFormatOf(b);
     const quint8 o = b[kOptionsOffset], e = b[kErrorsOffset];
     fCrcRecommended = o & 0x04;
     fCrcErrorTrigger = o & 0x08;
@@ -99,7 +100,8 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
     fFastCrcError = e & 0x80;
     versionIndex = b[kVersionOffset] ? 1 : 0;
     fAux = b[kAuxOffset] != 0;
-    dataNibbles = quint8(qBound(1, int(b[kNibblesOffset]), kSENTMaxNibbles));
+    const quint8 nibbles = b[kNibblesOffset];
+    dataNibbles = nibbles >= 1 && nibbles <= kSENTMaxNibbles ? nibbles : kDefaultNibbles;
     // An index outside the table reads as its first entry.
     tickIndex = b[kTickIndexOffset] < kSENTTickCount ? b[kTickIndexOffset] : 0;
     // +230 holds the format here, not the counter and timer set bits: a
@@ -108,6 +110,11 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
         trigObj(cTrigObj::kFirstCounter + k)->setSet(block().stateMachine.loopCount[k] != 0);
         trigObj(cTrigObj::kFirstTimer + k)->setSet(block().stateMachine.timerTicks[k] != 0);
     }
+}
+
+quint8 SENT_ClauseStruct::messageFormatOf(const quint8* block) {
+    const int f = (block[kFormatOffset] >> 5) & 3;
+    return quint8(f <= EnhancedSerial ? f : FastChannel);
 }
 
 quint8* SENT_ClauseStruct::buildCommand(TRIG* callerBlock, int tickIndex, QList<int>* channels) {

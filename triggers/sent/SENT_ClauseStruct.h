@@ -19,7 +19,13 @@ class SENT_ClauseStruct : public cClauseTrig_Virtual {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };
 
+    static constexpr quint8 kDefaultNibbles = 6;
+
     explicit SENT_ClauseStruct(const TRIG* block);
+
+    // The message format of a block's format byte (+337); the fourth value,
+    // outside the list, reads as the fast channel (the Default choice).
+    static quint8 messageFormatOf(const quint8* block);
 
     // One signal, the SENT line, at +329; other signals are ignored (-1).
     void setChannel(int signal, int channel) override;
@@ -28,7 +34,7 @@ public:
     SENT_TrigObj* condition(int i) const;
 
     // The clock tick of a tick index in microseconds; an index outside the
-    // table gives its first entry.
+    // table gives its first entry (the Default choice).
     static double tickMicroseconds(int tickIndex);
     // The tick in samples at a sample rate; 0 for a rate of 0 or below.
     static quint32 tickSamples(int tickIndex, qint64 sampleRate);

@@ -1,5 +1,7 @@
 #include "triggers/sent/SENT_TrigObj.h"
 
+#include "triggers/sent/SENT_ClauseStruct.h"
+
 #include <QtEndian>
 
 namespace {
@@ -7,7 +9,6 @@ namespace {
 cTrigObjEditorFactory g_editorFactory = nullptr;
 
 constexpr int kAuxOffset = 227;
-constexpr int kFormatOffset = 337;
 constexpr int kGroupSize = 4;
 
 quint8 countByte(quint8 stored, quint8 count, bool carried, bool notEqual) {
@@ -82,7 +83,7 @@ bool SENT_TrigObj::encode(bool encode, TRIG* block) {
     groupBValue = qFromLittleEndian<quint16>(r + 14);
     groupBMask = qFromLittleEndian<quint16>(r + 16);
     fAux = b[kAuxOffset] != 0;
-    messageFormat = quint8(qMin((b[kFormatOffset] >> 5) & 3, 2));
+    messageFormat = SENT_ClauseStruct::messageFormatOf(b);
     // +231 holds the tick index, not enable bits: a condition is set when it
     // compares anything.
     setSet(idMask || dataMask || statusMask || groupAMask || groupBMask);

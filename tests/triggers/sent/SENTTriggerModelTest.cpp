@@ -179,18 +179,19 @@ TEST(SENTTrigger, BlockOutOfRange) {
     t.bytes()[337] = 0x7F; // message format 3
     SENT_ClauseStruct m(&t);
     m.encodeProtocol(false);
+    // Outside their lists they read as the Default choices.
     EXPECT_EQ(1, m.versionIndex);
-    EXPECT_EQ(1, m.dataNibbles);
+    EXPECT_EQ(6, m.dataNibbles);
     EXPECT_EQ(0, m.tickIndex);
-    EXPECT_EQ(SENT_ClauseStruct::EnhancedSerial, m.messageFormat);
-    EXPECT_EQ(SENT_ClauseStruct::EnhancedSerial, m.condition(0)->messageFormat);
+    EXPECT_EQ(SENT_ClauseStruct::FastChannel, m.messageFormat);
+    EXPECT_EQ(SENT_ClauseStruct::FastChannel, m.condition(0)->messageFormat);
     // +230 and +231 hold no set bits for the trigger objects.
     for (int i = 0; i < cTrigObj::kObjectCount; ++i)
         EXPECT_FALSE(m.trigObj(i)->isSet()) << i;
     t.bytes()[229] = 9;
     SENT_ClauseStruct m2(&t);
     m2.encodeProtocol(false);
-    EXPECT_EQ(8, m2.dataNibbles);
+    EXPECT_EQ(6, m2.dataNibbles);
 
     SENT_ClauseStruct c(&t);
     c.setChannel(0, 3);

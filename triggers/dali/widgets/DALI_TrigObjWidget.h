@@ -1,0 +1,94 @@
+#pragma once
+// The editor of one DALI trigger condition: the frame type (102 control gear
+// or 103 control device), the command type, then the address, the data or
+// command and the opcode, picked from lists that write the matching values
+// and masks of the three frame bytes, or typed directly with "Custome"; plus
+// five option flags that it only stores.
+#include "triggers/cTrigObj.h"
+#include "triggers/widgets/cEditValueChecker.h"
+
+#include <QWidget>
+
+class DALI_TrigObj;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+class DALI_TrigObjWidget : public QWidget, public cTrigObjEditor {
+    Q_OBJECT
+public:
+    explicit DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent = nullptr);
+    ~DALI_TrigObjWidget() override;
+
+    void clearFields();
+    void saveToCondition();
+    void loadFromCondition();
+    void setDataRowHidden(bool hidden);
+    void setOpcodeRowHidden(bool hidden);
+    // A mask entry is a hexadecimal byte, or empty (don't care).
+    static bool maskTextValid(const QString& text);
+
+    void showIn(QObject* host) override;
+    void hideEditor() override { hide(); }
+    void commitToOwner() override { saveToCondition(); }
+    void clearValue() override { clearFields(); }
+    void loadFromOwner() override { loadFromCondition(); }
+
+    // Every DALI condition built from now on gets this editor.
+    static void install();
+
+    QComboBox* cbDALIType;
+    QCheckBox* cbCustome;
+    QComboBox* cbDALICMDType;
+    QCheckBox* cbArc;
+    QLabel* labelAddr;
+    QComboBox* cbAddr;
+    QLabel* labelData;
+    QComboBox* cbData;
+    QLabel* labelOpcode;
+    QComboBox* cbOpcode;
+    QGroupBox* gbData;
+    QLineEdit* editAddr;
+    QLabel* labelCData;
+    QLineEdit* editData;
+    QLabel* labelCOpcode;
+    QLineEdit* editOpcode;
+    QLineEdit* editAddrMask;
+    QLineEdit* editDataMask;
+    QLineEdit* editOpcodeMask;
+    QCheckBox* cbDataNot;
+    QCheckBox* cbAuxPtn;
+    QCheckBox* cbAuxMask;
+    QCheckBox* cbBackFrame;
+    QCheckBox* cbDataRange;
+
+public slots:
+    void on_cbDALIType_currentIndexChanged(int index);
+    void on_cbDALICMDType_currentIndexChanged(int index);
+    void on_cbAddr_currentIndexChanged(int index);
+    void on_cbData_currentIndexChanged(int index);
+    void on_cbOpcode_currentIndexChanged(int index);
+    void on_cbArc_toggled(bool checked);
+    void on_cbCustome_toggled(bool checked);
+    void on_editAddr_textChanged(QString qsTmp);
+    void on_editData_textChanged(QString qsTmp);
+    void on_editOpcode_textChanged(QString qsTmp);
+
+private:
+    enum Kind { ShortAddress, GroupAddress, Broadcast, Response, Special, NoKind };
+    void buildForm();
+    int frameType() const;
+    Kind kind() const;
+    // The selector bit of short, group and broadcast addresses: 0 for
+    // direct arc power, 1 for a command.
+    int selector() const;
+    bool arcApplies() const;
+    void fillGearData();
+    void filterHex(QLineEdit* edit, const QString& text);
+    void checkMask(QLineEdit* edit);
+
+    DALI_TrigObj* m_pOwner;
+    cEditValueChecker m_checker;
+};
