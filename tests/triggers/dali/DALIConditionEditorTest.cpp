@@ -209,12 +209,15 @@ TEST(DALIConditionEditor, ListCascade) {
         QLineEdit* const edits[6] = {e.editAddr,     e.editAddrMask, e.editData,
                                      e.editDataMask, e.editOpcode,   e.editOpcodeMask};
         for (int k = 0; k < 6; ++k)
-            if (c.texts[k])
+            if (c.texts[k]) {
                 EXPECT_EQ(edits[k]->text(), QString::fromLatin1(c.texts[k])) << names[k];
-        if (c.firstOpcode)
+            }
+        if (c.firstOpcode) {
             EXPECT_EQ(e.cbOpcode->itemText(0), QString::fromLatin1(c.firstOpcode));
-        if (c.firstData)
+        }
+        if (c.firstData) {
             EXPECT_EQ(e.cbData->itemText(0), QString::fromLatin1(c.firstData));
+        }
     }
 }
 
@@ -372,16 +375,18 @@ TEST(DALIConditionEditor, StoredConditionShownAgain) {
         EXPECT_EQ(shown.cbArc->isChecked(), e.cbArc->isChecked());
         EXPECT_EQ(shown.cbAddr->currentIndex(), c.addressPos);
         EXPECT_EQ(shown.cbData->currentIndex(), c.dataPos);
-        if (c.opcodePos >= 0)
+        if (c.opcodePos >= 0) {
             EXPECT_EQ(shown.cbOpcode->currentIndex(), c.opcodePos);
+        }
         EXPECT_TRUE(shown.cbAuxPtn->isChecked());
         EXPECT_FALSE(shown.cbDataNot->isChecked());
         const QStringList got = {shown.editAddr->text(),   shown.editAddrMask->text(),
                                  shown.editData->text(),   shown.editDataMask->text(),
                                  shown.editOpcode->text(), shown.editOpcodeMask->text()};
         for (int k = 0; k < 6; ++k)
-            if (!texts[k].isEmpty())
+            if (!texts[k].isEmpty()) {
                 EXPECT_EQ(got[k], texts[k]) << k;
+            }
     }
 
     // Positions past their lists select no entry; the bytes still show.

@@ -233,7 +233,7 @@ void CAN_TrigObjWidget::loadFromCondition() {
     const CAN_TrigObj& o = *m_pOwner;
     // A stored mode outside the list is taken as "11 Bits ID", the way the
     // record compares it.
-    const int mode = o.mode <= CAN_TrigObj::Mode29BitIdData ? o.mode : CAN_TrigObj::Mode11BitId;
+    const int mode = o.mode <= CAN_TrigObj::Mode29BitIdData ? int(o.mode) : int(CAN_TrigObj::Mode11BitId);
     cbTrigMode->setCurrentIndex(mode);
     if (idIs11Bit(mode))
         edID_Value->setText(patternText(o.idValue, o.idMask, kBaseIdBits));
