@@ -27,6 +27,7 @@
 #include "triggers/i3c/widgets/I3C_Trigger.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/modbus/widgets/ModBus_Trigger.h"
+#include "triggers/spi/widgets/SPI_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +124,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     I3C_Trigger::install();
     UART_Trigger::install();
     ModBus_Trigger::install();
+    SPI_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
