@@ -27,6 +27,7 @@
 #include "triggers/i3c/widgets/I3C_Trigger.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/modbus/widgets/ModBus_Trigger.h"
+#include "triggers/smbus/widgets/SMBus_Trigger.h"
 #include "triggers/spi/widgets/SPI_Trigger.h"
 
 #include <QAction>
@@ -125,6 +126,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     UART_Trigger::install();
     ModBus_Trigger::install();
     SPI_Trigger::install();
+    SMBus_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();
