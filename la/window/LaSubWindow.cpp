@@ -32,6 +32,8 @@
 #include "triggers/profibus/widgets/ProfiBus_Trigger.h"
 #include "triggers/sent/widgets/SENT_Trigger.h"
 #include "triggers/dali/widgets/DALI_Trigger.h"
+#include "triggers/smbus/widgets/SMBus_Trigger.h"
+#include "triggers/spi/widgets/SPI_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +135,8 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     ProfiBus_Trigger::install();
     SENT_Trigger::install();
     DALI_Trigger::install();
+    SPI_Trigger::install();
+    SMBus_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

@@ -27,7 +27,8 @@ void SMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
         b[kSubProtocolOffset] = ucSubProtocol;
         return;
     }
-    // Blocks come from files: an index out of range reads as the last choice.
-    ucMainProtocol = qMin(b[kMainProtocolOffset], kMaxMainProtocol);
-    ucSubProtocol = qMin(b[kSubProtocolOffset], kMaxSubProtocol);
+    // Blocks come from files: an index outside its list reads as "SMBus" or
+    // "DDR4", the choices the editors fall back to as well.
+    ucMainProtocol = b[kMainProtocolOffset] <= kMaxMainProtocol ? b[kMainProtocolOffset] : 0;
+    ucSubProtocol = b[kSubProtocolOffset] <= kMaxSubProtocol ? b[kSubProtocolOffset] : 0;
 }

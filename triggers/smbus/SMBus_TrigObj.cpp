@@ -5,6 +5,7 @@
 namespace {
 // GUI thread.
 cTrigObjEditorFactory g_editorFactory = nullptr;
+SMBus_TrigObj::ProtocolHook g_protocolHook = nullptr;
 
 constexpr int kOffsetOffset = 120;
 constexpr int kFreeCommandOffset = 128;
@@ -28,12 +29,20 @@ SMBus_TrigObj::SMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(own
     }
 }
 
+void SMBus_TrigObj::setProtocolHook(ProtocolHook hook) {
+    g_protocolHook = hook;
+}
+
 void SMBus_TrigObj::setMainProtocol(int index) {
     ucMainProtocol = quint8(index);
+    if (g_protocolHook && editor())
+        g_protocolHook(editor(), true);
 }
 
 void SMBus_TrigObj::setSubProtocol(int index) {
     ucSubProtocol = quint8(index);
+    if (g_protocolHook && editor())
+        g_protocolHook(editor(), false);
 }
 
 bool SMBus_TrigObj::encode(bool encode, TRIG* block) {

@@ -14,9 +14,12 @@ public:
     // The editor the widgets layer builds for every condition from now on.
     static void setEditorFactory(cTrigObjEditorFactory factory);
 
-    // The dialog's protocol choice, kept for the editor; not encoded.
+    // The dialog's protocol choice, kept for the editor; not encoded. The
+    // editor then rebuilds its command entry through the protocol hook.
     void setMainProtocol(int index);
     void setSubProtocol(int index);
+    using ProtocolHook = void (*)(cTrigObjEditor* editor, bool mainProtocol);
+    static void setProtocolHook(ProtocolHook hook);
 
     bool fFreeCommand = false;
     quint8 ucMainProtocol = 0;

@@ -329,6 +329,7 @@ TEST_F(ToolBarDeviceTest, ClockModeAndTriggerKeepEachOtherValid) {
     // A protocol trigger and a synchronous mode: Free Run, and one switch.
     types.clear();
     hints.clear();
+    okNextTriggerDialog();
     entry(trig, "SPI")->trigger();
     clk->actions().at(5)->trigger();
     EXPECT_EQ(types, (QList<int>{14, 0}));

@@ -249,14 +249,21 @@ TEST(SMBusTriggerModel, SettingsEncodeAndDecode) {
     EXPECT_EQ(back.ucSubProtocol, 1);
     EXPECT_TRUE(back.isClauseSet());
 
-    // Indexes from a damaged file read as the last choice.
+    // Indexes from a damaged file read as "SMBus" and "DDR4"; the last ones
+    // of each list still read as themselves.
     TRIG bad = m.block();
     bad.bytes()[118] = 9;
     bad.bytes()[119] = 200;
     SMBus_ClauseStruct fromFile(&bad);
     fromFile.encodeProtocol(false);
-    EXPECT_EQ(fromFile.ucMainProtocol, 2);
-    EXPECT_EQ(fromFile.ucSubProtocol, 4);
+    EXPECT_EQ(fromFile.ucMainProtocol, 0);
+    EXPECT_EQ(fromFile.ucSubProtocol, 0);
+    bad.bytes()[118] = 2;
+    bad.bytes()[119] = 4;
+    SMBus_ClauseStruct last(&bad);
+    last.encodeProtocol(false);
+    EXPECT_EQ(last.ucMainProtocol, 2);
+    EXPECT_EQ(last.ucSubProtocol, 4);
 }
 
 TEST(SMBusTriggerModel, ClockStretchWordAcrossRates) {

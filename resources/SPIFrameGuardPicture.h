@@ -1,0 +1,3 @@
+#pragma once
+// Links in the frame-guard-time picture of the SPI trigger dialog.
+void initSPIFrameGuardResources();

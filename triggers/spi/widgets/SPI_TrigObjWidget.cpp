@@ -1,0 +1,268 @@
+#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
+
+#include "resources/TriggerResources.h"
+#include "triggers/TrigPatternText.h"
+#include "triggers/spi/SPI_TrigObj.h"
+#include "triggers/widgets/cCnterObjDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+namespace {
+// The record keeps the last bit of a fixed-offset sequence in 12 bits.
+constexpr int kLastBitLimit = 0x0FFF;
+constexpr int kFreshWidth = 8;
+
+cTrigObjEditor* makeEditor(cTrigObj* owner) {
+    auto* o = qobject_cast<SPI_TrigObj*>(owner);
+    return o ? new SPI_TrigObjWidget(o) : nullptr;
+}
+
+// A word's value and care mask from its text; an empty or bad text is all
+// don't care.
+void wordFromText(const QString& text, int width, quint32* value, quint32* mask) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    std::memset(p.bits, 'X', sizeof p.bits);
+    p.bitCount = width;
+    const QByteArray t = text.toLatin1();
+    patternFromText(&p, t.constData(), 0);
+    quint32 v = 0, m = 0;
+    for (int j = 0; j < width; ++j) {
+        const char c = p.bits[j];
+        v = v << 1 | (c == '1' ? 1u : 0u);
+        m = m << 1 | (c == 'X' ? 0u : 1u);
+    }
+    *value = v;
+    *mask = m;
+}
+
+QString wordText(quint32 value, quint32 mask, int width) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = width;
+    for (int j = 0; j < width; ++j) {
+        const quint32 bit = 1u << (width - 1 - j);
+        p.bits[j] = !(mask & bit) ? 'X' : (value & bit) ? '1' : '0';
+    }
+    char text[sizeof p.bits + 2];
+    patternToText(p, text, 16);
+    return QString::fromLatin1(text);
+}
+
+// The text of a word that compares no bit.
+QString dontCareText(int width) {
+    return QString((width + 3) / 4, QLatin1Char('X')) + QLatin1Char('h');
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Text, colour);
+    w->setPalette(pal);
+}
+} // namespace
+
+void SPI_TrigObjWidget::install() {
+    SPI_TrigObj::setEditorFactory(&makeEditor);
+}
+
+SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+    initTriggerResources();
+    setObjectName(QStringLiteral("SPI_TrigObjWidget"));
+    setWindowTitle(QStringLiteral("Form"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    resize(248, 248);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+
+    cbDataDir = new QComboBox(this);
+    cbDataDir->setMaxCount(5);
+    cbDataDir->addItems({tr("Data In - MOSI"), tr("Data Out - MISO (Ref. Output Delay)"), tr("Dual Data"),
+                         tr("Dual Data (Ref. Output Delay)")});
+    top->addWidget(cbDataDir);
+
+    gbData = new QGroupBox(tr("Data"), this);
+    auto* data = new QVBoxLayout(gbData);
+    auto* radios = new QHBoxLayout;
+    raAnyOfs = new QRadioButton(tr("Any Offset"), gbData);
+    raFixOfs = new QRadioButton(tr("Fixed Offset"), gbData);
+    radios->addWidget(raAnyOfs);
+    radios->addWidget(raFixOfs);
+    data->addLayout(radios);
+    auto* offset = new QHBoxLayout;
+    spOffset = new QSpinBox(gbData);
+    spOffset->setRange(0, kSPIMaxOffset);
+    lbOffset = new QLabel(tr("Byte(s)"), gbData);
+    offset->addWidget(spOffset);
+    offset->addWidget(lbOffset);
+    offset->addStretch();
+    data->addLayout(offset);
+    // Words 1-4 down the left column, 5-8 down the right.
+    auto* words = new QGridLayout;
+    for (int i = 0; i < kWords; ++i) {
+        label[i] = new QLabel(tr("Data %1").arg(i + 1), gbData);
+        label[i]->setAlignment(Qt::AlignCenter);
+        label[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
+        edData_Value[i] = new QLineEdit(gbData);
+        edData_Value[i]->setAlignment(Qt::AlignCenter);
+        edData_Value[i]->setObjectName(QStringLiteral("edData_Value%1").arg(i + 1));
+        const int row = i % 4, col = (i / 4) * 2;
+        words->addWidget(label[i], row, col);
+        words->addWidget(edData_Value[i], row, col + 1);
+    }
+    data->addLayout(words);
+    top->addWidget(gbData);
+    top->addStretch();
+
+    const std::pair<QObject*, const char*> names[] = {
+        {cbDataDir, "cbDataDir"}, {gbData, "gbData"},     {raAnyOfs, "raAnyOfs"},
+        {raFixOfs, "raFixOfs"},   {spOffset, "spOffset"}, {lbOffset, "lbOffset"},
+    };
+    for (const auto& n : names)
+        n.first->setObjectName(QString::fromLatin1(n.second));
+
+    if (m_pOwner)
+        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    QMetaObject::connectSlotsByName(this);
+    for (QLineEdit* e : edData_Value)
+        connect(e, &QLineEdit::textChanged, this, [this] { checkOffset(); });
+    connect(spOffset, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { checkOffset(); });
+    watchWordEdits(kFreshWidth);
+    clearFields();
+}
+
+SPI_TrigObjWidget::~SPI_TrigObjWidget() {
+    m_checker.removeAll();
+}
+
+void SPI_TrigObjWidget::showIn(QObject* host) {
+    showTrigObjEditorIn(this, host);
+}
+
+void SPI_TrigObjWidget::watchWordEdits(int bitWidth) {
+    m_checker.removeAll();
+    for (QLineEdit* e : edData_Value)
+        m_checker.addEdit(e, bitWidth);
+}
+
+void SPI_TrigObjWidget::onSetDataWidth(int i32DataWidth) {
+    const int old = m_iWordSize > 0 ? m_iWordSize : kFreshWidth;
+    m_iWordSize = qBound(1, i32DataWidth, kSPIMaxWordSize);
+    // A hex text names the low bits and zeros above them: a word that
+    // compared nothing ("XXh") would compare its new high bits with 0.
+    for (QLineEdit* e : edData_Value) {
+        quint32 v = 0, m = 0;
+        wordFromText(e->text(), old, &v, &m);
+        if (m == 0 && !e->text().isEmpty() && patternTextValid(e->text(), old))
+            e->setText(dontCareText(m_iWordSize));
+    }
+    watchWordEdits(m_iWordSize);
+    updateEnabled();
+}
+
+void SPI_TrigObjWidget::updateEnabled() {
+    const bool fixed = raFixOfs->isChecked();
+    spOffset->setEnabled(fixed);
+    lbOffset->setEnabled(fixed);
+    const int fit = m_iWordSize > 0 ? qMin(kWords, kSPIFieldBits / m_iWordSize) : 0;
+    for (int i = 0; i < kWords; ++i) {
+        label[i]->setEnabled(i < fit);
+        edData_Value[i]->setEnabled(i < fit);
+    }
+    m_checker.checkAll();
+    checkOffset();
+}
+
+void SPI_TrigObjWidget::clearFields() {
+    cbDataDir->setCurrentIndex(0);
+    raAnyOfs->setChecked(true);
+    spOffset->setValue(0);
+    const QString fresh = dontCareText(m_iWordSize > 0 ? m_iWordSize : kFreshWidth);
+    for (QLineEdit* e : edData_Value)
+        e->setText(fresh);
+    updateEnabled();
+}
+
+int SPI_TrigObjWidget::usedWords() const {
+    const int width = m_iWordSize > 0 ? m_iWordSize : kFreshWidth;
+    for (int k = kWords; k > 0; --k) {
+        quint32 v = 0, m = 0;
+        wordFromText(edData_Value[k - 1]->text(), width, &v, &m);
+        if (m != 0)
+            return k;
+    }
+    return 0;
+}
+
+bool SPI_TrigObjWidget::offsetFits() const {
+    if (!raFixOfs->isChecked() || m_iWordSize <= 0)
+        return true;
+    const int n = usedWords();
+    return n == 0 || (spOffset->value() + n) * m_iWordSize - 1 <= kLastBitLimit;
+}
+
+void SPI_TrigObjWidget::checkOffset() {
+    // An offset past the record's last-bit field would reach the instrument
+    // as another offset: it is refused like an invalid word.
+    const bool err = !offsetFits();
+    setTextColour(spOffset, !spOffset->isEnabled() ? cEditValueChecker::disabledColour()
+                            : err                  ? cEditValueChecker::errorColour()
+                                                   : cEditValueChecker::normalColour());
+    if (m_pOwner)
+        m_pOwner->on_EditValueErr(spOffset, err);
+}
+
+void SPI_TrigObjWidget::saveToCondition() {
+    if (!m_pOwner)
+        return;
+    SPI_TrigObj& o = *m_pOwner;
+    const int d = qBound(0, cbDataDir->currentIndex(), 3);
+    const bool fixed = !raAnyOfs->isChecked();
+    o.flags = quint8(d | ((d == 1 || d == 3) ? SPI_TrigObj::ReferredToDelay : 0) |
+                     (d >= 2 ? SPI_TrigObj::DualData : 0) | (fixed ? SPI_TrigObj::FixedOffset : 0));
+    o.offset = fixed ? quint16(spOffset->value()) : 0;
+    const int width = m_iWordSize > 0 ? m_iWordSize : int(qBound<quint32>(1, o.wordSize, kSPIMaxWordSize));
+    // Every word is read, also one past what fits: the condition keeps it.
+    for (int k = 0; k < kWords; ++k)
+        wordFromText(edData_Value[k]->text(), width, &o.values[k], &o.masks[k]);
+    o.wordSize = quint32(width);
+    o.setSet(true);
+}
+
+void SPI_TrigObjWidget::loadFromCondition() {
+    if (!m_pOwner)
+        return;
+    const SPI_TrigObj& o = *m_pOwner;
+    cbDataDir->setCurrentIndex(qMin(o.flags & SPI_TrigObj::DirectionMask, 3));
+    const bool fixed = o.flags & SPI_TrigObj::FixedOffset;
+    raFixOfs->setChecked(fixed);
+    raAnyOfs->setChecked(!fixed);
+    spOffset->setValue(o.offset);
+    if (m_iWordSize <= 0) {
+        const int ws = int(qMin<quint32>(o.wordSize, kSPIMaxWordSize));
+        m_iWordSize = ws != 0 ? ws : kFreshWidth;
+        watchWordEdits(m_iWordSize);
+    }
+    const quint32 keep = m_iWordSize >= 32 ? 0xFFFFFFFFu : (1u << m_iWordSize) - 1;
+    for (int k = 0; k < kWords; ++k)
+        edData_Value[k]->setText(wordText(o.values[k] & keep, o.masks[k] & keep, m_iWordSize));
+    updateEnabled();
+}
+
+void SPI_TrigObjWidget::on_raFixOfs_clicked() {
+    updateEnabled();
+}
+
+void SPI_TrigObjWidget::on_raAnyOfs_clicked() {
+    updateEnabled();
+}

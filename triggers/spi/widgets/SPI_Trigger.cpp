@@ -1,0 +1,339 @@
+#include "triggers/spi/widgets/SPI_Trigger.h"
+
+#include "resources/MainIcons.h"
+#include "resources/SPIFrameGuardPicture.h"
+#include "triggers/spi/SPI_ClauseStruct.h"
+#include "triggers/spi/SPI_TrigObj.h"
+#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+#include <tuple>
+
+namespace {
+constexpr int kSPITriggerType = 14;
+constexpr int kBlockWordSizeOffset = 349;
+constexpr int kDelayStepNs = 5;
+// The block keeps the frame guard time in 18 bits of nanoseconds.
+constexpr quint64 kMaxGuardNs = 0x3FFFF;
+const char* const kUnitTexts[] = {"ns", "us", "ms", "s"};
+constexpr quint64 kUnitNs[] = {1, 1000, 1000000, 1000000000};
+
+ClauseTriggerEditor* makeSPITrigger(TRIG* block, int channelCount, bool, QObject* parent) {
+    return new SPI_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
+}
+} // namespace
+
+void SPI_Trigger::install() {
+    registerClauseTriggerEditor(kSPITriggerType, &makeSPITrigger);
+}
+
+SPI_Trigger::SPI_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
+    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildForm();
+    SPI_TrigObjWidget::install();
+    m_pModel = new SPI_ClauseStruct(block);
+    setClauseModel(m_pModel);
+    for (QSpinBox* s : {spCS, spClock, spData0, spData1})
+        s->setRange(0, m_iChannelCount - 1);
+    setAndOrChoice(false);
+    buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
+    for (int i = 0; i < kSPICondCount; ++i)
+        if (SPI_TrigObjWidget* e = conditionEditor(i))
+            connect(this, &SPI_Trigger::setWordSize, e, &SPI_TrigObjWidget::onSetDataWidth);
+    syncBlock(false);
+    if (!m_pModel->isClauseSet())
+        on_bnDefault_clicked();
+    setOkButton(bnOK);
+}
+
+SPI_Trigger::~SPI_Trigger() {
+    setClauseModel(nullptr);
+    // The model frees its objects, and they their editors, unless the
+    // clause view's widgets already took an editor with them.
+    delete m_pModel;
+}
+
+SPI_TrigObjWidget* SPI_Trigger::conditionEditor(int i) const {
+    SPI_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
+    return o ? dynamic_cast<SPI_TrigObjWidget*>(o->editor()) : nullptr;
+}
+
+void SPI_Trigger::buildForm() {
+    initMainIconResources();
+    initSPIFrameGuardResources();
+    setObjectName(QStringLiteral("SPI_Trigger"));
+    setWindowTitle(tr("Dialog"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    resize(832, 620);
+    auto* top = new QGridLayout(this);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+
+    groupBox_3 = new QGroupBox(tr("Channel"), this);
+    auto* gc = new QGridLayout(groupBox_3);
+    ckUseCS = new QCheckBox(tr("CS"), groupBox_3);
+    spCS = new QSpinBox(groupBox_3);
+    lbCH_2 = new QLabel(tr("Clock"), groupBox_3);
+    spClock = new QSpinBox(groupBox_3);
+    lbCH_3 = new QLabel(tr("MOSI"), groupBox_3);
+    spData0 = new QSpinBox(groupBox_3);
+    lbCH_4 = new QLabel(tr("MISO"), groupBox_3);
+    spData1 = new QSpinBox(groupBox_3);
+    const std::pair<QWidget*, QSpinBox*> rows[] = {
+        {ckUseCS, spCS}, {lbCH_2, spClock}, {lbCH_3, spData0}, {lbCH_4, spData1}};
+    for (int r = 0; r < 4; ++r) {
+        gc->addWidget(rows[r].first, r, 0);
+        gc->addWidget(rows[r].second, r, 1);
+    }
+    left->addWidget(groupBox_3);
+
+    gbFrameTime = new QGroupBox(tr("Frame guard time"), this);
+    auto* gf = new QVBoxLayout(gbFrameTime);
+    label_6 = new QLabel(gbFrameTime);
+    label_6->setMaximumSize(255, 255);
+    label_6->setScaledContents(true);
+    label_6->setAlignment(Qt::AlignCenter);
+    label_6->setPixmap(QPixmap(QStringLiteral(":/image/res/SPI_FrameGuard.png")));
+    gf->addWidget(label_6, 0, Qt::AlignCenter);
+    auto* time = new QHBoxLayout;
+    spFrameTime = new QDoubleSpinBox(gbFrameTime);
+    spFrameTime->setDecimals(2);
+    spFrameTime->setRange(0.0, 99.99);
+    bnFrameTime = new QPushButton(QStringLiteral("ns"), gbFrameTime);
+    time->addWidget(spFrameTime);
+    time->addWidget(bnFrameTime);
+    gf->addLayout(time);
+    left->addWidget(gbFrameTime);
+
+    groupBox = new QGroupBox(tr("Option"), this);
+    auto* go = new QGridLayout(groupBox);
+    cbClockMode = new QComboBox(groupBox);
+    cbClockMode->addItems({tr("Rising Edge"), tr("Falling Edge")});
+    cbCSMode = new QComboBox(groupBox);
+    cbCSMode->addItems({tr("Active Low"), tr("Active High")});
+    auto* delay = new QHBoxLayout;
+    slODLY = new QSlider(Qt::Horizontal, groupBox);
+    slODLY->setRange(0, 15);
+    lbODLY = new QLabel(QStringLiteral("10ns"), groupBox);
+    lbODLY->setMinimumWidth(30);
+    lbODLY->setAlignment(Qt::AlignCenter);
+    delay->addWidget(slODLY);
+    delay->addWidget(lbODLY);
+    auto* size = new QHBoxLayout;
+    cbWordSize = new QComboBox(groupBox);
+    for (int n = 1; n <= kSPIMaxWordSize; ++n)
+        cbWordSize->addItem(QString::number(n));
+    auto* bits = new QLabel(tr("bit(s)"), groupBox);
+    bits->setObjectName(QStringLiteral("label_3"));
+    size->addWidget(cbWordSize);
+    size->addWidget(bits);
+    const std::tuple<const char*, const char*, QComboBox*, QLayout*> options[] = {
+        {"label_4", QT_TR_NOOP("Clock latch data on"), cbClockMode, nullptr},
+        {"label_5", QT_TR_NOOP("Chip select"), cbCSMode, nullptr},
+        {"label_2", QT_TR_NOOP("Data output delay"), nullptr, delay},
+        {"label", QT_TR_NOOP("Word size"), nullptr, size},
+    };
+    for (int r = 0; r < 4; ++r) {
+        auto* l = new QLabel(tr(std::get<1>(options[r])), groupBox);
+        l->setObjectName(QString::fromLatin1(std::get<0>(options[r])));
+        go->addWidget(l, r, 0);
+        if (QComboBox* c = std::get<2>(options[r]))
+            go->addWidget(c, r, 1);
+        else
+            go->addLayout(std::get<3>(options[r]), r, 1);
+    }
+    left->addWidget(groupBox);
+    left->addStretch();
+    body->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
+    gbClauseTrig->setFixedSize(650, 560);
+    right->addWidget(gbClauseTrig);
+    right->addStretch();
+    body->addLayout(right, 1);
+    top->addLayout(body, 0, 0);
+
+    auto* buttons = new QHBoxLayout;
+    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")), tr("Default"), this);
+    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), tr("OK"), this);
+    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")), tr("Cancel"), this);
+    bnOK->setIconSize(QSize(12, 12));
+    bnCancel->setIconSize(QSize(12, 12));
+    buttons->addWidget(bnDefault);
+    buttons->addStretch();
+    buttons->addWidget(bnOK);
+    buttons->addWidget(bnCancel);
+    top->addLayout(buttons, 1, 0);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {groupBox_3, "groupBox_3"},
+        {ckUseCS, "ckUseCS"},
+        {spCS, "spCS"},
+        {lbCH_2, "lbCH_2"},
+        {spClock, "spClock"},
+        {lbCH_3, "lbCH_3"},
+        {spData0, "spData0"},
+        {lbCH_4, "lbCH_4"},
+        {spData1, "spData1"},
+        {gbFrameTime, "gbFrameTime"},
+        {label_6, "label_6"},
+        {spFrameTime, "spFrameTime"},
+        {bnFrameTime, "bnFrameTime"},
+        {groupBox, "groupBox"},
+        {cbClockMode, "cbClockMode"},
+        {cbCSMode, "cbCSMode"},
+        {slODLY, "slODLY"},
+        {lbODLY, "lbODLY"},
+        {cbWordSize, "cbWordSize"},
+        {gbClauseTrig, "gbClauseTrig"},
+        {bnDefault, "bnDefault"},
+        {bnOK, "bnOK"},
+        {bnCancel, "bnCancel"},
+    };
+    for (const auto& n : names)
+        n.first->setObjectName(QString::fromLatin1(n.second));
+    QMetaObject::connectSlotsByName(this);
+}
+
+int SPI_Trigger::commandSize() {
+    return SPI_ClauseStruct::commandSize();
+}
+
+quint8* SPI_Trigger::buildCommand() {
+    return SPI_ClauseStruct::buildCommand(callerBlock());
+}
+
+bool SPI_Trigger::syncBlock(bool toBlock) {
+    if (!m_pModel)
+        return false;
+    SPI_ClauseStruct& m = *m_pModel;
+    if (toBlock) {
+        applyClauseView(true);
+        m.setChannel(0, spClock->value());
+        m.setChannel(1, spCS->value());
+        m.setChannel(2, spData0->value());
+        m.setChannel(3, spData1->value());
+        m.options = quint8((ckUseCS->isChecked() ? 0 : SPI_ClauseStruct::NoChipSelect) |
+                           (cbClockMode->currentIndex() != 0 ? SPI_ClauseStruct::FallingEdge : 0) |
+                           (cbCSMode->currentIndex() != 0 ? SPI_ClauseStruct::ChipSelectActiveHigh : 0) |
+                           (slODLY->value() & 0x0F) << SPI_ClauseStruct::OutputDelayShift);
+        m.wordSize = quint8(cbWordSize->currentIndex() + 1);
+        // In hundredths of the unit, so that 0.29 us is 290 ns and not 289;
+        // a time past the block's 18 bits is kept at their largest value.
+        const quint64 hundredths = quint64(std::llround(spFrameTime->value() * 100.0));
+        const int unit = qBound(int(UnitNs), m_iGuardUnit, int(UnitS));
+        m.frameGuardTime = quint32(qMin(hundredths * kUnitNs[unit] / 100, kMaxGuardNs));
+        m.setHeaderWord(100);
+        m.encodeProtocol(true);
+        m.copyTrigOut(callerBlock());
+        copySampleClock(false, callerBlock());
+        return true;
+    }
+    m.encodeProtocol(false);
+    // A word size past 32 (a block from a file) shows 8, as a stored 0 does.
+    const int stored = m.block().bytes()[kBlockWordSizeOffset] & 0x3F;
+    const int ws = stored >= 1 && stored <= kSPIMaxWordSize ? stored : 8;
+    // The patterns are shown at the block's word size.
+    emit setWordSize(ws);
+    for (int i = 0; i < kSPICondCount; ++i)
+        if (SPI_TrigObj* o = m.condition(i))
+            o->refreshEditor();
+    applyClauseView(false);
+    spClock->setValue(m.channel(0));
+    spCS->setValue(m.channel(1));
+    spData0->setValue(m.channel(2));
+    spData1->setValue(m.channel(3));
+    ckUseCS->setChecked(!(m.options & SPI_ClauseStruct::NoChipSelect));
+    cbClockMode->setCurrentIndex((m.options & SPI_ClauseStruct::FallingEdge) ? 1 : 0);
+    cbCSMode->setCurrentIndex((m.options & SPI_ClauseStruct::ChipSelectActiveHigh) ? 1 : 0);
+    slODLY->setValue((m.options & SPI_ClauseStruct::OutputDelayMask) >> SPI_ClauseStruct::OutputDelayShift);
+    cbWordSize->setCurrentIndex(ws - 1);
+    double guard = m.frameGuardTime;
+    m_iGuardUnit = UnitNs;
+    while (guard >= 1000.0 && m_iGuardUnit != UnitS) {
+        guard /= 1000.0;
+        ++m_iGuardUnit;
+    }
+    spFrameTime->setValue(guard);
+    copySampleClock(true, callerBlock());
+    updateControls();
+    return true;
+}
+
+void SPI_Trigger::writeDefaults(TRIG* block, bool port) {
+    SPI_ClauseStruct::writeDefaults(block, port);
+}
+
+void SPI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,
+                                    int) {
+    quint16 channels[4] = {0, 2, 3, 1};
+    for (int s = 0; channelList && s < 4 && channelList[s] >= 0; ++s)
+        channels[s] = quint16(channelList[s]);
+    SPI_ClauseStruct::writeProtocolDefaults(block, channels, 0, 0, nullptr, 0);
+}
+
+void SPI_Trigger::updateControls() {
+    bnFrameTime->setText(QString::fromLatin1(kUnitTexts[qBound(int(UnitNs), m_iGuardUnit, int(UnitS))]));
+    const bool cs = ckUseCS->isChecked();
+    gbFrameTime->setEnabled(!cs);
+    spCS->setEnabled(cs);
+    lbODLY->setText(QStringLiteral("%1 ns").arg(slODLY->value() * kDelayStepNs));
+}
+
+void SPI_Trigger::on_bnDefault_clicked() {
+    cbClockMode->setCurrentIndex(0);
+    cbCSMode->setCurrentIndex(0);
+    cbWordSize->setCurrentText(QStringLiteral("8"));
+    m_iGuardUnit = UnitUs;
+    spFrameTime->setValue(10.0);
+    if (m_pModel && !m_pModel->fDefaultsMark) {
+        ckUseCS->setChecked(true);
+        slODLY->setValue(0);
+        spCS->setValue(0);
+        spClock->setValue(1);
+        spData0->setValue(2);
+        spData1->setValue(3);
+    }
+    if (m_pModel)
+        m_pModel->fDefaultsMark = false;
+    resetClause();
+    updateControls();
+}
+
+void SPI_Trigger::on_bnOK_clicked() {
+    if (!bnOK->isEnabled())
+        return;
+    collectStates();
+    accept();
+}
+
+void SPI_Trigger::on_bnCancel_clicked() {
+    reject();
+}
+
+void SPI_Trigger::on_ckUseCS_clicked() {
+    updateControls();
+}
+
+void SPI_Trigger::on_slODLY_valueChanged(int) {
+    updateControls();
+}
+
+void SPI_Trigger::on_cbWordSize_currentIndexChanged(int index) {
+    emit setWordSize(index + 1);
+}

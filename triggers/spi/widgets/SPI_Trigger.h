@@ -1,0 +1,90 @@
+#pragma once
+// The SPI trigger dialog: the clock, chip-select, MOSI and MISO channels,
+// chip-select or frame-guard-time framing, the clock edge, the chip-select
+// polarity, the data output delay, the word size and the state-machine
+// trigger over eight SPI conditions; it builds the 396-byte trigger command.
+#include "triggers/widgets/VirtualClauseTrig_UI.h"
+
+class SPI_ClauseStruct;
+class SPI_TrigObjWidget;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+class SPI_Trigger : public VirtualClauseTrig_UI {
+    Q_OBJECT
+public:
+    enum GuardUnit { UnitNs, UnitUs, UnitMs, UnitS };
+
+    SPI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
+    ~SPI_Trigger() override;
+
+    int commandSize() override;
+    quint8* buildCommand() override;
+    bool syncBlock(bool toBlock) override;
+    void writeDefaults(TRIG* block, bool port) override;
+    void recomputeTiming() override {}
+    bool mappingEnabled() override { return false; }
+    QStringList portNames() override { return {}; }
+    int mappingBegin() override { return -1; }
+    // channelList: chip select, MOSI, MISO and clock, as the protocol
+    // analyzer lists them; a list that ends (-1) early keeps the defaults of
+    // the missing signals.
+    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
+                           const quint8* paSettings, int paSettingsLength) override;
+
+    SPI_ClauseStruct* model() const { return m_pModel; }
+    SPI_TrigObjWidget* conditionEditor(int i) const;
+    int guardUnit() const { return m_iGuardUnit; }
+    // Registers the dialog as the editor of the SPI trigger type (14).
+    static void install();
+
+    QGroupBox* groupBox_3;
+    QCheckBox* ckUseCS;
+    QSpinBox* spCS;
+    QLabel* lbCH_2;
+    QSpinBox* spClock;
+    QLabel* lbCH_3;
+    QSpinBox* spData0;
+    QLabel* lbCH_4;
+    QSpinBox* spData1;
+    QGroupBox* gbFrameTime;
+    QLabel* label_6;
+    QDoubleSpinBox* spFrameTime;
+    QPushButton* bnFrameTime;
+    QGroupBox* groupBox;
+    QComboBox* cbClockMode;
+    QComboBox* cbCSMode;
+    QSlider* slODLY;
+    QLabel* lbODLY;
+    QComboBox* cbWordSize;
+    QGroupBox* gbClauseTrig;
+    QPushButton* bnDefault;
+    QPushButton* bnOK;
+    QPushButton* bnCancel;
+
+signals:
+    // Bits per word of the condition patterns.
+    void setWordSize(int iWordSize);
+
+public slots:
+    void on_bnDefault_clicked();
+    void on_bnOK_clicked();
+    void on_bnCancel_clicked();
+    void on_ckUseCS_clicked();
+    void on_slODLY_valueChanged(int value);
+    void on_cbWordSize_currentIndexChanged(int index);
+
+private:
+    void buildForm();
+    void updateControls();
+
+    SPI_ClauseStruct* m_pModel = nullptr;
+    int m_iChannelCount;
+    int m_iGuardUnit = UnitNs;
+};
