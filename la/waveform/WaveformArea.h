@@ -6,6 +6,7 @@
 #include "la/waveform/core/CursorInfo.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/core/LaLabelTable.h"
+#include "la/waveform/core/UserNotes.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class ChannelLabel;
+class LaUserComment;
 class LaDecodeHandler;
 class LaDecodeReport;
 struct DecodeDataSetting;
@@ -432,6 +434,7 @@ public:
     qint64 i64FlingLastMoveMs = 0;
     QPoint ptFlingPress, ptFlingRelease;
     int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
+    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
     int iCsvImportLine = 0;
@@ -536,6 +539,31 @@ public slots:
     void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
+    // ---- user notes ----
+    void onCommentAdd();
+    void onFinishAddComment();
+    void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onReloadUserCommentMenu();
+    void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
+    void onCommentShowHide();
+    void onCommentColorChange(QAction* pAction);
+    void onCommentGoto();
+    void onCommentDelete();
+    void onDelUserComment(QWidget* pWidget);
+    void onDelAllUserComment();
+    // ---- end of user notes ----
+
+public:
+    const cNoteList& notes() const { return m_notes; }
+    LaUserComment* noteWidget(int i) const { return i >= 0 && i < kMaxNotes ? pNoteWidget[i] : nullptr; }
+    // Warnings of the last notes re-created from a capture file.
+    QStringList noteLoadWarnings() const { return m_noteWarnings; }
+    void applyNoteFonts();
+    void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
+                         int iYOffset);
+    void drawRubberBand(QPainter* pBg);
+
 protected:
     bool event(QEvent* event) override;
     // Follows the parent's size, whose frame the view takes.
@@ -553,6 +581,13 @@ protected:
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
+    // Notes and their windows: slot i of both belongs to note i.
+    cNoteList m_notes;
+    LaUserComment* pNoteWidget[kMaxNotes] = {};
+    QStringList m_noteWarnings;
+    void connectNoteWidget(LaUserComment* w);
+    void syncNotesToLaw();
+    void recreateNotesFromLaw();
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);

@@ -7,6 +7,8 @@
 #include <climits>
 
 LawViewState WaveformArea::lawState() {
+    // The file writer reads the notes from the view's extras.
+    syncNotesToLaw();
     LawViewState s;
     s.viewLeft = i64ViewLeft;
     s.dataEnd = i64DataEnd;
@@ -71,6 +73,7 @@ LaDecodeHandler* WaveformArea::lawNewDecoder() {
 }
 
 void WaveformArea::lawFinishLoad(bool samplesRead) {
+    recreateNotesFromLaw();
     computeZoomLimit();
     if (samplesRead && sampleCount() > 0 && iZoomLimitIdx > 0) {
         if (iTimeDivIdx > iZoomLimitIdx)

@@ -102,6 +102,11 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         y += h + 1;
     }
 
+    pBg->save();
+    pBg->setClipRect(rcWave);
+    drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan, -iVScrollOffset);
+    pBg->restore();
+
     drawChannelColumn(pBg, pOv);
     drawValueColumn(pBg, pOv);
     drawTriggerColumn(pBg, pOv);
@@ -169,6 +174,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
             if (fInfoShown[k])
                 title(rcInfo[k], tr(kColumnTitles[k]));
     }
+
+    drawRubberBand(pBg);
 
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);
