@@ -6,6 +6,7 @@
 #include "la/waveform/core/CursorInfo.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/core/LaLabelTable.h"
+#include "la/waveform/core/RangeMeasure.h"
 #include "la/waveform/core/UserNotes.h"
 
 #include <QByteArray>
@@ -426,6 +427,7 @@ public:
     bool fRangeDrag = false;
     bool fRangeShown = false;
     bool fRangeInfoValid = false; // the range's information is computed
+    RangeTransitions rangeInfo;   // cached while fRangeInfoValid
     int iRangeRow = -1;
     quint64 i64RangeStart = 0;
     quint64 i64RangeEnd = 0;
@@ -564,6 +566,28 @@ public:
                          int iYOffset);
     void drawRubberBand(QPainter* pBg);
 
+    // ---- mouse readouts and range measurement ----
+    // The readout at the mouse: the ruler line, the time or value tool tip.
+    void drawMouseReadout(QPainter* pOv);
+    void drawMouseReadoutAt(QPainter* pOv, const QPoint& p);
+    // The row under y: its kind (-1 none), row and channel (-1 none); an
+    // expanded row's member sub-row reads as a channel row.
+    int rowAtY(int y, int* piRow, int* piChannel) const;
+    PulseAtTime pulseAtTime(quint64 t, int iChannel) const;
+    // The channel of row iRow at point: a channel row's own, a member of an
+    // expanded bus or decode row below its first part. Sets its bit in *pMask.
+    bool channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const;
+    void drawRangeMeasurement(QPainter* pBg, QPainter* pOv);
+    // The value tool tip's text at p; *pMarker gets a scope value's pixel.
+    QString valueTipText(const QPoint& p, QPoint* pMarker = nullptr) const;
+    static void hideValueToolTip();
+    // The clock of the tool tips' throttle (ms); tests set their own.
+    static qint64 (*pfnTipClockMs)();
+    // What the last range box showed, and where.
+    QStringList rangeInfoLines() const { return m_rangeLines; }
+    QRect rangeInfoBox() const { return m_rcRangeBox; }
+    // ---- end of mouse readouts and range measurement ----
+
 protected:
     bool event(QEvent* event) override;
     // Follows the parent's size, whose frame the view takes.
@@ -586,6 +610,10 @@ private:
     LaUserComment* pNoteWidget[kMaxNotes] = {};
     QStringList m_noteWarnings;
     void connectNoteWidget(LaUserComment* w);
+    QStringList m_rangeLines;
+    QRect m_rcRangeBox;
+    // The member of an expanded row at view y: its index, or -1 in the row's first part.
+    int memberAtY(int iRow, int y, int* piChannel) const;
     void syncNotesToLaw();
     void recreateNotesFromLaw();
     void buildCornerButtons();

@@ -4,11 +4,18 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformHost.h"
 
+#include <QThread>
+
 #include <climits>
 
 LawViewState WaveformArea::lawState() {
-    // The file writer reads the notes from the view's extras.
-    syncNotesToLaw();
+    // The file writer reads the notes from the view's extras, which belong
+    // to the view's thread.
+    if (QThread::currentThread() == thread())
+        syncNotesToLaw();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { syncNotesToLaw(); }, Qt::BlockingQueuedConnection);
     LawViewState s;
     s.viewLeft = i64ViewLeft;
     s.dataEnd = i64DataEnd;

@@ -27,9 +27,6 @@ void WaveformArea::onFinishAddComment() {
                                  rcWave.left(), iVScrollOffset, &rc);
     const int slot = m_notes.count();
     COMMENT_INFO* p = note.get();
-    // The file writer looks for the extras before it asks for the view's
-    // state, where the notes are copied into them.
-    LawViewExtras::of(this);
     m_notes.add(std::move(note));
     if (p->iType == NOTE_PICTURE)
         onFinishAddCommentPic(p, rc, slot);
@@ -217,6 +214,10 @@ void WaveformArea::drawRubberBand(QPainter* pBg) {
 }
 
 void WaveformArea::syncNotesToLaw() {
+    // Notes nobody touched since they were read stay in the extras as read,
+    // with whatever was set there straight.
+    if (!m_notes.changedSinceRead())
+        return;
     LawViewExtras* extras = LawViewExtras::of(this);
     extras->comments.clear();
     for (const auto& r : m_notes.toRecords()) {
@@ -250,6 +251,7 @@ void WaveformArea::recreateNotesFromLaw() {
         connectNoteWidget(w);
         w->setVisible(n->iShow != 0);
     }
+    m_notes.takeCurrentAsRead();
     iNoteCount = m_notes.count();
     onReloadUserCommentMenu();
 }

@@ -102,11 +102,6 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         y += h + 1;
     }
 
-    pBg->save();
-    pBg->setClipRect(rcWave);
-    drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan, -iVScrollOffset);
-    pBg->restore();
-
     drawChannelColumn(pBg, pOv);
     drawValueColumn(pBg, pOv);
     drawTriggerColumn(pBg, pOv);
@@ -136,6 +131,14 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         if (rightStart <= x1)
             pBg->fillRect(QRect(QPoint(rightStart, rcWave.top()), QPoint(x1, rcWave.bottom())), mask);
         pBg->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    if (!frozen && sampleCount() > 0) {
+        pBg->save();
+        pBg->setClipRect(rcWave);
+        drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
+                        -iVScrollOffset);
+        pBg->restore();
     }
 
     pOv->setClipping(false);
@@ -176,6 +179,8 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
     }
 
     drawRubberBand(pBg);
+    drawRangeMeasurement(pBg, pOv);
+    drawMouseReadout(pOv);
 
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);

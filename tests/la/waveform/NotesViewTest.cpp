@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -198,6 +199,37 @@ TEST_F(NotesViewTest, TextAndPictureNotesThroughSaveAndReopen) {
     EXPECT_EQ(p2->info()->data, pic->info()->data);
     EXPECT_FALSE(p2->isVisibleTo(&win2));
     EXPECT_EQ(noteRecordBytes(*v2->notes().at(1)), noteRecordBytes(*pic->info()));
+    // Saved again untouched, the notes are the bytes that were read.
+    EXPECT_EQ(saveView(v2), file);
+    // An edit of a read note is written, also after another note was added.
+    t2->titleEdit()->setText(QStringLiteral("Edited"));
+    t2->commit();
+    v2->ptNote1 = v2->ptNote2 = v2->waveRect().topLeft() + QPoint(5, 5);
+    v2->onFinishAddComment();
+    ASSERT_EQ(v2->notes().count(), 3);
+    saveView(v2);
+    const QVector<LawComment>& saved = LawViewExtras::find(v2)->comments;
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(saved[0].record, noteRecordBytes(*v2->notes().at(0)));
+    EXPECT_EQ(v2->notes().at(0)->title(), "Edited");
+    EXPECT_EQ(saved[1].record, noteRecordBytes(*pic->info()));
+}
+
+TEST_F(NotesViewTest, ACaptureStartAsksToRemoveTheNotes) {
+    place(NOTE_TEXT, inWave(100, 30), inWave(200, 60));
+    boxAnswer = [](QMessageBox&) { return int(QMessageBox::No); };
+    v->onStartCapture();
+    EXPECT_EQ(boxes, QStringList({"Remove all the User Notes?"}));
+    EXPECT_EQ(v->notes().count(), 1);
+    v->onStopCaptureEx(false);
+    boxAnswer = [](QMessageBox&) { return int(QMessageBox::Yes); };
+    v->onStartCapture();
+    EXPECT_EQ(v->notes().count(), 0);
+    EXPECT_EQ(v->noteWidget(0), nullptr);
+    v->onStopCaptureEx(false);
+    boxes.clear();
+    v->onStartCapture(); // no notes: no question
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST(NotePicture, UndecodableOrAbsurdPicturesGiveNothing) {
