@@ -287,10 +287,11 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
     const qint64 S = last - first + 1;
     if (S > INT_MAX)
         return fail(error, QObject::tr("The capture holds more samples than a capture file can."));
+    // The state first: the view brings its extras up to date there.
+    const LawViewState v = view->lawState();
     const LawViewExtras* extras = LawViewExtras::find(view->lawObject());
     const LaLabelTable& labels = view->lawLabels();
     const int N = labels.count();
-    const LawViewState v = view->lawState();
 
     s->writeInt32(kLawMagic).writeInt32(o.version).writeInt8(o.settingsOnly ? 1 : 0);
     s->writeInt64(qint64(v.viewLeft)).writeInt64(qint64(v.dataEnd));

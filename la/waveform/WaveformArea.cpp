@@ -1,4 +1,5 @@
 #include "la/waveform/WaveformArea.h"
+#include "la/waveform/LaUserComment.h"
 
 #include "foundation/EnvSettings.h"
 #include "foundation/widgets/HintMsgWidget.h"
@@ -90,6 +91,7 @@ WaveformArea::WaveformArea(bool fEmbedded, int iChCount_, int iPodCount_, QWidge
     setFocusPolicy(Qt::StrongFocus);
     pNoteMenu = new QMenu(this);
     pCommentBtn->setMenu(pNoteMenu);
+    onReloadUserCommentMenu();
     pTimeDivMenu = new QMenu(this);
     connect(pTimeDivMenu, &QMenu::triggered, this, &WaveformArea::onTimeDivMenuClicked);
     grabGesture(Qt::PinchGesture);
@@ -104,6 +106,11 @@ bool WaveformArea::eventFilter(QObject* watched, QEvent* e) {
 }
 
 WaveformArea::~WaveformArea() {
+    // The windows are the sub-window's children but read our records.
+    for (LaUserComment*& w : pNoteWidget) {
+        delete w;
+        w = nullptr;
+    }
     for (ChannelLabel*& w : m_rows) {
         delete w;
         w = nullptr;

@@ -6,6 +6,8 @@
 #include "la/waveform/core/CursorInfo.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/core/LaLabelTable.h"
+#include "la/waveform/core/RangeMeasure.h"
+#include "la/waveform/core/UserNotes.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -20,6 +22,7 @@
 #include <vector>
 
 class ChannelLabel;
+class LaUserComment;
 class LaDecodeHandler;
 class LaDecodeReport;
 struct DecodeDataSetting;
@@ -424,6 +427,7 @@ public:
     bool fRangeDrag = false;
     bool fRangeShown = false;
     bool fRangeInfoValid = false; // the range's information is computed
+    RangeTransitions rangeInfo;   // cached while fRangeInfoValid
     int iRangeRow = -1;
     quint64 i64RangeStart = 0;
     quint64 i64RangeEnd = 0;
@@ -432,6 +436,7 @@ public:
     qint64 i64FlingLastMoveMs = 0;
     QPoint ptFlingPress, ptFlingRelease;
     int iNoteMode = 0; // 1 armed by the note menu, 2 dragging the area
+    int iNoteKind = 0; // NOTE_TEXT or NOTE_PICTURE
     QPoint ptNote1, ptNote2;
     double dbPinchScale = 1.0;
     int iCsvImportLine = 0;
@@ -536,6 +541,53 @@ public slots:
     void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
+    // ---- user notes ----
+    void onCommentAdd();
+    void onFinishAddComment();
+    void onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx);
+    void onReloadUserCommentMenu();
+    void onCreateCommentColorSelector(QMenu* pMenu, int iIndex);
+    void onCommentShowHide();
+    void onCommentColorChange(QAction* pAction);
+    void onCommentGoto();
+    void onCommentDelete();
+    void onDelUserComment(QWidget* pWidget);
+    void onDelAllUserComment();
+    // ---- end of user notes ----
+
+public:
+    const cNoteList& notes() const { return m_notes; }
+    LaUserComment* noteWidget(int i) const { return i >= 0 && i < kMaxNotes ? pNoteWidget[i] : nullptr; }
+    // Warnings of the last notes re-created from a capture file.
+    QStringList noteLoadWarnings() const { return m_noteWarnings; }
+    void applyNoteFonts();
+    void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
+                         int iYOffset);
+    void drawRubberBand(QPainter* pBg);
+
+    // ---- mouse readouts and range measurement ----
+    // The readout at the mouse: the ruler line, the time or value tool tip.
+    void drawMouseReadout(QPainter* pOv);
+    void drawMouseReadoutAt(QPainter* pOv, const QPoint& p);
+    // The row under y: its kind (-1 none), row and channel (-1 none); an
+    // expanded row's member sub-row reads as a channel row.
+    int rowAtY(int y, int* piRow, int* piChannel) const;
+    PulseAtTime pulseAtTime(quint64 t, int iChannel) const;
+    // The channel of row iRow at point: a channel row's own, a member of an
+    // expanded bus or decode row below its first part. Sets its bit in *pMask.
+    bool channelAtPoint(QByteArray* pMask, int iRow, const QPoint& point, QString* pName) const;
+    void drawRangeMeasurement(QPainter* pBg, QPainter* pOv);
+    // The value tool tip's text at p; *pMarker gets a scope value's pixel.
+    QString valueTipText(const QPoint& p, QPoint* pMarker = nullptr) const;
+    static void hideValueToolTip();
+    // The clock of the tool tips' throttle (ms); tests set their own.
+    static qint64 (*pfnTipClockMs)();
+    // What the last range box showed, and where.
+    QStringList rangeInfoLines() const { return m_rangeLines; }
+    QRect rangeInfoBox() const { return m_rcRangeBox; }
+    // ---- end of mouse readouts and range measurement ----
+
 protected:
     bool event(QEvent* event) override;
     // Follows the parent's size, whose frame the view takes.
@@ -553,6 +605,17 @@ protected:
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
+    // Notes and their windows: slot i of both belongs to note i.
+    cNoteList m_notes;
+    LaUserComment* pNoteWidget[kMaxNotes] = {};
+    QStringList m_noteWarnings;
+    void connectNoteWidget(LaUserComment* w);
+    QStringList m_rangeLines;
+    QRect m_rcRangeBox;
+    // The member of an expanded row at view y: its index, or -1 in the row's first part.
+    int memberAtY(int iRow, int y, int* piChannel) const;
+    void syncNotesToLaw();
+    void recreateNotesFromLaw();
     void buildCornerButtons();
     void buildAddMenu();
     void layoutRegions(const QSize& parentSize);

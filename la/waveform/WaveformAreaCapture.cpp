@@ -33,7 +33,12 @@ quint64 WaveformArea::lastSampleTime() const {
 }
 
 void WaveformArea::onStartCapture() {
-    // The notes' question comes with the notes.
+    if (m_notes.count() > 0) {
+        QMessageBox box(QMessageBox::Question, tr("User Notes"), tr("Remove all the User Notes?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        if (vQMessageBox::run(box) == QMessageBox::Yes)
+            onDelAllUserComment();
+    }
     if (layoutSize() != szLastLayout)
         relayout(true);
     const bool shown = fHighlightShown;

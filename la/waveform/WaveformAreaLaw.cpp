@@ -4,9 +4,18 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformHost.h"
 
+#include <QThread>
+
 #include <climits>
 
 LawViewState WaveformArea::lawState() {
+    // The file writer reads the notes from the view's extras, which belong
+    // to the view's thread.
+    if (QThread::currentThread() == thread())
+        syncNotesToLaw();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { syncNotesToLaw(); }, Qt::BlockingQueuedConnection);
     LawViewState s;
     s.viewLeft = i64ViewLeft;
     s.dataEnd = i64DataEnd;
@@ -71,6 +80,7 @@ LaDecodeHandler* WaveformArea::lawNewDecoder() {
 }
 
 void WaveformArea::lawFinishLoad(bool samplesRead) {
+    recreateNotesFromLaw();
     computeZoomLimit();
     if (samplesRead && sampleCount() > 0 && iZoomLimitIdx > 0) {
         if (iTimeDivIdx > iZoomLimitIdx)

@@ -603,7 +603,7 @@ void WaveformArea::leftRelease(QMouseEvent* e) {
         if (iNoteMode == 2) {
             ptNote2 = p;
             iNoteMode = 0;
-            // The note itself is created by the user-note side.
+            onFinishAddComment();
         }
         update();
         setCursor(Qt::OpenHandCursor);

@@ -133,6 +133,14 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
         pBg->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
+    if (!frozen && sampleCount() > 0) {
+        pBg->save();
+        pBg->setClipRect(rcWave);
+        drawNoteAnchors(pBg, x0, y0, W, rcWave.height(), i64ViewLeft, i64ViewLeft + i64ViewSpan,
+                        -iVScrollOffset);
+        pBg->restore();
+    }
+
     pOv->setClipping(false);
     pOv->setPen(Qt::black);
     drawCursorBar(pBg, pOv, W);
@@ -169,6 +177,10 @@ void WaveformArea::drawWaveformLayers(QPainter* pBg, QPainter* pOv) {
             if (fInfoShown[k])
                 title(rcInfo[k], tr(kColumnTitles[k]));
     }
+
+    drawRubberBand(pBg);
+    drawRangeMeasurement(pBg, pOv);
+    drawMouseReadout(pOv);
 
     pBg->setPen(QColor(140, 140, 140));
     pBg->setBrush(Qt::NoBrush);

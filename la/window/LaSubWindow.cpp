@@ -888,7 +888,7 @@ void LaSubWindow::applyEnvSettings(QList<int> changed) {
         } else if (n == kEnvCursorMeasRows) {
             m_pCursorMeas->applyRowCountSetting();
         } else if (n == kEnvFontsChanged) {
-            // The note windows come with the notes.
+            waveform->applyNoteFonts();
         }
     }
 }

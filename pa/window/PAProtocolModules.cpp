@@ -8,7 +8,7 @@
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/mctp/MCTPOpsRow.h"
 #include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "pa/protocols/profibus/widgets/ProfiBusWidgetsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
 #include "pa/protocols/usb11/USB11OpsRow.h"
@@ -33,6 +33,6 @@ void paRegisterProtocolModules() {
         registerUSB11Ops();
         registerMCTPOps();
         registerDPAUXOps();
-        registerProfiBusOps();
+        registerProfiBusWidgets();
     });
 }

@@ -78,6 +78,10 @@ QByteArray noteRecordBytes(const COMMENT_INFO& n) {
     return QByteArray(p, kNoteRecordSize);
 }
 
+QByteArray noteForm(const COMMENT_INFO& n) {
+    return noteRecordBytes(n) + n.data;
+}
+
 bool noteFromBytes(const QByteArray& record, const QByteArray& payload, COMMENT_INFO* out, QString* warning) {
     QStringList told;
     auto finish = [&](bool ok) {
@@ -193,6 +197,7 @@ int cNoteList::add(std::unique_ptr<COMMENT_INFO> note) {
     if (!note || !canAdd())
         return -1;
     m_notes[m_count] = std::move(note);
+    m_fSetChanged = true;
     return m_count++;
 }
 
@@ -203,6 +208,7 @@ bool cNoteList::remove(int slot) {
     if (slot != m_count - 1)
         m_notes[slot] = std::move(m_notes[m_count - 1]);
     --m_count;
+    m_fSetChanged = true;
     return true;
 }
 
@@ -210,13 +216,35 @@ void cNoteList::clear() {
     for (auto& n : m_notes)
         n.reset();
     m_count = 0;
+    m_unread.clear();
+    m_fSetChanged = true;
 }
 
 QVector<QPair<QByteArray, QByteArray>> cNoteList::toRecords() const {
     QVector<QPair<QByteArray, QByteArray>> out;
+    for (int i = 0; i < m_count; ++i) {
+        const COMMENT_INFO& n = *m_notes[i];
+        if (!n.readForm.isEmpty() && noteForm(n) == n.readForm)
+            out.append({n.readRecord, n.readPayload});
+        else
+            out.append({noteRecordBytes(n), n.data});
+    }
+    return out + m_unread;
+}
+
+void cNoteList::takeCurrentAsRead() {
     for (int i = 0; i < m_count; ++i)
-        out.append({noteRecordBytes(*m_notes[i]), m_notes[i]->data});
-    return out;
+        if (!m_notes[i]->readForm.isEmpty())
+            m_notes[i]->readForm = noteForm(*m_notes[i]);
+}
+
+bool cNoteList::changedSinceRead() const {
+    if (m_fSetChanged)
+        return true;
+    for (int i = 0; i < m_count; ++i)
+        if (m_notes[i]->readForm.isEmpty() || noteForm(*m_notes[i]) != m_notes[i]->readForm)
+            return true;
+    return false;
 }
 
 void cNoteList::fromRecords(const QVector<QPair<QByteArray, QByteArray>>& records, QStringList* warnings) {
@@ -227,6 +255,7 @@ void cNoteList::fromRecords(const QVector<QPair<QByteArray, QByteArray>>& record
                 *warnings << tr("The file holds %1 notes; the first %2 are kept.")
                                  .arg(records.size())
                                  .arg(kMaxNotes);
+            m_unread += records.mid(i);
             break;
         }
         auto n = std::make_unique<COMMENT_INFO>();
@@ -234,7 +263,14 @@ void cNoteList::fromRecords(const QVector<QPair<QByteArray, QByteArray>>& record
         const bool ok = noteFromBytes(records[i].first, records[i].second, n.get(), &w);
         if (!w.isEmpty() && warnings)
             *warnings << tr("Note %1: %2").arg(i + 1).arg(w);
-        if (ok)
+        if (ok) {
+            n->readRecord = records[i].first;
+            n->readPayload = records[i].second;
+            n->readForm = noteForm(*n);
             add(std::move(n));
+        } else {
+            m_unread.append(records[i]);
+        }
     }
+    m_fSetChanged = false;
 }

@@ -40,6 +40,9 @@ struct COMMENT_INFO {
     char szTitle[kNoteTitleSize] = {};
     qint32 iDataSize = 0;
     QByteArray data; // text: kNoteTextSize bytes, NUL-terminated; picture: PNG bytes or empty
+    // A note read from a file keeps the bytes it came from, and its form as
+    // taken in: as long as it still has that form it is written back as read.
+    QByteArray readRecord, readPayload, readForm;
 
     QString title() const;
     // Cut on a character boundary, at most 31 characters, NUL-terminated.
@@ -54,6 +57,8 @@ typedef COMMENT_INFO* LPCOMMENT_INFO;
 quint32 noteColor(int k);
 
 QByteArray noteRecordBytes(const COMMENT_INFO& n);
+// The record and its data as one run: what tells an edited note from the one read.
+QByteArray noteForm(const COMMENT_INFO& n);
 // A note from a record and its data as read from a file. Damage that leaves a
 // usable note is mended and told in *warning; a note that cannot be shown
 // (short record, unknown type) gives false and the reason in *warning.
@@ -86,11 +91,19 @@ public:
     bool remove(int slot);
     void clear();
 
-    // The file form: one record and its data per note, in slot order.
+    // The file form: one record and its data per note, in slot order; a note
+    // unchanged since it was read gives the bytes it was read from. Records
+    // that were read but could not be taken follow as read.
     QVector<QPair<QByteArray, QByteArray>> toRecords() const;
     // Replaces the notes; beyond the ten slots, and damaged notes, are skipped
-    // and told in *warnings.
+    // and told in *warnings (and kept aside for toRecords).
     void fromRecords(const QVector<QPair<QByteArray, QByteArray>>& records, QStringList* warnings);
+    // The notes' present form counts as the one read (after their windows
+    // have taken them in).
+    void takeCurrentAsRead();
+    // False while the notes are those last read and none of them was edited,
+    // placed or removed.
+    bool changedSinceRead() const;
 
     // The time at view pixel x (may lie left of the area; clamped at 0).
     static quint64 timeAtPixel(double x, quint64 viewLeft, quint64 span, int W, int areaLeft);
@@ -98,4 +111,6 @@ public:
 private:
     std::unique_ptr<COMMENT_INFO> m_notes[kMaxNotes];
     int m_count = 0;
+    bool m_fSetChanged = false;
+    QVector<QPair<QByteArray, QByteArray>> m_unread;
 };

@@ -31,7 +31,7 @@ int profiBusCreateInstance(PAProtocolInstance* instance, int code) {
     instance->decoder = new cPAProfiBus_FWData(instance, instance->mainColumns->count(), stat);
     instance->param = param;
     instance->stat = stat;
-    instance->filter = new cProfiBusFilter(instance);
+    instance->filter = new cProfiBusFilter(instance, instance->decoder);
     param->blob().header.protocolCode = code;
     instance->mainColumnOrder = new int[4];
     std::memcpy(instance->mainColumnOrder, kProfiBusColumnOrder, sizeof kProfiBusColumnOrder);

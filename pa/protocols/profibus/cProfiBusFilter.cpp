@@ -1,13 +1,53 @@
 #include "pa/protocols/profibus/cProfiBusFilter.h"
 
-cProfiBusFilter::cProfiBusFilter(PAProtocolInstance* instance) : cProtocolFilter(instance, &m_filter) {
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
+
+namespace {
+const char* const kKindText[kProfiBusKinds] = {"SD1", "SD2", "SD3", "SD4", "SC"};
+} // namespace
+
+cProfiBusFilter::cProfiBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
 }
 
-bool cProfiBusFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
+bool cProfiBusFilter::matchRecord(const PAReportRecord& record) const {
+    const QString hex =
+        record.cells.isNull(kProfiBusCellHex) ? QString() : record.cells.value(kProfiBusCellHex).toString();
+    return matchText(hex);
+}
+
+bool cProfiBusFilter::matchText(const QString& hex) const {
+    if (!isEnabled())
+        return true;
+    const bool end = hex.startsWith(QLatin1String("ED"));
+    for (int k = kProfiBusSD1; k <= kProfiBusSD4; ++k) {
+        if (!hideFlag(k))
+            continue;
+        if (hex.startsWith(QLatin1String(kKindText[k])))
+            m_hideState = 1;
+        if (m_hideState == 1) {
+            if (end)
+                m_hideState = 0;
+            return false;
+        }
+    }
+    if (hideFlag(kProfiBusSC) && hex.startsWith(QLatin1String("SC")))
+        return false;
+    // Only the first keep-only flag counts.
+    for (int k = kProfiBusSD1; k <= kProfiBusSC; ++k) {
+        if (!keepOnlyFlag(k))
+            continue;
+        if (k == kProfiBusSC)
+            return hex.startsWith(QLatin1String("SC"));
+        if (hex.startsWith(QLatin1String(kKindText[k])))
+            m_keepState = 1;
+        if (m_keepState == 0)
+            return false;
+        if (end)
+            m_keepState = 0;
         return true;
     }
-    return cProtocolFilter::setFilter(blob, which);
+    return true;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The PROFIBUS record filter: its 52-byte blob (hide or keep only each
-// telegram kind) travels with the settings; the rule that reads it comes
-// with the filter panel. Until then every record is kept.
+// telegram kind) travels with the settings. A telegram is judged from its
+// start-delimiter row through its "ED" row, so the rule carries a state from
+// row to row of the hide pass.
 #include "pa/framework/cProtocolFilter.h"
 
+#include <QString>
+
 #include <cstddef>
+
+class cPAFWData;
 
 struct ProfiBusFilterBlob {
     PAFilterHeader header; // size 52, enable
@@ -17,20 +22,32 @@ struct ProfiBusFilterBlob {
 static_assert(sizeof(ProfiBusFilterBlob) == 52, "the PROFIBUS filter blob is 52 bytes");
 static_assert(offsetof(ProfiBusFilterBlob, kindFlags) == 40, "PROFIBUS filter blob layout");
 
-class cProfiBusFilter : public cProtocolFilter {
-public:
-    explicit cProfiBusFilter(PAProtocolInstance* instance);
+enum ProfiBusFilterKind {
+    kProfiBusSD1,
+    kProfiBusSD2,
+    kProfiBusSD3,
+    kProfiBusSD4,
+    kProfiBusSC,
+    kProfiBusKinds
+};
 
-    // Null resets the blob; otherwise one of the current size is taken.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int, int) override { return true; }
+class cProfiBusFilter : public cDecoderListFilter {
+public:
+    // decoder: whose main list match() reads (none: every record is kept).
+    explicit cProfiBusFilter(PAProtocolInstance* instance, cPAFWData* decoder = nullptr);
+
+    bool matchRecord(const PAReportRecord& record) const override;
+    // The rule on a row's "Frame (Hex)" text; true keeps the row.
+    bool matchText(const QString& hex) const;
 
     ProfiBusFilterBlob& blob() { return m_filter; }
+    bool hideFlag(int kind) const { return m_filter.kindFlags[2 * kind] != 0; }
+    bool keepOnlyFlag(int kind) const { return m_filter.kindFlags[2 * kind + 1] != 0; }
 
 private:
     ProfiBusFilterBlob m_filter;
-    // The rule's state across the rows of one telegram.
-    quint8 m_hideState = 0;
-    quint8 m_keepState = 0;
+    // Inside a hidden or a kept telegram: carried from row to row of the
+    // hide pass, cleared only with the filter.
+    mutable quint8 m_hideState = 0;
+    mutable quint8 m_keepState = 0;
 };

@@ -107,3 +107,9 @@ int cProfiBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned
     buildDescriptor(static_cast<quint8*>(out));
     return 1;
 }
+
+const ProfiBusBaudRate profiBusBaudRates[] = {
+    {"9600", 9600},       {"19200", 19200},     {"45450", 45450},       {"93750", 93750},
+    {"187500", 187500},   {"500000", 500000},   {"1500000", 1500000},   {"3000000", 3000000},
+    {"6000000", 6000000}, {"9000000", 9000000}, {"12000000", 12000000}, {"0", 0},
+};

@@ -58,3 +58,10 @@ private:
 // Report layout (4 columns after the time) and its order {3, 0, 1, 2}.
 const PAColumnInfo* profiBusColumnTable();
 extern const int kProfiBusColumnOrder[4];
+
+struct ProfiBusBaudRate {
+    const char* text;
+    qint32 value;
+};
+// The baud rates the settings page offers, 9600 ... 12000000, ended by {"0", 0}.
+extern const ProfiBusBaudRate profiBusBaudRates[];

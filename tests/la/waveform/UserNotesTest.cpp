@@ -222,4 +222,52 @@ TEST(UserNotes, ListFromRecordsKeepsTenAndSkipsBadOnes) {
     EXPECT_EQ(l.at(9)->title(), "Picture 10");
 }
 
+TEST(UserNotes, NotesReadAreWrittenBackAsReadUntilChanged) {
+    // A mended text note (title cut inside a character, short description),
+    // a note of unknown type, and a picture note.
+    QByteArray mended = withInt(textRecord(), 0, 42);
+    mended.replace(72, 32, QByteArray(31, 'y') + "\xc3");
+    const QByteArray unknown = withInt(textRecord(), 56, 9);
+    const QByteArray picture = withInt(textRecord(), 56, NOTE_PICTURE);
+    const QVector<QPair<QByteArray, QByteArray>> read = {
+        {mended, "hello"}, {unknown, "x"}, {picture, QByteArray("\x89PNG", 4)}};
+    cNoteList l;
+    QStringList warnings;
+    l.fromRecords(read, &warnings);
+    ASSERT_EQ(l.count(), 2);
+    EXPECT_FALSE(l.changedSinceRead());
+    // The unknown note follows the notes, as read.
+    const QVector<QPair<QByteArray, QByteArray>> asRead = {read[0], read[2], read[1]};
+    EXPECT_EQ(l.toRecords(), asRead);
+
+    // What the windows settle on when they take their notes in counts as read.
+    l.at(1)->iX += 3;
+    EXPECT_TRUE(l.changedSinceRead());
+    l.takeCurrentAsRead();
+    EXPECT_FALSE(l.changedSinceRead());
+    EXPECT_EQ(l.toRecords(), asRead);
+
+    // An edited note is written as it now is; the others stay as read.
+    l.at(0)->iColorIdx = 5;
+    EXPECT_TRUE(l.changedSinceRead());
+    auto out = l.toRecords();
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(out[0].first, noteRecordBytes(*l.at(0)));
+    EXPECT_EQ(out[0].second.size(), kNoteTextSize);
+    EXPECT_EQ(out[1], read[2]);
+    l.at(0)->iColorIdx = 0; // back as it was read (mended)
+    EXPECT_EQ(l.toRecords(), asRead);
+
+    // Removing or adding a note is a change whatever the rest.
+    l.remove(0);
+    EXPECT_TRUE(l.changedSinceRead());
+    EXPECT_EQ(l.toRecords(), (QVector<QPair<QByteArray, QByteArray>>{read[2], read[1]}));
+    l.fromRecords(read, &warnings);
+    l.add(dragNote(l));
+    EXPECT_TRUE(l.changedSinceRead());
+    // Removing all notes takes the unreadable ones too.
+    l.clear();
+    EXPECT_TRUE(l.toRecords().isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,257 @@
+// The view's user notes: the note menu, placing a note by dragging its area,
+// showing, colouring, finding and removing notes, their marks on the
+// waveform, and their passage through capture files.
+#include "la/waveform/LaUserComment.h"
+#include "la/waveform/WaveformArea.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+void WaveformArea::onCommentAdd() {
+    auto* a = qobject_cast<QAction*>(sender());
+    iNoteMode = iNoteMode == 0 ? 1 : 0;
+    iNoteKind = a && a->data().toInt() == NOTE_PICTURE ? NOTE_PICTURE : NOTE_TEXT;
+    setCursor(Qt::CrossCursor);
+    update();
+}
+
+void WaveformArea::onFinishAddComment() {
+    if (!m_notes.canAdd()) {
+        onReloadUserCommentMenu();
+        return;
+    }
+    QRect rc;
+    auto note = m_notes.makeNote(iNoteKind, ptNote1, ptNote2, i64ViewLeft, i64ViewSpan, rcWave.width(),
+                                 rcWave.left(), iVScrollOffset, &rc);
+    const int slot = m_notes.count();
+    COMMENT_INFO* p = note.get();
+    m_notes.add(std::move(note));
+    if (p->iType == NOTE_PICTURE)
+        onFinishAddCommentPic(p, rc, slot);
+    else
+        onFinishAddCommentText(p, rc, slot);
+}
+
+namespace {
+QRect toSubWindow(WaveformArea* view, QWidget* sub, const QRect& rc) {
+    return QRect(view->mapTo(sub, rc.topLeft()), rc.size());
+}
+} // namespace
+
+void WaveformArea::onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
+    QWidget* sub = findParentSubWindow(this);
+    const QRect r = sub == this ? rect : toSubWindow(this, sub, rect);
+    pCmt->iX = r.x();
+    pCmt->iY = r.y();
+    pCmt->iWidth = r.width();
+    pCmt->iHeight = r.height();
+    auto* w = new LaUserComment_Text(pCmt, r, this, sub);
+    pNoteWidget[iCmtIdx] = w;
+    w->show();
+    connectNoteWidget(w);
+    iNoteCount = m_notes.count();
+    onReloadUserCommentMenu();
+}
+
+void WaveformArea::onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
+    QWidget* sub = findParentSubWindow(this);
+    const QRect r = sub == this ? rect : toSubWindow(this, sub, rect);
+    pCmt->iX = r.x();
+    pCmt->iY = r.y();
+    pCmt->iWidth = r.width();
+    pCmt->iHeight = r.height();
+    auto* w = new LaUserComment_Pic(pCmt, r, this, sub);
+    pNoteWidget[iCmtIdx] = w;
+    w->show();
+    connectNoteWidget(w);
+    iNoteCount = m_notes.count();
+    onReloadUserCommentMenu();
+}
+
+void WaveformArea::connectNoteWidget(LaUserComment* w) {
+    // The sub-window may delete its children before the view.
+    connect(w, &QObject::destroyed, this, [this, w] {
+        for (LaUserComment*& p : pNoteWidget)
+            if (p == w)
+                p = nullptr;
+    });
+    connect(w, &LaUserComment::sig_DataChanged, this, &WaveformArea::onReloadUserCommentMenu);
+    // Queued: the window is deleted after its own click handler has returned.
+    connect(w, &LaUserComment::sig_CommentDelete, this, &WaveformArea::onDelUserComment,
+            Qt::QueuedConnection);
+    connect(this, &WaveformArea::sig_DisplayRangeChange, w, &LaUserComment::onWfmAreaTSChanged);
+}
+
+void WaveformArea::onReloadUserCommentMenu() {
+    if (!pNoteMenu)
+        return;
+    pNoteMenu->clear();
+    const bool room = m_notes.canAdd();
+    QAction* a = pNoteMenu->addAction(tr("Add Text Note"), this, &WaveformArea::onCommentAdd);
+    a->setData(NOTE_TEXT);
+    a->setEnabled(room);
+    a = pNoteMenu->addAction(tr("Add Picture"), this, &WaveformArea::onCommentAdd);
+    a->setData(NOTE_PICTURE);
+    a->setEnabled(room);
+    pNoteMenu->addSeparator();
+    for (int i = 0; i < m_notes.count(); ++i) {
+        const COMMENT_INFO* n = m_notes.at(i);
+        QMenu* sub = pNoteMenu->addMenu(n->title());
+        a = sub->addAction(tr("Show"), this, &WaveformArea::onCommentShowHide);
+        a->setCheckable(true);
+        a->setChecked(n->iShow != 0);
+        a->setData(i);
+        sub->addAction(tr("Remove"), this, &WaveformArea::onCommentDelete)->setData(i);
+        sub->addAction(tr("Move to mark area"), this, &WaveformArea::onCommentGoto)->setData(i);
+        onCreateCommentColorSelector(sub->addMenu(tr("Color")), i);
+    }
+    pNoteMenu->addSeparator();
+    pNoteMenu->addAction(tr("Remove all notes"), this, &WaveformArea::onDelAllUserComment)
+        ->setEnabled(m_notes.count() > 0);
+}
+
+void WaveformArea::onCreateCommentColorSelector(QMenu* pMenu, int iIndex) {
+    pMenu->setStyleSheet(QStringLiteral("icon-size: 80px 20px;height: %1px; width: %2px;").arg(432).arg(84));
+    for (int k = 0; k < 16; ++k) {
+        QPixmap swatch(80, 20);
+        swatch.fill(QColor(QRgb(noteColor(k))));
+        QAction* a = pMenu->addAction(QIcon(swatch), QString());
+        a->setData(iIndex + k * 65536);
+    }
+    connect(pMenu, &QMenu::triggered, this, &WaveformArea::onCommentColorChange);
+}
+
+void WaveformArea::onCommentColorChange(QAction* pAction) {
+    const int d = pAction ? pAction->data().toInt() : -1;
+    COMMENT_INFO* n = m_notes.at(d % 65536);
+    if (!n || d < 0)
+        return;
+    n->iColorIdx = (d / 65536) % 16;
+    update();
+}
+
+void WaveformArea::onCommentShowHide() {
+    auto* a = qobject_cast<QAction*>(sender());
+    const int i = a ? a->data().toInt() : -1;
+    COMMENT_INFO* n = m_notes.at(i);
+    if (!n || !pNoteWidget[i])
+        return;
+    pNoteWidget[i]->setVisible(a->isChecked());
+    n->iShow = a->isChecked() ? kNoteShown : 0;
+    update();
+}
+
+void WaveformArea::onCommentGoto() {
+    auto* a = qobject_cast<QAction*>(sender());
+    const COMMENT_INFO* n = m_notes.at(a ? a->data().toInt() : -1);
+    if (n)
+        centerOnTime(n->i64StartTS / 2 + n->i64EndTS / 2 + (n->i64StartTS & n->i64EndTS & 1), false);
+}
+
+void WaveformArea::onCommentDelete() {
+    auto* a = qobject_cast<QAction*>(sender());
+    const int i = a ? a->data().toInt() : -1;
+    if (m_notes.at(i))
+        onDelUserComment(pNoteWidget[i]);
+}
+
+void WaveformArea::onDelUserComment(QWidget* pWidget) {
+    int i = 0;
+    while (i < m_notes.count() && pNoteWidget[i] != pWidget)
+        ++i;
+    if (!pWidget || i >= m_notes.count())
+        return;
+    pWidget->hide();
+    delete pWidget;
+    const int last = m_notes.count() - 1;
+    m_notes.remove(i);
+    pNoteWidget[i] = pNoteWidget[last];
+    pNoteWidget[last] = nullptr;
+    iNoteCount = m_notes.count();
+    onReloadUserCommentMenu();
+    update();
+}
+
+void WaveformArea::onDelAllUserComment() {
+    for (LaUserComment*& w : pNoteWidget) {
+        delete w;
+        w = nullptr;
+    }
+    m_notes.clear();
+    iNoteCount = 0;
+    onReloadUserCommentMenu();
+    update();
+}
+
+void WaveformArea::applyNoteFonts() {
+    for (int i = 0; i < m_notes.count(); ++i)
+        if (pNoteWidget[i])
+            pNoteWidget[i]->applyFont();
+}
+
+void WaveformArea::drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start,
+                                   quint64 i64End, int iYOffset) {
+    const QRect area(QPoint(x0, y0), QPoint(x0 + W - 1, y0 + H - 1));
+    for (int i = 0; i < m_notes.count(); ++i)
+        if (pNoteWidget[i])
+            pNoteWidget[i]->drawMark(pBg, m_notes.at(i), i64Start, i64End, iYOffset, area, this);
+}
+
+void WaveformArea::drawRubberBand(QPainter* pBg) {
+    if (iNoteMode != 2)
+        return;
+    // XOR on the background image: the band vanishes when drawn twice.
+    const QPainter::CompositionMode old = pBg->compositionMode();
+    pBg->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    pBg->setPen(QPen(Qt::white, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    pBg->setBrush(Qt::NoBrush);
+    const QPoint pts[5] = {ptNote1, QPoint(ptNote2.x(), ptNote1.y()), ptNote2,
+                           QPoint(ptNote1.x(), ptNote2.y()), ptNote1};
+    pBg->drawPolyline(pts, 5);
+    pBg->setCompositionMode(old);
+}
+
+void WaveformArea::syncNotesToLaw() {
+    // Notes nobody touched since they were read stay in the extras as read,
+    // with whatever was set there straight.
+    if (!m_notes.changedSinceRead())
+        return;
+    LawViewExtras* extras = LawViewExtras::of(this);
+    extras->comments.clear();
+    for (const auto& r : m_notes.toRecords()) {
+        LawComment c;
+        c.record = r.first;
+        c.payload = r.second;
+        extras->comments.append(c);
+    }
+}
+
+void WaveformArea::recreateNotesFromLaw() {
+    for (LaUserComment*& w : pNoteWidget) {
+        delete w;
+        w = nullptr;
+    }
+    m_noteWarnings.clear();
+    const LawViewExtras* extras = LawViewExtras::find(this);
+    QVector<QPair<QByteArray, QByteArray>> recs;
+    if (extras)
+        for (const LawComment& c : extras->comments)
+            recs.append({c.record, c.payload});
+    m_notes.fromRecords(recs, &m_noteWarnings);
+    QWidget* sub = findParentSubWindow(this);
+    for (int i = 0; i < m_notes.count(); ++i) {
+        COMMENT_INFO* n = m_notes.at(i);
+        const QRect r(n->iX, n->iY, n->iWidth, n->iHeight);
+        LaUserComment* w = n->iType == NOTE_PICTURE
+                               ? static_cast<LaUserComment*>(new LaUserComment_Pic(n, r, this, sub))
+                               : new LaUserComment_Text(n, r, this, sub);
+        pNoteWidget[i] = w;
+        connectNoteWidget(w);
+        w->setVisible(n->iShow != 0);
+    }
+    m_notes.takeCurrentAsRead();
+    iNoteCount = m_notes.count();
+    onReloadUserCommentMenu();
+}

@@ -1,0 +1,50 @@
+#include "pa/protocols/profibus/widgets/ProfiBusFilterWidget.h"
+
+#include "pa/protocols/profibus/cProfiBusFilter.h"
+#include "ui_ProfiBusFilterWidget.h"
+
+#include <QCheckBox>
+
+ProfiBusFilterWidget::ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent)
+    : cCommonFilterDlg(filter), m_ui(new Ui::ProfiBusFilterWidget), m_filter(filter) {
+    setParent(parent);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->setupUi(this);
+    watchWidgets(this);
+}
+
+ProfiBusFilterWidget::~ProfiBusFilterWidget() {
+    delete m_ui;
+}
+
+QCheckBox* ProfiBusFilterWidget::box(int flag) const {
+    QCheckBox* const boxes[2 * kProfiBusKinds] = {
+        m_ui->m_CK_SD1,     m_ui->m_CK_Not_SD1, m_ui->m_CK_SD2,     m_ui->m_CK_Not_SD2, m_ui->m_CK_SD3,
+        m_ui->m_CK_Not_SD3, m_ui->m_CK_SD4,     m_ui->m_CK_Not_SD4, m_ui->m_CK_SC,      m_ui->m_CK_Not_SC};
+    return boxes[flag];
+}
+
+void ProfiBusFilterWidget::doFilterApply() {
+    if (m_filter) {
+        ProfiBusFilterBlob& f = m_filter->blob();
+        for (int k = 0; k < 2 * kProfiBusKinds; ++k) {
+            f.kindFlags[k] = 0;
+            if (box(k)->isChecked()) {
+                f.kindFlags[k] = 1;
+                // Checking nothing leaves the enable word as it was.
+                reinterpret_cast<quint8*>(&f.header.enable)[0] = 1;
+            }
+        }
+    }
+    m_changed = false;
+}
+
+void ProfiBusFilterWidget::doFilterUpdate2UI() {
+    if (m_filter && m_filter->isEnabled()) {
+        clearWidgets(this);
+        for (int k = 0; k < 2 * kProfiBusKinds; ++k)
+            if (m_filter->blob().kindFlags[k])
+                box(k)->setChecked(true);
+    }
+    m_changed = false;
+}

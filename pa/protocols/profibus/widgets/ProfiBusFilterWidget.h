@@ -1,0 +1,29 @@
+#pragma once
+// The PROFIBUS filter panel of the PA window's filter dock: for each telegram
+// kind (SD1 to SD4) and the short acknowledgement SC, hide it or keep only it.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cProfiBusFilter;
+class QCheckBox;
+namespace Ui {
+class ProfiBusFilterWidget;
+}
+
+class ProfiBusFilterWidget : public cCommonFilterDlg {
+    Q_OBJECT
+public:
+    ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent = nullptr);
+    ~ProfiBusFilterWidget() override;
+
+    void doFilterApply() override;
+    void doFilterUpdate2UI() override;
+
+    Ui::ProfiBusFilterWidget* form() const { return m_ui; }
+
+private:
+    // The boxes in the order of the blob's flags (40..49).
+    QCheckBox* box(int flag) const;
+
+    Ui::ProfiBusFilterWidget* m_ui;
+    cProfiBusFilter* m_filter;
+};

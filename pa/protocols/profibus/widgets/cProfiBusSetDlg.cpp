@@ -1,0 +1,88 @@
+#include "pa/protocols/profibus/widgets/cProfiBusSetDlg.h"
+
+#include "pa/framework/PAProtocolOps.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "ui_cProfiBusSetDlg.h"
+
+#include <QComboBox>
+
+namespace {
+constexpr int kPortFeature = 1;
+} // namespace
+
+cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
+    : m_ui(new Ui::cProfiBusSetDlg), m_param(param) {
+    setParent(parent);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->setupUi(this);
+    ProfiBusSettingsBlob& s = m_param->blob();
+    const bool port = s.header.extPort != 0;
+
+    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
+    const int channels = protocolChannelCount(s.header.protocolCode);
+    if (hasProtocolPort()) {
+        m_channelWidget->setupChannels(channels, 1, 4, m_thresWidget, port, false);
+        m_channelWidget->setExtPortName(tr("RS485 Tx Port"), false, false);
+    } else {
+        m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
+    }
+    m_channelWidget->setVersionText(QStringLiteral("ProfiBus Ed. 1.0"));
+    m_channelWidget->setChannelName(0, tr("ProfiBus"));
+    m_channelWidget->setChannel(0, s.channel);
+
+    m_channelWidget->showDataRate(tr("Baud Rate:"), false, 0);
+    m_ui->m_CB_Polarity->clear();
+    m_ui->m_CB_Polarity->addItems({tr("Start bit is Low"), tr("Start bit is High")});
+    // A blob from a capture file may hold any index: outside the items the
+    // first one shows, so that OK never stores -1.
+    m_ui->m_CB_Polarity->setCurrentIndex(s.polarity == 1 ? 1 : 0);
+    for (const ProfiBusBaudRate* r = profiBusBaudRates; r->value > 0; ++r)
+        m_channelWidget->addDataRateItem(QString::fromLatin1(r->text));
+    m_channelWidget->setDataRate(s.header.dataRate);
+
+    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(short(s.header.laThreshold));
+
+    s.portMode = 6;
+    watchWidgets(this);
+}
+
+cProfiBusSetDlg::~cProfiBusSetDlg() {
+    delete m_ui;
+}
+
+bool cProfiBusSetDlg::hasProtocolPort() const {
+    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+}
+
+void cProfiBusSetDlg::doSettingOK() {
+    m_channelWidget->stopRateDetection();
+    ProfiBusSettingsBlob& s = m_param->blob();
+    s.header.extPort = hasProtocolPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    if (s.header.extPort) {
+        s.channel = kProfiBusPortChannel;
+        s.header.channelMask = 0xC000;
+    } else {
+        s.channel = m_channelWidget->channel(0);
+        s.header.channelMask = 0x0FFF;
+    }
+    const int rate = m_channelWidget->dataRate();
+    m_param->setSampleRate(quint64(qMax(0, rate)) * 10);
+    m_param->setDataRate(rate);
+    s.polarity = m_ui->m_CB_Polarity->currentIndex();
+    s.portMode = 6;
+    s.header.laThreshold = quint16(m_thresWidget->threshold());
+}
+
+void cProfiBusSetDlg::doSettingDefault() {
+    m_channelWidget->setExtPortSelected(false);
+    m_channelWidget->setChannel(0, 0);
+    m_channelWidget->setChannelEnabled(0, true);
+    m_ui->m_CB_Polarity->setCurrentIndex(0);
+    m_channelWidget->setDataRate(9600);
+    m_thresWidget->setThresholdEnabled(true);
+    m_thresWidget->setThreshold(kDefaultThreshold);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The PROFIBUS settings page of the protocol dialog: the bus line on an LA
+// channel or on the instrument's RS485 Tx port, the baud rate, the start-bit
+// polarity and the LA threshold.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cProfiBusParam;
+namespace Ui {
+class cProfiBusSetDlg;
+}
+
+class cProfiBusSetDlg : public cCommonSetDlg {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultThreshold = 1600;
+
+    cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent = nullptr);
+    ~cProfiBusSetDlg() override;
+
+    void doSettingOK() override;
+    void doSettingDefault() override;
+
+    Ui::cProfiBusSetDlg* form() const { return m_ui; }
+
+private:
+    // The instrument has the protocol's own port (settings byte 52 bit 0).
+    bool hasProtocolPort() const;
+
+    Ui::cProfiBusSetDlg* m_ui;
+    cProfiBusParam* m_param;
+};

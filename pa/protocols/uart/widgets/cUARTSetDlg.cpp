@@ -1,0 +1,200 @@
+#include "pa/protocols/uart/widgets/cUARTSetDlg.h"
+
+#include "pa/framework/PAProtocolOps.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/uart/cUARTParam.h"
+#include "ui_cUARTSetDlg.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kPortFeature = 1;
+
+// A blob from a capture file may hold any index: outside the items the first
+// one shows, so that OK never stores -1.
+void selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+QString patternText(qint32 value, int digits) {
+    return QStringLiteral("%1").arg(quint32(value), digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// An edit's hexadecimal value; empty or unreadable text gives 0.
+qint32 hexValue(const QLineEdit* edit) {
+    bool ok = false;
+    const quint32 v = edit->text().toUInt(&ok, 16);
+    return ok ? qint32(v) : 0;
+}
+
+} // namespace
+
+cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : m_ui(new Ui::cUARTSetDlg), m_param(param) {
+    setParent(parent);
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    UARTSettingsBlob& s = m_param->blob();
+
+    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
+    const int channels = protocolChannelCount(s.header.protocolCode);
+    if (hasRS485Port()) {
+        m_channelWidget->setupChannels(channels, 2, 3, m_thresWidget, s.header.extPort != 0, false);
+        m_channelWidget->setExtPortName(tr("RS485 Port"), false, false);
+    } else {
+        m_channelWidget->setupChannels(channels, 2, 0, m_thresWidget, false, false);
+    }
+    m_channelWidget->setChannelName(0, tr("Tx"));
+    m_channelWidget->setChannelName(1, tr("Rx"));
+    m_channelWidget->setChannel(0, s.txChannel);
+    m_channelWidget->setChannel(1, s.rxChannel);
+
+    m_channelWidget->showDataRate(tr("Baud Rate:"), false, 0);
+    for (const UARTBaudPreset* p = uartBaudRatePresets; p->rate != 0; ++p)
+        m_channelWidget->addDataRateItem(QString::fromLatin1(p->text));
+    m_channelWidget->setDataRate(s.baudRate);
+
+    m_ui->m_cb_DBits->clear();
+    for (int bits = 4; bits <= 16; ++bits)
+        m_ui->m_cb_DBits->addItem(QString::number(bits));
+    m_ui->m_cb_Parity->clear();
+    m_ui->m_cb_Parity->addItems({tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")});
+    m_ui->m_cb_SBits->clear();
+    m_ui->m_cb_SBits->addItems({"1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5"});
+    m_ui->m_cb_Polarity->clear();
+    m_ui->m_cb_Polarity->addItems({tr("Idle High"), tr("Idle Low")});
+    selectIndex(m_ui->m_cb_DBits, s.dataBitsIndex);
+    selectIndex(m_ui->m_cb_Parity, s.parityIndex);
+    selectIndex(m_ui->m_cb_SBits, s.stopBitsIndex);
+    selectIndex(m_ui->m_cb_Polarity, s.idlePolarity);
+
+    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(s.header.extPort == 0);
+    m_thresWidget->setThreshold(short(s.header.laThreshold));
+
+    s.setupExponent = 5;
+    m_ui->checkBox_2->setChecked(s.wrapOnIdleBreak != 0);
+    if (s.lineLength == 0)
+        s.lineLength = 8;
+    m_ui->label->setText(tr("%1 bytes").arg(s.lineLength));
+    // A length outside the slider's range shows its nearest bound.
+    m_ui->horizontalSlider->setValue(s.lineLength);
+    m_ui->label->setText(tr("%1 bytes").arg(m_ui->horizontalSlider->value()));
+    m_ui->groupBox_2->setChecked(s.wrapOnPattern != 0);
+    m_ui->checkBox->setChecked(s.patternPair != 0);
+    m_ui->lineEdit_2->setEnabled(s.wrapOnPattern != 0 && s.patternPair != 0);
+    m_ui->lineEdit->setText(patternText(s.pattern1, patternDigits()));
+    m_ui->lineEdit_2->setText(patternText(s.pattern2, patternDigits()));
+
+    connect(m_ui->lineEdit, &QLineEdit::textChanged, this, &cUARTSetDlg::on_lineEdit_Changed);
+    connect(m_ui->lineEdit_2, &QLineEdit::textChanged, this, &cUARTSetDlg::on_lineEdit_2_Changed);
+    connect(m_ui->checkBox, &QCheckBox::clicked, this, &cUARTSetDlg::on_checkBox_Checked);
+    connect(m_ui->groupBox_2, &QGroupBox::clicked, this, &cUARTSetDlg::on_groupBox_2_Checked);
+    connect(m_ui->m_cb_DBits, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cUARTSetDlg::on_m_cb_DBits_Index_Checked);
+
+    // Settings from before the line-wrap options run with their defaults;
+    // the controls keep what the blob held.
+    if (s.lineWrapStamp != kUARTLineWrapStamp)
+        m_param->setLineWrapDefaults();
+    watchWidgets(this);
+}
+
+cUARTSetDlg::~cUARTSetDlg() {
+    delete m_ui;
+}
+
+bool cUARTSetDlg::hasRS485Port() const {
+    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+}
+
+int cUARTSetDlg::patternDigits() const {
+    return (m_ui->m_cb_DBits->currentIndex() + 4 + 3) / 4;
+}
+
+void cUARTSetDlg::doSettingOK() {
+    m_channelWidget->stopRateDetection();
+    UARTSettingsBlob& s = m_param->blob();
+    s.header.extPort = hasRS485Port() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.txChannel = m_channelWidget->channel(0);
+    s.rxChannel = m_channelWidget->channel(1);
+    s.header.channelMask = s.header.extPort
+                               ? quint16(0xC000)
+                               : quint16(((1u << (s.rxChannel & 15)) | (1u << (s.txChannel & 15))) & 0xFFFF);
+    s.setupExponent = 5;
+    const int rate = m_channelWidget->dataRate();
+    m_param->setDataRate(rate);
+    m_param->setSampleRate(quint64(sampleRateForBitRate(quint64(qMax(0, rate)))));
+    s.baudRate = rate > kMaxBaudRate ? kMaxBaudRate : rate < 1 ? kMinBaudRate : rate;
+    s.dataBitsIndex = m_ui->m_cb_DBits->currentIndex();
+    s.parityIndex = m_ui->m_cb_Parity->currentIndex();
+    s.stopBitsIndex = m_ui->m_cb_SBits->currentIndex();
+    s.idlePolarity = m_ui->m_cb_Polarity->currentIndex();
+    s.header.laThreshold = quint16(m_thresWidget->threshold());
+    s.lineLengthCopy = m_ui->horizontalSlider->value();
+    s.wrapOnIdleBreak = m_ui->checkBox_2->isChecked() ? 1 : 0;
+    s.lineLength = m_ui->horizontalSlider->value();
+    s.wrapOnPattern = m_ui->groupBox_2->isChecked() ? 1 : 0;
+    s.patternPair = m_ui->checkBox->isChecked() ? 1 : 0;
+    s.pattern1 = hexValue(m_ui->lineEdit);
+    s.pattern2 = hexValue(m_ui->lineEdit_2);
+}
+
+void cUARTSetDlg::doSettingDefault() {
+    m_channelWidget->stopRateDetection();
+    m_channelWidget->setExtPortSelected(false);
+    m_channelWidget->setChannel(0, 0);
+    m_channelWidget->setChannel(1, 1);
+    m_channelWidget->restartRateDetection();
+    m_ui->m_cb_DBits->setCurrentIndex(4);
+    m_ui->m_cb_Parity->setCurrentIndex(0);
+    m_ui->m_cb_Polarity->setCurrentIndex(0);
+    m_ui->m_cb_SBits->setCurrentIndex(0);
+    m_ui->horizontalSlider->setValue(2);
+    m_channelWidget->setDataRate(9600);
+    m_thresWidget->setThresholdEnabled(false);
+    m_thresWidget->setThreshold(kDefaultThreshold);
+    m_ui->checkBox_2->setChecked(true);
+    m_ui->horizontalSlider->setValue(2);
+    m_ui->groupBox_2->setChecked(false);
+    m_ui->checkBox->setChecked(false);
+    m_ui->lineEdit->setText(QStringLiteral("00"));
+    m_ui->lineEdit_2->setText(QStringLiteral("00"));
+}
+
+void cUARTSetDlg::on_horizontalSlider_valueChanged(int value) {
+    m_ui->label->setText(tr("%1 bytes").arg(value));
+}
+
+void cUARTSetDlg::filterPattern(QLineEdit* edit, const QString& text) {
+    static const QRegularExpression notHex(QStringLiteral("[^abcdefABCDEF0123456789]"));
+    QString t = text;
+    t.remove(notHex);
+    t = t.left(patternDigits()).toUpper();
+    if (t != edit->text())
+        edit->setText(t);
+}
+
+void cUARTSetDlg::on_lineEdit_Changed(QString qsTmp) {
+    filterPattern(m_ui->lineEdit, qsTmp);
+}
+
+void cUARTSetDlg::on_lineEdit_2_Changed(QString text) {
+    filterPattern(m_ui->lineEdit_2, text);
+}
+
+void cUARTSetDlg::on_checkBox_Checked(bool fChecked) {
+    m_ui->lineEdit_2->setEnabled(fChecked);
+}
+
+void cUARTSetDlg::on_groupBox_2_Checked(bool checked) {
+    m_ui->lineEdit_2->setEnabled(checked && m_ui->checkBox->isChecked());
+}
+
+void cUARTSetDlg::on_m_cb_DBits_Index_Checked(int iIdx) {
+    const QString zeros((iIdx + 4 + 3) / 4, QLatin1Char('0'));
+    m_ui->lineEdit->setText(zeros);
+    m_ui->lineEdit_2->setText(zeros);
+}

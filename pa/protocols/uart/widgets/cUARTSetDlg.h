@@ -1,0 +1,48 @@
+#pragma once
+// The UART page of the protocol settings dialog: the Tx and Rx lines (LA
+// channels or the RS485 port), the baud rate, the character format, the LA
+// threshold and the decoder's line-wrap options.
+#include "pa/framework/widgets/cCommonWidgetChange.h"
+
+class cUARTParam;
+class QLineEdit;
+namespace Ui {
+class cUARTSetDlg;
+}
+
+class cUARTSetDlg : public cCommonSetDlg {
+    Q_OBJECT
+public:
+    static constexpr int kMaxBaudRate = 921600;
+    static constexpr int kMinBaudRate = 9600; // what a rate below 1 becomes
+    static constexpr int kDefaultThreshold = 1600;
+
+    cUARTSetDlg(cUARTParam* param, QWidget* parent = nullptr);
+    ~cUARTSetDlg() override;
+
+    void doSettingOK() override;
+    void doSettingDefault() override;
+
+    Ui::cUARTSetDlg* form() const { return m_ui; }
+
+    // Connected in the constructor. Not slots, so that no connection by name
+    // is looked for under these names.
+    void on_lineEdit_Changed(QString qsTmp);
+    void on_lineEdit_2_Changed(QString);
+    void on_checkBox_Checked(bool fChecked);
+    void on_groupBox_2_Checked(bool);
+    void on_m_cb_DBits_Index_Checked(int iIdx);
+
+public slots:
+    void on_horizontalSlider_valueChanged(int value);
+
+private:
+    // The instrument offers the RS485 port (settings byte 52 bit 0).
+    bool hasRS485Port() const;
+    // Hex digits a pattern of the chosen data bits takes.
+    int patternDigits() const;
+    void filterPattern(QLineEdit* edit, const QString& text);
+
+    Ui::cUARTSetDlg* m_ui;
+    cUARTParam* m_param;
+};
