@@ -1,6 +1,7 @@
 #include "plugins/framework/Gen2Util.h"
 
 #include "foundation/ReportFile.h"
+#include "plugins/framework/DecodeParams.h"
 #include "plugins/framework/PluginInterface.h"
 
 #include <QByteArray>
@@ -222,6 +223,24 @@ void trimDecimal(char* text, int n) {
         *--end = 0;
     if (end == point + 1)
         *point = 0;
+}
+
+bool hasGroupLetters(const DecodeParams* params) {
+    return params && (params->displayFlags & 0x1000u);
+}
+
+int64_t rateToClockUnits(int64_t value) {
+    const int64_t units = (value / 1000) * 4;
+    return units == 0 ? 1 : units;
+}
+
+bool lettersAfterFirst(const char* text) {
+    if (!text)
+        return false;
+    for (const char* c = *text ? text + 1 : text; *c; ++c)
+        if (*c < 'A' || *c > 'z')
+            return false;
+    return true;
 }
 
 FILE* fopenUtf8(const char* path, const char* mode) {

@@ -70,6 +70,15 @@ bool makeWavName(const char* prefix, char* out, int size);
 // empty image or when the file cannot be written; the path goes to pathOut.
 bool saveWav(const uint8_t* image, const char* prefix, char* pathOut, int size);
 
+// --- small routines of the second-generation helper family ---
+struct DecodeParams;
+// Display flag bit 12: channels are named by group letter and index.
+bool hasGroupLetters(const DecodeParams* params);
+// A rate in the instrument's clock units: (value / 1000) * 4, or 1 when that is 0.
+int64_t rateToClockUnits(int64_t value);
+// True when every character after the first lies within 'A' .. 'z'; false for null.
+bool lettersAfterFirst(const char* text);
+
 // --- live-mode guards (the framework's own, under these names) ---
 inline bool dropLiveOutputs(const DecodeDataSetting* context, bool* drawing, bool* audio, bool* other) {
     return takePendingFlags(context, drawing, audio, other);

@@ -1,6 +1,7 @@
 // Utilities of second-generation decoders: 64-bit value texts, quoting,
 // decimal trimming, the bit-serial CRC, the context copy and WAV files.
 #include "FakeHost.h"
+#include "plugins/framework/DecodeParams.h"
 #include "plugins/framework/Gen2Util.h"
 #include "plugins/framework/PluginInterface.h"
 
@@ -87,6 +88,27 @@ TEST(Gen2Util, QuoteText) {
     EXPECT_EQ(tight[0], 0);
     EXPECT_EQ(tight[6], 'x');
     EXPECT_EQ(quoteText(tight, 7, "a\"b", 3, true), 6);
+}
+
+TEST(Gen2Util, SmallRoutines) {
+    DecodeParams b;
+    memset(&b, 0, sizeof b);
+    EXPECT_FALSE(hasGroupLetters(&b));
+    b.displayFlags = 0x1000;
+    EXPECT_TRUE(hasGroupLetters(&b));
+    EXPECT_FALSE(hasGroupLetters(nullptr));
+    struct Rate {
+        int64_t in, out;
+    } rates[] = {{0, 1}, {999, 1}, {1000, 4}, {2999, 8}, {100000000, 400000}};
+    for (const Rate& r : rates)
+        EXPECT_EQ(rateToClockUnits(r.in), r.out) << r.in;
+    struct Text {
+        const char* text;
+        bool letters;
+    } texts[] = {{"1Abz", true}, {"", true},    {"x", true},   {"AB_c", true},
+                 {"A1", false},  {"A{", false}, {"A ", false}, {nullptr, false}};
+    for (const Text& t : texts)
+        EXPECT_EQ(lettersAfterFirst(t.text), t.letters) << (t.text ? t.text : "null");
 }
 
 TEST(Gen2Util, TrimDecimal) {

@@ -1,0 +1,121 @@
+// The CXPI decoder over a capture of 100 M samples at 10 MHz (pulse-width
+// coded frames at 20 kbps, random identifiers and data, CRC-8 choice 0),
+// against a plain walk of the same changes with the plug-ins' sample cursor.
+// Items are samples of the capture; the ratio of the two rates is printed.
+#include "DecodeBenchHost.h"
+#include "plugins/cxpi/CxpiDecoder.h"
+#include "plugins/cxpi/CxpiSettings.h"
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kSamples = 100000000;
+constexpr int64_t kRate = 10000000;
+constexpr int64_t kBit = 500; // 20 kbps
+
+using Capture = benchhost::ChangeCapture;
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(2024);
+        c.set(0, 1);
+        int64_t t = 1000;
+        auto byte = [&](uint32_t v) {
+            for (int i = 0; i < 10; ++i) {
+                const int bit = i == 0 ? 0 : i == 9 ? 1 : (v >> (i - 1)) & 1;
+                c.set(t + i * kBit, 0);
+                c.set(t + i * kBit + (bit ? kBit / 4 : 3 * kBit / 4), 1);
+            }
+            t += 11 * kBit;
+        };
+        while (t < kSamples - 40 * 20 * kBit) {
+            const uint32_t id = rng() & 0x7F;
+            uint32_t ones = 0;
+            for (int i = 0; i < 7; ++i)
+                ones += (id >> i) & 1;
+            const uint32_t n = rng() % 9;
+            byte(id | ((ones & 1) ? 0 : 0x80));
+            byte(n | ((rng() & 3) << 6));
+            for (uint32_t i = 0; i < n; ++i)
+                byte(rng() & 0xFF);
+            byte(rng() & 0xFF); // CRC: mostly wrong, which costs the same
+            t += 25 * kBit;
+        }
+        c.tail = kSamples - 1;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+}
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "CXPI decode / cursor walk: %.2f (%.0f M samples/s decoded, %zu changes)\n",
+                g_decodeRate / g_walkRate, g_decodeRate / 1e6, capture().pos.size());
+}
+
+void BM_CxpiDecode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    vqplugin::DecodeParams params;
+    vqplugin::fromContext(&ctx, &params);
+    cxpi::loadDefaults(&params);
+    vqplugin::setCurrentContext(&ctx);
+    cxpi::CxpiDecoder dec;
+    int64_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        dec.codes.reset();
+        dec.positions.reset();
+        dec.decode(&params);
+        dec.codes.finish();
+        dec.positions.finish();
+        items = dec.codes.count();
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(kSamples) / s : 0;
+    report();
+    state.counters["items"] = double(items);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
+}
+BENCHMARK(BM_CxpiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the line walked with the sample cursor.
+void BM_CxpiCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const double changesPerSecond = benchhost::runCursorWalk(state, ctx, capture(), {0});
+    g_walkRate = changesPerSecond * double(kSamples) / double(capture().pos.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
+    report();
+}
+BENCHMARK(BM_CxpiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

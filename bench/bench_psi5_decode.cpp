@@ -1,0 +1,117 @@
+// The PSI5 decoder over a capture of 100 M samples at 10 MHz (Manchester
+// frames at 125 kbps: 2 start bits, 10 data bits, even parity, a sensor
+// frame every 228 us), against a plain walk of the same changes with the
+// plug-ins' sample cursor. Items are samples; the ratio is printed.
+#include "DecodeBenchHost.h"
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/psi5/Psi5Decoder.h"
+#include "plugins/psi5/Psi5Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int64_t kSamples = 100000000;
+constexpr int64_t kRate = 10000000;
+constexpr int64_t kBit = 80; // 125 kbps
+constexpr int64_t kPeriod = 2280;
+
+using Capture = benchhost::ChangeCapture;
+
+Capture& capture() {
+    static Capture c = [] {
+        Capture c;
+        std::mt19937 rng(5);
+        c.set(0, 0);
+        for (int64_t t = 1000; t < kSamples - 2 * kPeriod; t += kPeriod) {
+            const uint32_t data = rng() & 0x3FF;
+            uint32_t parity = 0;
+            for (uint32_t x = data; x; x >>= 1)
+                parity ^= x & 1;
+            int64_t at = t;
+            auto bit = [&](uint32_t v) {
+                c.set(at, uint8_t(v));
+                c.set(at + kBit / 2, uint8_t(1 - v));
+                at += kBit;
+            };
+            bit(0);
+            bit(0);
+            for (int i = 0; i < 10; ++i)
+                bit((data >> i) & 1);
+            bit(parity);
+            c.set(at, 0);
+        }
+        c.tail = kSamples - 1;
+        return c;
+    }();
+    return c;
+}
+
+int64_t sampleState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(capture(), position, state);
+}
+
+void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
+}
+
+double g_decodeRate = 0, g_walkRate = 0;
+
+void report() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr, "PSI5 decode / cursor walk: %.2f (%.0f M samples/s decoded, %zu changes)\n",
+                g_decodeRate / g_walkRate, g_decodeRate / 1e6, capture().pos.size());
+}
+
+void BM_Psi5Decode(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    vqplugin::DecodeParams params;
+    vqplugin::fromContext(&ctx, &params);
+    psi5::loadDefaults(&params);
+    vqplugin::setCurrentContext(&ctx);
+    psi5::Psi5Decoder dec;
+    int64_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        dec.codes.reset();
+        dec.positions.reset();
+        dec.decode(&params);
+        dec.codes.finish();
+        dec.positions.finish();
+        items = dec.codes.count();
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(kSamples) / s : 0;
+    report();
+    state.counters["items"] = double(items);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
+}
+BENCHMARK(BM_Psi5Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of the line walked with the sample cursor.
+void BM_Psi5CursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    initContext(ctx, &abortWord);
+    const double changesPerSecond = benchhost::runCursorWalk(state, ctx, capture(), {0});
+    g_walkRate = changesPerSecond * double(kSamples) / double(capture().pos.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
+    report();
+}
+BENCHMARK(BM_Psi5CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,431 @@
+#include "plugins/cxpi/CxpiDecoder.h"
+
+#include "plugins/cxpi/CxpiSettings.h"
+#include "plugins/framework/Gen2Helpers.h"
+#include "plugins/framework/paReportWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace cxpi {
+
+using namespace vqplugin;
+
+namespace {
+
+constexpr int64_t kDetectRateBound = 160000;
+
+int64_t selectorPosition(const DecodeParams* b, uint32_t selector) {
+    return selector < 7 ? int64_t(b->positions[selector]) : 0;
+}
+
+} // namespace
+
+void appendFlagNames(uint32_t flags, char* text, int size) {
+    static const struct {
+        uint32_t flag;
+        const char* name;
+    } kNames[] = {{kFlagFraming, "Framing "}, {kFlagIbs, "IBS "},         {kFlagIfs, "IFS "},
+                  {kFlagDlc, "DLC "},         {kFlagCounter, "Counter "}, {kFlagIncomplete, "Incomplete "}};
+    for (const auto& n : kNames)
+        if (flags & n.flag) {
+            const size_t used = strlen(text);
+            snprintf(text + used, size_t(size) - used, "%s", n.name);
+        }
+}
+
+CxpiDecoder::~CxpiDecoder() {
+    if (m_report)
+        m_report->close();
+    codes.release();
+    positions.release();
+}
+
+double CxpiDecoder::matchStandardRate(double rate) {
+    if (rate < 2000 || rate > 25000)
+        return 0;
+    // Table order decides: 20000 before 19200, 10000 before 9600.
+    for (int32_t r : kStandardRates)
+        if (0.92 * r < rate && rate < 1.08 * r)
+            return r;
+    return rate;
+}
+
+void CxpiDecoder::resetState() {
+    m_active = false;
+    m_bitCount = 0;
+    m_byte = 0;
+    m_pending = false;
+    m_prevByte = false;
+    m_prevEnd = 0;
+    clearFrame();
+    m_lastId = -1;
+    memset(m_counters, 0xFF, sizeof m_counters);
+    m_lastPos = -1;
+}
+
+void CxpiDecoder::decode(DecodeParams* params) {
+    m_params = params;
+    if (!params || (checkAbort() & 1))
+        return;
+    m_channel = params->roles[0];
+    if (m_channel < 0 || m_channel > 127)
+        m_channel = 0;
+    m_encoding = int(field(params, kEncoding));
+    m_polarity = int(field(params, kPolarity));
+    m_tolerance = int(field(params, kTolerance));
+    m_samplePoint = int(field(params, kSamplePoint));
+    m_crc8 = int(field(params, kCrc8));
+    m_crc16 = int(field(params, kCrc16));
+    m_detectPtype = field(params, kDetectPtype) != 0;
+    m_checkCounter = field(params, kCheckCounter) != 0;
+    resetState();
+    if (m_tolerance > 9)
+        m_tolerance = 9;
+    if (m_samplePoint > 6)
+        m_samplePoint = 6;
+    m_tol = kTolerances[m_tolerance];
+    m_sampleFraction = kSamplePoints[m_samplePoint];
+
+    const uint32_t startSel = field(params, kRangeStart);
+    const uint32_t endSel = field(params, kRangeEnd);
+    m_rangeStart = startSel == 0 ? 0 : selectorPosition(params, startSel);
+    m_rangeEnd = endSel == 0 ? int64_t(params->positions[0]) + 1 : selectorPosition(params, endSel);
+
+    double rate = configuredRate(params);
+    m_detectedRate = -1;
+    if (rate <= 0) {
+        if (cursorOpen(m_rangeStart, m_rangeEnd)) {
+            m_detectedRate = detectBitRate();
+            cursorClose();
+        } else {
+            m_detectedRate = 0;
+        }
+        rate = m_detectedRate > 0 ? m_detectedRate : kDefaultRate;
+    }
+    m_samplesPerBit = double(params->sampleRate) / rate;
+    if (!(m_samplesPerBit >= 2))
+        m_samplesPerBit = 2;
+
+    if (cursorOpen(m_rangeStart, m_rangeEnd)) {
+        scan();
+        cursorClose();
+    }
+}
+
+double CxpiDecoder::detectBitRate() {
+    const int32_t unit = cursorBitPeriod(m_channel, kDetectRateBound);
+    if (unit <= 0)
+        return 0;
+    // A pulse-width bit is four of the shortest pulses.
+    const double bitLength = m_encoding == 0 ? 4.0 * unit : double(unit);
+    return matchStandardRate(double(m_params->sampleRate) / bitLength);
+}
+
+void CxpiDecoder::scan() {
+    if (!cursorSeek(&m_rangeStart, m_state))
+        return;
+    setProgressRange(0, 500, m_rangeEnd - m_rangeStart + 1);
+    positions.append(0);
+    codes.append(kIdle);
+    m_lastPos = 0;
+
+    const int byteIndex = m_channel >> 3;
+    const int bit = m_channel & 7;
+    const int invert = m_polarity == 1 ? 1 : 0;
+    int level = ((m_state[byteIndex] >> bit) & 1) ^ invert;
+
+    constexpr int kBatch = 256;
+    int64_t at[kBatch];
+    uint8_t states[kBatch][16];
+    bool stop = false;
+    while (!stop) {
+        const int got = cursorNextBatch(at, states, kBatch);
+        if (got <= 0)
+            break;
+        // Once a batch; relative to the range start, so that a range chosen
+        // by cursors still runs from 0 to 500.
+        setProgress(at[got - 1] - m_rangeStart);
+        for (int i = 0; i < got; ++i) {
+            if (checkAbort() & 2) {
+                stop = true;
+                break;
+            }
+            const int64_t position = at[i];
+            const int now = ((states[i][byteIndex] >> bit) & 1) ^ invert;
+            if (now == level)
+                continue;
+            sampleUntil(double(position), level);
+            if (now == 0) { // recessive to dominant
+                if (m_active) {
+                    if (m_encoding == 0) {
+                        // Each pulse-width bit starts with a falling edge: put the grid on it.
+                        const double g = (double(position) - m_byteStart) / m_samplesPerBit;
+                        const double h = std::floor(g + 0.5);
+                        if (h >= 1 && h <= 9 && std::fabs(g - h) <= 0.35) {
+                            m_byteStart = double(position) - h * m_samplesPerBit;
+                            m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
+                        }
+                    }
+                } else if (!m_pending) {
+                    m_pending = true;
+                    m_pendingAt = double(position);
+                }
+            } else if (m_pending) {
+                const int64_t p = int64_t(m_pendingAt);
+                if (double(position) - m_pendingAt > 11.0 * m_samplesPerBit * (1.0 + m_tol)) {
+                    endFrame(p, true);
+                    append(kWakeUp << 24, p);
+                    append(kIdle, position);
+                    m_prevByte = false;
+                } else {
+                    m_active = true;
+                    m_bitCount = 0;
+                    m_byte = 0;
+                    m_byteStart = m_pendingAt;
+                    m_nextSample = m_pendingAt + m_sampleFraction * m_samplesPerBit;
+                    sampleUntil(double(position), 0);
+                }
+                m_pending = false;
+            }
+            level = now;
+        }
+    }
+    sampleUntil(double(m_rangeEnd + 1), level);
+    if (m_frameOpen)
+        endFrame(m_frameEnd, true);
+}
+
+void CxpiDecoder::sampleUntil(double position, int level) {
+    while (m_active && m_nextSample < position)
+        sampleBit(level);
+}
+
+void CxpiDecoder::sampleBit(int level) {
+    if (m_bitCount == 0 && level == 1) {
+        m_active = false; // a false start
+        return;
+    }
+    if (m_bitCount >= 1 && m_bitCount <= 8 && level == 1)
+        m_byte |= 1u << (m_bitCount - 1);
+    if (m_bitCount == 9) {
+        m_active = false;
+        handleByte(m_byte, level == 1, int64_t(m_byteStart + 0.5),
+                   int64_t(m_byteStart + 10.0 * m_samplesPerBit + 0.5));
+        return;
+    }
+    ++m_bitCount;
+    m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
+}
+
+void CxpiDecoder::feedCrc(uint32_t byte) {
+    const uint8_t poly8 = kCrc8Choices[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0].polynomial;
+    uint8_t r8 = uint8_t(m_crc8Reg ^ byte);
+    uint16_t r16 = uint16_t(m_crc16Reg ^ (byte << 8));
+    for (int i = 0; i < 8; ++i) {
+        r8 = (r8 & 0x80) ? uint8_t((r8 << 1) ^ poly8) : uint8_t(r8 << 1);
+        r16 = (r16 & 0x8000) ? uint16_t((r16 << 1) ^ 0x1021) : uint16_t(r16 << 1);
+    }
+    m_crc8Reg = r8;
+    m_crc16Reg = r16;
+}
+
+uint32_t CxpiDecoder::computedCrc(int width) const {
+    if (width == 16)
+        return m_crc16Reg;
+    return uint32_t(m_crc8Reg ^ kCrc8Choices[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0].finalXor) & 0xFF;
+}
+
+void CxpiDecoder::handleByte(uint32_t value, bool stopOk, int64_t c, int64_t d) {
+    const double gap = m_prevByte ? double(c - m_prevEnd) / m_samplesPerBit : 0;
+    if (!m_prevByte || gap >= 20.0 * (1.0 - m_tol)) {
+        endFrame(m_prevEnd, true);
+        clearFrame();
+    } else if (!m_frameOpen) {
+        m_flags |= kFlagIfs;
+    } else if (gap > 9.0 * (1.0 + m_tol)) {
+        m_flags |= kFlagIbs;
+    }
+    m_prevByte = true;
+    m_prevEnd = d;
+    m_frameEnd = d;
+    uint32_t err = 0;
+    if (!stopOk) {
+        m_flags |= kFlagFraming;
+        err = kErrorBit;
+    }
+    switch (m_parse) {
+    case 0:
+        m_frameOpen = true;
+        if (m_detectPtype && !m_ptypeSeen && value == 0x80) {
+            m_ptypeSeen = true;
+            append(value | (kPtype << 24) | err, c);
+            break;
+        }
+        if (((value >> 7) & 1) != cxpiIdParity(value))
+            err = kErrorBit;
+        append(value | (kId << 24) | err, c);
+        m_lastId = int(value & 0x7F);
+        m_crc8Reg = kCrc8Choices[m_crc8 >= 0 && m_crc8 <= 4 ? m_crc8 : 0].init;
+        m_crc16Reg = m_crc16 == 1 ? 0xFFFF : 0x0000;
+        feedCrc(value);
+        m_parse = 1;
+        break;
+    case 1: {
+        feedCrc(value);
+        append(value | (kFrameInfo << 24) | err, c);
+        const int dlc = int(value & 0x0F);
+        const int ct = int((value >> 6) & 3);
+        if (m_checkCounter && m_lastId >= 0 && m_lastId <= 127) {
+            const int8_t stored = m_counters[m_lastId];
+            if (stored != -1 && ct != ((stored + 1) & 3))
+                m_flags |= kFlagCounter;
+            m_counters[m_lastId] = int8_t(ct);
+        }
+        if (dlc == 15) {
+            m_extended = true;
+            m_crcExpected = 2;
+            m_parse = 2;
+        } else {
+            if (dlc == 13 || dlc == 14)
+                m_flags |= kFlagDlc;
+            m_dataLength = dlc;
+            m_crcExpected = 1;
+            m_parse = m_dataLength == 0 ? 4 : 3;
+        }
+        break;
+    }
+    case 2:
+        feedCrc(value);
+        append(value | (kExtDlc << 24) | err, c);
+        m_dataLength = int(value);
+        m_parse = m_dataLength == 0 ? 4 : 3;
+        break;
+    case 3:
+        feedCrc(value);
+        append(value | (kData << 24) | err, c);
+        if (++m_dataSeen >= m_dataLength)
+            m_parse = 4;
+        break;
+    default: {
+        if (m_crcBytes == 0)
+            m_crcAt = c;
+        m_receivedCrc = ((m_receivedCrc << 8) | value) & 0xFFFF;
+        if (++m_crcBytes < m_crcExpected)
+            break;
+        uint32_t code = m_receivedCrc | (kCrc << 24) | (uint32_t(m_crcExpected) << 19) | err;
+        const int width = m_extended ? (m_crc16 == kCrc16None ? 0 : 16) : (m_crc8 == kCrc8None ? 0 : 8);
+        if (width != 0 && computedCrc(width) != m_receivedCrc)
+            code |= kErrorBit;
+        append(code, m_crcAt);
+        endFrame(d, false);
+        break;
+    }
+    }
+}
+
+void CxpiDecoder::endFrame(int64_t position, bool incomplete) {
+    if (!m_frameOpen)
+        return;
+    if (incomplete)
+        m_flags |= kFlagIncomplete;
+    if (m_flags)
+        append(m_flags | 0x88000000u, position);
+    append(kIdle, position);
+    clearFrame();
+}
+
+void CxpiDecoder::clearFrame() {
+    m_frameOpen = false;
+    m_parse = 0;
+    m_dataLength = 0;
+    m_dataSeen = 0;
+    m_extended = false;
+    m_ptypeSeen = false;
+    m_receivedCrc = 0;
+    m_crcBytes = 0;
+    m_crcExpected = 1;
+    m_flags = 0;
+}
+
+void CxpiDecoder::append(uint32_t code, int64_t position) {
+    if (m_lastPos >= 0 && m_lastPos >= position)
+        position = m_lastPos + 1;
+    m_lastPos = position;
+    positions.append(position);
+    codes.append(code);
+}
+
+void CxpiDecoder::dataConv(DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour) {
+    if (!text || size <= 0)
+        return;
+    text[0] = 0;
+    int32_t c = -1;
+    const bool err = (code & kErrorBit) != 0;
+    const uint32_t value = code & 0xFFFF;
+    char v[64] = {};
+    auto fmt = [&](uint32_t x, int width) {
+        formatValueForContext(x, params->displayRadix, width, v, sizeof v);
+    };
+    if (code == kIdle) {
+        snprintf(text, size_t(size), "Idle");
+        c = 15;
+    } else if (code == kUnknown) {
+        snprintf(text, size_t(size), "Unknown");
+        c = 14;
+    } else {
+        switch ((code >> 24) & 0xF) {
+        case kPtype:
+            fmt(value & 0xFF, 8);
+            snprintf(text, size_t(size), "PTYPE:%s", v);
+            c = err ? 14 : 0;
+            break;
+        case kId:
+            fmt(value & 0x7F, 7);
+            snprintf(text, size_t(size), err ? "ID:%s Parity ERR" : "ID:%s", v);
+            c = err ? 14 : getColourIndex(params, kColourId);
+            break;
+        case kFrameInfo:
+            snprintf(text, size_t(size), "DLC:%u NM:%u CT:%u", value & 0xF, (value >> 4) & 3,
+                     (value >> 6) & 3);
+            c = err ? 14 : getColourIndex(params, kColourDlc);
+            break;
+        case kExtDlc:
+            snprintf(text, size_t(size), "DLCEXT:%u", value & 0xFF);
+            c = err ? 14 : getColourIndex(params, kColourDlc);
+            break;
+        case kData:
+            fmt(value & 0xFF, 8);
+            snprintf(text, size_t(size), "%s", v);
+            c = err ? 14 : getColourIndex(params, kColourData);
+            break;
+        case kCrc: {
+            int width = int((code >> 16) & 0xFF);
+            if (width != 8 && width != 16)
+                width = 8;
+            fmt(value, width);
+            snprintf(text, size_t(size), err ? "CRC:ERR (%s)" : "CRC:OK (%s)", v);
+            c = err ? 14 : 11;
+            break;
+        }
+        case kWakeUp:
+            snprintf(text, size_t(size), "Wake-up Pulse");
+            c = getColourIndex(params, kColourId);
+            break;
+        case kErrorSummary:
+            snprintf(text, size_t(size), "ERR: ");
+            appendFlagNames(value, text, size);
+            c = 14;
+            break;
+        default:
+            snprintf(text, size_t(size), "?%X", code >> 24);
+            c = -1;
+            break;
+        }
+    }
+    if (colour)
+        *colour = c;
+}
+
+} // namespace cxpi

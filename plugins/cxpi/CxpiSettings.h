@@ -1,0 +1,93 @@
+#pragma once
+// Where the CXPI plug-in keeps its settings in the parameter block: the mode
+// word (setting word 0), the colour nibbles (words 1 and 2) and the custom bit
+// rate (word 3). Every setter clears its field first and stores the value
+// masked to the field's width.
+#include "plugins/framework/DecodeParams.h"
+
+#include <cstdint>
+
+namespace cxpi {
+
+enum Field : int { // shift, width
+    kRangeStart,
+    kRangeEnd,
+    kBitRate,
+    kEncoding,
+    kPolarity,
+    kTolerance,
+    kSamplePoint,
+    kCrc8,
+    kCrc16,
+    kDetectPtype,
+    kCheckCounter,
+    kDataColumns,
+    kFieldCount
+};
+
+struct FieldPlace {
+    int shift;
+    int width;
+};
+constexpr FieldPlace kPlaces[kFieldCount] = {{0, 4},  {4, 4},  {8, 4},  {12, 1}, {13, 1}, {14, 4},
+                                             {18, 3}, {21, 3}, {24, 2}, {26, 1}, {27, 1}, {28, 1}};
+
+// Colour items (nibbles of words 1 and 2).
+enum Colour : int { kColourId = 0, kColourDlc = 1, kColourData = 2, kColourError = 3, kColourCount = 4 };
+
+constexpr int kRateAuto = 7;
+constexpr int kRateCustom = 6;
+constexpr int32_t kDefaultRate = 20000;
+constexpr int32_t kStandardRates[6] = {20000, 19200, 10000, 9600, 4800, 2400};
+constexpr int kCrc8None = 5;
+constexpr int kCrc16None = 2;
+
+inline uint32_t field(const vqplugin::DecodeParams* b, Field f) {
+    const FieldPlace p = kPlaces[f];
+    return (uint32_t(b->settingWords[0]) >> p.shift) & ((1u << p.width) - 1);
+}
+
+inline void setField(vqplugin::DecodeParams* b, Field f, uint32_t value) {
+    const FieldPlace p = kPlaces[f];
+    const uint32_t mask = ((1u << p.width) - 1) << p.shift;
+    b->settingWords[0] = int32_t((uint32_t(b->settingWords[0]) & ~mask) | ((value << p.shift) & mask));
+}
+
+// The custom rate as the decoder uses it: 0 or less counts as 20000.
+inline int32_t customRate(const vqplugin::DecodeParams* b) {
+    return b->settingWords[3] > 0 ? b->settingWords[3] : kDefaultRate;
+}
+
+// The configured bit rate in bps, or 0 for "Auto" (detect).
+inline int32_t configuredRate(const vqplugin::DecodeParams* b) {
+    uint32_t v = field(b, kBitRate);
+    if (v == kRateAuto)
+        return 0;
+    if (v == kRateCustom)
+        return customRate(b);
+    if (v > kRateAuto)
+        v = 0;
+    return kStandardRates[v];
+}
+
+inline bool sixteenColumns(const vqplugin::DecodeParams* b) {
+    return field(b, kDataColumns) == 1;
+}
+
+// The plug-in's defaults: mode word, role 0 on channel 0, colours, custom rate.
+inline void loadDefaults(vqplugin::DecodeParams* b) {
+    b->settingWords[0] = 0;
+    setField(b, kTolerance, 3);
+    setField(b, kSamplePoint, 3);
+    setField(b, kDetectPtype, 1);
+    setField(b, kCheckCounter, 1);
+    b->roles[0] = 0;
+    b->settingWords[1] = 0;
+    b->settingWords[2] = 0;
+    const int colours[kColourCount] = {0, 1, 3, 5};
+    for (int i = 0; i < kColourCount; ++i)
+        vqplugin::setColourIndex(b, i, colours[i]);
+    b->settingWords[3] = kDefaultRate;
+}
+
+} // namespace cxpi

@@ -1,0 +1,75 @@
+#pragma once
+// The frame of the second-generation plug-ins' settings dialogs: the channel
+// up-down with its "CH n" text, the colour pickers, the decode range lists,
+// the Default/OK/Cancel protocol over the adapter's parameter block, and the
+// group icons and etched line. A plug-in's dialog adds its own group and the
+// three hooks. Texts go through the plug-in's translator (context
+// "Gen2Dialog"), English when it has none.
+#include "plugins/framework/DecodeParams.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class CColorPicker;
+class QComboBox;
+class QLabel;
+class QPixmap;
+class QPushButton;
+class QSpinBox;
+class QTranslator;
+class QVBoxLayout;
+
+namespace vqplugin {
+// Loads "<prefix><locale name>.qm" (the host sets the default locale to its
+// language); false, and the translator left empty, when there is none.
+bool loadPluginTranslator(QTranslator* translator, const QString& prefix);
+// The three 32x32 group symbols side by side (channel, colours, range), their
+// masks (black where the symbol shows) in the row below.
+const QPixmap& gen2GroupIcons();
+} // namespace vqplugin
+
+class Gen2SettingsDlg : public QDialog {
+public:
+    Gen2SettingsDlg(vqplugin::DecodeParams* params, const QTranslator* translator, QWidget* parent);
+
+    void onDefault();
+    void accept() override;
+    void reject() override;
+
+    QSpinBox* channelSpin() const { return m_channel; }
+    QLabel* channelText() const { return m_channelText; }
+    CColorPicker* colourPicker(int i) const { return m_colours.value(i); }
+    QComboBox* rangeFrom() const { return m_from; }
+    QComboBox* rangeTo() const { return m_to; }
+    QWidget* iconPlaceholder(int i) const { return m_icons[i]; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    vqplugin::DecodeParams* params() const { return m_params; }
+
+protected:
+    // The text in the dialog's language.
+    QString text(const char* english) const;
+    // Builds the groups: channel, colours (one picker per name), then the
+    // plug-in's `own` widgets in order, range, buttons; then loads the block
+    // as opening the dialog does.
+    void buildFrame(const QStringList& colourNames, const QList<QWidget*>& own);
+
+    virtual void writeDefaults() = 0;    // the plug-in's defaults into the block
+    virtual void loadOwnControls() = 0;  // the plug-in's controls from the block
+    virtual void storeOwnControls() = 0; // the plug-in's controls into the block
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void loadFrameControls();
+    void showChannel(int channel);
+
+    vqplugin::DecodeParams* m_params;
+    const QTranslator* m_translator;
+    QSpinBox* m_channel = nullptr;
+    QLabel* m_channelText = nullptr;
+    QList<CColorPicker*> m_colours;
+    QComboBox* m_from = nullptr;
+    QComboBox* m_to = nullptr;
+    QWidget* m_icons[3] = {};
+    QPushButton* m_cancel = nullptr;
+};

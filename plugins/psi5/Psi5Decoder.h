@@ -1,0 +1,79 @@
+#pragma once
+// The PSI5 decoder: Manchester-coded sensor frames on one channel, one bit at
+// every mid-bit transition: two start bits, 8 to 28 data bits (least
+// significant first), a parity bit, a 3-bit CRC or no check, the data
+// optionally cut into payload regions. It reaches the capture and the report
+// only through the second-generation helper calls.
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/paResultArray.h"
+
+#include <cstdint>
+
+class paReportSection;
+
+namespace psi5 {
+
+enum ItemType : uint32_t { kStart = 1, kData = 2, kCrc = 3, kParity = 4, kRegionItem = 5 };
+constexpr uint32_t kErrorBit = 0x80000000u;
+constexpr uint32_t kIdle = 0xFFFFFFFFu;
+constexpr uint32_t kUnknown = 0xFFFFFFFEu;
+
+constexpr double kTolerances[10] = {0.05, 0.10, 0.15, 0.20, 0.25, 0.30, 0.35, 0.40, 0.45, 0.50};
+
+// The PSI5 3-bit CRC (x^3 + x + 1, seed 010) over `bits` data bits from bit 0 up.
+inline uint32_t psi5Crc3(uint32_t data, int bits) {
+    uint32_t reg = 2;
+    for (int i = 0; i < bits; ++i) {
+        const uint32_t feedback = ((reg >> 2) ^ (data >> i)) & 1;
+        reg = ((reg << 1) & 7) ^ (feedback * 3);
+    }
+    return reg;
+}
+
+class Psi5Decoder {
+public:
+    Psi5Decoder();
+    ~Psi5Decoder();
+    Psi5Decoder(const Psi5Decoder&) = delete;
+    Psi5Decoder& operator=(const Psi5Decoder&) = delete;
+
+    void decode(vqplugin::DecodeParams* params);
+    void dataConv(vqplugin::DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour);
+    void buildReport(vqplugin::DecodeParams* params);
+
+    paResultArray<uint32_t> codes;
+    paResultArray<int64_t> positions;
+    // The report's column widths, ending with 0; each decode rewrites them.
+    uint32_t columnWidths[8];
+
+    double samplesPerBit() const { return m_samplesPerBit; }
+
+private:
+    void scan();
+    void takeBit(uint32_t bit, int64_t position);
+    void emitFrame();
+    void append(uint32_t code, int64_t position);
+    int64_t at(double bits) const;
+
+    paReportSection* m_report = nullptr;
+    int64_t m_rangeStart = 0;
+    int64_t m_rangeEnd = 0;
+    vqplugin::DecodeParams* m_params = nullptr;
+    uint8_t m_state[16] = {};
+
+    int m_channel = 0;
+    int m_dataBits = 10;
+    int m_check = 0;
+    int m_checkBits = 1;
+    int m_frameBits = 13;
+    double m_samplesPerBit = 2;
+
+    bool m_inFrame = false;
+    int m_bitCount = 0;
+    uint32_t m_start = 0;
+    uint32_t m_data = 0;
+    uint32_t m_checkField = 0;
+    double m_frameStart = 0;
+};
+
+} // namespace psi5
