@@ -42,6 +42,11 @@ public:
     int addressCount() const { return m_addressCount; }
     // recordNumber of the statistics is the base's statRecordNumber.
 
+protected:
+    // For a module of the family with its own root caption; bitCaptions puts
+    // the width before the address ("7 bit Address: 15").
+    cI2CStat(PAProtocolInstance* instance, const char* rootCaption, bool bitCaptions);
+
 private:
     int findAddress(int address) const;
     void applyDataCounts();
@@ -53,4 +58,6 @@ private:
     int m_asciiLength = 0;
     char* m_ascii;
     int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
+    const char* m_rootCaption = "I2C Bus";
+    bool m_bitCaptions = false;
 };
