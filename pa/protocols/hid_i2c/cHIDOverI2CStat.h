@@ -7,5 +7,5 @@ class cHIDOverI2CStat : public cI2CStat {
 public:
     explicit cHIDOverI2CStat(PAProtocolInstance* instance) : cI2CStat(instance, "HIDOverI2C Bus", true) {}
     // One data byte more in the current transfer's length.
-    void countTransferByte() { appendAscii(0); }
+    void countTransferByte() { countLengthByte(); }
 };

@@ -33,6 +33,10 @@ public:
         m_ascii[m_asciiLength] = 0;
     }
 
+    // A byte counted in the transfer's length without a character, for a
+    // module that shows no ASCII text (its transfers may outgrow the text).
+    inline void countLengthByte() { ++m_asciiLength; }
+
     const char* ascii() const { return m_ascii; }
     int asciiLength() const { return m_asciiLength; }
     void resetAscii() {
