@@ -8,6 +8,7 @@
 #include "pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr int kHsModeClass = 5;
@@ -43,10 +44,17 @@ const char* const kCommandNames[16] = {
 };
 const char* const kReportTypes[4] = {"RESERVED", "INPUT", "OUTPUT", "FEATURE"};
 
-QString format(const char* f, quint32 v) {
+// A cell text made on the stack: records hold Latin-1 texts, so no QString
+// is built for the millions of field records of a capture.
+struct Fmt {
     char b[96];
-    std::snprintf(b, sizeof b, f, v);
-    return QString::fromLatin1(b);
+    int n;
+    operator cPAHIDOverI2C_FWData::Text() const { return {b, n}; }
+};
+Fmt format(const char* f, quint32 v) {
+    Fmt r;
+    r.n = qBound(0, std::snprintf(r.b, sizeof r.b, f, v), int(sizeof r.b) - 1);
+    return r;
 }
 } // namespace
 
@@ -306,8 +314,9 @@ void cPAHIDOverI2C_FWData::clearHeader() {
     m_rw = -1;
 }
 
-void cPAHIDOverI2C_FWData::append(bool clearFirst, const QString& field, const QString& info, int position,
-                                  quint8 kind) {
+cPAHIDOverI2C_FWData::Text::Text(const char* s) : p(s), n(s ? int(std::strlen(s)) : 0) {}
+
+void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int position, quint8 kind) {
     if (clearFirst && m_recordsEmitted > 0)
         clearHeader();
     m_record.clearCells();
@@ -319,10 +328,10 @@ void cPAHIDOverI2C_FWData::append(bool clearFirst, const QString& field, const Q
         m_record.cells.setUInt(kHIDCellAddress, m_address);
     if (m_rw >= 0)
         m_record.cells.setInt(kHIDCellRW, m_rw);
-    if (!field.isEmpty())
-        m_record.cells.setText(kHIDCellField, field);
-    if (!info.isEmpty())
-        m_record.cells.setText(kHIDCellInfo, info);
+    if (field.n > 0)
+        m_record.cells.setLatin1(kHIDCellField, field.p, field.n);
+    if (info.n > 0)
+        m_record.cells.setLatin1(kHIDCellInfo, info.p, info.n);
     appendMainRecord(m_record);
     ++m_recordsEmitted;
     m_stat->statRecordNumber = int(mainRecordCount());
@@ -330,7 +339,7 @@ void cPAHIDOverI2C_FWData::append(bool clearFirst, const QString& field, const Q
 
 void cPAHIDOverI2C_FWData::appendNote(const char* info) {
     clearHeader();
-    append(false, QString(), QString::fromLatin1(info), -1, 0);
+    append(false, Text(), info, -1, 0);
 }
 
 void cPAHIDOverI2C_FWData::descriptorByte(int position) {
@@ -342,18 +351,20 @@ void cPAHIDOverI2C_FWData::descriptorByte(int position) {
         return;
     const quint32 v = m_descValue;
     const quint32 shown = m_descIndex == 12 ? (v & 0xFF) : v;
-    const QString info = f.withValue ? format(f.description, shown) : QString::fromLatin1(f.description);
+    Fmt text{};
+    if (f.withValue)
+        text = format(f.description, shown);
     // The first field of the read shows the read's header.
     const bool keep = m_readFlag;
     m_readFlag = false;
-    append(!keep, format(f.label, v), info, position);
+    append(!keep, format(f.label, v), f.withValue ? Text(text) : Text(f.description), position);
     ++m_descIndex;
     m_descBytes = 0;
     m_descValue = 0;
 }
 
 void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
-    static const QString kInfo = QStringLiteral("Report Descriptor");
+    static const char kInfo[] = "Report Descriptor";
     const quint8 byte = m_bytes[position];
     if (m_itemRemaining == 0) {
         HIDItemInfo item;
@@ -361,7 +372,7 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
         if (item.length == 1) {
             char b[64];
             std::snprintf(b, sizeof b, "(%02X)  %s", byte, item.name);
-            append(true, QString::fromLatin1(b), kInfo, position);
+            append(true, b, kInfo, position);
             return;
         }
         m_itemPrefix = byte;
@@ -375,7 +386,6 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     m_itemShift += 8;
     if (--m_itemRemaining > 0)
         return;
-    QString field;
     char b[96];
     if (m_itemRow >= 0) {
         HIDItemInfo item;
@@ -390,10 +400,9 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     } else {
         std::snprintf(b, sizeof b, "(%02X %02X) ----", m_itemPrefix, m_itemValue);
     }
-    field = QString::fromLatin1(b);
     const bool keep = m_readFlag;
     m_readFlag = false;
-    append(!keep, field, kInfo, position);
+    append(!keep, b, kInfo, position);
 }
 
 void cPAHIDOverI2C_FWData::emitRecord() {
@@ -462,7 +471,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         }
         if (entry.role == kReportId) {
             std::snprintf(b, sizeof b, "Report ID(%02X)", byte);
-            append(false, QString::fromLatin1(b), QStringLiteral("Request"), pos);
+            append(false, b, "Request", pos);
             continue;
         }
         ++w;
@@ -473,28 +482,26 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         const quint32 pair = quint32(byte) << 8 | quint32(carry);
         switch (entry.category) {
         case kHidDesc:
-            append(false, format("HID Descriptor Address (%04X)", pair), QStringLiteral("HID Descriptor"),
-                   pos);
+            append(false, format("HID Descriptor Address (%04X)", pair), "HID Descriptor", pos);
             break;
         case kReportDesc:
-            append(false, format("Report Descriptor Address (%04X)", pair),
-                   QStringLiteral("Report Descriptor"), pos);
+            append(false, format("Report Descriptor Address (%04X)", pair), "Report Descriptor", pos);
             break;
         case kRequestCat:
             switch (entry.role) {
             case kCommandRegister:
-                append(false, format("Command Register(%04X)", pair), QStringLiteral("Request"), pos);
+                append(false, format("Command Register(%04X)", pair), "Request", pos);
                 break;
             case kCommandRole:
                 std::snprintf(b, sizeof b, "Op Code(%s);Report Type(%s);Report ID(%Xh)",
                               kCommandNames[(pair >> 8) & 0xF], kReportTypes[(pair >> 4) & 3], pair & 0xF);
-                append(true, format("Command(%04X)", pair), QString::fromLatin1(b), pos);
+                append(true, format("Command(%04X)", pair), b, pos);
                 break;
             case kDataRegister:
-                append(true, format("Data Register(%04X)", pair), QStringLiteral("Request"), pos);
+                append(true, format("Data Register(%04X)", pair), "Request", pos);
                 break;
             case kLengthField:
-                append(false, format("Length Field(%04X)", pair), QStringLiteral("Request"), pos);
+                append(false, format("Length Field(%04X)", pair), "Request", pos);
                 clearHeader();
                 break;
             default:
@@ -508,11 +515,11 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         case kRegisterCat:
             switch (entry.role) {
             case kOutputRegister:
-                append(false, format("Output Register(%04X)", pair), QStringLiteral("Output Report"), pos);
+                append(false, format("Output Register(%04X)", pair), "Output Report", pos);
                 break;
             case kLengthField:
                 append(true, format("Length Field(%04X)", pair),
-                       entry.output ? QStringLiteral("Output Report") : QStringLiteral("Input Report"), pos);
+                       entry.output ? "Output Report" : "Input Report", pos);
                 break;
             default:
                 std::snprintf(b, sizeof b, "%04X ", pair);
@@ -525,9 +532,8 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         }
     }
     if (registerData)
-        append(true, QString::fromLatin1(m_reportText),
-               m_readFlag ? QStringLiteral("Input Report") : QStringLiteral("Output Report"),
-               lastDataPosition);
+        append(true, Text(m_reportText.constData(), m_reportText.size()),
+               m_readFlag ? "Input Report" : "Output Report", lastDataPosition);
     else if (requestData)
-        append(true, QString::fromLatin1(m_reportText), QStringLiteral("Input Report"), lastDataPosition);
+        append(true, Text(m_reportText.constData(), m_reportText.size()), "Input Report", lastDataPosition);
 }

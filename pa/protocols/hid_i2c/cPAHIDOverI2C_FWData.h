@@ -46,6 +46,15 @@ public:
     // The records of the stored, classified transaction.
     void emitRecord() override;
 
+    // A Latin-1 cell text, held by the caller for the call.
+    struct Text {
+        Text() = default;
+        Text(const char* s);
+        Text(const char* s, int length) : p(s), n(length) {}
+        const char* p = nullptr;
+        int n = 0;
+    };
+
     int byteCount() const { return m_byteCount; }
     int lastKind() const { return m_lastKind; }
     bool tenBitRecord() const { return m_tenBitRecord; }
@@ -81,7 +90,7 @@ private:
     // Appends the record with the header cells as they stand; clearFirst
     // empties them before, unless this is the transaction's first record,
     // which always shows who talked to whom.
-    void append(bool clearFirst, const QString& field, const QString& info, int position, quint8 kind = 0xFF);
+    void append(bool clearFirst, Text field, Text info, int position, quint8 kind = 0xFF);
     void appendNote(const char* info);
     void reportDescriptorByte(int position);
     void descriptorByte(int position);
