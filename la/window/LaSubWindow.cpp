@@ -23,6 +23,7 @@
 #include "shell/subwindow/PADeviceDlg.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
+#include "triggers/hid_i2c/widgets/HIDoverI2C_Trigger.h"
 #include "triggers/i2c/widgets/I2C_Trigger.h"
 #include "triggers/i3c/widgets/I3C_Trigger.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
@@ -137,6 +138,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     DALI_Trigger::install();
     SPI_Trigger::install();
     SMBus_Trigger::install();
+    HIDoverI2C_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

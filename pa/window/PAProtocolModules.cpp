@@ -3,6 +3,7 @@
 #include "pa/protocols/can/widgets/CANWidgetsRow.h"
 #include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
 #include "pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "pa/protocols/hid_i2c/widgets/HIDOverI2CWidgetsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
 #include "pa/protocols/lin/widgets/LINWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
@@ -34,5 +35,6 @@ void paRegisterProtocolModules() {
         registerMCTPOps();
         registerDPAUXOps();
         registerProfiBusWidgets();
+        registerHIDOverI2CWidgets();
     });
 }

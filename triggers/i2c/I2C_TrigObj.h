@@ -57,4 +57,9 @@ public:
     quint8 i8AddrMode = Mode7Bit;
     quint8 i8DataAckValue = 0; // bit 3 - j: NACK after data byte j
     quint8 i8DataAckMask = 0;  // bit 3 - j: the acknowledge after data byte j is compared
+
+protected:
+    // For a condition of the family that builds its own editor.
+    struct NoEditor {};
+    I2C_TrigObj(int ownerState, int index, NoEditor) : cTrigObj(ownerState, index, KindCondition) {}
 };

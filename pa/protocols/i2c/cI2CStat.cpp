@@ -60,6 +60,12 @@ cI2CStat::cI2CStat(PAProtocolInstance* instance)
     m_ascii[0] = 0;
 }
 
+cI2CStat::cI2CStat(PAProtocolInstance* instance, const char* rootCaption, bool bitCaptions)
+    : cI2CStat(instance) {
+    m_rootCaption = rootCaption;
+    m_bitCaptions = bitCaptions;
+}
+
 cI2CStat::~cI2CStat() {
     rebuild();
     delete[] m_ascii;
@@ -68,7 +74,7 @@ cI2CStat::~cI2CStat() {
 void cI2CStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     freeStatItemList(&m_current);
-    m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
+    m_current.append(makeItem(1, 0, m_rootCaption, 0, -1, -1));
     m_addressCount = 0;
     m_currentIndex = 0;
     m_pendingData[0] = m_pendingData[1] = 0;
@@ -114,9 +120,14 @@ void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
     resetAscii();
     if (position >= m_current.size()) {
         if (m_current.isEmpty())
-            m_current.append(makeItem(1, 0, "I2C Bus", 0, -1, -1));
+            m_current.append(makeItem(1, 0, m_rootCaption, 0, -1, -1));
         char caption[64];
-        std::snprintf(caption, sizeof caption, width == 10 ? "Address: %03X" : "Address: %02X", address);
+        if (m_bitCaptions)
+            std::snprintf(caption, sizeof caption,
+                          width == 10 ? "%d bit Address: %03X" : "%d bit Address: %02X", width == 10 ? 10 : 7,
+                          address);
+        else
+            std::snprintf(caption, sizeof caption, width == 10 ? "Address: %03X" : "Address: %02X", address);
         PTC_STAT item = makeItem(kI2CAddressItemTemplate[0], caption);
         item.key = address;
         item.children = newDetailList();

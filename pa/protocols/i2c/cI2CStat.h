@@ -33,6 +33,10 @@ public:
         m_ascii[m_asciiLength] = 0;
     }
 
+    // A byte counted in the transfer's length without a character, for a
+    // module that shows no ASCII text (its transfers may outgrow the text).
+    inline void countLengthByte() { ++m_asciiLength; }
+
     const char* ascii() const { return m_ascii; }
     int asciiLength() const { return m_asciiLength; }
     void resetAscii() {
@@ -41,6 +45,11 @@ public:
     }
     int addressCount() const { return m_addressCount; }
     // recordNumber of the statistics is the base's statRecordNumber.
+
+protected:
+    // For a module of the family with its own root caption; bitCaptions puts
+    // the width before the address ("7 bit Address: 15").
+    cI2CStat(PAProtocolInstance* instance, const char* rootCaption, bool bitCaptions);
 
 private:
     int findAddress(int address) const;
@@ -53,4 +62,6 @@ private:
     int m_asciiLength = 0;
     char* m_ascii;
     int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
+    const char* m_rootCaption = "I2C Bus";
+    bool m_bitCaptions = false;
 };

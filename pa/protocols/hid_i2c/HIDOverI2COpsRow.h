@@ -1,0 +1,26 @@
+#pragma once
+// Row 121 ("HID over I2C") of the protocol operations table. The settings
+// page and filter panel come from the module's widgets, which fill their
+// slots of the row when registered.
+#include "pa/framework/PAProtocolSharedOps.h"
+
+int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code);
+// Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.
+// Returns the data-lost events of the capture so far.
+int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
+int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out);
+bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob);
+QString hidOverI2CRecordTypeName(PAProtocolInstance* instance, int type);
+
+constexpr PAProtocolOps hidOverI2COpsRow() {
+    PAProtocolOps r = paSharedOpsRow(121);
+    r.CreateInstance = hidOverI2CCreateInstance;
+    r.ProcessData = hidOverI2CProcessData;
+    r.BuildDeviceConfig = hidOverI2CBuildDeviceConfig;
+    r.SetParamBlob = hidOverI2CSetParamBlob;
+    r.GetRecordTypeName = hidOverI2CRecordTypeName;
+    return r;
+}
+
+// Puts the row into the built-in table, keeping widget slots already filled.
+void registerHIDOverI2COps();

@@ -1,0 +1,99 @@
+#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+#define HID_COLUMNS(ADDRESS_FORMAT, ADDRESS, AWIDTH)                                                         \
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 100, false},                     \
+        {ADDRESS_FORMAT, 5, ADDRESS, AWIDTH, false}, {10, 9, "RW", 65, false}, {2, 1, "Field", 250, true},   \
+        {2, 1, "Information", 400, false}, {}
+
+const PAColumnInfo kLayout7[] = {HID_COLUMNS(6, "Address(7b)", 95)};
+const PAColumnInfo kLayout8[] = {HID_COLUMNS(6, "Address(8b)", 95)};
+const PAColumnInfo kLayout10[] = {HID_COLUMNS(7, "Address(10b)", 105)};
+#undef HID_COLUMNS
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+} // namespace
+
+const int kHIDOverI2CColumnOrder[6] = {5, 0, 1, 2, 3, 4};
+
+const PAColumnInfo* hidOverI2CColumnTable(int addressMode) {
+    return addressMode == 2 ? kLayout10 : addressMode == 1 ? kLayout8 : kLayout7;
+}
+
+cHIDOverI2CParam::cHIDOverI2CParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    setDefaults();
+}
+
+void cHIDOverI2CParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    HIDOverI2CSettingsBlob& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laThreshold = 1600;
+    s.header.extThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    setSampleRate(kI2CDefaultSampleRate);
+    s.portKind = 5;
+    s.sclChannel = 14;
+    s.sdaChannel = 15;
+    s.addressMode = 0;
+    s.reserved4 = 4;
+    s.tenBitFlag = 0;
+}
+
+bool cHIDOverI2CParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    return cProtocolParam::setParam(blob);
+}
+
+int cHIDOverI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
+                                          void*) {
+    if (nameOut && *nameOut)
+        std::memcpy(*nameOut, "HIDoverI2C", 11);
+    if (!out || len < unsigned(kLADecodeDescriptorSize))
+        return 0;
+    quint8 d[kLADecodeDescriptorSize] = {};
+    const HIDOverI2CSettingsBlob& s = m_settings;
+    const quint32 width = s.addressMode == 1 ? 2 : s.addressMode == 2 ? 4 : 1;
+    const bool port = s.header.extPort != 0;
+    d[0] = 1;
+    putU32(d, 1, 0);
+    putU32(d, 5, 0x06ED3415u);
+    putU32(d, 9, 8u | width);
+    d[129] = 1;
+    putU16(d, 130, 1);
+    putU16(d, 132, quint16(port ? 9 : s.sclChannel));
+    putU16(d, 134, quint16(port ? 10 : s.sdaChannel));
+    putU16(d, 388, 2);
+    std::memcpy(out, d, sizeof d);
+    return 1;
+}
+
+quint8* cHIDOverI2CParam::buildDeviceConfig() const {
+    auto* out = new quint8[kHIDOverI2CDeviceConfigSize];
+    std::memset(out, 0, kHIDOverI2CDeviceConfigSize);
+    const HIDOverI2CSettingsBlob& s = m_settings;
+    const bool port = s.header.extPort != 0;
+    // A stored blob may carry any channel: the shift stays within the mask.
+    putU16(out, 0, quint16(1u << ((port ? 14 : s.sclChannel) & 15)));
+    putU16(out, 2, quint16(1u << ((port ? 15 : s.sdaChannel) & 15)));
+    out[104] = 0;
+    out[108] = quint8(1u << (s.portKind & 7));
+    return out;
+}

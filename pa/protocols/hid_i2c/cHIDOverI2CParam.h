@@ -1,0 +1,67 @@
+#pragma once
+// Settings of the HID over I2C module: the 144-byte settings blob (common
+// header, then the I2C port fields), the capture set-up block, the LA decoder
+// descriptor and the report column layouts.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kHIDOverI2CProtocolCode = 121;
+
+struct HIDOverI2CSettingsBlob {
+    PAParamHeader header; // 0
+    qint32 portKind;      // 120: always 5
+    qint32 sclChannel;    // 124
+    qint32 sdaChannel;    // 128
+    qint32 addressMode;   // 132: 0 7-bit, 1 8-bit, 2 10-bit
+    qint32 reserved4;     // 136: always 4
+    qint32 tenBitFlag;    // 140: the decoder's last record had a 10-bit address
+};
+static_assert(sizeof(HIDOverI2CSettingsBlob) == 144, "the HID over I2C settings blob is 144 bytes");
+static_assert(offsetof(HIDOverI2CSettingsBlob, portKind) == 120 &&
+                  offsetof(HIDOverI2CSettingsBlob, addressMode) == 132 &&
+                  offsetof(HIDOverI2CSettingsBlob, reserved4) == 136 &&
+                  offsetof(HIDOverI2CSettingsBlob, tenBitFlag) == 140,
+              "HID over I2C settings blob layout");
+
+constexpr int kHIDOverI2CDeviceConfigSize = 520;
+
+class cHIDOverI2CParam : public cProtocolParam {
+public:
+    cHIDOverI2CParam();
+
+    // A null blob restores the defaults (true); otherwise the base rule.
+    bool setParam(const void* blob) override;
+    // nameOut, when given, points at a text buffer that receives "HIDoverI2C".
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // The 520-byte capture set-up block, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig() const;
+
+    HIDOverI2CSettingsBlob& blob() { return m_settings; }
+    const HIDOverI2CSettingsBlob& blob() const { return m_settings; }
+
+private:
+    HIDOverI2CSettingsBlob m_settings;
+};
+
+// Cells of a HID over I2C record (cell i is report column i + 1).
+enum HIDOverI2CCell {
+    kHIDCellStatus = 0,
+    kHIDCellAddress = 1,
+    kHIDCellRW = 2,
+    kHIDCellField = 3,
+    kHIDCellInfo = 4,
+};
+
+// The report layout of an address mode (2 10-bit, 1 8-bit, else 7-bit). The
+// Address column reads its cell as a number with a flag byte in bits 24-31
+// (value type 5): two hex digits for 7- and 8-bit addresses, four for 10-bit
+// ones, "*" after a not-acknowledged address.
+const PAColumnInfo* hidOverI2CColumnTable(int addressMode);
+// {5, 0, 1, 2, 3, 4}
+extern const int kHIDOverI2CColumnOrder[6];

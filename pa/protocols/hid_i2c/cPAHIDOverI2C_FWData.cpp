@@ -1,0 +1,539 @@
+#include "pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
+
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/hid_i2c/HIDReportItems.h"
+#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "pa/protocols/hid_i2c/cHIDOverI2CStat.h"
+#include "pa/protocols/i2c/cPAI2C_FWData.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int kHsModeClass = 5;
+
+struct DescriptorField {
+    const char* label;
+    int bytes;
+    const char* description; // a format over the value, or a fixed text
+    bool withValue;
+};
+const DescriptorField kDescriptorFields[] = {
+    {"wHIDDescLength(%04X)", 2, "%d bytes HID Descriptor", true},
+    {"bcdVersion(%04X)", 2, "Compliant with Version 1.00", false},
+    {"wReportDescLength(%04X)", 2, "%d bytes Report Descriptor", true},
+    {"wReportDescRegister(%04X)", 2, "Identifier to read Report Descriptor", false},
+    {"wInputRegister(%04X)", 2, "Identifier to read Input Report", false},
+    {"wMaxInputLength(%04X)", 2, "%d bytes length field of Input Report", true},
+    {"wOutputRegister(%04X)", 2, "Identifier to read Output Report", false},
+    {"wMaxOutputLength(%04X)", 2, "%d bytes length field of Output Report", true},
+    {"wCommandRegister(%04X)", 2, "Identifier for Command Register", false},
+    {"wDataRegister(%04X)", 2, "Identifier for Data Register", false},
+    {"wVendorID(%04X)", 2, "Vendor ID 0x%04X", true},
+    {"wProductID(%04X)", 2, "Device ID %04X", true},
+    {"wVersionID(%04X)", 2, "Version 1.%02X", true},
+    {"RESERVED(%08X)", 4, "RESERVED", false},
+};
+constexpr int kDescriptorFieldCount = int(sizeof kDescriptorFields / sizeof kDescriptorFields[0]);
+
+const char* const kCommandNames[16] = {
+    "RESERVED",     "RESET",        "GET_REPORT",      "SET_REPORT", "GET_IDLE", "SET_IDLE",
+    "GET_PROTOCOL", "SET_PROTOCOL", "SET_POWER",       "RESERVED",   "RESERVED", "RESERVED",
+    "RESERVED",     "RESERVED",     "VENDOR RESERVED", "RESERVED",
+};
+const char* const kReportTypes[4] = {"RESERVED", "INPUT", "OUTPUT", "FEATURE"};
+
+// A cell text made on the stack: records hold Latin-1 texts, so no QString
+// is built for the millions of field records of a capture.
+struct Fmt {
+    char b[96];
+    int n;
+    operator cPAHIDOverI2C_FWData::Text() const { return {b, n}; }
+};
+Fmt format(const char* f, quint32 v) {
+    Fmt r;
+    r.n = qBound(0, std::snprintf(r.b, sizeof r.b, f, v), int(sizeof r.b) - 1);
+    return r;
+}
+} // namespace
+
+cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolInstance* owner, int columnCount,
+                                           cHIDOverI2CParam* param, cHIDOverI2CStat* stat)
+    : cPAFWData(owner), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
+      m_nackFlags(new quint8[kMaxBytes]), m_byteTimes(new quint64[kMaxBytes]),
+      m_entries(new Entry[kMaxBytes]) {
+    // The I2C word fields; bits 13-16 carry nothing here.
+    const PAWordField fields[] = {
+        {&m_nack, 0, 1, 0, 0},        {&m_byte, 8, 8, 0, 0},   {&m_stop, 9, 1, 0, 0},
+        {&m_restart, 10, 1, 0, 0},    {&m_start, 11, 1, 0, 0}, {&m_byteValid, 12, 1, 0, 0},
+        {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+}
+
+cPAHIDOverI2C_FWData::~cPAHIDOverI2C_FWData() {
+    delete[] m_bytes;
+    delete[] m_nackFlags;
+    delete[] m_byteTimes;
+    delete[] m_entries;
+}
+
+void cPAHIDOverI2C_FWData::beginHIDCapture(int bytes, bool feedWaveform) {
+    beginCapture(bytes, feedWaveform && m_sampleStore);
+    m_stat->statRecordNumber = int(mainRecordCount());
+    HIDOverI2CSettingsBlob& s = m_param->blob();
+    if (m_owner && m_owner->mainColumns) {
+        // The window reads the layout while this runs on the capture thread:
+        // the one it holds stays when it already is the one wanted.
+        const PAReportColumns wanted(hidOverI2CColumnTable(s.addressMode));
+        if (*m_owner->mainColumns != wanted) {
+            delete m_owner->mainColumns;
+            m_owner->mainColumns = new PAReportColumns(wanted);
+        }
+        setColumnCount(m_owner->mainColumns->count());
+    }
+    m_inTransfer = m_restarted = m_stopSeen = m_expectAddress = m_skipping = false;
+    m_tenBitRecord = false;
+    m_tenBitSecondSeen = 0;
+    m_tenBitAddressTimesTwo = -1;
+    m_savedTenBitAddress = -1;
+    m_writeCount = m_readCount = m_segmentLength = 0;
+    m_entryCount = 0;
+    m_byteCount = 0;
+    s.tenBitFlag = 0;
+    m_lastKind = -1;
+}
+
+void cPAHIDOverI2C_FWData::clearTransaction() {
+    m_inTransfer = m_restarted = m_stopSeen = false;
+    m_tenBitSecondSeen = 0;
+    m_byteCount = m_writeCount = m_readCount = 0;
+    m_entryCount = 0;
+    m_segmentLength = 0;
+}
+
+bool cPAHIDOverI2C_FWData::handleWord() {
+    if (m_start | m_restart) {
+        m_skipping = false;
+        m_inTransfer = true;
+        m_stopSeen = false;
+        m_restarted = m_restart != 0;
+        if (m_byteCount > 0) {
+            if (!m_restarted) {
+                // A START without a STOP before it: the transaction goes on.
+                m_expectAddress = false;
+            } else {
+                if (i2cAddressClass(m_bytes[0]) == kHsModeClass) {
+                    // The Hs-mode master code only switches the bus speed.
+                    m_byteCount = m_writeCount = m_readCount = 0;
+                } else {
+                    m_segmentLength = m_byteCount;
+                    m_writeCount = m_byteCount - (i2cAddressClass(m_bytes[0]) == kI2CTenBitClass ? 2 : 1);
+                }
+                m_expectAddress = true;
+            }
+        }
+    }
+    if (m_stop) {
+        m_stopSeen = true;
+        m_expectAddress = false;
+        // Bytes no START opened belong to no transaction: they would
+        // otherwise lead the next one.
+        if (!m_inTransfer)
+            clearTransaction();
+    }
+    bool kept = true;
+    if (m_byteValid && !m_skipping) {
+        if (Q_UNLIKELY(m_byteCount >= kMaxBytes)) {
+            // Decode what the store holds and say where it was cut.
+            if (m_inTransfer)
+                finishTransaction();
+            appendNote("Transaction longer than 65544 bytes: the rest is not decoded");
+            clearTransaction();
+            m_skipping = true;
+            kept = false;
+        } else {
+            const quint8 byte = quint8(m_byte);
+            const bool nack = m_nack != 0;
+            const int mode = m_param->blob().addressMode;
+            m_nackFlags[m_byteCount] = quint8(nack);
+            if (m_byteCount > 0) {
+                if (mode == 2 && m_tenBitSecondSeen == 0 &&
+                    i2cAddressClass(m_previousByte) == kI2CTenBitClass && m_byteCount == 1) {
+                    const int address = ((m_previousByte & 6) << 7) | byte;
+                    m_tenBitAddressTimesTwo = address * 2;
+                    m_stat->countAddress(quint16(address * 2), nack, 10);
+                    ++m_tenBitSecondSeen;
+                    m_stat->countTransferByte();
+                } else if (m_expectAddress) {
+                    if (mode == 2 && i2cAddressClass(byte) == kI2CTenBitClass && m_tenBitAddressTimesTwo >= 0)
+                        m_stat->countRestartAddress(quint16(m_tenBitAddressTimesTwo), byte, nack);
+                    else
+                        m_stat->countAddress(byte, nack, 7);
+                    m_expectAddress = false;
+                } else {
+                    m_stat->countDataByte(byte, nack);
+                    m_stat->countTransferByte();
+                }
+            } else {
+                if (mode == 2 && i2cAddressClass(byte) == kI2CTenBitClass) {
+                    if (m_inTransfer && m_restarted && m_tenBitAddressTimesTwo >= 0)
+                        m_stat->countRestartAddress(quint16(m_tenBitAddressTimesTwo), byte, nack);
+                } else {
+                    m_stat->countAddress(byte, nack, 7);
+                }
+                // The address after an Hs-mode master code is this byte.
+                m_expectAddress = false;
+            }
+            m_byteTimes[m_byteCount] = m_runningTime;
+            m_bytes[m_byteCount] = byte;
+            ++m_byteCount;
+            m_previousByte = byte;
+        }
+    }
+    if (m_stopSeen && m_inTransfer) {
+        finishTransaction();
+        clearTransaction();
+    }
+    if (m_stop)
+        m_skipping = false;
+    return kept;
+}
+
+void cPAHIDOverI2C_FWData::finishTransaction() {
+    m_readCount = m_byteCount - m_writeCount - 2;
+    m_result = classify();
+    m_stat->countTransferEnd();
+    if (m_result != kNotDecoded)
+        emitRecord();
+}
+
+void cPAHIDOverI2C_FWData::setEntry(int position, quint8 category, quint8 role, bool output) {
+    if (position == m_segmentLength && m_segmentLength > 0)
+        return; // the address byte after the repeated START
+    m_entries[m_entryCount++] = {category, role, quint8(output), 0, position};
+}
+
+int cPAHIDOverI2C_FWData::classify() {
+    m_entryCount = 0;
+    const int n = m_byteCount;
+    if (n <= 0)
+        return kNotDecoded;
+    // Positions count from the first byte after the address; a 10-bit
+    // address has a second address byte, which is not a field.
+    const bool tenBit =
+        m_param->blob().addressMode == 2 && i2cAddressClass(m_bytes[0]) == kI2CTenBitClass && n > 1;
+    const int off = tenBit ? 1 : 0;
+    const int nr = n - off; // bytes as a 7-bit transaction would hold them
+    auto at = [this, off](int j) { return m_bytes[j + off]; };
+    auto le = [&at](int j) { return int(at(j)) | int(at(j + 1)) << 8; };
+    int result;
+    if (m_writeCount == 2 && m_readCount != 0) {
+        if (nr < 7)
+            return kNotDecoded;
+        // Descriptor length 30, version 1.00.
+        const bool hid = nr >= 8 && at(4) == 0x1E && at(5) == 0x00 && at(6) == 0x00 && at(7) == 0x01;
+        const quint8 cat = hid ? kHidDesc : kReportDesc;
+        for (int j = 1; j < nr; ++j)
+            if (j != 3)
+                setEntry(j + off, cat, j <= 2 ? kRegisterAddress : kReportData);
+        result = hid ? kHidDescriptor : kReportDescriptor;
+    } else if (m_restarted || (!(m_bytes[0] & 1) && (nr < 5 || le(3) != nr - 3))) {
+        if (!m_restarted && nr < 4)
+            return kNotDecoded;
+        const int count = m_writeCount;
+        for (int j = 1; j < nr; ++j) {
+            quint8 role;
+            if (j <= 2)
+                role = kCommandRegister;
+            else if (j <= 4)
+                role = kCommandRole;
+            else if (j == 5)
+                role = (count & 1) ? kReportId : kDataRegister;
+            else if (j <= count)
+                role = kDataRegister;
+            else if (j < count + 4)
+                role = kLengthField;
+            else
+                role = kReportData;
+            setEntry(j + off, kRequestCat, role);
+        }
+        result = kCommand;
+    } else if (!(m_bytes[0] & 1)) {
+        // An output report: its length field counts itself and the report,
+        // that is every byte after the register.
+        for (int j = 1; j < nr; ++j)
+            setEntry(j + off, kRegisterCat,
+                     j <= 2   ? kOutputRegister
+                     : j <= 4 ? kLengthField
+                              : kReportData,
+                     true);
+        result = kOutputReport;
+    } else {
+        if (nr < 2)
+            return kNotDecoded;
+        // An input report's length field counts itself and the report.
+        const int length = nr >= 3 ? le(1) : -1;
+        if (nr >= 3 && m_lastKind != kHidDescriptor && (length == m_writeCount || length == nr - 1)) {
+            for (int j = 1; j < nr; ++j)
+                setEntry(j + off, kRegisterCat, j <= 2 ? kLengthField : kReportData);
+            result = kInputReport;
+        } else {
+            for (int j = 1; j < nr; ++j)
+                setEntry(j + off, kRequestCat, kReportData);
+            result = kRequest;
+        }
+    }
+    m_lastKind = result;
+    return result;
+}
+
+quint32 cPAHIDOverI2C_FWData::addressCell(int nackPosition) const {
+    const int mode = m_param->blob().addressMode;
+    const quint32 nack = nackPosition < m_byteCount ? m_nackFlags[nackPosition] : 0;
+    quint32 address;
+    if (mode == 2 && i2cAddressClass(m_bytes[0]) == kI2CTenBitClass)
+        address = quint32(m_savedTenBitAddress >= 0 ? m_savedTenBitAddress : (m_bytes[0] & 6) << 7) & 0x3FF;
+    else
+        address = mode == 1 ? m_bytes[0] : quint32(m_bytes[0] >> 1);
+    return address | nack << 24;
+}
+
+void cPAHIDOverI2C_FWData::setHeader(int status, quint32 address, int rw) {
+    m_status = status;
+    m_address = address;
+    m_hasAddress = true;
+    m_rw = rw;
+}
+
+void cPAHIDOverI2C_FWData::clearHeader() {
+    m_status = -1;
+    m_hasAddress = false;
+    m_rw = -1;
+}
+
+cPAHIDOverI2C_FWData::Text::Text(const char* s) : p(s), n(s ? int(std::strlen(s)) : 0) {}
+
+void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int position, quint8 kind) {
+    if (clearFirst && m_recordsEmitted > 0)
+        clearHeader();
+    m_record.clearCells();
+    m_record.timestamp = position >= 0 && position < m_byteCount ? m_byteTimes[position] : m_runningTime;
+    m_record.kind = kind != 0xFF ? kind : m_kind;
+    if (m_status >= 0)
+        m_record.cells.setInt(kHIDCellStatus, m_status);
+    if (m_hasAddress)
+        m_record.cells.setUInt(kHIDCellAddress, m_address);
+    if (m_rw >= 0)
+        m_record.cells.setInt(kHIDCellRW, m_rw);
+    if (field.n > 0)
+        m_record.cells.setLatin1(kHIDCellField, field.p, field.n);
+    if (info.n > 0)
+        m_record.cells.setLatin1(kHIDCellInfo, info.p, info.n);
+    appendMainRecord(m_record);
+    ++m_recordsEmitted;
+    m_stat->statRecordNumber = int(mainRecordCount());
+}
+
+void cPAHIDOverI2C_FWData::appendNote(const char* info) {
+    clearHeader();
+    append(false, Text(), info, -1, 0);
+}
+
+void cPAHIDOverI2C_FWData::descriptorByte(int position) {
+    if (m_descIndex >= kDescriptorFieldCount)
+        return; // bytes after the last field
+    const DescriptorField& f = kDescriptorFields[m_descIndex];
+    m_descValue |= quint32(m_bytes[position]) << (8 * m_descBytes);
+    if (++m_descBytes < f.bytes)
+        return;
+    const quint32 v = m_descValue;
+    const quint32 shown = m_descIndex == 12 ? (v & 0xFF) : v;
+    Fmt text{};
+    if (f.withValue)
+        text = format(f.description, shown);
+    // The first field of the read shows the read's header.
+    const bool keep = m_readFlag;
+    m_readFlag = false;
+    append(!keep, format(f.label, v), f.withValue ? Text(text) : Text(f.description), position);
+    ++m_descIndex;
+    m_descBytes = 0;
+    m_descValue = 0;
+}
+
+void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
+    static const char kInfo[] = "Report Descriptor";
+    const quint8 byte = m_bytes[position];
+    if (m_itemRemaining == 0) {
+        HIDItemInfo item;
+        const bool known = hidLookupItem(byte, &item);
+        if (item.length == 1) {
+            char b[64];
+            std::snprintf(b, sizeof b, "(%02X)  %s", byte, item.name);
+            append(true, b, kInfo, position);
+            return;
+        }
+        m_itemPrefix = byte;
+        m_itemRow = known ? item.row : -1;
+        m_itemRemaining = item.length - 1;
+        m_itemShift = 0;
+        m_itemValue = 0;
+        return;
+    }
+    m_itemValue |= quint32(byte) << m_itemShift;
+    m_itemShift += 8;
+    if (--m_itemRemaining > 0)
+        return;
+    char b[96];
+    if (m_itemRow >= 0) {
+        HIDItemInfo item;
+        hidLookupItem(quint8(m_itemPrefix), &item);
+        std::string text = hidItemValueText(m_itemRow, m_itemValue);
+        if (text.empty()) {
+            char v[16];
+            std::snprintf(v, sizeof v, "%02X", m_itemValue);
+            text = v;
+        }
+        std::snprintf(b, sizeof b, "(%02X %02X)  %s(%s)", m_itemPrefix, m_itemValue, item.name, text.c_str());
+    } else {
+        std::snprintf(b, sizeof b, "(%02X %02X) ----", m_itemPrefix, m_itemValue);
+    }
+    const bool keep = m_readFlag;
+    m_readFlag = false;
+    append(!keep, b, kInfo, position);
+}
+
+void cPAHIDOverI2C_FWData::emitRecord() {
+    if (m_byteCount <= 0 || m_result == kNotDecoded)
+        return;
+    const int cls = i2cAddressClass(m_bytes[0]);
+    if (cls == kHsModeClass)
+        return;
+    HIDOverI2CSettingsBlob& s = m_param->blob();
+    s.tenBitFlag = 0;
+    m_tenBitRecord = false;
+    m_recordsEmitted = 0;
+    int addressNack = 0;
+    if (s.addressMode == 2 && cls == kI2CTenBitClass) {
+        // The whole transaction is stored, so its first two bytes always are
+        // the address, whatever START came last.
+        if (m_byteCount > 1)
+            m_savedTenBitAddress = ((m_bytes[0] & 6) << 7) | m_bytes[1];
+        addressNack = m_byteCount > 1 ? 1 : 0;
+        m_tenBitRecord = true;
+        s.tenBitFlag = 1;
+    }
+    const bool read = (m_bytes[0] & 1) != 0;
+    setHeader(m_inTransfer ? 0 : -1, addressCell(addressNack), read ? 2 : 3);
+    if (!m_inTransfer)
+        m_status = -1;
+    m_kind = read ? 2 : 3;
+    m_readFlag = read;
+    m_descIndex = m_descBytes = 0;
+    m_descValue = 0;
+    m_itemRemaining = 0;
+    m_itemRow = m_itemPrefix = -1;
+    m_reportText.clear();
+
+    int w = 0;
+    int carry = 0;
+    bool switched = false;
+    bool registerData = false, requestData = false;
+    int lastDataPosition = -1;
+    char b[96];
+    for (int e = 0; e < m_entryCount; ++e) {
+        const Entry& entry = m_entries[e];
+        const int pos = entry.position;
+        if (!switched && m_segmentLength > 0 && pos > m_segmentLength) {
+            // The read after the repeated START.
+            switched = true;
+            const quint8 readAddress = m_bytes[m_segmentLength];
+            quint32 cell = addressCell(0) & 0x3FF;
+            cell |= quint32(m_nackFlags[m_segmentLength]) << 24;
+            setHeader(1, cell, (readAddress & 1) ? 2 : 3);
+            m_kind = (readAddress & 1) ? 2 : 3;
+            m_readFlag = (readAddress & 1) != 0;
+        }
+        const quint8 byte = m_bytes[pos];
+        if (entry.category == kHidDesc && entry.role == kReportData) {
+            descriptorByte(pos);
+            continue;
+        }
+        if (entry.category == kReportDesc && entry.role == kReportData) {
+            reportDescriptorByte(pos);
+            continue;
+        }
+        if (entry.category == kNoCategory) {
+            clearHeader();
+            continue;
+        }
+        if (entry.role == kReportId) {
+            std::snprintf(b, sizeof b, "Report ID(%02X)", byte);
+            append(false, b, "Request", pos);
+            continue;
+        }
+        ++w;
+        if (w & 1) {
+            carry = byte;
+            continue;
+        }
+        const quint32 pair = quint32(byte) << 8 | quint32(carry);
+        switch (entry.category) {
+        case kHidDesc:
+            append(false, format("HID Descriptor Address (%04X)", pair), "HID Descriptor", pos);
+            break;
+        case kReportDesc:
+            append(false, format("Report Descriptor Address (%04X)", pair), "Report Descriptor", pos);
+            break;
+        case kRequestCat:
+            switch (entry.role) {
+            case kCommandRegister:
+                append(false, format("Command Register(%04X)", pair), "Request", pos);
+                break;
+            case kCommandRole:
+                std::snprintf(b, sizeof b, "Op Code(%s);Report Type(%s);Report ID(%Xh)",
+                              kCommandNames[(pair >> 8) & 0xF], kReportTypes[(pair >> 4) & 3], pair & 0xF);
+                append(true, format("Command(%04X)", pair), b, pos);
+                break;
+            case kDataRegister:
+                append(true, format("Data Register(%04X)", pair), "Request", pos);
+                break;
+            case kLengthField:
+                append(false, format("Length Field(%04X)", pair), "Request", pos);
+                clearHeader();
+                break;
+            default:
+                std::snprintf(b, sizeof b, "%04X ", pair);
+                m_reportText += b;
+                requestData = true;
+                lastDataPosition = pos;
+                break;
+            }
+            break;
+        case kRegisterCat:
+            switch (entry.role) {
+            case kOutputRegister:
+                append(false, format("Output Register(%04X)", pair), "Output Report", pos);
+                break;
+            case kLengthField:
+                append(true, format("Length Field(%04X)", pair),
+                       entry.output ? "Output Report" : "Input Report", pos);
+                break;
+            default:
+                std::snprintf(b, sizeof b, "%04X ", pair);
+                m_reportText += b;
+                registerData = true;
+                lastDataPosition = pos;
+                break;
+            }
+            break;
+        }
+    }
+    if (registerData)
+        append(true, Text(m_reportText.constData(), m_reportText.size()),
+               m_readFlag ? "Input Report" : "Output Report", lastDataPosition);
+    else if (requestData)
+        append(true, Text(m_reportText.constData(), m_reportText.size()), "Input Report", lastDataPosition);
+}

@@ -1,0 +1,56 @@
+#include "pa/protocols/hid_i2c/widgets/HIDOverI2CFilterWidget.h"
+
+#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "ui_HIDOverI2CFilterWidget.h"
+
+HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent)
+    : cCommonFilterDlg(filter), m_ui(new Ui::HIDOverI2CFilterWidget), m_filter(filter) {
+    setParent(parent);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->setupUi(this);
+    watchWidgets(this);
+}
+
+HIDOverI2CFilterWidget::~HIDOverI2CFilterWidget() {
+    delete m_ui;
+}
+
+void HIDOverI2CFilterWidget::doFilterApply() {
+    if (!m_filter)
+        return;
+    HIDOverI2CFilterBlob& f = m_filter->blob();
+    const struct {
+        QCheckBox* box;
+        qint32* field;
+        qint32 value;
+    } rows[] = {
+        {m_ui->m_CK_HID, &f.hideHidDescriptor, 1},
+        {m_ui->m_CK_NotHID, &f.hideNonHidDescriptor, 1},
+        {m_ui->m_CK_ReportDesc, &f.hideReportDescriptor, 1},
+        {m_ui->m_CK_NotReportDesc, &f.hideNonReportDescriptor, 1},
+        {m_ui->m_CK_Read, &f.hideRead, 2},
+        {m_ui->m_CK_Write, &f.hideWrite, 3},
+    };
+    // The enable is only ever raised here; Clear lowers it.
+    for (const auto& r : rows) {
+        *r.field = r.box->isChecked() ? r.value : 0;
+        if (r.box->isChecked())
+            f.header.enable = 1;
+    }
+    m_changed = false;
+}
+
+void HIDOverI2CFilterWidget::doFilterUpdate2UI() {
+    m_changed = false;
+    if (!m_filter || !m_filter->blob().header.enable)
+        return;
+    const HIDOverI2CFilterBlob& f = m_filter->blob();
+    clearWidgets(this);
+    m_ui->m_CK_HID->setChecked(f.hideHidDescriptor != 0);
+    m_ui->m_CK_NotHID->setChecked(f.hideNonHidDescriptor != 0);
+    m_ui->m_CK_ReportDesc->setChecked(f.hideReportDescriptor != 0);
+    m_ui->m_CK_NotReportDesc->setChecked(f.hideNonReportDescriptor != 0);
+    m_ui->m_CK_Read->setChecked(f.hideRead == 2);
+    m_ui->m_CK_Write->setChecked(f.hideWrite == 3);
+    m_changed = false;
+}

@@ -1,0 +1,137 @@
+#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+
+#include "pa/protocols/hid_i2c/HIDReportItems.h"
+
+#include <cstring>
+
+namespace {
+// GUI thread.
+cTrigObjEditorFactory g_editorFactory = nullptr;
+
+// Host bytes of the editor, per condition.
+constexpr int kModeOffset = 113;
+constexpr int kDescriptorOffset = 121;
+constexpr int kOffsetOffset = 129;
+constexpr int kEnabledOffset = 231;
+// Rows before the report-descriptor items.
+constexpr int kFirstItemRow = 3;
+} // namespace
+
+int hidTrigDescriptorIndex(int r) {
+    if (r < 0 || r >= kHIDTrigDescriptorRows)
+        return 0;
+    return r == kHIDTrigSeparatorRow ? kFirstItemRow : r;
+}
+
+HIDTrigDescriptorRow hidTrigDescriptorRow(int r) {
+    if (r == 1)
+        return {0x1E, 0xFFFF, true, 0};
+    if (r >= kFirstItemRow && r < kHIDTrigDescriptorRows)
+        return {hidItemRowPrefix(r - kFirstItemRow), 0xFF, false, 0};
+    return {0, 0, false, 0};
+}
+
+QString hidTrigDescriptorText(int r) {
+    if (r == 1)
+        return QStringLiteral("wHIDDescLength:HID Desc(001Eh)");
+    if (r == kHIDTrigSeparatorRow)
+        return QStringLiteral("--- Report Descriptor ---");
+    if (r >= kFirstItemRow && r < kHIDTrigDescriptorRows) {
+        const int row = r - kFirstItemRow;
+        return QStringLiteral("%1 (%2h)")
+            .arg(QString::fromLatin1(hidItemRowName(row)),
+                 QString::number(hidItemRowPrefix(row), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    }
+    return QStringLiteral("XXh");
+}
+
+void HIDoverI2C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
+    g_editorFactory = factory;
+}
+
+HIDoverI2C_TrigObj::HIDoverI2C_TrigObj(int ownerState, int index)
+    : I2C_TrigObj(ownerState, index, NoEditor{}) {
+    if (g_editorFactory) {
+        setEditor(g_editorFactory(this));
+        if (cTrigObjEditor* e = editor())
+            e->hideEditor();
+    }
+}
+
+void HIDoverI2C_TrigObj::storeDescriptor(int row) {
+    row = hidTrigDescriptorIndex(row);
+    const HIDTrigDescriptorRow d = hidTrigDescriptorRow(row);
+    for (int k = 0; k < 4; ++k) {
+        i8DataValue[k] = quint8(d.value >> (8 * k));
+        i8DataMask[k] = quint8(d.mask >> (8 * k));
+    }
+    fFixedOffset = d.fixedOffset;
+    i8Offset = d.fixedOffset ? d.offset : 0;
+    i8Descriptor = quint8(row);
+}
+
+bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
+    const int i = index();
+    if (!block || i < 0 || i >= kI2CCondCount)
+        return false;
+    quint8* b = block->bytes();
+    quint8* r = b + kI2CCondOffset + kI2CCondSize * i;
+    if (encode) {
+        if (editor())
+            editor()->commitToOwner();
+        // Bits 2-4 (inverted comparisons) are not this editor's.
+        r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
+        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
+        std::memcpy(r + 1, i8AddrValue, 3);
+        std::memcpy(r + 4, i8AddrMask, 3);
+        quint8 value[4], mask[4];
+        std::memcpy(value, i8DataValue, 4);
+        std::memcpy(mask, i8DataMask, 4);
+        // n: one more than the last data byte that is compared.
+        int n = 0;
+        for (int j = 0; j < 4; ++j)
+            if (mask[j])
+                n = j + 1;
+        if (n >= 1 && n <= 3) {
+            // The used bytes go to the end of the record's four.
+            quint8 v[4] = {}, m[4] = {};
+            std::memcpy(v + 4 - n, value, size_t(n));
+            std::memcpy(m + 4 - n, mask, size_t(n));
+            std::memcpy(value, v, 4);
+            std::memcpy(mask, m, 4);
+        }
+        std::memcpy(r + 9, value, 4);
+        std::memcpy(r + 13, mask, 4);
+        r[17] = 0;
+        r[8] = quint8(i8Offset + n);
+        b[kModeOffset + i] = i8AddrMode;
+        b[kDescriptorOffset + i] = i8Descriptor;
+        b[kOffsetOffset + i] = i8Offset;
+        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        return true;
+    }
+    // Blocks come from files: a kind, mode, row or acknowledge field out of
+    // range reads as the nearest value the editor can show.
+    const int kind = r[0] & 3;
+    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
+    i8AckMask = quint8(qMin((r[7] >> 4) & 7, 1));
+    i8AckValue = quint8(qMin(r[7] & 7, 1));
+    std::memcpy(i8AddrValue, r + 1, 3);
+    std::memcpy(i8AddrMask, r + 4, 3);
+    std::memcpy(i8DataValue, r + 9, 4);
+    std::memcpy(i8DataMask, r + 13, 4);
+    fFixedOffset = r[0] & 0x80;
+    i8Offset = b[kOffsetOffset + i];
+    i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
+    i8Descriptor = quint8(hidTrigDescriptorIndex(b[kDescriptorOffset + i]));
+    if (r[8] > i8Offset && r[8] - i8Offset <= 3) {
+        const int n = r[8] - i8Offset;
+        quint8 v[4] = {}, m[4] = {};
+        std::memcpy(v, i8DataValue + 4 - n, size_t(n));
+        std::memcpy(m, i8DataMask + 4 - n, size_t(n));
+        std::memcpy(i8DataValue, v, 4);
+        std::memcpy(i8DataMask, m, 4);
+    }
+    setSet((b[kEnabledOffset] >> i) & 1);
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One HID over I2C trigger condition: the I2C address part (7-bit with R/W,
+// a full first byte, or 10-bit, and the acknowledge after it) and, in place
+// of free data bytes, one of the fixed HID patterns: the HID descriptor's
+// length field or a report-descriptor item prefix. It writes the I2C
+// family's 18-byte record and the bytes only its editor reads back.
+#include "triggers/i2c/I2C_TrigObj.h"
+
+#include <QString>
+
+// The descriptor list of the editor: 60 rows, row 2 a separator.
+struct HIDTrigDescriptorRow {
+    quint32 value; // data bytes 1-4, low byte first
+    quint32 mask;
+    bool fixedOffset;
+    quint8 offset;
+};
+constexpr int kHIDTrigDescriptorRows = 60;
+constexpr int kHIDTrigSeparatorRow = 2;
+// Row r of the list (a row outside it reads as row 0).
+HIDTrigDescriptorRow hidTrigDescriptorRow(int r);
+QString hidTrigDescriptorText(int r);
+// The row a stored or chosen index stands for: past the list row 0, the
+// separator the row after it.
+int hidTrigDescriptorIndex(int r);
+
+class HIDoverI2C_TrigObj : public I2C_TrigObj {
+    Q_OBJECT
+public:
+    HIDoverI2C_TrigObj(int ownerState, int index);
+    // true writes the record, the host bytes and the enable bit of this
+    // condition; false reads them back (out-of-range bytes read as the
+    // nearest valid value).
+    bool encode(bool encode, TRIG* block) override;
+
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory);
+
+    // The data part from a descriptor row.
+    void storeDescriptor(int row);
+
+    quint8 i8Descriptor = 0;
+};

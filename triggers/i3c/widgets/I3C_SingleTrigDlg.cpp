@@ -1,0 +1,135 @@
+#include "triggers/i3c/widgets/I3C_SingleTrigDlg.h"
+
+#include "resources/MainIcons.h"
+#include "triggers/TriggerBlock.h"
+#include "triggers/i3c/I3C_TrigObj.h"
+#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+constexpr int kExtrasOffset = 112;
+// The extras positions the condition's editor reads (block byte 112 + p):
+// the kept byte, the offset, the CCC list position, the ENTDAA flag, the
+// data T choices and the enable bits. Nothing else of a stored blob is taken.
+constexpr int kExtrasRead[] = {1, 9, 17, 18, 33, 41, 49, 119};
+constexpr int kEnablePosition = 119;
+} // namespace
+
+I3C_SingleTrigDlg::I3C_SingleTrigDlg(const quint8* record, const quint8* extras, QWidget* parent)
+    : QDialog(parent) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildForm();
+    std::memset(m_record, 0, sizeof m_record);
+    std::memset(m_extras, 0, sizeof m_extras);
+    if (record)
+        std::memcpy(m_record, record, sizeof m_record);
+    if (extras)
+        std::memcpy(m_extras, extras, sizeof m_extras);
+
+    auto block = std::make_unique<TRIG>();
+    std::memset(block.get(), 0, sizeof(TRIG));
+    std::memcpy(block->bytes() + kI3CCondOffset, m_record, sizeof m_record);
+    for (int p : kExtrasRead)
+        block->bytes()[kExtrasOffset + p] = m_extras[p];
+
+    I3C_TrigObjWidget::install();
+    m_condition = new I3C_TrigObj(0, 0);
+    m_condition->encode(false, block.get());
+    connect(m_condition, &cTrigObj::sig_EditValueErr, this, &I3C_SingleTrigDlg::onEditValueErr);
+    if (auto* editor = dynamic_cast<QWidget*>(m_condition->editor())) {
+        frame->layout()->addWidget(editor);
+        editor->show();
+    }
+    frame->setFixedSize(310, 450);
+    adjustSize();
+    if (cTrigObjEditor* e = m_condition->editor()) {
+        if (m_extras[kEnablePosition] == 0)
+            e->clearValue();
+        else
+            e->loadFromOwner();
+    }
+}
+
+I3C_SingleTrigDlg::~I3C_SingleTrigDlg() {
+    // The editor reports to this dialog while it is taken down.
+    if (m_condition)
+        disconnect(m_condition, nullptr, this, nullptr);
+    delete m_condition;
+}
+
+void I3C_SingleTrigDlg::buildForm() {
+    initMainIconResources();
+    setObjectName(QStringLiteral("I3C_SingleTrigDlg"));
+    setWindowTitle(QStringLiteral("Dialog"));
+    resize(400, 83);
+    auto* grid = new QGridLayout(this);
+    frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setFont(QFont(QStringLiteral("Arial")));
+    auto* inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(frame, 0, 0);
+
+    auto* buttons = new QHBoxLayout;
+    const QFont arial9(QStringLiteral("Arial"), 9);
+    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
+                                QStringLiteral("Default"), this);
+    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
+    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
+                               QStringLiteral("Cancel"), this);
+    for (QPushButton* b : {bnDefault, bnOK, bnCancel})
+        b->setFont(arial9);
+    bnDefault->setObjectName(QStringLiteral("bnDefault"));
+    bnOK->setObjectName(QStringLiteral("bnOK"));
+    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    buttons->addWidget(bnDefault);
+    buttons->addStretch();
+    buttons->addWidget(bnOK);
+    buttons->addWidget(bnCancel);
+    grid->addLayout(buttons, 1, 0);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void I3C_SingleTrigDlg::onEditValueErr(QObject* edit, bool error) {
+    if (edit)
+        m_editErrors[edit] = error;
+    bool any = false;
+    for (auto it = m_editErrors.cbegin(); it != m_editErrors.cend() && !any; ++it)
+        any = it.value();
+    bnOK->setEnabled(!any);
+}
+
+void I3C_SingleTrigDlg::on_bnDefault_clicked() {
+    if (m_condition && m_condition->editor())
+        m_condition->editor()->clearValue();
+}
+
+void I3C_SingleTrigDlg::on_bnOK_clicked() {
+    if (!bnOK->isEnabled() || !m_condition)
+        return;
+    // Taking the controls marks a condition set; whether it is enabled is
+    // the caller's choice, kept from what it passed.
+    const quint8 enabled = m_extras[kEnablePosition] & 1;
+    auto block = std::make_unique<TRIG>();
+    std::memset(block.get(), 0, sizeof(TRIG));
+    m_condition->encode(true, block.get());
+    std::memcpy(m_record, block->bytes() + kI3CCondOffset, sizeof m_record);
+    std::memcpy(m_extras, block->bytes() + kExtrasOffset, sizeof m_extras);
+    m_extras[kEnablePosition] = quint8((m_extras[kEnablePosition] & ~1) | enabled);
+    m_condition->setSet(enabled != 0);
+    accept();
+}
+
+void I3C_SingleTrigDlg::on_bnCancel_clicked() {
+    reject();
+}
