@@ -305,8 +305,9 @@ TEST_F(LaTrigTimeWidthTest, WidthProgramsByteForByte) {
             }
         child<QLineEdit>(d.get(), "edTimeValue")->setText(r.t1);
         child<QLineEdit>(d.get(), "edTimeValue_2")->setText(r.t2);
-        if (r.rate > 1000000000)
+        if (r.rate > 1000000000) {
             EXPECT_EQ(child<QLineEdit>(d.get(), "edTimeValue")->styleSheet(), "color:red");
+        }
         child<QPushButton>(d.get(), "bnOK")->click();
         EXPECT_EQ(d->result(), QDialog::Accepted) << r.name;
         LA_TRIG_SETTING got;
