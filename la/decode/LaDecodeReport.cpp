@@ -69,16 +69,23 @@ const char* nextField(const char* s, const char* lineEnd, const char** begin, co
     return s < lineEnd ? s + 1 : nullptr;
 }
 
-// The display form of a cell: see the unescaping rules of the report text.
-QString unescapeCell(const QByteArray& raw) {
+QByteArray unescapeBytes(const QByteArray& raw) {
     if (raw == "\\\\")
-        return QStringLiteral("\\");
+        return QByteArray("\\");
     QByteArray t;
     t.reserve(raw.size());
     for (int i = 0; i < raw.size(); ++i)
         if (raw[i] != '\\' || (i + 1 < raw.size() && raw[i + 1] == '\\'))
             t += raw[i];
     t.replace("\\\\", "\\");
+    return t;
+}
+
+// The display form of a cell: see the unescaping rules of the report text.
+QString unescapeCell(const QByteArray& raw) {
+    if (raw == "\\\\")
+        return QStringLiteral("\\");
+    QByteArray t = unescapeBytes(raw);
     if (t.endsWith("\r\n"))
         t.chop(2);
     return QString::fromUtf8(t);
@@ -145,6 +152,23 @@ struct LaDecodeReport::Line {
         return s;
     }
 };
+
+int LaDecodeReport::colourCodeDigit(char c) {
+    return codeDigit(c);
+}
+
+bool LaDecodeReport::readColourText(const char* p, quint32* rgb) {
+    return readColour(p, rgb);
+}
+
+const char* LaDecodeReport::nextLineField(const char* s, const char* lineEnd, const char** begin,
+                                          const char** end) {
+    return nextField(s, lineEnd, begin, end);
+}
+
+QByteArray LaDecodeReport::unescapeCellBytes(const QByteArray& raw) {
+    return unescapeBytes(raw);
+}
 
 LaDecodeReport::LaDecodeReport(QObject* parent) : QAbstractTableModel(parent) {
     for (int i = 0; i < 32; ++i)

@@ -58,6 +58,19 @@ public:
     // 0xRRGGBB.
     quint32 colour(int i) const { return m_colours[i]; }
 
+    // The parsing rules of report texts, shared with the customised report's
+    // reader so that both read the same cells and colours.
+    // Base-32 digit of a row's colour codes (0-9, A-V, a-v); -1 otherwise.
+    static int colourCodeDigit(char c);
+    // Six hex digits blue, green, red as 0xRRGGBB; false when not hex.
+    static bool readColourText(const char* p, quint32* rgb);
+    // One field of a row from s, [begin, end) without its quotes; where the
+    // next field starts, or null when this was the last one.
+    static const char* nextLineField(const char* s, const char* lineEnd, const char** begin, const char** end);
+    // A cell's bytes unescaped: a cell of just two backslashes is one, a
+    // single backslash goes, a pair becomes one.
+    static QByteArray unescapeCellBytes(const QByteArray& raw);
+
 private:
     struct Line;
     bool lineAt(int row, Line* line) const;

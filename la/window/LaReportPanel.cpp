@@ -7,6 +7,9 @@
 #include "la/decode/AdvSearch.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/decode/LaCustomizeRptHandler.h"
+#include "la/decode/LaDecodeReport.h"
+#include "la/decode/widgets/LaCustomizeRptSettingDlg.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
 #include "la/decode/LaMeasReport.h"
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QStatusBar>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -85,6 +89,16 @@ void LaSubWindow::buildReportPanel() {
     m_pDecodeView->setWordWrap(false);
     m_pDecodeView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pDecodeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Widths the user drags on the customised report are kept with it.
+    connect(m_pDecodeView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (!m_pCustRpt || m_pDecodeView->model() != m_pCustRpt->report() ||
+            !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        QList<int> widths;
+        for (int c = 1; c < m_pCustRpt->report()->columnCount(); ++c)
+            widths << m_pDecodeView->horizontalHeader()->sectionSize(c);
+        m_pCustRpt->setColumnWidths(widths);
+    });
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_pTimingReport->parentWidget()->layout()))
         layout->insertWidget(layout->indexOf(m_pTimingReport), m_pDecodeView);
     m_pDecodeView->hide();
@@ -238,7 +252,13 @@ void LaSubWindow::onDecodeRptMenuSel(QAction* pAction) {
             waveform->showHintMessage(tr("Another decoder is processing, please try again later"));
             return;
         }
-        // The customised-report settings dialog comes with its handler.
+        if (!LaCustomizeRptSettingDlg::editColumns(*m_pCustRpt, m_pCustView, this))
+            return;
+        // The report's hand-over rebuilt the menu: its old entries are gone.
+        setModified(true);
+        for (QAction* a : m_pTransRptMenu->actions())
+            a->setChecked(false);
+        return;
     } else {
         onDecodeReportSel(pAction->text());
     }

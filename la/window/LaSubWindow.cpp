@@ -11,6 +11,8 @@
 #include "la/capture/LaCapture.h"
 #include "la/capture/widgets/LaCaptureDialogs.h"
 #include "la/decode/AdvSearch.h"
+#include "la/decode/LaCustomizeRptHandler.h"
+#include "la/waveform/WaveformCustRptView.h"
 #include "la/decode/widgets/AdvSearchWidget.h"
 #include "scope/widgets/ScopeDialogs.h"
 #include "la/window/LaCaptureWindowOwner.h"
@@ -206,6 +208,9 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
 LaSubWindow::~LaSubWindow() {
     m_fClosing = true;
+    // A customised-report build reads the view: it ends before the view goes.
+    delete m_pCustRpt;
+    m_pCustRpt = nullptr;
     emit sigStopSearchThread();
     m_tmDeviceWatch->stop();
     m_tmChActivity->stop();
@@ -411,6 +416,13 @@ void LaSubWindow::connectParts() {
     connect(waveform, &WaveformArea::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
     connect(waveform, &WaveformArea::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
     connect(this, &LaSubWindow::UpdateDisplayTS, waveform, &WaveformArea::onSetCenterTimeStamp);
+
+    m_pCustView = new WaveformCustRptView(waveform);
+    m_pCustRpt = new LaCustomizeRptHandler(m_pCustView, this);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, waveform, &WaveformArea::onDecodeException);
     connectToolBarSettings();
     toolBar->setCurrentTab(1);
 }
@@ -539,6 +551,7 @@ void LaSubWindow::onFinishedCapture() {
             emit sig_DataChange();
         emit sig_CaptureEnable(false);
         QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventZoomRefresh)));
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventCustomReport)));
     }
 }
 
@@ -956,7 +969,9 @@ bool LaSubWindow::event(QEvent* e) {
         onUpdateZoomWindow(int(m_i64ZoomSel));
         return true;
     case kEventCustomReport:
-        // The customised report comes with its handler.
+        // Posted after the decodes of a capture or a load have started.
+        if (m_pCustRpt->hasColumns())
+            m_pCustRpt->startReport(m_pCustView);
         return true;
     case kEventRepeatStep:
         repeatStep();

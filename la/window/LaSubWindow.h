@@ -19,6 +19,8 @@ class HintMsgWidget;
 class LaCapture;
 class LaMeasReport;
 class LaCursorMeas;
+class LaCustomizeRptHandler;
+class CustRptView;
 class LaTransitionReport;
 class QAbstractItemModel;
 class QAbstractTableModel;
@@ -221,6 +223,8 @@ public:
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
     LaMeasReport* measReport() const { return m_pMeasReport; }
+    LaCustomizeRptHandler* customReport() const { return m_pCustRpt; }
+    CustRptView* customReportView() const { return m_pCustView; }
     LaTransitionReport* transitionReport() const { return m_pTransReport; }
     QMenu* transitionReportMenu() const { return m_pTransRptMenu; }
     QMenu* decodeReportMenu() const { return m_pDecodeRptMenu; }
@@ -335,6 +339,8 @@ private:
     QLabel* m_pStatusText2 = nullptr;
     QProgressBar* m_pProgress = nullptr;
     LaCursorMeas* m_pCursorMeas = nullptr;
+    LaCustomizeRptHandler* m_pCustRpt = nullptr;
+    CustRptView* m_pCustView = nullptr;
     QToolButton* m_pCancelButton = nullptr;
     QPointer<HintMsgWidget> m_pHintMsg;
     LaCapture* m_pCapture = nullptr;

@@ -12,6 +12,7 @@
 
 #include "la/decode/widgets/LaCursorMeas.h"
 
+#include "la/decode/LaCustomizeRptHandler.h"
 #include "la/decode/LaMeasReport.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -128,6 +129,8 @@ void LaSubWindow::applyPendingLayout() {
 
 void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
     m_bodyItems.measReport = m_pMeasReport->settingsBlock();
+    m_bodyItems.customReport.columns = m_pCustRpt->columnRecords();
+    m_bodyItems.customReport.savedWidths = m_pCustRpt->savedWidths();
     // A block loaded and not yet applied goes back as the file had it.
     auto takeMeas = [this] {
         if (!m_pCursorMeas->isPending())
@@ -295,6 +298,8 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     if (!m_pCapture->readSettings(s, progress))
         return failBody(m_pCapture->settingsError());
     LaBodyItems items = m_bodyItems;
+    items.customReport.columns = m_pCustRpt->columnRecords();
+    items.customReport.savedWidths = m_pCustRpt->savedWidths();
     if (!items.read(s, version, &why))
         return failBody(why);
     qint32 kind = m_iReportKind;
@@ -313,6 +318,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     m_i64ZoomSel = isZoomSelection(zoom) ? zoom : 4;
     m_iReportKind = kind;
     m_bodyItems = items;
+    m_pCustRpt->loadColumnRecords(items.customReport.columns, items.customReport.savedWidths, true);
     auto apply = [this, block = items.measReport, meas = items.cursorMeas] {
         m_pMeasReport->applySettingsBlock(block);
         m_pCursorMeas->loadSettingsBlock(meas, meas.storedPairs);
@@ -349,6 +355,7 @@ bool LaSubWindow::finishReload() {
         // as after a capture. No software-filter pass runs on a load here,
         // so there is no later pass to leave the decoding to.
         waveform->rebuildLabelWidgets(true);
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEventCustomReport)));
         qint64 stop = 0, trigger = 0;
         m_pCapture->stopAndTriggerTime(&stop, &trigger);
         m_pCapture->sendTriggerSetting();

@@ -5,6 +5,7 @@
 #include "la/capture/LaCapture.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
+#include "la/decode/LaCustomizeRptHandler.h"
 #include "shell/subwindow/LaToolBar.h"
 #include "la/window/LaTransitionReport.h"
 #include "la/decode/LaMeasReport.h"
@@ -139,6 +140,8 @@ void LaSubWindow::on_bnRefreshDecode_clicked() {
     if (m_iReportKind == 3 || m_iReportKind == 4 || !m_pDecodeView->model())
         return;
     waveform->onRefreshDecode();
+    if (m_pCustRpt->hasColumns())
+        m_pCustRpt->startReport(m_pCustView);
 }
 
 void LaSubWindow::on_tbMeasReport_clicked(QModelIndex index) {

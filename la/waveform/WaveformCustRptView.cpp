@@ -1,0 +1,63 @@
+#include "la/waveform/WaveformCustRptView.h"
+
+#include "la/decode/DecoderPluginLists.h"
+#include "la/decode/LaDecodeHandler.h"
+#include "la/files/LaExportFormat.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/waveform/WaveformHost.h"
+
+WaveformCustRptView::WaveformCustRptView(WaveformArea* view) : QObject(view), m_view(view) {}
+
+LaLabelTable& WaveformCustRptView::custLabels() {
+    return m_view->labelTable();
+}
+
+cSampleStore* WaveformCustRptView::custSampleStore() {
+    return m_view->sampleStore();
+}
+
+bool WaveformCustRptView::prepareDecodeHandler(int iRow, LaDecodeHandler* h) {
+    LaLabelTable& labels = m_view->labelTable();
+    const DecoderPluginLists& lists = decoderPluginLists();
+    if (!h || lists.isEmpty() || !labels.isValidRow(iRow))
+        return false;
+    const quint64 rate = custSampleRate();
+    if (rate == 0)
+        return false;
+    const CHINFO& r = labels.row(iRow);
+    LaDecodeHandler* own = labels.decoder(iRow);
+    if (r.iLabelType != LABEL_PROTOCOL || r.iDecoderIdx < 0 || r.iDecoderIdx >= lists.count() || !own)
+        return false;
+    // As the row's own handler is bound; the row's names were written then.
+    h->setDeviceCode(own->deviceCode);
+    h->setChannelOffsetMode(labels.podBMapping(), false);
+    h->setLabelTable(labels.records(), labels.count(), iRow);
+    h->setChannelCount(m_view->iChCount);
+    h->setTriggerTime(0);
+    h->setCaptureData(m_view->sampleStore(), m_view->activityStore(), m_view->fFileBacked, rate,
+                      qint64(m_view->triggerPosition()), m_view->captureStartTime());
+    h->setMarkerPositions(&m_view->cursorInfo);
+    if (!h->loadPlugin(lists.fileNames[r.iDecoderIdx]))
+        return false;
+    h->copySettingsFrom(own->decodeSetting());
+    return true;
+}
+
+qint64 WaveformCustRptView::custTriggerTime() {
+    return qint64(m_view->triggerPosition());
+}
+
+quint64 WaveformCustRptView::custCaptureStartMs() {
+    return m_view->captureStartTime();
+}
+
+quint64 WaveformCustRptView::custSampleRate() {
+    for (QWidget* p = WaveformArea::findParentSubWindow(m_view); p; p = p->parentWidget())
+        if (auto* host = dynamic_cast<WaveformHost*>(p))
+            return quint64(qMax<qint64>(0, host->sampleRate()));
+    return 0;
+}
+
+LabelValueFormatter WaveformCustRptView::labelValueFormatter() {
+    return static_cast<LabelValueFormatter>(&formatLabelValue);
+}
