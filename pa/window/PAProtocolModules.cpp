@@ -8,7 +8,7 @@
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/mctp/MCTPOpsRow.h"
 #include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
+#include "pa/protocols/pmbus/widgets/PMBusWidgetsRow.h"
 #include "pa/protocols/profibus/ProfiBusOpsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
@@ -35,6 +35,6 @@ void paRegisterProtocolModules() {
         registerMCTPOps();
         registerDPAUXOps();
         registerProfiBusOps();
-        registerPMBusOps();
+        registerPMBusWidgets();
     });
 }
