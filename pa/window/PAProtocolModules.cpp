@@ -9,6 +9,7 @@
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/mctp/MCTPOpsRow.h"
 #include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
+#include "pa/protocols/pmbus/widgets/PMBusWidgetsRow.h"
 #include "pa/protocols/profibus/widgets/ProfiBusWidgetsRow.h"
 #include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
 #include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
@@ -36,5 +37,6 @@ void paRegisterProtocolModules() {
         registerDPAUXOps();
         registerProfiBusWidgets();
         registerHIDOverI2CWidgets();
+        registerPMBusWidgets();
     });
 }

@@ -16,6 +16,7 @@ extern const PaWordGenerator kPaUSB11WordGenerator; // PaUSB11Words.cpp
 extern const PaWordGenerator kPaMCTPWordGenerator; // PaMCTPWords.cpp
 extern const PaWordGenerator kPaDPAUXWordGenerator; // PaDPAUXWords.cpp
 extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
+extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
 
 namespace {
 
@@ -41,6 +42,7 @@ const Entry kGenerators[] = {
     {0x11005AA, &kPaMCTPWordGenerator},
     {126, &kPaDPAUXWordGenerator},
     {112, &kPaProfiBusWordGenerator},
+    {119, &kPaPMBusWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -89,27 +89,27 @@ void cSMBusParam::normalize() {
     s.samplePeriodNs = qint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
 }
 
+bool smbusFamilyBlobBounded(const void* blob, int capacity) {
+    const auto* src = static_cast<const uchar*>(blob);
+    // Only the size is read before it is known to be in bounds.
+    const int size = readI32(src, 0);
+    if (size < 1 || size > capacity)
+        return false;
+    if (size >= 68 && readU16(src, 64) == kPAParamHeaderTag) {
+        const int hdr = readU16(src, 66);
+        return hdr >= 68 && hdr <= size && hdr <= kPAParamHeaderSize && size - hdr <= kSMBusMaxProtocolPart;
+    }
+    if (size < kPAParamOldestHeaderSize)
+        return false;
+    return src[9] == kPAParamFormatMark || size - kPAParamOldestHeaderSize <= kSMBusMaxProtocolPart;
+}
+
 bool cSMBusParam::setParam(const void* blob) {
     if (!blob) {
         setDefaults();
         return true;
     }
-    const auto* src = static_cast<const uchar*>(blob);
-    // Only the size is read before it is known to be in bounds.
-    const int size = readI32(src, 0);
-    if (size < 1 || size > int(sizeof m_settings))
-        return false;
-    if (size >= 68 && readU16(src, 64) == kPAParamHeaderTag) {
-        const int hdr = readU16(src, 66);
-        if (hdr < 68 || hdr > size || hdr > kPAParamHeaderSize || size - hdr > kSMBusMaxProtocolPart)
-            return false;
-    } else {
-        if (size < kPAParamOldestHeaderSize)
-            return false;
-        if (src[9] != kPAParamFormatMark && size - kPAParamOldestHeaderSize > kSMBusMaxProtocolPart)
-            return false;
-    }
-    if (!cProtocolParam::setParam(blob))
+    if (!smbusFamilyBlobBounded(blob, int(sizeof m_settings)) || !cProtocolParam::setParam(blob))
         return false;
     normalize();
     return true;

@@ -47,6 +47,11 @@ constexpr int kSMBusDescriptorSize = 390;
 // The protocol fields behind the header are never longer than this.
 constexpr int kSMBusMaxProtocolPart = 40;
 
+// Whether a settings blob from outside has a size, header tag and header
+// length a blob of at most `capacity` bytes of the SMBus family can have
+// (SMBus and PMBus share the layout); only then may its bytes be used.
+bool smbusFamilyBlobBounded(const void* blob, int capacity);
+
 class cSMBusParam : public cProtocolParam {
 public:
     cSMBusParam();

@@ -24,11 +24,11 @@ enum Detail {
     kDetailCount = 13,
 };
 
-PTC_STAT rootItem(int bytes) {
+PTC_STAT rootItem(const char* caption, int bytes) {
     PTC_STAT s;
     s.id = 1;
     s.subCount = 0;
-    s.setCaption("SMBus Bus");
+    s.setCaption(caption);
     s.key = 0;
     s.count = -1;
     s.bytes = bytes;
@@ -45,6 +45,11 @@ cSMBusStat::cSMBusStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     m_ascii[0] = 0;
 }
 
+cSMBusStat::cSMBusStat(PAProtocolInstance* instance, const char* rootCaption, int rootBytes)
+    : cProtocolStat(instance), m_rootCaption(rootCaption), m_rootBytes(rootBytes) {
+    m_ascii[0] = 0;
+}
+
 cSMBusStat::~cSMBusStat() {
     rebuild();
 }
@@ -52,7 +57,7 @@ cSMBusStat::~cSMBusStat() {
 void cSMBusStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     freeStatItemList(&m_current);
-    m_current.append(rootItem(0));
+    m_current.append(rootItem(m_rootCaption, m_rootBytes));
     m_currentItem = -1;
     clearAscii();
     statRecordNumber = 0;
@@ -77,7 +82,7 @@ void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named)
     clearAscii();
     if (!found) {
         if (m_current.isEmpty())
-            m_current.append(rootItem(-1));
+            m_current.append(rootItem(m_rootCaption, -1));
         m_currentItem = m_current.size();
         char caption[64] = {};
         if (named)

@@ -12,6 +12,9 @@ public:
     static constexpr int kAsciiCapacity = 1024; // 1023 characters and the zero
 
     explicit cSMBusStat(PAProtocolInstance* instance);
+    // The same tree under another root caption, with that root's bytes
+    // figure after a rebuild (-1 is blank): the PMBus module counts alike.
+    cSMBusStat(PAProtocolInstance* instance, const char* rootCaption, int rootBytes);
     ~cSMBusStat() override;
 
     // Frees the tree and leaves the root item alone; takes the mutex.
@@ -52,6 +55,8 @@ private:
     // The current address item's detail list when it is complete, else null.
     QList<PTC_STAT>* currentDetails();
 
+    const char* m_rootCaption = "SMBus Bus";
+    int m_rootBytes = 0;
     int m_addressCount = 0;
     int m_currentItem = -1;
     bool m_currentIsRead = false;

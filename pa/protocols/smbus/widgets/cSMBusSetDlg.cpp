@@ -106,21 +106,28 @@ void cSMBusSetDlg::on_ckClkStretching_clicked(bool checked) {
         clearStretchOptions();
 }
 
-void cSMBusSetDlg::on_bnClkStretching_clicked() {
-    SMBusSettingsBlob& s = m_param->blob();
+void runBlobClkStretchDialog(QWidget* parent, int mode, quint8* stretchCheck, quint8* timeoutCheck,
+                             quint8* violationCheck, qint32* timeoutNs,
+                             const std::function<int(cSetClkStretchingDlg*)>& run) {
     ClkStretchSettings clause;
-    clause.fClkStretchTrig = s.stretchCheck != 0;
-    clause.fTimeoutCheck = s.timeoutCheck != 0;
-    clause.fViolationCheck = s.violationCheck != 0;
-    clause.uiTimeoutNs = quint32(qMax(0, s.timeoutNs));
-    auto* dlg = new cSetClkStretchingDlg(&clause, kSMBusClkDialogMode, this);
-    dlg->setWindowTitle(tr("Clock Stretching Settings"));
-    const int result = runClkDialog ? runClkDialog(dlg) : dlg->exec();
+    clause.fClkStretchTrig = *stretchCheck != 0;
+    clause.fTimeoutCheck = *timeoutCheck != 0;
+    clause.fViolationCheck = *violationCheck != 0;
+    clause.uiTimeoutNs = quint32(qMax(0, *timeoutNs));
+    auto* dlg = new cSetClkStretchingDlg(&clause, mode, parent);
+    dlg->setWindowTitle(QObject::tr("Clock Stretching Settings"));
+    const int result = run ? run(dlg) : dlg->exec();
     if (result == QDialog::Accepted) {
-        s.stretchCheck = clause.fClkStretchTrig ? 1 : 0;
-        s.timeoutCheck = clause.fTimeoutCheck ? 1 : 0;
-        s.violationCheck = clause.fViolationCheck ? 1 : 0;
-        s.timeoutNs = qint32(qMin<quint32>(clause.uiTimeoutNs, cSetClkStretchingDlg::kMaxTimeoutNs));
+        *stretchCheck = clause.fClkStretchTrig ? 1 : 0;
+        *timeoutCheck = clause.fTimeoutCheck ? 1 : 0;
+        *violationCheck = clause.fViolationCheck ? 1 : 0;
+        *timeoutNs = qint32(qMin<quint32>(clause.uiTimeoutNs, cSetClkStretchingDlg::kMaxTimeoutNs));
     }
     delete dlg;
+}
+
+void cSMBusSetDlg::on_bnClkStretching_clicked() {
+    SMBusSettingsBlob& s = m_param->blob();
+    runBlobClkStretchDialog(this, kSMBusClkDialogMode, &s.stretchCheck, &s.timeoutCheck, &s.violationCheck,
+                            &s.timeoutNs, runClkDialog);
 }

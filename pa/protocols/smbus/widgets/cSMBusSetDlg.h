@@ -11,6 +11,14 @@ namespace Ui {
 class cSMBusSetDlg;
 }
 
+// Runs the clock-stretching dialog of `mode` (1 SMBus, 2 PMBus) titled
+// "Clock Stretching Settings" on the four values the SMBus and PMBus blobs
+// keep alike, and copies them back only when it is accepted. run stands in
+// for exec() when set (tests answer the dialog through it).
+void runBlobClkStretchDialog(QWidget* parent, int mode, quint8* stretchCheck, quint8* timeoutCheck,
+                             quint8* violationCheck, qint32* timeoutNs,
+                             const std::function<int(cSetClkStretchingDlg*)>& run);
+
 class cSMBusSetDlg : public cCommonSetDlg {
     Q_OBJECT
 public:

@@ -1,0 +1,123 @@
+// The PMBus word-stream decoder from device words to report records: a
+// generated 100 M-word stream (a time word before every protocol word;
+// command writes with one or two data bytes, command reads after a repeated
+// START such as READ_VOUT and STATUS_WORD, and block writes of up to 32
+// bytes, all with PEC bytes), fed through the PMBus row in the read queue's
+// chunks into a record list, beside the word-stream base's plain scan of the
+// same words with the PMBus fields in the same run. Goal: a quarter of the
+// scan's rate.
+#include "StreamBenchHost.h"
+#include "pa/protocols/pmbus/PMBusOpsRow.h"
+#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
+#include "pa/protocols/pmbus/cPMBusParam.h"
+
+#include <random>
+
+namespace {
+
+constexpr size_t kWords = 100000000;
+constexpr int kChunkWords = 2048;
+constexpr quint32 kByteTicks = 90; // 100 kHz at 1 MHz: nine bit times a byte
+
+quint8 crc8(quint8 c, quint8 b) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k)
+        c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
+    return c;
+}
+
+const std::vector<quint32>& stream() {
+    static std::vector<quint32> w;
+    if (!w.empty())
+        return w;
+    w.reserve(kWords + 512);
+    std::mt19937 rng(119);
+    auto put = [](quint32 bits, quint32 ticks) {
+        w.push_back(0xC0000000u | ticks);
+        w.push_back(0x80000000u | bits);
+    };
+    quint8 crc = 0;
+    auto byte = [&](int b, bool nack = false) {
+        crc = crc8(crc, quint8(b));
+        put(kPMBusWordByteValid | quint32(b & 0xFF) << kPMBusWordByteShift | (nack ? kPMBusWordNack : 0),
+            kByteTicks);
+    };
+    static const int kReads[] = {0x8B, 0x88, 0x8C, 0x8D, 0x79, 0x78, 0x20, 0x96};
+    while (w.size() < kWords) {
+        const int address = 0x40 + int(rng() % 8);
+        const int kind = int(rng() % 4);
+        crc = 0;
+        put(kPMBusWordStart, 200);
+        byte(address << 1);
+        if (kind < 2) {
+            // A command read: command, repeated START, one or two bytes.
+            const int command = kReads[rng() % 8];
+            byte(command);
+            put(kPMBusWordRepeatedStart, 10);
+            byte(address << 1 | 1);
+            const int n = command == 0x78 || command == 0x20 ? 1 : 2;
+            for (int i = 0; i < n; ++i)
+                byte(int(rng()));
+            byte(crc, true);
+        } else if (kind == 2) {
+            // A command write with one or two data bytes.
+            byte(int(rng() % 0x60));
+            const int n = 1 + int(rng() % 2);
+            for (int i = 0; i < n; ++i)
+                byte(int(rng()));
+            byte(crc);
+        } else {
+            // A block write of up to 32 bytes.
+            const int n = 1 + int(rng() % 32);
+            byte(0xB0 + int(rng() % 16));
+            byte(n);
+            for (int i = 0; i < n; ++i)
+                byte(0x20 + int(rng() % 90));
+            byte(crc);
+        }
+        put(kPMBusWordStop, 10);
+    }
+    w.resize(kWords);
+    return w;
+}
+
+// The base's scan with the PMBus word fields, each word's fields summed.
+class ScanDecoder final : public cPAFWData {
+public:
+    ScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&nack, 0, 1, 0, 0},   {&stop, 9, 1, 0, 0},          {&restart, 10, 1, 0, 0},
+            {&start, 11, 1, 0, 0}, {&valid, 12, 1, 0, 0},        {&event, 16, 4, 0, 0},
+            {&value, 8, 8, 0, 0},  {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(nack + stop + restart + start + valid + event + value); }
+    void emitRecord() override {}
+    int nack = 0, stop = 0, restart = 0, start = 0, valid = 0, event = 0, value = 0;
+    quint64 sum = 0;
+};
+
+double g_scanSeconds = 0;
+
+void BM_PMBusStreamScan(benchmark::State& state) {
+    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "PMBus words", stream(), kChunkWords, 1000000);
+}
+BENCHMARK(BM_PMBusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PMBusStreamDecode(benchmark::State& state) {
+    PAProtocolInstance instance;
+    pmbusCreateInstance(&instance, kPMBusProtocolCode);
+    PMBusSettingsBlob& s = static_cast<cPMBusParam*>(instance.param)->blob();
+    s.header.sampleRate = 1000000;
+    s.pecEnabled = 1;
+    streambench::runDecode(state, "PMBus words", stream(), kChunkWords, instance, pmbusProcessData,
+                           g_scanSeconds, 0.25);
+}
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_PMBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,625 @@
+#include "pa/protocols/pmbus/PMBusDetail.h"
+
+#include "pa/framework/PARecordText.h"
+#include "pa/framework/PAReportRecord.h"
+#include "pa/protocols/pmbus/PMBusCommandNames.h"
+#include "pa/protocols/pmbus/PMBusRecords.h"
+#include "pa/protocols/pmbus/PMBusScale.h"
+#include "pa/protocols/smbus/SMBusText.h"
+
+#include <cmath>
+
+namespace {
+
+int word(const PMBusBytes& b) {
+    return b.at(0) | b.at(1) << 8;
+}
+
+// LINEAR11: an 11-bit two's-complement mantissa times 2 to a 5-bit
+// two's-complement exponent.
+double linear11(int w) {
+    return pmbusScaleTerm(unsigned(w) & 0x7FF, 11) * pmbusScaleTerm(unsigned(w >> 11) & 0x1F, 5);
+}
+
+// IEEE half precision.
+double halfMagnitude(int w) {
+    const int e = (w >> 10) & 0x1F;
+    const int m = w & 0x3FF;
+    if (e == 0)
+        return std::ldexp(double(m), -24);
+    if (e == 31)
+        return m ? NAN : INFINITY;
+    return std::ldexp(1.0 + double(m) / 1024.0, e - 15);
+}
+
+// "%s\n" of the name of every set bit of v, bit 7 first; null names skipped.
+void bitList(int v, const char* const names[8], QByteArray* text) {
+    for (int bit = 7; bit >= 0; --bit)
+        if ((v >> bit) & 1 && names[7 - bit])
+            appendFormat(text, "%s\n", names[7 - bit]);
+}
+
+const char* pick(int v, int bit, const char* clear, const char* set) {
+    return (v >> bit) & 1 ? set : clear;
+}
+
+const char* const kStatusByteNames[8] = {"BUSY",         "OFF",         "VOUT_OV_FAULT", "IOUT_OC_FAULT",
+                                         "VIN_UV_FAULT", "TEMPERATURE", "CML",           "NONE OF THE ABOVE"};
+const char* const kStatusWordHighNames[8] = {"VOUT",       "IOUT/POUT", "INPUT", "MFR _SPECIFIC",
+                                             "PG_STATUS#", "FANS",      "OTHER", "UNKNOWN"};
+const char* const kStatusVoutNames[8] = {"VOUT_OV_FAULT",    "VOUT_OV_WARNING",        "VOUT_UV_WARNING",
+                                         "VOUT_UV_FAULT",    "VOUT_MAX Warning",       "TON_MAX_FAULT",
+                                         "TOFF_MAX_WARNING", "VOUT Tracking Error [1]"};
+const char* const kStatusIoutNames[8] = {
+    "IOUT_OC_FAULT",           "IOUT_OC_LV_FAULT",           "IOUT_OC_WARNING", "IOUT_UC_FAULT",
+    "Current Share Fault [1]", "In Power Limiting Mode [2]", "POUT_OP_FAULT",   "POUT_OP_WARNING"};
+const char* const kStatusInputNames[8] = {"VIN_OV_FAULT",
+                                          "VIN_OV_WARNING",
+                                          "VIN_UV_WARNING",
+                                          "VIN_UV_FAULT",
+                                          "Unit Off For Insufficient Input Voltage [1]",
+                                          "IIN_OC_FAULT",
+                                          "IIN_OC_WARNING",
+                                          "PIN_OP_WARNING"};
+const char* const kStatusTemperatureNames[8] = {"OT_FAULT", "OT_WARNING", "UT_WARNING", "UT_FAULT",
+                                                nullptr,    nullptr,      nullptr,      nullptr};
+const char* const kStatusCmlNames[8] = {
+    "Invalid Or Unsupported Command Received",
+    "Invalid Or Unsupported Data Received",
+    "Packet Error Check Failed",
+    "Memory Fault Detected [1]",
+    "Processor Fault Detected [2]",
+    "Reserved",
+    "A communication fault other than the ones listed in this table has occurred",
+    "Other Memory Or Logic Fault has occurred [3]"};
+const char* const kStatusOtherNames[8] = {"Reserved (Replaced by STATUS_FANS)",
+                                          "Reserved (Replaced By STATUS_FANS)",
+                                          "Input A Fuse Or Circuit Breaker Fault [1]",
+                                          "Input B Fuse Or Circuit Breaker Fault [1]",
+                                          "Input A OR-ing Device Fault [2]",
+                                          "Input B OR-ing Device Fault [2]",
+                                          "Output OR-ing Device Fault [3]",
+                                          "First To Assert SMBALERT#"};
+const char* const kStatusFans12Names[8] = {"Fan 1 Fault [1]",
+                                           "Fan 2 Fault [1]",
+                                           "Fan 1 Warning [2]",
+                                           "Fan 2 Warning [2]",
+                                           "Fan 1 Speed Overridden [3]",
+                                           "Fan 2 Speed Overridden [3]",
+                                           "Airflow Fault [4]",
+                                           "Airflow Warning [4]"};
+const char* const kStatusFans34Names[8] = {"Fan 3 Fault [1]",
+                                           "Fan 4 Fault [1]",
+                                           "Fan 3 Warning [2]",
+                                           "Fan 4 Warning [2]",
+                                           "Fan 3 Speed Overridden [3]",
+                                           "Fan 4 Speed Overridden [3]",
+                                           "Reserved",
+                                           "Reserved"};
+
+// Title, then "%02X:\n" and the bit list of b0 when there is a byte.
+void statusByte(const PMBusBytes& b, const char* title, const char* const names[8], QByteArray* text) {
+    text->append(title);
+    if (b.size < 1)
+        return;
+    appendFormat(text, "%02X:\n", b.at(0));
+    bitList(b.at(0), names, text);
+}
+
+void linearValue(const PMBusBytes& b, const char* format, const char* unit, QByteArray* text) {
+    if (b.size < 2)
+        return;
+    appendFormat(text, "%04X:\n", word(b));
+    appendFormat(text, format, linear11(word(b)), unit);
+}
+
+} // namespace
+
+void pmbusFormatCapability(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nCAPABILITY(19)\n\n");
+    if (b.size < 1)
+        return;
+    static const char* const kSpeed[4] = {"Maximum speed:100 kHz", "Maximum speed:400 kHz",
+                                          "Maximum speed:1 MHz", "Reserved"};
+    const int v = b.at(0);
+    appendFormat(text, "%02X:\n", v);
+    appendFormat(text, "b[7]:%s\nb[6:5]:%s\nb[4]:%s\nb[3]:%s\nb[2]:%s",
+                 pick(v, 7, "Packet Error Checking not supported", "Packet Error Checking is supported"),
+                 kSpeed[(v >> 5) & 3], pick(v, 4, "No SMBALERT#", "Have a SMBALERT#"),
+                 pick(v, 3, "LINEAR11/ULINEAR16/SLINEAR16/DIRECT", "IEEE Half Precision Floating Point"),
+                 pick(v, 2, "AVSBus Not Supported", "AVSBus Supported"));
+}
+
+void pmbusFormatQueryRequest(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nQUERY(1A)\n\n");
+    if (b.size < 1)
+        return;
+    appendFormat(text, "Block:%02X\n", b.at(0));
+    appendFormat(text, "Data:%02X\n", b.at(1));
+    appendFormat(text, "%s (%02X)\n", pmbusCommandName(unsigned(b.at(1))), b.at(1));
+}
+
+void pmbusFormatQueryResponse(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nQUERY(1A)\n\n");
+    if (b.size < 1)
+        return;
+    static const char* const kFormat[8] = {"Linear Data Format used",
+                                           "16 bit signed number",
+                                           "Reserved",
+                                           "Direct Mode Format used",
+                                           "8 bit unsigned number",
+                                           "VID Mode Format used",
+                                           "Manufacturer specific format used",
+                                           "Command does not return numeric data"};
+    const int v = b.at(1);
+    appendFormat(text, "Block:%02X\n", b.at(0));
+    appendFormat(text, "Data:%02X\n", v);
+    appendFormat(text, "b[7]:%s\nb[6]:%s\nb[5]:%s\nb[4..2]:%s\n",
+                 pick(v, 7, "Command is not supported", "Command is supported"),
+                 pick(v, 6, "Command is not supported for write", "Command is supported for write"),
+                 pick(v, 5, "Command is not supported for read", "Command is supported for read"),
+                 kFormat[(v >> 2) & 7]);
+}
+
+void pmbusFormatVoutMode(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nVOUT_MODE(20)\n\n");
+    if (b.size < 1)
+        return;
+    const int v = b.at(0);
+    appendFormat(text, "%02X:\n", v);
+    switch ((v >> 5) & 3) {
+    case 0:
+        appendFormat(text, "Mode:%s\nExponent(%X)\n", "ULINEAR16", v & 0x1F);
+        break;
+    case 1:
+        appendFormat(text, "Mode:%s\nVID Type(%X)\n", "VID", v & 0x1F);
+        break;
+    case 2:
+        appendFormat(text, "Mode:%s\nValue(%X)\n", "Direct", v & 0x1F);
+        break;
+    default:
+        appendFormat(text, "Mode:%s\nValue(%X)\n", "IEEE Half Precision Floating Point", v & 0x1F);
+        break;
+    }
+}
+
+void pmbusFormatVoutValue(const PMBusBytes& b, int mode, int exponent, int command, QByteArray* text) {
+    if (mode < 0 || mode > 3)
+        return; // no VOUT_MODE seen yet
+    text->append(command == 0x21 ? "\nVOUT_COMMAND(21)\n\n" : "\nREAD_VOUT(8B)\n\n");
+    if (b.size < 2)
+        return;
+    const int w = word(b);
+    appendFormat(text, "%04X:\n", w);
+    switch (mode) {
+    case 0:
+        if (exponent >= 0 && exponent != 0xFF)
+            appendFormat(text, "Voltage(%0.2f V)\n",
+                         double(w) * pmbusScaleTerm(unsigned(exponent) & 0x1F, 5));
+        break;
+    case 1:
+        appendFormat(text, "VID(%X)\n", w);
+        break;
+    case 2:
+        appendFormat(text, "Y(%X)\n", w);
+        break;
+    default:
+        appendFormat(text, (w & 0x8000) ? "Voltage(-%0.2f V)\n" : "Voltage(%0.2f V)\n", halfMagnitude(w));
+        break;
+    }
+}
+
+void pmbusFormatStatusByteWord(const PMBusBytes& b, int command, QByteArray* text) {
+    if (command == 0x79) {
+        text->append("\nSTATUS_WORD(79)\n\n");
+        if (b.size < 2)
+            return;
+        appendFormat(text, "%04X:\n", word(b));
+        bitList(b.at(0), kStatusByteNames, text);
+        bitList(b.at(1), kStatusWordHighNames, text);
+        return;
+    }
+    statusByte(b, "\nSTATUS_BYTE(78)\n\n", kStatusByteNames, text);
+}
+
+void pmbusFormatStatusVout(const PMBusBytes& b, QByteArray* text) {
+    statusByte(b, "\nSTATUS_VOUT(7A)\n\n", kStatusVoutNames, text);
+}
+
+void pmbusFormatStatusIout(const PMBusBytes& b, QByteArray* text) {
+    statusByte(b, "\nSTATUS_IOUT(7B)\n\n", kStatusIoutNames, text);
+}
+
+void pmbusFormatStatusInput(const PMBusBytes& b, QByteArray* text) {
+    statusByte(b, "\nSTATUS_INPUT(7C)\n\n", kStatusInputNames, text);
+}
+
+void pmbusFormatStatusTemperature(const PMBusBytes& b, QByteArray* text) {
+    statusByte(b, "\nSTATUS_TEMPERATURE(7D)\n\n", kStatusTemperatureNames, text);
+}
+
+void pmbusFormatStatusBits(const PMBusBytes& b, const char* title, const char* const names[8],
+                           QByteArray* text) {
+    statusByte(b, title, names, text);
+}
+
+void pmbusFormatReadLinearUnit(const PMBusBytes& b, int command, QByteArray* text) {
+    appendFormat(text, "\n%s(%02X)\n\n", pmbusCommandName(unsigned(command)), command & 0xFF);
+    const char* unit = command == 0x89 || command == 0x8C ? "A" : "V";
+    linearValue(b, "%f %s\n", unit, text);
+}
+
+void pmbusFormatReadLinearUnit2(const PMBusBytes& b, int command, QByteArray* text) {
+    appendFormat(text, "\n%s(%02X)\n\n", pmbusCommandName(unsigned(command)), command & 0xFF);
+    const char* unit = command == 0x94 ? "%" : command == 0x95 ? "KHz" : "W";
+    linearValue(b, "%f %s\n", unit, text);
+}
+
+void pmbusFormatReadTemperature(const PMBusBytes& b, int index, int command, QByteArray* text) {
+    appendFormat(text, "\nREAD_TEMPERATURE_%d(%02X)\n\n", index, command & 0xFF);
+    if (b.size < 2)
+        return;
+    appendFormat(text, "%04X:\n", word(b));
+    appendFormat(text, "%f degree C\n", linear11(word(b)));
+}
+
+void pmbusFormatReadFanSpeed(const PMBusBytes& b, int index, int command, QByteArray* text) {
+    appendFormat(text, "\nREAD_FAN_SPEED_%d(%02X)\n\n", index, command & 0xFF);
+    if (b.size < 2)
+        return;
+    appendFormat(text, "%04X:\n", word(b));
+    appendFormat(text, "%f RPM\n", linear11(word(b)));
+}
+
+void pmbusFormatMfrMaxTemp(const PMBusBytes& b, int index, int command, QByteArray* text) {
+    appendFormat(text, "\nMFR_MAX_TEMP_%d(%02X)\n\n", index, command & 0xFF);
+    if (b.size < 2)
+        return;
+    appendFormat(text, "%04X:\n", word(b));
+    appendFormat(text, "%.02f degree C\n", linear11(word(b)));
+}
+
+void pmbusFormatRevision(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nPMBUS_REVISION(98)\n\n");
+    if (b.size < 1)
+        return;
+    appendFormat(text, "%02X:\n", b.at(0));
+    appendFormat(text, "Part I Rev.:1.%d\nPart II Rev.:1.%d\n", b.at(0) >> 4, b.at(0) & 0x0F);
+}
+
+void pmbusFormatAppProfileSupport(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nAPP_PROFILE_SUPPORT(9F)\n\n");
+    if (b.size < 5)
+        return;
+    static const char* const kProfiles[4] = {
+        "No Application Profiles Are Supported", "Server AC-DC Power Supply [A06]",
+        "DC-DC Converters For Microprocessor Power And Other Computer Applications [A07]",
+        "DC-DC Converters For General Purpose Use [A08]"};
+    appendFormat(text, "Block Count(%02X)\n", b.at(0));
+    appendFormat(text, "1st APP PROFILE ID BYTE(%02X):\n", b.at(1));
+    if (b.at(1) > 3)
+        text->append("N/A\n");
+    else
+        appendFormat(text, "%s\n", kProfiles[b.at(1)]);
+    appendFormat(text, "1st APP PROFILE REVISION BYTE(%02X)\n", b.at(2));
+    appendFormat(text, "2nd APP PROFILE ID BYTE(%02X)\n", b.at(3));
+    appendFormat(text, "2nd APP PROFILE REVISION BYTE(%02X)\n", b.at(4));
+}
+
+void pmbusFormatMfrPinAccuracy(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nMFR_PIN_ACCURACY(AC)\n\n");
+    if (b.size < 1)
+        return;
+    appendFormat(text, "%02X:\n", b.at(0));
+    appendFormat(text, "%0.2f\n", b.at(0) * 0.1);
+}
+
+void pmbusFormatOperation(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nOPERATION(01)\n\n");
+    if (b.size < 1)
+        return;
+    static const char* const kSource[4] = {"Nominal output voltage is set by VOUT_COMMAND",
+                                           "Nominal output voltage is set by VOUT_MARGIN_LOW",
+                                           "Nominal output voltage is set by VOUT_MARGIN_HIGH",
+                                           "Nominal output voltage is set by AVS_VOUT_COMMAND"};
+    const int v = b.at(0);
+    appendFormat(text, "%02X:\n", v);
+    appendFormat(text, "b[7]:%s\n", pick(v, 7, "Output OFF", "Output ON"));
+    if (v & 0x80)
+        appendFormat(text, "b[5:4]:%s\n", kSource[(v >> 4) & 3]);
+    else
+        appendFormat(text, "b[6]:%s\n",
+                     pick(v, 6, "Output is turned off immediately", "Set in the TOFF_DELAY and TOFF_DELAY"));
+    appendFormat(text, "b[1]:%s\n",
+                 pick(v, 1, "Nominal output voltage is not updated", "Nominal output voltage is updated"));
+}
+
+void pmbusFormatOnOffConfig(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nON_OFF_CONFIG (02)\n\n");
+    if (b.size < 1)
+        return;
+    const int v = b.at(0);
+    appendFormat(text, "%02X:\n", v);
+    appendFormat(text, "b[4]:%s\n",
+                 pick(v, 4, "Unit powers up any time power is present regardless of state of the CONTROL pin",
+                      "Unit does not power up until commanded by the CONTROL pin and OPERATION command"));
+    appendFormat(text, "b[3]:%s\n",
+                 pick(v, 3, "Unit ignores the on/off portion of the OPERATION command from serial bus",
+                      "To start, the unit requires that the on/off portion of the OPERATION command is "
+                      "instructing the unit to run"));
+    appendFormat(
+        text, "b[2]:%s\n",
+        pick(v, 2, "Unit ignores the CONTROL pin",
+             "Unit requires the CONTROL pin to be asserted to start the unit. Depending on bit [3]"));
+    appendFormat(text, "b[1]:%s\n", pick(v, 1, "Active low", "Active high"));
+    appendFormat(text, "b[0]:%s\n",
+                 pick(v, 0, "Use the programmed turn off delay and fall time",
+                      "Turn off the output and stop transferring energy to the output as fast as possible"));
+}
+
+void pmbusFormatReadKwhConfig(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nREAD_KWH_CONFIG(85)\n\n");
+    if (b.size < 2)
+        return;
+    static const char* const kOut[4] = {"Output energy units are mW-hours", "Output energy units are W-hours",
+                                        "Output energy units are kW-hours", "Reserved"};
+    static const char* const kIn[4] = {"Input energy units are mW-hours", "Input energy units are W-hours",
+                                       "Input energy units are kW-hours", "Reserved"};
+    const char* format = nullptr;
+    const char* volatility = nullptr;
+    const int o = b.at(0), i = b.at(1);
+    appendFormat(text, "%02X:\n", o);
+    if (o & 0x80)
+        appendFormat(text, "b[7]:%s\n", "READ_KWH_OUT is supported");
+    appendFormat(text, "b[6:5]:%s\n", kOut[(o >> 5) & 3]);
+    format = pick(o, 4, "Unsigned 32 bit integer", "IEEE Single Precision format");
+    volatility = pick(o, 3, "The accumulated value is volatile", "The reported value is non-volatile");
+    appendFormat(text, "b[4]:%s\n", format);
+    appendFormat(text, "b[3]:%s\n", volatility);
+    appendFormat(text, "%02X:\n", i);
+    appendFormat(text, "b[7]:%s\n", pick(i, 7, "READ_KWH_IN is not supported", "READ_KWH_IN is supported"));
+    appendFormat(text, "b[6:5]:%s\n", kIn[(i >> 5) & 3]);
+    appendFormat(text, "b[4]:%s\n", pick(i, 4, "Unsigned 32 bit integer", "IEEE Single Precision format"));
+    appendFormat(text, "b[3]:%s\n",
+                 pick(i, 3, "The accumulated value is volatile", "The reported value is non-volatile"));
+}
+
+void pmbusFormatWriteProtect(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nWRITE_PROTECT (10)\n\n");
+    if (b.size < 1)
+        return;
+    const int v = b.at(0);
+    appendFormat(text, "%02X:\n", v);
+    const char* meaning = "Unknown";
+    if (v == 0x80)
+        meaning = "Disable all writes except to the WRITE_PROTECT command";
+    else if (v == 0x40)
+        meaning = "Disable all writes except to the WRITE_PROTECT, OPERATION and PAGE commands";
+    else if (v == 0x00)
+        meaning = "Enable writes to all commands";
+    else if (v >= 0x01 && v <= 0x03)
+        meaning = "Manufacturer specified";
+    appendFormat(text, "%s\n", meaning);
+}
+
+void pmbusFormatPagePlusWrite(const PMBusBytes& b, QByteArray* text) {
+    text->append("\nPAGE_PLUS_WRITE (05)\n\n");
+    if (b.size < 5)
+        return;
+    appendFormat(text, "BLOCK COUNT(%02X)\n", b.at(0));
+    appendFormat(text, "PAGE NUMBER(%02X)\n", b.at(1));
+    appendFormat(text, "COMMADN CODE(%02X)\n", b.at(2));
+    appendFormat(text, "LOWER DATA BYTE(%02X)\n", b.at(3));
+    appendFormat(text, "UPPER DATA BYTE(%02X)\n", b.at(4));
+}
+
+void pmbusFormatPagePlusRead(const PMBusBytes& b, bool answer, QByteArray* text) {
+    if (b.size >= 1)
+        text->append("\nPAGE_PLUS_READ(06)\n");
+    if (b.size >= 2)
+        appendFormat(text, "BLOCK COUNT=%d\n", b.at(0));
+    if (b.size >= 3)
+        appendFormat(text, "PAGE NUMBER=%02X\n", b.at(1));
+    if (b.size >= 4)
+        appendFormat(text, "COMMAND CODE=%02X\n", b.at(2));
+    if (!answer)
+        return;
+    if (b.size >= 5)
+        appendFormat(text, "BLOCK COUNT=%d\n", b.at(3));
+    if (b.size >= 6)
+        appendFormat(text, "LOWER DATA BYTE=%02X\n", b.at(4));
+    if (b.size >= 7)
+        appendFormat(text, "UPPER DATA BYTE=%02X\n", b.at(5));
+}
+
+void pmbusFormatCoefficients(const PMBusBytes& b, bool answer, QByteArray* text) {
+    if (b.size >= 1)
+        text->append("\nCOEFFICIENTS(30)\n");
+    if (b.size >= 2)
+        appendFormat(text, "BYTE COUNT=%d\n", b.at(0));
+    if (b.size >= 3)
+        appendFormat(text, "COMMAND CODE=%02X\n", b.at(1));
+    if (b.size >= 4)
+        text->append(b.at(2) ? "READ(01)\n" : "WRITE(00)\n");
+    if (!answer)
+        return;
+    static const char* const kLines[6] = {"BYTE COUNT=%d\n",    "m: Low Byte=%02X\n", "m:High Byte=%02X\n",
+                                          "b: Low Byte=%02X\n", "b:High Byte=%02X\n", "R: One Byte=%02X\n"};
+    for (int k = 0; k < 6; ++k)
+        if (b.size >= 5 + k)
+            appendFormat(text, kLines[k], b.at(3 + k));
+}
+
+namespace {
+// The bytes of a command data cell (tag 3) after its head; false for any
+// other cell.
+bool cellData(const PAReportRecord& r, int cell, const uchar** data, int* n) {
+    const uchar* p = nullptr;
+    int size = 0;
+    if (!r.cells.bytesView(cell, &p, &size) || size < kPMBusCellDataOffset || p[0] != kPMBusCellTag)
+        return false;
+    *data = p + kPMBusCellDataOffset;
+    *n = size - kPMBusCellDataOffset;
+    return true;
+}
+
+void decode(const PMBusBytes& data, const PMBusBytes& combined, int command, int mode, int exponent,
+            bool answer, int rw, QByteArray* t) {
+    switch (command) {
+    case 0x01:
+        pmbusFormatOperation(data, t);
+        break;
+    case 0x02:
+        pmbusFormatOnOffConfig(data, t);
+        break;
+    case 0x05:
+        pmbusFormatPagePlusWrite(data, t);
+        break;
+    case 0x06:
+        pmbusFormatPagePlusRead(answer ? combined : data, answer, t);
+        break;
+    case 0x10:
+        pmbusFormatWriteProtect(data, t);
+        break;
+    case 0x19:
+        pmbusFormatCapability(data, t);
+        break;
+    case 0x1A:
+        if (rw == 2)
+            pmbusFormatQueryResponse(data, t);
+        else
+            pmbusFormatQueryRequest(data, t);
+        break;
+    case 0x20:
+        pmbusFormatVoutMode(data, t);
+        break;
+    case 0x21:
+    case 0x8B:
+        pmbusFormatVoutValue(data, mode, exponent, command, t);
+        break;
+    case 0x30:
+        pmbusFormatCoefficients(answer ? combined : data, answer, t);
+        break;
+    case 0x78:
+    case 0x79:
+        pmbusFormatStatusByteWord(data, command, t);
+        break;
+    case 0x7A:
+        pmbusFormatStatusVout(data, t);
+        break;
+    case 0x7B:
+        pmbusFormatStatusIout(data, t);
+        break;
+    case 0x7C:
+        pmbusFormatStatusInput(data, t);
+        break;
+    case 0x7D:
+        pmbusFormatStatusTemperature(data, t);
+        break;
+    case 0x7E:
+        pmbusFormatStatusBits(data, "\nSTATUS_CML(7E)\n\n", kStatusCmlNames, t);
+        break;
+    case 0x7F:
+        pmbusFormatStatusBits(data, "\nSTATUS_OTHER(7F)\n\n", kStatusOtherNames, t);
+        break;
+    case 0x81:
+        pmbusFormatStatusBits(data, "\nSTATUS_FANS_1_2(81)\n\n", kStatusFans12Names, t);
+        break;
+    case 0x82:
+        pmbusFormatStatusBits(data, "\nSTATUS_FANS_3_4(82)\n\n", kStatusFans34Names, t);
+        break;
+    case 0x85:
+        pmbusFormatReadKwhConfig(data, t);
+        break;
+    case 0x88:
+    case 0x89:
+    case 0x8A:
+    case 0x8C:
+        pmbusFormatReadLinearUnit(data, command, t);
+        break;
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+        pmbusFormatReadTemperature(data, command - 0x8C, command, t);
+        break;
+    case 0x90:
+    case 0x91:
+    case 0x92:
+    case 0x93:
+        pmbusFormatReadFanSpeed(data, command - 0x8F, command, t);
+        break;
+    case 0x94:
+    case 0x95:
+    case 0x96:
+    case 0x97:
+        pmbusFormatReadLinearUnit2(data, command, t);
+        break;
+    case 0x98:
+        pmbusFormatRevision(data, t);
+        break;
+    case 0x9F:
+        pmbusFormatAppProfileSupport(data, t);
+        break;
+    case 0xAC:
+        pmbusFormatMfrPinAccuracy(data, t);
+        break;
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+        pmbusFormatMfrMaxTemp(data, command - 0xBF, command, t);
+        break;
+    default:
+        break;
+    }
+}
+
+struct Header {
+    int command, mode, exponent, count;
+};
+Header splitHeader(quint32 header) {
+    Header h{int(header >> 24), 0xFF, 0xFF, int(header & 0xFFFF)};
+    if (h.command == 0x21 || h.command == 0x8B) {
+        h.mode = int((header >> 16) & 0xFF);
+        h.exponent = int((header >> 8) & 0xFF);
+        h.count = int(header & 0xFF);
+    }
+    return h;
+}
+} // namespace
+
+QByteArray pmbusDecodedText(const PAReportRecord& record, const PAReportRecord* previous, int cell,
+                            quint32 header) {
+    const Header h = splitHeader(header);
+    const uchar* p = nullptr;
+    int n = 0;
+    if (h.count == 0 || !cellData(record, cell, &p, &n))
+        return QByteArray();
+    const bool answer = !record.cells.isNull(kPMBusCellStatus) && record.cells.toInt(kPMBusCellStatus) == 1;
+    const int rw = record.cells.isNull(kPMBusCellRW) ? 0 : record.cells.toInt(kPMBusCellRW);
+    // Process calls: the first three data bytes of the request before.
+    QByteArray combined;
+    const uchar* q = nullptr;
+    int qn = 0;
+    if (previous && previous->cells.bytesView(cell, &q, &qn) && qn >= 8)
+        combined.append(reinterpret_cast<const char*>(q) + kPMBusCellDataOffset, 3);
+    combined.append(reinterpret_cast<const char*>(p), n);
+    QByteArray text;
+    decode(PMBusBytes{p, n},
+           PMBusBytes{reinterpret_cast<const quint8*>(combined.constData()), combined.size()}, h.command,
+           h.mode, h.exponent, answer, rw, &text);
+    return text;
+}
+
+bool pmbusCommandDetail(const PAReportRecord& record, const PAReportRecord* previous, int cell,
+                        quint32 header, QString* out) {
+    const Header h = splitHeader(header);
+    const uchar* p = nullptr;
+    int n = 0;
+    if (!out || h.count == 0 || !cellData(record, cell, &p, &n))
+        return false;
+    const QByteArray text = pmbusDecodedText(record, previous, cell, header);
+    const QByteArray raw(reinterpret_cast<const char*>(p), qMin(h.count, n));
+    *out += monospaceHtml(htmlText(QString::fromLatin1(text)) +
+                          formatRawBytes(raw, 8, 0, QStringLiteral("[Raw Data]"), true, -1));
+    return true;
+}

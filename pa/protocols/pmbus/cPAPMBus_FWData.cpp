@@ -1,0 +1,297 @@
+#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
+
+#include "pa/framework/PARecordText.h"
+#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "pa/protocols/pmbus/PMBusCommandNames.h"
+#include "pa/protocols/pmbus/PMBusRecords.h"
+#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "pa/protocols/pmbus/cPMBusStat.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+struct CrcTable {
+    quint8 t[256];
+    CrcTable() {
+        for (int i = 0; i < 256; ++i) {
+            quint8 c = quint8(i);
+            for (int k = 0; k < 8; ++k)
+                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
+            t[i] = c;
+        }
+    }
+};
+const CrcTable kCrc;
+
+// "NAME (XX)" of every command, made once: records take them without
+// formatting.
+struct CommandText {
+    char text[48];
+    int length;
+};
+const CommandText& commandText(quint8 code) {
+    static const struct Table {
+        CommandText t[256];
+        Table() {
+            for (int i = 0; i < 256; ++i)
+                t[i].length =
+                    std::snprintf(t[i].text, sizeof t[i].text, "%s (%02X)", pmbusCommandName(unsigned(i)), i);
+        }
+    } table;
+    return table.t[code];
+}
+
+void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
+    if (text.isEmpty())
+        r.cells.setNull(cell);
+    else
+        r.cells.setLatin1(cell, text.constData(), text.size());
+}
+} // namespace
+
+cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
+                                 cPMBusStat* stat)
+    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    const PAWordField fields[] = {
+        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
+        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_eventField, 16, 4, 0, 0},
+        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+    };
+    setWordFields(fields);
+    setColumnCount(columnCount);
+}
+
+cPAPMBus_FWData::~cPAPMBus_FWData() = default;
+
+void cPAPMBus_FWData::startCapture(int bytes, bool waveformFeed) {
+    if (m_started)
+        flushFrame();
+    m_param->normalize();
+    // Without a sample store there is nothing to feed.
+    cPAFWData::beginCapture(bytes, waveformFeed && m_sampleStore);
+    m_started = true;
+    m_stat->setRecordLink(int(mainRecordCount()));
+    m_inFrame = m_restartFrame = m_stopSeen = false;
+    m_byteCount = 0;
+    m_pecBytes = 0;
+    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_pecError = false;
+    m_event = 0;
+    m_errorText.clear();
+    m_command = m_voutMode = m_voutExponent = -1;
+    m_endStart = true;
+    m_endRestart = false;
+}
+
+void cPAPMBus_FWData::checkPec() {
+    // The last byte of the transaction is the CRC of every byte before it.
+    m_pecError = m_pecBytes < 1 || m_crcBeforeLast != m_lastByte;
+    if (m_pecError && m_errorText.isEmpty())
+        m_errorText = kPMBusPecErrorText;
+}
+
+void cPAPMBus_FWData::endFrame() {
+    m_stat->countFrameEnd();
+    emitRecord();
+    m_inFrame = m_restartFrame = m_stopSeen = false;
+    m_byteCount = 0;
+}
+
+void cPAPMBus_FWData::flushFrame() {
+    if (!m_started)
+        return;
+    runWordHook();
+    if (m_byteCount > 0) {
+        m_endStart = true;
+        m_endRestart = m_repeatedStart != 0;
+        if (m_param->blob().pecEnabled)
+            checkPec();
+        endFrame();
+    }
+    m_pecBytes = 0;
+    m_stat->clearCounters();
+    m_started = false;
+}
+
+void cPAPMBus_FWData::processWord() {
+    const bool pec = m_param->blob().pecEnabled != 0;
+    // 1. A START or repeated START ends the pending frame and opens the next.
+    if (m_start || m_repeatedStart) {
+        if (m_byteCount > 0) {
+            m_endStart = m_start != 0;
+            m_endRestart = m_repeatedStart != 0;
+            if (m_start && pec)
+                checkPec();
+            endFrame();
+        }
+        // A START begins a new transaction: nothing of the last one, not
+        // even of a dropped frame, counts into its PEC or its events. After
+        // a repeated START the transaction's PEC goes on.
+        if (m_start)
+            m_pecBytes = 0;
+        m_event = 0;
+        m_inFrame = true;
+        m_stopSeen = false;
+        m_errorText.clear();
+        m_restartFrame = m_repeatedStart != 0;
+        m_packetStart = m_runningTime;
+    }
+    // 2.
+    if (m_stop && m_inFrame)
+        m_stopSeen = true;
+    // 3. Events: PEC ones only once a PEC byte can have come.
+    if (m_eventField != 0 && ((pec && m_byteCount >= 2) || (m_eventField >= 12 && m_eventField <= 14))) {
+        m_event = m_eventField;
+        if (m_errorText.isEmpty())
+            m_errorText = smbusEventName(m_eventField).toLatin1();
+    }
+    // 4. A full frame is dropped: its byte is lost.
+    if (m_byteCount >= kMaxFrameBytes) {
+        m_inFrame = m_restartFrame = m_stopSeen = false;
+        m_byteCount = 0;
+        m_pecBytes = 0;
+        return;
+    }
+    // 5.
+    if (!m_byteValid)
+        return;
+    // 6.-8.
+    const quint8 b = quint8(m_byte);
+    const bool nack = m_nackBit != 0;
+    m_nack[m_byteCount] = nack;
+    if (m_byteCount == 0) {
+        m_stat->countAddressByte(b, nack, true);
+    } else {
+        m_stat->appendAsciiByte(b);
+        m_stat->countDataByte(b, nack);
+    }
+    m_bytes[m_byteCount++] = b;
+    // 9.
+    if (pec) {
+        if (m_pecBytes == 0)
+            m_crcAll = 0;
+        m_crcBeforeLast = m_crcAll;
+        m_crcAll = kCrc.t[m_crcAll ^ b];
+        m_lastByte = b;
+        ++m_pecBytes;
+    }
+}
+
+void cPAPMBus_FWData::commandDataCell(PAReportRecord& record, const quint8* bytes, const quint8* ackFlags,
+                                      int n, quint8 command) {
+    n = qBound(0, n, kMaxFrameBytes);
+    if (command == 0x20 && n > 0) {
+        m_voutMode = (bytes[0] >> 5) & 3;
+        if (m_voutMode == 0)
+            m_voutExponent = bytes[0] & 0x1F;
+    }
+    quint8* c = m_cell;
+    c[0] = kPMBusCellTag;
+    c[1] = command;
+    if (command == 0x21 || command == 0x8B) {
+        c[2] = quint8(m_voutMode);
+        c[3] = quint8(m_voutExponent);
+    } else {
+        c[2] = command;
+        c[3] = quint8(n >> 8);
+    }
+    c[4] = quint8(n & 0xFF);
+    c[5] = 2; // the plain pair encoding follows
+    std::memcpy(c + kPMBusCellDataOffset, bytes, size_t(n));
+    std::memcpy(c + kPMBusCellDataOffset + n, ackFlags, size_t(n));
+    record.cells.setBytes(kPMBusCellData, c, kPMBusCellDataOffset + 2 * n);
+}
+
+void cPAPMBus_FWData::emitRecord() {
+    const int n = m_byteCount;
+    if (n == 0)
+        return;
+    const PMBusSettingsBlob& s = m_param->blob();
+    const int ps = (s.pecEnabled ? 1 : 0) * (m_endStart ? 1 : 0);
+    PAReportRecord& r = m_record;
+    r.clearCells();
+    r.timestamp = m_packetStart;
+    r.report = 0;
+    auto& c = r.cells;
+
+    // 1.
+    c.setInt(kPMBusCellStatus, m_restartFrame ? 1 : 0);
+    quint32 address = s.addressMode == 1 ? m_bytes[0] : quint32(m_bytes[0] >> 1);
+    if (m_nack[0])
+        address |= kPMBusAddressNack;
+    c.setUInt(kPMBusCellAddress, address);
+    const bool read = m_bytes[0] & 1;
+    c.setInt(kPMBusCellRW, read ? 2 : 3);
+    r.kind = read ? 2 : 3;
+    // 2.
+    bool errorShown = false, infoShown = false;
+    if (m_event == 12 || m_event == 14) {
+        r.kind = 0;
+        setLatin1(r, kPMBusCellError, m_errorText);
+        errorShown = true;
+        m_event = 0;
+    } else if (m_event == 13) {
+        setLatin1(r, kPMBusCellInfo, m_errorText);
+        infoShown = true;
+        m_event = 0;
+    }
+    if (n <= 1) {
+        // 3. The address alone.
+        for (int cell = kPMBusCellExtended; cell <= kPMBusCellInfo; ++cell)
+            c.setNull(cell);
+    } else {
+        // 4.
+        int offset = 1;
+        bool extended = false;
+        if (!read) {
+            extended = n >= 3 && (m_bytes[1] == 0xFE || m_bytes[1] == 0xFF);
+            if (extended)
+                c.setInt(kPMBusCellExtended, m_bytes[2]);
+            else
+                c.setNull(kPMBusCellExtended);
+            const CommandText& command = commandText(m_bytes[1]);
+            c.setLatin1(kPMBusCellCommand, command.text, command.length);
+            m_command = m_bytes[1];
+            offset = extended ? 3 : 2;
+        } else {
+            c.setNull(kPMBusCellExtended);
+            c.setNull(kPMBusCellCommand);
+        }
+        // 5.
+        const int count = n - ps - offset;
+        if (count <= 0)
+            c.setNull(kPMBusCellData);
+        else if (m_command < 0)
+            c.setBytes(kPMBusCellData, packRawBytesPair(m_bytes + offset, m_nack + offset, count));
+        else
+            commandDataCell(r, m_bytes + offset, m_nack + offset, count, quint8(m_command));
+        // 6.
+        const int asciiLength = m_stat->asciiLength() - ps - (m_endRestart ? 1 : 0);
+        if (asciiLength <= 0)
+            c.setNull(kPMBusCellAscii);
+        else
+            c.setLatin1(kPMBusCellAscii, m_stat->asciiText(), asciiLength);
+        // 7.
+        if (ps == 1 && n > 2 && (m_stopSeen || (m_restartFrame && !extended))) {
+            char pecText[4];
+            std::snprintf(pecText, sizeof pecText, m_nack[n - 1] ? "%02X*" : "%02X", m_bytes[n - 1]);
+            c.setLatin1(kPMBusCellPec, pecText, int(std::strlen(pecText)));
+            setLatin1(r, kPMBusCellError, m_errorText);
+            if (!m_errorText.isEmpty())
+                r.kind = 0;
+            c.setNull(kPMBusCellInfo);
+        } else {
+            // 8.
+            c.setNull(kPMBusCellPec);
+            if (!errorShown)
+                c.setNull(kPMBusCellError);
+            if (!infoShown)
+                c.setNull(kPMBusCellInfo);
+        }
+    }
+    m_pecError = false;
+    // 9.
+    appendMainRecord(r);
+    m_stat->setRecordLink(int(mainRecordCount()));
+}

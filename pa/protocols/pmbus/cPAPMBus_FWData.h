@@ -1,0 +1,92 @@
+#pragma once
+// The PMBus word-stream decoder. The instrument recognises START, repeated
+// START, STOP, bytes with their acknowledge bit and clock-stretching and PEC
+// events; this gathers the bytes from one START or repeated START to the
+// next into a frame, checks the Packet Error Code over the transaction,
+// counts statistics and writes one record per frame, whose Data cell carries
+// the frame's PMBus command once one is known.
+#include "pa/framework/PADeviceWord.h"
+#include "pa/framework/PAReportRecord.h"
+
+#include <QByteArray>
+
+class cPMBusParam;
+class cPMBusStat;
+
+// Protocol word fields: bit 0 not acknowledged, 1..8 the byte, 9 STOP,
+// 10 repeated START, 11 START, 12 the word carries a byte, 13..16 event
+// code, 17..27 the waveform value.
+constexpr quint32 kPMBusWordNack = 1u << 0;
+constexpr int kPMBusWordByteShift = 1;
+constexpr quint32 kPMBusWordStop = 1u << 9;
+constexpr quint32 kPMBusWordRepeatedStart = 1u << 10;
+constexpr quint32 kPMBusWordStart = 1u << 11;
+constexpr quint32 kPMBusWordByteValid = 1u << 12;
+constexpr int kPMBusWordEventShift = 13;
+
+class cPAPMBus_FWData : public cPAFWData {
+public:
+    // A frame never holds more bytes; one that would is dropped.
+    static constexpr int kMaxFrameBytes = 1024;
+
+    cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param, cPMBusStat* stat);
+    ~cPAPMBus_FWData() override;
+
+    // Callers hold the statistics mutex (the module's ProcessData does).
+    void startCapture(int bytes, bool waveformFeed);
+    // The end of the capture: the pending frame is written as if a START
+    // followed.
+    void flushFrame();
+    void processWord() override;
+    void emitRecord() override;
+
+    // The Data cell of a frame whose command is known: VOUT_MODE (20h)
+    // updates the remembered mode and exponent first.
+    void commandDataCell(PAReportRecord& record, const quint8* bytes, const quint8* ackFlags, int n,
+                         quint8 command);
+
+    bool started() const { return m_started; }
+    int pendingBytes() const { return m_byteCount; }
+    int lastCommand() const { return m_command; }
+    int voutMode() const { return m_voutMode; }
+    int voutExponent() const { return m_voutExponent; }
+
+private:
+    void checkPec();
+    void endFrame();
+
+    cPMBusParam* m_param;
+    cPMBusStat* m_stat;
+
+    // Word fields.
+    int m_nackBit = 0, m_stop = 0, m_repeatedStart = 0, m_start = 0, m_byteValid = 0, m_eventField = 0,
+        m_byte = 0;
+
+    int m_byteCount = 0;
+    quint8 m_bytes[kMaxFrameBytes] = {};
+    quint8 m_nack[kMaxFrameBytes] = {};
+    bool m_inFrame = false;
+    bool m_restartFrame = false;
+    bool m_stopSeen = false;
+    bool m_started = false;
+    // START and repeated-START bits of the word that ends the frame.
+    bool m_endStart = true;
+    bool m_endRestart = false;
+    // The PEC runs over every byte since the last START (across repeated
+    // STARTs): the CRC up to the byte before the last, and the last byte,
+    // are all the check needs.
+    int m_pecBytes = 0;
+    quint8 m_crcAll = 0;
+    quint8 m_crcBeforeLast = 0;
+    quint8 m_lastByte = 0;
+    bool m_pecError = false;
+    QByteArray m_errorText;
+    int m_event = 0;
+    int m_command = -1;
+    int m_voutMode = -1;
+    int m_voutExponent = -1;
+
+    PAReportRecord m_record;
+    // The command data cell being built: a 6-byte head, bytes and flags.
+    quint8 m_cell[6 + 2 * kMaxFrameBytes];
+};

@@ -1,0 +1,137 @@
+#include "pa/protocols/pmbus/cPMBusParam.h"
+
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/i2c/cI2CParam.h"
+#include "pa/protocols/smbus/cSMBusParam.h"
+#include "triggers/ClkStretchSettings.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// format, value type, name, width, stretch
+#define PMBUS_COLUMNS(ADDRESS)                                                                               \
+    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 100, false},                     \
+        {6, 3, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {6, 3, "Extended Command", 120, false},        \
+        {2, 1, "Command/Status Mask", 250, false}, {3, 4, "Data", 150, true}, {2, 1, "ASCII", 100, false},   \
+        {2, 1, "PEC", 60, false}, {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}
+
+const PAColumnInfo kLayout7[] = {PMBUS_COLUMNS("Address(7b)")};
+const PAColumnInfo kLayout8[] = {PMBUS_COLUMNS("Address(8b)")};
+#undef PMBUS_COLUMNS
+
+void putU16(quint8* p, int at, quint16 v) {
+    qToLittleEndian<quint16>(v, p + at);
+}
+void putU32(quint8* p, int at, quint32 v) {
+    qToLittleEndian<quint32>(v, p + at);
+}
+quint8 flag(quint8 v) {
+    return v ? 1 : 0;
+}
+} // namespace
+
+const int kPMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+
+const PAColumnInfo* pmbusColumnTable(int addressMode) {
+    return addressMode == 1 ? kLayout8 : kLayout7;
+}
+
+cPMBusParam::cPMBusParam() : cProtocolParam(&m_settings) {
+    std::memset(&m_settings, 0, sizeof m_settings);
+    std::memset(m_setup, 0, sizeof m_setup);
+    setDefaults();
+    m_paramBuffer = new ParamBuffer;
+    m_paramBuffer->init(kPMBusTriggerId);
+}
+
+void cPMBusParam::setDefaults() {
+    initBlobHeader(&m_settings, int(sizeof m_settings), true);
+    PMBusSettingsBlob& s = m_settings;
+    s.header.extPort = 1;
+    s.header.laThreshold = 1600;
+    s.header.extThreshold = 1600;
+    s.header.laMode = 1;
+    s.header.channelMask = 0xC000;
+    setSampleRate(kI2CDefaultSampleRate);
+    s.modeExponent = 5;
+    s.sckChannel = 14;
+    s.sdaChannel = 15;
+}
+
+void cPMBusParam::normalize() {
+    PMBusSettingsBlob& s = m_settings;
+    s.header.extPort = flag(s.header.extPort);
+    if (s.header.sampleRate == 0)
+        setSampleRate(kI2CDefaultSampleRate);
+    // The mode byte of the set-up is 1 << exponent: it must fit the byte.
+    if (s.modeExponent < 0 || s.modeExponent > 7)
+        s.modeExponent = 5;
+    if (s.sckChannel < 0 || s.sckChannel > 15)
+        s.sckChannel = 0;
+    if (s.sdaChannel < 0 || s.sdaChannel > 15)
+        s.sdaChannel = 1;
+    if (s.addressMode < 0 || s.addressMode > 1)
+        s.addressMode = 0;
+    s.pecEnabled = s.pecEnabled ? 1 : 0;
+    s.clockStretching = flag(s.clockStretching);
+    s.reportStretch = flag(s.reportStretch);
+    s.timeoutCheck = flag(s.timeoutCheck);
+    if (s.timeoutNs < 0)
+        s.timeoutNs = 0;
+    s.violationCheck = flag(s.violationCheck);
+}
+
+bool cPMBusParam::setParam(const void* blob) {
+    if (!blob) {
+        setDefaults();
+        return true;
+    }
+    if (!smbusFamilyBlobBounded(blob, int(sizeof m_settings)) || !cProtocolParam::setParam(blob))
+        return false;
+    normalize();
+    return true;
+}
+
+void cPMBusParam::buildDescriptor(quint8* d) const {
+    const PMBusSettingsBlob& s = m_settings;
+    std::memset(d, 0, kPMBusDescriptorSize);
+    d[0] = 1;
+    putU32(d, 5, 0x13210u);
+    putU32(d, 9, 0xBAC65u);
+    d[129] = 1;
+    putU16(d, 130, quint16(1 | (s.pecEnabled ? 2 : 0) | (s.addressMode == 1 ? 4 : 0)));
+    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sckChannel));
+    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
+    putU16(d, 388, 2);
+}
+
+int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
+    normalize();
+    quint8 d[kPMBusDescriptorSize];
+    buildDescriptor(d);
+    if (nameOut && *nameOut)
+        std::memcpy(*nameOut, "PMBus", 6);
+    if (!out || len < unsigned(kPMBusDescriptorSize))
+        return 0;
+    std::memcpy(out, d, sizeof d);
+    return 1;
+}
+
+quint8* cPMBusParam::buildDeviceConfig() {
+    normalize();
+    const PMBusSettingsBlob& s = m_settings;
+    std::memset(m_setup, 0, sizeof m_setup);
+    appendChannelMask(s.sckChannel, reinterpret_cast<quint16*>(m_setup));
+    appendChannelMask(s.sdaChannel, nullptr);
+    // Byte 112 the check flags, 113..115 the time-out in sample periods
+    // (saturated at 24 bits rather than wrapped).
+    const quint32 period = quint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
+    putU32(m_setup, 112,
+           clkStretchWord(clkStretchFlags(s.reportStretch, s.timeoutCheck, s.violationCheck),
+                          clkStretchTicks(quint32(s.timeoutNs), period)));
+    m_setup[116] = quint8(1u << s.modeExponent);
+    auto* out = new quint8[kPMBusDeviceSetupSize];
+    std::memcpy(out, m_setup, kPMBusDeviceSetupSize);
+    return out;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Settings of the PMBus module: the 160-byte settings blob (common header,
+// then the PMBus fields, laid out as the SMBus blob), the 536-byte capture
+// set-up sent to the instrument, the LA decode descriptor and the two report
+// column layouts.
+#include "pa/framework/cProtocolParam.h"
+
+#include <cstddef>
+
+struct PAColumnInfo;
+
+constexpr int kPMBusProtocolCode = 119;
+// The trigger id of the module's command holder.
+constexpr int kPMBusTriggerId = 28;
+
+struct PMBusSettingsBlob {
+    PAParamHeader header;   // 0
+    qint32 modeExponent;    // 120: always 5
+    qint32 sckChannel;      // 124
+    qint32 sdaChannel;      // 128
+    qint32 addressMode;     // 132: 0 7-bit, 1 8-bit with the R/W bit
+    qint32 pecEnabled;      // 136
+    quint8 clockStretching; // 140: the page's "Clock Stretching" box
+    quint8 reportStretch;   // 141
+    quint8 timeoutCheck;    // 142
+    quint8 reserved143;
+    qint32 timeoutNs;      // 144
+    quint8 violationCheck; // 148
+    quint8 reserved149[3];
+    qint32 samplePeriodNs; // 152
+    quint8 reserved156[4];
+};
+static_assert(sizeof(PMBusSettingsBlob) == 160, "the PMBus settings blob is 160 bytes");
+static_assert(offsetof(PMBusSettingsBlob, modeExponent) == 120 &&
+                  offsetof(PMBusSettingsBlob, sckChannel) == 124 &&
+                  offsetof(PMBusSettingsBlob, sdaChannel) == 128 &&
+                  offsetof(PMBusSettingsBlob, addressMode) == 132 &&
+                  offsetof(PMBusSettingsBlob, pecEnabled) == 136 &&
+                  offsetof(PMBusSettingsBlob, clockStretching) == 140 &&
+                  offsetof(PMBusSettingsBlob, reportStretch) == 141 &&
+                  offsetof(PMBusSettingsBlob, timeoutCheck) == 142 &&
+                  offsetof(PMBusSettingsBlob, timeoutNs) == 144 &&
+                  offsetof(PMBusSettingsBlob, violationCheck) == 148 &&
+                  offsetof(PMBusSettingsBlob, samplePeriodNs) == 152,
+              "PMBus settings blob layout");
+
+constexpr int kPMBusDeviceSetupSize = 536;
+constexpr int kPMBusDescriptorSize = 390;
+
+class cPMBusParam : public cProtocolParam {
+public:
+    cPMBusParam();
+
+    // A null blob restores the defaults (true). Otherwise the blob is bounded
+    // before the base rule copies or upgrades it; a taken blob is normalised.
+    // A refused one changes nothing.
+    bool setParam(const void* blob) override;
+    // One 390-byte descriptor; nameOut, when given, points at a text buffer
+    // that gets "PMBus" (6 bytes). 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
+                            void* extra) override;
+
+    void setDefaults();
+    // Out-of-range fields corrected in place.
+    void normalize();
+    // The 536-byte capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig();
+    void buildDescriptor(quint8* out) const;
+
+    PMBusSettingsBlob& blob() { return m_settings; }
+    const PMBusSettingsBlob& blob() const { return m_settings; }
+
+private:
+    PMBusSettingsBlob m_settings;
+    quint8 m_setup[kPMBusDeviceSetupSize];
+};
+
+// The report layout of an addressing mode: 8-bit for 1, else 7-bit.
+const PAColumnInfo* pmbusColumnTable(int addressMode);
+// {7, 0, 1, 2, 3, 4, 5, 6}
+extern const int kPMBusColumnOrder[8];
