@@ -145,9 +145,10 @@ bool GraphicChartBlock::read(vQDataStream& stream) {
             if (stream.hasError())
                 return fail(QStringLiteral("A series of the chart block is cut off"));
             if (view < 0 || quint32(view) >= views)
-                return fail(QStringLiteral("A series of the chart block belongs to view %1 of %2")
-                                .arg(view)
-                                .arg(views));
+                return fail(
+                    QStringLiteral("A series of the chart block names view %1 of a block with %2 views")
+                        .arg(view)
+                        .arg(views));
             if (seriesRead >= series || m_series[view].size() >= size_t(kMaxSeriesPerView))
                 return fail(QStringLiteral("The chart block has more series than it names"));
             std::unique_ptr<GraphicTrace> t(new GraphicTrace(QStringLiteral("TMP")));
