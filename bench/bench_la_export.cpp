@@ -1,4 +1,4 @@
-// VCD and transition-text export of a large capture (100 M samples of 16
+// VCD, transition-text and binary export of a large capture (100 M samples of 16
 // channels by default; VQ_BENCH_EXPORT_SAMPLES sets another count), in MB of
 // output per second, against a plain buffered fwrite of the same bytes in the
 // same run. The exports report x_fwrite: their time over fwrite's.
@@ -188,6 +188,14 @@ void BM_Transition_File(benchmark::State& s) {
     exportToFile(s, &exportTransitionText, "txt");
 }
 
+// The binary export: one 2-byte value per sample period.
+void BM_Binary_Null(benchmark::State& s) {
+    exportToNull(s, &exportBinary);
+}
+void BM_Binary_File(benchmark::State& s) {
+    exportToFile(s, &exportBinary, "bin");
+}
+
 } // namespace
 
 BENCHMARK(BM_Vcd_Null)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -195,5 +203,7 @@ BENCHMARK(BM_Vcd_File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 BENCHMARK(BM_Vcd_AtomicFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Transition_Null)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Transition_File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Binary_Null)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Binary_File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -19,6 +19,8 @@ packages=(
   sigrok-cli python3-crcmod
   # decode-dimms cross-checks the SPD texts; the test skips without it.
   i2c-tools
+  # octave-cli runs the Matlab export's script; the test skips without it.
+  octave
 )
 
 missing=()

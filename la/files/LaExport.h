@@ -3,6 +3,7 @@
 // Dump. Each takes a sample store, the label rows to write and the range and
 // options, and writes one file; nothing here needs a window, so the remote
 // commands, tests and benchmarks call them directly.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -50,6 +51,11 @@ struct LaExportJob {
     int flags = 0;
     // Subtracted from every time the text exports write (the trigger time).
     quint64 timeOrigin = 0;
+    // Every record counts once, whatever the time to the next (state mode);
+    // the Matlab and binary exports need no sample rate then.
+    bool stateMode = false;
+    // Value bits of a transition-binary record (16, 32, 64 or 128).
+    int valueBits = 16;
     // 0..10000, written by the export; the stop flag is polled between rows
     // and the keep flag read once a stopped export ends. Any may be null.
     int* progress = nullptr;
@@ -79,11 +85,35 @@ LaExportResult exportSampleText(const LaExportJob& job, const QString& fileName)
 LaExportResult exportStateText(const LaExportJob& job, const QString& fileName);
 LaExportResult exportVcd(const LaExportJob& job, const QString& fileName);
 
+// Numbers for numeric tools: a Matlab script of one vector per label, the
+// values at the sample rate as fixed-width binary, and timestamped records
+// (int64 ps from the trigger, then valueBits / 8 value bytes).
+LaExportResult exportMatlab(const LaExportJob& job, const QString& fileName);
+LaExportResult exportBinary(const LaExportJob& job, const QString& fileName);
+LaExportResult exportTransitionBinary(const LaExportJob& job, const QString& fileName);
+
 // Into an open device (no temporary file).
 LaExportResult exportTransitionText(const LaExportJob& job, QIODevice* out);
 LaExportResult exportSampleText(const LaExportJob& job, QIODevice* out);
 LaExportResult exportStateText(const LaExportJob& job, QIODevice* out);
 LaExportResult exportVcd(const LaExportJob& job, QIODevice* out);
+LaExportResult exportMatlab(const LaExportJob& job, QIODevice* out);
+LaExportResult exportBinary(const LaExportJob& job, QIODevice* out);
+LaExportResult exportTransitionBinary(const LaExportJob& job, QIODevice* out);
+
+// Bytes per value of the binary export: the smallest of 1, 2, 4, 8 and 16
+// that holds the store's channel bits.
+int binaryValueBytes(const cSampleStore& store);
+// The labels' names as Matlab variables: letters, digits and '_', starting
+// with a letter, no keyword, at most 63 characters, no two alike.
+std::vector<QByteArray> matlabVariableNames(const std::vector<LaExportLabel>& labels);
+
+// File sizes in bytes the exports of a job would write, for the save-as
+// dialog (rough: the text rows are taken at a fixed width).
+quint64 estimateTransitionTextBytes(const LaExportJob& job);
+quint64 estimateSampleTextBytes(const LaExportJob& job);
+quint64 estimateMatlabBytes(const LaExportJob& job);
+quint64 estimateBinaryBytes(const LaExportJob& job);
 
 // The VCD timescale chosen for a sample period and range start (both ps) when
 // every record time is a multiple of it: 10^k ps, k from 0 to 14.

@@ -950,6 +950,28 @@ bool LaSubWindow::exportSampleText(const QString& file, int startCursor, int end
 bool LaSubWindow::exportVcd(const QString& file, int startCursor, int endCursor, int flags) {
     return runWindowExport(this, LaExportKind::Vcd, file, startCursor, endCursor, flags);
 }
+bool LaSubWindow::exportMatlab(const QString& file, int startCursor, int endCursor, int flags) {
+    return runWindowExport(this, LaExportKind::Matlab, file, startCursor, endCursor, flags);
+}
+bool LaSubWindow::exportBinary(const QString& file, int startCursor, int endCursor, int flags) {
+    return runWindowExport(this, LaExportKind::Binary, file, startCursor, endCursor, flags);
+}
+bool LaSubWindow::exportTransitionBinary(const QString& file, int startCursor, int endCursor, int flags,
+                                         int width) {
+    return runWindowExport(this, LaExportKind::TransitionBinary, file, startCursor, endCursor, flags, width);
+}
+qint64 LaSubWindow::estimateTransitionTextSize(int startCursor, int endCursor) {
+    return estimateWindowExport(this, LaEstimateKind::TransitionText, startCursor, endCursor);
+}
+qint64 LaSubWindow::estimateSampleTextSize(int startCursor, int endCursor) {
+    return estimateWindowExport(this, LaEstimateKind::SampleText, startCursor, endCursor);
+}
+qint64 LaSubWindow::estimateMatlabSize(int startCursor, int endCursor) {
+    return estimateWindowExport(this, LaEstimateKind::Matlab, startCursor, endCursor);
+}
+qint64 LaSubWindow::estimateBinarySize(int startCursor, int endCursor) {
+    return estimateWindowExport(this, LaEstimateKind::Binary, startCursor, endCursor);
+}
 
 void LaSubWindow::refreshOnActivation() {}
 

@@ -89,6 +89,14 @@ public:
     bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) override;
+    bool exportMatlab(const QString& file, int startCursor, int endCursor, int flags) override;
+    bool exportBinary(const QString& file, int startCursor, int endCursor, int flags) override;
+    bool exportTransitionBinary(const QString& file, int startCursor, int endCursor, int flags,
+                                int width) override;
+    qint64 estimateTransitionTextSize(int startCursor, int endCursor) override;
+    qint64 estimateSampleTextSize(int startCursor, int endCursor) override;
+    qint64 estimateMatlabSize(int startCursor, int endCursor) override;
+    qint64 estimateBinarySize(int startCursor, int endCursor) override;
     QString iconPath() override;
     bool applyDeviceCapabilities() override; // the connected devices
     void refreshOnActivation() override;

@@ -9,6 +9,7 @@
 #include "shell/subwindow/MainWindowServices.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -93,7 +94,7 @@ void buildViewExportJob(WaveformArea* view, int startCursor, int endCursor, quin
 }
 
 bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& fileName, int startCursor,
-                     int endCursor, int flags) {
+                     int endCursor, int flags, int valueBits) {
     window->fileAbort = false;
     int* progress = window->fileProgressPointer();
     if (progress)
@@ -106,6 +107,7 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
     job.progress = progress;
     job.forceStop = &window->fileAbort;
     job.keepUnfinished = &window->keepUnfinishedFile;
+    job.valueBits = valueBits;
     LaExportResult r;
     switch (kind) {
     case LaExportKind::TransitionText:
@@ -120,8 +122,42 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
     case LaExportKind::Vcd:
         r = exportVcd(job, fileName);
         break;
+    case LaExportKind::Matlab:
+        r = exportMatlab(job, fileName);
+        break;
+    case LaExportKind::Binary:
+        r = exportBinary(job, fileName);
+        break;
+    case LaExportKind::TransitionBinary:
+        r = exportTransitionBinary(job, fileName);
+        break;
     }
     if (r.failed() && window->mainWindow)
         window->mainWindow->lastSaveError = r.error;
     return !r.failed();
+}
+
+qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startCursor, int endCursor) {
+    if (!window->waveform)
+        return 0;
+    LaExportJob job;
+    std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
+    buildViewExportJob(window->waveform, startCursor, endCursor, quint64(qMax<qint64>(window->sampleRate(), 0)),
+                       0, &job, &decoders);
+    quint64 n = 0;
+    switch (kind) {
+    case LaEstimateKind::TransitionText:
+        n = estimateTransitionTextBytes(job);
+        break;
+    case LaEstimateKind::SampleText:
+        n = estimateSampleTextBytes(job);
+        break;
+    case LaEstimateKind::Matlab:
+        n = estimateMatlabBytes(job);
+        break;
+    case LaEstimateKind::Binary:
+        n = estimateBinaryBytes(job);
+        break;
+    }
+    return qint64(qMin<quint64>(n, quint64(std::numeric_limits<qint64>::max())));
 }

@@ -9,7 +9,7 @@
 class LaSubWindow;
 class WaveformArea;
 
-enum class LaExportKind { TransitionText, SampleText, StateText, Vcd };
+enum class LaExportKind { TransitionText, SampleText, StateText, Vcd, Matlab, Binary, TransitionBinary };
 
 // The job of the view's logic, bus and decode rows in row order (scope rows
 // have no logic data and are left out). Cursor codes 65..90 name cursors A..Z,
@@ -22,5 +22,11 @@ void buildViewExportJob(WaveformArea* view, int startCursor, int endCursor, quin
 // window's progress word, the capture's sample rate and the window's keep
 // flag. A failure leaves its reason in the main window's last save error.
 // True when the file was written or the user stopped the export.
+// `valueBits`: the value width of a transition-binary record.
 bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& fileName, int startCursor,
-                     int endCursor, int flags);
+                     int endCursor, int flags, int valueBits = 16);
+
+enum class LaEstimateKind { TransitionText, SampleText, Matlab, Binary };
+// The size of an export of the window's data between two cursor codes, for
+// the save-as dialog; 0 without data.
+qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startCursor, int endCursor);

@@ -324,6 +324,39 @@ TEST_F(LaWindowFiles, FailedAndCancelledSavesReportFailureAndKeepThePreviousFile
     w->fileAbort = false;
 }
 
+// The save-as types 3, 4 and 7..10 and the dialog's estimates reach the
+// exports with the capture's rate, trigger and value width.
+TEST_F(LaWindowFiles, NumericExportsAndEstimatesOfTheWindow) {
+    LaSubWindow* w = preparedWindow(true);
+    ASSERT_TRUE(w);
+    const cSampleStore* store = w->waveform->sampleStore();
+    ASSERT_TRUE(store && store->sampleCount() > 1);
+    const qint64 records = qint64(store->sampleCount());
+    for (int bits : {16, 32, 64, 128}) {
+        const QString path = dir + QStringLiteral("tr%1.bin").arg(bits);
+        ASSERT_TRUE(w->exportTransitionBinary(path, 0, 0, 0, bits)) << bits;
+        const QByteArray b = readAll(path);
+        ASSERT_EQ(b.size(), records * (8 + bits / 8)) << bits;
+        const unsigned long long t0 = *store->timestamps->constAt(0);
+        EXPECT_EQ(qFromLittleEndian<qint64>(b.constData()), qint64(t0 - w->waveform->triggerPosition()));
+    }
+    // At the sample rate the whole capture is tens of GB: a range of about a
+    // hundred records between cursors A and B.
+    const quint64 n = qMin<quint64>(100, store->sampleCount() - 1);
+    w->waveform->cursorInfo.i64Pos[0] = qint64(*store->timestamps->constAt(0));
+    w->waveform->cursorInfo.i64Pos[1] = qint64(*store->timestamps->constAt(n));
+    const qint64 estimate = w->estimateBinarySize('A', 'B');
+    ASSERT_TRUE(w->exportBinary(dir + "ab.bin", 'A', 'B', 0));
+    const qint64 size = readAll(dir + "ab.bin").size();
+    EXPECT_GT(size, 0);
+    EXPECT_NEAR(double(size), double(estimate), double(estimate) / 100 + 2);
+    EXPECT_GT(w->estimateTransitionTextSize(0, 0), 13 * records);
+    EXPECT_GT(w->estimateSampleTextSize(0, 0), 0);
+    ASSERT_TRUE(w->exportMatlab(dir + "ab.m", 'A', 'B', 0));
+    EXPECT_TRUE(readAll(dir + "ab.m").endsWith("];\r\n"));
+    EXPECT_GT(w->estimateMatlabSize('A', 'B'), 0);
+}
+
 TEST_F(LaWindowFiles, CraftedBodiesAreRefusedAndKnownVariantsRead) {
     LaSubWindow* w = preparedWindow(false);
     ASSERT_TRUE(w);

@@ -6,6 +6,7 @@
 #include "foundation/vQDataStream.h"
 #include "la/capture/SWFilter.h"
 #include "la/decode/LaDecodeHandler.h"
+#include "la/files/LawConvert.h"
 #include "la/files/LawFile.h"
 #include "la/waveform/WaveformArea.h"
 #include "plugins/framework/PluginInterface.h"
@@ -212,6 +213,75 @@ TEST_F(LawBlock, WritesTheFixtureBytesInEveryForm) {
     view->labelTable().row(0).i64VoltDiv = 500000;
     view->labelTable().row(0).iVoltOffset = -15;
     EXPECT_EQ(saved(*view), fixture("law_v107_scope.bin"));
+}
+
+// A protocol analyzer's view written for an LA capture file: without mapping
+// it is the plain version-106 block less the notes; with mapping the
+// channels past the data bits, the values and the decoder roles move.
+TEST_F(LawBlock, ConvertSaveMovesChannelsPastTheDataBits) {
+    fillFixtureView(*view);
+    LawViewExtras::of(view.get())->comments.clear();
+    LawSaveOptions v106;
+    v106.version = 106;
+    auto converted = [&](quint32 code, bool mapping) {
+        QByteArray out;
+        {
+            vQDataStream s(&out, QIODevice::WriteOnly);
+            EXPECT_TRUE(lawSaveConverted(view.get(), &s, code, mapping));
+        }
+        return out;
+    };
+    {
+        const QByteArray plain = saved(*view, v106);
+        EXPECT_EQ(converted(104, false), plain);
+        EXPECT_EQ(converted(999, true), plain) << "an unlisted protocol moves nothing";
+    }
+
+    clearRows(*view);
+    addRow(*view, LABEL_CHANNEL, {11}, 3, 30, -1, 0, 0, "", "CH-11");
+    addRow(*view, LABEL_BUS, {0, 10, 11, 12}, 7, 40, -1, 1, 0, "", "Bus");
+    addRow(*view, LABEL_PROTOCOL, {0, 11}, 9, 50, 5, 0, 0, "I2C", "BUS_I2C");
+    LaDecodeHandler* h = attachDecoder(*view, 2);
+    h->decodeSetting().roleChannels[1] = 11;
+    setSamples(*view, {0, 1000, 2000}, {0xFF, 0x0F, 0x00, 0x08, 0x01, 0x10}, 2);
+    struct Case {
+        quint32 code;
+        bool mapping;
+        std::vector<qint32> ch11, bus, roles;
+        std::vector<quint16> values;
+    } cases[] = {
+        {104, false, {11}, {0, 10, 11, 12}, {0, 11}, {0x0FFF, 0x0800, 0x1001}},
+        // d = 11, u = 1: channel 11 to 15, 12 to 16; bit 11 to bit 15.
+        {104, true, {15}, {0, 10, 15, 16}, {0, 15}, {0x87FF, 0x8000, 0x0001}},
+        // d = 12, u = 2: 12 to 14, 13 to 15.
+        {100, true, {11}, {0, 10, 11, 14}, {0, 11}, {0x0FFF, 0x0800, 0x4001}},
+    };
+    for (const Case& c : cases) {
+        auto target = makeView();
+        QString error;
+        ASSERT_TRUE(loaded(*target, converted(c.code, c.mapping), &error)) << error.toStdString();
+        ASSERT_EQ(target->labelTable().count(), 3);
+        auto chans = [&](int row) {
+            const CHINFO& r = target->labelTable().row(row);
+            return std::vector<qint32>(r.piChList, r.piChList + r.iChCount);
+        };
+        EXPECT_EQ(chans(0), c.ch11) << c.code << c.mapping;
+        EXPECT_EQ(chans(1), c.bus) << c.code << c.mapping;
+        ASSERT_TRUE(target->labelTable().decoder(2));
+        const qint32* roles = target->labelTable().decoder(2)->decodeSetting().roleChannels;
+        EXPECT_EQ(std::vector<qint32>(roles, roles + 2), c.roles) << c.code << c.mapping;
+        EXPECT_EQ(storeTimes(*target), (std::vector<quint64>{0, 1000, 2000}));
+        EXPECT_EQ(storeValues16(*target), c.values) << c.code << c.mapping;
+    }
+    // The code table.
+    const int bits[][3] = {{100, 12, 2}, {112, 12, 2}, {102, 4, 2}, {104, 11, 1}, {126, 16, 2}, {7, 16, 0}};
+    for (const auto& b : bits) {
+        int d = 0, u = 0;
+        lawConvertBits(quint32(b[0]), true, &d, &u);
+        EXPECT_EQ(d, b[1]) << b[0];
+        EXPECT_EQ(u, b[2]) << b[0];
+    }
+    EXPECT_EQ(lawConvertChannel(17, 16, 2), 15) << "code 126 moves by -2";
 }
 
 TEST_F(LawBlock, ProgressAddsAThousandAroundTheSamples) {
