@@ -3,6 +3,7 @@
 #include "resources/MainIcons.h"
 #include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 #include "triggers/hid_i2c/widgets/HIDoverI2C_TrigObjWidget.h"
+#include "triggers/widgets/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -89,16 +90,7 @@ void HIDoverI2C_Trigger::buildForm() {
     body->addWidget(gbClauseTrig, 1);
     top->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
     top->addLayout(buttons);
 
     const std::pair<QObject*, const char*> names[] = {

@@ -5,6 +5,7 @@
 #include "triggers/i2c/widgets/I2C_TrigObjWidget.h"
 #include "triggers/i2c/widgets/SetI2CTimingViolationDlg.h"
 #include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "triggers/widgets/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -114,16 +115,7 @@ void I2C_Trigger::buildForm() {
     body->addWidget(gbClauseTrig, 1);
     top->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
     top->addLayout(buttons);
 
     const std::pair<QObject*, const char*> names[] = {

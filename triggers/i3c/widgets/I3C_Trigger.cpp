@@ -4,6 +4,7 @@
 #include "triggers/i3c/I3C_ClauseStruct.h"
 #include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
 #include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
+#include "triggers/widgets/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -123,18 +124,7 @@ void I3C_Trigger::buildForm() {
     body->addWidget(gbClauseTrig, 1);
     top->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
-    bnOK->setIconSize(QSize(12, 12));
-    bnCancel->setIconSize(QSize(12, 12));
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, true);
     top->addLayout(buttons);
 
     const std::pair<QObject*, const char*> names[] = {

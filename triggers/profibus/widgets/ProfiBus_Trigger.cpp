@@ -5,6 +5,7 @@
 #include "triggers/profibus/ProfiBus_TrigObj.h"
 #include "triggers/profibus/widgets/ProfiBus_TrigObjWidget.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
+#include "triggers/widgets/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,16 +149,7 @@ void ProfiBus_Trigger::buildForm() {
     body->addLayout(right, 1);
     top->addLayout(body, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
     top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {

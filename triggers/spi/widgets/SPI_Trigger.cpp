@@ -5,6 +5,7 @@
 #include "triggers/spi/SPI_ClauseStruct.h"
 #include "triggers/spi/SPI_TrigObj.h"
 #include "triggers/spi/widgets/SPI_TrigObjWidget.h"
+#include "triggers/widgets/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,16 +169,7 @@ void SPI_Trigger::buildForm() {
     body->addLayout(right, 1);
     top->addLayout(body, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")), tr("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), tr("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")), tr("Cancel"), this);
-    bnOK->setIconSize(QSize(12, 12));
-    bnCancel->setIconSize(QSize(12, 12));
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, true);
     top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {
