@@ -7,44 +7,14 @@
 // clock-stretching time-out, and block writes at the statistics' length
 // bucket edges. Every transaction but the one to the missing device carries
 // a PEC byte.
-//
-// Protocol word: bit 0 not acknowledged, 1-8 the byte, 9 STOP, 10 repeated
-// START, 11 START, 12 the word carries a byte, 13-16 event code (13 clock
-// stretching, 14 clock-stretching time-out).
+#include "PaSMBusSteps.h"
 #include "PaWordGenerators.h"
-
-#include <algorithm>
 
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
-constexpr uint32_t kNack = 1u << 0;
-constexpr uint32_t kStop = 1u << 9;
-constexpr uint32_t kRepeatedStart = 1u << 10;
-constexpr uint32_t kStart = 1u << 11;
-constexpr uint32_t kByte = 1u << 12;
-constexpr int kEventShift = 13;
-
-// One bus step: a condition, a byte with its acknowledge, or an event.
-struct Step {
-    enum Kind { Start, Restart, Stop, Byte, Event } kind;
-    int value = 0; // the byte or the event code
-    bool nack = false;
-};
-
-uint8_t crc8(const std::vector<uint8_t>& bytes) {
-    uint8_t c = 0;
-    for (uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k)
-            c = uint8_t((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-    }
-    return c;
-}
+using Step = SMBusStep;
 
 // START, the write bytes, then (when read is not empty) a repeated START,
 // the read address and the read bytes, the PEC byte (wrong when badPec), the
@@ -56,7 +26,7 @@ std::vector<Step> transaction(const std::vector<uint8_t>& write, const std::vect
         all.push_back(uint8_t(write[0] | 1));
         all.insert(all.end(), read.begin(), read.end());
     }
-    all.push_back(uint8_t(crc8(all) ^ (badPec ? 0x5A : 0)));
+    all.push_back(uint8_t(smbusPec(all) ^ (badPec ? 0x5A : 0)));
     std::vector<Step> s{{Step::Start}};
     for (size_t i = 0; i < all.size(); ++i) {
         if (!read.empty() && i == write.size())
@@ -99,53 +69,11 @@ std::vector<Step> scene() {
     return all;
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
-    const double bitTicks = double(context.sampleRate) / 100000.0;
     auto* state = new PaWordList;
-    Writer w{&state->words};
-    double t = 100 * bitTicks;
-    for (const Step& s : scene()) {
-        switch (s.kind) {
-        case Step::Start:
-            t += 20 * bitTicks; // bus idle between transactions
-            w.word(uint64_t(t), kStart);
-            break;
-        case Step::Restart:
-            t += bitTicks;
-            w.word(uint64_t(t), kRepeatedStart);
-            break;
-        case Step::Stop:
-            t += bitTicks;
-            w.word(uint64_t(t), kStop);
-            break;
-        case Step::Byte:
-            t += 9 * bitTicks; // eight bits and the acknowledge
-            w.word(uint64_t(t), kByte | uint32_t(s.value) << 1 | (s.nack ? kNack : 0));
-            break;
-        case Step::Event:
-            t += bitTicks;
-            w.word(uint64_t(t), uint32_t(s.value) << kEventShift);
-            break;
-        }
-    }
+    state->words = smbusStepWords(scene(), context.sampleRate);
     return state;
 }
 

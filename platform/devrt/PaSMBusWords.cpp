@@ -4,10 +4,7 @@
 // SPD address, a quick command, right and wrong PEC bytes and
 // clock-stretching events. Every transaction but the quick command carries
 // a PEC byte, one of them a wrong one.
-//
-// Protocol word: bit 0 not acknowledged, 1-8 the byte, 9 STOP, 10 repeated
-// START, 11 START, 12 the word carries a byte, 13-16 event code (13 clock
-// stretching, 14 clock-stretching time-out).
+#include "PaSMBusSteps.h"
 #include "PaWordGenerators.h"
 
 #include <algorithm>
@@ -16,32 +13,7 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
-constexpr uint32_t kNack = 1u << 0;
-constexpr uint32_t kStop = 1u << 9;
-constexpr uint32_t kRepeatedStart = 1u << 10;
-constexpr uint32_t kStart = 1u << 11;
-constexpr uint32_t kByte = 1u << 12;
-constexpr int kEventShift = 13;
-
-// One bus step: a condition, a byte with its acknowledge, or an event.
-struct Step {
-    enum Kind { Start, Restart, Stop, Byte, Event } kind;
-    int value = 0; // the byte or the event code
-    bool nack = false;
-};
-
-uint8_t crc8(const std::vector<uint8_t>& bytes) {
-    uint8_t c = 0;
-    for (uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k)
-            c = uint8_t((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-    }
-    return c;
-}
+using Step = SMBusStep;
 
 // START, the bytes (the last of a read not acknowledged), STOP; a repeated
 // START before each position listed in restarts. withPec adds the PEC byte
@@ -52,7 +24,7 @@ std::vector<Step> transaction(const std::vector<uint8_t>& bytes, std::vector<siz
     s.push_back({Step::Start});
     std::vector<uint8_t> all = bytes;
     if (withPec)
-        all.push_back(uint8_t(crc8(bytes) ^ (badPec ? 0x5A : 0)));
+        all.push_back(uint8_t(smbusPec(bytes) ^ (badPec ? 0x5A : 0)));
     bool read = false;
     for (size_t i = 0; i < all.size(); ++i) {
         if (std::find(restarts.begin(), restarts.end(), i) != restarts.end())
@@ -97,53 +69,11 @@ std::vector<Step> scene() {
     return all;
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
-    const double bitTicks = double(context.sampleRate) / 100000.0;
     auto* state = new PaWordList;
-    Writer w{&state->words};
-    double t = 100 * bitTicks;
-    for (const Step& s : scene()) {
-        switch (s.kind) {
-        case Step::Start:
-            t += 20 * bitTicks; // bus idle between transactions
-            w.word(uint64_t(t), kStart);
-            break;
-        case Step::Restart:
-            t += bitTicks;
-            w.word(uint64_t(t), kRepeatedStart);
-            break;
-        case Step::Stop:
-            t += bitTicks;
-            w.word(uint64_t(t), kStop);
-            break;
-        case Step::Byte:
-            t += 9 * bitTicks; // eight bits and the acknowledge
-            w.word(uint64_t(t), kByte | uint32_t(s.value) << 1 | (s.nack ? kNack : 0));
-            break;
-        case Step::Event:
-            t += bitTicks;
-            w.word(uint64_t(t), uint32_t(s.value) << kEventShift);
-            break;
-        }
-    }
+    state->words = smbusStepWords(scene(), context.sampleRate);
     return state;
 }
 

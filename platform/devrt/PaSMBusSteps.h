@@ -1,0 +1,27 @@
+#pragma once
+// The SMBus and PMBus scenes of the simulated instrument: bus steps (a
+// condition, a byte with its acknowledge, or an event) turned into device
+// words at 100 kHz for the capture's sample rate.
+//
+// Protocol word: bit 0 not acknowledged, 1-8 the byte, 9 STOP, 10 repeated
+// START, 11 START, 12 the word carries a byte, 13-16 event code (13 clock
+// stretching, 14 clock-stretching time-out).
+#include <cstdint>
+#include <vector>
+
+namespace vqsim {
+
+struct SMBusStep {
+    enum Kind { Start, Restart, Stop, Byte, Event } kind;
+    int value = 0; // the byte or the event code
+    bool nack = false;
+};
+
+// The SMBus PEC: CRC-8, polynomial 07h, over the bytes.
+uint8_t smbusPec(const std::vector<uint8_t>& bytes);
+
+// The words of the steps at sampleRate, after 100 bit times of idle bus;
+// each transaction starts after 20 more.
+std::vector<uint32_t> smbusStepWords(const std::vector<SMBusStep>& steps, uint32_t sampleRate);
+
+} // namespace vqsim
