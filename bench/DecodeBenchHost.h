@@ -4,6 +4,8 @@
 // the sample-cursor walk every decode is measured against.
 #pragma once
 
+#include "plugins/framework/DecodeParams.h"
+#include "plugins/framework/Gen2Helpers.h"
 #include "plugins/framework/PluginInterface.h"
 #include "plugins/framework/paSampleCursor.h"
 
@@ -135,6 +137,38 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cha
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+}
+
+// A second-generation decoder over the whole capture once an iteration, on
+// params as loadDefaults leaves them; returns the samples decoded per second
+// (the capture spans `samples`) and puts the items of the last run in the
+// state's "items" counter.
+template <class Decoder, class Params>
+double runGen2Decode(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapture& c, int64_t samples,
+                     void (*loadDefaults)(Params*)) {
+    Params params;
+    vqplugin::fromContext(&ctx, &params);
+    loadDefaults(&params);
+    vqplugin::setCurrentContext(&ctx);
+    Decoder dec;
+    int64_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        dec.codes.reset();
+        dec.positions.reset();
+        dec.decode(&params);
+        dec.codes.finish();
+        dec.positions.finish();
+        items = dec.codes.count();
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["items"] = double(items);
+    state.SetItemsProcessed(int64_t(state.iterations()) * samples);
+    return s > 0 ? double(runs) * double(samples) / s : 0;
 }
 
 } // namespace benchhost

@@ -73,30 +73,9 @@ void BM_Psi5Decode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    vqplugin::DecodeParams params;
-    vqplugin::fromContext(&ctx, &params);
-    psi5::loadDefaults(&params);
-    vqplugin::setCurrentContext(&ctx);
-    psi5::Psi5Decoder dec;
-    int64_t items = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        capture().last = 0;
-        dec.codes.reset();
-        dec.positions.reset();
-        dec.decode(&params);
-        dec.codes.finish();
-        dec.positions.finish();
-        items = dec.codes.count();
-        benchmark::DoNotOptimize(items);
-        ++runs;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_decodeRate = s > 0 ? double(runs) * double(kSamples) / s : 0;
+    g_decodeRate =
+        benchhost::runGen2Decode<psi5::Psi5Decoder>(state, ctx, capture(), kSamples, psi5::loadDefaults);
     report();
-    state.counters["items"] = double(items);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
 }
 BENCHMARK(BM_Psi5Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
