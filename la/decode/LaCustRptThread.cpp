@@ -137,22 +137,26 @@ bool cLabelChangeWalker::next() {
             // The common case: every walked channel in one byte.
             const int b = maskBytes[0];
             const unsigned char mb = m[b], pb = previous.data[b];
-            for (const unsigned char* q = p + b; q < e; q += w)
+            // Records counted, not divided out of the distance: a change
+            // every few samples made the division the walk's main cost.
+            const unsigned char* q = p + b;
+            for (quint64 k = 0; k < left; ++k, q += w)
                 if ((*q & mb) != pb) {
-                    index += quint64(q - (p + b)) / w;
+                    index += k;
                     p = q - b;
                     e = nullptr;
                     break;
                 }
         } else {
-            for (const unsigned char* q = p; q < e; q += w) {
+            const unsigned char* q = p;
+            for (quint64 r = 0; r < left; ++r, q += w) {
                 bool changed = false;
                 for (int k = 0; k < nb; ++k) {
                     const int b = maskBytes[size_t(k)];
                     changed |= (q[b] & m[b]) != previous.data[b];
                 }
                 if (changed) {
-                    index += quint64(q - p) / w;
+                    index += r;
                     p = q;
                     e = nullptr;
                     break;
@@ -175,7 +179,7 @@ qint64 cLabelChangeWalker::currentTime() const {
         return 0;
     const unsigned long long* t = store->timestamps->constAt(index);
     const quint64 ts = t ? *t : 0;
-    return qint64(divisor ? ts / divisor : ts);
+    return qint64(divisor > 1 ? ts / divisor : ts);
 }
 
 QString cLabelChangeWalker::valueText(int i) {
