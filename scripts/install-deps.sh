@@ -19,6 +19,8 @@ packages=(
   sigrok-cli python3-crcmod
   # decode-dimms cross-checks the SPD texts; the test skips without it.
   i2c-tools
+  # gRPC and protobuf build the RPC transport library in platform/rpc.
+  libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
 )
 
 missing=()
