@@ -8,8 +8,8 @@ typedef int (*VqRpcWriteHandler)(uint32_t* jobId, const char* command);
 typedef int (*VqRpcReadHandler)(const uint32_t* jobId, char* buffer, int64_t capacity, int64_t* length);
 typedef int (*VqRpcStatusHandler)();
 typedef int (*VqRpcJsonPushHandler)(const uint32_t* jobId, const char* json);
-typedef int (*VqRpcJsonRequestHandler)(const uint32_t* jobId, int32_t configType, char* buffer, int64_t capacity,
-                                       int64_t* length);
+typedef int (*VqRpcJsonRequestHandler)(const uint32_t* jobId, int32_t configType, char* buffer,
+                                       int64_t capacity, int64_t* length);
 
 // The address Start listens on; null or empty means 127.0.0.1. Kept for
 // later starts.

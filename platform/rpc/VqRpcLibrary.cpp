@@ -45,7 +45,8 @@ template <class Call> void readInto(int64_t capacity, vqrpc::DataReply* reply, C
 }
 
 class Service final : public vqrpc::VqRpc::Service {
-    grpc::Status Write(grpc::ServerContext*, const vqrpc::WriteRequest* req, vqrpc::WriteReply* reply) override {
+    grpc::Status Write(grpc::ServerContext*, const vqrpc::WriteRequest* req,
+                       vqrpc::WriteReply* reply) override {
         auto h = handler<VqRpcWriteHandler>(0);
         uint32_t id = 0;
         reply->set_code(h ? h(&id, req->command().c_str()) : vqrpc::kNoHandler);
@@ -83,7 +84,8 @@ class Service final : public vqrpc::VqRpc::Service {
         }
         const uint32_t id = req->job_id();
         const int32_t type = req->config_type();
-        readInto(req->capacity(), reply, [&](char* b, int64_t c, int64_t* l) { return h(&id, type, b, c, l); });
+        readInto(req->capacity(), reply,
+                 [&](char* b, int64_t c, int64_t* l) { return h(&id, type, b, c, l); });
         return grpc::Status::OK;
     }
 };

@@ -101,9 +101,7 @@ protected:
         handle = dlopen((sxatest::binDir() + "/libVqRPC64.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
     }
-    template <class F> static F sym(const char* name) {
-        return reinterpret_cast<F>(dlsym(handle, name));
-    }
+    template <class F> static F sym(const char* name) { return reinterpret_cast<F>(dlsym(handle, name)); }
     void SetUp() override {
         ASSERT_NE(handle, nullptr);
         setHandler = sym<void (*)(int32_t, void*)>("SetHandler");
@@ -145,8 +143,8 @@ protected:
 void* RpcLibraryTest::handle = nullptr;
 
 TEST_F(RpcLibraryTest, ExportsTheEntryPointsByPlainName) {
-    for (const char* name :
-         {"Start", "Close", "IsListening", "GetPort", "GetError", "SetHandler", "SetAddress", "get_version_string"})
+    for (const char* name : {"Start", "Close", "IsListening", "GetPort", "GetError", "SetHandler",
+                             "SetAddress", "get_version_string"})
         EXPECT_NE(dlsym(handle, name), nullptr) << name;
     EXPECT_EQ(dlsym(handle, "_ZN5vqrpc5VqRpc7Service5WriteEv"), nullptr);
     EXPECT_NE(std::string(sym<const char* (*)()>("get_version_string")()), "");
