@@ -4,6 +4,7 @@
 #include "remote/RemoteLogModel.h"
 #include "remote/VqVISALocal.h"
 #include "remote/VqVISAPrivate.h"
+#include "remote/VqVISARPC.h"
 #include "remote/VqVISATCP.h"
 
 #include <QDateTime>
@@ -61,6 +62,10 @@ bool VqVISA::startLocalServer(const QString& name) {
     return d->startLocalServer(name);
 }
 
+bool VqVISA::startRpcServer(quint16 port, const QString& address) {
+    return d->startRpcServer(port, address);
+}
+
 void VqVISA::storeResponse(uint uiJobId, uint uiCmdResult, uint uiStatus, QByteArray baResponse) {
     d->storeResponse(uiJobId, uiCmdResult, uiStatus, baResponse);
 }
@@ -82,6 +87,7 @@ VqVISAPrivate::VqVISAPrivate(VqVISA* q)
 
 VqVISAPrivate::~VqVISAPrivate() {
     stopServer(kHostTcp);
+    stopServer(kHostRpc);
     stopServer(kHostLocal);
     delete m_commandLog;
     delete m_inputLog;
@@ -278,11 +284,25 @@ bool VqVISAPrivate::startTcpServer(const QString& address, quint16 port) {
     return transport && transport->start(address, port);
 }
 
+bool VqVISAPrivate::startRpcServer(quint16 port, const QString& address) {
+    if (m_rpc && m_rpc->isListening())
+        return false;
+    auto* transport = new VqVISARPC(this);
+    delete m_rpc;
+    m_rpc = transport;
+    for (int slot = 0; slot < 5; ++slot)
+        m_rpc->setHandler(slot, VqVISARPC::serialisedHandler(slot));
+    m_rpc->setAddress(address);
+    return m_rpc->start(port);
+}
+
 bool VqVISAPrivate::isServerRunning(uint hostType) const {
     if (hostType == kHostLocal)
         return m_local && m_local->isListening();
     if (hostType == kHostTcp)
         return m_tcp && m_tcp->isListening();
+    if (hostType == kHostRpc)
+        return m_rpc && m_rpc->isListening();
     return false;
 }
 
@@ -295,6 +315,11 @@ void VqVISAPrivate::stopServer(uint hostType) {
         m_tcp->stop();
         delete m_tcp;
         m_tcp = nullptr;
+    } else if (hostType == kHostRpc && m_rpc) {
+        if (m_rpc->isListening())
+            m_rpc->stop();
+        delete m_rpc;
+        m_rpc = nullptr;
     }
 }
 
@@ -303,6 +328,8 @@ QString VqVISAPrivate::serverErrorString(uint hostType) const {
         return m_local->errorString();
     if (hostType == kHostTcp && m_tcp)
         return m_tcp->errorString();
+    if (hostType == kHostRpc && m_rpc)
+        return m_rpc->errorString();
     return QString();
 }
 

@@ -22,6 +22,9 @@ public:
     // False, changing nothing, while a local transport listens; otherwise a
     // new transport started on the name (see VqVISALocal::start).
     bool startLocalServer(const QString& name);
+    // False while an RPC transport listens; otherwise a new one with the five
+    // handlers, started on the port (and the address, 127.0.0.1 when empty).
+    bool startRpcServer(quint16 port, const QString& address = QString());
 
     VqVISAPrivate* privateData() const { return d; }
 

@@ -14,6 +14,7 @@ struct RemoteCommandEntry;
 class RemoteLogModel;
 class VqVISA;
 class VqVISALocal;
+class VqVISARPC;
 class VqVISATCP;
 
 struct RemoteCommandRecord {
@@ -66,11 +67,15 @@ public:
     bool startLocalServer(const QString& name);
     // An empty address listens on 127.0.0.1.
     bool startTcpServer(const QString& address, quint16 port);
+    // False while an RPC transport listens; an empty address listens on
+    // 127.0.0.1.
+    bool startRpcServer(quint16 port, const QString& address = QString());
     bool isServerRunning(uint hostType) const;
     void stopServer(uint hostType);
     QString serverErrorString(uint hostType) const;
     VqVISALocal* localTransport() const { return m_local; }
     VqVISATCP* tcpTransport() const { return m_tcp; }
+    VqVISARPC* rpcTransport() const { return m_rpc; }
 
     // ---- logs and state ----
     RemoteLogModel* commandLogModel() const { return m_commandLog; }
@@ -98,6 +103,7 @@ private:
     VqVISA* q;
     VqVISALocal* m_local = nullptr;
     VqVISATCP* m_tcp = nullptr;
+    VqVISARPC* m_rpc = nullptr;
     RemoteLogModel* m_commandLog;
     RemoteLogModel* m_inputLog;
     RemoteCommandRecord m_current;

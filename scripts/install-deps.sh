@@ -21,6 +21,8 @@ packages=(
   i2c-tools
   # octave-cli runs the Matlab export's script; the test skips without it.
   octave
+  # gRPC and protobuf build the RPC transport library in platform/rpc.
+  libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "resources/Pictures.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/core/KvaFwTrigInfo.h"
+#include "shell/core/RemoteMonitorSettings.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/VqApplication.h"
 
@@ -176,8 +177,19 @@ void wireMainWindow(SXAMainWindow& window, VqVISA& visa, QCoreApplication& app) 
 }
 
 bool startRemoteServer(VqVISA& visa, const StartupOptions& options) {
-    Q_UNUSED(options); // the RPC host ("grpc") comes with its own transport
     visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
+    // A port that is absent or no TCP port is not narrowed into one.
+    const bool portOk = options.port > 0 && options.port <= 65535;
+    if (options.hostType.compare(QLatin1String("grpc"), Qt::CaseInsensitive) == 0 && portOk) {
+        // The RPC host listens on loopback: that is the address saved, not
+        // the any-address.
+        if (visa.startRpcServer(quint16(options.port))) {
+            saveRemoteHostConfig(REMOTE_HOST_GRPC, QStringLiteral("127.0.0.1"), quint16(options.port));
+            return true;
+        }
+        qWarning("gRPC host not available: %s",
+                 qUtf8Printable(visa.privateData()->serverErrorString(VqVISAPrivate::kHostRpc)));
+    }
     if (visa.startLocalServer(QStringLiteral("Velqor_SXA")))
         return true;
     qWarning("Remote control not available: %s",
