@@ -84,7 +84,11 @@ LaExportResult finish(const LaExportJob& job, Out& out, LaExportResult r) {
 inline quint64 repeatCount(const LaExportJob& job, quint64 period, quint64 t, quint64 v) {
     if (job.stateMode)
         return 1;
-    return v > t ? (v - t) / period : 0;
+    if (v <= t)
+        return 0;
+    // Samples one period apart are the rule: they need no division.
+    const quint64 d = v - t;
+    return d == period ? 1 : d < period ? 0 : d / period;
 }
 
 // Decimal text of a little-endian number of `bits` bits, two's complement
