@@ -6,7 +6,6 @@
 #include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
 #include <QMutexLocker>
-#include <QString>
 #include <climits>
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -59,11 +58,6 @@ int usbPdSopKindOf(const char* sequence, int n) {
     if (startsWith(0, "Cable Reset", 11) && endsAt(11))
         return 6;
     return -1;
-}
-
-int usbPdSopKindOf(const QString& sequence) {
-    const QByteArray text = sequence.toUtf8();
-    return usbPdSopKindOf(text.constData(), text.size());
 }
 
 cUSB_PDFilter::cUSB_PDFilter(PAProtocolInstance* instance, cPAFWData* decoder)

@@ -29,7 +29,6 @@ static_assert(offsetof(USBPDFilterBlob, messageCodes) == 40 &&
 
 // The SOP* kind a Sequence cell begins with (0 "SOP" .. 6 "Cable Reset"),
 // the name followed by a blank or ending the text; -1 for none.
-int usbPdSopKindOf(const QString& sequence);
 int usbPdSopKindOf(const char* sequence, int n);
 
 class cUSB_PDFilter : public cProtocolFilter {

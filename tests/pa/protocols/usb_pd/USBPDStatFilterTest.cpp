@@ -9,6 +9,7 @@
 #include "pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <QMutexLocker>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST(USBPDFilter, SopKindNeedsTheWholeName) {
         {"     D[1]:00", -1}, {"", -1},           {"*** Data Lost", -1},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(r.second, usbPdSopKindOf(QString::fromLatin1(r.first))) << r.first;
+        EXPECT_EQ(r.second, usbPdSopKindOf(r.first, int(std::strlen(r.first)))) << r.first;
 }
 
 TEST(USBPDFilter, BlobRoundTripAndRefusal) {
