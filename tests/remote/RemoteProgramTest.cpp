@@ -4,8 +4,7 @@
 // geometry, file saves and loads, the failure statuses of the commands, pages
 // on a second instrument, refused numbers and a file named on the command
 // line that does not open.
-#include "tests/common/TestSupport.h"
-#include "tests/remote/RemoteTestClient.h"
+#include "tests/remote/RemoteProgramKit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,115 +19,6 @@
 #include <vector>
 
 namespace {
-
-class RemoteProgramTest : public ::testing::Test {
-protected:
-    // Starts the program on `instruments` simulated instruments with the
-    // given arguments. With `answerBoxes` the program answers its own message
-    // boxes and writes each to its error output ("box: title|text").
-    void launch(int instruments = 1, const QStringList& arguments = {}, bool answerBoxes = false) {
-        ASSERT_TRUE(dir.isValid());
-        home = dir.path() + "/home";
-        runtime = dir.path() + "/run";
-        ASSERT_TRUE(QDir().mkpath(home));
-        ASSERT_TRUE(QDir().mkpath(dir.path() + "/tmp"));
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        key = "sxaremote_" + QUuid::createUuid().toString(QUuid::Id128);
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home);
-        env.insert("TMPDIR", dir.path() + "/tmp");
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.remove("XDG_CONFIG_HOME");
-        env.insert("VQ_SIM_INSTANCE_KEY", key);
-        env.insert("VQ_SIM_REAL_DEVICES", QString::number(instruments));
-        env.insert("VQ_SIM_FAST", "1");
-        env.insert("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd"));
-        // A first start would ask for a working directory before the commands run.
-        env.insert("VQ_SIM_NO_WORKDIR_CHECK", "1");
-        // Unless asked, no box answering from outside: the commands must not
-        // leave one open.
-        if (answerBoxes) {
-            env.insert("VQ_SIM_ANSWER_BOXES", "1");
-            program.setProcessChannelMode(QProcess::MergedChannels);
-        } else {
-            env.remove("VQ_SIM_ANSWER_BOXES");
-        }
-        program.setProcessEnvironment(env);
-        const QString exe = sxatest::programDir() + "/SXA";
-        program.setWorkingDirectory(sxatest::programDir());
-        program.start(exe, arguments);
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 60000)) << "the program's socket";
-        // The start-up dialog is modal: the program is ready once it closed.
-        ASSERT_TRUE(waitText("*STB?", "1"));
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        // The killed program leaves its segments; remove them as it would.
-        const QByteArray saved = qgetenv("TMPDIR");
-        qputenv("TMPDIR", (dir.path() + "/tmp").toUtf8());
-        for (const QString& k : {key, QString("Velqor_SXA")}) {
-            QSharedMemory m(k);
-            if (m.attach())
-                m.detach();
-        }
-        qputenv("TMPDIR", saved);
-    }
-
-    // Asks until the text answer is one of `wanted` (bounded).
-    bool waitText(const QString& command, const QStringList& wanted, int timeoutMs = 60000,
-                  QStringList* seen = nullptr) {
-        QElapsedTimer t;
-        t.start();
-        QString last;
-        while (t.elapsed() < timeoutMs) {
-            last = client.text(command);
-            if (seen && (seen->isEmpty() || seen->last() != last))
-                *seen << last;
-            if (wanted.contains(last))
-                return true;
-            QThread::msleep(20);
-        }
-        ADD_FAILURE() << command.toStdString() << " stayed at " << last.toStdString();
-        return false;
-    }
-    bool waitText(const QString& command, const QString& wanted) {
-        return waitText(command, QStringList{wanted});
-    }
-    QString status(const QString& command) {
-        const RemoteAnswer a = client.ask(command);
-        return a.describe();
-    }
-    // Reads the program's output until it holds `text` (bounded).
-    bool waitOutput(const QString& text, int timeoutMs = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!output.contains(text) && t.elapsed() < timeoutMs) {
-            program.waitForReadyRead(100);
-            output += QString::fromUtf8(program.readAll());
-        }
-        return output.contains(text);
-    }
-    // A number answered by a query; -1 for anything else.
-    int number(const QString& command) {
-        bool ok = false;
-        const int n = client.text(command).toInt(&ok);
-        return ok ? n : -1;
-    }
-
-    QTemporaryDir dir;
-    QString home, runtime, key;
-    QString output; // with answered boxes: what the program wrote
-    QProcess program;
-    RemoteTestClient client;
-};
 
 struct StatusCase {
     int page; // 0 none, 1 an LA page, 2 an LA and a PA page (the PA one active)
