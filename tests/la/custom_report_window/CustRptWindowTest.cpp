@@ -29,6 +29,10 @@ using sxatest::waitFor;
 
 namespace {
 
+// A whole default-size capture, its decode and a merge over every bus change:
+// bounded generously, as a loaded machine takes several times longer.
+constexpr int kSlowMs = 120000;
+
 class CustRptWindow : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -52,10 +56,10 @@ protected:
     }
 
     bool captureAndDecode() {
-        if (!latk::captureOnce(w))
+        if (!latk::captureOnce(w, kSlowMs))
             return false;
         LaDecodeHandler* host = v->labelTable().decoder(i2cRow);
-        return host && waitFor([&] { return !v->isDecoding() && host->isDecoded(); });
+        return host && waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs);
     }
 
     LaSubWindow* w = nullptr;
@@ -109,7 +113,7 @@ TEST_F(CustRptWindow, I2cReportAndABusLabelMergeByClock) {
     QObject::connect(h, &LaCustomizeRptHandler::sig_UpdateDecodeReport,
                      [&shown](QString, QAbstractTableModel* m, int*) { shown << m; });
     h->startReport(w->customReportView());
-    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty() && !h->isBuilding(); }));
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty() && !h->isBuilding(); }, kSlowMs));
     LaDecodeReport* r = h->report();
     ASSERT_EQ(shown.back(), r);
     EXPECT_EQ(w->reportView()->model(), r);

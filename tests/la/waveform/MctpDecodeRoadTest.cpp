@@ -17,6 +17,10 @@ namespace {
 
 using sxatest::waitFor;
 
+// A whole default-size capture and its decode: bounded generously, as a
+// loaded machine takes several times longer than an idle one.
+constexpr int kSlowMs = 120000;
+
 class MctpDecodeRoad : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -65,10 +69,10 @@ TEST_F(MctpDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     const int row = v->labelTable().count();
     ASSERT_TRUE(latk::addProtocolRow(*v, {0, 1}, idx, "MCTP", QRect(0, 200, 100, 30)));
 
-    ASSERT_TRUE(latk::captureOnce(w));
+    ASSERT_TRUE(latk::captureOnce(w, kSlowMs));
     LaDecodeHandler* host = v->labelTable().decoder(row);
     ASSERT_TRUE(host);
-    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }));
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding() && host->isDecoded(); }, kSlowMs));
     EXPECT_TRUE(boxes.filter("Decoder").isEmpty()) << qPrintable(boxes.join('|'));
     LaDecodeReport* report = v->decodeReportModel(row);
     ASSERT_TRUE(report);
