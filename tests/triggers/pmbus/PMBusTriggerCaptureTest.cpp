@@ -4,12 +4,10 @@
 // the command a dialog on that block builds.
 #include "la/capture/LaCapture.h"
 #include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
 #include "triggers/pmbus/widgets/PMBus_Trigger.h"
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
