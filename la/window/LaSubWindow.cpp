@@ -35,6 +35,7 @@
 #include "triggers/profibus/widgets/ProfiBus_Trigger.h"
 #include "triggers/sent/widgets/SENT_Trigger.h"
 #include "triggers/dali/widgets/DALI_Trigger.h"
+#include "triggers/pmbus/widgets/PMBus_Trigger.h"
 #include "triggers/smbus/widgets/SMBus_Trigger.h"
 #include "triggers/spi/widgets/SPI_Trigger.h"
 
@@ -140,6 +141,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     DALI_Trigger::install();
     SPI_Trigger::install();
     SMBus_Trigger::install();
+    PMBus_Trigger::install();
     HIDoverI2C_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));

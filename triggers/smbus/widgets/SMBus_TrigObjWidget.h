@@ -3,28 +3,14 @@
 // and acknowledge, the command as a pattern (plain SMBus) or picked from the
 // Smart Battery or an SPD list, and up to four data bytes with their
 // acknowledges at any or a fixed offset.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
-
-#include <QWidget>
+#include "triggers/smbus/widgets/SMBusFamilyTrigObjWidget.h"
 
 class SMBus_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 
-class SMBus_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class SMBus_TrigObjWidget : public SMBusFamilyTrigObjWidget {
     Q_OBJECT
 public:
-    static constexpr int kDataBytes = 4;
-
     explicit SMBus_TrigObjWidget(SMBus_TrigObj* condition, QWidget* parent = nullptr);
-    ~SMBus_TrigObjWidget() override;
-
-    void updateEnabled();
     void clearFields();
     // The entries into the condition (marked set), and back.
     void saveToCondition();
@@ -33,8 +19,6 @@ public:
     void rebuildForMainProtocol();
     void rebuildForSubProtocol();
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { saveToCondition(); }
     void clearValue() override { clearFields(); }
     void loadFromOwner() override { loadFromCondition(); }
@@ -42,36 +26,13 @@ public:
     // Every SMBus condition built from now on gets this editor.
     static void install();
 
-    QGroupBox* gbAddr;
-    QComboBox* cbAddrStatus;
-    QComboBox* cbAddrAck;
-    QLineEdit* leAddr;
-    QGroupBox* gbCmd;
-    QComboBox* cbCmdAck;
-    QComboBox* cbCmd;
     QLineEdit* leCmd;
-    QGroupBox* gbData;
-    QRadioButton* raAnyPos;
-    QRadioButton* raFixOfs;
-    QSpinBox* spOffset;
-    QLabel* lbOffset;
-    QLineEdit* edData_Value[kDataBytes]; // edData_Value1 .. edData_Value4
-    QComboBox* cbData_ACK[kDataBytes];   // cbData_ACK1 .. cbData_ACK4
-
-public slots:
-    void on_raAnyPos_clicked();
-    void on_raFixOfs_clicked();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void clearForm();
     void showCommandList(bool list);
     void fillCommandList(int mainProtocol, int subProtocol);
     int keptCommand() const;
-    void selectCommand(int code);
 
     SMBus_TrigObj* m_pCondition;
-    cEditValueChecker m_checker;
 };

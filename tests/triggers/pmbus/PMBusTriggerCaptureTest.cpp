@@ -1,0 +1,55 @@
+// The PMBus trigger through the LA capture controller to the simulated
+// instrument: a silent rebuild on the stored block keeps the port and the
+// PEC check, drops the Group Command flag as decoding always does, and sends
+// the command a dialog on that block builds.
+#include "la/capture/LaCapture.h"
+#include "tests/la/capture/CaptureTestKit.h"
+#include "triggers/pmbus/widgets/PMBus_Trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+namespace {
+
+TEST(PMBusTriggerCapture, SilentRebuildSendsTheStoredSettingsWithoutGroupCommand) {
+    ctk::SimDevice sim;
+    ASSERT_TRUE(sim.connect());
+    ctk::Owner owner;
+    LaCapture capture(&owner);
+    capture.setVMIndex(sim.slot);
+    capture.setSampleRate(100000000);
+    PMBus_Trigger::install();
+    capture.on_TriggerSetting(28);
+    EXPECT_EQ(capture.triggerBlock().triggerType, 28);
+    EXPECT_EQ(capture.laMode(), 119u);
+
+    {
+        PMBus_Trigger dlg(capture.triggerBlockPointer(), 0, 16, nullptr);
+        dlg.raI2CPort->click();
+        dlg.gbPEC->setChecked(true);
+        dlg.rdGroupCmd->click();
+        dlg.bnOK->click();
+    }
+    EXPECT_EQ(capture.triggerBlock().bytes()[345] & 0xC0, 0xC0);
+
+    sim.clear();
+    capture.on_TriggerSetting(28);
+    const QByteArray sent = sim.lastCommand(1);
+    ASSERT_EQ(sent.size(), 279);
+    EXPECT_TRUE(ctk::inOrder(sim.log(), {"paEnableExtPin 1", "paSetPassCnt 0", "paSendCmd 1,279"}))
+        << sim.log();
+    EXPECT_EQ(quint8(sent[117]) & 0xE0, 0x80);
+    EXPECT_EQ(capture.triggerBlock().bytes()[345] & 0xC0, 0x80);
+    EXPECT_EQ(capture.triggerBlock().bytes()[328], 1);
+
+    PMBus_Trigger dlg(capture.triggerBlockPointer(), 0, 16, nullptr);
+    std::unique_ptr<quint8[]> c(dlg.buildCommand());
+    EXPECT_EQ(sent, QByteArray(reinterpret_cast<const char*>(c.get()), 279));
+    registerClauseTriggerEditor(28, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
+
+#include "triggers/pmbus/PMBusCommandList.h"
+#include "triggers/pmbus/PMBus_TrigObj.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+// Only PMBus conditions call it, from their constructor.
+cTrigObjEditor* makeEditor(cTrigObj* owner) {
+    return owner ? new PMBus_TrigObjWidget(static_cast<PMBus_TrigObj*>(owner)) : nullptr;
+}
+} // namespace
+
+void PMBus_TrigObjWidget::install() {
+    PMBus_TrigObj::setEditorFactory(&makeEditor);
+}
+
+PMBus_TrigObjWidget::PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* parent)
+    : SMBusFamilyTrigObjWidget(condition, parent), m_pCondition(condition) {
+    setObjectName(QStringLiteral("PMBus_TrigObjWidget"));
+    resize(306, 436);
+    auto* grid = new QGridLayout(gbCmd);
+    ckExtended = new QCheckBox(tr("Extended"), gbCmd);
+    cbExtCmdAck = makeAckBox(gbCmd);
+    leExtCmd = new QLineEdit(gbCmd);
+    grid->addWidget(cbCmdAck, 0, 0);
+    grid->addWidget(cbCmd, 0, 1, 1, 3);
+    grid->addWidget(ckExtended, 1, 0, 1, 2);
+    grid->addWidget(cbExtCmdAck, 1, 2);
+    grid->addWidget(leExtCmd, 1, 3);
+    ckExtended->setObjectName(QStringLiteral("ckExtended"));
+    cbExtCmdAck->setObjectName(QStringLiteral("cbExtCmdAck"));
+    leExtCmd->setObjectName(QStringLiteral("leExtCmd"));
+
+    cbCmd->addItems(pmbusCommandItems());
+    m_checker.addEdit(leExtCmd, 8);
+    QMetaObject::connectSlotsByName(this);
+    // The blank form; the condition is not changed.
+    clearFields();
+}
+
+void PMBus_TrigObjWidget::updateEnabled() {
+    SMBusFamilyTrigObjWidget::updateEnabled();
+    const bool extended = ckExtended->isChecked();
+    leExtCmd->setEnabled(extended);
+    cbExtCmdAck->setEnabled(extended);
+    // An extended byte switched off is not stored, so its text must not
+    // hold OK back either; switched on, it counts again.
+    m_checker.checkAll();
+}
+
+void PMBus_TrigObjWidget::clearFields() {
+    clearAddressAndData();
+    cbExtCmdAck->setCurrentIndex(0);
+    leExtCmd->setText(QStringLiteral("XXh"));
+    ckExtended->setChecked(false);
+    updateEnabled();
+}
+
+void PMBus_TrigObjWidget::saveToCondition() {
+    if (!m_pCondition)
+        return;
+    PMBus_TrigObj& o = *m_pCondition;
+    o.ucCmd = o.ucExtCmd = o.ucCmdMask = o.ucExtCmdMask = 0;
+    saveAddressAndCommandAck(o);
+    const int k = cbCmd->currentIndex();
+    if (k >= 1) {
+        o.ucCmd = quint8(k - 1);
+        o.ucCmdMask = 0xFF;
+    }
+    const bool extended = ckExtended->isChecked();
+    quint8 value = 0, mask = 0;
+    if (extended)
+        patternBits(leExtCmd->text(), 8, &value, &mask);
+    o.storeExtended(extended, value, mask);
+    const int extAck = cbExtCmdAck->currentIndex();
+    if (extended && extAck > 0) {
+        o.ucNackBits = quint8(o.ucNackBits | (extAck == 2 ? 0x04 : 0));
+        o.ucAckCare |= 0x04;
+    }
+    saveData(o);
+    o.setSet(true);
+}
+
+void PMBus_TrigObjWidget::loadFromCondition() {
+    if (!m_pCondition)
+        return;
+    const PMBus_TrigObj& o = *m_pCondition;
+    loadAddressAndCommandAck(o);
+    selectCommand(o.ucCmdMask != 0 ? o.ucCmd : -1);
+    leExtCmd->setText(patternText(o.ucExtCmd, o.ucExtCmdMask, 8));
+    ckExtended->setChecked(o.fExtended);
+    cbExtCmdAck->setCurrentIndex(ackChoice(o.ucAckCare, o.ucNackBits, 2));
+    loadData(o);
+    updateEnabled();
+}
+
+void PMBus_TrigObjWidget::on_ckExtended_clicked(bool) {
+    updateEnabled();
+}

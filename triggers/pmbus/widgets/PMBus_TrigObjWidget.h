@@ -1,0 +1,38 @@
+#pragma once
+// The editor of one PMBus trigger condition: the SMBus-family editor with the
+// command always picked from the PMBus command list and an "Extended" byte,
+// entered as a pattern, with its own acknowledge.
+#include "triggers/smbus/widgets/SMBusFamilyTrigObjWidget.h"
+
+class PMBus_TrigObj;
+class QCheckBox;
+
+class PMBus_TrigObjWidget : public SMBusFamilyTrigObjWidget {
+    Q_OBJECT
+public:
+    explicit PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* parent = nullptr);
+
+    // Also leExtCmd and cbExtCmdAck enabled exactly while ckExtended is checked.
+    void updateEnabled() override;
+    void clearFields();
+    // The entries into the condition (marked set), and back.
+    void saveToCondition();
+    void loadFromCondition();
+
+    void commitToOwner() override { saveToCondition(); }
+    void clearValue() override { clearFields(); }
+    void loadFromOwner() override { loadFromCondition(); }
+
+    // Every PMBus condition built from now on gets this editor.
+    static void install();
+
+    QCheckBox* ckExtended;
+    QComboBox* cbExtCmdAck;
+    QLineEdit* leExtCmd;
+
+public slots:
+    void on_ckExtended_clicked(bool checked);
+
+private:
+    PMBus_TrigObj* m_pCondition;
+};

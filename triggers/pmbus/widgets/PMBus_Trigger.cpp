@@ -1,0 +1,73 @@
+#include "triggers/pmbus/widgets/PMBus_Trigger.h"
+
+#include "triggers/pmbus/PMBus_ClauseStruct.h"
+#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPMBusClkDialogMode = 2;
+
+ClauseTriggerEditor* makePMBusTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
+    return new PMBus_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
+}
+} // namespace
+
+void PMBus_Trigger::install() {
+    registerClauseTriggerEditor(kPMBusTriggerType, &makePMBusTrigger);
+}
+
+PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
+    : SMBusFamilyTrigger(block, channelCount, parent, tr("PMBCLK"), tr("PMBDAT"), kPMBusClkDialogMode) {
+    setObjectName(QStringLiteral("PMBus_Trigger"));
+    resize(804, 620);
+    // The PEC group sits below the simple trigger events; while it is
+    // unchecked the group box itself disables its two choices.
+    gbPEC = new QGroupBox(tr("Check PEC"), this);
+    gbPEC->setCheckable(true);
+    auto* gp = new QVBoxLayout(gbPEC);
+    rdGroupCmd = new QRadioButton(tr("Group Command"), gbPEC);
+    rdNoneGroupCmd = new QRadioButton(tr("None Group CMD"), gbPEC);
+    gp->addWidget(rdGroupCmd);
+    gp->addWidget(rdNoneGroupCmd);
+    leftColumn()->insertWidget(leftColumn()->indexOf(gbSimpleTrig) + 1, gbPEC);
+    gbPEC->setObjectName(QStringLiteral("gbPEC"));
+    rdGroupCmd->setObjectName(QStringLiteral("rdGroupCmd"));
+    rdNoneGroupCmd->setObjectName(QStringLiteral("rdNoneGroupCmd"));
+    QMetaObject::connectSlotsByName(this);
+
+    PMBus_TrigObjWidget::install();
+    m_pModel = new PMBus_ClauseStruct(block);
+    setFamilyModel(m_pModel);
+    finishConstruction();
+}
+
+PMBus_TrigObjWidget* PMBus_Trigger::conditionEditor(int i) const {
+    PMBus_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
+    return o ? dynamic_cast<PMBus_TrigObjWidget*>(o->editor()) : nullptr;
+}
+
+void PMBus_Trigger::protocolToModel() {
+    m_pModel->fCheckPec = gbPEC->isChecked();
+    // Taken whether or not the PEC check is on: the choice stays with the
+    // radio button while the group box holds it disabled.
+    m_pModel->fGroupCommand = rdGroupCmd->isChecked();
+}
+
+void PMBus_Trigger::protocolFromModel() {
+    gbPEC->setChecked(m_pModel->fCheckPec);
+    // Decoding drops the Group Command flag: the dialog reopens on "None
+    // Group CMD".
+    if (m_pModel->fGroupCommand)
+        rdGroupCmd->setChecked(true);
+    else
+        rdNoneGroupCmd->setChecked(true);
+}
+
+void PMBus_Trigger::protocolDefaults() {
+    gbPEC->setChecked(false);
+    rdNoneGroupCmd->setChecked(true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The PMBus trigger dialog: the SMBus-family dialog with PMBCLK and PMBDAT,
+// no protocol choice, and a checkable "Check PEC" group that offers "Group
+// Command" or "None Group CMD"; its eight conditions are PMBus conditions.
+#include "triggers/smbus/widgets/SMBusFamilyTrigger.h"
+
+class PMBus_ClauseStruct;
+class PMBus_TrigObjWidget;
+
+class PMBus_Trigger : public SMBusFamilyTrigger {
+    Q_OBJECT
+public:
+    PMBus_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
+
+    PMBus_ClauseStruct* model() const { return m_pModel; }
+    PMBus_TrigObjWidget* conditionEditor(int i) const;
+    // Registers the dialog as the editor of the PMBus trigger type (28).
+    static void install();
+
+    QGroupBox* gbPEC;
+    QRadioButton* rdGroupCmd;
+    QRadioButton* rdNoneGroupCmd;
+
+protected:
+    void protocolToModel() override;
+    void protocolFromModel() override;
+    void protocolDefaults() override;
+
+private:
+    PMBus_ClauseStruct* m_pModel = nullptr;
+};
