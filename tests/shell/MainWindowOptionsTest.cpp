@@ -297,6 +297,17 @@ TEST_F(MainWindowOptionsTest, MonitorButtonOpensTheMonitorWithTheSavedSettings) 
     ASSERT_EQ(commands->count(), 2);
     EXPECT_EQ(commands->itemText(0), "*STB?");
     EXPECT_EQ(commands->itemText(1), "*IDN?");
+    // What it reports is stored.
+    emit monitor->saveConfig(REMOTE_HOST_TCP, "127.0.0.1", 5030);
+    emit monitor->saveCommand({"*RST"});
+    int type = 0;
+    QString ip;
+    ushort port = 0;
+    ASSERT_TRUE(readRemoteHostConfig(&type, &ip, &port));
+    EXPECT_EQ(type, REMOTE_HOST_TCP);
+    EXPECT_EQ(ip, "127.0.0.1");
+    EXPECT_EQ(port, 5030);
+    EXPECT_EQ(readRemoteCommandList(), QStringList({"*RST"}));
 
     // Closing deletes it; the next click makes a new one.
     monitor->close();
