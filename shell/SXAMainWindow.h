@@ -211,9 +211,9 @@ public:
     // ---- remote-control monitor settings ----
     bool readRemoteHostConfig(int* hostType, QString* ip, ushort* port);
     QStringList readRemoteCommandList();
-    // Makes the monitor dialog; it comes with the remote transport. The dialog
+    // Makes the monitor dialog in place of VqVISAMonitorDlg (tests). The dialog
     // offers setHostConfig(uint, QString, ushort) and
-    // addCommandTemplates(QStringList), and signals saveConfig(uint, QString,
+    // addCommandHistory(QStringList), and signals saveConfig(uint, QString,
     // ushort) and saveCommand(QStringList).
     std::function<QWidget*(QWidget* parent)> visaMonitorFactory;
     QWidget* visaMonitor() const { return visaMonitorDialog; }

@@ -10,6 +10,7 @@
 #include "foundation/widgets/WorkDirSelDlg.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "platform/sys/SysVolumes.h"
+#include "remote/widgets/VqVISAMonitorDlg.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/core/RemoteMonitorSettings.h"
 #include "shell/subwindow/VirtualSubWindow.h"
@@ -201,9 +202,7 @@ void SXAMainWindow::onVISAMonitorClicked() {
         visaMonitorDialog->activateWindow();
         return;
     }
-    if (!visaMonitorFactory)
-        return;
-    QWidget* dialog = visaMonitorFactory(this);
+    QWidget* dialog = visaMonitorFactory ? visaMonitorFactory(this) : new VqVISAMonitorDlg(this);
     if (!dialog)
         return;
     visaMonitorDialog = dialog;
@@ -217,7 +216,7 @@ void SXAMainWindow::onVISAMonitorClicked() {
                                   Q_ARG(ushort, port));
     const QStringList commands = readRemoteCommandList();
     if (!commands.isEmpty())
-        QMetaObject::invokeMethod(dialog, "addCommandTemplates", Q_ARG(QStringList, commands));
+        QMetaObject::invokeMethod(dialog, "addCommandHistory", Q_ARG(QStringList, commands));
 
     qRegisterMetaType<ushort>("ushort");
     connect(dialog, SIGNAL(saveCommand(QStringList)), this, SLOT(on_VISAMonitorSaveCommand(QStringList)));

@@ -22,6 +22,14 @@ protected:
     // boxes and writes each to its error output ("box: title|text").
     void launch(int instruments = 1, const QStringList& arguments = {}, bool answerBoxes = false,
                 const QString& scene = QStringLiteral("remote/i2c_scene.vcd")) {
+        startProgram(instruments, arguments, answerBoxes, scene);
+        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 60000)) << "the program's socket";
+        // The start-up dialog is modal: the program is ready once it closed.
+        ASSERT_TRUE(waitText("*STB?", "1"));
+    }
+    // Starts the program as launch does, without waiting for a transport.
+    void startProgram(int instruments, const QStringList& arguments, bool answerBoxes = false,
+                      const QString& scene = QStringLiteral("remote/i2c_scene.vcd")) {
         ASSERT_TRUE(dir.isValid());
         home = dir.path() + "/home";
         runtime = dir.path() + "/run";
@@ -57,9 +65,6 @@ protected:
         program.setWorkingDirectory(sxatest::programDir());
         program.start(exe, arguments);
         ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(client.connectTo(runtime + "/Velqor_SXA", 60000)) << "the program's socket";
-        // The start-up dialog is modal: the program is ready once it closed.
-        ASSERT_TRUE(waitText("*STB?", "1"));
     }
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {

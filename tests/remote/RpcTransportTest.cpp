@@ -1,12 +1,13 @@
 // The RPC transport bound to the library the program loads: a gRPC client on
 // a thread of its own drives the server while the test's thread serves it as
 // the GUI thread would; stop and start install the handlers again; a missing
-// library reports the loader's reason.
+// library reports the loader's reason; one without SetHandler is refused.
 #include "remote/RemoteCommandTable.h"
 #include "remote/VqVISA.h"
 #include "remote/VqVISAPrivate.h"
 #include "remote/VqVISARPC.h"
 #include "tests/platform/rpc/RpcTestClient.h"
+#include "tests/remote/RpcTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +20,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <future>
-
 namespace {
 
-// A port free on 127.0.0.1 a moment ago.
-quint16 freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in lo{};
-    lo.sin_family = AF_INET;
-    lo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&lo), sizeof lo);
-    socklen_t len = sizeof lo;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&lo), &len);
-    ::close(s);
-    return ntohs(lo.sin_port);
-}
-
-// Runs the client work on another thread and serves events here until it ends.
-template <class F> auto serveWhile(F work) {
-    auto result = std::async(std::launch::async, work);
-    QElapsedTimer t;
-    t.start();
-    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return result.get();
-}
+using rpctest::freeLoopbackPort;
+using rpctest::serveWhile;
 
 class RpcTransport : public ::testing::Test {
 protected:
@@ -70,7 +49,7 @@ protected:
 };
 
 TEST_F(RpcTransport, ClientCallsReachTheServerOnItsOwnThread) {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     ASSERT_TRUE(visa.startRpcServer(port)) << qPrintable(d()->serverErrorString(VqVISAPrivate::kHostRpc));
     EXPECT_TRUE(d()->isServerRunning(VqVISAPrivate::kHostRpc));
     EXPECT_FALSE(visa.startRpcServer(port)); // one RPC host at a time
@@ -144,7 +123,7 @@ TEST_F(RpcTransport, APortInUseIsAnInternalServerError) {
     EXPECT_EQ(d()->serverErrorString(VqVISAPrivate::kHostRpc), "Error: Internal Server Error (10)");
     ::close(s);
     // The failed transport is replaced by the next start.
-    ASSERT_TRUE(visa.startRpcServer(freePort()));
+    ASSERT_TRUE(visa.startRpcServer(freeLoopbackPort()));
     d()->stopServer(VqVISAPrivate::kHostRpc);
 }
 
@@ -160,6 +139,22 @@ TEST(RpcTransportLibrary, AMissingLibraryGivesTheLoadersReason) {
     rpc.stop(); // nothing loaded: Close is missing
     EXPECT_EQ(rpc.error(), VqVISARPC::kCloseMissing);
     EXPECT_EQ(rpc.errorString(), "Error: Load Library Error (3)");
+}
+
+TEST(RpcTransportLibrary, ALibraryWithoutSetHandlerIsRefusedBeforeItStarts) {
+    qunsetenv("VQRPC_NO_HANDLER_STARTED");
+    VqVISARPC rpc;
+    rpc.setLibraryFileName(QCoreApplication::applicationDirPath() + "/libVqRPCNoHandler");
+    for (int slot = 0; slot < 5; ++slot)
+        rpc.setHandler(slot, VqVISARPC::serialisedHandler(slot));
+    EXPECT_FALSE(rpc.start(5025));
+    EXPECT_EQ(rpc.error(), VqVISARPC::kHandlerMissing);
+    EXPECT_EQ(rpc.errorString(), "Error: Load Library Error (4)");
+    // Refused at loading: Start never ran, nothing listens, nothing is bound.
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("VQRPC_NO_HANDLER_STARTED"));
+    EXPECT_FALSE(rpc.isListening());
+    rpc.stop();
+    EXPECT_EQ(rpc.error(), VqVISARPC::kCloseMissing);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "foundation/widgets/FontSettingDlg.h"
 #include "foundation/widgets/sxaEnvSettingModel.h"
 #include "platform/sys/SysVolumes.h"
+#include "remote/widgets/VqVISAMonitorDlg.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/core/RemoteMonitorSettings.h"
 #include "shell/subwindow/VirtualSubWindow.h"
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
 namespace {
@@ -80,7 +83,7 @@ public slots:
         ip = address;
         port = p;
     }
-    void addCommandTemplates(QStringList list) { templates = list; }
+    void addCommandHistory(QStringList list) { templates = list; }
 signals:
     void saveConfig(uint uiHostType, QString strIP, ushort uiPort);
     void saveCommand(QStringList strCommandList);
@@ -276,6 +279,43 @@ TEST_F(MainWindowOptionsTest, MonitorDialogGetsAndStoresTheSettings) {
     delete monitor; // a closed monitor is made anew
     main->onVISAMonitorClicked();
     EXPECT_EQ(made, 2);
+}
+
+TEST_F(MainWindowOptionsTest, MonitorButtonOpensTheMonitorWithTheSavedSettings) {
+    ASSERT_TRUE(saveRemoteCommandList({"*STB?", "*IDN?"}));
+    ASSERT_TRUE(saveRemoteHostConfig(REMOTE_HOST_GRPC, "10.255.255.254", 80));
+    main->onVISAMonitorClicked();
+    QPointer<VqVISAMonitorDlg> monitor = qobject_cast<VqVISAMonitorDlg*>(main->visaMonitor());
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->windowTitle(), "VqLAVISA Manager");
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_FALSE(monitor->isModal());
+    EXPECT_TRUE(monitor->findChild<QRadioButton*>("ragRPCServer")->isChecked());
+    EXPECT_EQ(monitor->findChild<QComboBox*>("cbIP")->currentIndex(), 0); // an address gone from here
+    EXPECT_EQ(monitor->findChild<QSpinBox*>("spPort")->value(), 5025);
+    auto* commands = monitor->findChild<QComboBox*>("cbCommand");
+    ASSERT_EQ(commands->count(), 2);
+    EXPECT_EQ(commands->itemText(0), "*STB?");
+    EXPECT_EQ(commands->itemText(1), "*IDN?");
+    // What it reports is stored.
+    emit monitor->saveConfig(REMOTE_HOST_TCP, "127.0.0.1", 5030);
+    emit monitor->saveCommand({"*RST"});
+    int type = 0;
+    QString ip;
+    ushort port = 0;
+    ASSERT_TRUE(readRemoteHostConfig(&type, &ip, &port));
+    EXPECT_EQ(type, REMOTE_HOST_TCP);
+    EXPECT_EQ(ip, "127.0.0.1");
+    EXPECT_EQ(port, 5030);
+    EXPECT_EQ(readRemoteCommandList(), QStringList({"*RST"}));
+
+    // Closing deletes it; the next click makes a new one.
+    monitor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(monitor.isNull());
+    EXPECT_EQ(main->visaMonitor(), nullptr);
+    main->onVISAMonitorClicked();
+    EXPECT_NE(qobject_cast<VqVISAMonitorDlg*>(main->visaMonitor()), nullptr);
 }
 
 } // namespace
