@@ -97,7 +97,9 @@ void WaveformArea::centerOnCursor(int iCursor) {
     if (t < h || sampleCount() == 0) {
         i64ViewLeft = 0;
     } else {
-        const quint64 m = qMin(i64DataEnd, t + h);
+        // The cursor in the middle; the data's end no further left than the
+        // middle either.
+        const quint64 m = qMin(i64DataEnd, t);
         i64ViewLeft = m > h ? m - h : 0; // a data end before h would wrap
     }
     update();

@@ -10,6 +10,7 @@ void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowService
     installMainWindowCommands(interpreter, main);
     installCaptureCommands(interpreter, main);
     installReportCommands(interpreter, main);
+    installWaveformCommands(interpreter, main);
 }
 
 namespace remotecmd {

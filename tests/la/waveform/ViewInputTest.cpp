@@ -345,8 +345,8 @@ TEST_F(ViewTest, CursorKeys) {
     QCursor::setPos(v->mapToGlobal(v->rcWave.center()));
     v->cursorInfo.i64Pos[3] = 700000000;
     key(Qt::Key_D);
-    // The cursor's time becomes the left edge: min(end, t + h) - h.
-    EXPECT_EQ(v->i64ViewLeft, 700000000u);
+    // The cursor's time in the middle of the view.
+    EXPECT_EQ(v->i64ViewLeft, 700000000u - v->i64ViewSpan / 2);
     // Plus and minus zoom.
     const int idx = v->iTimeDivIdx;
     key(Qt::Key_Minus);
