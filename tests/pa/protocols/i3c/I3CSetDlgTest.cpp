@@ -425,4 +425,25 @@ TEST_F(I3CSettingsPage, PacketDialogCancelledLeavesTheBlobAlone) {
     EXPECT_FALSE(Form(page.get()).ckI3Cpacket->isChecked());
 }
 
+TEST_F(I3CSettingsPage, ARecordFromAFileOpensAndSettlesAfterOneOk) {
+    // Not a record the editor writes: a partial CCC mask, a fixed offset
+    // smaller than its data, byte 17 with bits in both halves.
+    const QByteArray stored = QByteArray::fromHex("9f11223344f00f770155667788ff00ff00ff");
+    std::memcpy(s->packetCondition, stored.constData(), 18);
+    s->packetConditionSet = 1;
+    auto okOnce = [this] {
+        ASSERT_TRUE(open());
+        page->runPacketDialog = [](I3C_SingleTrigDlg* dlg) {
+            dlg->bnOK->click();
+            return dlg->result();
+        };
+        page->on_bnI3Cpacket_clicked();
+    };
+    okOnce();
+    const QByteArray settled = condition();
+    okOnce();
+    EXPECT_EQ(condition().toHex(' ').toStdString(), settled.toHex(' ').toStdString());
+    EXPECT_EQ(s->packetConditionSet, 1);
+}
+
 } // namespace
