@@ -5,6 +5,7 @@
 #include "pa/protocols/dp_aux/DPAUXOpsRow.h"
 #include "pa/protocols/hid_i2c/widgets/HIDOverI2CWidgetsRow.h"
 #include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "pa/protocols/i3c/widgets/I3CWidgetsRow.h"
 #include "pa/protocols/lin/widgets/LINWidgetsRow.h"
 #include "pa/protocols/ltpi/LTPIOpsRow.h"
 #include "pa/protocols/mctp/MCTPOpsRow.h"
@@ -38,5 +39,6 @@ void paRegisterProtocolModules() {
         registerProfiBusWidgets();
         registerHIDOverI2CWidgets();
         registerPMBusWidgets();
+        registerI3CWidgets();
     });
 }

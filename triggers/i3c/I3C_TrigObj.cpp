@@ -96,7 +96,8 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
         }
         std::memcpy(r + 9, value, 4);
         std::memcpy(r + 13, mask, 4);
-        r[8] = quint8(i8Offset + n);
+        // The end position saturates rather than wrapping to a small offset.
+        r[8] = quint8(qMin(255, i8Offset + n));
         b[kExtraOffset + i] = i8Extra;
         b[kOffsetOffset + i] = i8Offset;
         qToLittleEndian<quint16>(i16CccIndex, b + kCccIndexOffset + 2 * i);
@@ -144,12 +145,46 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
     return true;
 }
 
-int I3C_TrigObj::cccEntry() const {
-    if (i8CccMask == 0x80)
-        return (i8CccValue & 0x80) ? I3CCondEntries::kAllDirect : I3CCondEntries::kAllBroadcast;
-    if (i8CccMask || i8ResMask)
-        return i8CccValue + 1;
+int I3C_TrigObj::cccEntryOf(quint8 value, quint8 mask, quint8 resMask) {
+    if (mask == 0x80)
+        return (value & 0x80) ? I3CCondEntries::kAllDirect : I3CCondEntries::kAllBroadcast;
+    if (mask || resMask)
+        return value + 1;
     return 0;
+}
+
+int I3C_TrigObj::cccEntry() const {
+    return cccEntryOf(i8CccValue, i8CccMask, i8ResMask);
+}
+
+void i3cCondExtrasFromRecord(const quint8* r, bool enabled, quint8* extras) {
+    constexpr int kBase = 112;
+    constexpr int kExtrasSize = 128;
+    if (!extras)
+        return;
+    std::memset(extras, 0, kExtrasSize);
+    extras[kEnabledOffset - kBase] = enabled ? 1 : 0;
+    if (!r)
+        return;
+    const int entry = I3C_TrigObj::cccEntryOf(r[2], r[5], r[6]);
+    if (entry > 0)
+        qToLittleEndian<quint16>(quint16(entry - 1), extras + kCccIndexOffset - kBase);
+    const bool hdr = isHdr(entry);
+    // Data bytes sit right-aligned in the record and byte 8 is the offset
+    // plus their count; an HDR word starts on an even offset, so an odd
+    // byte 8 means its low byte was left open.
+    int lead = 0;
+    while (lead < 4 && r[13 + lead] == 0)
+        ++lead;
+    int n = 4 - lead;
+    if (hdr && n > 0)
+        n = (r[8] & 1) ? 1 : 2;
+    const bool fixed = r[0] & 0x80;
+    extras[kOffsetOffset - kBase] = quint8(fixed ? qMax(0, int(r[8]) - n) : 0);
+    if (!hdr) {
+        extras[kDataTValueOffset - kBase] = r[17] & 0x0F;
+        extras[kDataTMaskOffset - kBase] = r[17] >> 4;
+    }
 }
 
 void I3C_TrigObj::storeEntries(const I3CCondEntries& e) {

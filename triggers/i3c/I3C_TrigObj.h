@@ -57,6 +57,8 @@ public:
     // The CCC list entry the stored condition names; a list position past the
     // list reads as entry 0.
     int cccEntry() const;
+    // The same from the record's CCC value, CCC mask and reserved mask.
+    static int cccEntryOf(quint8 value, quint8 mask, quint8 resMask);
     // The ENTDAA layout: conditions other than the first that name ENTDAA.
     bool entdaaLayout(int cccEntry) const { return cccEntry == I3CCondEntries::kEntdaa && index() != 0; }
 
@@ -78,3 +80,13 @@ public:
     void storeEntdaaData(const QByteArray data[4]);
     void loadEntdaaData(QByteArray data[4]) const;
 };
+
+// The per-condition bytes of condition 0 (trigger block bytes 112..239) that
+// a stored 18-byte record implies, for holders that keep only the record:
+// the offset from byte 8 and the right-aligned data masks, the CCC list
+// position from the CCC value and mask, the data T choices from byte 17, and
+// the enable bit. Opening the record with them and encoding it again gives
+// the same 18 bytes for every record the editor writes; where two editor
+// states give one record (a fixed offset with leading don't-care data
+// bytes), the one with the fewest data bytes is taken.
+void i3cCondExtrasFromRecord(const quint8* record, bool enabled, quint8* extras);

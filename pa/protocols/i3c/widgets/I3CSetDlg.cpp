@@ -1,0 +1,235 @@
+#include "pa/protocols/i3c/widgets/I3CSetDlg.h"
+
+#include "foundation/widgets/vQMessageBox.h"
+#include "pa/framework/PAProtocolOps.h"
+#include "pa/framework/PARecordText.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
+#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "pa/protocols/i3c/cI3CParam.h"
+#include "triggers/TrigPatternText.h"
+#include "triggers/i3c/I3C_TrigObj.h"
+#include "triggers/i3c/widgets/I3C_SingleTrigDlg.h"
+#include "ui_I3CSetDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <cstring>
+
+namespace {
+constexpr qint32 kRates[3] = {4000000, 10000000, 200000000};
+// The page always captures at the last rate.
+constexpr int kRateIndex = 2;
+constexpr int kSetupShift = 5;
+constexpr int kCccValueByte = 2;
+constexpr int kCccMaskByte = 5;
+constexpr int kBoxesPerRow = 8;
+} // namespace
+
+I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : m_param(parameters), m_ui(new Ui::I3CSetDlg) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->setupUi(this);
+    I3CSettingsBlob& s = m_param->blob();
+    const bool port = s.header.extPort != 0;
+
+    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
+    s.rateIndex = kRateIndex;
+    int channels = protocolChannelCount(s.header.protocolCode);
+    if (channels <= 0)
+        channels = 12;
+    m_channelWidget->setupChannels(channels, 2, 1, m_thresWidget, port, false);
+    m_channelWidget->setExtPortName(tr("I2C Port"), true, true);
+    m_ui->gbTrigOn->hide();
+    m_channelWidget->setVersionText(tr("MIPI I3C Ver. 1.2"));
+    m_channelWidget->setChannelName(0, QStringLiteral("SCL"));
+    m_channelWidget->setChannelName(1, QStringLiteral("SDA"));
+    m_channelWidget->setExtPortSelected(port);
+    m_channelWidget->setChannel(0, port ? 0 : s.sclChannel);
+    m_channelWidget->setChannel(1, port ? 1 : s.sdaChannel);
+
+    const QList<QCheckBox*> boxes = triggerBoxes();
+    for (int k = 0; k < boxes.size(); ++k)
+        boxes.at(k)->setChecked(s.triggerOn[k] != 0);
+    m_ui->cbStartup->setCurrentIndex(
+        s.startupMode >= 0 && s.startupMode < m_ui->cbStartup->count() ? s.startupMode : 0);
+
+    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(short(s.header.laThreshold));
+
+    showPacketCondition();
+    watchWidgets(this);
+    m_ui->bnI3Cpacket->setEnabled(m_ui->ckI3Cpacket->isChecked());
+
+    // Built after the watch, so loading the address file marks no change.
+    buildStaticAddrList();
+    loadCustomStaticAddr();
+}
+
+I3CSetDlg::~I3CSetDlg() {
+    delete m_ui;
+}
+
+QList<QCheckBox*> I3CSetDlg::triggerBoxes() const {
+    // In blob order from byte 132.
+    return {m_ui->ckI3Cpacket, m_ui->ckTE0,         m_ui->ckTE1,        m_ui->ckTE2,
+            m_ui->ckTE3,       m_ui->ckTE4,         m_ui->ckTE5,        m_ui->ckCRCErr,
+            m_ui->ckParityErr, m_ui->ckPreambleErr, m_ui->ckReadDdrNack};
+}
+
+void I3CSetDlg::buildStaticAddrList() {
+    m_ui->glStaticAddr->addWidget(new QLabel(tr("Static Address List:"), m_ui->gridLayoutWidget), 0, 0);
+    auto* scroll = new QScrollArea(m_ui->gridLayoutWidget);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    grid->setSpacing(1);
+    grid->setContentsMargins(5, 5, 5, 5);
+    int n = 0;
+    for (int a = kI3CFirstStaticAddr; a <= kI3CLastStaticAddr; ++a, ++n) {
+        auto* box = new QCheckBox(QStringLiteral("%1").arg(a, 2, 16, QLatin1Char('0')).toUpper(), inner);
+        box->setProperty("address", a);
+        grid->addWidget(box, n / kBoxesPerRow, n % kBoxesPerRow);
+        m_addressBoxes.append(box);
+    }
+    scroll->setWidget(inner);
+    m_ui->glStaticAddr->addWidget(scroll, 1, 0);
+
+    m_selectAll = new QPushButton(tr("Select All"), m_ui->gridLayoutWidget);
+    m_selectAll->setObjectName(QStringLiteral("btnSelectAllI2C"));
+    m_selectAll->setGeometry(350, -2, 80, 23);
+    m_selectAll->raise();
+    m_clearAll = new QPushButton(tr("Clear All"), m_ui->gridLayoutWidget);
+    m_clearAll->setObjectName(QStringLiteral("btnClearAllI2C"));
+    m_clearAll->setGeometry(435, -2, 80, 23);
+    m_clearAll->raise();
+    connect(m_selectAll, &QPushButton::clicked, this, &I3CSetDlg::on_btnSelectAllI2C_clicked);
+    connect(m_clearAll, &QPushButton::clicked, this, &I3CSetDlg::on_btnClearAllI2C_clicked);
+}
+
+void I3CSetDlg::loadCustomStaticAddr() {
+    for (const quint8 a : i3cReadCustomStaticAddrFile(paWorkFolder())) {
+        for (QCheckBox* box : qAsConst(m_addressBoxes)) {
+            if (box->property("address").toInt() == a) {
+                box->setChecked(true);
+                break;
+            }
+        }
+    }
+}
+
+QList<int> I3CSetDlg::checkedStaticAddr() const {
+    QList<int> out;
+    for (QCheckBox* box : m_addressBoxes)
+        if (box->isChecked())
+            out.append(box->property("address").toInt());
+    return out;
+}
+
+bool I3CSetDlg::writeCustomStaticAddrFile(QString* error) {
+    if (m_addressBoxes.isEmpty())
+        return true;
+    return i3cWriteCustomStaticAddrFile(paWorkFolder(), checkedStaticAddr(), error);
+}
+
+bool I3CSetDlg::writeStatAddrFile(QString* error) {
+    return i3cWriteStatAddrFile(paWorkFolder(), m_param->blob(), error);
+}
+
+void I3CSetDlg::showPacketCondition() {
+    const I3CSettingsBlob& s = m_param->blob();
+    const quint8 mask = s.packetCondition[kCccMaskByte];
+    const quint8 value = s.packetCondition[kCccValueByte];
+    if (mask == 0) {
+        m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QStringLiteral("Any"));
+        return;
+    }
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = 8;
+    for (int i = 0; i < 8; ++i) {
+        const int bit = 7 - i;
+        p.bits[i] = !((mask >> bit) & 1) ? 'X' : ((value >> bit) & 1) ? '1' : '0';
+    }
+    char text[72] = {};
+    patternToText(p, text, 16);
+    m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QString::fromLatin1(text));
+}
+
+void I3CSetDlg::doSettingOK() {
+    m_channelWidget->stopRateDetection();
+    I3CSettingsBlob& s = m_param->blob();
+    const bool port = m_channelWidget->isExtPortSelected();
+    s.header.extPort = port ? 1 : 0;
+    s.sclChannel = m_channelWidget->channel(0);
+    s.sdaChannel = m_channelWidget->channel(1);
+    s.header.channelMask = port ? 0xC000 : quint16((1u << (s.sdaChannel & 15)) | (1u << (s.sclChannel & 15)));
+    const QList<QCheckBox*> boxes = triggerBoxes();
+    for (int k = 0; k < boxes.size(); ++k)
+        s.triggerOn[k] = boxes.at(k)->isChecked() ? 1 : 0;
+    s.rateIndex = kRateIndex;
+    m_param->setSampleRate(quint64(kRates[kRateIndex]));
+    s.setupShift = kSetupShift;
+    const int mv = m_thresWidget->threshold();
+    s.header.laThreshold = quint16(mv);
+    s.header.extThreshold = quint16(mv);
+    s.startupMode = qMax(0, m_ui->cbStartup->currentIndex());
+
+    // Both files are tried; what failed is told, not dropped.
+    QStringList failures;
+    QString error;
+    if (!writeStatAddrFile(&error))
+        failures << error;
+    if (!writeCustomStaticAddrFile(&error))
+        failures << error;
+    if (!failures.isEmpty())
+        vQMessageBox::warning(this, tr("Strandix"), failures.join(QLatin1Char('\n')));
+}
+
+void I3CSetDlg::doSettingDefault() {
+    m_channelWidget->setExtPortSelected(true);
+    m_channelWidget->setChannel(0, 0);
+    m_channelWidget->setChannel(1, 1);
+    m_thresWidget->setThreshold(900);
+    m_thresWidget->setThresholdEnabled(true);
+    m_ui->cbStartup->setCurrentIndex(0);
+}
+
+void I3CSetDlg::on_ckI3Cpacket_clicked(bool checked) {
+    m_ui->bnI3Cpacket->setEnabled(checked);
+    if (!checked)
+        m_ui->bnI3Cpacket->setText(QStringLiteral("..."));
+}
+
+void I3CSetDlg::on_bnI3Cpacket_clicked() {
+    I3CSettingsBlob& s = m_param->blob();
+    // The blob keeps only the 18-byte record: the editor's own bytes are
+    // rebuilt from it, so a stored condition reopens as it was written.
+    quint8 extras[I3C_SingleTrigDlg::kExtrasSize];
+    i3cCondExtrasFromRecord(s.packetCondition, s.packetConditionSet != 0, extras);
+    auto* dlg = new I3C_SingleTrigDlg(s.packetCondition, extras, this);
+    dlg->setWindowTitle(tr("MIPI I3C Trigger Settings"));
+    const int result = runPacketDialog ? runPacketDialog(dlg) : dlg->exec();
+    if (result == QDialog::Accepted) {
+        std::memcpy(s.packetCondition, dlg->record(), sizeof s.packetCondition);
+        showPacketCondition();
+        s.packetConditionSet = 1;
+        m_ui->ckI3Cpacket->setChecked(true);
+    }
+    delete dlg;
+}
+
+void I3CSetDlg::on_btnSelectAllI2C_clicked() {
+    for (QCheckBox* box : qAsConst(m_addressBoxes))
+        box->setChecked(true);
+}
+
+void I3CSetDlg::on_btnClearAllI2C_clicked() {
+    for (QCheckBox* box : qAsConst(m_addressBoxes))
+        box->setChecked(false);
+}
