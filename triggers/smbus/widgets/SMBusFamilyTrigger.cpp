@@ -4,6 +4,7 @@
 #include "triggers/smbus/SMBusFamilyClause.h"
 #include "triggers/widgets/TriggerButtonRow.h"
 #include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,9 +105,7 @@ SMBusFamilyTrigger::SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* p
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        if (n.first)
-            n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 
     // Connected here rather than by name: a form without the clock-stretching
     // row would leave two of these slots without their controls.
