@@ -1,7 +1,8 @@
 // The HID over I2C trigger dialog offscreen: the condition editor's
 // descriptor list and address controls into the record, Default, OK and
-// Cancel, the dedicated port, and a reopened trigger keeping its enabled
-// conditions.
+// Cancel, the dedicated port, a reopened trigger keeping its enabled
+// conditions, and the form without the I2C clock-stretching and timing
+// controls.
 #include "triggers/TriggerEditor.h"
 #include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 #include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -109,6 +112,70 @@ TEST(HIDoverI2CTrigger, PortDefaultAndCancel) {
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
     EXPECT_EQ(std::memcmp(&t, &stored, sizeof t), 0);
+}
+
+TEST(HIDoverI2CTrigger, NoClockStretchingOrTimingControls) {
+    TRIG t;
+    SMBusFamilyClause::writeDefaults(&t, false);
+    HIDoverI2C_Trigger dlg(&t, 0, 16, nullptr);
+    EXPECT_EQ(dlg.objectName(), "HIDoverI2C_Trigger");
+    EXPECT_EQ(dlg.ckClkStretching, nullptr);
+    EXPECT_EQ(dlg.bnClkStretching, nullptr);
+    EXPECT_EQ(dlg.findChild<QCheckBox*>("ckClkStretching"), nullptr);
+    EXPECT_EQ(dlg.findChild<QToolButton*>("bnClkStretching"), nullptr);
+    EXPECT_EQ(dlg.findChild<QPushButton*>("bnTimingViolation"), nullptr);
+    for (const char* name : {"groupBox_3", "raI2CPort", "raLaPort", "lbSCK", "spSCK", "lbSDA", "spSDA",
+                             "gbSimpleTrig", "ckStart", "ckRStart", "ckStop", "ckACK", "ckNACK",
+                             "gbClauseTrig", "bnDefault", "bnOK", "bnCancel"})
+        EXPECT_NE(dlg.findChild<QObject*>(name), nullptr) << name;
+
+    // +113 onwards belongs to the conditions here, not to clock stretching.
+    HIDoverI2C_TrigObjWidget* e = editorOf(dlg, 0);
+    ASSERT_NE(e, nullptr);
+    e->cbAddressMode->setCurrentIndex(2);
+    e->cbDescriptor->setCurrentIndex(1);
+    dlg.bnOK->click();
+    EXPECT_EQ(t.bytes()[113], 2);
+    EXPECT_EQ(t.bytes()[114], 0);
+    EXPECT_EQ(t.bytes()[121], 1);
+    EXPECT_EQ(qFromLittleEndian<quint32>(t.bytes() + 340), 0u);
+}
+
+TEST(HIDoverI2CTrigger, DefaultsFromAProtocolCapture) {
+    struct Case {
+        const char* name;
+        bool hasList;
+        qint16 list[2];
+        quint32 scl, sda;
+    } cases[] = {
+        {"two channels", true, {6, 3}, 6, 3},
+        {"an unused second entry keeps SDA on 1", true, {5, -1}, 5, 1},
+        {"no entries", true, {-1, -1}, 0, 1},
+        {"no list", false, {0, 0}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TRIG t;
+        SMBusFamilyClause::writeDefaults(&t, false);
+        HIDoverI2C_Trigger dlg(&t, 0, 16, nullptr);
+        TRIG out;
+        std::memset(&out, 0x5A, sizeof out);
+        dlg.writeDefaultsFrom(&out, c.hasList ? c.list : nullptr, 0, true, nullptr, 0);
+        EXPECT_EQ(qFromLittleEndian<quint32>(out.bytes() + 329), c.scl) << c.name;
+        EXPECT_EQ(qFromLittleEndian<quint32>(out.bytes() + 333), c.sda) << c.name;
+        EXPECT_EQ(out.bytes()[328], 1) << c.name;
+        EXPECT_EQ(out.clause.sampleRateCopy, 200000000u) << c.name;
+    }
+}
+
+TEST(HIDoverI2CTrigger, TheCaptureControllerFindsIt) {
+    HIDoverI2C_Trigger::install();
+    TRIG t;
+    SMBusFamilyClause::writeDefaults(&t, false);
+    std::unique_ptr<ClauseTriggerEditor> e(createClauseTriggerEditor(29, &t, 16, false, nullptr));
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(dynamic_cast<HIDoverI2C_Trigger*>(e.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<QDialog*>(e.get())->windowTitle(), QStringLiteral("HIDoverI2C Trigger Settings"));
+    registerClauseTriggerEditor(29, nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "triggers/TrigPatternText.h"
 #include "triggers/can/CAN_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -138,8 +139,7 @@ CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent) : QWid
         {edID_Value, "edID_Value"}, {gbData, "gbData"},         {groupBox, "groupBox"},
         {lbDataOfs, "lbDataOfs"},   {spDataOfs, "spDataOfs"},   {lbDataOfsByte, "lbDataOfsByte"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 
     m_iMode = -2;

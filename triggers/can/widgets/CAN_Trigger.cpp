@@ -7,6 +7,7 @@
 #include "triggers/can/widgets/CAN_TrigObjWidget.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,8 +224,7 @@ void CAN_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

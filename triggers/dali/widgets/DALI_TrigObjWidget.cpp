@@ -3,6 +3,7 @@
 #include "triggers/dali/DALI_CommandTables.h"
 #include "triggers/dali/DALI_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,8 +169,7 @@ void DALI_TrigObjWidget::buildForm() {
         {cbBackFrame, "cbBackFrame"},
         {cbDataRange, "cbDataRange"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 }
 
 void DALI_TrigObjWidget::showIn(QObject* host) {

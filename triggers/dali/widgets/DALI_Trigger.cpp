@@ -6,6 +6,7 @@
 #include "triggers/dali/widgets/DALI_TrigObjWidget.h"
 #include "triggers/widgets/cEditValueChecker.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -145,8 +146,7 @@ void DALI_Trigger::buildForm() {
         {bnDefault, "bnDefault"},     {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

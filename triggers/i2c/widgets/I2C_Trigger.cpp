@@ -6,6 +6,7 @@
 #include "triggers/i2c/widgets/SetI2CTimingViolationDlg.h"
 #include "triggers/widgets/cSetClkStretchingDlg.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -140,8 +141,7 @@ void I2C_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

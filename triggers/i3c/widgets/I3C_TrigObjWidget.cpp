@@ -3,6 +3,7 @@
 #include "pa/protocols/i3c/I3CNames.h"
 #include "triggers/i3c/I3C_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -194,8 +195,7 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWid
         {lbP0_HDR, "lbP0_HDR"},
         {cbP0_HDR, "cbP0_HDR"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 
     for (QComboBox* c : cbData_ACK)
         fill(c, {"---", "T(0)", "T(1)"});

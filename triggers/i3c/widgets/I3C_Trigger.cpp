@@ -5,6 +5,7 @@
 #include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
 #include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -152,8 +153,7 @@ void I3C_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

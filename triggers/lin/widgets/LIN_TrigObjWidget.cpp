@@ -4,6 +4,7 @@
 #include "triggers/TrigPatternText.h"
 #include "triggers/lin/LIN_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -116,8 +117,7 @@ LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent) : QWid
         {label_5, "label_5"},       {edID_Value, "edID_Value"}, {label, "label"},   {edParity, "edParity"},
         {lbDataSize, "lbDataSize"}, {spDataSize, "spDataSize"}, {gbData, "gbData"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 
     m_checker.removeAll();

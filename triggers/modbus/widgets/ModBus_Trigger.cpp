@@ -6,6 +6,7 @@
 #include "triggers/modbus/widgets/ModBus_TrigObjWidget.h"
 #include "triggers/uart/widgets/UART_Trigger.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,8 +182,7 @@ void ModBus_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

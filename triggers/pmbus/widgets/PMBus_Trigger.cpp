@@ -37,7 +37,6 @@ PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     gbPEC->setObjectName(QStringLiteral("gbPEC"));
     rdGroupCmd->setObjectName(QStringLiteral("rdGroupCmd"));
     rdNoneGroupCmd->setObjectName(QStringLiteral("rdNoneGroupCmd"));
-    QMetaObject::connectSlotsByName(this);
 
     PMBus_TrigObjWidget::install();
     m_pModel = new PMBus_ClauseStruct(block);

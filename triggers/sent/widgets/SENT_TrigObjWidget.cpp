@@ -5,6 +5,7 @@
 #include "triggers/sent/SENT_ClauseStruct.h"
 #include "triggers/sent/SENT_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -177,8 +178,7 @@ void SENT_TrigObjWidget::buildForm() {
         {label_5, "label_5"},
         {label_6, "label_6"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 }
 
 void SENT_TrigObjWidget::showIn(QObject* host) {

@@ -6,6 +6,7 @@
 #include "triggers/sent/SENT_TrigObj.h"
 #include "triggers/sent/widgets/SENT_TrigObjWidget.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,8 +181,7 @@ void SENT_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

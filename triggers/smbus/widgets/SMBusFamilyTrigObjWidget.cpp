@@ -4,6 +4,7 @@
 #include "triggers/TrigPatternText.h"
 #include "triggers/smbus/SMBusFamilyTrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,8 +119,7 @@ SMBusFamilyTrigObjWidget::SMBusFamilyTrigObjWidget(SMBusFamilyTrigObj* condition
         {raAnyPos, "raAnyPos"},   {raFixOfs, "raFixOfs"},
         {spOffset, "spOffset"},   {lbOffset, "lbOffset"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 
     m_checker.removeAll();
     m_checker.addEdit(leAddr, 7);

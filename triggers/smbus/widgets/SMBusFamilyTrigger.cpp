@@ -4,6 +4,7 @@
 #include "triggers/smbus/SMBusFamilyClause.h"
 #include "triggers/widgets/TriggerButtonRow.h"
 #include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -48,14 +49,16 @@ SMBusFamilyTrigger::SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* p
     gc->addWidget(spSDA, 3, 2);
     m_pLeft->addWidget(groupBox_3);
 
-    auto* stretch = new QHBoxLayout;
-    ckClkStretching = new QCheckBox(tr("Clock Stretching"), this);
-    bnClkStretching = new QToolButton(this);
-    bnClkStretching->setText(QStringLiteral("..."));
-    bnClkStretching->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BN_ADV.png")));
-    stretch->addWidget(ckClkStretching);
-    stretch->addWidget(bnClkStretching);
-    m_pLeft->addLayout(stretch);
+    if (hasClkStretching()) {
+        auto* stretch = new QHBoxLayout;
+        ckClkStretching = new QCheckBox(tr("Clock Stretching"), this);
+        bnClkStretching = new QToolButton(this);
+        bnClkStretching->setText(QStringLiteral("..."));
+        bnClkStretching->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BN_ADV.png")));
+        stretch->addWidget(ckClkStretching);
+        stretch->addWidget(bnClkStretching);
+        m_pLeft->addLayout(stretch);
+    }
 
     gbSimpleTrig = new QGroupBox(tr("Simple Trigger"), this);
     auto* gs = new QVBoxLayout(gbSimpleTrig);
@@ -102,8 +105,20 @@ SMBusFamilyTrigger::SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* p
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
+
+    // Connected here rather than by name: a form without the clock-stretching
+    // row would leave two of these slots without their controls.
+    connect(bnOK, &QPushButton::clicked, this, &SMBusFamilyTrigger::on_bnOK_clicked);
+    connect(bnCancel, &QPushButton::clicked, this, &SMBusFamilyTrigger::on_bnCancel_clicked);
+    connect(bnDefault, &QPushButton::clicked, this, &SMBusFamilyTrigger::on_bnDefault_clicked);
+    connect(raI2CPort, &QRadioButton::clicked, this, &SMBusFamilyTrigger::on_raI2CPort_clicked);
+    connect(raLaPort, &QRadioButton::clicked, this, &SMBusFamilyTrigger::on_raLaPort_clicked);
+    if (hasClkStretching()) {
+        connect(ckClkStretching, &QCheckBox::clicked, this, &SMBusFamilyTrigger::on_ckClkStretching_clicked);
+        connect(bnClkStretching, &QToolButton::clicked, this,
+                &SMBusFamilyTrigger::on_bnClkStretching_clicked);
+    }
 }
 
 SMBusFamilyTrigger::~SMBusFamilyTrigger() {
@@ -127,7 +142,8 @@ void SMBusFamilyTrigger::finishConstruction() {
         clearStretchOptions();
         on_bnDefault_clicked();
     }
-    bnClkStretching->setEnabled(m_pFamily->fClkStretching);
+    if (bnClkStretching)
+        bnClkStretching->setEnabled(m_pFamily->fClkStretching);
     if (!m_pFamily->fClkStretching)
         clearStretchOptions();
     setOkButton(bnOK);
@@ -156,7 +172,7 @@ bool SMBusFamilyTrigger::syncBlock(bool toBlock) {
         m.fAck = ckACK->isChecked();
         m.fNack = ckNACK->isChecked();
         protocolToModel();
-        m.fClkStretching = ckClkStretching->isChecked();
+        m.fClkStretching = ckClkStretching && ckClkStretching->isChecked();
         m.setHeaderWord(100);
         m.encodeProtocol(true);
         m.copyTrigOut(callerBlock());
@@ -175,7 +191,8 @@ bool SMBusFamilyTrigger::syncBlock(bool toBlock) {
     ckACK->setChecked(m.fAck);
     ckNACK->setChecked(m.fNack);
     protocolFromModel();
-    ckClkStretching->setChecked(m.fClkStretching);
+    if (ckClkStretching)
+        ckClkStretching->setChecked(m.fClkStretching);
     copySampleClock(true, callerBlock());
     updatePortControls();
     return true;
@@ -250,13 +267,14 @@ void SMBusFamilyTrigger::on_raLaPort_clicked() {
 }
 
 void SMBusFamilyTrigger::on_ckClkStretching_clicked(bool checked) {
-    bnClkStretching->setEnabled(checked);
+    if (bnClkStretching)
+        bnClkStretching->setEnabled(checked);
     if (!checked)
         clearStretchOptions();
 }
 
 void SMBusFamilyTrigger::on_bnClkStretching_clicked() {
-    if (!m_pFamily)
+    if (!m_pFamily || !hasClkStretching())
         return;
     auto* dlg = new cSetClkStretchingDlg(&m_pFamily->clkStretch, m_iClkStretchMode, this);
     dlg->setWindowTitle(tr("Clock Stretching Settings"));

@@ -1,10 +1,11 @@
 #pragma once
-// What the SMBus and PMBus trigger dialogs share: the clock and data lines on
-// two LA channels or the dedicated I2C port, clock stretching with its
-// settings dialog, the simple trigger events, the state-machine trigger over
-// eight conditions and the Default / OK / Cancel row; both build the I2C
-// family's 279-byte trigger command. Each dialog adds its own controls to
-// the left column and moves its own settings through the hooks.
+// What the SMBus, PMBus and HID over I2C trigger dialogs share: the clock
+// and data lines on two LA channels or the dedicated I2C port, clock
+// stretching with its settings dialog (not in the HID over I2C form), the
+// simple trigger events, the state-machine trigger over eight conditions and
+// the Default / OK / Cancel row; all build the I2C family's 279-byte trigger
+// command. Each dialog adds its own controls to the left column and moves its
+// own settings through the hooks.
 #include "triggers/widgets/VirtualClauseTrig_UI.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ public:
 
     // Runs the clock-stretching dialog (exec when unset).
     static std::function<int(QDialog*)> runSubDialog;
+    // The clock-stretching mode of a form without the clock-stretching row.
+    static constexpr int kNoClkStretching = -1;
 
     QGroupBox* groupBox_3;
     QRadioButton* raI2CPort;
@@ -45,8 +48,8 @@ public:
     QSpinBox* spSCK;
     QLabel* lbSDA;
     QSpinBox* spSDA;
-    QCheckBox* ckClkStretching;
-    QToolButton* bnClkStretching;
+    QCheckBox* ckClkStretching = nullptr; // null without the clock-stretching row
+    QToolButton* bnClkStretching = nullptr;
     QGroupBox* gbSimpleTrig;
     QCheckBox* ckStart;
     QCheckBox* ckRStart;
@@ -68,10 +71,12 @@ public slots:
     void on_bnClkStretching_clicked();
 
 protected:
-    // Builds the shared form; the left column holds the channel group, the
-    // clock-stretching row and the simple-trigger group, then a stretch.
-    // The subclass adds its own controls, names them, connects the slots by
-    // name, creates its model and calls finishConstruction.
+    // Builds the shared form and connects its controls; the left column holds
+    // the channel group, the clock-stretching row (clkStretchMode is the
+    // settings dialog's mode, kNoClkStretching leaves the row out) and the
+    // simple-trigger group, then a stretch. The subclass adds, names and
+    // connects its own controls, creates its model and calls
+    // finishConstruction.
     SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const QString& clockName,
                        const QString& dataName, int clkStretchMode);
     // Owns model (freed with the dialog) and makes it the clause model.
@@ -91,6 +96,7 @@ protected:
     virtual void updatePortControls();
 
 private:
+    bool hasClkStretching() const { return m_iClkStretchMode != kNoClkStretching; }
     void clearStretchOptions();
 
     SMBusFamilyClause* m_pFamily = nullptr;

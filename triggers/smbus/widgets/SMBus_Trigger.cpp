@@ -44,7 +44,10 @@ SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     cbMainProtocols->setObjectName(QStringLiteral("cbMainProtocols"));
     cbSubProtocols->setObjectName(QStringLiteral("cbSubProtocols"));
     ckPEC->setObjectName(QStringLiteral("ckPEC"));
-    QMetaObject::connectSlotsByName(this);
+    connect(cbMainProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SMBus_Trigger::on_cbMainProtocols_currentIndexChanged);
+    connect(cbSubProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SMBus_Trigger::on_cbSubProtocols_currentIndexChanged);
 
     SMBus_TrigObjWidget::install();
     m_pModel = new SMBus_ClauseStruct(block);

@@ -4,6 +4,7 @@
 #include "triggers/TrigPatternText.h"
 #include "triggers/spi/SPI_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -128,8 +129,7 @@ SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent) : QWid
         {cbDataDir, "cbDataDir"}, {gbData, "gbData"},     {raAnyOfs, "raAnyOfs"},
         {raFixOfs, "raFixOfs"},   {spOffset, "spOffset"}, {lbOffset, "lbOffset"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 
     if (m_pOwner)
         connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);

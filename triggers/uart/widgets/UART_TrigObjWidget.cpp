@@ -4,6 +4,7 @@
 #include "triggers/TrigPatternText.h"
 #include "triggers/uart/UART_TrigObj.h"
 #include "triggers/widgets/cCnterObjDlg.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,8 +134,7 @@ UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
         {label_10, "label_10"},
         {cbDataSize, "cbDataSize"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
 
     if (m_pOwner)
         connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);

@@ -7,6 +7,7 @@
 #include "triggers/uart/widgets/UART_TrigObjWidget.h"
 #include "triggers/widgets/cEditValueChecker.h"
 #include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,8 +230,7 @@ void UART_Trigger::buildForm() {
         {bnOK, "bnOK"},
         {bnCancel, "bnCancel"},
     };
-    for (const auto& n : names)
-        n.first->setObjectName(QString::fromLatin1(n.second));
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -168,6 +169,9 @@ TEST(PMBusSettingsPage, OpensOnTheBlobAndDefaultResetsTheForm) {
     });
     ASSERT_TRUE(fx.page);
     EXPECT_EQ(fx.page->objectName(), "cPMBusSetDlg");
+    EXPECT_EQ(fx.channels()->m_Version->text(), "PMBus Rev. 1.3.1");
+    EXPECT_EQ(fx.channels()->m_label[0]->text(), "SCK");
+    EXPECT_EQ(fx.channels()->m_label[1]->text(), "SDA");
     auto* mode = fx.page->findChild<QComboBox*>("m_CB_AddrMode");
     ASSERT_EQ(mode->count(), 2);
     EXPECT_EQ(mode->itemText(1), "8-bit addressing (Include R/W in Address)");

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -281,6 +282,9 @@ TEST(SMBusSettingsPage, OpensOnTheBlobAndDefaultResetsTheForm) {
     });
     ASSERT_TRUE(fx.page);
     auto* mode = fx.page->findChild<QComboBox*>("m_CB_AddrMode");
+    EXPECT_EQ(fx.channels()->m_Version->text(), "SMBus Ver. 3.1");
+    EXPECT_EQ(fx.channels()->m_label[0]->text(), "SCK");
+    EXPECT_EQ(fx.channels()->m_label[1]->text(), "SDA");
     ASSERT_EQ(mode->count(), 2);
     EXPECT_EQ(mode->itemText(1), "8-bit addressing (Include R/W in Address)");
     EXPECT_EQ(mode->currentIndex(), 1);
