@@ -19,6 +19,8 @@
 #include "pa/window/PAReportSearch.h"
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
 #include "la/decode/widgets/LaCursorMeas.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
@@ -140,8 +142,7 @@ public:
         if (m_w->toolBar)
             emit m_w->toolBar->sig_bnSaveFile_clicked();
     }
-    // The chart belongs to the chart part; the table mode stays.
-    void setChartMode(bool) override {}
+    void setChartMode(bool on) override { m_w->setGraphMode(on); }
     void SetFWID(int code, bool) override { m_w->protocolCode = code; }
     void ClearGraphicItem() override {}
     void SetModel() override { m_w->SetModel(); }
@@ -533,9 +534,20 @@ bool PASubWindow::finishReload() {
     // 2.
     if (m_pWaveform)
         m_pWaveform->rebuildLabelWidgets(false);
-    // 3. The graph mode belongs to the chart part.
+    // 3.
     syncFilterColumnNames(this);
     attachTables();
+    if (m_fChartLoaded.exchange(false))
+        setGraphMode(true);
+    if (m_iDisplayMode == 1) {
+        showChart();
+        // The chart read with the body replaces the one shown; the protocol
+        // then takes the loaded series over.
+        if (m_pChart->hasPending() && !m_pChart->applyLoaded())
+            vQMessageBox::warning(this, tr("Strandix"), m_pChart->errorString());
+        if (m_pInstance)
+            m_pInstance->attachGraph(m_pChart);
+    }
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
     createReportModels(m_pInstance);
