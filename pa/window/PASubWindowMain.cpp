@@ -540,12 +540,14 @@ bool PASubWindow::finishReload() {
     if (m_fChartLoaded.exchange(false))
         setGraphMode(true);
     if (m_iDisplayMode == 1) {
-        showChart();
-        // The chart read with the body replaces the one shown; the protocol
-        // then takes the loaded series over.
-        if (m_pChart->hasPending() && !m_pChart->applyLoaded())
-            vQMessageBox::warning(this, tr("Strandix"), m_pChart->errorString());
-        if (m_pInstance)
+        // The chart read with the body replaces the one shown before the
+        // protocol is handed it, so that it takes the loaded series over.
+        VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
+        if (c && c->hasPending() && !c->applyLoaded())
+            vQMessageBox::warning(this, tr("Strandix"), c->errorString());
+        const bool wasShown = m_pChart != nullptr;
+        showChart(); // attaches a chart it takes into service
+        if (wasShown && m_pInstance)
             m_pInstance->attachGraph(m_pChart);
     }
     // 4. The loaded reports read the window's protocol: its record filter

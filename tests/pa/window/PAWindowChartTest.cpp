@@ -3,6 +3,7 @@
 // error that leaves the shown chart alone, and "show latest" makes every view
 // follow the newest data.
 #include "foundation/vQDataStream.h"
+#include "pa/framework/PAProtocolOps.h"
 #include "pa/report/PABodyBlocks.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/chart/GraphicTrace.h"
@@ -12,6 +13,7 @@
 
 #include <QTableView>
 #include <QtEndian>
+#include <vector>
 
 using namespace pabody;
 
@@ -60,6 +62,28 @@ QByteArray bodyOf(PASubWindow* w) {
 bool readBodyInto(PASubWindow* w, QByteArray bytes) {
     vQDataStream s(&bytes, QIODevice::ReadOnly);
     return w->readBody(s, false) && !s.hasError();
+}
+
+// A protocol that charts as PWM does: a view and a series the first time,
+// the series of view 0 when the chart already has views.
+struct Attached {
+    VqGraphicContainer* chart;
+    int views;
+    int series;
+};
+std::vector<Attached> g_attached;
+bool attachLikePwm(PAProtocolInstance*, VqGraphicContainer* c) {
+    g_attached.push_back({c, c->viewCount(), c->traceList(0).size()});
+    if (c->viewCount() > 0) {
+        for (int i = 0; i < c->traceList(0).size(); ++i)
+            c->view(0)->setLineSetting(i, graphicPalette(i), 1, 1);
+        return true;
+    }
+    VqGraphicView* v = c->addView("%", "ps");
+    v->setUserYRange(0, 100);
+    v->showLastPoints(500);
+    c->addTrace(0, "PWM #1");
+    return true;
 }
 
 QByteArray be32(qint32 v) {
@@ -145,4 +169,57 @@ TEST_F(PAWindowChart, ShowLatestMakesEveryViewFollow) {
         EXPECT_EQ(c->view(i)->mode(), 2) << i;
     EXPECT_EQ(c->view(0)->period(), 1000u);
     EXPECT_EQ(second->period(), 300u);
+}
+
+// The protocol is handed the chart when graph mode takes it, and once more
+// after a load, when it finds the loaded series.
+TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
+    std::vector<PAProtocolOps> rows;
+    for (const PAProtocolOps* r = paBuiltinProtocolOps();; ++r) {
+        rows.push_back(*r);
+        if (r->ProtocolCode == 0)
+            break;
+    }
+    for (PAProtocolOps& r : rows)
+        if (r.ProtocolCode == 100)
+            r.AttachGraph = attachLikePwm;
+    const PAProtocolOps* saved = PAProtocolOpsTable;
+    PAProtocolOpsTable = rows.data();
+    g_attached.clear();
+
+    PASubWindow* a = newWindow();
+    a->setGraphMode(true);
+    a->SetModel();
+    ASSERT_EQ(g_attached.size(), 1u);
+    EXPECT_EQ(g_attached[0].chart, a->chartContainer());
+    EXPECT_EQ(g_attached[0].views, 0);
+    VqGraphicContainer* c = a->chartContainer();
+    ASSERT_EQ(c->viewCount(), 1);
+    EXPECT_EQ(c->view(0)->mode(), 1);
+    EXPECT_TRUE(c->view(0)->userRange());
+    c->traceList(0)[0]->append({10, 42});
+    a->SetModel(); // a capture start: the chart stays attached as it is
+    EXPECT_EQ(g_attached.size(), 1u);
+    const QByteArray body = bodyOf(a);
+
+    PASubWindow* b = newWindow();
+    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    b->setFileName(QStringLiteral("x/pwm.SXW"), 0);
+    ASSERT_TRUE(b->finishReload());
+    ASSERT_EQ(g_attached.size(), 2u); // once, with the loaded chart
+    const Attached last = g_attached.back();
+    EXPECT_EQ(last.chart, b->chartContainer());
+    EXPECT_EQ(last.views, 1);
+    EXPECT_EQ(last.series, 1);
+    ASSERT_EQ(b->chartContainer()->viewCount(), 1);
+    EXPECT_EQ(b->chartContainer()->traceList(0)[0]->total(), 1u);
+    EXPECT_EQ(b->chartContainer()->view(0)->lines()[0].attribute, 1);
+
+    // Loaded again into the shown chart: replaced, then handed over again.
+    ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
+    ASSERT_TRUE(b->finishReload());
+    ASSERT_EQ(g_attached.size(), 3u);
+    EXPECT_EQ(g_attached.back().views, 1);
+    EXPECT_EQ(b->chartContainer()->traceList(0).size(), 1);
+    PAProtocolOpsTable = saved;
 }
