@@ -318,6 +318,10 @@ public:
     void showChart();
     // Every chart view jumps to its newest data.
     void chartFollowLatest();
+    // A protocol choice: the shown chart goes (the next graph mode attaches a
+    // new one); a choice undone hands the shown chart to the protocol again.
+    void clearChart();
+    void restoreChart();
     // The chart part of the capture-file body: whether the block is written,
     // writing it, and reading one into the pending state of the chart that
     // the load will show (applied by finishReload).

@@ -43,6 +43,19 @@ void PASubWindow::showChart() {
                                m_pWaveform ? m_pWaveform->activityStore() : nullptr);
 }
 
+void PASubWindow::clearChart() {
+    // Its series go only once no worker feeds them (the container asks).
+    delete m_pChart;
+    m_pChart = nullptr;
+    if (m_iDisplayMode == 1)
+        m_ui->tableView->hide();
+}
+
+void PASubWindow::restoreChart() {
+    if (m_pChart && m_pInstance)
+        m_pInstance->attachGraph(m_pChart);
+}
+
 void PASubWindow::chartFollowLatest() {
     if (!m_pChart)
         return;

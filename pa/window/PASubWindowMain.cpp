@@ -144,9 +144,9 @@ public:
     }
     void setChartMode(bool on) override { m_w->setGraphMode(on); }
     void SetFWID(int code, bool) override { m_w->protocolCode = code; }
-    void ClearGraphicItem() override {}
+    void ClearGraphicItem() override { m_w->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
-    void RestoreGraphicItem() override {}
+    void RestoreGraphicItem() override { m_w->restoreChart(); }
 
 private:
     PASubWindow* m_w;

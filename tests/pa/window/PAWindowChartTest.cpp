@@ -113,6 +113,13 @@ TEST_F(PAWindowChart, GraphModeShowsTheSpareChartInsteadOfTheTable) {
     w->setGraphMode(true);
     w->SetModel();
     EXPECT_EQ(w->chartContainer(), spare);
+    // A protocol choice drops the chart; the next graph mode makes a new one.
+    w->clearChart();
+    EXPECT_EQ(w->chartContainer(), nullptr);
+    w->SetModel();
+    ASSERT_NE(w->chartContainer(), nullptr);
+    EXPECT_FALSE(w->chartContainer()->isHidden());
+    EXPECT_TRUE(w->tableView(0)->isHidden());
 }
 
 TEST_F(PAWindowChart, ChartGoesThroughTheBody) {
@@ -200,13 +207,17 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     c->traceList(0)[0]->append({10, 42});
     a->SetModel(); // a capture start: the chart stays attached as it is
     EXPECT_EQ(g_attached.size(), 1u);
+    a->restoreChart(); // a protocol choice undone
+    ASSERT_EQ(g_attached.size(), 2u);
+    EXPECT_EQ(g_attached.back().views, 1);
+    g_attached.clear();
     const QByteArray body = bodyOf(a);
 
     PASubWindow* b = newWindow();
     ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
     b->setFileName(QStringLiteral("x/pwm.SXW"), 0);
     ASSERT_TRUE(b->finishReload());
-    ASSERT_EQ(g_attached.size(), 2u); // once, with the loaded chart
+    ASSERT_EQ(g_attached.size(), 1u); // once, with the loaded chart
     const Attached last = g_attached.back();
     EXPECT_EQ(last.chart, b->chartContainer());
     EXPECT_EQ(last.views, 1);
@@ -218,7 +229,7 @@ TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
     // Loaded again into the shown chart: replaced, then handed over again.
     ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
     ASSERT_TRUE(b->finishReload());
-    ASSERT_EQ(g_attached.size(), 3u);
+    ASSERT_EQ(g_attached.size(), 2u);
     EXPECT_EQ(g_attached.back().views, 1);
     EXPECT_EQ(b->chartContainer()->traceList(0).size(), 1);
     PAProtocolOpsTable = saved;
