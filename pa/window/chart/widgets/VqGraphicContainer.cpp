@@ -118,8 +118,8 @@ bool VqGraphicContainer::applyLoaded() {
     for (const QList<GraphicTrace*>& list : m_traces)
         any = any || !list.isEmpty();
     if (any && !detachFeeder()) {
-        m_error = QCoreApplication::translate("VqGraphicContainer",
-                                              "The chart cannot be replaced while the capture still feeds it.");
+        m_error = QCoreApplication::translate(
+            "VqGraphicContainer", "The chart cannot be replaced while the capture still feeds it.");
         return false;
     }
     std::unique_ptr<GraphicChartBlock> p = std::move(m_pending);

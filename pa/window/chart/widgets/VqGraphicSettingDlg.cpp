@@ -128,8 +128,10 @@ void VqGraphicSettingDlg::buildForm(const QString& yUnit) {
         h->addWidget(*unit);
         verticalLayout_3->addLayout(h);
     };
-    row("horizontalLayout_3", tr("Maximum"), &lbYMax, &spYMax, &lbYMax_Unit, "lbYMax", "spYMax", "lbYMax_Unit");
-    row("horizontalLayout_4", tr("Minimum"), &lbYMin, &spYMin, &lbYMin_Unit, "lbYMin", "spYMin", "lbYMin_Unit");
+    row("horizontalLayout_3", tr("Maximum"), &lbYMax, &spYMax, &lbYMax_Unit, "lbYMax", "spYMax",
+        "lbYMax_Unit");
+    row("horizontalLayout_4", tr("Minimum"), &lbYMin, &spYMin, &lbYMin_Unit, "lbYMin", "spYMin",
+        "lbYMin_Unit");
     verticalLayout_2->addWidget(groupBox_3);
 
     auto* horizontalLayout_5 = new QHBoxLayout();
@@ -166,8 +168,8 @@ VqGraphicSettingDlg::VqGraphicSettingDlg(const QList<GraphicLineSetting>& lines,
     bnXRangeUnit->setText(unitName(m_unit));
     spYMax->setRange(-1000, 1000);
     spYMin->setRange(-1000, 1000);
-    cbViewRange->addItems({tr("View All"), tr("View Last Point(s)"), tr("View Last Period"),
-                           tr("View Selected Range")});
+    cbViewRange->addItems(
+        {tr("View All"), tr("View Last Point(s)"), tr("View Last Period"), tr("View Selected Range")});
     cbYRange->addItems({tr("Auto Scale"), tr("User Defined")});
     // 4.
     m_lines = lines;
@@ -279,9 +281,9 @@ void VqGraphicSettingDlg::on_XAxisRangeSelChanged(int index) {
 
 void VqGraphicSettingDlg::on_YAxisRangeSelChanged(int index) {
     const bool on = index != 0;
-    for (QWidget* w : {static_cast<QWidget*>(lbYMax), static_cast<QWidget*>(spYMax),
-                       static_cast<QWidget*>(lbYMax_Unit), static_cast<QWidget*>(lbYMin),
-                       static_cast<QWidget*>(spYMin), static_cast<QWidget*>(lbYMin_Unit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbYMax), static_cast<QWidget*>(spYMax), static_cast<QWidget*>(lbYMax_Unit),
+          static_cast<QWidget*>(lbYMin), static_cast<QWidget*>(spYMin), static_cast<QWidget*>(lbYMin_Unit)})
         w->setVisible(on);
 }
 

@@ -30,8 +30,8 @@ struct GraphicRangeSetting {
 class VqGraphicSettingDlg : public QDialog {
     Q_OBJECT
 public:
-    VqGraphicSettingDlg(const QList<GraphicLineSetting>& lines, const QStringList& names, const QString& yUnit,
-                        const GraphicRangeSetting& range, QWidget* parent = nullptr);
+    VqGraphicSettingDlg(const QList<GraphicLineSetting>& lines, const QStringList& names,
+                        const QString& yUnit, const GraphicRangeSetting& range, QWidget* parent = nullptr);
     ~VqGraphicSettingDlg() override;
 
     // Line i as edited; line 0 for an index out of range (a default line

@@ -287,10 +287,9 @@ void VqGraphicView::restore(const QByteArray& viewRecord, const QList<QByteArray
         const char* r = l.constData();
         // 16-bit channels of an RGB colour; another specification keeps the colour.
         if (qFromLittleEndian<qint32>(r) == 1)
-            m_lines[j].colour = QColor(qFromLittleEndian<quint16>(r + 6) / 257,
-                                       qFromLittleEndian<quint16>(r + 8) / 257,
-                                       qFromLittleEndian<quint16>(r + 10) / 257,
-                                       qFromLittleEndian<quint16>(r + 4) / 257);
+            m_lines[j].colour =
+                QColor(qFromLittleEndian<quint16>(r + 6) / 257, qFromLittleEndian<quint16>(r + 8) / 257,
+                       qFromLittleEndian<quint16>(r + 10) / 257, qFromLittleEndian<quint16>(r + 4) / 257);
         m_lines[j].attribute = qFromLittleEndian<qint32>(r + 16);
         m_lines[j].width = qFromLittleEndian<qint32>(r + 20);
         if (j < buttons.size())

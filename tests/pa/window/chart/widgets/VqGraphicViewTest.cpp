@@ -136,7 +136,7 @@ TEST_F(VqGraphicViewTest, HiddenSeriesAndFallbacks) {
     EXPECT_EQ(w.end, 400u);
     EXPECT_NEAR(w.min, 0.9, 1e-9); // 1 .. 2 of a alone, widened by 0.1
     EXPECT_EQ(w.max, 3);
-    v.buttons[0]->click();         // none visible
+    v.buttons[0]->click(); // none visible
     ASSERT_TRUE(v.currentWindow(&w));
     EXPECT_EQ(w.min, -2); // -1 .. 1 widened and rounded
     EXPECT_EQ(w.max, 2);
@@ -238,7 +238,8 @@ TEST_F(VqGraphicViewTest, DragAndGlide) {
         const char* what;
         int dx;
         qint64 lastMove, release;
-    } no[] = {{"released within 100 ms", -300, 50, 90}, {"under 100 pixels", -99, 140, 150},
+    } no[] = {{"released within 100 ms", -300, 50, 90},
+              {"under 100 pixels", -99, 140, 150},
               {"still for over 200 ms", -300, 140, 341}};
     for (const NoGlide& c : no) {
         SCOPED_TRACE(c.what);
