@@ -5,6 +5,7 @@
 #include "foundation/vQDataStream.h"
 #include "pa/framework/PAProtocolOps.h"
 #include "pa/report/PABodyBlocks.h"
+#include "pa/window/PAProtocolModules.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/chart/GraphicTrace.h"
 #include "pa/window/chart/widgets/VqGraphicContainer.h"
@@ -181,6 +182,7 @@ TEST_F(PAWindowChart, ShowLatestMakesEveryViewFollow) {
 // The protocol is handed the chart when graph mode takes it, and once more
 // after a load, when it finds the loaded series.
 TEST_F(PAWindowChart, ProtocolIsHandedTheChart) {
+    paRegisterProtocolModules(); // the rows copied below have their modules
     std::vector<PAProtocolOps> rows;
     for (const PAProtocolOps* r = paBuiltinProtocolOps();; ++r) {
         rows.push_back(*r);

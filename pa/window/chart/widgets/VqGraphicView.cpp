@@ -621,6 +621,8 @@ void VqGraphicView::wheelEvent(QWheelEvent* event) {
     centre += a - offset * half * 2 / R.width();
     m_windowStart = quint64(centre < earliest + half ? earliest : centre - half);
     m_windowEnd = quint64(std::max<qint64>(0, std::min(centre + half, latest)));
+    // Series without points end at 0: an empty window, never an inverted one.
+    m_windowEnd = std::max(m_windowEnd, m_windowStart);
     m_mode = ViewSelectedRange;
     update();
 }

@@ -305,6 +305,14 @@ TEST_F(VqGraphicViewTest, WheelZoom) {
     v.setWindow(400, 600);
     wheel(v, QPoint(1, 1), 120);
     EXPECT_EQ(v.windowStart(), 400u);
+    // Over a series without points the window never turns inside out.
+    GraphicTrace empty("e");
+    VqGraphicView e;
+    e.addTrace(&empty);
+    shown(e);
+    e.setWindow(400, 600);
+    wheel(e, e.plotRect().center(), -120);
+    EXPECT_LE(e.windowStart(), e.windowEnd());
 }
 
 // The settings button: OK takes the dialog's lines and ranges over and
