@@ -851,6 +851,5 @@ void PASubWindow::updateSearchStatus() {
 }
 
 bool PASubWindow::isGraphMode() const {
-    // joined at merge: a chart attached to the window (graph mode)
-    return false;
+    return m_iDisplayMode == 1 && m_pChart;
 }

@@ -1,4 +1,5 @@
 #include "pa/window/PASubWindow.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
@@ -77,6 +78,9 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     // 6. Models, buffers, tool bar and timers.
     createReportModels(nullptr);
     createFilterModels();
+    m_pSpareChart = new VqGraphicContainer(this);
+    m_pSpareChart->hide();
+    m_pSpareChart->setFeederDetach([this] { return detachChartFeeder(); });
     m_portSelection = QByteArray(1024, '\0');
     m_decoderSettings = QByteArray(16384, '\0');
     toolBar = new LaToolBar(this);
@@ -169,6 +173,13 @@ PASubWindow::~PASubWindow() {
     }
     if (m_pCaptureThread && m_pCaptureThread->isRunning())
         workerEnded = m_pCaptureThread->wait(qMax(0, stopWaitMs));
+    // The chart's series go with the window unless a worker still feeds them.
+    for (VqGraphicContainer* c : {m_pChart, m_pSpareChart})
+        if (c) {
+            c->setFeederDetach([workerEnded] { return workerEnded; });
+            delete c;
+        }
+    m_pChart = m_pSpareChart = nullptr;
     if (workerEnded) {
         delete m_pModel[1]; // borrows model 0's list and mutex
         delete m_pModel[0];

@@ -21,6 +21,7 @@
 #include <functional>
 
 class PACapture;
+class VqGraphicContainer;
 class PAResultState;
 class PASearch;
 class PASearchUI;
@@ -151,6 +152,10 @@ public:
     bool isSingleList() const { return m_fSingleList; }
     bool followLatest(int table) const { return m_fFollowLatest[table & 1]; }
     int displayMode() const { return m_iDisplayMode; }
+    // The value chart shown in graph mode (null until graph mode first needs
+    // one), and the spare one kept from construction for it.
+    VqGraphicContainer* chartContainer() const { return m_pChart; }
+    VqGraphicContainer* spareChartContainer() const { return m_pSpareChart; }
 
     // Status-bar widgets; their texts belong to the status-bar refresh.
     QLabel* packetLabel() const { return m_pPacketLabel; }
@@ -307,6 +312,25 @@ public:
     void bindBookmarkLists(bool clearFiltered);
     void useFilteredBookmarks(int table);
     void setGraphMode(bool graph);
+    // Graph mode: puts the chart in the place of the tables (taking the spare
+    // container, or a new one, when none is active yet and attaching it to
+    // the protocol) and gives the worker no report models.
+    void showChart();
+    // Every chart view jumps to its newest data.
+    void chartFollowLatest();
+    // A protocol choice: the shown chart goes (the next graph mode attaches a
+    // new one); a choice undone hands the shown chart to the protocol again.
+    void clearChart();
+    void restoreChart();
+    // The chart part of the capture-file body: whether the block is written,
+    // writing it, and reading one into the pending state of the chart that
+    // the load will show (applied by finishReload).
+    bool writesChart() const;
+    bool writeChartBlock(vQDataStream& s);
+    bool readChartBlock(vQDataStream& s, QString* why);
+    // Stops a running capture before the chart's series are deleted: true
+    // once no worker feeds them any more.
+    bool detachChartFeeder();
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
@@ -630,6 +654,9 @@ private:
     bool m_fSingleList = true;
     bool m_fFollowLatest[2] = {false, false};
     int m_iDisplayMode = 0;
+    VqGraphicContainer* m_pSpareChart = nullptr;
+    VqGraphicContainer* m_pChart = nullptr;
+    std::atomic<bool> m_fChartLoaded{false}; // the body just read held a chart block
     cMemManager* m_pMemOverride = nullptr;
 
     // Capture state. The worker sets the running flags on its own thread

@@ -414,6 +414,15 @@ void PASubWindow::CloseSearchUI() {}
 
 // ---- stop ----
 
+bool PASubWindow::detachChartFeeder() {
+    // The protocol's decoder appends to the chart's series on the worker's
+    // thread: they may go only once that thread has ended.
+    if (!hasCaptureWorker() && !isCaptureThreadAlive())
+        return true;
+    requestWorkerStop();
+    return processEventsUntil([this] { return !isCaptureThreadAlive(); }, stopWaitMs);
+}
+
 bool PASubWindow::requestWorkerStop() {
     QMutexLocker lock(&m_captureLock);
     if (!m_pCapture)

@@ -224,16 +224,6 @@ static QList<PABookmarkRecord> rowBookmarks(const QList<int>& rows) {
     }
     return out;
 }
-// joined at merge: the value chart; this build has no chart mode.
-static bool chartModeOn(PASubWindow*) {
-    return false;
-}
-static bool readChartBlock(PASubWindow*, vQDataStream&, QString* why) {
-    *why = QCoreApplication::translate("PASubWindow",
-                                       "The file holds a value chart, which this build cannot read.");
-    return false;
-}
-
 // The window's protocol settings store. A window with an instrument has the
 // store its device's protocol list made (setupProtocolList); one without
 // (a file opened with no instrument) gets an entry for every protocol built in.
@@ -397,7 +387,10 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         return failBody(why);
 
     if (!settingsOnly) {
-        s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chartModeOn(this) ? 1 : 0);
+        const bool chart = writesChart();
+        s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
+        if (chart && !writeChartBlock(s))
+            return failBody(s.hasError() ? s.errorString() : tr("The value chart could not be written whole."));
         if (progress)
             *progress += 500;
     }
@@ -708,7 +701,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             s.readInt8(on);
             if (s.hasError())
                 return corrupt(QString());
-            if (on && !readChartBlock(this, s, &why))
+            if (on && !readChartBlock(s, &why))
                 return corrupt(why);
             continue;
         }
@@ -856,6 +849,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     FileState* st = fileState();
     st->error.clear();
     fileAbort = false;
+    m_fChartLoaded = false;
     if (s.atEnd()) {
         // Earlier builds of the program wrote PA files with the header alone:
         // they open as an empty window. A snapshot is never empty.

@@ -19,6 +19,8 @@
 #include "pa/window/PAReportSearch.h"
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
 #include "la/decode/widgets/LaCursorMeas.h"
 #include "platform/devrt/VqLARun.h"
 #include "shell/core/MemManager.h"
@@ -140,12 +142,11 @@ public:
         if (m_w->toolBar)
             emit m_w->toolBar->sig_bnSaveFile_clicked();
     }
-    // The chart belongs to the chart part; the table mode stays.
-    void setChartMode(bool) override {}
+    void setChartMode(bool on) override { m_w->setGraphMode(on); }
     void SetFWID(int code, bool) override { m_w->protocolCode = code; }
-    void ClearGraphicItem() override {}
+    void ClearGraphicItem() override { m_w->clearChart(); }
     void SetModel() override { m_w->SetModel(); }
-    void RestoreGraphicItem() override {}
+    void RestoreGraphicItem() override { m_w->restoreChart(); }
 
 private:
     PASubWindow* m_w;
@@ -533,9 +534,22 @@ bool PASubWindow::finishReload() {
     // 2.
     if (m_pWaveform)
         m_pWaveform->rebuildLabelWidgets(false);
-    // 3. The graph mode belongs to the chart part.
+    // 3.
     syncFilterColumnNames(this);
     attachTables();
+    if (m_fChartLoaded.exchange(false))
+        setGraphMode(true);
+    if (m_iDisplayMode == 1) {
+        // The chart read with the body replaces the one shown before the
+        // protocol is handed it, so that it takes the loaded series over.
+        VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
+        if (c && c->hasPending() && !c->applyLoaded())
+            vQMessageBox::warning(this, tr("Strandix"), c->errorString());
+        const bool wasShown = m_pChart != nullptr;
+        showChart(); // attaches a chart it takes into service
+        if (wasShown && m_pInstance)
+            m_pInstance->attachGraph(m_pChart);
+    }
     // 4. The loaded reports read the window's protocol: its record filter
     // decides what the filter models keep.
     createReportModels(m_pInstance);

@@ -12,6 +12,7 @@
 #include "pa/report/PAFilterModel.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/window/PASubWindow.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
 #include "shell/core/MemManager.h"
 #include "shell/subwindow/MainWindowServices.h"
 
@@ -87,6 +88,13 @@ void PASubWindow::SetModel() {
             if (m_pTableView[t] && !m_fLoadingFile && m_pTableView[t]->model() != tableModel(t))
                 m_pTableView[t]->setModel(tableModel(t));
         SetModelConnect();
+        if (m_pChart) {
+            m_pChart->hide();
+            if (m_pTableView[0])
+                m_pTableView[0]->show();
+        }
+    } else {
+        showChart();
     }
     connectViewSignals();
     refreshPcapExportState();

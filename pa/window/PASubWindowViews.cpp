@@ -365,12 +365,18 @@ void PASubWindow::on_ShowLatest() {
     if (isCaptureRunning()) {
         // The refresh keeps the newest record in view.
         m_fFollowLatest[list] = true;
+        if (isGraphMode())
+            chartFollowLatest();
         return;
     }
     ToBottom(true);
 }
 
 void PASubWindow::ToBottom(bool fBottom) {
+    if (isGraphMode() && fBottom) {
+        chartFollowLatest();
+        return;
+    }
     const int list = m_iCurrTable & 1;
     QTableView* v = m_pTableView[list];
     QAbstractItemModel* m = v ? v->model() : nullptr;

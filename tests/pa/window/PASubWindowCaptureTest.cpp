@@ -11,6 +11,8 @@
 #include "pa/framework/cProtocolParam.h"
 #include "pa/window/PADataModel.h"
 #include "pa/window/PASubWindow.h"
+#include "pa/window/chart/GraphicTrace.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
 #include "platform/sys/SysMemory.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/core/MemManager.h"
@@ -49,6 +51,8 @@ struct Fake {
     std::atomic<bool> release{false};
     std::atomic<bool> blocked{false};
     PARecordList* mainList = nullptr;
+    std::atomic<GraphicTrace*> series{nullptr}; // the chart series a chunk adds a point to
+    std::atomic<int> chunks{0};
 } fake;
 
 void waitForRelease() {
@@ -62,6 +66,8 @@ int fakeProcess(PAProtocolInstance*, const quint32* words, int, int) {
         return 0;
     if (fake.blockData)
         waitForRelease();
+    if (GraphicTrace* t = fake.series.load())
+        t->append({quint64(++fake.chunks) * 1000, 1.0});
     if (fake.mainList) {
         for (int i = 0; i < fake.perChunk; ++i) {
             PAReportRecord r;
@@ -93,6 +99,15 @@ int fakeParam(PAProtocolInstance*, void* out, int) {
 
 void fakeAttach(PAProtocolInstance*, PARecordList* mainList, cSampleStore*, void*, PARecordList*) {
     fake.mainList = mainList;
+}
+
+// Charts as PWM does: one view, one series fed from the capture worker.
+bool fakeGraph(PAProtocolInstance*, VqGraphicContainer* c) {
+    if (c->viewCount() == 0) {
+        c->addView("%", "ps");
+        fake.series = c->addTrace(0, "PWM #1");
+    }
+    return true;
 }
 
 // The settings blob of protocol 100 with the capture and stop options.
@@ -146,6 +161,9 @@ protected:
         rows[0].BuildDeviceConfig = fakeConfig;
         rows[0].GetParamBlob = fakeParam;
         rows[0].AttachOutputs = fakeAttach;
+        rows[0].AttachGraph = fakeGraph;
+        fake.series = nullptr;
+        fake.chunks = 0;
         savedTable = PAProtocolOpsTable;
         PAProtocolOpsTable = rows;
         fake.perChunk = 100;
@@ -568,3 +586,23 @@ TEST_F(PASubWindowCaptureTest, ClosingWhileCapturingStopsFirstThenAsks) {
 }
 
 } // namespace
+
+// The chart's series are fed by the capture worker: dropping the chart stops
+// the capture and waits for the worker before the series go.
+TEST_F(PASubWindowCaptureTest, ChartDroppedWhileItsFeederRuns) {
+    window = makeWindow(Options{});
+    PASubWindow* w = window;
+    w->setGraphMode(true);
+    w->SetModel();
+    ASSERT_NE(fake.series.load(), nullptr);
+    w->onCaptureStart();
+    ASSERT_TRUE(pump(w, [&] { return fake.chunks.load() >= 1; }));
+    EXPECT_TRUE(w->isCaptureThreadAlive());
+    w->clearChart();
+    EXPECT_FALSE(w->isCaptureThreadAlive());
+    EXPECT_EQ(w->chartContainer(), nullptr);
+    fake.series = nullptr;
+    const int fed = fake.chunks.load();
+    ASSERT_TRUE(pump(w, [&] { return idle(w); }));
+    EXPECT_EQ(fake.chunks.load(), fed);
+}

@@ -1,0 +1,92 @@
+// The value chart of the window in graph mode: where it is shown, what the
+// capture file keeps of it, and the jump to the newest data.
+#include "pa/framework/PACapture.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/window/PASubWindow.h"
+#include "pa/window/chart/widgets/VqGraphicContainer.h"
+#include "pa/window/chart/widgets/VqGraphicView.h"
+#include "la/waveform/WaveformArea.h"
+#include "ui_PA_Report.h"
+
+#include <QMetaObject>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+
+namespace {
+VqGraphicContainer* newChart(PASubWindow* w) {
+    auto* c = new VqGraphicContainer(w);
+    c->hide();
+    c->setFeederDetach([w] { return w->detachChartFeeder(); });
+    return c;
+}
+} // namespace
+
+void PASubWindow::showChart() {
+    if (!m_pChart) {
+        if (m_pSpareChart) {
+            m_pChart = m_pSpareChart;
+            m_pSpareChart = nullptr;
+        } else {
+            m_pChart = newChart(this);
+        }
+        // In the place of the record table.
+        m_ui->splitter_2->insertWidget(0, m_pChart);
+        if (m_pInstance)
+            m_pInstance->attachGraph(m_pChart);
+    }
+    m_ui->tableView->hide();
+    m_pChart->show();
+    QMutexLocker lock(&m_captureLock);
+    if (m_pCapture)
+        m_pCapture->setOutputs(nullptr, nullptr, m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
+                               m_pWaveform ? m_pWaveform->activityStore() : nullptr);
+}
+
+void PASubWindow::clearChart() {
+    // Its series go only once no worker feeds them (the container asks).
+    delete m_pChart;
+    m_pChart = nullptr;
+    if (m_iDisplayMode == 1)
+        m_ui->tableView->hide();
+}
+
+void PASubWindow::restoreChart() {
+    if (m_pChart && m_pInstance)
+        m_pInstance->attachGraph(m_pChart);
+}
+
+void PASubWindow::chartFollowLatest() {
+    if (!m_pChart)
+        return;
+    for (int i = 0; i < m_pChart->viewCount(); ++i)
+        if (VqGraphicView* v = m_pChart->view(i))
+            v->followLatest();
+}
+
+bool PASubWindow::writesChart() const {
+    return m_iDisplayMode == 1 && m_pChart;
+}
+
+bool PASubWindow::writeChartBlock(vQDataStream& s) {
+    return m_pChart && m_pChart->serialize(s, true);
+}
+
+bool PASubWindow::readChartBlock(vQDataStream& s, QString* why) {
+    // The chart the load will show: the active one, else the spare one.
+    VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
+    if (!c) {
+        auto make = [this] { m_pSpareChart = newChart(this); };
+        if (QThread::currentThread() == thread())
+            make();
+        else
+            QMetaObject::invokeMethod(this, make, Qt::BlockingQueuedConnection);
+        c = m_pSpareChart;
+    }
+    if (!c->serialize(s, false)) {
+        *why = tr("chart block: %1").arg(c->errorString());
+        return false;
+    }
+    m_fChartLoaded = true;
+    return true;
+}
