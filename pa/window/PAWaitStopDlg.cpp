@@ -395,7 +395,8 @@ void PAWaitStopDlg::runConversion() {
     if (!job)
         return;
     QFile file(job->tempFileName);
-    if (!file.open(QIODevice::ReadWrite)) {
+    // A longer file of an earlier conversion must not leave its tail behind.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         job->opened = false;
         if (m_main)
             emit m_main->sig_ForceStop();

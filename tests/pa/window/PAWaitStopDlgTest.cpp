@@ -206,8 +206,10 @@ TEST_F(PAWaitStopDlgTest, ProgressTextsAndTimer) {
 TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
     const QString file = tmp.path() + "/convert.tmp";
     {
+        // An earlier, longer conversion under the same name.
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
     }
     PAConvertJob job;
     job.tempFileName = file;
@@ -232,6 +234,7 @@ TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     ASSERT_GE(bytes.size(), 16);
+    EXPECT_LT(bytes.size(), 4096) << "no tail of the older file";
     EXPECT_EQ(qFromLittleEndian<qint64>(bytes.constData() + 8), qint64(bytes.size()));
 
     PAConvertJob bad;
