@@ -370,6 +370,13 @@ TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
     EXPECT_EQ(main->subWindowCount(), 1);
     EXPECT_EQ(titles, QStringList{"File Convertion"});
     titles.clear();
+    // A body that cannot be written (no view): reported, nothing opened.
+    boxes.clear();
+    main->onCvtToLA_triggered(pa, nullptr, false);
+    EXPECT_EQ(boxes, QStringList{"Data Save Error"});
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_FALSE(QFile::exists(getTempFolder() + "run.1(LA).SXW"));
+    titles.clear();
 
     // The protocol's own port: byte 8 of its settings blob.
     auto* blob = static_cast<quint8*>(pa->protocolSettings()->paramBlob(pa->protocolCode));
