@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -314,6 +315,58 @@ TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {
     o.fileType = 11;
     main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
     EXPECT_FALSE(main->lastSaveSucceeded);
+}
+
+// An LA window whose exports would be large: the save-as dialog shows the
+// window's cursors, asks it for the estimate of the chosen type with the
+// cursor codes, and the save gets the codes and the option bits.
+TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
+    struct BigLa : LaSubWindow {
+        using LaSubWindow::LaSubWindow;
+        QStringList asked;
+        qint64 estimateMatlabSize(int s, int e) override {
+            asked << QString("matlab %1 %2").arg(s).arg(e);
+            return qint64(3) << 30;
+        }
+        qint64 estimateTransitionTextSize(int s, int e) override {
+            asked << QString("trans %1 %2").arg(s).arg(e);
+            return 1;
+        }
+    };
+    main->show();
+    auto* la = new BigLa(main.get());
+    main->addToArea(la);
+    std::memset(la->waveform->cursorInfo.fShown, 0, sizeof la->waveform->cursorInfo.fShown);
+    la->waveform->cursorInfo.fShown[2] = 1; // C
+    la->waveform->cursorInfo.fShown[4] = 1; // E
+    SAVE_AS_OPTION seen;
+    main->saveAsDialogHook = [&](SaveAsSettingDlg& d) {
+        EXPECT_FALSE(d.isPaMode);
+        auto* start = d.findChild<QComboBox*>("cbRangeStart");
+        EXPECT_EQ(start->count(), 3);
+        EXPECT_EQ(start->itemText(2), "Cursor E");
+        start->setCurrentIndex(2);
+        d.findChild<QComboBox*>("cbRangeEnd")->setCurrentIndex(1);
+        d.findChild<QComboBox*>("cbFileType")->setCurrentIndex(3);
+        EXPECT_EQ(d.estimateText(), "3GB");
+        d.findChild<QComboBox*>("cbFileType")->setCurrentIndex(1);
+        EXPECT_EQ(d.estimateText(), "");
+        d.findChild<QCheckBox*>("ckIncludeHeader")->setChecked(false);
+        d.findChild<QComboBox*>("cbFileDir")->setEditText(dir + "cursors");
+        d.on_bnOK_clicked();
+        seen.fileName = d.filePath;
+        seen.rangeStart = d.rangeStart;
+        seen.rangeEnd = d.rangeEnd;
+        seen.options = d.optionBits();
+        return d.result() == QDialog::Accepted;
+    };
+    main->onSaveAs_triggered();
+    EXPECT_EQ(la->asked.filter("matlab").value(0), "matlab 69 67");
+    EXPECT_EQ(la->asked.last(), "trans 69 67");
+    EXPECT_EQ(seen.fileName, dir + "cursors.txt");
+    EXPECT_EQ(seen.rangeStart, 'E');
+    EXPECT_EQ(seen.rangeEnd, 'C');
+    EXPECT_EQ(seen.options, SAVE_AS_OPTION::IncludeTimestamp);
 }
 
 // A PA window's view converted into an LA capture file in the temporary
