@@ -232,7 +232,7 @@ LaExportResult binaryBody(const LaExportJob& job, QIODevice* device) {
     // Records one sample period apart (every record in state mode) whose
     // stored width is the written one go out as one block of the store.
     const bool blocks = bytes == size_t(walk.width());
-    const quint64 maxBlock = std::max<quint64>(1, (256 * 1024) / bytes);
+    const quint64 maxBlock = std::max<quint64>(1, (1024 * 1024) / bytes);
     Progress progress(job, first, last);
     char cur[16] = {};
     quint64 i = first;
