@@ -4,6 +4,7 @@
   VAV_New.png ... VAV_Pause.png   16x16  the main window's command icons
   VAV_BTN_OK.png, VAV_BTN_CANCEL.png 16x16  OK and cancel buttons of dialogs
   VAV_BTN_DEFAULT.png             16x16  the Default button of settings dialogs
+  FileBrowse32.png                16x16  the browse buttons of file boxes
   StartPage.png                   320x160 placeholder of the start page
 
 Simple shapes on coloured tiles; draws with pngdraw.py.
@@ -59,6 +60,9 @@ MARKS = {
     "VAV_BTN_DEFAULT": ((60, 110, 190, 255), lambda p: (fill(p, 4, 3, 6, 13, WHITE), fill(p, 6, 3, 10, 5, WHITE),
                                                          fill(p, 6, 11, 10, 13, WHITE),
                                                          fill(p, 10, 5, 12, 11, WHITE))),
+    "FileBrowse32": ((200, 150, 40, 255), lambda p: (fill(p, 2, 5, 14, 13, WHITE), fill(p, 2, 3, 7, 5, WHITE),
+                                                      [fill(p, x, 11, x + 1, 12, (200, 150, 40, 255))
+                                                       for x in (5, 8, 11)])),
 }
 
 

@@ -1262,9 +1262,6 @@ void SXAMainWindow::on_action_About_triggered() {
     dlg.exec();
 }
 
-// Commands of later parts of the window (conversion).
-void SXAMainWindow::onCvtToLA_triggered(PASubWindow*, WaveformArea*, bool) {}
-
 uint SXAMainWindow::checkRemotePreconditions(uint uiFlag) {
     return m_interpreter->checkRemotePreconditions(uiFlag);
 }

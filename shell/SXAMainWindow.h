@@ -235,6 +235,9 @@ public slots:
     void onAddLA_triggered() override;
     void onAddPA_triggered() override;
     void onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO) override;
+    // The file a PA capture file converts into, in the temporary folder:
+    // the name without its folder and last extension, then "(LA).SXW".
+    static QString convertedLaFileName(const QString& paFileName);
     void on_actionClose_triggered() override;
     void on_actionClose_All_triggered() override;
     void on_actionRun_triggered() override;

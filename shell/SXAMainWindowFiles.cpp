@@ -7,9 +7,12 @@
 #include "foundation/widgets/HintMsgWidget.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/TempFileBuffer.h"
 #include "foundation/vQDataStream.h"
 #include "foundation/widgets/vQMessageBox.h"
+#include "la/capture/LaCapture.h"
 #include "la/files/widgets/SaveAsSettingDlg.h"
+#include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
@@ -20,6 +23,7 @@
 #include "shell/PAInitDlg.h"
 #include "shell/SXAMainWindow.h"
 #include "shell/core/SaveAsOption.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/VirtualSubWindow.h"
 #include "shell/sxaStartMenu.h"
 
@@ -653,16 +657,32 @@ void SXAMainWindow::onSaveAs_triggered() {
         records = qMax(pa->reportRowCount(0), pa->reportRowCount(1));
         dlg.reset(new SaveAsSettingDlg(records, proposed, this));
     } else {
-        dlg.reset(new SaveAsSettingDlg(SaveAsSettingDlg::LaCursors{}, proposed, this));
+        auto* la = qobject_cast<LaSubWindow*>(w);
+        const quint8* shown = la && la->waveform ? la->waveform->cursorInfo.fShown : nullptr;
+        auto estimate = [w](int type, int start, int end) -> qint64 {
+            switch (type) {
+            case 1:
+                return w->estimateTransitionTextSize(start, end);
+            case 2:
+                return w->estimateSampleTextSize(start, end);
+            case 3:
+                return w->estimateMatlabSize(start, end);
+            case 4:
+                return w->estimateBinarySize(start, end);
+            default:
+                return 0; // VCD: no estimate
+            }
+        };
+        dlg.reset(new SaveAsSettingDlg(shown, proposed, this, estimate));
     }
     const bool accepted = saveAsDialogHook ? saveAsDialogHook(*dlg) : dlg->exec() == QDialog::Accepted;
     if (!accepted)
         return;
     SAVE_AS_OPTION option;
-    option.fileName = dlg->fileName();
-    option.fileType = dlg->fileType();
-    option.rangeStart = dlg->rangeStart();
-    option.rangeEnd = dlg->rangeEnd();
+    option.fileName = dlg->filePath;
+    option.fileType = dlg->fileType;
+    option.rangeStart = dlg->rangeStart;
+    option.rangeEnd = dlg->rangeEnd;
     option.options = dlg->optionBits();
     startSaveAsJob(w, mdiArea->activeSubWindow() ? mdiArea->activeSubWindow() : sub, option);
     on_CheckToolbarEnable();
@@ -677,6 +697,89 @@ void SXAMainWindow::onSaveAs_triggered() {
             active->setWindowTitle(elideText(w->titleText(), 32));
         }
     }
+}
+
+// ---- converting a PA window into an LA window ----
+
+QString SXAMainWindow::convertedLaFileName(const QString& paFileName) {
+    QString base = paFileName;
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        base.truncate(dot);
+    int slash = base.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        slash = base.lastIndexOf(QLatin1Char('\\'));
+    return base.mid(slash + 1) + QStringLiteral("(LA).SXW");
+}
+
+void SXAMainWindow::onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO) {
+    if (!pSub || !canAddSubWindow())
+        return;
+    if (fStackDSO) {
+        QMessageBox box(QMessageBox::Warning, tr("File Convertion"),
+                        tr("ZAD ivozaing function is not supported in Protocol Analyzer mode, save current "
+                           "settings to Logic Analyzer mode and continue?"),
+                        QMessageBox::NoButton, nullptr);
+        QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
+        box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+        vQMessageBox::run(box);
+        if (box.clickedButton() != ok)
+            return;
+    }
+    if (pSub->fileName().isEmpty())
+        return;
+    const QString temp = getTempFolder();
+    // Without a temporary folder the name would land in the current folder.
+    const QString target = temp.isEmpty() ? QString() : temp + convertedLaFileName(pSub->fileName());
+
+    auto settings = std::make_shared<PAConvertSettings>();
+    pSub->getCaptureSettings(settings.get());
+    auto trigger = std::make_shared<TRIG>();
+    LaCapture::buildProtocolTriggerBlock(trigger.get(), settings->protocolCode, settings->dataRate,
+                                         settings->sampleRate, settings->channels.data(), settings->portFlag,
+                                         reinterpret_cast<const quint8*>(settings->paSettings.data()),
+                                         settings->paSettingsLength);
+    PAConvertJob job;
+    job.tempFileName = target;
+    job.subWindow = pSub;
+    // The dedicated port's channels are the ones the mapping moves.
+    job.writeBody = [pWfmArea, settings, trigger](vQDataStream& s, int* progress) {
+        return LaSubWindow::writeConvertedLaBody(s, pWfmArea, quint32(settings->protocolCode),
+                                                 settings->portFlag, settings->sampleRate,
+                                                 settings->threshold, *trigger, progress);
+    };
+    fileProgress = 0;
+    if (!target.isEmpty()) {
+        PAWaitStopDlg dlg(this);
+        dlg.beginConvertToLA(this, &job);
+        dlg.exec();
+    }
+
+    if (!job.opened) {
+        QMessageBox box(QMessageBox::NoIcon, QString(), tr("File open error!!"), QMessageBox::Ok, this);
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(200, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        vQMessageBox::run(box);
+        return;
+    }
+    if (!job.written) {
+        QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Data Save Error"), QMessageBox::Ok,
+                        this);
+        vQMessageBox::run(box);
+    } else {
+        if (!runFlag && !fileBusy)
+            handOverDevices(nullptr);
+        const int before = subWindowCount();
+        openCaptureFile(target, before);
+        QThread::msleep(100);
+        on_CheckToolbarEnable();
+        if (fStackDSO && subWindowCount() == before + 1)
+            if (VirtualSubWindow* w = subWindowAt(before))
+                if (w->toolBar)
+                    w->toolBar->on_pbConnectDSO_clicked();
+    }
+    enableNewPageButtons();
 }
 
 bool SXAMainWindow::onAutoSave_triggered(QMdiSubWindow* pWin) {

@@ -110,19 +110,20 @@ void Out::makeRoom(size_t n) {
     m_flushAt = m_begin + std::min(kBufferBytes, m_buffer.size());
 }
 
-bool Out::flush() {
-    const qint64 n = qint64(m_p - m_begin);
-    if (n > 0 && !m_failed) {
-        qint64 done = 0;
-        while (done < n) {
-            const qint64 w = m_device->write(m_begin + done, n - done);
-            if (w <= 0) {
-                m_failed = true;
-                break;
-            }
-            done += w;
-        }
+void Out::writeOut(const char* p, size_t n) {
+    size_t done = 0;
+    while (done < n && !m_failed) {
+        const qint64 w = m_device->write(p + done, qint64(n - done));
+        if (w <= 0)
+            m_failed = true;
+        else
+            done += size_t(w);
     }
+}
+
+bool Out::flush() {
+    if (m_p > m_begin)
+        writeOut(m_begin, size_t(m_p - m_begin));
     m_p = m_begin;
     return !m_failed;
 }

@@ -31,6 +31,25 @@ public:
             return m_v + (b - m_vBase);
         return slowRecord(i);
     }
+    // The times from record i on that lie in one piece of memory: *n of them.
+    const unsigned long long* timeRun(quint64 i, quint64* n) {
+        if (i - m_tsBase >= m_tsRun)
+            refillTime(i);
+        *n = m_tsRun - (i - m_tsBase);
+        return m_ts + (i - m_tsBase);
+    }
+    // The whole records from record i on that lie in one piece of memory:
+    // *n of them (0 for a record that straddles two pieces; null then).
+    const unsigned char* recordRun(quint64 i, quint64* n) {
+        const unsigned char* p = record(i);
+        const quint64 b = i * quint64(m_width);
+        if (p == m_scratch.data() || b - m_vBase >= m_vRun) {
+            *n = 0;
+            return nullptr;
+        }
+        *n = (m_vRun - (b - m_vBase)) / quint64(m_width);
+        return p;
+    }
     // The first record at or after t; count() when none.
     quint64 firstAtOrAfter(quint64 t) const;
 
@@ -78,6 +97,13 @@ public:
         advance(n);
     }
     void put(const std::string& s) { put(s.data(), s.size()); }
+    // Large pieces go to the device straight from s, after what is buffered.
+    void putLarge(const char* s, size_t n) {
+        if (n < kDirectBytes)
+            put(s, n);
+        else if (flush())
+            writeOut(s, n);
+    }
     void put(const QByteArray& s) { put(s.constData(), size_t(s.size())); }
     // Bytes written so far but not yet out, that may be taken back.
     char* mark() const { return m_p; }
@@ -87,7 +113,9 @@ public:
     QString errorString() const;
 
 private:
+    static constexpr size_t kDirectBytes = 64 * 1024;
     void makeRoom(size_t n);
+    void writeOut(const char* p, size_t n);
 
     QIODevice* m_device;
     std::vector<char> m_buffer;

@@ -225,24 +225,59 @@ LaExportResult binaryBody(const LaExportJob& job, QIODevice* device) {
     quint64 period = 0, first = 0, last = 0;
     if (!prepare(job, walk, !job.stateMode, &period, &first, &last, &r))
         return r;
+    // Record i is written for the span up to record i + 1; the last record
+    // opens no span.
     const size_t bytes = size_t(binaryValueBytes(*job.store));
     const size_t copied = std::min(bytes, size_t(walk.width()));
-    char cur[16] = {};
-    std::memcpy(cur, walk.record(first), copied);
-    quint64 g = walk.time(first);
+    // Records one sample period apart (every record in state mode) whose
+    // stored width is the written one go out as one block of the store.
+    const bool blocks = bytes == size_t(walk.width());
+    const quint64 maxBlock = std::max<quint64>(1, (1024 * 1024) / bytes);
     Progress progress(job, first, last);
-    for (quint64 m = first + 1; m <= last; ++m) {
+    char cur[16] = {};
+    quint64 i = first;
+    while (i < last) {
         if (stopRequested(job) || out.failed())
             break;
-        const quint64 t = walk.time(m);
-        const quint64 n = repeatCount(job, period, g, t);
+        if (blocks) {
+            quint64 nt = 0, nv = 0;
+            const unsigned long long* ts = walk.timeRun(i, &nt);
+            const unsigned char* v = walk.recordRun(i, &nv);
+            // ts[k + 1] must lie in the run too.
+            const quint64 limit = std::min({nt - 1, nv, last - i, maxBlock});
+            quint64 k = 0;
+            if (job.stateMode) {
+                k = limit;
+            } else {
+                // 32 steps tested at a time: any step off the period leaves
+                // bits in the sum (vector code without a branch inside).
+                while (k + 32 <= limit) {
+                    quint64 off = 0;
+                    for (int j = 0; j < 32; ++j)
+                        off |= (ts[k + quint64(j) + 1] - ts[k + quint64(j)]) ^ period;
+                    if (off)
+                        break;
+                    k += 32;
+                }
+                while (k < limit && ts[k + 1] - ts[k] == period)
+                    ++k;
+            }
+            if (k > 0) {
+                out.putLarge(reinterpret_cast<const char*>(v), size_t(k) * bytes);
+                i += k;
+                progress.at(i);
+                continue;
+            }
+        }
+        std::memcpy(cur, walk.record(i), copied);
+        const quint64 t = walk.time(i);
+        const quint64 n = repeatCount(job, period, t, walk.time(i + 1));
         if (n == 1)
             out.put(cur, bytes);
         else
             putRepeated(out, job, cur, bytes, n);
-        g = t;
-        std::memcpy(cur, walk.record(m), copied);
-        progress.at(m);
+        ++i;
+        progress.at(i);
     }
     return finish(job, out, r);
 }

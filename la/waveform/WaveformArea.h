@@ -45,6 +45,7 @@ class QToolButton;
 class QWheelEvent;
 class cSampleOverview;
 class cSampleStore;
+class vQDataStream;
 struct ExternalScopeChannelData;
 
 namespace Ui {
@@ -461,6 +462,11 @@ signals:
     void sig_OpenTrigSettingDlg(int iTrigType);
 
 public slots:
+    // The LAW block of a protocol analyzer's view converted for an LA capture
+    // file: i32FWID is the protocol code, fMappingMode moves the channels past
+    // the protocol's data bits to the top of the word. False when a write
+    // failed. The progress word is not moved.
+    bool onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int* piProgress);
     // A press, release, move or wheel event of the zoom widget, W its width.
     void ZoomWindowMouseEvent(QEvent* pEvent, int iZoomWidth);
     // capture cycle and data

@@ -1,6 +1,7 @@
 // The view's side of the capture file's LAW block: its values out, and a
 // read block's values, rows and decoders in.
 #include "la/decode/LaDecodeHandler.h"
+#include "la/files/LawConvert.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/waveform/WaveformHost.h"
 
@@ -89,4 +90,10 @@ void WaveformArea::lawFinishLoad(bool samplesRead) {
             i64ViewLeft = i64ViewSpan > i64DataEnd ? 0 : i64DataEnd - i64ViewSpan;
     }
     fIndexValid = false;
+}
+
+bool WaveformArea::onCvtSaveLAW(vQDataStream* pDataStream, uint i32FWID, bool fMappingMode, int*) {
+    if (!pDataStream)
+        return false;
+    return lawSaveConverted(this, pDataStream, i32FWID, fMappingMode);
 }

@@ -18,6 +18,9 @@
 #include "ui_PA_Report.h"
 
 #include <QCloseEvent>
+#include <QtEndian>
+#include <cstring>
+#include <vector>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -368,8 +371,50 @@ QString PASubWindow::iconPath() {
     return QStringLiteral(":/icon/res/VAV_PARpt.png");
 }
 
-int PASubWindow::settingsBlock(char*, int) {
-    return 0;
+int PASubWindow::settingsBlock(char* buffer, int capacity) {
+    if (!buffer || capacity <= 0 || !m_pProtocolSettings)
+        return 0;
+    const void* blob = m_pProtocolSettings->paramBlob(protocolCode);
+    const int size = qMin(m_pProtocolSettings->paramSize(protocolCode), capacity);
+    if (!blob || size <= 0)
+        return 0;
+    std::memcpy(buffer, blob, size_t(size));
+    return size;
+}
+
+bool PASubWindow::getCaptureSettings(PAConvertSettings* out) {
+    *out = PAConvertSettings();
+    out->protocolCode = protocolCode;
+    out->paSettingsLength = settingsBlock(out->paSettings.data(), int(out->paSettings.size()));
+    const auto* b = reinterpret_cast<const uchar*>(out->paSettings.data());
+    const int n = out->paSettingsLength;
+    if (n > 8)
+        out->portFlag = b[8] != 0;
+    if (n >= 12)
+        out->threshold = qFromLittleEndian<quint16>(b + 10);
+    if (n >= 24)
+        out->sampleRate = qint64(qFromLittleEndian<quint64>(b + 16));
+    if (n >= 28)
+        out->dataRate = qFromLittleEndian<quint32>(b + 24);
+
+    // The first descriptor's channel entries (from byte 132) come preset to
+    // "none", so a module that fills fewer leaves the list ended.
+    std::vector<uchar> d(8192, 0);
+    std::memset(d.data() + 132, 0xFF, 256);
+    if (m_pInstance)
+        m_pInstance->getLADecodeSettings(d.data(), unsigned(d.size()), nullptr, nullptr);
+    // Modules that zero their unused entries give the channel count at 388.
+    const int count = qFromLittleEndian<quint16>(d.data() + 388);
+    const int limit = count > 0 && count < 128 ? count : 128;
+    int k = 0;
+    for (; k < limit; ++k) {
+        const quint16 ch = qFromLittleEndian<quint16>(d.data() + 132 + 2 * k);
+        if (ch == 0xFFFF)
+            break;
+        out->channels[size_t(k)] = qint16(ch);
+    }
+    out->channels[size_t(k)] = -1;
+    return true;
 }
 
 int PASubWindow::reportRowCount(int report) const {

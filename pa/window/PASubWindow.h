@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QPointer>
 #include <QScopedPointer>
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -65,6 +66,21 @@ struct PACaptureOptions {
     int recordLimit() const;
 };
 
+// The capture facts of a PA window that its conversion into an LA window
+// carries: the protocol, the rates and the settings blob's fields, and the
+// protocol's LA channels ended by -1.
+struct PAConvertSettings {
+    static constexpr int kMaxSettings = 40960;
+    qint32 protocolCode = 0;
+    qint64 sampleRate = 0;
+    quint32 dataRate = 0;
+    quint16 threshold = 0;
+    bool portFlag = false;
+    std::array<qint16, 129> channels{{-1}};
+    std::array<char, kMaxSettings> paSettings{};
+    int paSettingsLength = 0;
+};
+
 class PASubWindow : public VirtualSubWindow {
     Q_OBJECT
 public:
@@ -105,6 +121,8 @@ public:
     // The protocol settings as one block of at most `capacity` bytes; the
     // length written, 0 when there is nothing.
     int settingsBlock(char* buffer, int capacity);
+    // What converting the capture into an LA capture file needs; always true.
+    bool getCaptureSettings(PAConvertSettings* out);
     // Row counts of the two report models.
     int reportRowCount(int report) const;
     // Re-applies the report filters after a save-as job.

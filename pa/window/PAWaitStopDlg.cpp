@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -394,23 +395,24 @@ void PAWaitStopDlg::runConversion() {
     PAConvertJob* job = m_convert;
     if (!job)
         return;
-    QFile file(job->tempFileName);
-    if (!file.open(QIODevice::ReadWrite)) {
-        job->opened = false;
-        if (m_main)
-            emit m_main->sig_ForceStop();
-        return;
+    // Written beside the final name and renamed over it when whole: a failed
+    // conversion leaves an earlier file of that name as it was.
+    QSaveFile file(job->tempFileName);
+    job->opened = file.open(QIODevice::WriteOnly);
+    job->written = false;
+    if (job->opened) {
+        bool ok;
+        {
+            vQDataStream stream(&file);
+            ok = !m_main || writeCaptureFileHeader(m_main, stream, job->subWindow, 1, true);
+            int dummy = 0;
+            ok = ok && job->writeBody && job->writeBody(stream, m_main ? &m_main->fileProgress : &dummy);
+        }
+        ok = ok && file.error() == QFileDevice::NoError && patchCaptureFileSize(file);
+        job->written = ok && file.commit();
+        if (!job->written)
+            file.cancelWriting();
     }
-    job->opened = true;
-    {
-        vQDataStream stream(&file);
-        if (m_main)
-            writeCaptureFileHeader(m_main, stream, job->subWindow, 1, true);
-        int dummy = 0;
-        job->written = job->writeBody && job->writeBody(stream, m_main ? &m_main->fileProgress : &dummy);
-    }
-    patchCaptureFileSize(file);
-    file.close();
     if (m_main)
         emit m_main->sig_ForceStop();
 }

@@ -7,7 +7,13 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/files/widgets/SaveAsSettingDlg.h"
+#include "foundation/SampleStore.h"
+#include "foundation/TempFileBuffer.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/waveform/core/ChInfo.h"
+#include "la/waveform/core/LaLabelTable.h"
 #include "la/window/LaSubWindow.h"
+#include "pa/framework/PAProtocolSettings.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/CaptureFileHeader.h"
 #include "shell/core/DeviceManager.h"
@@ -21,6 +27,8 @@
 #include "tests/shell/MainWindowTestKit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -32,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -260,28 +269,27 @@ TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {
     main->show();
     main->onAddPA_triggered();
     VirtualSubWindow* pa = main->subWindowAt(0);
-    // The PA window has no records: the whole range is 1..1.
+    // The PA window has no records: the range boxes stay empty (0..0).
     struct Step {
-        int type, start, end, bits;
+        bool settingsOnly;
         const char* file;
         bool renamed;
     };
-    const Step steps[] = {{0, 1, 1, 0, "whole.SXW", true},
-                          {0, 1, 1, SAVE_AS_OPTION::SettingsOnly, "set.SXW", true}};
+    const Step steps[] = {{false, "whole", true}, {true, "set.SXW", true}};
     for (const Step& s : steps) {
         main->saveAsDialogHook = [&](SaveAsSettingDlg& d) {
-            EXPECT_TRUE(d.isPaVariant());
-            d.setFileName(dir + s.file);
-            d.setFileType(s.type);
-            d.setRange(s.start, s.end);
-            d.setOptionBits(s.bits);
-            return true;
+            EXPECT_TRUE(d.isPaMode);
+            d.findChild<QComboBox*>("cbFileDir")->setEditText(dir + s.file);
+            d.findChild<QCheckBox*>("ckSaveSettingOnly")->setChecked(s.settingsOnly);
+            d.on_bnOK_clicked();
+            return d.result() == QDialog::Accepted;
         };
         main->onSaveAs_triggered();
+        const QString saved = dir + s.file + (QString(s.file).endsWith(".SXW") ? "" : ".SXW");
         EXPECT_TRUE(main->lastSaveSucceeded) << s.file;
-        EXPECT_EQ(probeCaptureFile(dir + s.file), 2) << s.file;
-        EXPECT_EQ(pa->fileName() == dir + s.file, s.renamed) << s.file;
-        EXPECT_EQ(recent().first(), dir + s.file);
+        EXPECT_EQ(probeCaptureFile(saved), 2) << s.file;
+        EXPECT_EQ(pa->fileName() == saved, s.renamed) << s.file;
+        EXPECT_EQ(recent().first(), saved);
     }
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
 
@@ -307,6 +315,169 @@ TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {
     o.fileType = 11;
     main->startSaveAsJob(la, main->mdiArea->subWindowList().at(1), o);
     EXPECT_FALSE(main->lastSaveSucceeded);
+}
+
+// An LA window whose exports would be large: the save-as dialog shows the
+// window's cursors, asks it for the estimate of the chosen type with the
+// cursor codes, and the save gets the codes and the option bits.
+TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
+    struct BigLa : LaSubWindow {
+        using LaSubWindow::LaSubWindow;
+        QStringList asked;
+        qint64 estimateMatlabSize(int s, int e) override {
+            asked << QString("matlab %1 %2").arg(s).arg(e);
+            return qint64(3) << 30;
+        }
+        qint64 estimateTransitionTextSize(int s, int e) override {
+            asked << QString("trans %1 %2").arg(s).arg(e);
+            return 1;
+        }
+    };
+    main->show();
+    auto* la = new BigLa(main.get());
+    main->addToArea(la);
+    std::memset(la->waveform->cursorInfo.fShown, 0, sizeof la->waveform->cursorInfo.fShown);
+    la->waveform->cursorInfo.fShown[2] = 1; // C
+    la->waveform->cursorInfo.fShown[4] = 1; // E
+    SAVE_AS_OPTION seen;
+    main->saveAsDialogHook = [&](SaveAsSettingDlg& d) {
+        EXPECT_FALSE(d.isPaMode);
+        auto* start = d.findChild<QComboBox*>("cbRangeStart");
+        EXPECT_EQ(start->count(), 3);
+        EXPECT_EQ(start->itemText(2), "Cursor E");
+        start->setCurrentIndex(2);
+        d.findChild<QComboBox*>("cbRangeEnd")->setCurrentIndex(1);
+        d.findChild<QComboBox*>("cbFileType")->setCurrentIndex(3);
+        EXPECT_EQ(d.estimateText(), "3GB");
+        d.findChild<QComboBox*>("cbFileType")->setCurrentIndex(1);
+        EXPECT_EQ(d.estimateText(), "");
+        d.findChild<QCheckBox*>("ckIncludeHeader")->setChecked(false);
+        d.findChild<QComboBox*>("cbFileDir")->setEditText(dir + "cursors");
+        d.on_bnOK_clicked();
+        seen.fileName = d.filePath;
+        seen.rangeStart = d.rangeStart;
+        seen.rangeEnd = d.rangeEnd;
+        seen.options = d.optionBits();
+        return d.result() == QDialog::Accepted;
+    };
+    main->onSaveAs_triggered();
+    EXPECT_EQ(la->asked.filter("matlab").value(0), "matlab 69 67");
+    EXPECT_EQ(la->asked.last(), "trans 69 67");
+    EXPECT_EQ(seen.fileName, dir + "cursors.txt");
+    EXPECT_EQ(seen.rangeStart, 'E');
+    EXPECT_EQ(seen.rangeEnd, 'C');
+    EXPECT_EQ(seen.options, SAVE_AS_OPTION::IncludeTimestamp);
+}
+
+// A PA window's view converted into an LA capture file in the temporary
+// folder and opened as a new LA window: its rows and samples arrive as they
+// were, or with the channels past the protocol's data bits moved up when the
+// capture used the protocol's own port.
+TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
+    const std::pair<const char*, const char*> names[] = {
+        {"C:\\data\\run.1.SXW", "run.1(LA).SXW"}, {"/d/run.1.SXW", "run.1(LA).SXW"}, {"plain", "plain(LA).SXW"}};
+    for (const auto& n : names)
+        EXPECT_EQ(SXAMainWindow::convertedLaFileName(n.first), n.second) << n.first;
+
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    WaveformArea* view = pa->includedWaveform();
+    auto addRow = [view](int kind, std::vector<qint32> chans, const char* name) {
+        CHINFO r;
+        zeroChInfo(r);
+        r.iLabelType = kind;
+        r.iHeight = 30;
+        setChannels(r, chans.data(), int(chans.size()));
+        setLabelName(r, QString::fromLatin1(name));
+        EXPECT_TRUE(view->addPendingRow(r, QRect(0, 0, 100, 30)));
+        freeChInfo(r);
+    };
+    while (view->labelTable().count() > 0)
+        view->onDelLabel(0, true);
+    addRow(LABEL_CHANNEL, {13}, "CH-13");
+    addRow(LABEL_BUS, {0, 11, 12, 13}, "Bus");
+    const unsigned long long times[] = {0, 1000, 2000};
+    auto fillSamples = [&] {
+        cSampleStore* store = view->sampleStore();
+        store->timestamps->clear();
+        store->values->clear();
+        store->recordWidth = 2;
+        store->channelBits = 16;
+        const quint8 values[] = {0xFF, 0x3F, 0x00, 0x20, 0x01, 0x10}; // 0x3FFF, 0x2000, 0x1001
+        store->timestamps->appendMany(times, 3);
+        store->values->appendMany(values, 6);
+        store->lastTimestamp = 2000;
+        store->finishAndMap();
+    };
+
+    // Nothing without a file name, nothing when the oscilloscope question is
+    // not answered with OK.
+    pa->setFileName(QString(), 0);
+    main->onCvtToLA_triggered(pa, view, false);
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_TRUE(titles.isEmpty());
+    pa->setFileName(dir + "run.1.SXW", 0);
+    main->onCvtToLA_triggered(pa, view, true);
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_EQ(titles, QStringList{"File Convertion"});
+    titles.clear();
+    // A body that cannot be written (no view): reported, nothing opened.
+    boxes.clear();
+    main->onCvtToLA_triggered(pa, nullptr, false);
+    EXPECT_EQ(boxes, QStringList{"Data Save Error"});
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_FALSE(QFile::exists(getTempFolder() + "run.1(LA).SXW"));
+    titles.clear();
+
+    // The protocol's own port: byte 8 of its settings blob.
+    auto* blob = static_cast<quint8*>(pa->protocolSettings()->paramBlob(pa->protocolCode));
+    ASSERT_TRUE(blob && pa->protocolSettings()->paramSize(pa->protocolCode) > 8);
+    struct Case {
+        bool port;
+        const char* file;
+        std::vector<qint32> row0, row1;
+        std::vector<quint16> values;
+    } cases[] = {
+        {true, "mapped", {15}, {0, 11, 14, 15}, {0xCFFF, 0x8000, 0x4001}},
+        // I2C, d = 12, u = 2: channels 12 and 13 to 14 and 15.
+        {false, "run.1", {13}, {0, 11, 12, 13}, {0x3FFF, 0x2000, 0x1001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        // The window in front converts; the view is filled again because the
+        // window that opened last took the devices and the PA view's samples.
+        main->mdiArea->setActiveSubWindow(pa->mdiFrame());
+        fillSamples();
+        blob[8] = c.port ? 1 : 0;
+        pa->setFileName(dir + c.file + ".SXW", 0);
+        const QString target = getTempFolder() + c.file + "(LA).SXW";
+        const int before = main->subWindowCount();
+        main->onCvtToLA_triggered(pa, view, false);
+        EXPECT_TRUE(titles.isEmpty()) << boxes.join(',').toStdString();
+        ASSERT_EQ(main->subWindowCount(), before + 1);
+        auto* la = qobject_cast<LaSubWindow*>(main->subWindowAt(before));
+        ASSERT_TRUE(la && la->waveform);
+        EXPECT_EQ(la->fileName(), target);
+        EXPECT_EQ(probeCaptureFile(target), 1);
+        LaLabelTable& rows = la->waveform->labelTable();
+        ASSERT_EQ(rows.count(), 2);
+        auto chans = [&](int i) {
+            const CHINFO& r = rows.row(i);
+            return std::vector<qint32>(r.piChList, r.piChList + r.iChCount);
+        };
+        EXPECT_EQ(chans(0), c.row0);
+        EXPECT_EQ(chans(1), c.row1);
+        const cSampleStore* got = la->waveform->sampleStore();
+        ASSERT_EQ(got->sampleCount(), 3u);
+        for (quint64 i = 0; i < 3; ++i) {
+            EXPECT_EQ(*got->timestamps->constAt(i), times[i]);
+            EXPECT_EQ(quint16(*got->values->constAt(2 * i) | *got->values->constAt(2 * i + 1) << 8),
+                      c.values[size_t(i)]);
+        }
+        EXPECT_EQ(pa->protocolCode, 100) << "the mapped values assume I2C";
+    }
 }
 
 TEST_F(FileCommands, AutoSaveNamesCountUpWithinOneSecond) {

@@ -121,6 +121,54 @@ TEST(LaNumericExport, RepeatCountsRangesAndStateMode) {
     }
 }
 
+// Long stores: records one period apart go out in blocks straight from the
+// store, so the blocks must join the gaps, the shorter records and the
+// pieces of the store's memory exactly where a record-by-record writer
+// would. Widths 2 and 4 give value pieces that end before the time pieces.
+TEST(LaNumericExport, BinaryBlocksJoinGapsAndStorePieces) {
+    constexpr quint64 kPeriod = 1000000000000ull / kRate;
+    for (const int width : {2, 4}) {
+        auto s = std::make_unique<cSampleStore>();
+        s->recordWidth = quint16(width);
+        s->channelBits = quint16(width * 8);
+        const quint64 n = (quint64(1) << 20) + 300000;
+        std::vector<unsigned long long> ts(n);
+        std::vector<unsigned char> v(n * quint64(width));
+        std::mt19937 rng(7);
+        quint64 t = 0;
+        for (quint64 i = 0; i < n; ++i) {
+            ts[i] = t;
+            for (int b = 0; b < width; ++b)
+                v[i * quint64(width) + quint64(b)] = (unsigned char)rng();
+            // Mostly one period; now and then a gap, a short record or one
+            // that ends between two periods.
+            const unsigned r = rng() % 1000;
+            t += r == 0 ? 3 * kPeriod : r == 1 ? kPeriod / 2 : r == 2 ? 2 * kPeriod + 1 : kPeriod;
+        }
+        s->timestamps->appendMany(ts.data(), int(n));
+        s->values->appendMany(v.data(), int(v.size()));
+        s->lastTimestamp = ts.back();
+
+        for (const bool state : {false, true}) {
+            QByteArray want;
+            for (quint64 i = 0; i + 1 < n; ++i) {
+                const quint64 reps = state ? 1 : (ts[i + 1] - ts[i]) / kPeriod;
+                for (quint64 k = 0; k < reps; ++k)
+                    want.append(reinterpret_cast<const char*>(&v[i * quint64(width)]), width);
+            }
+            LaExportJob job;
+            job.store = s.get();
+            job.sampleRate = kRate;
+            job.stateMode = state;
+            LaExportResult r;
+            const QByteArray got = run(&exportBinary, job, &r);
+            EXPECT_EQ(r.status, LaExportResult::Done);
+            ASSERT_EQ(got.size(), want.size()) << "width " << width << " state " << state;
+            EXPECT_TRUE(got == want) << "width " << width << " state " << state;
+        }
+    }
+}
+
 TEST(LaNumericExport, MatlabLinesAndNames) {
     const auto store = craftedCapture();
     LaExportJob job = craftedJob(store.get());

@@ -612,6 +612,12 @@ TEST_F(LawBlock, AStopOrAFullDiskEndsTheWriteWithFailure) {
         FullDevice dev2(r.bytes);
         vQDataStream s2(&dev2);
         EXPECT_FALSE(lawSaveSampleData(view.get(), &s2, false, nullptr, false, 0, &sampleError));
+        if (r.bytes < 1000000) {
+            // The converted block of the view's slot reports it too.
+            FullDevice dev3(r.bytes);
+            vQDataStream s3(&dev3);
+            EXPECT_FALSE(view->onCvtSaveLAW(&s3, 104, true, nullptr));
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include "PAWindowKit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -206,8 +208,10 @@ TEST_F(PAWaitStopDlgTest, ProgressTextsAndTimer) {
 TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
     const QString file = tmp.path() + "/convert.tmp";
     {
+        // An earlier, longer conversion under the same name.
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
     }
     PAConvertJob job;
     job.tempFileName = file;
@@ -232,7 +236,26 @@ TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     ASSERT_GE(bytes.size(), 16);
+    EXPECT_LT(bytes.size(), 4096) << "no tail of the older file";
     EXPECT_EQ(qFromLittleEndian<qint64>(bytes.constData() + 8), qint64(bytes.size()));
+    f.close();
+
+    // A body that fails leaves the file of the conversion before.
+    PAConvertJob failing = job;
+    failing.writeBody = [](vQDataStream& s, int*) {
+        s.writeInt32(1);
+        return false;
+    };
+    {
+        PAWaitStopDlg dlg(main.get());
+        dlg.beginConvertToLA(main.get(), &failing);
+        dlg.exec();
+    }
+    EXPECT_TRUE(failing.opened);
+    EXPECT_FALSE(failing.written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).filter("convert").size(), 1) << "no temporary left";
 
     PAConvertJob bad;
     bad.tempFileName = tmp.path() + "/missing/dir/convert.tmp";
@@ -242,7 +265,7 @@ TEST_F(PAWaitStopDlgTest, ConversionWritesHeaderBodyAndSize) {
         dlg.exec();
     }
     EXPECT_FALSE(bad.opened);
-    EXPECT_EQ(forceStops, 2);
+    EXPECT_EQ(forceStops, 3);
 }
 
 TEST_F(PAWaitStopDlgTest, ResumeRaisedByTheNotifierRunsTheReconnection) {
