@@ -2,6 +2,8 @@
 
 #include "foundation/SampleStore.h"
 #include "foundation/TempFileBuffer.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAReportColumns.h"
 #include "pa/framework/PAReportRecord.h"
 
 #include <QFile>
@@ -64,6 +66,8 @@ void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int
 cPAFWData::cPAFWData(PAProtocolInstance* owner) : m_owner(owner) {}
 
 cPAFWData::~cPAFWData() {
+    for (PAReportColumns* c : m_retiredColumns)
+        delete c;
     delete[] m_fields;
     {
         QMutexLocker lock(&m_markedMutex);
@@ -144,6 +148,13 @@ void cPAFWData::recordDataLost() {
     appendMainRecord(record);
     m_dataLost = false;
     ++m_dataLostCount;
+}
+
+void cPAFWData::useMainColumns(const PAReportColumns& wanted) {
+    if (!m_owner || !m_owner->mainColumns || *m_owner->mainColumns == wanted)
+        return;
+    m_retiredColumns.push_back(m_owner->mainColumns);
+    m_owner->mainColumns = new PAReportColumns(wanted);
 }
 
 void cPAFWData::beginCapture(int bytes, bool feedWaveform) {

@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <vector>
+
 class PAProtocolInstance;
+class PAReportColumns;
 class PAReportRecord;
 class cSampleStore;
 class cTempFileBuffer;
@@ -91,8 +94,7 @@ public:
     inline int nextWord();
     // Hands every protocol word of the chunk to `handle`, time words taken on
     // the way: the word loop of every module's ProcessData.
-    template <class Handle>
-    void forEachProtocolWord(Handle handle) {
+    template <class Handle> void forEachProtocolWord(Handle handle) {
         for (;;) {
             const int r = nextWord();
             if (r == kProtocolWord)
@@ -143,6 +145,11 @@ public:
     // Takes ownership of a file-backed record buffer; its file is removed
     // with the decoder.
     void setFileBuffer(cTempFileBuffer* buffer);
+
+    // Makes wanted the owner's main layout, from the capture thread. The
+    // window reads the layout meanwhile: the one replaced is kept until this
+    // decoder goes rather than freed under it, and an equal one stays.
+    void useMainColumns(const PAReportColumns& wanted);
 
     // The report column count of the main layout; the data-lost text goes to
     // its last column.
@@ -258,6 +265,8 @@ protected:
 
 private:
     void recordDataLost();
+
+    std::vector<PAReportColumns*> m_retiredColumns;
 };
 
 inline int cPAFWData::nextWord() {

@@ -251,14 +251,12 @@ void PAFilterModel::pauseHideWorker() {
 void PAFilterModel::stopHideWorker() {
     if (!m_worker)
         return;
-    if (m_worker->isRunning()) {
-        m_worker->requestStop();
-        while (m_worker->isRunning())
-            QThread::yieldCurrentThread();
-    }
-    // After running ends the worker no longer touches this model; it is
-    // deleted with its thread.
+    // The worker ends on this request alone, so it is there to take it.
+    m_worker->requestStop();
     m_worker = nullptr;
+    // Once it has let go of this model it is deleted with its thread.
+    while (m_hideRunning.load(std::memory_order_acquire))
+        QThread::yieldCurrentThread();
 }
 
 void PAFilterModel::invalidateMapping() {
@@ -267,9 +265,11 @@ void PAFilterModel::invalidateMapping() {
 
 void PAFilterModel::clearFilter() {
     m_allRows.store(true, std::memory_order_release);
-    if (m_worker) {
+    // A worker held back counts as one, and is not started at the release.
+    if (m_worker || m_startOnRelease) {
         stopHideWorker();
         m_clearedMark = true;
+        m_startOnRelease = false;
     }
     {
         QMutexLocker lock(&m_hideLock);
@@ -283,8 +283,13 @@ void PAFilterModel::applyFilter() {
     clearFilter();
     m_allRows.store(false, std::memory_order_release);
     m_clearedMark = false;
+    if (m_holds > 0) {
+        m_startOnRelease = true;
+        return;
+    }
     auto* thread = new QThread;
     auto* worker = new cHideItems(this);
+    m_hideRunning.store(true, std::memory_order_release);
     worker->moveToThread(thread);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(worker, &cHideItems::finished, thread, &QThread::quit);
@@ -296,6 +301,23 @@ void PAFilterModel::applyFilter() {
     thread->setPriority(QThread::LowestPriority);
     invalidateMapping();
     setDynamicSortFilter(true);
+}
+
+void PAFilterModel::holdHiding() {
+    if (m_holds++ > 0)
+        return;
+    m_startOnRelease = m_worker != nullptr;
+    stopHideWorker();
+}
+
+void PAFilterModel::releaseHiding() {
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    const bool start = m_startOnRelease && isHidingRows();
+    m_startOnRelease = false;
+    // The filter may have changed: the rows are all judged again.
+    if (start)
+        applyFilter();
 }
 
 bool PAFilterModel::UpdateRecordSize() {

@@ -67,6 +67,11 @@ public:
     void stopHideWorker();
     void clearFilter();
     void applyFilter();
+    // Around a change of the protocol's filter on the GUI thread (the worker
+    // reads it): the worker stops; at the last release the hiding starts
+    // again when it is still on, also after an applyFilter() made meanwhile.
+    void holdHiding();
+    void releaseHiding();
 
     // ---- what the data model and the search read ----
     bool isHidingRows() const { return !m_allRows.load(std::memory_order_acquire); }
@@ -119,8 +124,13 @@ private:
     QStringList m_columnNames;
     int m_columnCount = 0;
 
-    // The worker, none, or the cleared mark (GUI thread only).
+    // The worker, none, or the cleared mark (GUI thread only). The worker is
+    // not touched after its stop request: it may be deleted at any moment
+    // then, so whether it still runs is kept here.
     cHideItems* m_worker = nullptr;
+    std::atomic<bool> m_hideRunning{false};
     bool m_clearedMark = false;
+    int m_holds = 0;
+    bool m_startOnRelease = false;
     RecordMatcher m_matcher;
 };

@@ -239,7 +239,7 @@ void cHideItems::process() {
     }
     QThread::msleep(5);
     emit fm->sig_Finished();
-    m_running.store(false, std::memory_order_release);
+    fm->m_hideRunning.store(false, std::memory_order_release);
     // From here on the filter model may be gone.
     emit finished();
     if (QThread* t = thread())

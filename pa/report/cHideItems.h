@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QWaitCondition>
 
-#include <atomic>
-
 class PAFilterModel;
 
 class cHideItems : public QObject {
@@ -19,7 +17,6 @@ public:
     void requestStop();
     void requestPause();
     void wake();
-    bool isRunning() const { return m_running.load(std::memory_order_acquire); }
     int nextRow() const;
     int acceptedCount() const;
     // The progress flag; when set, the rows examined since the last report.
@@ -39,9 +36,9 @@ private:
     mutable QMutex m_lock;
     QWaitCondition m_wait;
     // Running from construction, so a stop that comes before process() has
-    // begun still waits for it and ends it.
+    // begun still ends it. Whether it still runs is the model's to keep: the
+    // worker deletes itself when its thread ends.
     bool m_keepRunning = true;
-    std::atomic<bool> m_running{true};
     int m_lastReported = 0;
     int m_nextRow = 0;
     int m_acceptedCount = 0;

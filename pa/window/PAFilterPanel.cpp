@@ -28,6 +28,20 @@ bool blobEnabled(const char* blob, int size) {
 }
 } // namespace
 
+PAHideHold::PAHideHold(PASubWindow* w) {
+    for (int t = 0; t < 2; ++t) {
+        m_models[t] = w->filterModel(t);
+        if (m_models[t])
+            m_models[t]->holdHiding();
+    }
+}
+
+PAHideHold::~PAHideHold() {
+    for (const QPointer<PAFilterModel>& f : m_models)
+        if (f)
+            f->releaseHiding();
+}
+
 namespace pafilter {
 
 void startHiding(PASubWindow* w, int list) {
@@ -149,10 +163,14 @@ void PASubWindow::on_m_FilterApply_clicked() {
                 return;
     m_ui->m_FilterApply->setEnabled(false);
     QCoreApplication::processEvents();
+    // The editors write the filters in place, editor 1 after the window has
+    // applied: the hiding starts once all of them are written.
+    PAHideHold hold(this);
     emit sig_FilterApplyClick();
 }
 
 void PASubWindow::on_m_FilterClear_clicked() {
+    PAHideHold hold(this);
     emit sig_FilterClearClick();
 }
 
@@ -196,14 +214,18 @@ void PASubWindow::OnFilterClear() {
 }
 
 void PASubWindow::restoreProtocolFilter() {
-    if (m_pModel[0] && m_pInstance)
-        m_pInstance->attachOutputs(m_pModel[0]->recordList(),
-                                   m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
-                                   m_pModel[1] ? m_pModel[1]->recordList() : nullptr);
     PAProtocolSettings* store = m_pProtocolSettings;
-    if (store && m_pInstance) {
-        if (void* blob = store->filterBlob(protocolCode, m_iCurrTable))
-            m_pInstance->setFilterBlob(blob, m_iCurrTable);
+    {
+        // Hiding that runs starts again with the filter written here.
+        PAHideHold hold(this);
+        if (m_pModel[0] && m_pInstance)
+            m_pInstance->attachOutputs(m_pModel[0]->recordList(),
+                                       m_pWaveform ? m_pWaveform->sampleStore() : nullptr, nullptr,
+                                       m_pModel[1] ? m_pModel[1]->recordList() : nullptr);
+        if (store && m_pInstance) {
+            if (void* blob = store->filterBlob(protocolCode, m_iCurrTable))
+                m_pInstance->setFilterBlob(blob, m_iCurrTable);
+        }
     }
     emit sig_FilterUpdate2UI();
     if (!store)

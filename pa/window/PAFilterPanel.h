@@ -2,9 +2,25 @@
 // The filter dock of the PA window: the protocol's filter editors, Apply and
 // Clear. Apply and Clear drive the tables' filter models through the few
 // functions below.
+#include <QPointer>
 #include <QtGlobal>
 
+class PAFilterModel;
 class PASubWindow;
+
+// While the protocol's filters are rewritten or rebuilt on the GUI thread,
+// the hide workers of both tables, which read them, are held; hiding that is
+// still on starts again afterwards (PAFilterModel::holdHiding).
+class PAHideHold {
+public:
+    explicit PAHideHold(PASubWindow* w);
+    ~PAHideHold();
+    PAHideHold(const PAHideHold&) = delete;
+    PAHideHold& operator=(const PAHideHold&) = delete;
+
+private:
+    QPointer<PAFilterModel> m_models[2];
+};
 
 namespace pafilter {
 // The list's filter model starts hiding (a cHideItems worker).

@@ -142,7 +142,9 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
         record.kind = PAReportRecord::kKindInfo;
         record.report = quint8(t);
         record.cells[qBound(0, columns - 2, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
-        // Written only while no worker appends (before its start, after its end).
+        // No capture worker appends now (before its start, after its end),
+        // but the hide and search workers read the list.
+        QMutexLocker lock(model->listMutex());
         model->recordList()->append(&record);
     }
     dataDirty = true;

@@ -18,6 +18,7 @@
 #include "pa/report/PABodyBlocks.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
+#include "pa/window/PAFilterPanel.h"
 #include "pa/window/PARecordList.h"
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
@@ -561,6 +562,8 @@ struct PASubWindow::LoadedBody {
 bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
     // The protocol's parts are widgets' companions: made on the GUI thread.
     onGuiThread(this, [&] {
+        // The hide workers call the filter the selection rebuilds.
+        PAHideHold hold(this);
         m_pInstance->selectProtocol(protocolCode);
         store->ensureEntry(protocolCode);
         if (void* blob = store->paramBlob(protocolCode))

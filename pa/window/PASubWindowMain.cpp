@@ -15,6 +15,7 @@
 #include "pa/framework/cProtocolStat.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
+#include "pa/window/PAFilterPanel.h"
 #include "pa/window/PARecordList.h"
 #include "pa/window/PAReportSearch.h"
 #include "pa/report/PAResultList.h"
@@ -88,32 +89,12 @@ bool runConfigDialog(void*, int, QWidget*) {
     return false;
 }
 
-// The hide workers call the protocol's filter, which a protocol selection
-// rebuilds: they stop first, and the hiding runs again afterwards.
-struct HideHold {
-    explicit HideHold(PASubWindow* w) : m_w(w) {
-        for (int t = 0; t < 2; ++t) {
-            PAFilterModel* f = w->filterModel(t);
-            m_hiding[t] = f && f->hasHideWorker();
-            if (m_hiding[t])
-                f->stopHideWorker();
-        }
-    }
-    ~HideHold() {
-        for (int t = 0; t < 2; ++t)
-            if (m_hiding[t])
-                if (PAFilterModel* f = m_w->filterModel(t))
-                    f->applyFilter();
-    }
-    PASubWindow* m_w;
-    bool m_hiding[2];
-};
-
 // Selects a protocol in the instance; the same one again keeps its filter settings.
 int selectWindowProtocol(PASubWindow* w, int code) {
     PAProtocolInstance* instance = w->protocolInstance();
     const bool same = instance->row() && instance->row()->ProtocolCode == code;
-    HideHold hold(w);
+    // The hide workers call the protocol's filter, which the selection rebuilds.
+    PAHideHold hold(w);
     QByteArray filters[2];
     for (int which = 0; which < 2; ++which) {
         filters[which] = QByteArray(kBlobBuffer, '\0');
@@ -648,7 +629,7 @@ void PASubWindow::onProtocolSetting() {
     // filter they call. The hiding runs again once the dialog has closed.
     for (int t = 0; t < 2; ++t)
         stopTableSearch(this, t);
-    HideHold hold(this);
+    PAHideHold hold(this);
     stopDecoding();
     m_fProtocolDlgOpen = true;
     for (QTimer* timer : m_pHintTimer)

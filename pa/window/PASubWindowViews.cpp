@@ -104,7 +104,12 @@ void PASubWindow::connectViewSignals() {
 bool PASubWindow::setWindowProtocol(PAProtocolInstance* instance, int code) {
     if (!instance)
         return false;
-    const int count = instance->selectProtocol(code);
+    int count;
+    {
+        // The hide workers call the filter the selection rebuilds.
+        PAHideHold hold(this);
+        count = instance->selectProtocol(code);
+    }
     if (count <= 0)
         return false;
     if (count == 1) {

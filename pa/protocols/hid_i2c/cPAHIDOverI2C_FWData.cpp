@@ -85,13 +85,7 @@ void cPAHIDOverI2C_FWData::beginHIDCapture(int bytes, bool feedWaveform) {
     m_stat->statRecordNumber = int(mainRecordCount());
     HIDOverI2CSettingsBlob& s = m_param->blob();
     if (m_owner && m_owner->mainColumns) {
-        // The window reads the layout while this runs on the capture thread:
-        // the one it holds stays when it already is the one wanted.
-        const PAReportColumns wanted(hidOverI2CColumnTable(s.addressMode));
-        if (*m_owner->mainColumns != wanted) {
-            delete m_owner->mainColumns;
-            m_owner->mainColumns = new PAReportColumns(wanted);
-        }
+        useMainColumns(PAReportColumns(hidOverI2CColumnTable(s.addressMode)));
         setColumnCount(m_owner->mainColumns->count());
     }
     m_inTransfer = m_restarted = m_stopSeen = m_expectAddress = m_skipping = false;

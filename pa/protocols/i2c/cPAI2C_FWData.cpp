@@ -109,19 +109,13 @@ void cPAI2C_FWData::beginI2CCapture(int bytes, bool feedWaveform) {
     m_stat->statRecordNumber = int(mainRecordCount());
     I2CSettingsBlob& s = m_param->blob();
     if (m_owner && m_owner->mainColumns) {
-        // The window reads the layout while this runs on the capture thread:
-        // the one it holds stays when it already is the one wanted.
-        const PAReportColumns wanted(i2cColumnTable(s.addressMode, true));
-        if (*m_owner->mainColumns != wanted) {
-            delete m_owner->mainColumns;
-            m_owner->mainColumns = new PAReportColumns(wanted);
-        }
+        useMainColumns(PAReportColumns(i2cColumnTable(s.addressMode, true)));
         // The data-lost text goes to the last column of the layout shown.
         setColumnCount(m_owner->mainColumns->count());
     }
     s.header.layoutSelector = 32;
     m_inTransfer = m_restarted = m_stopSeen = m_noStart = false;
-    m_tenBitRecord = false;
+    m_tenBitRecord.store(false, std::memory_order_relaxed);
     m_tenBitSecondSeen = 0;
     m_savedTenBitAddress = -1;
     m_tenBitAddressTimesTwo = -1;
@@ -252,7 +246,7 @@ void cPAI2C_FWData::emitRecord() {
         I2CSettingsBlob& s = m_param->blob();
         s.tenBitFlag = 0;
         const int cls = i2cAddressClass(m_bytes[0]);
-        m_tenBitRecord = false;
+        m_tenBitRecord.store(false, std::memory_order_relaxed);
         const int mode = s.addressMode;
         if ((mode == 0 || mode == 2) && cls == kI2CTenBitClass) {
             if (!m_restarted) {
@@ -268,7 +262,7 @@ void cPAI2C_FWData::emitRecord() {
             const int shown = m_savedTenBitAddress >= 0 ? m_savedTenBitAddress : ((m_bytes[0] & 6) << 7);
             f.address = shown & 0x3FF;
             f.addressDigits = 3;
-            m_tenBitRecord = true;
+            m_tenBitRecord.store(true, std::memory_order_relaxed);
             s.tenBitFlag = 1;
         } else {
             f.address = mode == 1 ? m_bytes[0] : (m_bytes[0] >> 1);

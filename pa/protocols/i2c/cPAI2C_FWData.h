@@ -8,6 +8,8 @@
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i2c/I2CRecords.h"
 
+#include <atomic>
+
 class cI2CParam;
 class cI2CStat;
 
@@ -57,7 +59,7 @@ public:
 
     int byteCount() const { return m_byteCount; }
     void clearByteCount() { m_byteCount = 0; }
-    bool tenBitRecord() const { return m_tenBitRecord; }
+    bool tenBitRecord() const { return m_tenBitRecord.load(std::memory_order_relaxed); }
 
     // Tests of the decoder on its own take the records as plain fields
     // instead of having them appended.
@@ -89,7 +91,8 @@ private:
     int m_tenBitSecondSeen = 0;
     int m_tenBitAddressTimesTwo = -1; // -1: no 10-bit write seen in this transfer
     int m_savedTenBitAddress = -1;
-    bool m_tenBitRecord = false;
+    // Read by the record filter on a hide worker's thread while this decodes.
+    std::atomic<bool> m_tenBitRecord{false};
     bool m_continuation = false;
     int m_continuationCount = 0;
     int m_savedFirstByte = -1;

@@ -255,6 +255,60 @@ TEST_F(PAFilterModelTest, StopsWhileWaitingPausedOrBeforeItRan) {
     EXPECT_FALSE(filter.hasHideWorker());
 }
 
+// A hold stops the worker while the filter changes; the last release starts
+// it again when hiding is still on (also after an Apply made meanwhile), and
+// not after a Clear.
+TEST_F(PAFilterModelTest, HoldStopsTheWorkerAndTheLastReleaseStartsWhatIsStillOn) {
+    append(10);
+    model.doUpdateUI();
+    std::atomic<int> modulus{2};
+    filter.setRecordMatcher([&](int row) { return valueAt(row) % modulus.load() == 0; });
+    struct Case {
+        const char* name;
+        bool hidingBefore;
+        std::function<void()> meanwhile;
+        bool workerAfter;
+    };
+    const Case cases[] = {
+        {"hiding, nothing changed", true, [] {}, true},
+        {"hiding, applied again", true, [&] { filter.applyFilter(); }, true},
+        {"hiding, cleared", true, [&] { filter.clearFilter(); }, false},
+        {"not hiding", false, [] {}, false},
+        {"not hiding, applied", false, [&] { filter.applyFilter(); }, true},
+        {"nested, applied inside", true,
+         [&] {
+             filter.holdHiding();
+             filter.applyFilter();
+             filter.releaseHiding();
+             EXPECT_FALSE(filter.hasHideWorker()); // the outer hold still holds
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filter.clearFilter();
+        if (c.hidingBefore)
+            filter.applyFilter();
+        filter.holdHiding();
+        EXPECT_FALSE(filter.hasHideWorker());
+        modulus = modulus.load() == 2 ? 3 : 2; // the filter changes under the hold
+        c.meanwhile();
+        EXPECT_FALSE(filter.hasHideWorker());
+        filter.releaseHiding();
+        EXPECT_EQ(filter.hasHideWorker(), c.workerAfter);
+        EXPECT_EQ(filter.isHidingRows(), c.workerAfter);
+        if (c.workerAfter) {
+            ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+            expectShows(expectedRows([&](int v) { return v % modulus.load() == 0; }));
+        }
+    }
+    // An unmatched release changes nothing.
+    filter.clearFilter();
+    filter.releaseHiding();
+    EXPECT_FALSE(filter.hasHideWorker());
+    EXPECT_FALSE(filter.isHidingRows());
+}
+
 // With a protocol filter that judges the records handed to it, the worker
 // reads them in runs under the list's lock: what it keeps is what the row
 // test keeps, through appends beside it, a clear with a reset and a clear

@@ -87,17 +87,19 @@ protected:
     }
 
     // An address in the filter hides that address: row 0 (the start row)
-    // and every record not sent to 7-bit address 0x50 stay.
-    std::vector<int> plainFilter50() {
+    // and every record not sent to that 7-bit address stay.
+    std::vector<int> plainFilter(const std::string& address) {
         const PARecordList* list = window->reportModel(0)->recordList();
         std::vector<int> rows{0};
         for (quint64 r = 1; r < list->count(); ++r) {
             const std::string d = i2ctest::describeRecord(*list->at(r));
-            if (d.find(" a=50 ") == std::string::npos && d.find(" a=50* ") == std::string::npos)
+            if (d.find(" a=" + address + " ") == std::string::npos &&
+                d.find(" a=" + address + "* ") == std::string::npos)
                 rows.push_back(int(r));
         }
         return rows;
     }
+    std::vector<int> plainFilter50() { return plainFilter("50"); }
 
     static std::vector<int> allRows(int n) {
         std::vector<int> rows(size_t(n), 0);
@@ -146,6 +148,25 @@ TEST_F(PAFilterPanelHiding, ApplyWhileTheCaptureRunsEndsWithTheSameRows) {
 
     window->on_m_FilterClear_clicked();
     EXPECT_EQ(shownRecords(), allRows(15));
+}
+
+// A second Apply while the first one's worker walks the running capture:
+// the editor rewrites the filter only once that worker has stopped, and the
+// table ends with the new filter's rows.
+TEST_F(PAFilterPanelHiding, ApplyAgainWhileHidingRunsEndsWithTheNewFilter) {
+    startCapture();
+    setAddress(QStringLiteral("50"));
+    window->on_m_FilterApply_clicked();
+    PADataModel* model = window->reportModel(0);
+    ASSERT_TRUE(pump([&] { return model->recordCount() >= 6; }));
+    setAddress(QStringLiteral("48"));
+    window->on_m_FilterApply_clicked();
+    EXPECT_TRUE(window->filterModel(0)->hasHideWorker());
+    finishCapture();
+    finishHiding();
+    const std::vector<int> expected = plainFilter("48");
+    EXPECT_EQ(expected, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(shownRecords(), expected);
 }
 
 TEST_F(PAFilterPanelHiding, ACancelledProtocolDialogRebuildsTheEditorsAndKeepsTheFilter) {

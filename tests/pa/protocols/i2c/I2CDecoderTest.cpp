@@ -229,6 +229,8 @@ TEST(I2CDecoder, RecordsInTheMainList) {
     vQListRAM<PAReportRecord> list;
     protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words w = {T(2), S(), B(0x50), B(0x01), B(0x41, true), T(7), Lost(), P(), T(3), S(), B(0x51), P()};
+    // The layout the window holds when the capture thread switches it.
+    const PAReportColumns* shown = instance.mainColumns;
     EXPECT_EQ(1, i2cProcessData(&instance, w.data(), int(w.size() * 4), 3));
     EXPECT_EQ(0, i2cProcessData(&instance, nullptr, 0, 0)); // nothing to read
 
@@ -236,8 +238,11 @@ TEST(I2CDecoder, RecordsInTheMainList) {
     const PAReportRecord& legend = *list.at(0);
     EXPECT_EQ(15, legend.kind);
     EXPECT_EQ(QString("* = NACK"), legend.cells[kI2CCellInfo].toString());
-    // The layout with the Error column is in use from the capture start.
+    // The layout with the Error column is in use from the capture start; the
+    // one replaced is still there to be read until the decoder goes.
     EXPECT_EQ(8, instance.mainColumns->count());
+    EXPECT_NE(shown, instance.mainColumns);
+    EXPECT_EQ(7, shown->count());
     const PAReportRecord& lost = *list.at(1);
     EXPECT_EQ(1, lost.kind);
     EXPECT_EQ(40000u, lost.timestamp); // the START of the transfer it cut into
