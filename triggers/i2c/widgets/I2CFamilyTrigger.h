@@ -49,6 +49,25 @@ public:
         bool* clkStretching = nullptr; // with the clock-stretching row
         ClkStretchSettings* clkStretch = nullptr;
     };
+    // The port flag (named per model) and the five simple-trigger flags,
+    // which every model of the family names alike.
+    template <class Model> static ModelFields simpleFields(Model* m, bool Model::*port) {
+        ModelFields f;
+        f.port = &(m->*port);
+        f.start = &m->fStart;
+        f.repeatStart = &m->fRepeatStart;
+        f.stop = &m->fStop;
+        f.ack = &m->fAck;
+        f.nack = &m->fNack;
+        return f;
+    }
+    // The same with the clock-stretching flag and settings.
+    template <class Model> static ModelFields stretchFields(Model* m, bool Model::*port) {
+        ModelFields f = simpleFields(m, port);
+        f.clkStretching = &m->fClkStretching;
+        f.clkStretch = &m->clkStretch;
+        return f;
+    }
 
     ~I2CFamilyTrigger() override;
 

@@ -43,16 +43,7 @@ I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
 
     I2C_TrigObjWidget::install();
     m_pModel = new I2C_ClauseStruct(block);
-    ModelFields f;
-    f.port = &m_pModel->fI2CPort;
-    f.start = &m_pModel->fStart;
-    f.repeatStart = &m_pModel->fRepeatStart;
-    f.stop = &m_pModel->fStop;
-    f.ack = &m_pModel->fAck;
-    f.nack = &m_pModel->fNack;
-    f.clkStretching = &m_pModel->fClkStretching;
-    f.clkStretch = &m_pModel->clkStretch;
-    setFamilyModel(m_pModel, f);
+    setFamilyModel(m_pModel, stretchFields(m_pModel, &I2C_ClauseStruct::fI2CPort));
     finishConstruction();
 }
 

@@ -82,14 +82,7 @@ I3C_Trigger::I3C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
 
     I3C_TrigObjWidget::install();
     m_pModel = new I3C_ClauseStruct(block);
-    ModelFields f;
-    f.port = &m_pModel->fI2CPort;
-    f.start = &m_pModel->fStart;
-    f.repeatStart = &m_pModel->fRepeatStart;
-    f.stop = &m_pModel->fStop;
-    f.ack = &m_pModel->fAck;
-    f.nack = &m_pModel->fNack;
-    setFamilyModel(m_pModel, f);
+    setFamilyModel(m_pModel, simpleFields(m_pModel, &I3C_ClauseStruct::fI2CPort));
     finishConstruction();
 }
 

@@ -18,16 +18,7 @@ SMBusFamilyTrigger::SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* p
 
 void SMBusFamilyTrigger::setFamilyModel(SMBusFamilyClause* model) {
     m_pFamily = model;
-    ModelFields f;
-    f.port = &model->fI2cPort;
-    f.start = &model->fStart;
-    f.repeatStart = &model->fRepeatStart;
-    f.stop = &model->fStop;
-    f.ack = &model->fAck;
-    f.nack = &model->fNack;
-    f.clkStretching = &model->fClkStretching;
-    f.clkStretch = &model->clkStretch;
-    I2CFamilyTrigger::setFamilyModel(model, f);
+    I2CFamilyTrigger::setFamilyModel(model, stretchFields(model, &SMBusFamilyClause::fI2cPort));
 }
 
 quint8* SMBusFamilyTrigger::buildCommand() {
