@@ -46,6 +46,8 @@ TEST(HIDoverI2CTrigger, EditorIntoTheRecordAndReopened) {
         EXPECT_EQ(dlg.lbSCK->text(), "SCL");
         HIDoverI2C_TrigObjWidget* e = editorOf(dlg, 0);
         ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->bnAddrEqu, nullptr); // the pattern has no equality toggle
+        EXPECT_EQ(e->findChild<QWidget*>(QStringLiteral("bnAddrEqu")), nullptr);
         ASSERT_EQ(e->cbDescriptor->count(), 60);
         EXPECT_EQ(e->cbDescriptor->itemText(1), "wHIDDescLength:HID Desc(001Eh)");
         // The separator is no choice; an item row reads.

@@ -155,6 +155,39 @@ TEST(I2CTrigger, PortCancelAndSubDialogs) {
     EXPECT_EQ(std::memcmp(&t, &stored, sizeof t), 0);
 }
 
+TEST(I2CTrigger, DefaultClearsClockStretchingButKeepsTheTimingLimits) {
+    TRIG t = blockAt(200000000);
+    I2C_Trigger dlg(&t, 0, 16, nullptr);
+    dlg.ckClkStretching->click();
+    I2C_Trigger::runSubDialog = [](QDialog* d) {
+        if (auto* c = qobject_cast<cSetClkStretchingDlg*>(d)) {
+            c->ckViolation->click();
+            c->bnOK->click();
+        } else if (auto* v = qobject_cast<SetI2CTimingViolationDlg*>(d)) {
+            v->check(2)->click();
+            v->edit(2)->setText(QStringLiteral("50"));
+            v->bnOK->click();
+        }
+        return d->result();
+    };
+    dlg.bnClkStretching->click();
+    dlg.bnTimingViolation->click();
+    I2C_Trigger::runSubDialog = nullptr;
+    ASSERT_TRUE(dlg.model()->clkStretch.fViolationCheck);
+    ASSERT_EQ(dlg.model()->i16Timing[2], 10);
+
+    dlg.bnDefault->click();
+    EXPECT_FALSE(dlg.ckClkStretching->isChecked());
+    EXPECT_FALSE(dlg.bnClkStretching->isEnabled());
+    EXPECT_FALSE(dlg.model()->clkStretch.fViolationCheck);
+    EXPECT_TRUE(dlg.model()->fTimingViolation);
+    EXPECT_EQ(dlg.model()->i16Timing[2], 10);
+    dlg.bnOK->click();
+    EXPECT_EQ(t.bytes()[113], 0);
+    EXPECT_EQ(t.bytes()[340] & 0xF8, 0);
+    EXPECT_EQ(t.bytes()[345] & 0x20, 0x20);
+}
+
 TEST(I2CTrigger, TimingViolationDialog) {
     TRIG t = blockAt(200000000);
     I2C_ClauseStruct m(&t);

@@ -160,6 +160,32 @@ TEST(I3CTrigger, EditorFollowsTheChosenCommand) {
     EXPECT_EQ(editorOf(again, 3)->gbData->title(), QStringLiteral("Data (ENTDAA)"));
 }
 
+TEST(I3CTrigger, HiddenAckAndNackKeepTheBlockUntilDefault) {
+    TRIG t = defaultsAt(200000000);
+    {
+        I3C_Trigger dlg(&t, 0, 16, nullptr);
+        for (QCheckBox* c : {dlg.ckACK, dlg.ckNACK}) {
+            EXPECT_TRUE(c->isHidden());
+            EXPECT_EQ(c->parentWidget(), dlg.gbClauseTrig);
+        }
+        dlg.ckStop->setChecked(true);
+        dlg.bnOK->click();
+    }
+    t.bytes()[344] |= 0x06; // ACK and NACK, as a stored block may hold them
+    {
+        I3C_Trigger dlg(&t, 0, 16, nullptr);
+        EXPECT_TRUE(dlg.ckStop->isChecked());
+        dlg.bnOK->click();
+    }
+    EXPECT_EQ(t.bytes()[344] & 0x0E, 0x0E);
+    {
+        I3C_Trigger dlg(&t, 0, 16, nullptr);
+        dlg.bnDefault->click();
+        dlg.bnOK->click();
+    }
+    EXPECT_EQ(t.bytes()[344] & 0x0E, 0);
+}
+
 TEST(I3CTrigger, OkFollowsEveryPatternEdit) {
     TRIG t = defaultsAt(200000000);
     I3C_Trigger dlg(&t, 0, 16, nullptr);

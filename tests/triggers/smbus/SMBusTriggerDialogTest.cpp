@@ -175,6 +175,28 @@ TEST(SMBusTriggerDialog, ClockStretchingSetThroughItsDialogAndSwitchedOff) {
     EXPECT_EQ(t.bytes()[113], 0);
 }
 
+TEST(SMBusTriggerDialog, DefaultLeavesClockStretchingAsItIs) {
+    TRIG t = defaultsBlock();
+    SMBus_Trigger::runSubDialog = [](QDialog* d) {
+        static_cast<cSetClkStretchingDlg*>(d)->ckViolation->setChecked(true);
+        static_cast<cSetClkStretchingDlg*>(d)->bnOK->click();
+        return d->result();
+    };
+    SMBus_Trigger dlg(&t, 0, 16, nullptr);
+    dlg.ckClkStretching->click();
+    dlg.bnClkStretching->click();
+    SMBus_Trigger::runSubDialog = nullptr;
+    dlg.ckStart->setChecked(true);
+    dlg.bnDefault->click();
+    EXPECT_FALSE(dlg.ckStart->isChecked());
+    EXPECT_TRUE(dlg.ckClkStretching->isChecked());
+    EXPECT_TRUE(dlg.bnClkStretching->isEnabled());
+    EXPECT_TRUE(dlg.model()->clkStretch.fViolationCheck);
+    dlg.bnOK->click();
+    EXPECT_EQ(t.bytes()[113], 1);
+    EXPECT_EQ(stretchWord(t) & 0xF8, 0x88u); // violation, stretch or violation
+}
+
 TEST(SMBusTriggerDialog, BlocksFromFilesStayWithinTheLists) {
     TRIG t = defaultsBlock();
     {

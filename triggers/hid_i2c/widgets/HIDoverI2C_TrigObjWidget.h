@@ -1,28 +1,19 @@
 #pragma once
 // The editor of one HID over I2C trigger condition: address mode, address
 // pattern, R/W and acknowledge, and the HID pattern the data must hold.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
-
-#include <QWidget>
+#include "triggers/i2c/widgets/I2CAddressTrigObjWidget.h"
 
 class HIDoverI2C_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 
-class HIDoverI2C_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class HIDoverI2C_TrigObjWidget : public I2CAddressTrigObjWidget {
     Q_OBJECT
 public:
     explicit HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent = nullptr);
-    ~HIDoverI2C_TrigObjWidget() override;
 
     void storeCondition();
     void loadCondition();
     void clearCondition();
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { storeCondition(); }
     void clearValue() override { clearCondition(); }
     void loadFromOwner() override { loadCondition(); }
@@ -30,21 +21,12 @@ public:
     // Every condition built from now on gets this editor.
     static void install();
 
-    QGroupBox* gbAddress;
-    QComboBox* cbAddressMode;
-    QLineEdit* edAddr_Value;
-    QComboBox* cbAddr_RW;
-    QComboBox* cbAddr_ACK;
     QGroupBox* gbData;
     QComboBox* cbDescriptor;
 
 public slots:
-    void on_cbAddressMode_currentIndexChanged(int index);
     void on_cbDescriptor_currentIndexChanged(int index);
 
 private:
-    void updateControls();
-
     HIDoverI2C_TrigObj* m_pOwner;
-    cEditValueChecker m_checker;
 };

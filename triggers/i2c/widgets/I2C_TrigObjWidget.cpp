@@ -2,7 +2,6 @@
 
 #include "resources/TriggerResources.h"
 #include "triggers/i2c/I2C_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,34 +32,12 @@ void I2C_TrigObjWidget::install() {
     I2C_TrigObj::setEditorFactory(&makeEditor);
 }
 
-I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
+    : I2CAddressTrigObjWidget(owner, parent, true), m_pOwner(owner) {
     initTriggerResources();
     setObjectName(QStringLiteral("I2C_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
     resize(257, 331);
     auto* top = new QVBoxLayout(this);
-
-    gbAddress = new QGroupBox(QStringLiteral("Address"), this);
-    auto* ga = new QGridLayout(gbAddress);
-    cbAddressMode = new QComboBox(gbAddress);
-    fill(cbAddressMode, {"7-Bit Addressing", "8-Bit Addressing (Include R/W)", "10-Bit Addressing"});
-    bnAddrEqu = new QToolButton(gbAddress);
-    edAddr_Value = new QLineEdit(gbAddress);
-    cbAddr_RW = new QComboBox(gbAddress);
-    fill(cbAddr_RW, {"---", "Read", "Write"});
-    cbAddr_ACK = new QComboBox(gbAddress);
-    fill(cbAddr_ACK, {kAckItems[0], kAckItems[1], kAckItems[2]});
-    ga->addWidget(new QLabel(QStringLiteral("Mode"), gbAddress), 0, 0);
-    ga->addWidget(cbAddressMode, 0, 1, 1, 3);
-    ga->addWidget(new QLabel(QStringLiteral("Value"), gbAddress), 1, 1);
-    ga->addWidget(new QLabel(QStringLiteral("R/W"), gbAddress), 1, 2);
-    ga->addWidget(new QLabel(QStringLiteral("ACK"), gbAddress), 1, 3);
-    ga->addWidget(bnAddrEqu, 2, 0);
-    ga->addWidget(edAddr_Value, 2, 1);
-    ga->addWidget(cbAddr_RW, 2, 2);
-    ga->addWidget(cbAddr_ACK, 2, 3);
 
     gbData = new QGroupBox(QStringLiteral("Data"), this);
     auto* gd = new QGridLayout(gbData);
@@ -90,48 +67,26 @@ I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent) : QWid
     top->addStretch();
     raAnyPos->setChecked(true);
 
-    gbAddress->setObjectName(QStringLiteral("gbAddress"));
-    cbAddressMode->setObjectName(QStringLiteral("cbAddressMode"));
-    bnAddrEqu->setObjectName(QStringLiteral("bnAddrEqu"));
-    edAddr_Value->setObjectName(QStringLiteral("edAddr_Value"));
-    cbAddr_RW->setObjectName(QStringLiteral("cbAddr_RW"));
-    cbAddr_ACK->setObjectName(QStringLiteral("cbAddr_ACK"));
     gbData->setObjectName(QStringLiteral("gbData"));
     raAnyPos->setObjectName(QStringLiteral("raAnyPos"));
     raFixOfs->setObjectName(QStringLiteral("raFixOfs"));
     spOffset->setObjectName(QStringLiteral("spOffset"));
     lbOffset->setObjectName(QStringLiteral("lbOffset"));
     bnDataEqu->setObjectName(QStringLiteral("bnDataEqu"));
-    edAddr_Value->setText(QStringLiteral("XXh"));
     for (QLineEdit* e : edData_Value)
         e->setText(QStringLiteral("XXh"));
 
-    m_checker.removeAll();
-    m_checker.addEdit(edAddr_Value, 8);
-    for (QLineEdit* e : edData_Value)
-        m_checker.addEdit(e, 8);
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    watchEdits({edData_Value[0], edData_Value[1], edData_Value[2], edData_Value[3]});
     QMetaObject::connectSlotsByName(this);
     updateControls();
     updateEqualIcons();
-}
-
-I2C_TrigObjWidget::~I2C_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void I2C_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 void I2C_TrigObjWidget::storeCondition() {
     if (!m_pOwner)
         return;
     I2C_TrigObj& o = *m_pOwner;
-    const int rw = cbAddr_RW->currentIndex();
-    o.storeAddress(cbAddressMode->currentIndex(), edAddr_Value->text().toLatin1().constData(), rw);
-    o.storeAddressAck(cbAddr_ACK->currentIndex());
+    storeAddress();
     o.fAddrEqual = fAddrEqual;
     o.fDataEqual = fDataEqual;
     for (int j = 0; j < 4; ++j)
@@ -145,16 +100,7 @@ void I2C_TrigObjWidget::loadCondition() {
     if (!m_pOwner)
         return;
     const I2C_TrigObj& o = *m_pOwner;
-    QByteArray text;
-    int rw = cbAddr_RW->currentIndex();
-    const int mode = o.loadAddress(&text, &rw);
-    {
-        const QSignalBlocker block(cbAddressMode);
-        cbAddressMode->setCurrentIndex(mode);
-    }
-    cbAddr_RW->setCurrentIndex(rw);
-    edAddr_Value->setText(QString::fromLatin1(text));
-    cbAddr_ACK->setCurrentIndex(o.addressAckIndex());
+    loadAddress();
     fAddrEqual = o.fAddrEqual;
     fDataEqual = o.fDataEqual;
     for (int j = 0; j < 4; ++j) {
@@ -169,13 +115,7 @@ void I2C_TrigObjWidget::loadCondition() {
 }
 
 void I2C_TrigObjWidget::clearCondition() {
-    {
-        const QSignalBlocker block(cbAddressMode);
-        cbAddressMode->setCurrentIndex(0);
-    }
-    edAddr_Value->setText(QStringLiteral("XXh"));
-    cbAddr_RW->setCurrentIndex(0);
-    cbAddr_ACK->setCurrentIndex(0);
+    clearAddress();
     for (int j = 0; j < 4; ++j) {
         edData_Value[j]->setText(QStringLiteral("XXh"));
         cbData_ACK[j]->setCurrentIndex(0);
@@ -186,14 +126,9 @@ void I2C_TrigObjWidget::clearCondition() {
 }
 
 void I2C_TrigObjWidget::updateControls() {
-    const int mode = cbAddressMode->currentIndex();
-    cbAddr_RW->setEnabled(mode != I2C_TrigObj::Mode8Bit);
     lbOffset->setEnabled(!raAnyPos->isChecked());
     spOffset->setEnabled(!raAnyPos->isChecked());
-    // The address edit's width follows the mode.
-    m_checker.removeEdit(edAddr_Value);
-    m_checker.addEdit(edAddr_Value, I2C_TrigObj::addressWidth(mode));
-    m_checker.checkAll();
+    I2CAddressTrigObjWidget::updateControls();
 }
 
 void I2C_TrigObjWidget::updateEqualIcons() {
@@ -201,15 +136,6 @@ void I2C_TrigObjWidget::updateEqualIcons() {
                                         : QStringLiteral(":/image/res/VAV_NEQ.png")));
     bnDataEqu->setIcon(QIcon(fDataEqual ? QStringLiteral(":/image/res/VAV_EQU.png")
                                         : QStringLiteral(":/image/res/VAV_NEQ.png")));
-}
-
-void I2C_TrigObjWidget::on_cbAddressMode_currentIndexChanged(int index) {
-    const QString t = edAddr_Value->text();
-    if ((index == 0 || index == 1) && t.compare(QStringLiteral("XXXh"), Qt::CaseInsensitive) == 0)
-        edAddr_Value->setText(QStringLiteral("XXh"));
-    else if (index == 2 && t.compare(QStringLiteral("XXh"), Qt::CaseInsensitive) == 0)
-        edAddr_Value->setText(QStringLiteral("XXXh"));
-    updateControls();
 }
 
 void I2C_TrigObjWidget::on_raAnyPos_clicked() {

@@ -2,32 +2,22 @@
 // The editor of one I2C trigger condition: address mode, address pattern,
 // R/W and acknowledge, data bytes at any or a fixed offset with their
 // acknowledges, and the equal / not-equal toggles of both comparisons.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
-
-#include <QWidget>
+#include "triggers/i2c/widgets/I2CAddressTrigObjWidget.h"
 
 class I2C_TrigObj;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 class QSpinBox;
-class QToolButton;
 
-class I2C_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class I2C_TrigObjWidget : public I2CAddressTrigObjWidget {
     Q_OBJECT
 public:
     explicit I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent = nullptr);
-    ~I2C_TrigObjWidget() override;
 
     void storeCondition();
     void loadCondition();
     void clearCondition();
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { storeCondition(); }
     void clearValue() override { clearCondition(); }
     void loadFromOwner() override { loadCondition(); }
@@ -35,12 +25,6 @@ public:
     // Every condition built from now on gets this editor.
     static void install();
 
-    QGroupBox* gbAddress;
-    QComboBox* cbAddressMode;
-    QToolButton* bnAddrEqu;
-    QLineEdit* edAddr_Value;
-    QComboBox* cbAddr_RW;
-    QComboBox* cbAddr_ACK;
     QGroupBox* gbData;
     QRadioButton* raAnyPos;
     QRadioButton* raFixOfs;
@@ -53,16 +37,16 @@ public:
     bool fDataEqual = true;
 
 public slots:
-    void on_cbAddressMode_currentIndexChanged(int index);
     void on_raAnyPos_clicked();
     void on_raFixOfs_clicked();
     void on_bnAddrEqu_clicked();
     void on_bnDataEqu_clicked();
 
+protected:
+    void updateControls() override;
+
 private:
-    void updateControls();
     void updateEqualIcons();
 
     I2C_TrigObj* m_pOwner;
-    cEditValueChecker m_checker;
 };

@@ -1,17 +1,14 @@
 #pragma once
 // The I2C settings page of the protocol dialog: channels, sample rate,
 // address mode, clock stretching and threshold.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-
-#include <functional>
+#include "pa/protocols/i2c/widgets/cI2CFamilySetDlg.h"
 
 class cI2CParam;
-class cSetClkStretchingDlg;
 namespace Ui {
 class cI2CSetDlg;
 }
 
-class cI2CSetDlg : public cCommonSetDlg {
+class cI2CSetDlg : public cI2CFamilySetDlg {
     Q_OBJECT
 public:
     // Rates the sample-rate list offers, then two it does not.
@@ -24,16 +21,8 @@ public:
     void doSettingDefault() override;
 
     Ui::cI2CSetDlg* form() const { return m_ui; }
-    // Runs the clock-stretching dialog; exec() unless a test answers it.
-    std::function<int(cSetClkStretchingDlg*)> runClkDialog;
-
-public slots:
-    void on_bnClkStretching_clicked();
-    void on_ckClkStretching_clicked(bool checked);
 
 private:
-    void clearStretchOptions();
-
     Ui::cI2CSetDlg* m_ui;
     cI2CParam* m_param;
 };

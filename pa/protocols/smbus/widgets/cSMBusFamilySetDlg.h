@@ -1,71 +1,42 @@
 #pragma once
-// What the SMBus and PMBus settings pages share: the SCK and SDA channels or
-// the dedicated I2C port, address mode, PEC, threshold and clock stretching
-// with its settings dialog, over the blob fields both protocols keep at the
-// same offsets under their own names.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-
-#include <QString>
-#include <functional>
-
-class cProtocolParam;
-class cSetClkStretchingDlg;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QToolButton;
+// What the SMBus and PMBus settings pages add to the I2C family's page: the
+// PEC check and the bus mode, a fixed sample rate, and channels 14 and 15
+// stored for the dedicated port, over the blob fields both protocols keep at
+// the same offsets under their own names.
+#include "pa/protocols/i2c/widgets/cI2CFamilySetDlg.h"
 
 // The page's blob fields behind the common header.
 struct SMBusFamilyPageFields {
+    I2CFamilyPageFields family;
     qint32* busMode; // always 5 from the page
-    qint32* sckChannel;
-    qint32* sdaChannel;
-    qint32* addressMode;
     qint32* pec;
-    quint8* clockStretching;
-    quint8* stretchCheck;
-    quint8* timeoutCheck;
-    qint32* timeoutNs;
-    quint8* violationCheck;
-    qint32* samplePeriodNs;
 };
 
 // The fields of a blob of the family; the three whose names differ are named.
 template <class Blob>
 SMBusFamilyPageFields smbusFamilyPageFields(Blob& s, qint32 Blob::*busMode, qint32 Blob::*pec,
                                             quint8 Blob::*stretchCheck) {
-    return {&(s.*busMode), &s.sckChannel,      &s.sdaChannel,      &s.addressMode,
-            &(s.*pec),     &s.clockStretching, &(s.*stretchCheck), &s.timeoutCheck,
-            &s.timeoutNs,  &s.violationCheck,  &s.samplePeriodNs};
+    return {{&s.sckChannel, &s.sdaChannel, &s.addressMode, &s.clockStretching, &(s.*stretchCheck),
+             &s.timeoutCheck, &s.timeoutNs, &s.violationCheck, &s.samplePeriodNs},
+            &(s.*busMode),
+            &(s.*pec)};
 }
 
 // The controls both designer forms name alike.
 struct SMBusFamilyPageControls {
-    QGridLayout* channelGrid;
-    QComboBox* addressMode;
+    I2CFamilyPageControls family;
     QCheckBox* pec;
-    QGridLayout* thresholdGrid;
-    QCheckBox* clkStretching;
-    QToolButton* clkStretchingMore;
 };
 
 template <class Form> SMBusFamilyPageControls smbusFamilyPageControls(Form* ui) {
-    return {ui->m_ChannelGridLayout, ui->m_CB_AddrMode,   ui->m_CK_PEC,
-            ui->m_ThresGridLayout,   ui->ckClkStretching, ui->bnClkStretching};
+    return {i2cFamilyPageControls(ui), ui->m_CK_PEC};
 }
 
-class cSMBusFamilySetDlg : public cCommonSetDlg {
+class cSMBusFamilySetDlg : public cI2CFamilySetDlg {
     Q_OBJECT
 public:
     void doSettingOK() override;
     void doSettingDefault() override;
-
-    // Runs the clock-stretching dialog; exec() unless a test answers it.
-    std::function<int(cSetClkStretchingDlg*)> runClkDialog;
-
-public slots:
-    void on_ckClkStretching_clicked(bool checked);
-    void on_bnClkStretching_clicked();
 
 protected:
     // clkDialogMode is the clock-stretching dialog's mode (1 SMBus, 2 PMBus).
@@ -75,10 +46,8 @@ protected:
                    const QString& versionText);
 
 private:
-    void clearStretchOptions();
-
     cProtocolParam* m_pParam;
     int m_iClkDialogMode;
-    SMBusFamilyPageControls m_controls{};
+    QCheckBox* m_pPec = nullptr;
     SMBusFamilyPageFields m_fields{};
 };

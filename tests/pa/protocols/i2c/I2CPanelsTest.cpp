@@ -4,6 +4,8 @@
 #include "I2CWordsSupport.h"
 
 #include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/widgets/cChannelWidget.h"
+#include "pa/framework/widgets/cThresWidget.h"
 #include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
 #include "pa/protocols/i2c/I2CHexText.h"
 #include "pa/protocols/i2c/cI2CFilter.h"
@@ -202,6 +204,74 @@ TEST(I2CSettingsPage, ClockStretchingOptionsReachTheSetUpBlock) {
     EXPECT_EQ(s.timeoutCheck, 0);
     EXPECT_EQ(s.violationCheck, 0);
     EXPECT_EQ(s.clockStretching, 1); // until OK
+    delete page;
+}
+
+TEST(I2CSettingsPage, OkKeepsTheRowsChannelsWithThePortAndDefaultResets) {
+    struct Case {
+        const char* name;
+        bool port;
+        int sck, sda; // what the channel rows show
+        int rate;     // index in the sample-rate list
+        int mask;
+    } cases[] = {
+        // Unlike the SMBus page, the port keeps the rows' channels in the blob.
+        {"dedicated port", true, 5, 7, 4, 0xC000},
+        {"LA channels 2 and 3", false, 2, 3, 0, 0x000C},
+    };
+    for (const Case& c : cases) {
+        PAProtocolInstance instance;
+        ASSERT_EQ(instance.selectProtocol(kI2CProtocolCode), 1);
+        I2CSettingsBlob& s = static_cast<cI2CParam*>(instance.param)->blob();
+        auto* page = qobject_cast<cI2CSetDlg*>(instance.createSettingDlg(0));
+        ASSERT_TRUE(page) << c.name;
+        auto* channels = page->findChild<cChannelWidget*>();
+        channels->setExtPortSelected(c.port);
+        channels->setChannel(0, c.sck);
+        channels->setChannel(1, c.sda);
+        page->findChild<QComboBox*>("cbSampleRate")->setCurrentIndex(c.rate);
+        page->findChild<QComboBox*>("m_CB_AddrMode")->setCurrentIndex(1);
+        page->findChild<cThresWidget*>()->setThreshold(1800);
+        page->SettingOK();
+        EXPECT_EQ(s.header.extPort, c.port ? 1 : 0) << c.name;
+        EXPECT_EQ(s.sclChannel, c.sck) << c.name;
+        EXPECT_EQ(s.sdaChannel, c.sda) << c.name;
+        EXPECT_EQ(s.header.channelMask, c.mask) << c.name;
+        EXPECT_EQ(s.addressMode, 1) << c.name;
+        EXPECT_EQ(s.rateIndex, c.rate) << c.name;
+        EXPECT_EQ(s.header.sampleRate, cI2CSetDlg::kRates[c.rate]) << c.name;
+        EXPECT_EQ(s.portKind, 5) << c.name;
+        EXPECT_EQ(s.header.laThreshold, 1800) << c.name;
+        EXPECT_EQ(s.header.extThreshold, 1800) << c.name;
+
+        page->SettingDefault();
+        EXPECT_TRUE(channels->isExtPortSelected()) << c.name;
+        EXPECT_EQ(page->findChild<QComboBox*>("cbSampleRate")->currentIndex(), 2) << c.name;
+        EXPECT_EQ(page->findChild<QComboBox*>("m_CB_AddrMode")->currentIndex(), 0) << c.name;
+        EXPECT_EQ(page->findChild<cThresWidget*>()->threshold(), 1600) << c.name;
+        EXPECT_EQ(s.rateIndex, c.rate) << c.name; // nothing stored before OK
+        delete page;
+    }
+}
+
+TEST(I2CSettingsPage, NegativeStoredTimeoutOpensAsZero) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(instance.selectProtocol(kI2CProtocolCode), 1);
+    I2CSettingsBlob& s = static_cast<cI2CParam*>(instance.param)->blob();
+    s.clockStretching = 1;
+    s.timeoutCheck = 1;
+    s.timeoutNs = -5;
+    auto* page = qobject_cast<cI2CSetDlg*>(instance.createSettingDlg(0));
+    ASSERT_TRUE(page);
+    QString shown;
+    page->runClkDialog = [&shown](cSetClkStretchingDlg* d) {
+        shown = d->leTimeout->text();
+        d->bnOK->click();
+        return d->result();
+    };
+    page->findChild<QToolButton*>("bnClkStretching")->click();
+    EXPECT_EQ(shown, "0");
+    EXPECT_EQ(s.timeoutNs, 0);
     delete page;
 }
 

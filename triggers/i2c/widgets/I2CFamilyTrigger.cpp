@@ -1,0 +1,273 @@
+#include "triggers/i2c/widgets/I2CFamilyTrigger.h"
+
+#include "resources/MainIcons.h"
+#include "triggers/ClkStretchSettings.h"
+#include "triggers/cClauseTrig_Virtual.h"
+#include "triggers/i2c/I2C_ClauseStruct.h"
+#include "triggers/widgets/ObjectNames.h"
+#include "triggers/widgets/TriggerButtonRow.h"
+#include "triggers/widgets/cSetClkStretchingDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+std::function<int(QDialog*)> I2CFamilyTrigger::runSubDialog;
+
+int I2CFamilyTrigger::runSub(QDialog* dlg) {
+    return runSubDialog ? runSubDialog(dlg) : dlg->exec();
+}
+
+I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const Form& form)
+    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)),
+      m_iClkStretchMode(form.clkStretchMode) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    initMainIconResources();
+    setWindowTitle(tr("Dialog"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    auto* top = new QGridLayout(this);
+    auto* body = new QHBoxLayout;
+    m_pLeft = new QVBoxLayout;
+
+    groupBox_3 = new QGroupBox(tr("Channel"), this);
+    m_pChannelGrid = new QGridLayout(groupBox_3);
+    QGridLayout* gc = m_pChannelGrid;
+    raI2CPort = new QRadioButton(tr("I2C Port"), groupBox_3);
+    raLaPort = new QRadioButton(tr("LA Port"), groupBox_3);
+    lbSCK = new QLabel(form.clockName, groupBox_3);
+    spSCK = new QSpinBox(groupBox_3);
+    lbSDA = new QLabel(form.dataName, groupBox_3);
+    spSDA = new QSpinBox(groupBox_3);
+    gc->addWidget(raI2CPort, 0, 0, 1, 3);
+    gc->addWidget(raLaPort, 1, 0, 1, 3);
+    gc->setColumnMinimumWidth(0, 20);
+    gc->addWidget(lbSCK, 2, 1);
+    gc->addWidget(spSCK, 2, 2);
+    gc->addWidget(lbSDA, 3, 1);
+    gc->addWidget(spSDA, 3, 2);
+    m_pLeft->addWidget(groupBox_3);
+
+    if (hasClkStretching()) {
+        auto* stretch = new QHBoxLayout;
+        ckClkStretching = new QCheckBox(tr("Clock Stretching"), this);
+        bnClkStretching = new QToolButton(this);
+        bnClkStretching->setText(QStringLiteral("..."));
+        bnClkStretching->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BN_ADV.png")));
+        stretch->addWidget(ckClkStretching);
+        stretch->addWidget(bnClkStretching);
+        m_pLeft->addLayout(stretch);
+    }
+
+    gbSimpleTrig = new QGroupBox(tr("Simple Trigger"), this);
+    auto* gs = new QVBoxLayout(gbSimpleTrig);
+    ckStart = new QCheckBox(tr("Start of frame"), gbSimpleTrig);
+    ckRStart = new QCheckBox(tr("Repeat Start"), gbSimpleTrig);
+    ckStop = new QCheckBox(tr("Stop of frame"), gbSimpleTrig);
+    ckACK = new QCheckBox(tr("ACK"), gbSimpleTrig);
+    ckNACK = new QCheckBox(tr("NACK"), gbSimpleTrig);
+    for (QCheckBox* c : {ckStart, ckRStart, ckStop, ckACK, ckNACK})
+        gs->addWidget(c);
+    m_pLeft->addWidget(gbSimpleTrig);
+    m_pLeft->addStretch();
+    body->addLayout(m_pLeft);
+
+    auto* right = new QVBoxLayout;
+    gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
+    gbClauseTrig->setFixedSize(form.clauseSize);
+    right->addWidget(gbClauseTrig);
+    right->addStretch();
+    body->addLayout(right, 1);
+    top->addLayout(body, 0, 0);
+
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, form.smallIcons);
+    top->addLayout(buttons, 1, 0);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {groupBox_3, "groupBox_3"},
+        {raI2CPort, "raI2CPort"},
+        {raLaPort, "raLaPort"},
+        {lbSCK, "lbSCK"},
+        {spSCK, "spSCK"},
+        {lbSDA, "lbSDA"},
+        {spSDA, "spSDA"},
+        {ckClkStretching, "ckClkStretching"},
+        {bnClkStretching, "bnClkStretching"},
+        {gbSimpleTrig, "gbSimpleTrig"},
+        {ckStart, "ckStart"},
+        {ckRStart, "ckRStart"},
+        {ckStop, "ckStop"},
+        {ckACK, "ckACK"},
+        {ckNACK, "ckNACK"},
+        {gbClauseTrig, "gbClauseTrig"},
+        {bnDefault, "bnDefault"},
+        {bnOK, "bnOK"},
+        {bnCancel, "bnCancel"},
+    };
+    setObjectNames(names);
+
+    // Connected here rather than by name: a form without the clock-stretching
+    // row would leave two of these slots without their controls.
+    connect(bnOK, &QPushButton::clicked, this, &I2CFamilyTrigger::on_bnOK_clicked);
+    connect(bnCancel, &QPushButton::clicked, this, &I2CFamilyTrigger::on_bnCancel_clicked);
+    connect(bnDefault, &QPushButton::clicked, this, &I2CFamilyTrigger::on_bnDefault_clicked);
+    connect(raI2CPort, &QRadioButton::clicked, this, &I2CFamilyTrigger::on_raI2CPort_clicked);
+    connect(raLaPort, &QRadioButton::clicked, this, &I2CFamilyTrigger::on_raLaPort_clicked);
+    if (hasClkStretching()) {
+        connect(ckClkStretching, &QCheckBox::clicked, this, &I2CFamilyTrigger::on_ckClkStretching_clicked);
+        connect(bnClkStretching, &QToolButton::clicked, this, &I2CFamilyTrigger::on_bnClkStretching_clicked);
+    }
+}
+
+I2CFamilyTrigger::~I2CFamilyTrigger() {
+    setClauseModel(nullptr);
+    // The model frees its objects, and they their editors, unless the
+    // clause view's widgets already took an editor with them.
+    delete m_pModel;
+}
+
+void I2CFamilyTrigger::setFamilyModel(cClauseTrig_Virtual* model, const ModelFields& fields) {
+    m_pModel = model;
+    m_fields = fields;
+    setClauseModel(model);
+}
+
+void I2CFamilyTrigger::finishConstruction() {
+    buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
+    spSCK->setRange(0, m_iChannelCount - 1);
+    spSDA->setRange(0, m_iChannelCount - 1);
+    syncBlock(false);
+    if (!m_pModel->isClauseSet()) {
+        clearStretchOptions();
+        on_bnDefault_clicked();
+    }
+    if (hasClkStretching()) {
+        const bool on = *m_fields.clkStretching;
+        bnClkStretching->setEnabled(on);
+        if (!on)
+            clearStretchOptions();
+    }
+    setOkButton(bnOK);
+}
+
+int I2CFamilyTrigger::commandSize() {
+    return kI2CCommandSize;
+}
+
+bool I2CFamilyTrigger::syncBlock(bool toBlock) {
+    if (!m_pModel)
+        return false;
+    cClauseTrig_Virtual& m = *m_pModel;
+    const ModelFields& f = m_fields;
+    if (toBlock) {
+        applyClauseView(true);
+        *f.port = raI2CPort->isChecked();
+        m.setChannel(0, spSCK->value());
+        m.setChannel(1, spSDA->value());
+        *f.start = ckStart->isChecked();
+        *f.repeatStart = ckRStart->isChecked();
+        *f.stop = ckStop->isChecked();
+        *f.ack = ckACK->isChecked();
+        *f.nack = ckNACK->isChecked();
+        protocolToModel();
+        if (hasClkStretching())
+            *f.clkStretching = ckClkStretching->isChecked();
+        m.setHeaderWord(100);
+        m.encodeProtocol(true);
+        m.copyTrigOut(callerBlock());
+        copySampleClock(false, callerBlock());
+        return true;
+    }
+    m.encodeProtocol(false);
+    applyClauseView(false);
+    raI2CPort->setChecked(*f.port);
+    raLaPort->setChecked(!*f.port);
+    spSCK->setValue(m.channel(0));
+    spSDA->setValue(m.channel(1));
+    ckStart->setChecked(*f.start);
+    ckRStart->setChecked(*f.repeatStart);
+    ckStop->setChecked(*f.stop);
+    ckACK->setChecked(*f.ack);
+    ckNACK->setChecked(*f.nack);
+    protocolFromModel();
+    if (hasClkStretching())
+        ckClkStretching->setChecked(*f.clkStretching);
+    copySampleClock(true, callerBlock());
+    updatePortControls();
+    return true;
+}
+
+bool I2CFamilyTrigger::mappingEnabled() {
+    return m_pModel && m_fields.port && *m_fields.port;
+}
+
+QStringList I2CFamilyTrigger::portNames() {
+    return {QStringLiteral("SCL"), QStringLiteral("SDA")};
+}
+
+void I2CFamilyTrigger::updatePortControls() {
+    const bool la = raLaPort->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbSCK, spSCK, lbSDA, spSDA})
+        w->setEnabled(la);
+}
+
+void I2CFamilyTrigger::clearStretchOptions() {
+    if (!m_fields.clkStretch)
+        return;
+    m_fields.clkStretch->fClkStretchTrig = false;
+    m_fields.clkStretch->fTimeoutCheck = false;
+    m_fields.clkStretch->fViolationCheck = false;
+}
+
+void I2CFamilyTrigger::on_bnDefault_clicked() {
+    raLaPort->setChecked(true);
+    spSCK->setValue(0);
+    spSDA->setValue(1);
+    for (QCheckBox* c : {ckStart, ckRStart, ckStop, ckACK, ckNACK})
+        c->setChecked(false);
+    protocolDefaults();
+    updatePortControls();
+    resetClause();
+}
+
+void I2CFamilyTrigger::on_bnOK_clicked() {
+    if (!bnOK->isEnabled())
+        return;
+    collectStates();
+    accept();
+}
+
+void I2CFamilyTrigger::on_bnCancel_clicked() {
+    reject();
+}
+
+void I2CFamilyTrigger::on_raI2CPort_clicked() {
+    updatePortControls();
+}
+
+void I2CFamilyTrigger::on_raLaPort_clicked() {
+    updatePortControls();
+}
+
+void I2CFamilyTrigger::on_ckClkStretching_clicked(bool checked) {
+    if (bnClkStretching)
+        bnClkStretching->setEnabled(checked);
+    if (!checked)
+        clearStretchOptions();
+}
+
+void I2CFamilyTrigger::on_bnClkStretching_clicked() {
+    if (!m_fields.clkStretch || !hasClkStretching())
+        return;
+    auto* dlg = new cSetClkStretchingDlg(m_fields.clkStretch, m_iClkStretchMode, this);
+    dlg->setWindowTitle(tr("Clock Stretching Settings"));
+    runSub(dlg);
+    delete dlg;
+}

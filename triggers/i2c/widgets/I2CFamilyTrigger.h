@@ -1,0 +1,146 @@
+#pragma once
+// What every I2C-family trigger dialog (I2C, I3C, SMBus, PMBus, HID over
+// I2C) shares: the clock and data lines on two LA channels or the dedicated
+// I2C port, the optional clock-stretching row with its settings dialog, the
+// simple trigger events, the state-machine trigger over eight conditions and
+// the Default / OK / Cancel row; all build the family's 279-byte trigger
+// command with the port seen as channels 14 and 15. Each dialog adds its own
+// controls to the left column and moves its own settings through the hooks.
+#include "triggers/widgets/VirtualClauseTrig_UI.h"
+
+#include <QSize>
+
+#include <functional>
+
+struct ClkStretchSettings;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class QVBoxLayout;
+
+class I2CFamilyTrigger : public VirtualClauseTrig_UI {
+    Q_OBJECT
+public:
+    // The clock-stretching mode of a form without the clock-stretching row.
+    static constexpr int kNoClkStretching = -1;
+
+    // How a dialog's form differs from the family's.
+    struct Form {
+        QString clockName = QStringLiteral("SCK");
+        QString dataName = QStringLiteral("SDA");
+        // The clock-stretching dialog's mode; kNoClkStretching leaves the row out.
+        int clkStretchMode = kNoClkStretching;
+        QSize clauseSize{631, 560}; // fixed size of the clause group
+        bool smallIcons = true;     // 12-pixel OK and Cancel icons
+    };
+    // Where the shared controls keep their values in the dialog's model.
+    struct ModelFields {
+        bool* port = nullptr;
+        bool* start = nullptr;
+        bool* repeatStart = nullptr;
+        bool* stop = nullptr;
+        bool* ack = nullptr;
+        bool* nack = nullptr;
+        bool* clkStretching = nullptr; // with the clock-stretching row
+        ClkStretchSettings* clkStretch = nullptr;
+    };
+    // The port flag (named per model) and the five simple-trigger flags,
+    // which every model of the family names alike.
+    template <class Model> static ModelFields simpleFields(Model* m, bool Model::*port) {
+        ModelFields f;
+        f.port = &(m->*port);
+        f.start = &m->fStart;
+        f.repeatStart = &m->fRepeatStart;
+        f.stop = &m->fStop;
+        f.ack = &m->fAck;
+        f.nack = &m->fNack;
+        return f;
+    }
+    // The same with the clock-stretching flag and settings.
+    template <class Model> static ModelFields stretchFields(Model* m, bool Model::*port) {
+        ModelFields f = simpleFields(m, port);
+        f.clkStretching = &m->fClkStretching;
+        f.clkStretch = &m->clkStretch;
+        return f;
+    }
+
+    ~I2CFamilyTrigger() override;
+
+    int commandSize() override;
+    bool syncBlock(bool toBlock) override;
+    void recomputeTiming() override {}
+    bool mappingEnabled() override;
+    QStringList portNames() override;
+    int mappingBegin() override { return 14; }
+
+    // Runs the dialogs' sub-dialogs (exec when unset).
+    static std::function<int(QDialog*)> runSubDialog;
+    static int runSub(QDialog* dlg);
+
+    QGroupBox* groupBox_3;
+    QRadioButton* raI2CPort;
+    QRadioButton* raLaPort;
+    QLabel* lbSCK;
+    QSpinBox* spSCK;
+    QLabel* lbSDA;
+    QSpinBox* spSDA;
+    QCheckBox* ckClkStretching = nullptr; // null without the clock-stretching row
+    QToolButton* bnClkStretching = nullptr;
+    QGroupBox* gbSimpleTrig;
+    QCheckBox* ckStart;
+    QCheckBox* ckRStart;
+    QCheckBox* ckStop;
+    QCheckBox* ckACK;
+    QCheckBox* ckNACK;
+    QGroupBox* gbClauseTrig;
+    QPushButton* bnDefault;
+    QPushButton* bnOK;
+    QPushButton* bnCancel;
+
+public slots:
+    void on_bnOK_clicked();
+    void on_bnCancel_clicked();
+    void on_bnDefault_clicked();
+    void on_raI2CPort_clicked();
+    void on_raLaPort_clicked();
+    void on_ckClkStretching_clicked(bool checked);
+    void on_bnClkStretching_clicked();
+
+protected:
+    // Builds the shared form and connects its controls; the left column holds
+    // the channel group, the clock-stretching row and the simple-trigger
+    // group, then a stretch. The subclass adds, names and connects its own
+    // controls, creates its model and calls finishConstruction.
+    I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const Form& form);
+    // Owns model (freed with the dialog) and makes it the clause model.
+    void setFamilyModel(cClauseTrig_Virtual* model, const ModelFields& fields);
+    // The clause view, the channel ranges, the block into the controls and,
+    // for a block without an encoded clause, the defaults.
+    void finishConstruction();
+    QVBoxLayout* leftColumn() const { return m_pLeft; }
+    QGridLayout* channelGrid() const { return m_pChannelGrid; }
+
+    // The dialog's own settings: into the model before it encodes, out of
+    // the model after it decoded, and to their defaults.
+    virtual void protocolToModel() = 0;
+    virtual void protocolFromModel() = 0;
+    virtual void protocolDefaults() = 0;
+    // The channel controls enabled exactly while "LA Port" is checked.
+    virtual void updatePortControls();
+    void clearStretchOptions();
+
+private:
+    bool hasClkStretching() const { return m_iClkStretchMode != kNoClkStretching; }
+
+    cClauseTrig_Virtual* m_pModel = nullptr;
+    ModelFields m_fields;
+    QVBoxLayout* m_pLeft = nullptr;
+    QGridLayout* m_pChannelGrid = nullptr;
+    int m_iChannelCount;
+    int m_iClkStretchMode;
+};
