@@ -9,7 +9,9 @@
 void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowServices& main) {
     installMainWindowCommands(interpreter, main);
     installCaptureCommands(interpreter, main);
+    installCustomReportCommands(interpreter, main);
     installReportCommands(interpreter, main);
+    installReportSaveCommands(interpreter, main);
 }
 
 namespace remotecmd {
