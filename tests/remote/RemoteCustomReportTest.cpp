@@ -82,7 +82,8 @@ protected:
     bool save(LaSubWindow* w, const QString& command) {
         const QString answer = run(command);
         EXPECT_EQ(answer, "0/0") << command.toStdString();
-        const bool ended = sxatest::waitFor([w] { return w->lastReportSaveResult() >= 0; }, 60000);
+        const bool ended =
+            sxatest::waitFor([w] { return w->lastReportSaveResult() >= 0 && !w->isBusy(); }, 60000);
         EXPECT_EQ(w->lastReportSaveResult(), 1)
             << command.toStdString() << " ended " << ended << " status " << w->lastReportSaveStatus();
         return answer == "0/0" && w->lastReportSaveResult() == 1;
@@ -148,6 +149,12 @@ TEST_F(RemoteCustomReportTest, DecoderColumnsAreSelectedAppliedAndSaved) {
     EXPECT_GT(known, 0);
 
     const QString dir = tmp.path() + "/";
+    // While a save worker reads the report, commands that change it wait.
+    ASSERT_EQ(run("*LA:CUSTOMIZEDREPORT:SAVE " + dir + "busy.CSV -BEGIN 0 -END 9"), "0/0");
+    EXPECT_EQ(text("*STB?"), "0");
+    EXPECT_EQ(run("*LA:CUSTOMIZEDREPORT:FETCH:APPLY"), "2/1004");
+    ASSERT_TRUE(sxatest::waitFor([w] { return !w->isBusy(); }, 60000));
+    EXPECT_EQ(w->lastReportSaveResult(), 1);
     // Rows 0 to 9 with the header line.
     ASSERT_TRUE(save(w, "*LA:CUSTOMIZEDREPORT:SAVE " + dir + "custom.CSV -BEGIN 0 -END 9"));
     const Table head = withoutLineEndCommas(readCsv(dir + "custom.CSV"));

@@ -60,7 +60,8 @@ protected:
                           << client.text("*LA:CAPTURE:STATUS?").toStdString();
             return false;
         }
-        return waitText("*LA:CAPTURE:STATUS?", "Report Save Finished");
+        // The page stays busy until the worker has ended.
+        return waitText("*LA:CAPTURE:STATUS?", "Report Save Finished") && waitText("*STB?", "1");
     }
     QString file(const QString& name) const { return dir.path() + "/" + name; }
 };
