@@ -1,9 +1,10 @@
 // The program on the simulated instrument with the SPI scene (cs, sck, mosi,
 // miso on channels 0 to 3), driven over its local socket: a customized report
-// set up, selected and applied by the client; every LA report saved with its
-// range options and the PA report saved whole, split and by range, each file
-// read back with python3's csv module and held against the report's cells;
-// the status answers of these commands in one table.
+// of channel labels set up, selected and applied by the client; the
+// transition and measurement reports saved with their range options and the
+// PA report saved whole, split and by range, each file read back with
+// python3's csv module and held against the cells a client reads; the status
+// answers of these commands in one table.
 #include "tests/remote/CsvReadBack.h"
 #include "tests/remote/RemoteProgramKit.h"
 
