@@ -978,7 +978,8 @@ qint64 LaSubWindow::estimateBinarySize(int startCursor, int endCursor) {
 void LaSubWindow::refreshOnActivation() {}
 
 bool LaSubWindow::isBusy() {
-    return busy || m_fCapturing || waveform->isDecoding();
+    // A report save worker reads the report's model until its timer stops.
+    return busy || m_fCapturing || waveform->isDecoding() || m_tmWorkerProgress->isActive();
 }
 
 TRIG* LaSubWindow::triggerSetting() {

@@ -28,6 +28,9 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include "pa/window/PAWaitStopDlg.h"
 #include "shell/subwindow/MainWindowServices.h"
 
+#include <atomic>
+#include <memory>
+
 #include <QSaveFile>
 #include <QTableView>
 
@@ -158,11 +161,15 @@ void PASubWindow::on_SaveRptList(int iType, cPASaveCSVDat SaveDat) {
     exportSource = -1;
 }
 
-void PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
+int PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
+    // Written by the dialog's worker, read once the dialog has seen it end.
+    auto failures = std::make_shared<std::atomic<int>>(-1);
     PAWaitStopDlg dlg(static_cast<QWidget*>(this));
-    dlg.beginReportExport(mainWindow, this, dat, [this](const cPASaveCSVDat& d) { exportReportFiles(d); });
+    dlg.beginReportExport(mainWindow, this, dat,
+                          [this, failures](const cPASaveCSVDat& d) { failures->store(exportReportFiles(d)); });
     dlg.setTitleSuffix(QStringLiteral(" - Save CSV file"));
     dlg.exec();
+    return failures->load();
 }
 
 QString PASubWindow::showExportProgressText(int rows) const {

@@ -532,7 +532,9 @@ private:
 public:
     // The window's report-save choices, kept between exports.
     cPASaveCSVDat reportSettings;
-    void runReportExport(const cPASaveCSVDat& dat);
+    // Runs the export inside the modal wait dialog; the number of files that
+    // failed, -1 when the export did not run.
+    int runReportExport(const cPASaveCSVDat& dat);
     // The export body (the wait dialog's worker); the number of files that failed.
     int exportReportFiles(const cPASaveCSVDat& dat);
     // One file; a PAReportWriter::Result.

@@ -9,8 +9,10 @@
 void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowServices& main) {
     installMainWindowCommands(interpreter, main);
     installCaptureCommands(interpreter, main);
+    installCustomReportCommands(interpreter, main);
     installReportCommands(interpreter, main);
     installWaveformCommands(interpreter, main);
+    installReportSaveCommands(interpreter, main);
 }
 
 namespace remotecmd {

@@ -17,8 +17,10 @@ void installRemoteCommands(SXACommandInterpreter& interpreter, MainWindowService
 
 void installMainWindowCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 void installCaptureCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
+void installCustomReportCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 void installReportCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 void installWaveformCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
+void installReportSaveCommands(SXACommandInterpreter& interpreter, MainWindowServices& main);
 
 namespace remotecmd {
 

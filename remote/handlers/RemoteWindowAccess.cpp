@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/vQMessageBox.h"
 #include "la/decode/LaDecodeReport.h"
+#include "la/decode/LaMeasReport.h"
 #include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
@@ -85,18 +86,23 @@ int laTransitionRowNearCursor(LaSubWindow* w, int cursor) {
     return report->nearestRow(reinterpret_cast<const qint64*>(&w->waveform->cursorInfo), char('A' + cursor));
 }
 
-QAbstractItemModel* laMeasurementReport(LaSubWindow*, bool* running) {
+QAbstractItemModel* laMeasurementReport(LaSubWindow* w, bool* running) {
+    LaMeasReport* report = w ? w->measReport() : nullptr;
     if (running)
-        *running = false;
-    return nullptr; // the window has no measurement report yet
+        *running = report && report->isCalculating();
+    return report;
 }
 
-bool laMeasurementRowActive(LaSubWindow*, int) {
-    return false;
+bool laMeasurementRowActive(LaSubWindow* w, int row) {
+    LaMeasReport* report = w ? w->measReport() : nullptr;
+    return report && row >= 0 && row < report->measRowCount();
 }
 
-bool laShowMeasurementReport(LaSubWindow*) {
-    return false;
+bool laShowMeasurementReport(LaSubWindow* w) {
+    if (!w || !w->measReport())
+        return false;
+    w->on_tbMeasRpt_clicked();
+    return true;
 }
 
 QList<qint64> laSampleRates(LaSubWindow* w) {
