@@ -274,9 +274,10 @@ void cPAPMBus_FWData::emitRecord() {
             c.setLatin1(kPMBusCellAscii, m_stat->asciiText(), asciiLength);
         // 7.
         if (ps == 1 && n > 2 && (m_stopSeen || (m_restartFrame && !extended))) {
-            char pecText[4];
-            std::snprintf(pecText, sizeof pecText, m_nack[n - 1] ? "%02X*" : "%02X", m_bytes[n - 1]);
-            c.setLatin1(kPMBusCellPec, pecText, int(std::strlen(pecText)));
+            // "XX", "XX*" when not acknowledged: one per record, so no printf.
+            static const char kHex[] = "0123456789ABCDEF";
+            const char pecText[3] = {kHex[m_bytes[n - 1] >> 4], kHex[m_bytes[n - 1] & 0xF], '*'};
+            c.setLatin1(kPMBusCellPec, pecText, m_nack[n - 1] ? 3 : 2);
             setLatin1(r, kPMBusCellError, m_errorText);
             if (!m_errorText.isEmpty())
                 r.kind = 0;
