@@ -114,7 +114,7 @@ void cPAPMBus_FWData::flushFrame() {
     m_started = false;
 }
 
-void cPAPMBus_FWData::processWord() {
+Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     const bool pec = m_param->blob().pecEnabled != 0;
     // 1. A START or repeated START ends the pending frame and opens the next.
     if (m_start || m_repeatedStart) {
@@ -133,7 +133,8 @@ void cPAPMBus_FWData::processWord() {
         m_event = 0;
         m_inFrame = true;
         m_stopSeen = false;
-        m_errorText.clear();
+        if (!m_errorText.isEmpty())
+            m_errorText.clear();
         m_restartFrame = m_repeatedStart != 0;
         m_packetStart = m_runningTime;
     }
@@ -176,6 +177,14 @@ void cPAPMBus_FWData::processWord() {
         m_lastByte = b;
         ++m_pecBytes;
     }
+}
+
+void cPAPMBus_FWData::processWord() {
+    handleWord();
+}
+
+void cPAPMBus_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
 }
 
 void cPAPMBus_FWData::commandDataCell(PAReportRecord& record, const quint8* bytes, const quint8* ackFlags,
