@@ -73,8 +73,8 @@ private:
     struct Items {
         quint32 generation = 0; // valid while it equals m_generation
         int position = -1;
-        PTC_STAT* address = nullptr;   // null: no complete address item
-        PTC_STAT* readWrite[2] = {};   // Write, Read
+        PTC_STAT* address = nullptr; // null: no complete address item
+        PTC_STAT* readWrite[2] = {}; // Write, Read
         PTC_STAT* details[kDetailItems] = {};
     };
 
@@ -102,8 +102,8 @@ private:
     int m_currentItem = -1;
     bool m_currentIsRead = false;
     int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
-    Items m_byAddress[128]; // by 7-bit address
-    Items m_loose;          // the current item's, when not found by address
+    Items m_byAddress[128];        // by 7-bit address
+    Items m_loose;                 // the current item's, when not found by address
     const Items* m_items = nullptr;
     quint32 m_generation = 1;
     int m_asciiLength = 0;
