@@ -10,6 +10,7 @@
 
 #include <QMutexLocker>
 
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -467,7 +468,10 @@ void cCustRptBuilder::mergeRows(const Sink& sink) {
     const bool haveValues = !valueLabels.isEmpty();
     const int n = columns.size();
     std::vector<char> match(readers.size(), 0);
+    // Both lines are rebuilt in place for every row: their buffers stay.
     QByteArray J, K;
+    J.reserve(256);
+    K.reserve(256);
     while (!stopped()) {
         bool allDone = true;
         for (cReportTextReader& r : readers)
@@ -491,8 +495,12 @@ void cCustRptBuilder::mergeRows(const Sink& sink) {
             match[k] = !readers[k].exhausted() && readers[k].time() == H;
         const bool walkerMatch = haveValues && !walker.atEnd() && walker.currentTime() == H;
 
-        J = "|@F7";
-        K = "|@" + QByteArray::number(H);
+        J.resize(0);
+        J.append("|@F7", 4);
+        K.resize(0);
+        K.append("|@", 2);
+        char number[24];
+        K.append(number, int(std::to_chars(number, number + sizeof number, H).ptr - number));
         bool content = false;
         auto counts = [&content](const QByteArray& t) {
             if (t.size() > 1 || (t.size() == 1 && t[0] != ' '))

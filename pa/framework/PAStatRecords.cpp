@@ -4,6 +4,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+
+namespace {
+// From this size on a list lives in pages of its own and grows by
+// remapping them: the heap's realloc copies blocks that the allocator's
+// raised mmap threshold keeps on the heap (after a capture freed its
+// lists), and the copies land on fresh pages.
+constexpr size_t kMappedBytes = size_t(256) << 10;
+constexpr size_t kPage = 4096;
+
+bool isMapped(int capacity) {
+    return size_t(capacity) * sizeof(int) >= kMappedBytes;
+}
+
+void release(int* data, int capacity) {
+    if (data && isMapped(capacity))
+        munmap(data, size_t(capacity) * sizeof(int));
+    else
+        std::free(data);
+}
+} // namespace
 
 PAStatRecords::PAStatRecords(std::initializer_list<int> values) {
     reserve(int(values.size()));
@@ -34,7 +55,7 @@ PAStatRecords& PAStatRecords::operator=(const PAStatRecords& other) {
 
 PAStatRecords& PAStatRecords::operator=(PAStatRecords&& other) noexcept {
     if (this != &other) {
-        std::free(m_data);
+        release(m_data, m_capacity);
         m_data = other.m_data;
         m_size = other.m_size;
         m_capacity = other.m_capacity;
@@ -45,21 +66,43 @@ PAStatRecords& PAStatRecords::operator=(PAStatRecords&& other) noexcept {
 }
 
 PAStatRecords::~PAStatRecords() {
-    std::free(m_data);
+    release(m_data, m_capacity);
 }
 
 void PAStatRecords::grow(int atLeast) {
-    // Doubling, from a small start; realloc keeps the numbers already held.
+    // Doubling, from a small start; the numbers already held are kept.
     qint64 capacity = m_capacity ? qint64(m_capacity) * 2 : 16;
     if (capacity < atLeast)
         capacity = atLeast;
     if (capacity > INT_MAX)
         capacity = INT_MAX;
-    if (capacity <= m_capacity)
+    size_t bytes = size_t(capacity) * sizeof(int);
+    if (bytes >= kMappedBytes) {
+        // Whole pages; past the largest count the last whole page.
+        bytes = (bytes + kPage - 1) / kPage * kPage;
+        if (bytes / sizeof(int) > size_t(INT_MAX))
+            bytes = size_t(INT_MAX) * sizeof(int) / kPage * kPage;
+        capacity = qint64(bytes / sizeof(int));
+    }
+    if (capacity <= m_capacity || capacity < atLeast)
         throw std::bad_alloc();
-    void* p = std::realloc(m_data, size_t(capacity) * sizeof(int));
-    if (!p)
-        throw std::bad_alloc();
+    void* p;
+    if (!isMapped(int(capacity))) {
+        p = std::realloc(m_data, bytes);
+        if (!p)
+            throw std::bad_alloc();
+    } else if (m_data && isMapped(m_capacity)) {
+        p = mremap(m_data, size_t(m_capacity) * sizeof(int), bytes, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+    } else {
+        p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        if (m_size)
+            std::memcpy(p, m_data, size_t(m_size) * sizeof(int));
+        std::free(m_data);
+    }
     m_data = static_cast<int*>(p);
     m_capacity = int(capacity);
 }

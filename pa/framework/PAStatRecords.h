@@ -1,8 +1,8 @@
 #pragma once
 // The record numbers a statistics item counted. Decoders append one for
-// nearly every value they count, so the list grows by realloc: large blocks
-// move by remapping instead of being copied, and pages are touched only as
-// numbers are written.
+// nearly every value they count, so a large list lives in pages of its own
+// that grow by remapping instead of being copied, and pages are touched only
+// as numbers are written.
 #include <QList>
 #include <QVector>
 

@@ -57,10 +57,6 @@ void cProtocolFilter::disable() {
         reinterpret_cast<unsigned char*>(&static_cast<PAFilterHeader*>(m_blob)->enable)[0] = 0;
 }
 
-bool cProtocolFilter::isEnabled() const {
-    return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0;
-}
-
 cDecoderListFilter::cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize,
                                        cPAFWData* decoder)
     : cProtocolFilter(instance, blob), m_listDecoder(decoder), m_resetSize(blobSize) {}

@@ -46,7 +46,8 @@ public:
     int getBlob(void* out, int len) const;
     // Zero-fills size bytes and writes size into the first field.
     void resetBlob(int size);
-    bool isEnabled() const;
+    // Asked of every row by the hide worker: here, to be inlined.
+    bool isEnabled() const { return m_blob && static_cast<const PAFilterHeader*>(m_blob)->enable != 0; }
     // Switches the filter off, keeping its conditions: the low byte of the
     // enable word becomes 0 (the panels store only 0 or 1 there).
     void disable();

@@ -12,6 +12,32 @@
 #include <string_view>
 
 namespace {
+// Whether name occurs in text. Cell texts and names are short: comparing
+// four characters at a time in place beats the library's search here.
+bool contains(std::string_view text, std::string_view name) {
+    if (name.size() > text.size())
+        return false;
+    const size_t n = name.size();
+    const char* const end = text.data() + (text.size() - n);
+    for (const char* at = text.data(); at <= end; ++at) {
+        size_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            quint32 a, b;
+            std::memcpy(&a, at + k, 4);
+            std::memcpy(&b, name.data() + k, 4);
+            if (a != b)
+                break;
+        }
+        if (k + 4 <= n)
+            continue;
+        while (k < n && at[k] == name[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 std::string_view cellText(const PAReportRecord& record, int cell, QByteArray* keep) {
     int n = 0;
     const char* text = record.cells.textOf(cell, &n, keep);
@@ -50,25 +76,24 @@ bool cDP_AUXFilter::matchRecord(const PAReportRecord& record) const {
     int detailFlag = 1;
     int unknownFlag = 1;
 
-    const auto contains = [](std::string_view text, const char* name) {
-        return text.find(name) != std::string_view::npos;
-    };
-    if (f.requestCount > 0)
-        for (int i = 0; i < kDPAUXFilterRequestKinds; ++i)
-            if (f.requests[i] && contains(command, dpAuxRequestKinds[i].name))
-                m_kindFlag = 0;
-    if (f.replyCount > 0)
-        for (int i = 0; i < kDPAUXFilterReplyKinds; ++i)
-            if (f.replies[i] && contains(command, dpAuxFilterReplyName(i)))
-                m_kindFlag = 0;
+    if (!m_checkedValid)
+        makeChecks();
+    for (const std::string_view name : m_checkedKinds)
+        if (contains(command, name)) {
+            m_kindFlag = 0;
+            break;
+        }
     if (f.addressCount > 0 && !address.empty()) {
-        for (const CheckedAddress& a : checkedAddresses())
-            if (contains(address, a.text))
+        for (const CheckedAddress& a : m_checked)
+            if (contains(address, std::string_view(a.text, size_t(a.size)))) {
                 m_addressFlag = 0;
+                break;
+            }
     }
     if (f.hideDetail && command.empty())
         detailFlag = 0;
-    if (f.hideUnknown && contains(command, "Unknown"))
+    // Only this record's own answer: not asked once the row is hidden.
+    if (f.hideUnknown && m_kindFlag && m_addressFlag && detailFlag && contains(command, "Unknown"))
         unknownFlag = 0;
     return m_kindFlag && m_addressFlag && detailFlag && unknownFlag;
 }
@@ -83,20 +108,24 @@ bool cDP_AUXFilter::prepare(int which) {
     return cDecoderListFilter::prepare(which);
 }
 
-// The texts of the checked addresses, made on the first record after the
-// filter was set or prepared.
-const std::vector<cDP_AUXFilter::CheckedAddress>& cDP_AUXFilter::checkedAddresses() const {
-    if (!m_checkedValid) {
-        m_checked.clear();
-        // Check bytes past the address list stand for no address.
-        const int rows = dpAuxFilterAddressRows();
-        for (int i = 0; i < rows; ++i)
-            if (m_filter.addresses[i]) {
-                CheckedAddress a;
-                std::snprintf(a.text, sizeof a.text, "%05X", unsigned(dpAuxFilterAddress(i)));
-                m_checked.push_back(a);
-            }
-        m_checkedValid = true;
-    }
-    return m_checked;
+void cDP_AUXFilter::makeChecks() const {
+    m_checkedKinds.clear();
+    if (m_filter.requestCount > 0)
+        for (int i = 0; i < kDPAUXFilterRequestKinds; ++i)
+            if (m_filter.requests[i])
+                m_checkedKinds.push_back(dpAuxRequestKinds[i].name);
+    if (m_filter.replyCount > 0)
+        for (int i = 0; i < kDPAUXFilterReplyKinds; ++i)
+            if (m_filter.replies[i])
+                m_checkedKinds.push_back(dpAuxFilterReplyName(i));
+    m_checked.clear();
+    // Check bytes past the address list stand for no address.
+    const int rows = dpAuxFilterAddressRows();
+    for (int i = 0; i < rows; ++i)
+        if (m_filter.addresses[i]) {
+            CheckedAddress a;
+            a.size = std::snprintf(a.text, sizeof a.text, "%05X", unsigned(dpAuxFilterAddress(i)));
+            m_checked.push_back(a);
+        }
+    m_checkedValid = true;
 }

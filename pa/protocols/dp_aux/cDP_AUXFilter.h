@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class cPADP_AUX_FWData;
@@ -48,7 +49,7 @@ class cDP_AUXFilter : public cDecoderListFilter {
 public:
     cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder);
 
-    // Changes to the blob's address checks count from here on.
+    // Changes to the blob's kind and address checks count from here on.
     bool setFilter(const void* blob, int which) override;
     bool prepare(int which) override;
     bool matchRecord(const PAReportRecord& record) const override;
@@ -58,11 +59,16 @@ public:
 private:
     struct CheckedAddress {
         char text[16];
+        int size;
     };
-    const std::vector<CheckedAddress>& checkedAddresses() const;
+    // The names of the checked request and reply kinds and the texts of the
+    // checked addresses, made on the first record after the filter was set
+    // or prepared.
+    void makeChecks() const;
 
     DPAUXFilterBlob m_filter;
     mutable bool m_checkedValid = false;
+    mutable std::vector<std::string_view> m_checkedKinds;
     mutable std::vector<CheckedAddress> m_checked;
     // Carried from one record to the next (rows with empty cells).
     mutable int m_kindFlag = 1;

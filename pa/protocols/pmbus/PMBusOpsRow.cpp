@@ -76,7 +76,9 @@ int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
     }
     d->resetWordState();
     if (d->setInput(words, bytes))
-        d->forEachProtocolWord([d] { d->processWord(); });
+        d->decodeWords();
+    // The window reads and may change the tree once the lock is let go.
+    stat->endChunk();
     // The last call keeps answering the capture's count, not 0.
     const int lost = d->dataLostCount();
     if (phase == 0)

@@ -114,7 +114,7 @@ void cPAPMBus_FWData::flushFrame() {
     m_started = false;
 }
 
-void cPAPMBus_FWData::processWord() {
+Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     const bool pec = m_param->blob().pecEnabled != 0;
     // 1. A START or repeated START ends the pending frame and opens the next.
     if (m_start || m_repeatedStart) {
@@ -133,7 +133,8 @@ void cPAPMBus_FWData::processWord() {
         m_event = 0;
         m_inFrame = true;
         m_stopSeen = false;
-        m_errorText.clear();
+        if (!m_errorText.isEmpty())
+            m_errorText.clear();
         m_restartFrame = m_repeatedStart != 0;
         m_packetStart = m_runningTime;
     }
@@ -176,6 +177,14 @@ void cPAPMBus_FWData::processWord() {
         m_lastByte = b;
         ++m_pecBytes;
     }
+}
+
+void cPAPMBus_FWData::processWord() {
+    handleWord();
+}
+
+void cPAPMBus_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
 }
 
 void cPAPMBus_FWData::commandDataCell(PAReportRecord& record, const quint8* bytes, const quint8* ackFlags,
@@ -274,9 +283,10 @@ void cPAPMBus_FWData::emitRecord() {
             c.setLatin1(kPMBusCellAscii, m_stat->asciiText(), asciiLength);
         // 7.
         if (ps == 1 && n > 2 && (m_stopSeen || (m_restartFrame && !extended))) {
-            char pecText[4];
-            std::snprintf(pecText, sizeof pecText, m_nack[n - 1] ? "%02X*" : "%02X", m_bytes[n - 1]);
-            c.setLatin1(kPMBusCellPec, pecText, int(std::strlen(pecText)));
+            // "XX", "XX*" when not acknowledged: one per record, so no printf.
+            static const char kHex[] = "0123456789ABCDEF";
+            const char pecText[3] = {kHex[m_bytes[n - 1] >> 4], kHex[m_bytes[n - 1] & 0xF], '*'};
+            c.setLatin1(kPMBusCellPec, pecText, m_nack[n - 1] ? 3 : 2);
             setLatin1(r, kPMBusCellError, m_errorText);
             if (!m_errorText.isEmpty())
                 r.kind = 0;

@@ -24,7 +24,7 @@ constexpr quint32 kPMBusWordStart = 1u << 11;
 constexpr quint32 kPMBusWordByteValid = 1u << 12;
 constexpr int kPMBusWordEventShift = 13;
 
-class cPAPMBus_FWData : public cPAFWData {
+class cPAPMBus_FWData final : public cPAFWData {
 public:
     // A frame never holds more bytes; one that would is dropped.
     static constexpr int kMaxFrameBytes = 1024;
@@ -37,6 +37,9 @@ public:
     // The end of the capture: the pending frame is written as if a START
     // followed.
     void flushFrame();
+    // The protocol words of the input set by setInput(), each through
+    // processWord().
+    void decodeWords();
     void processWord() override;
     void emitRecord() override;
 
@@ -52,6 +55,8 @@ public:
     int voutExponent() const { return m_voutExponent; }
 
 private:
+    // processWord()'s body, inlined into the word loop.
+    void handleWord();
     void checkPec();
     void endFrame();
 

@@ -61,6 +61,8 @@ int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
     d->resetWordState();
     if (d->setInput(words, bytes))
         d->forEachProtocolWord([d] { d->processWord(); });
+    // The window reads and may change the tree once the lock is let go.
+    stat->endChunk();
     const int lost = d->dataLostCount();
     if (phase == 0)
         d->finishCapture();

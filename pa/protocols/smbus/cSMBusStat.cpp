@@ -35,9 +35,9 @@ PTC_STAT rootItem(const char* caption, int bytes) {
     return s;
 }
 
-void refreshAckTotal(QList<PTC_STAT>& d, int transactions) {
-    d[kAckTotal].count = transactions;
-    d[kAckTotal].bytes = d[kAck].bytes + d[kNack].bytes;
+void refreshAckTotal(PTC_STAT* const* d, int transactions) {
+    d[kAckTotal]->count = transactions;
+    d[kAckTotal]->bytes = d[kAck]->bytes + d[kNack]->bytes;
 }
 } // namespace
 
@@ -59,6 +59,8 @@ void cSMBusStat::rebuild() {
     freeStatItemList(&m_current);
     m_current.append(rootItem(m_rootCaption, m_rootBytes));
     m_currentItem = -1;
+    m_pendingData[0] = m_pendingData[1] = 0;
+    forgetItems();
     clearAscii();
     statRecordNumber = 0;
     m_addressCount = 0;
@@ -71,93 +73,119 @@ QList<PTC_STAT>* cSMBusStat::currentDetails() {
     return d && d->size() >= kDetailCount ? d : nullptr;
 }
 
+void cSMBusStat::lookUp(Items& e) {
+    static_assert(kDetailItems == kDetailCount, "one pointer per detail item");
+    e = Items();
+    e.generation = m_generation;
+    e.position = m_currentItem;
+    if (QList<PTC_STAT>* d = currentDetails()) {
+        e.address = &m_current[m_currentItem];
+        e.readWrite[0] = &m_current[m_currentItem + 2];
+        e.readWrite[1] = &m_current[m_currentItem + 1];
+        const QList<PTC_STAT>::iterator first = d->begin();
+        for (int k = 0; k < kDetailCount; ++k)
+            e.details[k] = &first[k];
+    }
+}
+
 void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named) {
+    flushCounts();
     m_currentIsRead = byte & 1;
     const int address = byte >> 1;
-    int position = 1;
-    while (position < m_current.size() && m_current.at(position).key != address)
-        position += 3;
-    const bool found = position < m_current.size();
-    m_currentItem = found ? position : m_current.size();
-    clearAscii();
-    if (!found) {
-        if (m_current.isEmpty())
-            m_current.append(rootItem(m_rootCaption, -1));
-        m_currentItem = m_current.size();
-        char caption[64] = {};
-        if (named)
-            std::snprintf(caption, sizeof caption, "%d bit Address: %02X", 7, address);
-        PTC_STAT item = statItemFromTemplate(kI2CAddressItemTemplate[0], caption);
-        item.key = address;
-        item.children = newAddressDetailList();
-        m_current.append(item);
-        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[1]));
-        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[2]));
-        ++m_addressCount;
-        m_current[0].subCount = qint16(m_addressCount);
+    Items& known = m_byAddress[address];
+    if (known.generation == m_generation) {
+        // Items are only ever added at the end: the address is where it was.
+        m_currentItem = known.position;
+        clearAscii();
+    } else {
+        int position = 1;
+        while (position < m_current.size() && m_current.at(position).key != address)
+            position += 3;
+        const bool found = position < m_current.size();
+        m_currentItem = found ? position : m_current.size();
+        clearAscii();
+        if (!found) {
+            if (m_current.isEmpty())
+                m_current.append(rootItem(m_rootCaption, -1));
+            m_currentItem = m_current.size();
+            char caption[64] = {};
+            if (named)
+                std::snprintf(caption, sizeof caption, "%d bit Address: %02X", 7, address);
+            PTC_STAT item = statItemFromTemplate(kI2CAddressItemTemplate[0], caption);
+            item.key = address;
+            item.children = newAddressDetailList();
+            m_current.append(item);
+            m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[1]));
+            m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[2]));
+            ++m_addressCount;
+            m_current[0].subCount = qint16(m_addressCount);
+        }
+        lookUp(known);
     }
-    QList<PTC_STAT>* details = currentDetails();
-    if (!details)
+    m_items = &known;
+    if (!known.address)
         return;
     if (statRecordNumber == 0)
         statRecordNumber = 1;
     const int record = statRecordNumber;
-    PTC_STAT& a = m_current[m_currentItem];
+    PTC_STAT& a = *known.address;
     ++a.count;
     a.records.append(record);
-    PTC_STAT& rw = m_current[m_currentItem + (m_currentIsRead ? 1 : 2)];
+    PTC_STAT& rw = *known.readWrite[m_currentIsRead ? 1 : 0];
     ++rw.count;
     rw.records.append(record);
-    QList<PTC_STAT>& d = *details;
+    PTC_STAT* const* d = known.details;
     const int top = notAcknowledged ? kNack : kAck;
-    ++d[top].bytes;
-    ++d[top + 1].bytes;
-    d[top].records.append(record);
-    d[top + 1].records.append(record);
+    ++d[top]->bytes;
+    ++d[top + 1]->bytes;
+    d[top]->records.append(record);
+    d[top + 1]->records.append(record);
     refreshAckTotal(d, a.count);
-    d[kAckTotal].records.append(record);
+    d[kAckTotal]->records.append(record);
 }
 
-void cSMBusStat::countDataByte(quint8, bool notAcknowledged) {
-    QList<PTC_STAT>* details = currentDetails();
-    if (!details)
+void cSMBusStat::applyDataCounts() {
+    const int ack = m_pendingData[0];
+    const int nack = m_pendingData[1];
+    m_pendingData[0] = m_pendingData[1] = 0;
+    const Items& it = items();
+    if (!it.address)
         return;
-    PTC_STAT& a = m_current[m_currentItem];
-    ++a.bytes;
-    ++m_current[m_currentItem + (m_currentIsRead ? 1 : 2)].bytes;
-    QList<PTC_STAT>& d = *details;
-    if (notAcknowledged) {
-        ++d[kNack].bytes;
-        ++d[kNackData].bytes;
-    } else {
-        ++d[kAck].bytes;
-        ++d[kAckData].bytes;
-    }
-    refreshAckTotal(d, a.count);
+    it.address->bytes += ack + nack;
+    it.readWrite[m_currentIsRead ? 1 : 0]->bytes += ack + nack;
+    PTC_STAT* const* d = it.details;
+    d[kAck]->bytes += ack;
+    d[kAckData]->bytes += ack;
+    d[kNack]->bytes += nack;
+    d[kNackData]->bytes += nack;
+    refreshAckTotal(d, it.address->count);
 }
 
 void cSMBusStat::countPacketEnd() {
+    flushCounts();
     const int n = m_asciiLength;
-    QList<PTC_STAT>* details = n > 0 ? currentDetails() : nullptr;
-    if (!details)
+    if (n <= 0)
         return;
-    QList<PTC_STAT>& d = *details;
+    const Items& it = items();
+    if (!it.address)
+        return;
+    PTC_STAT* const* d = it.details;
     const int record = statRecordNumber;
-    if (!d[kAck].records.isEmpty())
-        d[kAckData].records.append(record);
-    if (!d[kNack].records.isEmpty())
-        d[kNackData].records.append(record);
-    ++d[kLength].count;
-    d[kLength].bytes += n;
-    d[kLength].records.append(record);
+    if (!d[kAck]->records.isEmpty())
+        d[kAckData]->records.append(record);
+    if (!d[kNack]->records.isEmpty())
+        d[kNackData]->records.append(record);
+    ++d[kLength]->count;
+    d[kLength]->bytes += n;
+    d[kLength]->records.append(record);
     const int bucket = n <= 16     ? kBucket16
                        : n <= 64   ? kBucket64
                        : n <= 256  ? kBucket256
                        : n <= 1024 ? kBucket1024
                                    : kBucketMore;
-    ++d[bucket].count;
-    d[bucket].bytes += n;
-    d[bucket].records.append(record);
+    ++d[bucket]->count;
+    d[bucket]->bytes += n;
+    d[bucket]->records.append(record);
 }
 
 QString cSMBusStat::asciiSlice(int start, int trim) const {

@@ -25,7 +25,21 @@ public:
     // mutex() for the whole chunk it decodes.
     // The first byte of a packet; a new address gets its three items.
     void countAddressByte(quint8 byte, bool notAcknowledged, bool named);
-    void countDataByte(quint8 byte, bool notAcknowledged);
+    // Data bytes are counted in batches: the figures reach the tree at the
+    // next address byte, packet end or flushCounts(), which the decoder
+    // calls before it lets go of the mutex.
+    void countDataByte(quint8, bool notAcknowledged) { ++m_pendingData[notAcknowledged ? 1 : 0]; }
+    void flushCounts() {
+        if (m_pendingData[0] | m_pendingData[1])
+            applyDataCounts();
+    }
+    // The decoder's chunk is done: the counts reach the tree, and the items
+    // of the current address are looked up afresh at their next use (the
+    // window may change the tree once the mutex is let go).
+    void endChunk() {
+        flushCounts();
+        forgetItems();
+    }
     // Before each record: the packet's length figures.
     void countPacketEnd();
     void appendAsciiByte(quint8 byte) {
@@ -52,14 +66,46 @@ public:
     const char* asciiText() const { return m_ascii; }
 
 private:
+    static constexpr int kDetailItems = 13;
+    // The items of an address, looked up once per chunk instead of once per
+    // count: the decoder holds the mutex for its whole chunk, so they stay
+    // put until endChunk() or rebuild().
+    struct Items {
+        quint32 generation = 0; // valid while it equals m_generation
+        int position = -1;
+        PTC_STAT* address = nullptr; // null: no complete address item
+        PTC_STAT* readWrite[2] = {}; // Write, Read
+        PTC_STAT* details[kDetailItems] = {};
+    };
+
     // The current address item's detail list when it is complete, else null.
     QList<PTC_STAT>* currentDetails();
+    // e for the address item at m_currentItem.
+    void lookUp(Items& e);
+    // The current address's items, looked up again after endChunk().
+    const Items& items() {
+        if (!m_items) {
+            lookUp(m_loose);
+            m_items = &m_loose;
+        }
+        return *m_items;
+    }
+    void forgetItems() {
+        ++m_generation;
+        m_items = nullptr;
+    }
+    void applyDataCounts();
 
     const char* m_rootCaption = "SMBus Bus";
     int m_rootBytes = 0;
     int m_addressCount = 0;
     int m_currentItem = -1;
     bool m_currentIsRead = false;
+    int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
+    Items m_byAddress[128];        // by 7-bit address
+    Items m_loose;                 // the current item's, when not found by address
+    const Items* m_items = nullptr;
+    quint32 m_generation = 1;
     int m_asciiLength = 0;
     char m_ascii[kAsciiCapacity];
 };

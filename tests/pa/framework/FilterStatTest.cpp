@@ -126,6 +126,43 @@ TEST(ProtocolStat, DeepCopyAndComparison) {
     EXPECT_EQ(62u, std::strlen(r.caption));
 }
 
+// A list that outgrows the heap into pages of its own keeps every number
+// through each move, and copies, moves and frees alike in either form.
+TEST(StatRecords, GrowsPastTheHeapKeepingNumbers) {
+    constexpr int kCount = 600000; // past the size that gets pages of its own
+    PAStatRecords big;
+    for (int i = 0; i < kCount; ++i)
+        big.append(i * 3);
+    ASSERT_EQ(kCount, big.size());
+    bool ordered = true;
+    for (int i = 0; i < kCount; ++i)
+        ordered = ordered && big[i] == i * 3;
+    EXPECT_TRUE(ordered);
+
+    PAStatRecords copy(big);
+    EXPECT_EQ(big, copy);
+    copy.append(7);
+    EXPECT_EQ(kCount + 1, copy.size());
+    EXPECT_EQ(7, copy.last());
+    EXPECT_EQ((kCount - 1) * 3, big.last());
+
+    PAStatRecords small{1, 2, 3};
+    copy = small; // a mapped list takes a short one
+    EXPECT_EQ(small, copy);
+    small = big; // and a heap list a long one
+    EXPECT_EQ(big, small);
+    PAStatRecords moved(std::move(big));
+    EXPECT_EQ(kCount, moved.size());
+    EXPECT_TRUE(big.isEmpty());
+    moved = std::move(copy);
+    EXPECT_EQ((QVector<int>{1, 2, 3}), moved);
+
+    PAStatRecords reserved;
+    reserved.reserve(kCount + 5); // straight into pages of their own
+    reserved.append(42);
+    EXPECT_EQ(42, reserved.at(0));
+}
+
 TEST(ProtocolStat, Snapshot) {
     PAProtocolInstance instance;
     cTestStat stat(&instance);

@@ -135,6 +135,44 @@ TEST(PMBusFilter, BlobsAndTheRecordList) {
     EXPECT_EQ(0, filter->blob().hideRead);
 }
 
+// The window reads the tree between chunks: a frame still open at the end
+// of one shows its bytes so far, and its counts go on in the next chunk.
+TEST(PMBusStat, FiguresBetweenChunks) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(1, instance.selectProtocol(kPMBusProtocolCode));
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    // Write to 40h with two data bytes, the second not acknowledged; the
+    // frame goes on in the next chunk and a frame to 41h follows.
+    const Words first = seq({S, B(0x80), B(0x01), B(0x02, true)});
+    const Words second = seq({B(0x03), S, B(0x82), B(0x05), S, B(0x80), B(0x06), P});
+    // bytes of: 40h, its Write item, Acknowledgement, ACK, ACK Data, NACK Data, Length
+    struct Want {
+        int address, write, total, ack, ackData, nackData, length;
+    };
+    auto check = [&instance](const Want& w, const char* when) {
+        QList<PTC_STAT>* tree = instance.statList(0);
+        ASSERT_TRUE(tree && tree->size() >= 4) << when;
+        EXPECT_EQ(w.address, tree->at(1).bytes) << when;
+        EXPECT_EQ(w.write, tree->at(3).bytes) << when;
+        const QList<PTC_STAT>& d = *tree->at(1).children;
+        const int got[] = {d.at(0).bytes, d.at(1).bytes, d.at(3).bytes, d.at(6).bytes, d.at(7).bytes};
+        const int want[] = {w.total, w.ack, w.ackData, w.nackData, w.length};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(want[i], got[i]) << when << " detail " << i;
+    };
+    instance.processData(first.data(), int(first.size() * 4), 3);
+    check({2, 2, 3, 2, 1, 1, 0}, "first chunk");
+    instance.processData(second.data(), int(second.size() * 4), 2);
+    instance.processData(nullptr, 0, 0);
+    check({4, 4, 6, 5, 3, 1, 4}, "capture end");
+    QList<PTC_STAT>* tree = instance.statList(0);
+    ASSERT_EQ(7, tree->size());
+    EXPECT_EQ(2, tree->at(1).count);
+    EXPECT_EQ(1, tree->at(4).bytes); // 41h
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+}
+
 class PMBusSimBus : public simbuskit::Fixture {};
 
 // Statistics of the scene: 16 frames at 40h (4 reads), the NACKed address

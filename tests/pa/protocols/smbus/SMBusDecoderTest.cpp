@@ -251,6 +251,31 @@ TEST(SMBusDecoder, ProcessDataGuards) {
     EXPECT_EQ(0, smbusOpsRow().ProcessData(&empty, w, 8, 3));
 }
 
+// The window reads the tree between chunks: an open packet shows the data
+// bytes so far, and it goes on counting in the next chunk.
+TEST(SMBusDecoder, StatisticsBetweenChunks) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(1, instance.selectProtocol(kSMBusProtocolCode));
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    const Words first = seq({S, B(0x16), B(0x01), B(0x02, true)});
+    const Words second = seq({B(0x03), P, S, B(0x16), B(0x04), P});
+    // 0Bh's data bytes, its Write item's, and ACK / NACK Data.
+    auto figures = [&instance] {
+        const QList<PTC_STAT>* tree = instance.statList(0);
+        if (!tree || tree->size() < 4 || !tree->at(1).children)
+            return std::vector<int>();
+        const QList<PTC_STAT>& d = *tree->at(1).children;
+        return std::vector<int>{tree->at(1).bytes, tree->at(3).bytes, d.at(3).bytes, d.at(6).bytes};
+    };
+    instance.processData(first.data(), int(first.size() * 4), 3);
+    EXPECT_EQ((std::vector<int>{2, 2, 1, 1}), figures());
+    instance.processData(second.data(), int(second.size() * 4), 2);
+    instance.processData(nullptr, 0, 0);
+    EXPECT_EQ((std::vector<int>{4, 4, 3, 1}), figures());
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST(SMBusPec, Crc8) {
     // Check values from python3-crcmod: mkCrcFun(0x107, initCrc=0, rev=False, xorOut=0).
     struct Case {
