@@ -538,6 +538,9 @@ TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
         i2c->trigger();
     ASSERT_TRUE(apply.seen);
     ASSERT_EQ(w->waveform->decodeLabelNames().size(), 1);
+    // The smallest memory: the save, the reopen and both decodes then move a
+    // sixteenth of the default capture, with the same I2C traffic.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
 
     // Until the page has captured (or loaded) and decoded: the report's
     // rows, columns and first cells.
