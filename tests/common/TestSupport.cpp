@@ -90,8 +90,13 @@ QByteArray sparseFixtureBytes(const QString& name, int size, bool* ok) {
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
+    // Sleeps in the event loop between looks instead of spinning: a spinning
+    // wait takes a core from the worker threads it waits for. The tick bounds
+    // the delay when done() turns true without an event (a worker's flag).
+    QTimer tick;
+    tick.start(5);
     while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 

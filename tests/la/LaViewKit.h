@@ -2,6 +2,9 @@
 // Aids of the tests that drive the LA view and the LA pages of the real main
 // window: a new page, test stores, protocol rows, one capture.
 #include "foundation/SampleStore.h"
+#include "la/capture/LaCapture.h"
+#include "la/capture/LaMemorySetting.h"
+#include "la/capture/widgets/LaCaptureDialogs.h"
 #include "la/decode/DecoderPluginLists.h"
 #include "la/waveform/core/ChInfo.h"
 #include "la/waveform/WaveformArea.h"
@@ -112,6 +115,23 @@ inline bool captureOnce(LaSubWindow* w, int ms = 30000) {
         return false;
     start->click();
     return sxatest::waitFor([w] { return !w->isCapturing(); }, ms);
+}
+
+// Sets the page's capture memory to the memory dialog's smallest choice
+// (16 MB) through the tool bar's memory button; the dialog's answer stands in
+// for the user's, the real dialog is back afterwards. A capture then fills a
+// sixteenth of the default memory with the same scene.
+inline bool useSmallestMemory(LaSubWindow* w) {
+    auto* button = w->findChild<QToolButton*>("bnLaMemory");
+    if (!button || !button->isEnabled())
+        return false;
+    setLaMemoryDialogRunner([](LaMemorySetting* s, QWidget*) {
+        s->memory = 16;
+        return true;
+    });
+    button->click();
+    installLaCaptureDialogs();
+    return w->capture()->memorySize() == (16ll << 20);
 }
 
 } // namespace latk

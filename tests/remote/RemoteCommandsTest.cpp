@@ -121,6 +121,10 @@ TEST_F(RemoteCommandsTest, ClientCapturesAndReadsTheI2cDecodeReport) {
     serve([](RemoteTestClient& c) { EXPECT_EQ(c.ask("*FILE:ADDPAGE LA").describe(), "0/0"); });
     LaSubWindow* w = laPage(0);
     ASSERT_TRUE(w);
+    // The first rows of the report are the same in the smallest memory (its
+    // button is on after the page's first device-watch tick).
+    w->on_ChechVMConnect();
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     latk::addI2cRow(*w->waveform);
 
     QStringList states;
@@ -538,6 +542,9 @@ TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
         i2c->trigger();
     ASSERT_TRUE(apply.seen);
     ASSERT_EQ(w->waveform->decodeLabelNames().size(), 1);
+    // The smallest memory: the save, the reopen and both decodes then move a
+    // sixteenth of the default capture, with the same I2C traffic.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
 
     // Until the page has captured (or loaded) and decoded: the report's
     // rows, columns and first cells.

@@ -194,7 +194,9 @@ TEST_F(FileCommands, RefusedFilesLeaveTheOpenWindowsAlone) {
 
 TEST_F(FileCommands, OpensEveryFormatVersionAndRefusesACorruptOldBody) {
     main->show();
-    for (int v = 0; v <= 12; ++v) {
+    // The LA bodies (even versions) first, then the PA ones: the colour
+    // scheme of the whole main window then changes once, not at every file.
+    for (int v : {0, 2, 4, 6, 8, 10, 12, 1, 3, 5, 7, 9, 11}) {
         SCOPED_TRACE(v);
         const QString name = QString("v%1.SXW").arg(v, 2, 10, QLatin1Char('0'));
         const int before = main->subWindowCount();

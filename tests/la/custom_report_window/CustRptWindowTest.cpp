@@ -29,8 +29,8 @@ using sxatest::waitFor;
 
 namespace {
 
-// A whole default-size capture, its decode and a merge over every bus change:
-// bounded generously, as a loaded machine takes several times longer.
+// A capture, its decode and a merge over every bus change: bounded
+// generously, as a loaded machine takes several times longer.
 constexpr int kSlowMs = 120000;
 
 class CustRptWindow : public MainWindowFixture {
@@ -41,6 +41,9 @@ protected:
         main->show();
         w = latk::addLaPage(*main);
         ASSERT_TRUE(w);
+        // The smallest memory keeps the scene's I2C traffic and every bus
+        // change; the merge then walks half a million rows, not millions.
+        ASSERT_TRUE(latk::useSmallestMemory(w));
         v = w->waveform;
         i2cRow = latk::addI2cRow(*v);
         ASSERT_GE(i2cRow, 0);

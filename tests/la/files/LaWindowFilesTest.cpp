@@ -18,10 +18,10 @@
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/la/LaViewKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -38,14 +38,7 @@
 namespace {
 
 bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return sxatest::waitFor(done, ms);
 }
 
 QByteArray readAll(const QString& name) {
@@ -148,15 +141,17 @@ protected:
         return w;
     }
     // A window with a decode row, cursors, a note and, when asked, a capture
-    // (some 15 million samples of the simulated scene).
+    // in the smallest memory (about a million samples of the simulated scene).
     LaSubWindow* preparedWindow(bool capture) {
         LaSubWindow* w = addWindow();
         if (!w)
             return nullptr;
         auto* start = w->toolBar->findChild<QToolButton*>("bnLaStart");
         EXPECT_TRUE(start && start->isEnabled());
-        if (start && capture)
+        if (start && capture) {
+            EXPECT_TRUE(latk::useSmallestMemory(w));
             start->click();
+        }
         EXPECT_TRUE(waitFor([w] { return !w->isCapturing(); }));
         waitFor([w] { return !w->waveform->isDecoding(); }, 5000);
         WaveformArea* v = w->waveform;

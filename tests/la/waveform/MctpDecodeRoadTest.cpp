@@ -17,8 +17,8 @@ namespace {
 
 using sxatest::waitFor;
 
-// A whole default-size capture and its decode: bounded generously, as a
-// loaded machine takes several times longer than an idle one.
+// A capture and its decode: bounded generously, as a loaded machine takes
+// several times longer than an idle one.
 constexpr int kSlowMs = 120000;
 
 class MctpDecodeRoad : public MainWindowFixture {
@@ -63,6 +63,8 @@ TEST_F(MctpDecodeRoad, SceneDecodesIntoTheFixtureReport) {
     main->show();
     LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
+    // The smallest memory still holds the scene many times over.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     WaveformArea* v = w->waveform;
     const int idx = findDecoderIndex("MCTPoverI2C");
     ASSERT_GE(idx, 0);

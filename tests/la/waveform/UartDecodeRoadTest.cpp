@@ -31,6 +31,8 @@ TEST_F(UartDecodeRoad, CaptureDecodesTheSceneUartIntoRowAndReport) {
     main->show();
     LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
+    // The smallest memory still holds the scene's text many times over.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     WaveformArea* v = w->waveform;
     const int idx = findDecoderIndex("UART(RS232)");
     ASSERT_GE(idx, 0) << "the UART plug-in is in the catalogue";

@@ -227,6 +227,8 @@ TEST_F(LaCaptureCycle, RepeatWithoutDecodeKeepsTheWindowRunningUntilStop) {
     ASSERT_TRUE(setEnvSetting(6, 0)); // "No Decode and Waveform Display"
     LaSubWindow* w = addWindow();
     ASSERT_TRUE(w);
+    // Three captures in a row: the smallest memory keeps each one short.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     int starts = 0;
     QObject::connect(w->capture(), &LaCapture::SetRunning, [&] { ++starts; });
     QList<bool> captureEnable;

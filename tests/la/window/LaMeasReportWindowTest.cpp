@@ -35,6 +35,9 @@ TEST_F(LaMeasReportWindow, EditorDescriptionAndAMeasurementOfTheDefaultScene) {
     main->show();
     LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
+    // The counter's period is the same in the smallest memory; its two
+    // captures and the measurements then take a sixteenth of the time.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     {
         CHINFO row;
         zeroChInfo(row);

@@ -449,6 +449,8 @@ TEST_F(LaReportPanelRoad, PanelFollowsTheI2cDecodeResults) {
     main->show();
     LaSubWindow* w = latk::addLaPage(*main);
     ASSERT_TRUE(w);
+    // The smallest memory still holds the scene's transfers many times over.
+    ASSERT_TRUE(latk::useSmallestMemory(w));
     WaveformArea* v = w->waveform;
     const int protocolRow = latk::addI2cRow(*v);
     ASSERT_GE(protocolRow, 0);
