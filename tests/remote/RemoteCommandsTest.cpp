@@ -24,7 +24,7 @@
 #include "shell/SXAMainWindow.h"
 #include "shell/core/SysEnv.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/remote/InProcessRemoteKit.h"
 #include "tests/la/LaViewKit.h"
 #include "tests/remote/RemoteTestClient.h"
 
@@ -49,38 +49,12 @@
 
 namespace {
 
-class RemoteCommandsTest : public EnvFixture {
+class RemoteCommandsTest : public InProcessRemoteFixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qputenv("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd").toUtf8());
-        EnvFixture::SetUp();
-        setDecoderPluginLists(DecoderPluginLists());
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
-        wireMainWindow(*main, visa, *QCoreApplication::instance());
-    }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        qunsetenv("VQ_SIM_SCENE");
-        EnvFixture::TearDown();
-    }
-
-    // A command handed straight to the server; "result/status[:text]".
-    QString run(const QString& command) {
-        quint32 job = 0;
-        const QByteArray c = command.toUtf8();
-        EXPECT_EQ(VqVISAPrivate::handleWrite(&job, c.constData()), 0);
-        const RemoteCommandRecord& r = visa.privateData()->currentRecord();
-        QString s = QStringLiteral("%1/%2").arg(r.result).arg(r.status);
-        if (r.result == 1)
-            s += QLatin1Char(':') + QString::fromUtf8(r.response);
-        return s;
+        startMainWindow();
+        if (HasFatalFailure())
+            return;
     }
 
     // Runs the client's work on a thread of its own, against the local
@@ -109,8 +83,6 @@ protected:
 
     LaSubWindow* laPage(int i) { return qobject_cast<LaSubWindow*>(main->subWindowAt(i)); }
 
-    std::unique_ptr<SXAMainWindow> main;
-    VqVISA visa;
     QString socketPath;
 };
 

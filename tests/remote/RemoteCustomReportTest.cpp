@@ -15,7 +15,7 @@
 #include "shell/SXAMainWindow.h"
 #include "shell/core/DeviceManager.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/remote/InProcessRemoteKit.h"
 #include "tests/la/LaViewKit.h"
 #include "tests/remote/CsvReadBack.h"
 
@@ -28,41 +28,14 @@ using csvback::readCsv;
 using csvback::Table;
 using csvback::withoutLineEndCommas;
 
-class RemoteCustomReportTest : public EnvFixture {
+class RemoteCustomReportTest : public InProcessRemoteFixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qputenv("VQ_SIM_SCENE", sxatest::fixturePath("remote/i2c_scene.vcd").toUtf8());
-        EnvFixture::SetUp();
-        setDecoderPluginLists(DecoderPluginLists());
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
-        wireMainWindow(*main, visa, *QCoreApplication::instance());
+        startMainWindow();
+        if (HasFatalFailure())
+            return;
         main->show();
     }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        qunsetenv("VQ_SIM_SCENE");
-        EnvFixture::TearDown();
-    }
-
-    // A command handed straight to the server; "result/status[:text]".
-    QString run(const QString& command) {
-        quint32 job = 0;
-        const QByteArray c = command.toUtf8();
-        EXPECT_EQ(VqVISAPrivate::handleWrite(&job, c.constData()), 0);
-        const RemoteCommandRecord& r = visa.privateData()->currentRecord();
-        QString s = QStringLiteral("%1/%2").arg(r.result).arg(r.status);
-        if (r.result == 1)
-            s += QLatin1Char(':') + QString::fromUtf8(r.response);
-        return s;
-    }
-    QString text(const QString& command) { return run(command).section(':', 1); }
     int number(const QString& command) {
         const QString a = run(command);
         return a.startsWith("1/0:") ? a.mid(4).toInt() : -1;
@@ -88,9 +61,6 @@ protected:
             << command.toStdString() << " ended " << ended << " status " << w->lastReportSaveStatus();
         return answer == "0/0" && w->lastReportSaveResult() == 1;
     }
-
-    std::unique_ptr<SXAMainWindow> main;
-    VqVISA visa;
 };
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "shell/ProgramStartup.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/subwindow/LaToolBar.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/remote/InProcessRemoteKit.h"
 #include "tests/la/LaViewKit.h"
 #include "tests/remote/RemoteProgramKit.h"
 
@@ -269,18 +269,12 @@ namespace {
 
 // The commands against the main window in this process, as the server
 // hands them over, with one capture of the scene.
-class WaveformCommandsTest : public EnvFixture {
+class WaveformCommandsTest : public InProcessRemoteFixture {
 protected:
     void SetUp() override {
-        qputenv("VQ_SIM_REAL_DEVICES", "1");
-        qputenv("VQ_SIM_SCENE", sxatest::fixturePath(kScene).toUtf8());
-        EnvFixture::SetUp();
-        setDecoderPluginLists(DecoderPluginLists());
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        main->deviceManager()->quietScan();
-        visa.setCommandTable(remoteCommandTable(), remoteCommandTableSize());
-        wireMainWindow(*main, visa, *QCoreApplication::instance());
+        startMainWindow(kScene);
+        if (HasFatalFailure())
+            return;
         main->show();
         w = latk::addLaPage(*main);
         ASSERT_TRUE(w);
@@ -290,23 +284,8 @@ protected:
         tool = w->toolBar->cursorMove();
         ASSERT_TRUE(tool);
     }
-    void TearDown() override {
-        main.reset();
-        QCoreApplication::processEvents();
-        unbindDeviceRuntime();
-        qunsetenv("VQ_SIM_REAL_DEVICES");
-        qunsetenv("VQ_SIM_SCENE");
-        EnvFixture::TearDown();
-    }
-
     // "result/status" of a command handed straight to the server.
-    QString run(const QString& command) {
-        quint32 job = 0;
-        const QByteArray c = command.toUtf8();
-        EXPECT_EQ(VqVISAPrivate::handleWrite(&job, c.constData()), 0);
-        const RemoteCommandRecord& r = visa.privateData()->currentRecord();
-        return QStringLiteral("%1/%2").arg(r.result).arg(r.status);
-    }
+    QString run(const QString& command) { return InProcessRemoteFixture::run(command).section(':', 0, 0); }
     quint64 timePerDivision() const { return TimeDivTable[view->iTimeDivIdx]; }
     quint64 centre() const { return view->i64ViewLeft + view->i64ViewSpan / 2; }
     QString field(const char* name) const {
@@ -321,8 +300,6 @@ protected:
         return c ? c->currentIndex() : -2;
     }
 
-    std::unique_ptr<SXAMainWindow> main;
-    VqVISA visa;
     LaSubWindow* w = nullptr;
     WaveformArea* view = nullptr;
     LaCursorMove* tool = nullptr;

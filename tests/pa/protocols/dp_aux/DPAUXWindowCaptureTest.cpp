@@ -25,7 +25,6 @@ TEST_F(DPAUXWindowCapture, ModelRowsAreTheSimulatedTransactions) {
 
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/dp_aux/sim_records.txt");
     ASSERT_EQ(34u, expected.size());
-    PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     ASSERT_NO_FATAL_FAILURE(pawindowkit::expectRowsBetweenStartAndStop(

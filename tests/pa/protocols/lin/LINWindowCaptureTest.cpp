@@ -20,7 +20,6 @@ TEST_F(LINWindowCapture, ModelRowsAreTheSimulatedFrames) {
 
     const std::vector<std::string> expected = sxatest::fixtureRows("pa/lin/sim_bus_records.txt");
     ASSERT_EQ(10u, expected.size());
-    PADataModel* model = window->reportModel(0);
     ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 1 + expected.size(), false));
 
     // Start row, the frames, stop row: nothing more, nothing lost.
