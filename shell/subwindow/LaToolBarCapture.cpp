@@ -17,6 +17,7 @@
 #include "ui_LaToolBar.h"
 
 #include <QMenu>
+#include <QVector>
 #include <algorithm>
 
 namespace {
@@ -96,6 +97,113 @@ bool inRanges(int code, std::initializer_list<std::pair<int, int>> ranges) {
     return false;
 }
 
+// What a menu rebuild puts into a menu, entry by entry. A menu that already
+// holds entries of the same kinds, texts and data keeps its actions and only
+// takes over their states: the tool bars of all windows are asked to rebuild
+// on every change of the window list, and new widget entries (labels, style
+// sheets) are what makes that slow.
+struct MenuEntry {
+    enum Kind { Plain, Caption, TwoTexts, Submenu };
+    Kind kind = Plain;
+    QString text; // entry text, caption or submenu title; the value of a two-text entry
+    QString note; // the second text of a two-text entry
+    QVariant data;
+    bool checkable = false;
+    bool checked = false;
+    bool enabled = true;
+    QVector<MenuEntry> children;
+};
+
+bool holdsEntries(const QMenu* menu, const QVector<MenuEntry>& want);
+
+bool holdsEntry(QAction* a, const MenuEntry& e) {
+    switch (e.kind) {
+    case MenuEntry::Caption: {
+        auto* c = qobject_cast<MySeparateAction*>(a);
+        return c && c->caption() == e.text;
+    }
+    case MenuEntry::TwoTexts: {
+        auto* w = qobject_cast<MyWidgetAction*>(a);
+        return w && w->kind() == MyWidgetAction::TwoTexts && w->mainText() == e.text &&
+               w->secondText() == e.note && a->data() == e.data;
+    }
+    case MenuEntry::Submenu:
+        return a->menu() && a->text() == e.text && holdsEntries(a->menu(), e.children);
+    case MenuEntry::Plain:
+        return !qobject_cast<QWidgetAction*>(a) && !a->menu() && !a->isSeparator() && a->text() == e.text &&
+               a->data() == e.data;
+    }
+    return false;
+}
+
+bool holdsEntries(const QMenu* menu, const QVector<MenuEntry>& want) {
+    const QList<QAction*> have = menu->actions();
+    if (have.size() != want.size())
+        return false;
+    for (int i = 0; i < have.size(); ++i)
+        if (!holdsEntry(have[i], want[i]))
+            return false;
+    return true;
+}
+
+// A fresh action's states, so that a kept entry reads as a rebuilt one.
+void applyStates(QMenu* menu, const QVector<MenuEntry>& want) {
+    const QList<QAction*> have = menu->actions();
+    for (int i = 0; i < have.size() && i < want.size(); ++i) {
+        QAction* a = have[i];
+        const MenuEntry& e = want[i];
+        if (e.kind == MenuEntry::Submenu)
+            applyStates(a->menu(), e.children);
+        else if (e.kind == MenuEntry::Caption)
+            continue;
+        a->setCheckable(e.checkable);
+        a->setChecked(e.checked);
+        a->setEnabled(e.enabled);
+    }
+}
+
+void clearMenu(QMenu* menu) {
+    // A submenu's own action is not the menu's to delete: without this each
+    // rebuild would leave the old submenus behind.
+    QList<QMenu*> submenus;
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->menu()->parent() == menu)
+            submenus << a->menu();
+    menu->clear();
+    for (QMenu* m : qAsConst(submenus))
+        m->deleteLater();
+}
+
+void addEntries(QMenu* menu, const QVector<MenuEntry>& want) {
+    for (const MenuEntry& e : want) {
+        switch (e.kind) {
+        case MenuEntry::Caption:
+            menu->addAction(new MySeparateAction(e.text, menu));
+            break;
+        case MenuEntry::TwoTexts: {
+            auto* a = new MyWidgetAction(e.text, e.note, menu);
+            a->setData(e.data);
+            menu->addAction(a);
+            break;
+        }
+        case MenuEntry::Submenu:
+            addEntries(menu->addMenu(e.text), e.children);
+            break;
+        case MenuEntry::Plain:
+            menu->addAction(e.text)->setData(e.data);
+            break;
+        }
+    }
+}
+
+void syncMenu(QMenu* menu, const QVector<MenuEntry>& want) {
+    if (!holdsEntries(menu, want)) {
+        clearMenu(menu);
+        addEntries(menu, want);
+    }
+    applyStates(menu, want);
+}
+
 } // namespace
 
 QList<qint64> LaToolBar::sampleRateTable() {
@@ -116,21 +224,25 @@ void LaToolBar::rebuildSampleRateMenu() {
     } else if (m_iSampleRateIdx >= 0 && m_iSampleRateIdx < int(sizeof kRateTable / sizeof *kRateTable) - 1) {
         remembered = kRateTable[m_iSampleRateIdx];
     }
-    m_pSampleRateMenu->clear();
 
     auto* owner = qobject_cast<VirtualSubWindow*>(m_pOwner);
     const qint64 upper = highestSampleRate();
     const qint64 lower = owner ? owner->minSampleRate() : (m_fPAMode ? 10000 : 10000000);
     const bool select = remembered > upper || remembered < lower || m_iSampleRateIdx == -1;
 
+    QVector<MenuEntry> want;
     for (int i = 0; kRateTable[i]; ++i) {
         const qint64 r = kRateTable[i];
         if (r < lower || r > upper)
             continue;
-        auto* a = new MyWidgetAction(rateText(r), periodText(r), m_pSampleRateMenu);
-        a->setData(r);
-        m_pSampleRateMenu->addAction(a);
+        MenuEntry e;
+        e.kind = MenuEntry::TwoTexts;
+        e.text = rateText(r);
+        e.note = periodText(r);
+        e.data = r;
+        want << e;
     }
+    syncMenu(m_pSampleRateMenu, want);
 
     const QList<QAction*> entries = m_pSampleRateMenu->actions();
     if (select && !entries.isEmpty()) {
@@ -229,7 +341,7 @@ void LaToolBar::rebuildTriggerMenu() {
     const int current = old.isEmpty() ? 0 : old.value(m_iTrigSel) ? old.value(m_iTrigSel)->data().toInt() : 0;
     QString remembered = names.value(order.first());
 
-    m_pTrigMenu->clear();
+    QVector<MenuEntry> want;
     const bool multi = owner->deviceCount > 1;
     // Protocol triggers stay off while a synchronous clock mode is checked.
     bool sync = false;
@@ -251,21 +363,29 @@ void LaToolBar::rebuildTriggerMenu() {
         if (!listed)
             continue;
         // A caption only over entries that follow it.
-        if (type == 41)
-            m_pTrigMenu->addAction(new MySeparateAction(tr("Analog"), m_pTrigMenu));
+        MenuEntry caption;
+        caption.kind = MenuEntry::Caption;
+        if (type == 41) {
+            caption.text = tr("Analog");
+            want << caption;
+        }
         if (triggerRank(type) == 0 && !protocolCaption) {
-            m_pTrigMenu->addAction(new MySeparateAction(tr("Protocol"), m_pTrigMenu));
+            caption.text = tr("Protocol");
+            want << caption;
             protocolCaption = true;
         }
-        QAction* a = m_pTrigMenu->addAction(names.value(type));
-        a->setCheckable(true);
-        a->setData(type);
+        MenuEntry e;
+        e.text = names.value(type);
+        e.data = type;
+        e.checkable = true;
         if (type == current) {
-            a->setChecked(true);
-            remembered = a->text();
+            e.checked = true;
+            remembered = e.text;
         }
-        a->setEnabled(enabled && !(sync && type >= 8));
+        e.enabled = enabled && !(sync && type >= 8);
+        want << e;
     }
+    syncMenu(m_pTrigMenu, want);
     setTriggerCaption(remembered);
 }
 
@@ -492,10 +612,18 @@ void LaToolBar::refreshForDevice(int iUsbSpeed, bool fForce) {
 void LaToolBar::rebuildQuickSetMenu() {
     if (!m_pQuickSetMenu)
         return;
-    m_pQuickSetMenu->clear();
+    QVector<MenuEntry> want;
+    auto add = [](QVector<MenuEntry>& to, MenuEntry::Kind kind, const QString& text, QVariant data = {}) {
+        MenuEntry e;
+        e.kind = kind;
+        e.text = text;
+        e.data = std::move(data);
+        to << e;
+        return &to.last();
+    };
     const unsigned family = currentModelFamily();
     if (family >= 2 && family <= 4) {
-        m_pQuickSetMenu->addAction(tr("Default (LA)"))->setData(0);
+        add(want, MenuEntry::Plain, tr("Default (LA)"), 0);
         const QStringList names = decoderPluginLists().displayNames;
         ushort last = 64;
         for (int i = 0; i < names.size(); ++i) {
@@ -504,27 +632,29 @@ void LaToolBar::rebuildQuickSetMenu() {
                 continue;
             const QChar first = name.at(0).toUpper();
             if (first.unicode() > last) {
-                m_pQuickSetMenu->addAction(new MySeparateAction(QString(first), m_pQuickSetMenu));
+                add(want, MenuEntry::Caption, QString(first));
                 last = first.unicode();
             }
-            m_pQuickSetMenu->addAction(name)->setData(512 + i);
+            add(want, MenuEntry::Plain, name, 512 + i);
         }
-        return;
-    }
-    for (const LaQuickSetRow* r = laQuickSetTable(); r->code != -1; ++r) {
-        const QString name = QString::fromUtf8(r->name);
-        if (r->portFlags != 0) {
-            QMenu* sub = m_pQuickSetMenu->addMenu(name);
-            const bool rs485 = r->triggerType == 15 || r->triggerType == 31 || r->triggerType == 33;
-            sub->addAction(rs485 ? QStringLiteral("RS485 Port") : name + QStringLiteral(" Port"))
-                ->setData(r->code + 256);
-            sub->addAction(QStringLiteral("LA Port"))->setData(r->code);
-        } else if (!name.isEmpty()) {
-            m_pQuickSetMenu->addAction(name)->setData(r->code);
-        } else {
-            m_pQuickSetMenu->addAction(tr("Default (LA)"))->setData(r->code);
+    } else {
+        for (const LaQuickSetRow* r = laQuickSetTable(); r->code != -1; ++r) {
+            const QString name = QString::fromUtf8(r->name);
+            if (r->portFlags != 0) {
+                MenuEntry* sub = add(want, MenuEntry::Submenu, name);
+                const bool rs485 = r->triggerType == 15 || r->triggerType == 31 || r->triggerType == 33;
+                add(sub->children, MenuEntry::Plain,
+                    rs485 ? QStringLiteral("RS485 Port") : name + QStringLiteral(" Port"), r->code + 256);
+                add(sub->children, MenuEntry::Plain, QStringLiteral("LA Port"), r->code);
+            } else if (!name.isEmpty()) {
+                add(want, MenuEntry::Plain, name, r->code);
+            } else {
+                add(want, MenuEntry::Plain, tr("Default (LA)"), r->code);
+            }
         }
     }
+    // Kept entries start enabled as new ones do, whatever the last enabling left.
+    syncMenu(m_pQuickSetMenu, want);
 }
 
 void LaToolBar::updateQuickSetEnabling() {

@@ -21,10 +21,13 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 
+#include <functional>
 #include <ostream>
 
 // Sizes in failure messages as 800x600.
@@ -135,6 +138,43 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
     EXPECT_EQ(main->subWindowCount(), 32);
     EXPECT_EQ(titles, QStringList({"Add windows", "Add windows"}));
     EXPECT_EQ(boxes.first(), " Maximum numbers of windows open. Please close some windows!");
+}
+
+// Every action of a window's device menus (trigger, sample rate, quick-set
+// with its submenus), in menu order.
+QList<QPointer<QAction>> deviceMenuActions(VirtualSubWindow* w) {
+    QList<QPointer<QAction>> out;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            out << a;
+            if (a->menu())
+                walk(a->menu());
+        }
+    };
+    for (QMenu* m : {w->toolBar->triggerMenu(), w->toolBar->sampleRateMenu(), w->toolBar->quickSetMenu()})
+        if (m)
+            walk(m);
+    return out;
+}
+
+TEST_F(SubWindowManagement, AddingAWindowLeavesTheOtherWindowsMenusAlone) {
+    main->show();
+    main->onAddLA_triggered();
+    main->onAddPA_triggered();
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 3);
+    QList<QPointer<QAction>> before[3];
+    for (int i = 0; i < 3; ++i) {
+        before[i] = deviceMenuActions(main->subWindowAt(i));
+        ASSERT_FALSE(before[i].isEmpty()) << i;
+    }
+
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(deviceMenuActions(main->subWindowAt(i)), before[i])
+            << "window " << i << "'s menus made anew";
+    EXPECT_FALSE(deviceMenuActions(main->subWindowAt(3)).isEmpty());
 }
 
 TEST_F(SubWindowManagement, StartPageUntilTheFirstWindowAndAgainAfterTheLast) {

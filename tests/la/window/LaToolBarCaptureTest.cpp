@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -489,6 +490,74 @@ TEST_F(ToolBarDeviceTest, QuickSetMenuOfDecodersOnLaterFamilies) {
     EXPECT_EQ(decoders, QStringList{"BiSS"});
     delete w;
     setDecoderPluginLists(DecoderPluginLists());
+}
+
+// ---- menus asked to rebuild with the same entries ----
+
+// Every action of a menu and its submenus, in menu order.
+QList<QPointer<QAction>> actionsOf(QMenu* menu) {
+    QList<QPointer<QAction>> out;
+    for (QAction* a : menu->actions()) {
+        out << a;
+        if (a->menu())
+            out << actionsOf(a->menu());
+    }
+    return out;
+}
+
+TEST_F(ToolBarDeviceTest, RebuildKeepsUnchangedEntriesWithTheStatesOfNewOnes) {
+    auto* w = new LaSubWindow(main.get());
+    attach(w, 131, 3, "VQSIM0001");
+    LaToolBar* bar = w->toolBar;
+    QMenu* menus[] = {bar->triggerMenu(), bar->sampleRateMenu(), bar->quickSetMenu()};
+    QList<QPointer<QAction>> before[3];
+    QStringList texts[3];
+    for (int i = 0; i < 3; ++i) {
+        before[i] = actionsOf(menus[i]);
+        texts[i] = entries(menus[i]);
+    }
+
+    // States other paths left behind (the clock-mode choice switches trigger
+    // entries, the quick-set enabling works on the entries it finds).
+    QPointer<QAction> can = entry(bar->triggerMenu(), "CAN");
+    QPointer<QAction> freeRun = entry(bar->triggerMenu(), "Free Run");
+    ASSERT_TRUE(can && freeRun);
+    const bool canEnabled = can->isEnabled();
+    can->setEnabled(!canEnabled);
+    freeRun->setChecked(false);
+    entry(bar->quickSetMenu(), "SPI")->setEnabled(false);
+
+    w->updateModelCode(true);
+    ASSERT_TRUE(can && freeRun) << "trigger entries made anew";
+    EXPECT_EQ(can->isEnabled(), canEnabled) << "takes the state a rebuild gives";
+    EXPECT_TRUE(freeRun->isChecked());
+    // Quick-set entries read as new ones: all enabled.
+    for (const QPointer<QAction>& a : actionsOf(bar->quickSetMenu()))
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries(menus[i]), texts[i]) << i;
+        EXPECT_EQ(actionsOf(menus[i]), before[i]) << "menu " << i << " made anew";
+    }
+
+    // Changed inputs still give a new menu: a USB 2.0 connection caps the
+    // rates, the decoder family replaces the protocol table, and the old
+    // submenus go with their entries.
+    bar->refreshForDevice(2, true);
+    EXPECT_EQ(bar->sampleRateList(true).first(), 50000000);
+    EXPECT_EQ(entries(bar->sampleRateMenu()).size(), bar->sampleRateList(false).size());
+    setCurrentModelFamily(2);
+    bar->rebuildQuickSetMenu();
+    EXPECT_EQ(entries(bar->quickSetMenu()).first(), "Default (LA)");
+    EXPECT_FALSE(entries(bar->quickSetMenu()).contains("CAN{CAN Port,LA Port}"));
+    setCurrentModelFamily(0);
+    bar->rebuildQuickSetMenu();
+    EXPECT_TRUE(entries(bar->quickSetMenu()).contains("CAN{CAN Port,LA Port}"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int submenus = 0;
+    for (QAction* a : bar->quickSetMenu()->actions())
+        submenus += a->menu() ? 1 : 0;
+    EXPECT_EQ(bar->quickSetMenu()->findChildren<QMenu*>().size(), submenus);
+    delete w;
 }
 
 // ---- quick environment selection ----
