@@ -10,6 +10,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/SXAMainWindow.h"
+#include "tests/common/ModalAnswer.h"
 #include "tests/la/LaViewKit.h"
 #include "tests/shell/MainWindowTestKit.h"
 
@@ -212,14 +213,16 @@ TEST_F(CustRptWindow, AcceptedDialogRebuildsAndMarksTheWindow) {
     LaCustomizeRptHandler* h = w->customReport();
     w->setModified(false);
     // Accept the dialog with the bus label checked.
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<LaCustomizeRptSettingDlg*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dlg);
+    sxatest::answerNextModal([](QWidget* modal) {
+        auto* dlg = qobject_cast<LaCustomizeRptSettingDlg*>(modal);
+        if (!dlg)
+            return false;
         auto* tree = dlg->findChild<QTreeWidget*>("twSetup");
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             if (tree->topLevelItem(i)->text(0) == "LINES")
                 tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
         dlg->findChild<QPushButton*>("bnOK")->click();
+        return true;
     });
     const QList<QAction*> entries = w->decodeReportMenu()->actions();
     ASSERT_FALSE(entries.isEmpty());
@@ -229,9 +232,11 @@ TEST_F(CustRptWindow, AcceptedDialogRebuildsAndMarksTheWindow) {
     ASSERT_TRUE(waitFor([&] { return !h->isBuilding() && w->reportView()->model() == h->report(); }));
 
     // Cancel changes nothing.
-    QTimer::singleShot(0, [] {
-        if (auto* dlg = qobject_cast<LaCustomizeRptSettingDlg*>(QApplication::activeModalWidget()))
+    sxatest::answerNextModal([](QWidget* modal) {
+        auto* dlg = qobject_cast<LaCustomizeRptSettingDlg*>(modal);
+        if (dlg)
             dlg->findChild<QPushButton*>("bnCancel")->click();
+        return dlg != nullptr;
     });
     w->setModified(false);
     w->onDecodeRptMenuSel(w->decodeReportMenu()->actions().back());
