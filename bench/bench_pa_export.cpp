@@ -42,8 +42,10 @@ void BM_SearchNoMatch(benchmark::State& state) {
     PARecordList* list = records(kSearchRecords);
     PAReportRecord pattern;
     pattern.cells.setText(0, state.range(0) ? QStringLiteral("12345678901") : QStringLiteral("no such text"));
+    // The lock a capture would append under, as the window's search takes it.
+    QMutex listLock;
     for (auto _ : state) {
-        const int hit = PASearch::findFirst(list, pattern, 0, kSearchRecords, nullptr);
+        const int hit = PASearch::findFirst(list, &listLock, pattern, 0, kSearchRecords, nullptr);
         benchmark::DoNotOptimize(hit);
     }
     state.SetItemsProcessed(state.iterations() * kSearchRecords);

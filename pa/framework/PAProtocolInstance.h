@@ -6,10 +6,34 @@
 
 #include <QStringList>
 
+#include <atomic>
+#include <cstddef>
+
 class PAReportColumns;
 class cProtocolFilter;
 class cProtocolParam;
 class cProtocolStat;
+
+// The main layout, used as a plain pointer. The capture thread may put a new
+// one in place while the window reads it (cPAFWData::useMainColumns), so it
+// is published with release and read with acquire.
+class PAColumnsPointer {
+public:
+    PAColumnsPointer(std::nullptr_t = nullptr) {}
+    explicit PAColumnsPointer(PAReportColumns* p) : m_p(p) {}
+    PAColumnsPointer(const PAColumnsPointer& other) : m_p(other.get()) {}
+    PAColumnsPointer& operator=(PAReportColumns* p) {
+        m_p.store(p, std::memory_order_release);
+        return *this;
+    }
+    PAColumnsPointer& operator=(const PAColumnsPointer& other) { return *this = other.get(); }
+    PAReportColumns* get() const { return m_p.load(std::memory_order_acquire); }
+    operator PAReportColumns*() const { return get(); }
+    PAReportColumns* operator->() const { return get(); }
+
+private:
+    std::atomic<PAReportColumns*> m_p{nullptr};
+};
 
 class PAProtocolInstance {
 public:
@@ -19,7 +43,7 @@ public:
     PAProtocolInstance& operator=(const PAProtocolInstance&) = delete;
 
     // Parts, filled by the row's CreateInstance; all owned.
-    PAReportColumns* mainColumns = nullptr;
+    PAColumnsPointer mainColumns;
     cPAFWData* decoder = nullptr;
     cProtocolParam* param = nullptr;
     cProtocolStat* stat = nullptr;

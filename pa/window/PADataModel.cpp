@@ -159,6 +159,16 @@ void PADataModel::setRecordList(PARecordList* list) {
     m_lastTime = list->isEmpty() ? 0 : list->at(list->count() - 1)->timestamp;
 }
 
+namespace {
+// A record of a list that a capture may be appending to, looked up under the
+// lock the appends hold; null past the end. The record stays put until the
+// list is cleared.
+const PAReportRecord* lockedAt(const PARecordList* list, QMutex* lock, qint64 row) {
+    QMutexLocker locker(lock);
+    return row >= 0 ? list->at(quint64(row)) : nullptr;
+}
+} // namespace
+
 quint64 PADataModel::lockedRecordCount() const {
     QMutexLocker lock(m_listLock);
     return m_list->count();
@@ -314,16 +324,14 @@ int PADataModel::timeDisplayMode() const {
 }
 
 quint64 PADataModel::recordTime(int row) const {
-    const PAReportRecord* r = row >= 0 ? m_list->at(quint64(row)) : nullptr;
+    const PAReportRecord* r = lockedAt(m_list, m_listLock, row);
     return r ? r->timestamp : 0;
 }
 
 int PADataModel::findRowByTime(quint64 time) const {
-    quint64 n;
-    {
-        QMutexLocker lock(m_listLock);
-        n = m_list->count();
-    }
+    // A few dozen look-ups: all under one hold of the list's lock.
+    QMutexLocker lock(m_listLock);
+    const quint64 n = m_list->count();
     // No time sorts below every time.
     auto key = [](quint64 t) { return t == kNoTime ? 0 : t; };
     qint64 lo = 0, hi = qint64(n) - 1, below = -1;
@@ -392,12 +400,7 @@ const PAReportRecord* PADataModel::rowRecord(int row, qint64* pos, PAReportRecor
         if (*pos < 0)
             return nullptr;
     }
-    {
-        QMutexLocker lock(m_listLock);
-        if (quint64(row) >= m_list->count())
-            return nullptr;
-    }
-    return m_list->at(quint64(row));
+    return lockedAt(m_list, m_listLock, row);
 }
 
 QVariant PADataModel::data(const QModelIndex& index, int role) const {
@@ -464,7 +467,7 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
     const quint64 t = rec.timestamp;
     quint64 a = 0, b = 0;
     if (mode == TimeFromZero && row >= 1) {
-        const PAReportRecord* r1 = m_list->at(1);
+        const PAReportRecord* r1 = lockedAt(m_list, m_listLock, 1);
         a = r1 ? r1->timestamp : 0;
         if (row >= 2)
             b = a;
@@ -478,7 +481,7 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
         if (pos >= 0)
             p = pos > 0 && m_filter->acceptedRecord(pos - 1, &before) ? &before : nullptr;
         else
-            p = m_list->at(quint64(row - 1));
+            p = lockedAt(m_list, m_listLock, row - 1);
         if (p) {
             prev = p->timestamp - b;
             hasPrev = true;
@@ -491,8 +494,11 @@ QVariant PADataModel::timeText(int row, const PAReportRecord& rec, qint64 pos, i
         return QVariant(qulonglong(diff));
     if (mode == TimeDateTime && start.isValid()) {
         quint64 last = lastTime;
-        if (last == 0 && !m_list->isEmpty())
-            last = m_list->at(m_list->count() - 1)->timestamp;
+        if (last == 0) {
+            QMutexLocker lock(m_listLock);
+            if (!m_list->isEmpty())
+                last = m_list->at(m_list->count() - 1)->timestamp;
+        }
         const QDateTime end = start.addMSecs(qint64(last / 1000000000ULL));
         const bool showDate = row < 2 || (start.date() != end.date() && row % 20 == 0);
         QString time, date, delta;
@@ -583,7 +589,7 @@ QVariant PADataModel::byteArrayText(const QModelIndex& index, const PAReportReco
         return text;
     }
     if (role == RawRole || role == DetailRole) {
-        const PAReportRecord* own = m_list->at(quint64(index.row()));
+        const PAReportRecord* own = lockedAt(m_list, m_listLock, index.row());
         if (!own || own->cells.isNull(0))
             return QString();
         return QStringLiteral("<pre style=\"font-family:Courier\">") +

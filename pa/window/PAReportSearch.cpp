@@ -243,16 +243,61 @@ template <typename Scan> int firstHit(int from, int limit, const volatile char* 
 }
 } // namespace
 
-int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
-                        const volatile char* abort) {
+namespace {
+// The records of a list that a capture may be appending to. A run (up to a
+// chunk) is looked up under the list's lock, which the appends hold; its
+// records are then read without it: records below the count seen under the
+// lock are complete and never move.
+class LockedRuns {
+public:
+    LockedRuns(const PARecordList* list, QMutex* lock) : m_list(list), m_lock(lock) {}
+    // The record at i; null at or past the end.
+    const PAReportRecord* at(quint64 i) {
+        if (i - m_first >= m_n && !fetch(i))
+            return nullptr;
+        return m_run + (i - m_first);
+    }
+    // The records from i on that can be read now; *n of them (0 at the end).
+    const PAReportRecord* run(quint64 i, quint64* n) {
+        if (i - m_first >= m_n && !fetch(i)) {
+            *n = 0;
+            return nullptr;
+        }
+        *n = m_n - (i - m_first);
+        return m_run + (i - m_first);
+    }
+
+private:
+    bool fetch(quint64 i) {
+        QMutexLocker lock(m_lock);
+        m_run = m_list->constRun(i, &m_n);
+        m_first = i;
+        return m_run != nullptr;
+    }
+    const PARecordList* m_list;
+    QMutex* m_lock;
+    const PAReportRecord* m_run = nullptr;
+    quint64 m_first = 0;
+    quint64 m_n = 0;
+};
+
+quint64 countUnder(const PARecordList* list, QMutex* lock) {
+    QMutexLocker locker(lock);
+    return list->count();
+}
+} // namespace
+
+int PASearch::findFirst(const PARecordList* list, QMutex* listLock, const PAReportRecord& pattern, int from,
+                        int limit, const volatile char* abort) {
     if (!list || from < 0)
         return -1;
-    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), list->count()));
+    limit = int(qMin<quint64>(quint64(qMax(limit, 0)), countUnder(list, listLock)));
     const PASearchMatcher matcher(pattern);
     auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        LockedRuns records(list, listLock);
         for (int i = a; i < b;) {
             quint64 n = 0;
-            const PAReportRecord* run = list->constRun(quint64(i), &n);
+            const PAReportRecord* run = records.run(quint64(i), &n);
             const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
             for (; i < end; ++i, ++run) {
                 if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
@@ -268,21 +313,21 @@ int PASearch::findFirst(const PARecordList* list, const PAReportRecord& pattern,
     return firstHit(from, limit, abort, scan);
 }
 
-int PASearch::findFirst(const PARecordList* list, const PARowVector& rows, const PAReportRecord& pattern,
-                        int from, int limit, const volatile char* abort) {
+int PASearch::findFirst(const PARecordList* list, QMutex* listLock, const PARowVector& rows,
+                        const PAReportRecord& pattern, int from, int limit, const volatile char* abort) {
     if (!list || from < 0)
         return -1;
     limit = int(qMin<quint64>(quint64(qMax(limit, 0)), rows.size()));
-    const quint64 count = list->count();
     const PASearchMatcher matcher(pattern);
     auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
+        LockedRuns records(list, listLock);
         for (int i = a; i < b; ++i) {
             if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
                 return -1;
-            const quint64 row = quint64(rows[size_t(i)]);
-            if (row >= count)
+            const PAReportRecord* rec = records.at(quint64(rows[size_t(i)]));
+            if (!rec)
                 return -1;
-            if (matcher.matches(*list->constAt(row)))
+            if (matcher.matches(*rec))
                 return i;
         }
         return -1;
@@ -490,14 +535,16 @@ void PASearch::step() {
         return;
     }
     const int from = m_position == -2 ? 0 : m_position + 1;
+    // The capture appends under the model's list lock.
+    QMutex* listLock = m_model ? m_model->listMutex() : nullptr;
     int hit;
     if (const PAFilterModel* f = searchedFilter()) {
         // The accepted rows stay put while the hide lock is held; the records
         // are read from the list as the unhidden search reads them.
         QMutexLocker rows(f->hideMutex());
-        hit = findFirst(m_list, f->acceptedRows(), m_pattern, from, m_total, &m_stop);
+        hit = findFirst(m_list, listLock, f->acceptedRows(), m_pattern, from, m_total, &m_stop);
     } else {
-        hit = findFirst(m_list, m_pattern, from, m_total, &m_stop);
+        hit = findFirst(m_list, listLock, m_pattern, from, m_total, &m_stop);
     }
     m_position = hit;
     if (hit < 0)

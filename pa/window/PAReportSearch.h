@@ -48,16 +48,17 @@ public:
     bool isIdle() const { return !m_work.load() && !m_wakePending.load(); }
     QMutex* hitLock() { return &m_hitLock; }
 
-    // The first index in [from, limit) whose record matches; -1 when none or
-    // when *abort is set. Long ranges are split over every core.
     // The search's record test (the same answer as PAReportRecord::matches).
     static bool recordMatches(const PAReportRecord& record, const PAReportRecord& pattern);
-    static int findFirst(const PARecordList* list, const PAReportRecord& pattern, int from, int limit,
-                         const volatile char* abort);
+    // The first index in [from, limit) whose record matches; -1 when none or
+    // when *abort is set. Long ranges are split over every core. listLock is
+    // the lock a capture appending to list holds (null: nothing appends).
+    static int findFirst(const PARecordList* list, QMutex* listLock, const PAReportRecord& pattern, int from,
+                         int limit, const volatile char* abort);
     // The same over the records of rows (source rows of list); the result is
     // a position in rows.
-    static int findFirst(const PARecordList* list, const PARowVector& rows, const PAReportRecord& pattern,
-                         int from, int limit, const volatile char* abort);
+    static int findFirst(const PARecordList* list, QMutex* listLock, const PARowVector& rows,
+                         const PAReportRecord& pattern, int from, int limit, const volatile char* abort);
 
 signals:
     void finished();

@@ -339,6 +339,11 @@ TEST_F(PADataModelTest, RefreshWhileAWorkerAppends) {
         const int n = model.rowCount();
         if (n > 0) {
             EXPECT_EQ(model.data(model.index(n - 1, 1)).toInt(), n - 1);
+            // The time text reads the row before; the look-ups by row and
+            // time read records beside the appends too.
+            EXPECT_FALSE(model.data(model.index(n - 1, 0)).toString().isEmpty());
+            EXPECT_EQ(model.recordTime(n - 1), quint64(n - 1) * 1000);
+            EXPECT_EQ(model.findRowByTime(quint64(n - 1) * 1000), n - 1);
             if (!first)
                 first = model.recordList()->at(0);
         }

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
+#include <climits>
 #include <thread>
 
 namespace {
@@ -144,6 +146,45 @@ TEST_F(PAReportSearchTest, KeepsUpWithACapture) {
     EXPECT_EQ(search->foundList(), plainScan(model.recordList(), "write", 0));
 }
 
+// A scan beside a capture that appends under the list's lock: it finds the
+// record appended last, plain and over accepted rows, and reads nothing the
+// appends write without that lock (the latter shows under ThreadSanitizer).
+TEST_F(PAReportSearchTest, FindFirstBesideAnAppendingCapture) {
+    constexpr int kLast = 150000;
+    PAReportRecord needle;
+    needle.cells.setText(1, QStringLiteral("needle"));
+    PAReportRecord pattern;
+    pattern.cells.setText(1, QStringLiteral("needle"));
+    pattern.kind = 2;
+    PARowVector rows;
+    for (int r = 0; r < kLast; r += 3)
+        rows.push_back(r);
+    rows.push_back(kLast);
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted rows" : "all rows");
+        model.recordList()->clear();
+        append(0, 1000);
+        std::atomic<bool> done{false};
+        std::thread capture([&] {
+            for (int from = 1000; from < kLast; from += 1000)
+                append(from, from + 1000);
+            QMutexLocker lock(model.mutex());
+            model.recordList()->append(&needle);
+            lock.unlock();
+            done = true;
+        });
+        const PARecordList* list = model.recordList();
+        int hit = -1;
+        for (bool last = false; hit < 0 && !last;) {
+            last = done.load();
+            hit = accepted ? PASearch::findFirst(list, model.mutex(), rows, pattern, 0, INT_MAX, nullptr)
+                           : PASearch::findFirst(list, model.mutex(), pattern, 0, INT_MAX, nullptr);
+        }
+        capture.join();
+        EXPECT_EQ(hit, accepted ? int(rows.size()) - 1 : kLast);
+    }
+}
+
 // While rows are hidden the search runs over the accepted rows: the position
 // among them of the first hit, as a plain scan of those rows finds it, near
 // and far (the far part split over the cores); rows past the list end none.
@@ -164,14 +205,14 @@ TEST_F(PAReportSearchTest, FindFirstOverAcceptedRowsMatchesAPlainScan) {
             for (int i = from; i < int(rows.size()) && expected < 0; ++i)
                 if (list->at(quint64(rows[size_t(i)]))->matches(pattern))
                     expected = i;
-            EXPECT_EQ(expected, PASearch::findFirst(list, rows, pattern, from, int(rows.size()), nullptr));
+            EXPECT_EQ(expected, PASearch::findFirst(list, model.mutex(), rows, pattern, from, int(rows.size()), nullptr));
         }
     }
     PAReportRecord write;
     write.cells.setText(0, QStringLiteral("Write"));
-    EXPECT_EQ(-1, PASearch::findFirst(list, rows, write, 0, 0, nullptr)); // limit 0
+    EXPECT_EQ(-1, PASearch::findFirst(list, model.mutex(), rows, write, 0, 0, nullptr)); // limit 0
     rows.assign({1, 200000});
-    EXPECT_EQ(-1, PASearch::findFirst(list, rows, write, 1, 2, nullptr)); // past the end
+    EXPECT_EQ(-1, PASearch::findFirst(list, model.mutex(), rows, write, 1, 2, nullptr)); // past the end
 }
 
 // The search's own record test answers as the record's test does, for

@@ -8,10 +8,14 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/i2c/I2COpsRow.h"
+#include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/protocols/i2c/cI2CStat.h"
 #include "pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace i2ctest;
 
@@ -219,6 +223,36 @@ TEST(I2CDecoder, StartAfterSplitOpensAFreshTransfer) {
     const std::vector<std::string> out = decodeCore(instance, w);
     ASSERT_EQ(3u, out.size());
     EXPECT_EQ("t=0 k=2 s=0 a=28 rw=2 d=33/00 asc=3 i= ", out[2]);
+}
+
+// Each capture start puts the layout of the address mode in place on the
+// capture thread while the window reads it: the reader always finds a whole
+// layout (that the pointer is published safely shows under ThreadSanitizer).
+TEST(I2CDecoder, LayoutSwitchedBesideAReader) {
+    PAProtocolInstance instance;
+    createI2C(instance);
+    vQListRAM<PAReportRecord> list;
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const Words w = {S(), B(0x50), P()};
+    std::atomic<bool> done{false};
+    std::thread capture([&] {
+        for (int i = 0; i < 300; ++i) {
+            static_cast<cI2CParam*>(instance.param)->blob().addressMode = i % 3;
+            i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
+        }
+        done = true;
+    });
+    const PAReportColumns* seen = nullptr;
+    int switches = 0;
+    while (!done.load()) {
+        const PAReportColumns* c = instance.mainColumns;
+        ASSERT_TRUE(c);
+        ASSERT_GE(c->count(), 7);
+        switches += c != seen;
+        seen = c;
+    }
+    capture.join();
+    EXPECT_GE(switches, 1);
 }
 
 // The full path: records in the main list, with the legend first and the
