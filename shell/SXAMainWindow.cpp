@@ -859,12 +859,16 @@ void SXAMainWindow::handOverDevices(QMdiSubWindow* keeper) {
         PAWaitStopDlg dlg(this);
         dlg.setJob(PAWaitStopDlg::JobHandOver,
                    [this, list, keeper, kept] {
-                       for (QMdiSubWindow* s : list)
-                           if (s != keeper)
-                               if (VirtualSubWindow* w = windowOf(s))
-                                   w->setActive(false, true, false);
-                       if (kept && kept->setActive(true, true, false) && qobject_cast<LaSubWindow*>(kept))
-                           setupSubWindowDevices(keeper, kept->pageIndex, 1, true);
+                       // The switch empties and refills models, views and tool
+                       // bars: it runs where the widgets live.
+                       PAWaitStopDlg::runOnGuiThread([&] {
+                           for (QMdiSubWindow* s : list)
+                               if (s != keeper)
+                                   if (VirtualSubWindow* w = windowOf(s))
+                                       w->setActive(false, true, false);
+                           if (kept && kept->setActive(true, true, false) && qobject_cast<LaSubWindow*>(kept))
+                               setupSubWindowDevices(keeper, kept->pageIndex, 1, true);
+                       });
                        emit sig_ForceStop();
                    },
                    {});

@@ -302,7 +302,13 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
         return nullptr;
     }
     m_deviceManager->quietScan();
-    if (setupSubWindowDevices(sub, pageIndex, w->fileKind, true) && !w->applyDeviceCapabilities()) {
+    // The device set-up reshapes the window's tool bar, waveform and labels:
+    // on the GUI thread, while the body below is read on the worker.
+    bool capable = true;
+    PAWaitStopDlg::runOnGuiThread([&] {
+        capable = !setupSubWindowDevices(sub, pageIndex, w->fileKind, true) || w->applyDeviceCapabilities();
+    });
+    if (!capable) {
         file.close();
         fileProgress = 10000;
         loadError = 3;
@@ -412,13 +418,16 @@ void SXAMainWindow::dropEvent(QDropEvent* event) {
 
 void SXAMainWindow::OnFileProcFinish(QMdiSubWindow* pWin) {
     // The window switch: everyone else gives the devices up, the keeper takes them.
-    VirtualSubWindow* kept = windowOf(pWin);
-    for (QMdiSubWindow* s : mdiArea->subWindowList())
-        if (s != pWin)
-            if (VirtualSubWindow* w = windowOf(s))
-                w->setActive(false, true, false);
-    if (kept && kept->setActive(true, true, false) && qobject_cast<LaSubWindow*>(kept))
-        setupSubWindowDevices(pWin, kept->pageIndex, 1, true);
+    // It empties and refills models, views and tool bars: on the GUI thread.
+    PAWaitStopDlg::runOnGuiThread([this, pWin] {
+        VirtualSubWindow* kept = windowOf(pWin);
+        for (QMdiSubWindow* s : mdiArea->subWindowList())
+            if (s != pWin)
+                if (VirtualSubWindow* w = windowOf(s))
+                    w->setActive(false, true, false);
+        if (kept && kept->setActive(true, true, false) && qobject_cast<LaSubWindow*>(kept))
+            setupSubWindowDevices(pWin, kept->pageIndex, 1, true);
+    });
     emit sig_ForceStop();
 }
 

@@ -201,6 +201,8 @@ signals:
     void sig_FilterClearClick();
     void sig_SetTabViewIndex(int index);
     void sig_UpdateStatusBar();
+    // The capture-running flag has just cleared (the stop dialog's wait ends on it).
+    void sig_CaptureEnded();
     void sig_UpdateStatistics();
     void sig_FilterUpdate2UI();
     void sig_FilterApplyOnly();

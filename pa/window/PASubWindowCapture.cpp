@@ -348,6 +348,7 @@ void PASubWindow::ClearCaptureRunning() {
     }
     m_fCaptureRunning = false;
     m_captureEndMs = QDateTime::currentMSecsSinceEpoch();
+    emit sig_CaptureEnded();
     const quint64 generation = m_captureGeneration.load();
     QMetaObject::invokeMethod(
         this,

@@ -4,6 +4,7 @@
 #include "foundation/widgets/VqBusyWidget.h"
 #include "foundation/vQDataStream.h"
 #include "foundation/widgets/vQMessageBox.h"
+#include "la/waveform/WaveformArea.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/CaptureFileHeader.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -40,18 +41,22 @@ void PAWaitStopThread::process() {
     PASubWindow* pa = d->m_pa;
     emit sig_EnableCancel(false);
     const bool decodeWanted = PAStopProbe::ask(pa->stopProbe.decodeWanted);
-    while (PAStopProbe::ask(pa->stopProbe.isRunning) && !d->m_cancel.load()) {
+    auto stillRunning = [&] { return PAStopProbe::ask(pa->stopProbe.isRunning) && !d->m_cancel.load(); };
+    while (stillRunning()) {
         emit pa->sig_UpdateStatusBar();
-        QThread::msleep(300);
+        // The status bar keeps its 300 ms pace; the capture's end or Cancel
+        // ends the wait at once. The stop deadline lives in isRunning and is
+        // seen at the next pace at the latest.
+        d->waitOnWorker(300, [&] { return !stillRunning(); });
     }
     if (decodeWanted && !d->m_decodeDone.load()) {
         emit sig_EnableCancel(true);
-        while (!d->m_decodeDone.load() && !d->m_cancel.load())
-            QThread::msleep(10);
+        auto decodeOver = [d] { return d->m_decodeDone.load() || d->m_cancel.load(); };
+        while (!decodeOver())
+            d->waitOnWorker(300, decodeOver);
     }
     emit sig_EnableCancel(false);
     emit pa->sig_UpdateStatusBar();
-    QThread::msleep(300);
     emit finished();
 }
 
@@ -89,6 +94,25 @@ PAWaitStopDlg::PAWaitStopDlg(PASubWindow* paWindow, QWidget* parent) : QDialog(p
 }
 
 PAWaitStopDlg::~PAWaitStopDlg() = default;
+
+void PAWaitStopDlg::runOnGuiThread(const std::function<void()>& work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}
+
+void PAWaitStopDlg::waitOnWorker(int ms, const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), done);
+}
+
+void PAWaitStopDlg::wakeWorker() {
+    // Taken so that a worker between its check and its sleep cannot miss it.
+    std::lock_guard<std::mutex> lock(m_wakeLock);
+    m_wake.notify_all();
+}
 
 void PAWaitStopDlg::buildForm() {
     setObjectName(QStringLiteral("PAWaitStopDlg"));
@@ -277,6 +301,7 @@ bool PAWaitStopDlg::isProgressShown() const {
 void PAWaitStopDlg::DecodeProcess(double dbProgress, int iCaptureFlag) {
     if (iCaptureFlag == 6) {
         m_decodeDone.store(true);
+        wakeWorker();
         m_progressBar->setValue(100);
     } else {
         m_progressBar->setValue(int(dbProgress * 100));
@@ -285,6 +310,10 @@ void PAWaitStopDlg::DecodeProcess(double dbProgress, int iCaptureFlag) {
 
 void PAWaitStopDlg::OnEnableCancel(bool fEnCancel) {
     m_bnCancel->setVisible(fEnCancel);
+}
+
+void PAWaitStopDlg::OnCaptureEnded() {
+    wakeWorker();
 }
 
 void PAWaitStopDlg::OnForceStop() {
@@ -324,6 +353,7 @@ void PAWaitStopDlg::OnProgressUpdateTimer() {
 
 void PAWaitStopDlg::on_m_bnCancel_clicked() {
     m_cancel.store(true);
+    wakeWorker();
     QList<VirtualSubWindow*> owners = m_windows;
     if (m_owner && !owners.contains(m_owner))
         owners << m_owner;
@@ -446,6 +476,9 @@ int PAWaitStopDlg::exec() {
         connect(worker, &PAWaitStopThread::sig_EnableCancel, this, &PAWaitStopDlg::OnEnableCancel);
         connect(m_pa, &PASubWindow::sig_UpdateStatusBar, m_pa, &PASubWindow::UpdateStatusBar,
                 Qt::UniqueConnection);
+        connect(m_pa, &PASubWindow::sig_CaptureEnded, this, &PAWaitStopDlg::OnCaptureEnded);
+        if (WaveformArea* wave = m_pa->includedWaveform())
+            connect(wave, &WaveformArea::sig_UpdateDecodeProgress, this, &PAWaitStopDlg::DecodeProcess);
     } else {
         if (m_mode == ModeNone || (!m_job && !m_main && !m_exporter && !m_convert)) {
             delete worker;
@@ -477,6 +510,20 @@ int PAWaitStopDlg::exec() {
     thread->start(QThread::InheritPriority);
     QThread::yieldCurrentThread();
     const int result = QDialog::exec();
+    // The loop may end early (Escape). The worker's job may still be waiting
+    // for widget work on this thread, so events keep running until it ends.
+    if (guard && guard->isRunning()) {
+        QEventLoop rest;
+        connect(guard.data(), &QThread::finished, &rest, &QEventLoop::quit);
+        // finished() may have gone out just before the connection.
+        QTimer check;
+        connect(&check, &QTimer::timeout, &rest, [&] {
+            if (!guard || guard->isFinished())
+                rest.quit();
+        });
+        check.start(50);
+        rest.exec();
+    }
     if (guard)
         guard->wait();
     // The worker's queued signals must not reach the next exec.
@@ -485,6 +532,11 @@ int PAWaitStopDlg::exec() {
     m_busyWidget = nullptr;
     if (m_main) {
         disconnect(m_main, nullptr, this, nullptr);
+    }
+    if (m_pa) {
+        disconnect(m_pa, &PASubWindow::sig_CaptureEnded, this, &PAWaitStopDlg::OnCaptureEnded);
+        if (WaveformArea* wave = m_pa->includedWaveform())
+            disconnect(wave, &WaveformArea::sig_UpdateDecodeProgress, this, &PAWaitStopDlg::DecodeProcess);
     }
     m_progressTimer->stop();
     unsetCursor();

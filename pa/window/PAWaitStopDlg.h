@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class QLabel;
 class QMdiSubWindow;
@@ -103,6 +105,10 @@ public:
     bool isCancelVisible() const;
     bool cancelRequested() const { return m_cancel.load(); }
 
+    // A job runs on the worker; its widget work goes through here, which runs
+    // it on the GUI thread (the modal loop serves it) and returns when done.
+    static void runOnGuiThread(const std::function<void()>& work);
+
     // Plain progress window while the main window creates a window.
     void showConvertStage(MainWindowServices* mainWindow, int stage);
     void setProgressNow(int value);
@@ -120,6 +126,8 @@ public slots:
     void DecodeProcess(double dbProgress, int iCaptureFlag);
     void OnEnableCancel(bool fEnCancel);
     void OnForceStop();
+    // The PA capture has ended: the stop wait ends without its poll interval.
+    void OnCaptureEnded();
     void OnMainWndStartFileProc(bool fLoad, QString strFileName);
     void OnFileNameChange(bool fLoad, QString strFileName);
     void OnSetMsg2(QString strMsg);
@@ -133,6 +141,10 @@ private:
     void buildForm();
     void runTask();
     void runConversion();
+    // Sleeps up to ms on the worker, ending early once done() holds; every
+    // change done() depends on is followed by wakeWorker().
+    void waitOnWorker(int ms, const std::function<bool()>& done);
+    void wakeWorker();
 
     int m_mode = ModeNone;
     MainWindowServices* m_main = nullptr;
@@ -148,6 +160,8 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_decodeDone{false};
     std::atomic<bool> m_busy{false};
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
     quint8 m_resumeResult = 0;
     QString m_titleSuffix;
     std::function<void()> m_job;

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QTemporaryFile>
+#include <QThread>
 
 namespace {
 
@@ -35,8 +36,10 @@ public:
     bool failSave = false;
     qint64 rate = 0;
 
+    QThread* bodyThread = nullptr; // where the last save or load ran
     bool saveBody(vQDataStream& s, int mode, bool, qint64, qint64, void*) override {
         ++saves;
+        bodyThread = QThread::currentThread();
         if (failSave)
             return false;
         s.writeInt32(0x424f4459).writeInt32(mode).writeByteArray(data);
@@ -44,6 +47,7 @@ public:
     }
     bool loadBody(vQDataStream& s, int mode) override {
         ++loads;
+        bodyThread = QThread::currentThread();
         data.clear();
         qint32 tag = 0, m = 0;
         QByteArray bytes;
@@ -280,6 +284,27 @@ TEST_F(SubWindowTest, LostSwapFileDuringASwitchOnTheWorkerIsToldOnTheGuiThread) 
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("vanished"));
     delete w;
+}
+
+// The window switch empties and refills the windows' models and views: it
+// runs on the GUI thread although the wait dialog's worker drives it.
+TEST_F(SubWindowTest, DeviceHandOverSwapsTheWindowsOnTheGuiThread) {
+    BodyWindow* giving = activeWindow("first");
+    BodyWindow* taking = activeWindow("second");
+    ASSERT_TRUE(taking->setActive(false, false, false));
+    taking->bodyThread = nullptr;
+    main->addToArea(giving);
+    QMdiSubWindow* takingSub = main->addToArea(taking);
+
+    main->handOverDevices(takingSub);
+    EXPECT_FALSE(giving->holdsDevices);
+    EXPECT_TRUE(taking->holdsDevices);
+    EXPECT_EQ(giving->saves, 1);
+    EXPECT_EQ(taking->loads, 1);
+    EXPECT_EQ(taking->data, QByteArray("second"));
+    EXPECT_EQ(giving->bodyThread, qApp->thread());
+    EXPECT_EQ(taking->bodyThread, qApp->thread());
+    EXPECT_FALSE(main->fileBusy);
 }
 
 TEST_F(SubWindowTest, FailedSwapWriteKeepsTheDataInMemory) {

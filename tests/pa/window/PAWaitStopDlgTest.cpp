@@ -3,6 +3,7 @@
 // the conversion body, the resume reconnection raised by the notifier.
 #include "foundation/DeviceRuntime.h"
 #include "foundation/vQDataStream.h"
+#include "la/waveform/WaveformArea.h"
 #include "pa/window/PASubWindow.h"
 #include "pa/window/PAWaitStopDlg.h"
 #include "platform/sys/SysNotifier.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTimer>
 #include <QtEndian>
 
@@ -70,6 +72,31 @@ TEST_F(PAWaitStopDlgTest, StopWaitsForTheCaptureThenEndsWithinTwoPolls) {
     EXPECT_GE(refreshes.load(), 2);
 }
 
+// The wait ends on the window's own end-of-capture report, not on the next
+// poll and a closing pause.
+TEST_F(PAWaitStopDlgTest, StopEndsAsSoonAsTheCaptureReportsItsEnd) {
+    window->stopProbe.hasWorker = [] { return true; };
+    window->stopProbe.isRunning = [this] { return window->isCaptureRunning(); };
+    window->SetCaptureRunning();
+    QElapsedTimer t;
+    // Right after the worker's first status refresh, i.e. at the start of a
+    // poll interval.
+    QObject::connect(
+        window, &PASubWindow::sig_UpdateStatusBar, window,
+        [&] {
+            if (window->isCaptureRunning()) {
+                t.start();
+                window->ClearCaptureRunning();
+            }
+        },
+        Qt::QueuedConnection);
+    PAWaitStopDlg dlg(window, main.get());
+    dlg.exec();
+    ASSERT_TRUE(t.isValid());
+    EXPECT_LT(t.elapsed(), 250); // a poll, or the closing pause, would each be 300 ms
+    EXPECT_FALSE(dlg.cancelRequested());
+}
+
 TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
     window->stopProbe.hasWorker = [] { return true; };
     window->stopProbe.awaitsWaveform = [] { return true; };
@@ -84,6 +111,21 @@ TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
         EXPECT_EQ(shownAt, 50);
         EXPECT_EQ(dlg.progressValue(), 100);
         EXPECT_FALSE(dlg.cancelRequested());
+    }
+    {
+        // The window's own waveform reports the decoding's end.
+        WaveformArea* wave = window->includedWaveform();
+        ASSERT_TRUE(wave);
+        PAWaitStopDlg dlg(window, main.get());
+        QTimer::singleShot(100, [&] { emit wave->sig_UpdateDecodeProgress(1, 6); });
+        // Should the report not arrive, Cancel ends the wait and the check fails.
+        QTimer::singleShot(3000, &dlg, [&] { dlg.on_m_bnCancel_clicked(); });
+        QElapsedTimer t;
+        t.start();
+        dlg.exec();
+        EXPECT_EQ(dlg.progressValue(), 100);
+        EXPECT_FALSE(dlg.cancelRequested());
+        EXPECT_LT(t.elapsed(), 1500);
     }
     {
         PAWaitStopDlg dlg(window, main.get());
@@ -101,6 +143,27 @@ TEST_F(PAWaitStopDlgTest, DecodeWaitEndsOnDecodeDoneOrCancel) {
         EXPECT_TRUE(dlg.cancelRequested());
         EXPECT_LT(t.elapsed(), 1500); // no decode-done needed
     }
+}
+
+// Escape ends the modal loop early; a job still running then gets its
+// widget step served instead of waiting on a blocked GUI thread.
+TEST_F(PAWaitStopDlgTest, JobsWidgetStepRunsOnTheGuiThreadEvenAfterAnEarlyClose) {
+    PAWaitStopDlg dlg(main.get());
+    QSemaphore closed;
+    QThread* jobThread = nullptr;
+    QThread* stepThread = nullptr;
+    dlg.setJob(PAWaitStopDlg::JobHandOver, [&] {
+        jobThread = QThread::currentThread();
+        closed.acquire();
+        PAWaitStopDlg::runOnGuiThread([&] { stepThread = QThread::currentThread(); });
+    });
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.reject();
+        closed.release();
+    });
+    EXPECT_EQ(dlg.exec(), int(QDialog::Rejected));
+    EXPECT_NE(jobThread, qApp->thread());
+    EXPECT_EQ(stepThread, qApp->thread());
 }
 
 TEST_F(PAWaitStopDlgTest, CancelByMode) {
