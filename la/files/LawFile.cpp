@@ -1,5 +1,6 @@
 #include "la/files/LawFile.h"
 
+#include "foundation/ObjectThread.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/SWFilter.h"
@@ -105,11 +106,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
 
 // Runs f on the view's thread (the load runs on the wait dialog's worker).
 template <typename F> void onViewThread(LawView* view, F f) {
-    QObject* o = view->lawObject();
-    if (QThread::currentThread() == o->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(o, f, Qt::BlockingQueuedConnection);
+    runOnObjectThread(view->lawObject(), f);
 }
 
 // Everything of a LAW block but the samples, checked before the view takes it.

@@ -1,5 +1,6 @@
 // The view's side of the capture file's LAW block: its values out, and a
 // read block's values, rows and decoders in.
+#include "foundation/ObjectThread.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/files/LawConvert.h"
 #include "la/waveform/WaveformArea.h"
@@ -12,11 +13,7 @@
 LawViewState WaveformArea::lawState() {
     // The file writer reads the notes from the view's extras, which belong
     // to the view's thread.
-    if (QThread::currentThread() == thread())
-        syncNotesToLaw();
-    else
-        QMetaObject::invokeMethod(
-            this, [this] { syncNotesToLaw(); }, Qt::BlockingQueuedConnection);
+    runOnObjectThread(this, [this] { syncNotesToLaw(); });
     LawViewState s;
     s.viewLeft = i64ViewLeft;
     s.dataEnd = i64DataEnd;

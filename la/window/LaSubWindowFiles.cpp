@@ -2,6 +2,7 @@
 // values, the view's LAW block, the capture settings, the measurement
 // settings, the report kind and the tagged extension blocks with the window
 // layout; the title.
+#include "foundation/ObjectThread.h"
 #include "foundation/SampleStore.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "foundation/vQDataStream.h"
@@ -136,21 +137,14 @@ void LaSubWindow::writeBodyTail(vQDataStream& s, bool fSettingsOnly) {
         if (!m_pCursorMeas->isPending())
             m_bodyItems.cursorMeas = m_pCursorMeas->settingsBlock();
     };
-    if (QThread::currentThread() == thread())
-        takeMeas();
-    else
-        QMetaObject::invokeMethod(this, takeMeas, Qt::BlockingQueuedConnection);
+    runOnObjectThread(this, takeMeas);
     m_bodyItems.write(s);
     s.writeInt32(m_iReportKind);
     // A record read from the file and not yet applied goes back unchanged.
     QByteArray layout = m_baPendingLayout;
     if (fSettingsOnly || layout.size() != kLayoutRecordSize) {
         // Saves run on the wait dialog's worker; the widgets are read where they live.
-        if (QThread::currentThread() == thread())
-            layout = buildLayoutRecord();
-        else
-            QMetaObject::invokeMethod(
-                this, [this, &layout] { layout = buildLayoutRecord(); }, Qt::BlockingQueuedConnection);
+        runOnObjectThread(this, [this, &layout] { layout = buildLayoutRecord(); });
     }
     s.writeInt32(kLayoutTag).writeInt32(layout.size()).writeByteArray(layout);
     s.writeInt32(kExtensionEnd);

@@ -1,5 +1,6 @@
 // The value chart of the window in graph mode: where it is shown, what the
 // capture file keeps of it, and the jump to the newest data.
+#include "foundation/ObjectThread.h"
 #include "pa/framework/PACapture.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/window/PASubWindow.h"
@@ -77,10 +78,7 @@ bool PASubWindow::readChartBlock(vQDataStream& s, QString* why) {
     VqGraphicContainer* c = m_pChart ? m_pChart : m_pSpareChart;
     if (!c) {
         auto make = [this] { m_pSpareChart = newChart(this); };
-        if (QThread::currentThread() == thread())
-            make();
-        else
-            QMetaObject::invokeMethod(this, make, Qt::BlockingQueuedConnection);
+        runOnObjectThread(this, make);
         c = m_pSpareChart;
     }
     if (!c->serialize(s, false)) {

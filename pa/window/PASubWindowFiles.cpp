@@ -5,6 +5,7 @@
 // Loading reads every block into objects of its own and the window takes
 // them only when the whole body read well, so a corrupt file changes nothing
 // of a window; the waveform view checks its own block before it changes.
+#include "foundation/ObjectThread.h"
 #include "foundation/vQDataStream.h"
 #include "la/files/LaBodyItems.h"
 #include "la/files/LawFile.h"
@@ -61,13 +62,6 @@ struct Dock {
     qint32 w = -1, h = -1, x = 0, y = 0;
     QString name;
 };
-
-template <typename F> void onGuiThread(QObject* o, F f) {
-    if (QThread::currentThread() == o->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(o, f, Qt::BlockingQueuedConnection);
-}
 
 // A long read on the GUI thread keeps the window alive; on the file
 // worker the GUI thread runs its own loop.
@@ -325,7 +319,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     ensureProtocolSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
-    onGuiThread(this, [&] {
+    runOnObjectThread(this, [&] {
         for (int t = 0; t < 2; ++t) {
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
             // The record the table shows as current, whatever the table hides.
@@ -476,7 +470,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         *progress += 500;
 
     // Cursor measurement.
-    onGuiThread(this, [&] {
+    runOnObjectThread(this, [&] {
         if (m_pCursorMeas && !m_pCursorMeas->isPending())
             st->meas = m_pCursorMeas->settingsBlock();
     });
@@ -494,7 +488,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     ensureProtocolSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
-    onGuiThread(this, [&] {
+    runOnObjectThread(this, [&] {
         for (int t = 0; t < 2; ++t)
             m_pModel[t]->columnInfo(&snap.layout[t].names, &snap.layout[t].formats);
         takeFrame(this, mainWindow, m_ui->navTreeWidget, m_ui->statTreeWidget, &snap);
@@ -506,7 +500,7 @@ bool PASubWindow::writeSettingsBody(vQDataStream& s) {
     s.writeInt32(kTagColumns);
     writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
     writeLayoutBlock(s, snap);
-    onGuiThread(this, [&] {
+    runOnObjectThread(this, [&] {
         if (m_pCursorMeas && !m_pCursorMeas->isPending())
             st->meas = m_pCursorMeas->settingsBlock();
     });
@@ -561,7 +555,7 @@ struct PASubWindow::LoadedBody {
 
 bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
     // The protocol's parts are widgets' companions: made on the GUI thread.
-    onGuiThread(this, [&] {
+    runOnObjectThread(this, [&] {
         // The hide workers call the filter the selection rebuilds.
         PAHideHold hold(this);
         m_pInstance->selectProtocol(protocolCode);
@@ -601,7 +595,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
     bool haveCurrent = false;
     auto currentFormats = [&](int t) {
         if (!haveCurrent) {
-            onGuiThread(this, [&] {
+            runOnObjectThread(this, [&] {
                 for (int k = 0; k < 2; ++k)
                     m_pModel[k]->columnInfo(&current[k].names, &current[k].formats);
             });
@@ -884,7 +878,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     if (progress)
         *progress = 9500;
     st->version100 = b.version == kVersionOld;
-    onGuiThread(this, [&] { applyLoadedBody(&b); });
+    runOnObjectThread(this, [&] { applyLoadedBody(&b); });
     bodyLoaded = true;
     return true;
 }

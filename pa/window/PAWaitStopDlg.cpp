@@ -1,5 +1,6 @@
 #include "pa/window/PAWaitStopDlg.h"
 
+#include "foundation/ObjectThread.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/widgets/VqBusyWidget.h"
 #include "foundation/vQDataStream.h"
@@ -96,11 +97,10 @@ PAWaitStopDlg::PAWaitStopDlg(PASubWindow* paWindow, QWidget* parent) : QDialog(p
 PAWaitStopDlg::~PAWaitStopDlg() = default;
 
 void PAWaitStopDlg::runOnGuiThread(const std::function<void()>& work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        work();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        runOnObjectThread(app, work);
     else
-        QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+        work();
 }
 
 void PAWaitStopDlg::waitOnWorker(int ms, const std::function<bool()>& done) {
