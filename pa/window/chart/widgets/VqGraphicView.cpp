@@ -285,7 +285,7 @@ void VqGraphicView::restore(const QByteArray& viewRecord, const QList<QByteArray
         if (l.size() < kLineRecordBytes)
             continue;
         const char* r = l.constData();
-        // 16-bit channels of an RGB colour; another specification keeps the colour.
+        // 16-bit channels of an RGB colour; a record of another colour model keeps the colour.
         if (qFromLittleEndian<qint32>(r) == 1)
             m_lines[j].colour =
                 QColor(qFromLittleEndian<quint16>(r + 6) / 257, qFromLittleEndian<quint16>(r + 8) / 257,
