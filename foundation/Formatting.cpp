@@ -390,3 +390,16 @@ void clearStringArrayPair(StringArrayPair* pair) {
     delete[] pair->values;
     initStringArrayPair(pair);
 }
+
+QString timeUnitName(int unit) {
+    switch (unit) {
+    case 2:
+        return QStringLiteral("us");
+    case 3:
+        return QStringLiteral("ms");
+    case 4:
+        return QStringLiteral("s");
+    default:
+        return QStringLiteral("ns");
+    }
+}

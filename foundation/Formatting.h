@@ -11,6 +11,9 @@ QString formatBitRate(double bps, int decimals);
 QString formatTime(double ps, int decimals, bool trimZeros);
 QString formatTimeWithSpace(double ps, int decimals, bool trimZeros);
 QString formatPs(quint64 ps, bool withUnit);
+// "ns", "us", "ms", "s" for the time units 1 to 4 (1000^unit picoseconds) the
+// time fields of dialogs step through; anything else is "ns".
+QString timeUnitName(int unit);
 QString formatPsAsSeconds(qint64 ps, bool withUnit);
 QString formatVoltage(double microvolts, int step);
 QString formatCurrent(double microamperes, int step);

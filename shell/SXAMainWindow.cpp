@@ -87,14 +87,6 @@ VirtualSubWindow* windowOf(QMdiSubWindow* sub) {
     return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
 }
 
-// The "OK" button the main window's warnings carry.
-void addOkButton(QMessageBox& box) {
-    QPushButton* ok = box.addButton(QMessageBox::tr("OK"), QMessageBox::AcceptRole);
-    ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-    ok->setFont(QFont(QStringLiteral("Arial"), 9));
-    box.setDefaultButton(ok);
-}
-
 } // namespace
 
 SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
@@ -514,7 +506,7 @@ bool SXAMainWindow::canAddSubWindow() {
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(tr("Add windows"));
     box.setText(tr(" Maximum numbers of windows open. Please close some windows!"));
-    addOkButton(box);
+    vQMessageBox::addOkButton(box);
     vQMessageBox::run(box);
     return false;
 }
@@ -596,7 +588,7 @@ void SXAMainWindow::addSubWindow(int kind) {
                 box.setWindowTitle(tr("Feature Not Supported!"));
                 box.setText(tr("Protocol Analyzer mode is currently NOT supported in this product model!"));
             }
-            addOkButton(box);
+            vQMessageBox::addOkButton(box);
             dlg.hide();
             vQMessageBox::run(box);
             mdiArea->removeSubWindow(w);

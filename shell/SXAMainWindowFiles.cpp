@@ -260,9 +260,7 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
                 ? tr("300MHz sampling mode was removed and replaced with 250MHz sampling mode, please "
                      "check the Settings before running new capture!!")
                 : tr("Please update the Settings before running new capture!!"));
-        QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
-        ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-        ok->setFont(QFont(QStringLiteral("Arial"), 9));
+        vQMessageBox::addOkButton(box);
         vQMessageBox::run(box);
     }
     if (resumingLastEnvironment && !cancelled)

@@ -116,13 +116,9 @@ void WorkDirSelDlg::on_bnOK_clicked() {
         accept();
         return;
     }
-    QMessageBox box(QMessageBox::Warning, tr("Working directory not accessible"),
-                    tr("The selected working directory is not accessible, please select other directory!"),
-                    QMessageBox::NoButton, this);
-    QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
-    ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-    ok->setFont(arial(9));
-    vQMessageBox::run(box);
+    vQMessageBox::warningWithOkButton(
+        this, tr("Working directory not accessible"),
+        tr("The selected working directory is not accessible, please select other directory!"));
 }
 
 void WorkDirSelDlg::on_bnCancel_clicked() {

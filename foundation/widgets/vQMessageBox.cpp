@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -37,6 +39,19 @@ int vQMessageBox::warning(QWidget* parent, const QString& title, const QString& 
         return QMessageBox::Ok;
     }
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    return run(box);
+}
+
+void vQMessageBox::addOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QMessageBox::tr("OK"), QMessageBox::AcceptRole);
+    ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
+    ok->setFont(QFont(QStringLiteral("Arial"), 9));
+    box.setDefaultButton(ok);
+}
+
+int vQMessageBox::warningWithOkButton(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    addOkButton(box);
     return run(box);
 }
 

@@ -24,6 +24,10 @@ public:
     // A warning box with one "OK" button. Without a GUI application, or off
     // the GUI thread, the text goes to the log instead.
     static int warning(QWidget* parent, const QString& title, const QString& text);
+    // The program's own "OK" button (icon, Arial 9), made the box's default.
+    static void addOkButton(QMessageBox& box);
+    // A warning box with that button, run as run() does.
+    static int warningWithOkButton(QWidget* parent, const QString& title, const QString& text);
 
     // For hooks: clicks the box's button with that standard code and returns the
     // code, or returns -1 when the box has no such button.

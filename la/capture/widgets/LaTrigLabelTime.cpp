@@ -80,16 +80,7 @@ void labelPattern(const LaLabelRow* row, qint64 value, bool shift, quint64* valu
 }
 
 QString unitName(int unit) {
-    switch (unit) {
-    case 2:
-        return QStringLiteral("us");
-    case 3:
-        return QStringLiteral("ms");
-    case 4:
-        return QStringLiteral("s");
-    default:
-        return QStringLiteral("ns");
-    }
+    return timeUnitName(unit);
 }
 
 int nextUnit(int unit) {

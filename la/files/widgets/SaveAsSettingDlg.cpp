@@ -356,12 +356,7 @@ void SaveAsSettingDlg::on_bnOK_clicked() {
         accept();
         return;
     }
-    QMessageBox box(QMessageBox::Warning, tr("Save path not exist"), tr("The save path does not exist!"),
-                    QMessageBox::NoButton, this);
-    QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
-    ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-    ok->setFont(QFont(QStringLiteral("Arial"), 9));
-    vQMessageBox::run(box);
+    vQMessageBox::warningWithOkButton(this, tr("Save path not exist"), tr("The save path does not exist!"));
 }
 
 void SaveAsSettingDlg::on_bnCancel_clicked() {

@@ -503,12 +503,7 @@ void cPASaveCSV::on_bnOK_clicked() {
     // 4. The folder must exist.
     const QString current = cbSaveFileName->currentText();
     if (!parentDirExists(current)) {
-        QMessageBox box(QMessageBox::Warning, tr("Save path not exist"), tr("The save path does not exist!"),
-                        QMessageBox::NoButton, this);
-        QPushButton* ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
-        ok->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
-        ok->setFont(QFont(QStringLiteral("Arial"), 9));
-        vQMessageBox::run(box);
+        vQMessageBox::warningWithOkButton(this, tr("Save path not exist"), tr("The save path does not exist!"));
         return;
     }
     updateData(false);

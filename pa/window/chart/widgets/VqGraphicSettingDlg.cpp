@@ -1,5 +1,6 @@
 #include "VqGraphicSettingDlg.h"
 
+#include "foundation/Formatting.h"
 #include "foundation/widgets/vQMessageBox.h"
 #include "resources/MainIcons.h"
 
@@ -28,16 +29,7 @@ quint64 unitScale(int unit) {
 } // namespace
 
 QString VqGraphicSettingDlg::unitName(int unit) {
-    switch (unit) {
-    case 2:
-        return QStringLiteral("us");
-    case 3:
-        return QStringLiteral("ms");
-    case 4:
-        return QStringLiteral("s");
-    default:
-        return QStringLiteral("ns");
-    }
+    return timeUnitName(unit);
 }
 
 void VqGraphicSettingDlg::buildForm(const QString& yUnit) {
