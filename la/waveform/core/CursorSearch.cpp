@@ -16,21 +16,31 @@ constexpr qint64 kBlock = qint64(cSampleOverview::kBlockSamples);
 constexpr qint64 kTickSpan = qint64(1) << 24;
 constexpr qint64 kSlice = qint64(1) << 16;
 
-// W bytes of a list at element index i, also across a chunk edge.
-bool readBytes(const vQListBase<unsigned char>* list, quint64 first, int w, unsigned char* out) {
+// The record of w bytes at byte `first` of a list as a 16-byte key, also
+// across a chunk edge. Where the run allows, 16 bytes are loaded at once:
+// the bytes past the record are then left as read, so the key is only ever
+// used under a mask that clears them.
+bool loadKey(const vQListBase<unsigned char>* list, quint64 first, int w, quint64* lo, quint64* hi) {
     quint64 run = 0;
     const unsigned char* p = list->constRun(first, &run);
-    if (p && run >= quint64(w)) {
-        std::memcpy(out, p, size_t(w));
+    if (Q_LIKELY(p && run >= 16)) {
+        std::memcpy(lo, p, 8);
+        std::memcpy(hi, p + 8, 8);
         return true;
     }
-    for (int k = 0; k < w; ++k) {
-        const unsigned char* b = list->constAt(first + quint64(k));
-        if (!b)
-            return false;
-        out[k] = *b;
+    // Short of a whole record the bytes read so far are kept and the rest read 0.
+    unsigned char buf[16] = {};
+    bool whole = true;
+    for (int k = 0; k < w && whole; ++k) {
+        const unsigned char* b = p && k < qint64(run) ? p + k : list->constAt(first + quint64(k));
+        if (b)
+            buf[k] = *b;
+        else
+            whole = false;
     }
-    return true;
+    std::memcpy(lo, buf, 8);
+    std::memcpy(hi, buf + 8, 8);
+    return whole;
 }
 
 bool widthMeets(int iCondition, qint64 w, qint64 t1, qint64 t2) {
@@ -96,6 +106,7 @@ cCursorSearch::Key cCursorSearch::keyOf(const QByteArray& bytes) const {
 
 void cCursorSearch::setMask(const QByteArray& mask) {
     m_mask = keyOf(mask);
+    m_knownBlock = -1;
 }
 
 quint64 cCursorSearch::timeAt(qint64 i) const {
@@ -104,31 +115,32 @@ quint64 cCursorSearch::timeAt(qint64 i) const {
 }
 
 cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
-    unsigned char buf[16] = {};
-    readBytes(m_store.values, quint64(i) * m_store.recordWidth, m_width, buf);
     Key k;
-    std::memcpy(&k.lo, buf, 8);
-    std::memcpy(&k.hi, buf + 8, 8);
+    loadKey(m_store.values, quint64(i) * m_store.recordWidth, m_width, &k.lo, &k.hi);
     k.lo &= m_mask.lo;
     k.hi &= m_mask.hi;
     return k;
 }
 
 bool cCursorSearch::blockConstant(qint64 b) const {
+    // A walk through a busy block asks for it once per change: keep the last answer.
+    if (b != m_knownBlock) {
+        m_knownBlock = b;
+        m_knownConstant = judgeBlock(b);
+    }
+    return m_knownConstant;
+}
+
+bool cCursorSearch::judgeBlock(qint64 b) const {
     const quint64 w = m_store.recordWidth;
-    unsigned char o[16] = {}, a[16] = {};
-    if (!readBytes(m_overview->orValues, quint64(b) * w, m_width, o) ||
-        !readBytes(m_overview->andValues, quint64(b) * w, m_width, a))
+    Key o, a;
+    if (!loadKey(m_overview->orValues, quint64(b) * w, m_width, &o.lo, &o.hi) ||
+        !loadKey(m_overview->andValues, quint64(b) * w, m_width, &a.lo, &a.hi))
         return false;
-    Key ko, ka;
-    std::memcpy(&ko.lo, o, 8);
-    std::memcpy(&ko.hi, o + 8, 8);
-    std::memcpy(&ka.lo, a, 8);
-    std::memcpy(&ka.hi, a + 8, 8);
-    if (((ko.lo ^ ka.lo) & m_mask.lo) | ((ko.hi ^ ka.hi) & m_mask.hi))
+    if (((o.lo ^ a.lo) & m_mask.lo) | ((o.hi ^ a.hi) & m_mask.hi))
         return false;
     // A stale overview must not hide a change: both ends must agree with it.
-    const Key c{ka.lo & m_mask.lo, ka.hi & m_mask.hi};
+    const Key c{a.lo & m_mask.lo, a.hi & m_mask.hi};
     const qint64 s = b * kBlock, e = std::min(s + kBlock, m_count) - 1;
     return masked(s) == c && masked(e) == c;
 }
@@ -138,6 +150,7 @@ void cCursorSearch::beginScan(qint64 origin, bool fRight) {
     m_tickRight = fRight;
     m_nextTick = kTickSpan;
     m_cancelled = false;
+    m_knownBlock = -1;
 }
 
 bool cCursorSearch::tick(qint64 i) {
@@ -157,22 +170,27 @@ bool cCursorSearch::tick(qint64 i) {
 }
 
 template <typename U> qint64 cCursorSearch::scanRightWords(qint64 a, qint64 b) const {
-    // Records of sizeof(U) bytes divide the lists' chunks: runs hold whole records.
+    // Records of sizeof(U) bytes divide the lists' chunks: runs hold whole
+    // records. Record a - 1 is read from the same run where it can be.
     const U m = U(m_mask.lo);
-    U prev;
-    {
-        const Key k = masked(a - 1);
-        prev = U(k.lo);
-    }
-    qint64 u = a;
+    U prev = 0;
+    bool havePrev = false;
+    qint64 u = a - 1; // the next record to read
     while (u <= b) {
         quint64 run = 0;
         const unsigned char* p = m_store.values->constRun(quint64(u) * sizeof(U), &run);
         const qint64 recs = p ? qint64(run / sizeof(U)) : 0;
         if (recs == 0)
-            return scanRightGeneric(u, b);
+            return scanRightGeneric(std::max(u, a), b);
         const qint64 n = std::min(recs, b - u + 1);
-        for (qint64 k = 0; k < n; ++k) {
+        qint64 k = 0;
+        if (!havePrev) {
+            std::memcpy(&prev, p, sizeof(U));
+            prev &= m;
+            havePrev = true;
+            k = 1;
+        }
+        for (; k < n; ++k) {
             U v;
             std::memcpy(&v, p + size_t(k) * sizeof(U), sizeof(U));
             v &= m;
@@ -212,8 +230,10 @@ qint64 cCursorSearch::scanRight(qint64 a, qint64 b) const {
 
 template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) const {
     // Backwards through the chunks: compare each record with the one after it.
+    // Record b is read from the first run where it can be.
     const U m = U(m_mask.lo);
-    U cur = U(masked(b).lo);
+    U cur = 0;
+    bool haveCur = false;
     qint64 p = b; // cur is the masked record p
     while (p > a - 1) {
         const qint64 hi = p - 1;
@@ -221,7 +241,17 @@ template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) co
         const qint64 lo = std::max(a - 1, chunkStart);
         quint64 run = 0;
         const unsigned char* ptr = m_store.values->constRun(quint64(lo) * sizeof(U), &run);
-        if (!ptr || qint64(run / sizeof(U)) < hi - lo + 1) {
+        const qint64 recs = ptr ? qint64(run / sizeof(U)) : 0;
+        if (!haveCur) {
+            if (recs > p - lo) {
+                std::memcpy(&cur, ptr + size_t(p - lo) * sizeof(U), sizeof(U));
+                cur &= m;
+            } else {
+                cur = U(masked(p).lo);
+            }
+            haveCur = true;
+        }
+        if (recs < hi - lo + 1) {
             const U v = U(masked(hi).lo);
             if (v != cur)
                 return p;

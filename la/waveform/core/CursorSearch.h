@@ -96,6 +96,7 @@ private:
     CursorSearchResult outerTransition(const QByteArray& mask, bool fFirst);
     Key masked(qint64 i) const;
     bool blockConstant(qint64 b) const;
+    bool judgeBlock(qint64 b) const;
     qint64 scanRight(qint64 a, qint64 b) const;
     qint64 scanLeft(qint64 a, qint64 b) const;
     template <typename U> qint64 scanRightWords(qint64 a, qint64 b) const;
@@ -118,4 +119,7 @@ private:
     qint64 m_tickOrigin = 0;
     bool m_tickRight = true;
     bool m_cancelled = false;
+    // The last block judged under the current mask (-1 none) and the answer.
+    mutable qint64 m_knownBlock = -1;
+    mutable bool m_knownConstant = false;
 };
