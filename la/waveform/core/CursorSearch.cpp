@@ -107,6 +107,7 @@ cCursorSearch::Key cCursorSearch::keyOf(const QByteArray& bytes) const {
 void cCursorSearch::setMask(const QByteArray& mask) {
     m_mask = keyOf(mask);
     m_knownBlock = -1;
+    dropRun();
 }
 
 quint64 cCursorSearch::timeAt(qint64 i) const {
@@ -114,9 +115,39 @@ quint64 cCursorSearch::timeAt(qint64 i) const {
     return t ? *t : 0;
 }
 
+const unsigned char* cCursorSearch::valuesAt(quint64 byte, quint64* avail) const {
+    if (byte < m_runFirst || byte >= m_runEnd) {
+        quint64 run = 0;
+        m_runBase = m_store.values->constRun(byte, &run);
+        if (!m_runBase)
+            run = 0;
+        m_runFirst = byte;
+        m_runEnd = byte + run;
+        if (!run) {
+            *avail = 0;
+            return nullptr;
+        }
+    }
+    *avail = m_runEnd - byte;
+    return m_runBase + (byte - m_runFirst);
+}
+
+void cCursorSearch::dropRun() const {
+    m_runBase = nullptr;
+    m_runFirst = m_runEnd = 0;
+}
+
 cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
     Key k;
-    loadKey(m_store.values, quint64(i) * m_store.recordWidth, m_width, &k.lo, &k.hi);
+    const quint64 byte = quint64(i) * m_store.recordWidth;
+    quint64 avail = 0;
+    const unsigned char* p = valuesAt(byte, &avail);
+    if (Q_LIKELY(avail >= 16)) {
+        std::memcpy(&k.lo, p, 8);
+        std::memcpy(&k.hi, p + 8, 8);
+    } else {
+        loadKey(m_store.values, byte, m_width, &k.lo, &k.hi);
+    }
     k.lo &= m_mask.lo;
     k.hi &= m_mask.hi;
     return k;
@@ -151,6 +182,7 @@ void cCursorSearch::beginScan(qint64 origin, bool fRight) {
     m_nextTick = kTickSpan;
     m_cancelled = false;
     m_knownBlock = -1;
+    dropRun();
 }
 
 bool cCursorSearch::tick(qint64 i) {
@@ -178,8 +210,8 @@ template <typename U> qint64 cCursorSearch::scanRightWords(qint64 a, qint64 b) c
     qint64 u = a - 1; // the next record to read
     while (u <= b) {
         quint64 run = 0;
-        const unsigned char* p = m_store.values->constRun(quint64(u) * sizeof(U), &run);
-        const qint64 recs = p ? qint64(run / sizeof(U)) : 0;
+        const unsigned char* p = valuesAt(quint64(u) * sizeof(U), &run);
+        const qint64 recs = qint64(run / sizeof(U));
         if (recs == 0)
             return scanRightGeneric(std::max(u, a), b);
         const qint64 n = std::min(recs, b - u + 1);
@@ -240,8 +272,8 @@ template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) co
         const qint64 chunkStart = qint64(((quint64(hi) * sizeof(U)) & ~kVqListChunkMask) / sizeof(U));
         const qint64 lo = std::max(a - 1, chunkStart);
         quint64 run = 0;
-        const unsigned char* ptr = m_store.values->constRun(quint64(lo) * sizeof(U), &run);
-        const qint64 recs = ptr ? qint64(run / sizeof(U)) : 0;
+        const unsigned char* ptr = valuesAt(quint64(lo) * sizeof(U), &run);
+        const qint64 recs = qint64(run / sizeof(U));
         if (!haveCur) {
             if (recs > p - lo) {
                 std::memcpy(&cur, ptr + size_t(p - lo) * sizeof(U), sizeof(U));
@@ -296,6 +328,16 @@ qint64 cCursorSearch::scanLeft(qint64 a, qint64 b) const {
 }
 
 qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {
+    dropRun();
+    return walkNext(from, last);
+}
+
+qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
+    dropRun();
+    return walkPrev(from, first);
+}
+
+qint64 cCursorSearch::walkNext(qint64 from, qint64 last) {
     last = std::min(last, m_count - 1);
     qint64 u = std::max<qint64>(from + 1, 1);
     while (u <= last) {
@@ -323,7 +365,7 @@ qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {
     return -1;
 }
 
-qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
+qint64 cCursorSearch::walkPrev(qint64 from, qint64 first) {
     const qint64 lo = std::max<qint64>(first, 1);
     qint64 u = std::min(from, m_count - 1);
     while (u >= lo) {
@@ -379,7 +421,7 @@ CursorSearchResult cCursorSearch::edges(quint64 t0, bool fRight, int iChannel, i
         }
         beginScan(n, true);
         for (qint64 u = n;;) {
-            const qint64 c = nextChange(u, N - 1);
+            const qint64 c = walkNext(u, N - 1);
             if (c == -2) {
                 r.status = CursorSearchResult::Cancelled;
                 return r;
@@ -422,7 +464,7 @@ CursorSearchResult cCursorSearch::edges(quint64 t0, bool fRight, int iChannel, i
     while (next >= 0) {
         qint64 rs = 0;
         if (next >= 1) {
-            const qint64 c = prevChange(next, 1);
+            const qint64 c = walkPrev(next, 1);
             if (c == -2) {
                 r.status = CursorSearchResult::Cancelled;
                 return r;
@@ -486,7 +528,7 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
         beginScan(e, false);
     }
     while (true) {
-        const qint64 c = fRight ? nextChange(u, N - 1) : prevChange(u, 1);
+        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
         if (c == -2) {
             r.status = CursorSearchResult::Cancelled;
             return r;
@@ -539,7 +581,7 @@ CursorSearchResult cCursorSearch::pulses(quint64 t0, bool fRight, const QByteArr
     quint64 lastT = 0;
     qint64 u = start;
     while (true) {
-        const qint64 c = fRight ? nextChange(u, N - 1) : prevChange(u, 1);
+        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
         if (c == -2) {
             r.status = CursorSearchResult::Cancelled;
             return r;
@@ -580,7 +622,7 @@ CursorSearchResult cCursorSearch::outerTransition(const QByteArray& mask, bool f
         return r;
     setMask(mask);
     beginScan(fFirst ? 0 : m_count - 1, fFirst);
-    const qint64 c = fFirst ? nextChange(0, m_count - 1) : prevChange(m_count - 1, 1);
+    const qint64 c = fFirst ? walkNext(0, m_count - 1) : walkPrev(m_count - 1, 1);
     if (c == -2)
         r.status = CursorSearchResult::Cancelled;
     else if (c < 0)
@@ -603,7 +645,7 @@ bool cCursorSearch::pulseWidths(int iChannel, char mode, QVector<PulseWidthCount
     QHash<qint64, int> at;
     qint64 w = -1;
     for (qint64 u = 0;;) {
-        const qint64 c = nextChange(u, m_count - 1);
+        const qint64 c = walkNext(u, m_count - 1);
         if (c == -2)
             return false;
         if (c < 0)

@@ -95,6 +95,13 @@ private:
     Key keyOf(const QByteArray& bytes) const;
     CursorSearchResult outerTransition(const QByteArray& mask, bool fFirst);
     Key masked(qint64 i) const;
+    // The values list from a byte on, through the run last handed out where
+    // it reaches; *avail bytes follow (0: none). The run is kept only within
+    // one public call, so no pointer outlives a change of the store.
+    const unsigned char* valuesAt(quint64 byte, quint64* avail) const;
+    void dropRun() const;
+    qint64 walkNext(qint64 from, qint64 last);
+    qint64 walkPrev(qint64 from, qint64 first);
     bool blockConstant(qint64 b) const;
     bool judgeBlock(qint64 b) const;
     qint64 scanRight(qint64 a, qint64 b) const;
@@ -122,4 +129,6 @@ private:
     // The last block judged under the current mask (-1 none) and the answer.
     mutable qint64 m_knownBlock = -1;
     mutable bool m_knownConstant = false;
+    mutable const unsigned char* m_runBase = nullptr;
+    mutable quint64 m_runFirst = 0, m_runEnd = 0;
 };
