@@ -337,9 +337,25 @@ qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
     return walkPrev(from, first);
 }
 
+bool cCursorSearch::changesAt(qint64 u) const {
+    const quint64 w = m_store.recordWidth;
+    const quint64 byte = quint64(u - 1) * w;
+    if (byte < m_runFirst || byte + w + 16 > m_runEnd)
+        return false;
+    const unsigned char* p = m_runBase + (byte - m_runFirst);
+    quint64 a[2], b[2];
+    std::memcpy(a, p, 16);
+    std::memcpy(b, p + w, 16);
+    return (((a[0] ^ b[0]) & m_mask.lo) | ((a[1] ^ b[1]) & m_mask.hi)) != 0;
+}
+
 qint64 cCursorSearch::walkNext(qint64 from, qint64 last) {
     last = std::min(last, m_count - 1);
     qint64 u = std::max<qint64>(from + 1, 1);
+    // In a busy stretch the change is mostly the very next sample: answer
+    // that from the run at hand, blocks or not.
+    if (u <= last && changesAt(u))
+        return tick(u) ? u : -2;
     while (u <= last) {
         if (!tick(u))
             return -2;
@@ -368,6 +384,8 @@ qint64 cCursorSearch::walkNext(qint64 from, qint64 last) {
 qint64 cCursorSearch::walkPrev(qint64 from, qint64 first) {
     const qint64 lo = std::max<qint64>(first, 1);
     qint64 u = std::min(from, m_count - 1);
+    if (u >= lo && changesAt(u))
+        return tick(u) ? u : -2;
     while (u >= lo) {
         if (!tick(u))
             return -2;

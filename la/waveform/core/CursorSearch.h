@@ -100,6 +100,9 @@ private:
     // one public call, so no pointer outlives a change of the store.
     const unsigned char* valuesAt(quint64 byte, quint64* avail) const;
     void dropRun() const;
+    // True when records u - 1 and u both lie in the run at hand and differ
+    // under the mask; false also when that cannot be told at once.
+    bool changesAt(qint64 u) const;
     qint64 walkNext(qint64 from, qint64 last);
     qint64 walkPrev(qint64 from, qint64 first);
     bool blockConstant(qint64 b) const;
