@@ -115,7 +115,7 @@ quint64 cCursorSearch::timeAt(qint64 i) const {
     return t ? *t : 0;
 }
 
-const unsigned char* cCursorSearch::valuesAt(quint64 byte, quint64* avail) const {
+inline const unsigned char* cCursorSearch::valuesAt(quint64 byte, quint64* avail) const {
     if (byte < m_runFirst || byte >= m_runEnd) {
         quint64 run = 0;
         m_runBase = m_store.values->constRun(byte, &run);
@@ -137,7 +137,7 @@ void cCursorSearch::dropRun() const {
     m_runFirst = m_runEnd = 0;
 }
 
-cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
+inline cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
     Key k;
     const quint64 byte = quint64(i) * m_store.recordWidth;
     quint64 avail = 0;
@@ -185,7 +185,7 @@ void cCursorSearch::beginScan(qint64 origin, bool fRight) {
     dropRun();
 }
 
-bool cCursorSearch::tick(qint64 i) {
+inline bool cCursorSearch::tick(qint64 i) {
     if (m_cancelled)
         return false;
     if (!m_progress)
@@ -337,7 +337,7 @@ qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
     return walkPrev(from, first);
 }
 
-bool cCursorSearch::changesAt(qint64 u) const {
+inline bool cCursorSearch::changesAt(qint64 u) const {
     const quint64 w = m_store.recordWidth;
     const quint64 byte = quint64(u - 1) * w;
     if (byte < m_runFirst || byte + w + 16 > m_runEnd)
