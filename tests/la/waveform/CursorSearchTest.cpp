@@ -403,7 +403,8 @@ TEST(CursorSearchProgress, ALongScanAsksAndCanBeCancelled) {
 // ---- the change walk against a plain scan, for every record width ----
 
 // Records of w bytes, over two list chunks for the narrow ones: byte 0 bit 0
-// toggles on every sample only near the chunk edges, bit 1 every 3001
+// toggles every third sample only near the chunk edges (so never between the
+// two records on either side of an edge, a chunk holding 2^k bytes), bit 1 every 3001
 // samples; the last byte's bit 7 moves exactly at block starts; the middle
 // bytes move slowly; bytes past the sixteenth (no search sees them) are noise.
 struct WideCapture {
@@ -421,7 +422,7 @@ struct WideCapture {
             const qint64 pos = (i * w) % chunk;
             const bool nearEdge = pos < 40 * w || pos > chunk - 40 * w;
             std::fill(rec.begin(), rec.end(), 0);
-            rec[0] = uchar((nearEdge ? i & 1 : 0) | ((i / 3001) & 1) << 1);
+            rec[0] = uchar((nearEdge ? (i / 3) & 1 : 0) | ((i / 3001) & 1) << 1);
             for (int j = 1; j < w; ++j)
                 rec[size_t(j)] = j >= 16 ? uchar(i * 37) : uchar(i / (12345 + j));
             if (w > 1)
@@ -458,11 +459,15 @@ TEST(CursorSearchWalk, ChangesMatchAPlainScanForEveryRecordWidth) {
         lastTop[w - 1] = char(0x80);
         const QByteArray masks[] = {QByteArray(1, '\x01'), QByteArray(1, '\x02'), lastTop, all,
                                     QByteArray(w, '\0')};
+        std::vector<std::vector<qint64>> plain;
+        for (const QByteArray& m : masks)
+            plain.push_back(c.plainChanges(m));
         for (bool blocks : {true, false}) {
             cCursorSearch search(c.s, blocks ? &c.o : nullptr);
             ASSERT_EQ(search.usesBlocks(), blocks) << "width " << w;
-            for (const QByteArray& m : masks) {
-                const std::vector<qint64> exp = c.plainChanges(m);
+            for (size_t k = 0; k < plain.size(); ++k) {
+                const QByteArray& m = masks[k];
+                const std::vector<qint64>& exp = plain[k];
                 search.setMask(m);
                 std::vector<qint64> right, left;
                 for (qint64 u = 0;;) {
@@ -490,6 +495,19 @@ TEST(CursorSearchWalk, ChangesMatchAPlainScanForEveryRecordWidth) {
                     EXPECT_EQ(search.prevChange(c0, c0), c0);
                     EXPECT_EQ(search.prevChange(c0 - 1, c0), -1);
                 }
+            }
+            // A search walks many changes in one call: every edge of a channel.
+            for (int ch : {0, 1, 8 * qMin(w, 16) - 1}) {
+                const int bit[1] = {ch};
+                const std::vector<qint64> chExp = c.plainChanges(cCursorSearch::channelMask(bit, 1, w));
+                QVector<quint64> times;
+                for (qint64 i : chExp)
+                    times.append(quint64(i) * 10);
+                const R r = search.edges(0, true, ch, 1, CM_EDGE_EITHER, 1 << 30);
+                ASSERT_EQ(r.hits, times) << "width " << w << " channel " << ch << " blocks " << blocks;
+                std::reverse(times.begin(), times.end());
+                const R l = search.edges(quint64(c.n) * 10, false, ch, 1, CM_EDGE_EITHER, 1 << 30);
+                ASSERT_EQ(l.hits, times) << "width " << w << " channel " << ch << " blocks " << blocks;
             }
         }
     }
