@@ -96,8 +96,8 @@ private:
     CursorSearchResult outerTransition(const QByteArray& mask, bool fFirst);
     Key masked(qint64 i) const;
     // The values list from a byte on, through the run last handed out where
-    // it reaches; *avail bytes follow (0: none). The run is kept only within
-    // one public call, so no pointer outlives a change of the store.
+    // it reaches; *avail bytes follow (0: none). Every public call drops the
+    // run first, so a pointer is never used across a change of the store.
     const unsigned char* valuesAt(quint64 byte, quint64* avail) const;
     void dropRun() const;
     // True when records u - 1 and u both lie in the run at hand and differ
