@@ -4,6 +4,8 @@
 // sample scan), and a plain scan of the same records as the baseline. Reported
 // in stored samples per second; x_plain is the speed over the plain scan's.
 // Goal: at least 2 G stored samples/s through the overview blocks.
+// Then the other extreme: a value search on channel 1, which changes on every
+// sample, over the last 20 M samples (the search stops at every change).
 #include "bench/BenchKit.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQListRAM.h"
@@ -109,11 +111,31 @@ void BM_EdgeSearchSamplesRight(benchmark::State& state) {
     runSearch(state, false, true);
 }
 
+// Every sample a change under the mask: the cost per change of the walk.
+void BM_ValueSearchEveryChange(benchmark::State& state) {
+    constexpr qint64 kTail = 20000000;
+    Capture& c = capture();
+    cCursorSearch search(c.store, &c.overview);
+    const QByteArray mask("\x02\x00", 2), value("\x01\x00", 2); // never matches
+    const quint64 t0 = quint64(kSamples - kTail) * 5000;
+    double best = 1e30;
+    for (auto _ : state) {
+        const auto t = std::chrono::steady_clock::now();
+        const CursorSearchResult r = search.valueMatch(t0, true, mask, value, 1);
+        if (r.status != CursorSearchResult::RanOut)
+            state.SkipWithError("the search found something");
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTail);
+    state.counters["ns_per_change"] = best * 1e9 / double(kTail);
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EdgeSearchOverviewRight)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EdgeSearchOverviewLeft)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EdgeSearchSamplesRight)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ValueSearchEveryChange)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

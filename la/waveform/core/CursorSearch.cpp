@@ -16,21 +16,31 @@ constexpr qint64 kBlock = qint64(cSampleOverview::kBlockSamples);
 constexpr qint64 kTickSpan = qint64(1) << 24;
 constexpr qint64 kSlice = qint64(1) << 16;
 
-// W bytes of a list at element index i, also across a chunk edge.
-bool readBytes(const vQListBase<unsigned char>* list, quint64 first, int w, unsigned char* out) {
+// The record of w bytes at byte `first` of a list as a 16-byte key, also
+// across a chunk edge. Where the run allows, 16 bytes are loaded at once:
+// the bytes past the record are then left as read, so the key is only ever
+// used under a mask that clears them.
+bool loadKey(const vQListBase<unsigned char>* list, quint64 first, int w, quint64* lo, quint64* hi) {
     quint64 run = 0;
     const unsigned char* p = list->constRun(first, &run);
-    if (p && run >= quint64(w)) {
-        std::memcpy(out, p, size_t(w));
+    if (Q_LIKELY(p && run >= 16)) {
+        std::memcpy(lo, p, 8);
+        std::memcpy(hi, p + 8, 8);
         return true;
     }
-    for (int k = 0; k < w; ++k) {
-        const unsigned char* b = list->constAt(first + quint64(k));
-        if (!b)
-            return false;
-        out[k] = *b;
+    // Short of a whole record the bytes read so far are kept and the rest read 0.
+    unsigned char buf[16] = {};
+    bool whole = true;
+    for (int k = 0; k < w && whole; ++k) {
+        const unsigned char* b = p && k < qint64(run) ? p + k : list->constAt(first + quint64(k));
+        if (b)
+            buf[k] = *b;
+        else
+            whole = false;
     }
-    return true;
+    std::memcpy(lo, buf, 8);
+    std::memcpy(hi, buf + 8, 8);
+    return whole;
 }
 
 bool widthMeets(int iCondition, qint64 w, qint64 t1, qint64 t2) {
@@ -96,6 +106,8 @@ cCursorSearch::Key cCursorSearch::keyOf(const QByteArray& bytes) const {
 
 void cCursorSearch::setMask(const QByteArray& mask) {
     m_mask = keyOf(mask);
+    m_knownBlock = -1;
+    dropRun();
 }
 
 quint64 cCursorSearch::timeAt(qint64 i) const {
@@ -103,32 +115,63 @@ quint64 cCursorSearch::timeAt(qint64 i) const {
     return t ? *t : 0;
 }
 
-cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
-    unsigned char buf[16] = {};
-    readBytes(m_store.values, quint64(i) * m_store.recordWidth, m_width, buf);
+inline const unsigned char* cCursorSearch::valuesAt(quint64 byte, quint64* avail) const {
+    if (byte < m_runFirst || byte >= m_runEnd) {
+        quint64 run = 0;
+        m_runBase = m_store.values->constRun(byte, &run);
+        if (!m_runBase)
+            run = 0;
+        m_runFirst = byte;
+        m_runEnd = byte + run;
+        if (!run) {
+            *avail = 0;
+            return nullptr;
+        }
+    }
+    *avail = m_runEnd - byte;
+    return m_runBase + (byte - m_runFirst);
+}
+
+void cCursorSearch::dropRun() const {
+    m_runBase = nullptr;
+    m_runFirst = m_runEnd = 0;
+}
+
+inline cCursorSearch::Key cCursorSearch::masked(qint64 i) const {
     Key k;
-    std::memcpy(&k.lo, buf, 8);
-    std::memcpy(&k.hi, buf + 8, 8);
+    const quint64 byte = quint64(i) * m_store.recordWidth;
+    quint64 avail = 0;
+    const unsigned char* p = valuesAt(byte, &avail);
+    if (Q_LIKELY(avail >= 16)) {
+        std::memcpy(&k.lo, p, 8);
+        std::memcpy(&k.hi, p + 8, 8);
+    } else {
+        loadKey(m_store.values, byte, m_width, &k.lo, &k.hi);
+    }
     k.lo &= m_mask.lo;
     k.hi &= m_mask.hi;
     return k;
 }
 
 bool cCursorSearch::blockConstant(qint64 b) const {
+    // A walk through a busy block asks for it once per change: keep the last answer.
+    if (b != m_knownBlock) {
+        m_knownBlock = b;
+        m_knownConstant = judgeBlock(b);
+    }
+    return m_knownConstant;
+}
+
+bool cCursorSearch::judgeBlock(qint64 b) const {
     const quint64 w = m_store.recordWidth;
-    unsigned char o[16] = {}, a[16] = {};
-    if (!readBytes(m_overview->orValues, quint64(b) * w, m_width, o) ||
-        !readBytes(m_overview->andValues, quint64(b) * w, m_width, a))
+    Key o, a;
+    if (!loadKey(m_overview->orValues, quint64(b) * w, m_width, &o.lo, &o.hi) ||
+        !loadKey(m_overview->andValues, quint64(b) * w, m_width, &a.lo, &a.hi))
         return false;
-    Key ko, ka;
-    std::memcpy(&ko.lo, o, 8);
-    std::memcpy(&ko.hi, o + 8, 8);
-    std::memcpy(&ka.lo, a, 8);
-    std::memcpy(&ka.hi, a + 8, 8);
-    if (((ko.lo ^ ka.lo) & m_mask.lo) | ((ko.hi ^ ka.hi) & m_mask.hi))
+    if (((o.lo ^ a.lo) & m_mask.lo) | ((o.hi ^ a.hi) & m_mask.hi))
         return false;
     // A stale overview must not hide a change: both ends must agree with it.
-    const Key c{ka.lo & m_mask.lo, ka.hi & m_mask.hi};
+    const Key c{a.lo & m_mask.lo, a.hi & m_mask.hi};
     const qint64 s = b * kBlock, e = std::min(s + kBlock, m_count) - 1;
     return masked(s) == c && masked(e) == c;
 }
@@ -138,9 +181,11 @@ void cCursorSearch::beginScan(qint64 origin, bool fRight) {
     m_tickRight = fRight;
     m_nextTick = kTickSpan;
     m_cancelled = false;
+    m_knownBlock = -1;
+    dropRun();
 }
 
-bool cCursorSearch::tick(qint64 i) {
+inline bool cCursorSearch::tick(qint64 i) {
     if (m_cancelled)
         return false;
     if (!m_progress)
@@ -157,22 +202,27 @@ bool cCursorSearch::tick(qint64 i) {
 }
 
 template <typename U> qint64 cCursorSearch::scanRightWords(qint64 a, qint64 b) const {
-    // Records of sizeof(U) bytes divide the lists' chunks: runs hold whole records.
+    // Records of sizeof(U) bytes divide the lists' chunks: runs hold whole
+    // records. Record a - 1 is read from the same run where it can be.
     const U m = U(m_mask.lo);
-    U prev;
-    {
-        const Key k = masked(a - 1);
-        prev = U(k.lo);
-    }
-    qint64 u = a;
+    U prev = 0;
+    bool havePrev = false;
+    qint64 u = a - 1; // the next record to read
     while (u <= b) {
         quint64 run = 0;
-        const unsigned char* p = m_store.values->constRun(quint64(u) * sizeof(U), &run);
-        const qint64 recs = p ? qint64(run / sizeof(U)) : 0;
+        const unsigned char* p = valuesAt(quint64(u) * sizeof(U), &run);
+        const qint64 recs = qint64(run / sizeof(U));
         if (recs == 0)
-            return scanRightGeneric(u, b);
+            return scanRightGeneric(std::max(u, a), b);
         const qint64 n = std::min(recs, b - u + 1);
-        for (qint64 k = 0; k < n; ++k) {
+        qint64 k = 0;
+        if (!havePrev) {
+            std::memcpy(&prev, p, sizeof(U));
+            prev &= m;
+            havePrev = true;
+            k = 1;
+        }
+        for (; k < n; ++k) {
             U v;
             std::memcpy(&v, p + size_t(k) * sizeof(U), sizeof(U));
             v &= m;
@@ -212,16 +262,28 @@ qint64 cCursorSearch::scanRight(qint64 a, qint64 b) const {
 
 template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) const {
     // Backwards through the chunks: compare each record with the one after it.
+    // Record b is read from the first run where it can be.
     const U m = U(m_mask.lo);
-    U cur = U(masked(b).lo);
+    U cur = 0;
+    bool haveCur = false;
     qint64 p = b; // cur is the masked record p
     while (p > a - 1) {
         const qint64 hi = p - 1;
         const qint64 chunkStart = qint64(((quint64(hi) * sizeof(U)) & ~kVqListChunkMask) / sizeof(U));
         const qint64 lo = std::max(a - 1, chunkStart);
         quint64 run = 0;
-        const unsigned char* ptr = m_store.values->constRun(quint64(lo) * sizeof(U), &run);
-        if (!ptr || qint64(run / sizeof(U)) < hi - lo + 1) {
+        const unsigned char* ptr = valuesAt(quint64(lo) * sizeof(U), &run);
+        const qint64 recs = qint64(run / sizeof(U));
+        if (!haveCur) {
+            if (recs > p - lo) {
+                std::memcpy(&cur, ptr + size_t(p - lo) * sizeof(U), sizeof(U));
+                cur &= m;
+            } else {
+                cur = U(masked(p).lo);
+            }
+            haveCur = true;
+        }
+        if (recs < hi - lo + 1) {
             const U v = U(masked(hi).lo);
             if (v != cur)
                 return p;
@@ -266,8 +328,34 @@ qint64 cCursorSearch::scanLeft(qint64 a, qint64 b) const {
 }
 
 qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {
+    dropRun();
+    return walkNext(from, last);
+}
+
+qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
+    dropRun();
+    return walkPrev(from, first);
+}
+
+inline bool cCursorSearch::changesAt(qint64 u) const {
+    const quint64 w = m_store.recordWidth;
+    const quint64 byte = quint64(u - 1) * w;
+    if (byte < m_runFirst || byte + w + 16 > m_runEnd)
+        return false;
+    const unsigned char* p = m_runBase + (byte - m_runFirst);
+    quint64 a[2], b[2];
+    std::memcpy(a, p, 16);
+    std::memcpy(b, p + w, 16);
+    return (((a[0] ^ b[0]) & m_mask.lo) | ((a[1] ^ b[1]) & m_mask.hi)) != 0;
+}
+
+qint64 cCursorSearch::walkNext(qint64 from, qint64 last) {
     last = std::min(last, m_count - 1);
     qint64 u = std::max<qint64>(from + 1, 1);
+    // In a busy stretch the change is mostly the very next sample: answer
+    // that from the run at hand, blocks or not.
+    if (u <= last && changesAt(u))
+        return tick(u) ? u : -2;
     while (u <= last) {
         if (!tick(u))
             return -2;
@@ -293,9 +381,11 @@ qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {
     return -1;
 }
 
-qint64 cCursorSearch::prevChange(qint64 from, qint64 first) {
+qint64 cCursorSearch::walkPrev(qint64 from, qint64 first) {
     const qint64 lo = std::max<qint64>(first, 1);
     qint64 u = std::min(from, m_count - 1);
+    if (u >= lo && changesAt(u))
+        return tick(u) ? u : -2;
     while (u >= lo) {
         if (!tick(u))
             return -2;
@@ -349,7 +439,7 @@ CursorSearchResult cCursorSearch::edges(quint64 t0, bool fRight, int iChannel, i
         }
         beginScan(n, true);
         for (qint64 u = n;;) {
-            const qint64 c = nextChange(u, N - 1);
+            const qint64 c = walkNext(u, N - 1);
             if (c == -2) {
                 r.status = CursorSearchResult::Cancelled;
                 return r;
@@ -392,7 +482,7 @@ CursorSearchResult cCursorSearch::edges(quint64 t0, bool fRight, int iChannel, i
     while (next >= 0) {
         qint64 rs = 0;
         if (next >= 1) {
-            const qint64 c = prevChange(next, 1);
+            const qint64 c = walkPrev(next, 1);
             if (c == -2) {
                 r.status = CursorSearchResult::Cancelled;
                 return r;
@@ -456,7 +546,7 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
         beginScan(e, false);
     }
     while (true) {
-        const qint64 c = fRight ? nextChange(u, N - 1) : prevChange(u, 1);
+        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
         if (c == -2) {
             r.status = CursorSearchResult::Cancelled;
             return r;
@@ -509,7 +599,7 @@ CursorSearchResult cCursorSearch::pulses(quint64 t0, bool fRight, const QByteArr
     quint64 lastT = 0;
     qint64 u = start;
     while (true) {
-        const qint64 c = fRight ? nextChange(u, N - 1) : prevChange(u, 1);
+        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
         if (c == -2) {
             r.status = CursorSearchResult::Cancelled;
             return r;
@@ -550,7 +640,7 @@ CursorSearchResult cCursorSearch::outerTransition(const QByteArray& mask, bool f
         return r;
     setMask(mask);
     beginScan(fFirst ? 0 : m_count - 1, fFirst);
-    const qint64 c = fFirst ? nextChange(0, m_count - 1) : prevChange(m_count - 1, 1);
+    const qint64 c = fFirst ? walkNext(0, m_count - 1) : walkPrev(m_count - 1, 1);
     if (c == -2)
         r.status = CursorSearchResult::Cancelled;
     else if (c < 0)
@@ -573,7 +663,7 @@ bool cCursorSearch::pulseWidths(int iChannel, char mode, QVector<PulseWidthCount
     QHash<qint64, int> at;
     qint64 w = -1;
     for (qint64 u = 0;;) {
-        const qint64 c = nextChange(u, m_count - 1);
+        const qint64 c = walkNext(u, m_count - 1);
         if (c == -2)
             return false;
         if (c < 0)

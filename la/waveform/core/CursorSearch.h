@@ -95,7 +95,18 @@ private:
     Key keyOf(const QByteArray& bytes) const;
     CursorSearchResult outerTransition(const QByteArray& mask, bool fFirst);
     Key masked(qint64 i) const;
+    // The values list from a byte on, through the run last handed out where
+    // it reaches; *avail bytes follow (0: none). Every public call drops the
+    // run first, so a pointer is never used across a change of the store.
+    const unsigned char* valuesAt(quint64 byte, quint64* avail) const;
+    void dropRun() const;
+    // True when records u - 1 and u both lie in the run at hand and differ
+    // under the mask; false also when that cannot be told at once.
+    bool changesAt(qint64 u) const;
+    qint64 walkNext(qint64 from, qint64 last);
+    qint64 walkPrev(qint64 from, qint64 first);
     bool blockConstant(qint64 b) const;
+    bool judgeBlock(qint64 b) const;
     qint64 scanRight(qint64 a, qint64 b) const;
     qint64 scanLeft(qint64 a, qint64 b) const;
     template <typename U> qint64 scanRightWords(qint64 a, qint64 b) const;
@@ -118,4 +129,9 @@ private:
     qint64 m_tickOrigin = 0;
     bool m_tickRight = true;
     bool m_cancelled = false;
+    // The last block judged under the current mask (-1 none) and the answer.
+    mutable qint64 m_knownBlock = -1;
+    mutable bool m_knownConstant = false;
+    mutable const unsigned char* m_runBase = nullptr;
+    mutable quint64 m_runFirst = 0, m_runEnd = 0;
 };

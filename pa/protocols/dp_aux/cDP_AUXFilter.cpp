@@ -78,11 +78,9 @@ bool cDP_AUXFilter::matchRecord(const PAReportRecord& record) const {
 
     if (!m_checkedValid)
         makeChecks();
-    for (const std::string_view name : m_checkedKinds)
-        if (contains(command, name)) {
-            m_kindFlag = 0;
-            break;
-        }
+    const CommandDecision& d = decide(command);
+    if (d.checkedKind)
+        m_kindFlag = 0;
     if (f.addressCount > 0 && !address.empty()) {
         for (const CheckedAddress& a : m_checked)
             if (contains(address, std::string_view(a.text, size_t(a.size)))) {
@@ -93,7 +91,7 @@ bool cDP_AUXFilter::matchRecord(const PAReportRecord& record) const {
     if (f.hideDetail && command.empty())
         detailFlag = 0;
     // Only this record's own answer: not asked once the row is hidden.
-    if (f.hideUnknown && m_kindFlag && m_addressFlag && detailFlag && contains(command, "Unknown"))
+    if (f.hideUnknown && m_kindFlag && m_addressFlag && detailFlag && d.unknown)
         unknownFlag = 0;
     return m_kindFlag && m_addressFlag && detailFlag && unknownFlag;
 }
@@ -108,7 +106,33 @@ bool cDP_AUXFilter::prepare(int which) {
     return cDecoderListFilter::prepare(which);
 }
 
+const cDP_AUXFilter::CommandDecision& cDP_AUXFilter::decide(std::string_view command) const {
+    // The decoder writes commands from a short list of texts: remembered
+    // answers, one slot per text's hash, spare searching each record's text
+    // for every checked name.
+    const size_t n = command.size();
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(command.data());
+    const size_t hash = n ? n * 31u + c[0] * 7u + c[n / 2] * 3u + c[n - 1] : 0;
+    CommandDecision& slot = n <= sizeof slot.text ? m_decisions[hash % kDecisions] : m_spare;
+    if (slot.size == int(n) && std::memcmp(slot.text, command.data(), n) == 0)
+        return slot;
+    slot.checkedKind = false;
+    for (const std::string_view name : m_checkedKinds)
+        if (contains(command, name)) {
+            slot.checkedKind = true;
+            break;
+        }
+    slot.unknown = contains(command, "Unknown");
+    // A text too long to remember is judged again each time.
+    slot.size = n <= sizeof slot.text ? int(n) : -1;
+    if (slot.size > 0)
+        std::memcpy(slot.text, command.data(), n);
+    return slot;
+}
+
 void cDP_AUXFilter::makeChecks() const {
+    for (CommandDecision& d : m_decisions)
+        d.size = -1;
     m_checkedKinds.clear();
     if (m_filter.requestCount > 0)
         for (int i = 0; i < kDPAUXFilterRequestKinds; ++i)

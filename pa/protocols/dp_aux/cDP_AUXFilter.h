@@ -5,6 +5,7 @@
 // them, so the hide worker must ask for records in ascending order.
 #include "pa/framework/cProtocolFilter.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -65,11 +66,23 @@ private:
     // checked addresses, made on the first record after the filter was set
     // or prepared.
     void makeChecks() const;
+    // Whether a command text holds a checked kind and "Unknown", remembered
+    // per text until the checks are made again.
+    struct CommandDecision {
+        char text[40];
+        int size = -1; // -1: nothing remembered
+        bool checkedKind = false;
+        bool unknown = false;
+    };
+    const CommandDecision& decide(std::string_view command) const;
 
     DPAUXFilterBlob m_filter;
     mutable bool m_checkedValid = false;
     mutable std::vector<std::string_view> m_checkedKinds;
     mutable std::vector<CheckedAddress> m_checked;
+    static constexpr size_t kDecisions = 32;
+    mutable std::array<CommandDecision, kDecisions> m_decisions;
+    mutable CommandDecision m_spare;
     // Carried from one record to the next (rows with empty cells).
     mutable int m_kindFlag = 1;
     mutable int m_addressFlag = 1;

@@ -400,6 +400,119 @@ TEST(CursorSearchProgress, ALongScanAsksAndCanBeCancelled) {
     EXPECT_TRUE(r.hits.isEmpty());
 }
 
+// ---- the change walk against a plain scan, for every record width ----
+
+// Records of w bytes, over two list chunks for the narrow ones: byte 0 bit 0
+// toggles every third sample only near the chunk edges (so never between the
+// two records on either side of an edge, a chunk holding 2^k bytes), bit 1 every 3001
+// samples; the last byte's bit 7 moves exactly at block starts; the middle
+// bytes move slowly; bytes past the sixteenth (no search sees them) are noise.
+struct WideCapture {
+    cSampleStore s;
+    cSampleOverview o;
+    qint64 n = 0;
+    explicit WideCapture(int w) {
+        s.allocateRamLists();
+        s.recordWidth = quint16(w);
+        s.channelBits = quint16(8 * w);
+        const qint64 chunk = qint64(kVqListChunkSize);
+        n = (2 * chunk) / w + 25000;
+        std::vector<unsigned char> rec(static_cast<size_t>(w));
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 pos = (i * w) % chunk;
+            const bool nearEdge = pos < 40 * w || pos > chunk - 40 * w;
+            std::fill(rec.begin(), rec.end(), 0);
+            rec[0] = uchar((nearEdge ? (i / 3) & 1 : 0) | ((i / 3001) & 1) << 1);
+            for (int j = 1; j < w; ++j)
+                rec[size_t(j)] = j >= 16 ? uchar(i * 37) : uchar(i / (12345 + j));
+            if (w > 1)
+                rec[size_t(w - 1)] = uchar(rec[size_t(w - 1)] | ((i / 10000) & 1) << 7);
+            const unsigned long long t = quint64(i) * 10;
+            s.timestamps->append(&t);
+            s.values->appendMany(rec.data(), w);
+        }
+        s.finishAndMap();
+        o.rebuild(s);
+    }
+    std::vector<qint64> plainChanges(const QByteArray& mask) const {
+        const int w = qMin<int>(s.recordWidth, 16);
+        std::vector<unsigned char> a(s.recordWidth), b(s.recordWidth);
+        std::vector<qint64> out;
+        s.valueAt(0, a.data());
+        for (qint64 i = 1; i < n; ++i) {
+            s.valueAt(quint64(i), b.data());
+            for (int j = 0; j < w && j < mask.size(); ++j)
+                if ((a[size_t(j)] ^ b[size_t(j)]) & uchar(mask[j])) {
+                    out.push_back(i);
+                    break;
+                }
+            a.swap(b);
+        }
+        return out;
+    }
+};
+
+TEST(CursorSearchWalk, ChangesMatchAPlainScanForEveryRecordWidth) {
+    for (int w : {1, 2, 3, 4, 8, 16, 20}) {
+        WideCapture c(w);
+        QByteArray all(w, char(0xff)), lastTop(w, '\0');
+        lastTop[w - 1] = char(0x80);
+        const QByteArray masks[] = {QByteArray(1, '\x01'), QByteArray(1, '\x02'), lastTop, all,
+                                    QByteArray(w, '\0')};
+        std::vector<std::vector<qint64>> plain;
+        for (const QByteArray& m : masks)
+            plain.push_back(c.plainChanges(m));
+        for (bool blocks : {true, false}) {
+            cCursorSearch search(c.s, blocks ? &c.o : nullptr);
+            ASSERT_EQ(search.usesBlocks(), blocks) << "width " << w;
+            for (size_t k = 0; k < plain.size(); ++k) {
+                const QByteArray& m = masks[k];
+                const std::vector<qint64>& exp = plain[k];
+                search.setMask(m);
+                std::vector<qint64> right, left;
+                for (qint64 u = 0;;) {
+                    const qint64 ch = search.nextChange(u, c.n - 1);
+                    if (ch < 0)
+                        break;
+                    right.push_back(ch);
+                    u = ch;
+                }
+                for (qint64 u = c.n - 1;;) {
+                    const qint64 ch = search.prevChange(u, 1);
+                    if (ch < 0)
+                        break;
+                    left.push_back(ch);
+                    u = ch - 1;
+                }
+                std::reverse(left.begin(), left.end());
+                ASSERT_EQ(right, exp) << "width " << w << " mask " << m.toHex().constData() << " blocks " << blocks;
+                ASSERT_EQ(left, exp) << "width " << w << " mask " << m.toHex().constData() << " blocks " << blocks;
+                // Bounded walks stop at their bound, also inside a busy stretch.
+                if (exp.size() >= 2) {
+                    const qint64 c0 = exp[exp.size() / 2];
+                    EXPECT_EQ(search.nextChange(c0 - 1, c0 - 1), -1);
+                    EXPECT_EQ(search.nextChange(c0 - 1, c0), c0);
+                    EXPECT_EQ(search.prevChange(c0, c0), c0);
+                    EXPECT_EQ(search.prevChange(c0 - 1, c0), -1);
+                }
+            }
+            // A search walks many changes in one call: every edge of a channel.
+            for (int ch : {0, 1, 8 * qMin(w, 16) - 1}) {
+                const int bit[1] = {ch};
+                const std::vector<qint64> chExp = c.plainChanges(cCursorSearch::channelMask(bit, 1, w));
+                QVector<quint64> times;
+                for (qint64 i : chExp)
+                    times.append(quint64(i) * 10);
+                const R r = search.edges(0, true, ch, 1, CM_EDGE_EITHER, 1 << 30);
+                ASSERT_EQ(r.hits, times) << "width " << w << " channel " << ch << " blocks " << blocks;
+                std::reverse(times.begin(), times.end());
+                const R l = search.edges(quint64(c.n) * 10, false, ch, 1, CM_EDGE_EITHER, 1 << 30);
+                ASSERT_EQ(l.hits, times) << "width " << w << " channel " << ch << " blocks " << blocks;
+            }
+        }
+    }
+}
+
 // ---- the rules' worked examples on tiny captures ----
 
 struct Tiny {

@@ -217,6 +217,38 @@ TEST(DPAUXFilter, MatchOverAShortReport) {
         EXPECT_TRUE(instance.matchRecord(i, 0));
 }
 
+TEST(DPAUXFilter, ManyAndLongCommandTextsAreJudgedEachTime) {
+    // More distinct command texts than the filter remembers, and texts too
+    // long to remember, asked twice over: every answer stays the text's own.
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        addRow(list, ("Native Read (" + n + ")").c_str(), "");
+        addRow(list, ("I2C Write (" + n + ")").c_str(), "");
+        expected += "hk";
+    }
+    addRow(list, "Unknown MOT Write_Status_Update_Request (123456)", "");
+    addRow(list, "Native Read of a text too long to be remembered (1)", "");
+    addRow(list, "I2C Write of a text too long to be remembered (1)", "");
+    expected += "hhk";
+    auto* filter = static_cast<cDP_AUXFilter*>(instance.filter);
+    filter->blob().header.enable = 1;
+    filter->blob().requestCount = 1;
+    filter->blob().requests[7] = 1; // Native Read
+    filter->blob().hideUnknown = 1;
+    ASSERT_TRUE(instance.prepareFilter(0));
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string got;
+        for (int i = 0; i < int(list.size()); ++i)
+            got += instance.matchRecord(i, 0) ? 'k' : 'h';
+        EXPECT_EQ(expected, got) << "pass " << pass;
+    }
+}
+
 TEST(DPAUXFilter, AddressRowsAndCheckBytesPastThem) {
     const int rows = dpAuxFilterAddressRows();
     ASSERT_GT(rows, 0);
