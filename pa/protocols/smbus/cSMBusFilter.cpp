@@ -1,5 +1,6 @@
 #include "pa/protocols/smbus/cSMBusFilter.h"
 
+#include "pa/framework/PABlobBytes.h"
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/smbus/SMBusRecords.h"
@@ -8,9 +9,7 @@
 #include <QString>
 
 namespace {
-quint8 flag(quint8 v) {
-    return v ? 1 : 0;
-}
+using PABlobBytes::flag;
 
 // A text cell's characters; empty for a null or non-text cell.
 QString cellText(const PARecordCells& c, int i) {
