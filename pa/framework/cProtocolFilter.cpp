@@ -75,10 +75,12 @@ bool cDecoderListFilter::match(int recordIndex, int) {
     vQListBase<PAReportRecord>* list = m_listDecoder->recordList();
     if (!list || recordIndex < 0)
         return true;
+    // The hiding worker reads records under the list's lock only: the
+    // statistics mutex is the capture's, not the filter's.
     QMutexLocker locker(m_listDecoder->recordLock());
     const PAReportRecord* record =
         quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record);
+    return !record || matchRecordAt(*record, recordIndex);
 }
 
 bool cDecoderListFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {

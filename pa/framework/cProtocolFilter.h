@@ -72,6 +72,9 @@ public:
     bool matchListed(const PAReportRecord& record, int which) const override;
     // The test on one record: true keeps it.
     virtual bool matchRecord(const PAReportRecord& record) const = 0;
+    // The same test where the record's place in the list matters; match()
+    // asks this one.
+    virtual bool matchRecordAt(const PAReportRecord& record, int) const { return matchRecord(record); }
 
 private:
     cPAFWData* m_listDecoder;

@@ -1,11 +1,8 @@
 #include "pa/protocols/pmbus/cPMBusFilter.h"
 
-#include "foundation/vQListBase.h"
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/pmbus/PMBusRecords.h"
-
-#include <QMutexLocker>
 
 namespace {
 // A text cell's Latin-1 characters without a copy; empty for other cells.
@@ -24,22 +21,8 @@ int hexValue(QLatin1String t) {
 } // namespace
 
 cPMBusFilter::cPMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder), m_decoder(decoder) {
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
     resetBlob(int(sizeof m_filter));
-}
-
-bool cPMBusFilter::match(int recordIndex, int) {
-    if (!m_filter.enable || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    // The hiding worker reads records under the list's lock only: the
-    // statistics mutex is the capture's, not the filter's.
-    QMutexLocker locker(m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchAt(*record, recordIndex);
 }
 
 bool cPMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {

@@ -44,15 +44,16 @@ public:
     // setFilter is the base rule: null resets the filter, a blob of another
     // size is refused and the old one kept, a taken blob's bytes stay as
     // they are.
-    bool match(int recordIndex, int which) override;
     // Record 0 is never hidden for an acknowledged address (the framework
     // keeps it anyway on this path).
     bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
     bool matchAt(const PAReportRecord& record, int recordIndex) const;
+    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
+        return matchAt(record, recordIndex);
+    }
 
     PMBusFilterBlob& blob() { return m_filter; }
 
 private:
-    cPAFWData* m_decoder;
     PMBusFilterBlob m_filter;
 };

@@ -1,5 +1,6 @@
 #include "pa/protocols/pmbus/cPMBusParam.h"
 
+#include "pa/framework/PABlobBytes.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "pa/protocols/smbus/cSMBusParam.h"
@@ -20,15 +21,9 @@ const PAColumnInfo kLayout7[] = {PMBUS_COLUMNS("Address(7b)")};
 const PAColumnInfo kLayout8[] = {PMBUS_COLUMNS("Address(8b)")};
 #undef PMBUS_COLUMNS
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
-quint8 flag(quint8 v) {
-    return v ? 1 : 0;
-}
+using PABlobBytes::flag;
+using PABlobBytes::putU16;
+using PABlobBytes::putU32;
 } // namespace
 
 const int kPMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};

@@ -1,18 +1,15 @@
 #include "pa/protocols/smbus/cSMBusFilter.h"
 
-#include "foundation/vQListBase.h"
+#include "pa/framework/PABlobBytes.h"
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAReportRecord.h"
 #include "pa/protocols/smbus/SMBusRecords.h"
 #include "pa/protocols/smbus/cSMBusParam.h"
 
-#include <QMutexLocker>
 #include <QString>
 
 namespace {
-quint8 flag(quint8 v) {
-    return v ? 1 : 0;
-}
+using PABlobBytes::flag;
 
 // A text cell's characters; empty for a null or non-text cell.
 QString cellText(const PARecordCells& c, int i) {
@@ -28,8 +25,7 @@ int hexValue(const QString& t) {
 } // namespace
 
 cSMBusFilter::cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder), m_decoder(decoder),
-      m_param(param) {
+    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder), m_param(param) {
     resetBlob(int(sizeof m_filter));
 }
 
@@ -59,18 +55,6 @@ bool cSMBusFilter::setFilter(const void* blob, int which) {
     if (quint32(f.commandCount) > 8)
         f.commandCount = 8;
     return true;
-}
-
-bool cSMBusFilter::match(int recordIndex, int) {
-    if (!m_filter.enable || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchAt(*record, recordIndex);
 }
 
 bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {

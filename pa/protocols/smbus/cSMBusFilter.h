@@ -49,17 +49,18 @@ public:
     // Null resets the filter; a blob of another size is refused; a taken
     // blob is normalised field by field.
     bool setFilter(const void* blob, int which) override;
-    bool match(int recordIndex, int which) override;
     // Record 0 is never hidden for an acknowledged address (the framework
     // keeps it anyway on this path).
     bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
     bool matchAt(const PAReportRecord& record, int recordIndex) const;
+    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
+        return matchAt(record, recordIndex);
+    }
 
     SMBusFilterBlob& blob() { return m_filter; }
     int parsedCommand() const { return m_parsedCommand; }
 
 private:
-    cPAFWData* m_decoder;
     const cSMBusParam* m_param;
     SMBusFilterBlob m_filter;
     // The command of the last record that had one: a command-less record

@@ -1,5 +1,6 @@
 #include "pa/protocols/smbus/cSMBusParam.h"
 
+#include "pa/framework/PABlobBytes.h"
 #include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/i2c/cI2CParam.h"
 #include "triggers/ClkStretchSettings.h"
@@ -25,15 +26,9 @@ quint16 readU16(const uchar* p, int at) {
 qint32 readI32(const uchar* p, int at) {
     return qFromLittleEndian<qint32>(p + at);
 }
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
-quint8 flag(quint8 v) {
-    return v ? 1 : 0;
-}
+using PABlobBytes::flag;
+using PABlobBytes::putU16;
+using PABlobBytes::putU32;
 } // namespace
 
 const int kSMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};

@@ -128,6 +128,13 @@ TEST(PMBusFilter, BlobsAndTheRecordList) {
     EXPECT_TRUE(instance.matchRecord(0, 0));
     EXPECT_FALSE(instance.matchRecord(1, 0));
     EXPECT_TRUE(instance.matchRecord(7, 0)); // past the end: kept
+    // The row passes the record's place: record 0 stays for an acknowledged
+    // address, a later one goes.
+    f.hideRead = 0;
+    f.hideAcked = 1;
+    ASSERT_TRUE(instance.setFilterBlob(&f, 0));
+    EXPECT_TRUE(instance.matchRecord(0, 0));
+    EXPECT_FALSE(instance.matchRecord(1, 0));
     instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
 
     ASSERT_TRUE(instance.setFilterBlob(nullptr, 0));
