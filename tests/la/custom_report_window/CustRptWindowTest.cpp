@@ -226,6 +226,8 @@ TEST_F(CustRptWindow, AcceptedDialogRebuildsAndMarksTheWindow) {
     });
     const QList<QAction*> entries = w->decodeReportMenu()->actions();
     ASSERT_FALSE(entries.isEmpty());
+    // The entry refuses while a decoder runs (a late re-decode on a loaded machine).
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding(); }));
     w->onDecodeRptMenuSel(entries.back());
     EXPECT_TRUE(w->isModified());
     ASSERT_EQ(h->columns().size(), 1);
@@ -239,6 +241,7 @@ TEST_F(CustRptWindow, AcceptedDialogRebuildsAndMarksTheWindow) {
         return dlg != nullptr;
     });
     w->setModified(false);
+    ASSERT_TRUE(waitFor([&] { return !v->isDecoding(); }));
     w->onDecodeRptMenuSel(w->decodeReportMenu()->actions().back());
     EXPECT_FALSE(w->isModified());
     EXPECT_EQ(h->columns().size(), 1);
