@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
@@ -170,5 +171,47 @@ double runGen2Decode(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapt
     state.SetItemsProcessed(int64_t(state.iterations()) * samples);
     return s > 0 ? double(runs) * double(samples) / s : 0;
 }
+
+// A second-generation decoder beside the cursor walk over the same capture:
+// the bodies of both benchmarks, and the ratio of their sample rates printed
+// once both have run.
+template <class Decoder, class Params>
+class Gen2DecodeVsWalk {
+public:
+    Gen2DecodeVsWalk(const char* name, ChangeCapture& (*capture)(), SampleStateCallback answer, int64_t rate,
+                     int64_t samples, void (*loadDefaults)(Params*))
+        : m_name(name), m_capture(capture), m_answer(answer), m_rate(rate), m_samples(samples),
+          m_loadDefaults(loadDefaults) {}
+
+    void decode(benchmark::State& state) {
+        initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
+        m_decodeRate = runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults);
+        report();
+    }
+    // Baseline: every change of the line walked with the sample cursor.
+    void walk(benchmark::State& state) {
+        initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
+        const double changesPerSecond = runCursorWalk(state, m_ctx, m_capture(), {0});
+        m_walkRate = changesPerSecond * double(m_samples) / double(m_capture().pos.size());
+        state.SetItemsProcessed(int64_t(state.iterations()) * m_samples);
+        report();
+    }
+
+private:
+    void report() {
+        if (m_decodeRate > 0 && m_walkRate > 0)
+            fprintf(stderr, "%s decode / cursor walk: %.2f (%.0f M samples/s decoded, %zu changes)\n", m_name,
+                    m_decodeRate / m_walkRate, m_decodeRate / 1e6, m_capture().pos.size());
+    }
+
+    const char* m_name;
+    ChangeCapture& (*m_capture)();
+    SampleStateCallback m_answer;
+    int64_t m_rate, m_samples;
+    void (*m_loadDefaults)(Params*);
+    DecodeDataSetting m_ctx{};
+    int32_t m_abort = 0;
+    double m_decodeRate = 0, m_walkRate = 0;
+};
 
 } // namespace benchhost

@@ -61,37 +61,16 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
     return benchhost::answerSampleState(capture(), position, state);
 }
 
-void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
-    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
-}
-
-double g_decodeRate = 0, g_walkRate = 0;
-
-void report() {
-    if (g_decodeRate > 0 && g_walkRate > 0)
-        fprintf(stderr, "CXPI decode / cursor walk: %.2f (%.0f M samples/s decoded, %zu changes)\n",
-                g_decodeRate / g_walkRate, g_decodeRate / 1e6, capture().pos.size());
-}
+benchhost::Gen2DecodeVsWalk<cxpi::CxpiDecoder, vqplugin::DecodeParams>
+    g_bench("CXPI", capture, sampleState, kRate, kSamples, cxpi::loadDefaults);
 
 void BM_CxpiDecode(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    g_decodeRate =
-        benchhost::runGen2Decode<cxpi::CxpiDecoder>(state, ctx, capture(), kSamples, cxpi::loadDefaults);
-    report();
+    g_bench.decode(state);
 }
 BENCHMARK(BM_CxpiDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: every change of the line walked with the sample cursor.
 void BM_CxpiCursorWalk(benchmark::State& state) {
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    initContext(ctx, &abortWord);
-    const double changesPerSecond = benchhost::runCursorWalk(state, ctx, capture(), {0});
-    g_walkRate = changesPerSecond * double(kSamples) / double(capture().pos.size());
-    state.SetItemsProcessed(int64_t(state.iterations()) * kSamples);
-    report();
+    g_bench.walk(state);
 }
 BENCHMARK(BM_CxpiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
