@@ -161,4 +161,22 @@ inline double runRecordPass(benchmark::State& state, const char* what, quint64 r
     return perRun;
 }
 
+// The base's word scan with the I2C-family word fields (SMBus, PMBus, the
+// I2C side of MCTP), each word's fields summed: the decoders' baseline.
+class I2cFamilyScanDecoder final : public cPAFWData {
+public:
+    I2cFamilyScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&nack, 0, 1, 0, 0},   {&stop, 9, 1, 0, 0},          {&restart, 10, 1, 0, 0},
+            {&start, 11, 1, 0, 0}, {&valid, 12, 1, 0, 0},        {&event, 16, 4, 0, 0},
+            {&value, 8, 8, 0, 0},  {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(nack + stop + restart + start + valid + event + value); }
+    void emitRecord() override {}
+    int nack = 0, stop = 0, restart = 0, start = 0, valid = 0, event = 0, value = 0;
+    quint64 sum = 0;
+};
+
 } // namespace streambench

@@ -81,22 +81,7 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-// The base's scan with the PMBus word fields, each word's fields summed.
-class ScanDecoder final : public cPAFWData {
-public:
-    ScanDecoder() : cPAFWData(nullptr) {
-        const PAWordField fields[] = {
-            {&nack, 0, 1, 0, 0},   {&stop, 9, 1, 0, 0},          {&restart, 10, 1, 0, 0},
-            {&start, 11, 1, 0, 0}, {&valid, 12, 1, 0, 0},        {&event, 16, 4, 0, 0},
-            {&value, 8, 8, 0, 0},  {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
-        };
-        setWordFields(fields);
-    }
-    void processWord() override { sum += quint64(nack + stop + restart + start + valid + event + value); }
-    void emitRecord() override {}
-    int nack = 0, stop = 0, restart = 0, start = 0, valid = 0, event = 0, value = 0;
-    quint64 sum = 0;
-};
+using ScanDecoder = streambench::I2cFamilyScanDecoder;
 
 double g_scanSeconds = 0;
 
