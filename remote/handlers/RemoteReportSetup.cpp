@@ -25,6 +25,11 @@ bool wholeAt(const QStringList& para, int index, qint32* value) {
     return n.ok();
 }
 
+// An option word ("-" and a letter), as opposed to a negative number.
+bool isOptionWord(const QString& text) {
+    return text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1).isLetter();
+}
+
 bool isWholeLabel(const CustRptColumn& c) {
     return c.kind == CustRptColumn::kLabelValue;
 }
@@ -209,9 +214,18 @@ int readPaSaveOptions(const QStringList& para, int rows, int columns, cPASaveCSV
                 splitLines = 0;
             }
         } else if (isOption(p, "-SAVERANGE")) {
+            // First and last row, then first and last column, each inside the
+            // list; the next option word ends the values. A value that is no
+            // such index refuses the save rather than writing another range.
             for (int k = 0; k < 4 && i + 1 + k < para.size(); ++k) {
-                if (wholeAt(para, i + 1 + k, &range[k]))
-                    splitOrRange = true;
+                if (isOptionWord(para.at(i + 1 + k)))
+                    break;
+                const qint64 count = k < 2 ? rows : columns;
+                const RemoteNumber n = wholeParameter(para, i + 1 + k, 0, count - 1);
+                if (!n.ok())
+                    return 1013;
+                range[k] = qint32(n.value);
+                splitOrRange = true;
             }
         } else if (isOption(p, "-ADVRPT")) {
             advanced = true;

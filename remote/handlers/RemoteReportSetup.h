@@ -39,7 +39,8 @@ int fetchSelect(CustomReportFetch& list, const QStringList& para);
 // file name; cursors is the window's cursor table for cursor ranges.
 int readLaSaveOptions(const QStringList& para, bool measurement, int rowCount, CURSOR_INFO* cursors,
                       cPASaveCSVDat* out);
-// A PA report save over a list of rows x columns; 1010 without a file name.
+// A PA report save over a list of rows x columns; 1010 without a file name,
+// 1013 for a range value that is no row or column index of the list.
 // The record is in the form the PA save machinery writes: a split into files
 // of a line count, or one file over a range of rows and columns.
 int readPaSaveOptions(const QStringList& para, int rows, int columns, cPASaveCSVDat* out);

@@ -102,6 +102,9 @@ TEST_F(RemoteReportProgramTest, CustomizedReportAndReportSavesFromAClient) {
         {2, "*LA:MEASUREMENTREPORT:SAVE m.csv", "2/1019"},
         {3, "*PA:REPORT:SAVE", "2/1010"},
         {3, "*PA:REPORT:SAVE " + nowhere + "p.CSV", "2/2"}, // and the user is told
+        // A range that is not the report's writes nothing.
+        {3, "*PA:REPORT:SAVE " + file("bad.CSV") + " -SAVERANGE 2 abc 99999999999 -5", "2/1013"},
+        {3, "*PA:REPORT:SAVE " + file("bad.CSV") + " -SAVERANGE 0 2000000000", "2/1013"},
         {3, "*LA:DECODEREPORT:SAVE d.csv", "2/1005"},
     };
 
@@ -149,6 +152,7 @@ TEST_F(RemoteReportProgramTest, CustomizedReportAndReportSavesFromAClient) {
     }
     EXPECT_TRUE(waitOutput("box: Save to TXT/CSV file|Failed to open file!")) << output.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere + "p.CSV"));
+    EXPECT_FALSE(QFile::exists(file("bad.CSV")));
 
     // ---- the PA report (the active page) ----
     const int paRows = number("*PA:REPORT:ROWCOUNT?");

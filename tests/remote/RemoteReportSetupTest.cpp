@@ -165,9 +165,23 @@ TEST(ReportSaveOptions, PaSplitRangeAndFlags) {
         // A range: rows as given, the column pair outside the list keeps all columns.
         {"p.CSV -SAVERANGE 5 20", 0, 0, 0, 1, 1, 5, 20, 0, 6, 6, 0, 0, 1},
         {"p.CSV -SAVERANGE 20 5 1 2", 0, 0, 0, 1, 1, 5, 20, 1, 1, 2, 0, 0, 1},
-        {"p.CSV -SAVERANGE x 7 -ADVRPT", 0, 0, 0, 1, 1, 1, 7, 0, 6, 6, 1, 0, 1},
-        {"p.CSV -SAVERANGE 30 900 4 99", 0, 0, 0, 1, 1, 30, 49, 1, 4, 5, 0, 0, 1},
-        {"p.CSV -SAVERANGE a b", 0, 0, 0, 0, 0, 1, 49, 0, 6, 6, 0, 0, 1},
+        {"p.CSV -SAVERANGE 0 49 5 0", 0, 0, 0, 1, 1, 0, 49, 1, 0, 5, 0, 0, 1}, // the list's edges
+        {"p.CSV -SAVERANGE 3 7 -ADVRPT", 0, 0, 0, 1, 1, 3, 7, 0, 6, 6, 1, 0, 1},
+        {"p.CSV -saverange 4 -SAVERANGE 9", 0, 0, 0, 1, 1, 9, 49, 0, 6, 6, 0, 0, 1},
+        // A range value that is no row or column of the list refuses the save.
+        {"p.CSV -SAVERANGE 2 abc 99999999999 -5", 1013},
+        {"p.CSV -SAVERANGE x 7", 1013},
+        {"p.CSV -SAVERANGE a b", 1013},
+        {"p.CSV -SAVERANGE 30 900 4 99", 1013},
+        {"p.CSV -SAVERANGE 30 50", 1013},
+        {"p.CSV -SAVERANGE -1 5", 1013},
+        {"p.CSV -SAVERANGE 1 5 6", 1013},
+        {"p.CSV -SAVERANGE 1 5 0 -1", 1013},
+        {"p.CSV -SAVERANGE 99999999999", 1013},
+        {"p.CSV -SAVERANGE 1.5", 1013},
+        {"p.CSV -SAVERANGE 1 5 -NOHEADER", 0, 0, 0, 1, 1, 1, 5, 0, 6, 6, 0, 0, 1}, // an option word ends them
+        {"p.CSV -SAVESPLIT 10 -SAVERANGE 1 2 3 4 5", 0, 1, 10, 0, 0, 1, 2, 0, 3, 4, 0, 0,
+         1}, // a fifth is no value
         {"p.txt -SPLITDUR -advrpt", 0, 0, 0, 0, 0, 1, 49, 0, 6, 6, 1, 1, 0},
         {"", 1010, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
