@@ -4,6 +4,7 @@
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paSampleCursor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -477,7 +478,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             if (n == 0)
                 continue; // a pulse shorter than a bit
             if (m_inFrame) {
-                if (checkErrorFlag(m, n, P)) {
+                if (checkErrorFlag(m, n, P, P + len)) {
                     ++m_consumed;
                     continue;
                 }
@@ -936,7 +937,7 @@ void VkCan::handleIdle(int m, int64_t k, int64_t P, int64_t) {
     m_expectedPos = P + m_T;
 }
 
-bool VkCan::checkErrorFlag(int m, int64_t k, int64_t P) {
+bool VkCan::checkErrorFlag(int m, int64_t k, int64_t P, int64_t runEnd) {
     if (k < 6)
         return false;
     const uint32_t s = m_state;
@@ -968,7 +969,9 @@ bool VkCan::checkErrorFlag(int m, int64_t k, int64_t P) {
     addItem(P, uint32_t(m_state));
     addItem(P, 0);
     if (m_afterError || m_state == kErrPassive) {
-        addItem(P + 8 * m_T, kIdle);
+        // Eight bits on, unless the next frame starts sooner: the host looks
+        // items up by position, so none may lie past the next run's first.
+        addItem(std::min(P + 8 * m_T, runEnd), kIdle);
         m_state = kIdle;
         m_afterError = false;
         resetFrame(); // the frame is over: a long idle run is no further flag

@@ -164,7 +164,7 @@ private:
     void stuffError(int64_t P);
     void handleState0(int m, int64_t k, int64_t P);
     void handleIdle(int m, int64_t k, int64_t P, int64_t runEnd);
-    bool checkErrorFlag(int m, int64_t k, int64_t P);
+    bool checkErrorFlag(int m, int64_t k, int64_t P, int64_t runEnd);
     bool checkOverload(int m, int64_t k, int64_t P);
     void resetFrame();
     int64_t flushPending();

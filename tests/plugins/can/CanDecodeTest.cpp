@@ -265,6 +265,59 @@ TEST_F(CanDecode, ErrorFlagWordsSitAtTheFlag) {
     EXPECT_EQ(got[7], (Word{del + 8 * kT, 1}));
 }
 
+// A frame that starts less than eight bits after a passive flag or an error
+// delimiter: the Idle word sits where the next frame starts, never past it,
+// so that the positions the host looks items up by run in order.
+TEST_F(CanDecode, IdleAfterAnErrorNeverPassesTheNextFrame) {
+    struct Case {
+        const char* name;
+        bool active;    // a dominant flag, then the delimiter; else a passive flag
+        int recessive;  // recessive bits before the next SOF
+        bool idleAtEnd; // the Idle word at the run's end rather than 8 bits on
+    };
+    const Case cases[] = {
+        {"active flag, delimiter of 6 bits", true, 6, true},
+        {"active flag, delimiter of 7 bits", true, 7, true},
+        {"active flag, delimiter of 9 bits", true, 9, false},
+        {"passive flag of 6 bits", false, 6, true},
+        {"passive flag of 10 bits", false, 10, false},
+    };
+    Frame f;
+    f.dlc = 1;
+    f.data = {0xA5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanBus bus(kT);
+        bus.idle(20);
+        const int64_t sof = bus.now();
+        std::vector<Word> want = {{sof, 3}};
+        if (c.active) {
+            // SOF, two identifier bits, then seven dominant bits.
+            bus.bits(0, 1).bits(1, 2);
+            const int64_t flag = bus.now();
+            bus.bits(0, 7);
+            const int64_t del = bus.now();
+            bus.bits(1, c.recessive);
+            want.insert(want.end(),
+                        {{sof + kT, 0}, {sof + kT, 0}, {flag, 27}, {flag, 0}, {del, 29}, {del, 0}});
+            want.push_back({c.idleAtEnd ? bus.now() : del + 8 * kT, 1});
+        } else {
+            // SOF, one identifier bit, two dominant bits, then the recessive flag.
+            bus.bits(0, 1).bits(1, 1).bits(0, 2);
+            const int64_t flag = bus.now();
+            bus.bits(1, c.recessive);
+            want.insert(want.end(), {{sof + kT, 0}, {sof + kT, 0}, {flag, 28}, {flag, 0}});
+            want.push_back({c.idleAtEnd ? bus.now() : flag + 8 * kT, 1});
+        }
+        bus.frame(f).idle(20).install();
+        want.insert(want.end(), bus.expected.begin(), bus.expected.end());
+        const auto got = decode(kModeCanH);
+        EXPECT_EQ(got, want);
+        for (size_t i = 1; i < got.size(); ++i)
+            ASSERT_LE(got[i - 1].pos, got[i].pos) << "word " << i;
+    }
+}
+
 TEST_F(CanDecode, RangeEndingInTheCrc) {
     Frame f;
     f.dlc = 1;
@@ -339,9 +392,12 @@ TEST_F(CanDecode, RandomLinesGiveBoundedResults) {
         bus.install(end);
         const auto got = decode(round % 2 ? uint16_t(kModeCanH) : uint16_t(kModeCanH | kFd | kDataRate2M));
         EXPECT_LE(got.size(), 400u * 40u);
-        for (const Word& w : got) {
-            EXPECT_GE(w.pos, 0);
-            EXPECT_LE(w.pos, end + 8 * kT);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_GE(got[i].pos, 0);
+            EXPECT_LE(got[i].pos, end + 8 * kT);
+            // The host looks items up by position: they never go back.
+            if (i > 0)
+                ASSERT_LE(got[i - 1].pos, got[i].pos) << "round " << round << ", word " << i;
         }
     }
 }
