@@ -74,6 +74,7 @@ void writeDefaults(DecodeDataSetting* context) {
     context->settingWords[kRangeWord] = int32_t(kDefaultRangeWord);
     context->settingWords[kColourWord] = int32_t(kDefaultColourWord);
     context->settingWords[kChipWord] = int32_t(kDefaultChipWord);
+    context->dialogResult = VQ_DIALOG_ACCEPTED; // the defaults stand as accepted settings
 }
 
 int columnNames(const DecodeDataSetting* context, const char* names[8]) {

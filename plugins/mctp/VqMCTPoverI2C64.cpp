@@ -41,8 +41,10 @@ void dialog(vqplugin::DecodeParams* b) {
     dlg.exec();
 }
 
+// The defaults stand as accepted settings, as after the dialog's OK.
 void defaults(vqplugin::DecodeParams* b) {
     mctp::MctpSettingsView(b).loadDefaults();
+    b->dialogAccepted = 1;
 }
 
 int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {

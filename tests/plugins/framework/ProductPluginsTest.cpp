@@ -1,0 +1,40 @@
+// The decoder plug-ins the program ships, each loaded from plugin/x64 as the
+// host loads it: what the interface asks of every one of them alike.
+#include "FakeHost.h"
+#include "plugins/framework/PluginInterface.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLibrary>
+
+namespace {
+
+// The decoders with the whole export list (the DP AUX plug-in is a part one).
+const char* const kProductPlugins[] = {"VqCan64",   "VqCXPI64",     "VqDecode64",
+                                       "VqI2C64",   "VqLED_Ctrl64", "VqMCTPoverI2C64",
+                                       "VqPMBus64", "VqPSI564",     "VqUart64"};
+
+} // namespace
+
+// The host sets the dialog result to 0 before it asks for the defaults, and
+// keeps settings only under a result of 1.
+TEST(ProductPlugins, DefaultSettingsAcceptTheDefaults) {
+    for (const char* name : kProductPlugins) {
+        SCOPED_TRACE(name);
+        QLibrary lib(sxatest::binDir() + "/plugin/x64/" + name + ".so");
+        ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+        auto defaults = reinterpret_cast<PFN_DefaultSettings>(lib.resolve("DefaultSettings"));
+        EXPECT_NE(defaults, nullptr);
+        if (defaults) {
+            DecodeDataSetting ctx;
+            int32_t abortWord = 0;
+            fakehost::initContext(&ctx, &abortWord);
+            ctx.roleCount = 0;
+            ctx.dialogResult = 0;
+            EXPECT_EQ(defaults(&ctx), 1);
+            EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
+        }
+        lib.unload();
+    }
+}
