@@ -444,14 +444,32 @@ uint32_t getFileAttributesUtf8(const char* path) {
 
 namespace {
 
+// Where scratch files go: the "Temp" folder of the host's working directory,
+// beside the program's own, so that none is left among the user's files and
+// a start clears what a crash left. The working directory itself when that
+// folder cannot be made.
+void scratchDirectory(char* out, size_t size) {
+    tempDirectory(out, size);
+    if (!g_msg.workingDirectory[0])
+        return;
+    const size_t n = strlen(out);
+    char temp[300];
+    if (snprintf(temp, sizeof temp, "%s%sTemp/", out, n > 0 && out[n - 1] == '/' ? "" : "/") >=
+        int(sizeof temp))
+        return;
+    struct stat st;
+    if ((stat(temp, &st) == 0 && S_ISDIR(st.st_mode)) || mkdir(temp, 0777) == 0)
+        copyTextField(out, size, temp);
+}
+
 // Creates the next temporary name exclusively, so that neither another process
 // taking the same pid and counter nor a planted link can hand us its file.
 // Returns the descriptor and the name, or -1.
 int createNextTempFile(char* out, size_t size, int maxTries) {
     if (!out || size == 0)
         return -1;
-    char dir[260];
-    tempDirectory(dir, sizeof dir);
+    char dir[300];
+    scratchDirectory(dir, sizeof dir);
     char name[600];
     for (int tries = 0; tries < maxTries; ++tries) {
         const long counter = long(++g_tempCounter);

@@ -82,7 +82,8 @@ constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
 constexpr uint32_t kFileAttributeDirectory = 0x10u;
 constexpr uint32_t kFileAttributeNormal = 0x80u;
 uint32_t getFileAttributesUtf8(const char* path); // kInvalidFileAttributes when nothing is there
-// "<dir>Vq<seconds*1000>_<counter>.tmp": creates that file, empty, exclusively
+// "<dir>Vq<seconds*1000>_<counter>.tmp", <dir> being the "Temp" folder of the
+// working directory (made when missing): creates that file, empty, exclusively
 // (a name that exists, a planted link included, takes the next counter) and
 // writes its name into `out`. False when the folder takes no file or the name
 // does not fit.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -164,6 +166,23 @@ TEST_F(CxpiPlugin, AnalysisReportAndTexts) {
         report += p;
     EXPECT_NE(report.find(R"(|@1000,"12","2","0 / 0","A5","01",)"), std::string::npos) << report;
     EXPECT_NE(report.find(R"("Bit Rate: 20 kbps")"), std::string::npos) << report;
+}
+
+// The decode's spill files sit in the program's "Temp" folder, none among the
+// user's files, and go when the host unloads the plug-in.
+TEST_F(CxpiPlugin, SpillFilesLiveInTheTempFolderUntilUnload) {
+    QTemporaryDir dir;
+    const QString wd = QDir(dir.path()).absolutePath() + "/";
+    const QByteArray wdBytes = wd.toUtf8();
+    auto setMsgInfo = reinterpret_cast<PFN_SetMsgInfo>(m_lib.resolve("SetMsgInfo"));
+    ASSERT_NE(setMsgInfo, nullptr);
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wdBytes.constData());
+    defaultSettings(&m_ctx);
+    ASSERT_GT(analysis(&m_ctx), 0);
+    EXPECT_EQ(QDir(wd + "Temp").entryList({"Vq*.tmp"}, QDir::Files).size(), 2); // codes, positions
+    EXPECT_TRUE(QDir(wd).entryList(QDir::Files).isEmpty());
+    ASSERT_TRUE(m_lib.unload());
+    EXPECT_TRUE(QDir(wd + "Temp").entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -301,6 +301,7 @@ TEST_F(PluginContract, StreamExportsWorkOnTheHostsStreams) {
     EXPECT_EQ(h.value(0, 6), 600);
     EXPECT_EQ(uint32_t(h.value(1, 6)), 0xF0000000u);
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty()); // no spill file
+    EXPECT_TRUE(QDir(m_dir.path() + "/Temp").entryList(QDir::Files).isEmpty());
 
     // The report runs to the last item the streams hold, though nobody sets the
     // abort word, after the notice that a live decode draws nothing.
@@ -330,7 +331,7 @@ TEST_F(PluginContract, AbortStopsTheWalkButPublishes) {
 TEST_F(PluginContract, UnloadDeletesSpillFilesAndTheSection) {
     ASSERT_EQ(analysis(&m_ctx), 7);
     const std::string codes = spillPath(0), positions = spillPath(1);
-    EXPECT_EQ(codes.rfind(m_wd + "Vq", 0), 0u) << codes;
+    EXPECT_EQ(codes.rfind(m_wd + "Temp/Vq", 0), 0u) << codes;
     EXPECT_EQ(access(codes.c_str(), F_OK), 0);
     EXPECT_EQ(access(positions.c_str(), F_OK), 0);
     EXPECT_TRUE(sectionExists(m_report)); // the host has not read it

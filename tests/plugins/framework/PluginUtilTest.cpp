@@ -216,8 +216,9 @@ TEST(PluginFiles, TempNamesComeFromTheWorkingDirectoryAndAreFresh) {
     const std::string wd = QDir(dir.path()).absolutePath().toStdString() + "/";
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, wd.c_str());
     char first[300], second[300];
+    // In the program's "Temp" folder, made when missing.
     ASSERT_TRUE(makeTempFileName(first, sizeof first));
-    EXPECT_EQ(std::string(first).rfind(wd + "Vq", 0), 0u) << first;
+    EXPECT_EQ(std::string(first).rfind(wd + "Temp/Vq", 0), 0u) << first;
     EXPECT_EQ(std::string(first).substr(strlen(first) - 4), ".tmp");
     FILE* f = createTempFile(second, sizeof second);
     ASSERT_NE(f, nullptr);
@@ -226,6 +227,20 @@ TEST(PluginFiles, TempNamesComeFromTheWorkingDirectoryAndAreFresh) {
     fclose(f);
     EXPECT_TRUE(deleteFileUtf8(second));
     EXPECT_EQ(getFileAttributesUtf8(second), kInvalidFileAttributes);
+
+    // Without a slash at its end, and where no "Temp" can be made: the
+    // working directory itself.
+    const std::string plain = QDir(dir.path()).absolutePath().toStdString() + "/plain";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(plain)));
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, plain.c_str());
+    ASSERT_TRUE(makeTempFileName(first, sizeof first));
+    EXPECT_EQ(std::string(first).rfind(plain + "/Temp/Vq", 0), 0u) << first;
+    QFile blocker(QString::fromStdString(wd + "blocked/Temp"));
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(wd + "blocked")) && blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setMsgInfo(VQ_MSG_WORKING_DIRECTORY, (wd + "blocked/").c_str());
+    ASSERT_TRUE(makeTempFileName(first, sizeof first));
+    EXPECT_EQ(std::string(first).rfind(wd + "blocked/Vq", 0), 0u) << first;
 
     setMsgInfo(VQ_MSG_WORKING_DIRECTORY, "/no/such/folder/");
     char path[300];
@@ -244,12 +259,12 @@ TEST(PluginFiles, TempNameIsCreatedExclusivelyAndSkipsATakenName) {
     EXPECT_EQ(QFile(first).size(), 0); // made, empty, ours
     // "Vq<ms>_<n>.tmp": plant the next counter's name (for this second and the
     // next), as another process or a link would.
-    const std::string name(first + wd.size());
+    const std::string name(first + wd.size() + 5); // after "Temp/"
     const long long ms = std::stoll(name.substr(2, name.find('_') - 2));
     const long n = std::stol(name.substr(name.find('_') + 1));
     for (long long t : {ms, ms + 1000}) {
-        QFile planted(
-            QString::fromStdString(wd + "Vq" + std::to_string(t) + "_" + std::to_string(n + 1) + ".tmp"));
+        QFile planted(QString::fromStdString(wd + "Temp/Vq" + std::to_string(t) + "_" +
+                                             std::to_string(n + 1) + ".tmp"));
         ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
         planted.write("theirs");
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLibrary>
+#include <dlfcn.h>
 
 namespace {
 
@@ -36,5 +37,21 @@ TEST(ProductPlugins, DefaultSettingsAcceptTheDefaults) {
             EXPECT_EQ(ctx.dialogResult, VQ_DIALOG_ACCEPTED);
         }
         lib.unload();
+    }
+}
+
+// The host's unload ends a plug-in's life: its destructors delete its spill
+// files. A GNU-unique symbol would keep the library in the process instead.
+TEST(ProductPlugins, UnloadTakesTheLibraryOutOfTheProcess) {
+    for (const char* name : kProductPlugins) {
+        SCOPED_TRACE(name);
+        const QString path = sxatest::binDir() + "/plugin/x64/" + name + ".so";
+        QLibrary lib(path);
+        ASSERT_TRUE(lib.load()) << qPrintable(lib.errorString());
+        ASSERT_TRUE(lib.unload());
+        void* still = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(still, nullptr);
+        if (still)
+            dlclose(still);
     }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,10 @@ protected:
         m_lib.setFileName(sxatest::binDir() + "/plugin/x64/VqMCTPoverI2C64.so");
         ASSERT_TRUE(m_lib.load()) << qPrintable(m_lib.errorString());
         fakehost::initContext(&m_ctx, &m_abort);
+    }
+    void TearDown() override {
+        if (m_lib.isLoaded())
+            m_lib.unload();
     }
     template <typename F> F fn(const char* name) {
         F f = reinterpret_cast<F>(m_lib.resolve(name));
@@ -120,6 +126,26 @@ TEST_F(MctpPlugin, AnalysisRunsTheBusWalkAndClearDataArrayFreesIt) {
     m_ctx.stopCheckCallback = fakehost::stopCheckNothing;
     EXPECT_EQ(analysis(&m_ctx), 0);
     EXPECT_EQ(m_ctx.progress, 7);
+}
+
+// The decode's spill files (bus items and MCTP items) sit in the program's
+// "Temp" folder, none in the working folder, and go when the host unloads
+// the plug-in.
+TEST_F(MctpPlugin, SpillFilesLiveInTheTempFolderUntilUnload) {
+    QTemporaryDir dir;
+    const QString wd = QDir(dir.path()).absolutePath() + "/";
+    const QByteArray wdBytes = wd.toUtf8();
+    fn<PFN_SetMsgInfo>("SetMsgInfo")(VQ_MSG_WORKING_DIRECTORY, wdBytes.constData());
+    mctptest::I3cBus bus;
+    bus.start().byte(0x20, 0).byte(0x0F, 0).byte(0x01, 0).stop();
+    bus.install();
+    fakehost::initContext(&m_ctx, &m_abort);
+    fn<PFN_DefaultSettings>("DefaultSettings")(&m_ctx);
+    EXPECT_GE(fn<PFN_Analysis>("Analysis")(&m_ctx), 0);
+    EXPECT_EQ(QDir(wd + "Temp").entryList({"Vq*.tmp"}, QDir::Files).size(), 4);
+    EXPECT_TRUE(QDir(wd).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    ASSERT_TRUE(m_lib.unload());
+    EXPECT_TRUE(QDir(wd + "Temp").entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
