@@ -154,15 +154,29 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
 // ---- start ----
 
 void PASubWindow::onCaptureStart() {
+    bool started = false;
     // A Go that cannot start says why rather than doing nothing.
     if (deviceSlot[0] >= kNoDevice) {
         vQMessageBox::warning(this, tr("Strandix"),
                               tr("No instrument is connected to this page; the capture cannot start."));
-        return;
+    } else {
+        // Searches and hide-items workers of the tables stop with their own parts.
+        autoSaveCounter = 0;
+        started = startCapture();
     }
-    // Searches and hide-items workers of the tables stop with their own parts.
-    autoSaveCounter = 0;
-    startCapture();
+    if (started || !mainWindow)
+        return;
+    // The main window's run slot hears the same Go after this one and sets
+    // its run flag, which would then hold back every page switch until a
+    // Stop: a refused Go clears it again once the click is done.
+    const quint64 generation = m_captureGeneration.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == m_captureGeneration.load() && !hasCaptureWorker() && mainWindow)
+                mainWindow->on_actionStop_triggered();
+        },
+        Qt::QueuedConnection);
 }
 
 bool PASubWindow::startCapture() {

@@ -376,8 +376,9 @@ TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
 // were, or with the channels past the protocol's data bits moved up when the
 // capture used the protocol's own port.
 TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
-    const std::pair<const char*, const char*> names[] = {
-        {"C:\\data\\run.1.SXW", "run.1(LA).SXW"}, {"/d/run.1.SXW", "run.1(LA).SXW"}, {"plain", "plain(LA).SXW"}};
+    const std::pair<const char*, const char*> names[] = {{"C:\\data\\run.1.SXW", "run.1(LA).SXW"},
+                                                         {"/d/run.1.SXW", "run.1(LA).SXW"},
+                                                         {"plain", "plain(LA).SXW"}};
     for (const auto& n : names)
         EXPECT_EQ(SXAMainWindow::convertedLaFileName(n.first), n.second) << n.first;
 
@@ -479,6 +480,52 @@ TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
                       c.values[size_t(i)]);
         }
         EXPECT_EQ(pa->protocolCode, 100) << "the mapped values assume I2C";
+    }
+}
+
+// A page that gave its samples up for another page in front (to its swap
+// file) has them back when it is in front again: a conversion then writes
+// the page's waveform, not an empty one.
+TEST_F(FileCommands, ConvertingAfterAWindowSwitchWritesThePagesSamples) {
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    WaveformArea* view = pa->includedWaveform();
+    const unsigned long long times[] = {0, 1000, 2000, 5000};
+    const quint8 values[] = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00, 0x00};
+    cSampleStore* store = view->sampleStore();
+    store->timestamps->clear();
+    store->values->clear();
+    store->recordWidth = 2;
+    store->channelBits = 16;
+    store->timestamps->appendMany(times, 4);
+    store->values->appendMany(values, 8);
+    store->lastTimestamp = 5000;
+    store->finishAndMap();
+    pa->setFileName(dir + "switched.SXW", 0); // a named page with data of its own
+
+    // Another page in front, then this one again (the switch a tab makes),
+    // twice.
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    EXPECT_EQ(view->sampleStore()->sampleCount(), 0u); // in the swap file
+    for (int round = 0; round < 2; ++round) {
+        main->applyActiveSubWindow(main->subWindowAt(1)->mdiFrame());
+        main->applyActiveSubWindow(pa->mdiFrame());
+    }
+    ASSERT_TRUE(pa->holdsDevices);
+    ASSERT_EQ(view->sampleStore()->sampleCount(), 4u);
+
+    main->onCvtToLA_triggered(pa, view, false);
+    ASSERT_EQ(main->subWindowCount(), 3) << boxes.join(',').toStdString();
+    auto* la = qobject_cast<LaSubWindow*>(main->subWindowAt(2));
+    ASSERT_TRUE(la && la->waveform);
+    const cSampleStore* got = la->waveform->sampleStore();
+    ASSERT_EQ(got->sampleCount(), 4u);
+    for (quint64 i = 0; i < 4; ++i) {
+        EXPECT_EQ(*got->timestamps->constAt(i), times[i]) << i;
+        EXPECT_EQ(*got->values->constAt(2 * i), values[2 * i]) << i;
     }
 }
 

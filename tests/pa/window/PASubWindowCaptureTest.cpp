@@ -533,6 +533,48 @@ TEST_F(PASubWindowCaptureTest, AWorkerThatDoesNotEndLeavesTheWindowUsable) {
     EXPECT_EQ(boxes.size(), 2);
 }
 
+// The main window's run flag holds back every page switch: a Go the page
+// refuses leaves it clear, a Go that starts keeps it until the run ends.
+TEST_F(PASubWindowCaptureTest, ARefusedGoLeavesTheRunFlagClear) {
+    auto go = [](PASubWindow* w) {
+        w->toolBar->on_bnPaStart_clicked();
+        QCoreApplication::processEvents(); // what the click queued
+    };
+    // No instrument on the page.
+    window = new PASubWindow(main.get());
+    go(window);
+    EXPECT_EQ(boxes.value(0), "No instrument is connected to this page; the capture cannot start.");
+    EXPECT_FALSE(main->runFlag);
+    dropWindow();
+
+    // A worker of the last run that does not end.
+    window = makeWindow(Options{});
+    PASubWindow* w = window;
+    w->stopWaitMs = 300;
+    fake.blockData = true;
+    go(w);
+    ASSERT_TRUE(pump(nullptr, [&] { return fake.blocked.load(); }));
+    EXPECT_TRUE(main->runFlag);
+    w->toolBar->on_bnPaStop_clicked();
+    EXPECT_FALSE(main->runFlag);
+    boxes.clear();
+    go(w);
+    EXPECT_FALSE(w->hasCaptureWorker());
+    EXPECT_TRUE(boxes.value(0).startsWith("The previous capture has not ended yet"));
+    EXPECT_FALSE(main->runFlag);
+
+    // Once it has ended, a Go runs and sets the flag until the run is over.
+    fake.blockData = false;
+    fake.release = true;
+    ASSERT_TRUE(pump(nullptr, [&] { return !w->isCaptureThreadAlive(); }));
+    go(w);
+    ASSERT_TRUE(pump(nullptr, [&] { return w->isCaptureRunning(); }));
+    EXPECT_TRUE(main->runFlag);
+    w->toolBar->on_bnPaStop_clicked();
+    ASSERT_TRUE(pump(nullptr, [&] { return idle(w); }));
+    EXPECT_FALSE(main->runFlag);
+}
+
 TEST_F(PASubWindowCaptureTest, AStopBeforeTheWorkerRunsIsKept) {
     window = makeWindow(Options{});
     PASubWindow* w = window;
