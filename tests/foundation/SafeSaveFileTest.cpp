@@ -3,6 +3,7 @@
 // runs, and a target that is a folder. None is success, and an earlier file
 // of that name stays whole wherever its folder still exists.
 #include "foundation/SafeSaveFile.h"
+#include "tests/common/SaveCutKit.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST_F(SafeSaveFileTest, WritesWholeAndReplacesTheEarlierFile) {
 }
 
 TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
-    enum Mode { DiskFull, FolderRemoved, TargetIsFolder };
+    using namespace savecut;
     const struct Case {
         const char* name;
         Mode mode;
@@ -51,24 +52,9 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
         SCOPED_TRACE(c.name);
         QTemporaryDir top;
         const QString folder = top.filePath("f");
-        ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = folder + "/out.SXW";
-        if (c.mode == TargetIsFolder) {
-            ASSERT_TRUE(QDir().mkpath(path + "/inner"));
-        } else {
-            QFile old(path);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("earlier");
-        }
-        SafeSaveFile::setWriteFailHook([&](const QString& target, qint64 written, qint64 len) {
-            if (target != path || written + len <= 2 * 4096)
-                return true;
-            if (c.mode == FolderRemoved) {
-                QDir(folder).removeRecursively();
-                return true;
-            }
-            return c.mode != DiskFull;
-        });
+        ASSERT_NO_FATAL_FAILURE(prepare(folder, path, c.mode));
+        cutAfter(folder, path, c.mode, 2 * 4096);
         SafeSaveFile f(path);
         const bool opened =
             f.open(QIODevice::WriteOnly | (c.unbuffered ? QIODevice::Unbuffered : QIODevice::NotOpen));
@@ -92,7 +78,7 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
         case FolderRemoved:
             EXPECT_FALSE(QFile::exists(path));
             break;
-        case TargetIsFolder:
+        default:
             EXPECT_TRUE(QFileInfo(path + "/inner").isDir());
             EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
             break;

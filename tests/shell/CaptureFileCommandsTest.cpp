@@ -24,6 +24,7 @@
 #include "shell/core/SaveAsOption.h"
 #include "shell/core/SysEnv.h"
 #include "shell/sxaStartMenu.h"
+#include "tests/common/SaveCutKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 #include "tests/shell/MainWindowTestKit.h"
@@ -345,30 +346,14 @@ TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
     };
     // Whole: the same save uncut replaces the file, so each cut below is
     // one of a save that works.
-    enum Mode { Whole, DiskFull, FolderRemoved, TargetIsFolder };
+    using namespace savecut;
     for (const Kind& k : kinds) {
         for (const Mode mode : {Whole, DiskFull, FolderRemoved, TargetIsFolder}) {
             SCOPED_TRACE(std::string(k.name) + " / mode " + std::to_string(int(mode)));
             const QString folder = dir + "cut/";
-            ASSERT_TRUE(QDir(folder).removeRecursively());
-            ASSERT_TRUE(QDir().mkpath(folder));
             const QString path = folder + "out.file";
-            if (mode == TargetIsFolder) {
-                ASSERT_TRUE(QDir().mkpath(path + "/inner"));
-            } else {
-                QFile old(path);
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                old.write("earlier");
-            }
-            SafeSaveFile::setWriteFailHook([&](const QString& target, qint64 written, qint64 len) {
-                if (target != path || written + len <= 16)
-                    return true;
-                if (mode == FolderRemoved)
-                    QDir(folder).removeRecursively();
-                return mode != DiskFull;
-            });
-            if (mode == Whole)
-                SafeSaveFile::setWriteFailHook(nullptr);
+            ASSERT_NO_FATAL_FAILURE(prepare(folder, path, mode));
+            cutAfter(folder, path, mode, 16);
             QString told;
             const bool ok = k.run(path, &told);
             SafeSaveFile::setWriteFailHook(nullptr);
