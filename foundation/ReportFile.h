@@ -5,7 +5,8 @@
 // file and keeps an older one intact. Text may be gathered and written out
 // in blocks.
 #include <QByteArray>
-#include <QSaveFile>
+#include "foundation/SafeSaveFile.h"
+
 #include <QString>
 
 class ReportFile {
@@ -36,7 +37,7 @@ public:
     Error error() const { return m_error; }
 
 private:
-    QSaveFile m_file;
+    SafeSaveFile m_file;
     QByteArray m_pending;
     Error m_error = NoError;
 };

@@ -166,6 +166,9 @@ public:
                       const QString& suffix);
     void startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option) override;
     bool saveWholeWindow(VirtualSubWindow* w, const QString& fileName);
+    // False when fileName is the file w was opened from only in part and the
+    // user does not want it replaced.
+    bool mayReplaceDamagedFile(VirtualSubWindow* w, const QString& fileName);
     bool saveWindowRange(VirtualSubWindow* w, const QString& fileName, qint64 rangeStart, qint64 rangeEnd);
     QMdiSubWindow* OnFileProcFinish(QString strFileName, int iPageIndex) override;
     void OnFileProcFinish(QMdiSubWindow* pWin) override;

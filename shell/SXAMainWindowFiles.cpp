@@ -26,6 +26,7 @@
 #include "shell/subwindow/LaToolBar.h"
 #include "shell/subwindow/VirtualSubWindow.h"
 #include "shell/sxaStartMenu.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -39,7 +40,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QTabBar>
 #include <QThread>
@@ -251,6 +251,16 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
 
     if (!keptSub && ((!cancelled && error != 0) || error == 6))
         showLoadError(error);
+    if (VirtualSubWindow* opened = windowOf(keptSub)) {
+        opened->damagedFile.clear();
+        if (!opened->loadDamage.isEmpty()) {
+            opened->damagedFile = fileName;
+            vQMessageBox::warning(this, tr("File Open Warning"),
+                                  tr("The file %1 could not be read whole. %2 What could be read is shown; "
+                                     "saving asks before it replaces the file.")
+                                      .arg(fileName, opened->loadDamage));
+        }
+    }
     if (keptSub && (formatChanged || conversion != 0)) {
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
@@ -435,7 +445,7 @@ bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileNam
                                      qint64 rangeStart, qint64 rangeEnd) {
     lastSaveError.clear();
     // The previous file stays in place until the new one is whole.
-    QSaveFile file(fileName);
+    SafeSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         lastSaveError = file.errorString();
         return false;
@@ -500,10 +510,33 @@ void SXAMainWindow::OnFileProcFinish(VirtualSubWindow* pSub, QString strFileName
     emit sig_ForceStop();
 }
 
+bool SXAMainWindow::mayReplaceDamagedFile(VirtualSubWindow* w, const QString& fileName) {
+    if (w->damagedFile.isEmpty())
+        return true;
+    const QFileInfo target(fileName), damaged(w->damagedFile);
+    const bool same = target.exists() && damaged.exists()
+                          ? target.canonicalFilePath() == damaged.canonicalFilePath()
+                          : target.absoluteFilePath() == damaged.absoluteFilePath();
+    if (!same)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Save file"),
+                    tr("The file %1 could not be read whole when it was opened. Saving replaces it with "
+                       "what is shown, and what could not be read is lost. Replace it?")
+                        .arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return vQMessageBox::run(box) == QMessageBox::Yes;
+}
+
 void SXAMainWindow::startSaveJob(VirtualSubWindow* w, const QString& fileName, QMdiSubWindow* sub,
                                  const QString& suffix) {
     if (fileBusy || !w)
         return;
+    if (!mayReplaceDamagedFile(w, fileName)) {
+        lastSaveSucceeded = false;
+        lastSaveError = tr("The damaged file was kept.");
+        return;
+    }
     fileBusy = true;
     if (auto* pa = qobject_cast<PASubWindow*>(w))
         pa->BreakBackgroundThread();
@@ -516,8 +549,10 @@ void SXAMainWindow::startSaveJob(VirtualSubWindow* w, const QString& fileName, Q
                    {w});
         dlg.exec();
     }
-    if (lastSaveSucceeded)
+    if (lastSaveSucceeded) {
         refreshSubWindowTitle(sub);
+        w->damagedFile.clear();
+    }
     if (memoryBudget)
         memoryBudget->refresh();
     fileBusy = false;
@@ -610,6 +645,12 @@ void SXAMainWindow::OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow
 void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, const SAVE_AS_OPTION& option) {
     if (fileBusy || !w)
         return;
+    // Every kind writes option.fileName; kind 5 writes a capture file there too.
+    if (!mayReplaceDamagedFile(w, option.fileName)) {
+        lastSaveSucceeded = false;
+        lastSaveError = tr("The damaged file was kept.");
+        return;
+    }
     fileBusy = true;
     auto* pa = qobject_cast<PASubWindow*>(w);
     if (pa)
@@ -625,8 +666,11 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
         cancelShownBySaveAs = dlg.isCancelVisible();
         dlg.exec();
     }
-    if (lastSaveSucceeded)
+    if (lastSaveSucceeded) {
         refreshSubWindowTitle(sub);
+        if (QFileInfo(option.fileName).absoluteFilePath() == QFileInfo(w->damagedFile).absoluteFilePath())
+            w->damagedFile.clear();
+    }
     if (saveErrorCode != 0) {
         static const char* const texts[] = {QT_TR_NOOP("Unknown error"), QT_TR_NOOP("File open error"),
                                             QT_TR_NOOP("Data is empty"), QT_TR_NOOP("Data model is empty")};

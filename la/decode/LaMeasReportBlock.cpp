@@ -39,6 +39,18 @@ bool readString(vQDataStream& s, QString* out, int maxBytes) {
     return true;
 }
 
+// Reads n bytes over in blocks; false when fewer are there.
+bool skipBytes(vQDataStream& s, qint64 n) {
+    char buf[4096];
+    while (n > 0) {
+        const int step = int(qMin<qint64>(n, sizeof buf));
+        if (!s.readRawFully(buf, step))
+            return false;
+        n -= step;
+    }
+    return true;
+}
+
 QString cutMessage() {
     return text("The file ends inside the measurement report settings.");
 }
@@ -80,15 +92,16 @@ bool LaMeasReportBlock::readRows(vQDataStream& s, QString* why) {
         s.readInt32(count);
         if (s.hasError())
             return fail(why, cutMessage());
-        if (count < 0 || count > kRows)
-            return fail(why, text("The measurement report settings state %1 rows; the report holds %2.")
-                                 .arg(count)
-                                 .arg(kRows));
+        if (count < 0)
+            return fail(why, text("The measurement report settings state %1 rows.").arg(count));
+        // Rows past those the report holds are read over, so what follows
+        // stays aligned.
         const int size = t == kTagOld ? kOldRowSize : kRowSize;
-        QByteArray in(count * size, '\0');
-        if (!s.readRawFully(in.data(), in.size()))
+        const int kept = qMin(count, qint32(kRows));
+        QByteArray in(kept * size, '\0');
+        if (!s.readRawFully(in.data(), in.size()) || !skipBytes(s, qint64(count - kept) * size))
             return fail(why, cutMessage());
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < kept; ++i) {
             char* row = newRows.data() + i * kRowSize;
             if (size == kRowSize) {
                 std::memcpy(row, in.constData() + i * size, size_t(kRowSize));
@@ -111,23 +124,23 @@ bool LaMeasReportBlock::readDescriptions(vQDataStream& s, QString* why) {
     s.readInt32(count);
     if (s.hasError())
         return fail(why, cutMessage());
-    if (count < 0 || count > kRows)
-        return fail(why, text("The measurement report settings state %1 descriptions; the report holds %2.")
-                             .arg(count)
-                             .arg(kRows));
+    if (count < 0)
+        return fail(why, text("The measurement report settings state %1 descriptions.").arg(count));
     QStringList newTexts = descriptions;
     for (qint32 i = 0; i < count; ++i) {
         QString d;
         if (!readString(s, &d, kMaxDescriptionBytes))
             return fail(why,
                         s.hasError() ? cutMessage() : text("A measurement description is out of range."));
+        if (i >= kRows)
+            continue; // past the report's rows: read over
         while (newTexts.size() <= i)
             newTexts << QStringLiteral(" ");
         newTexts[i] = d;
     }
     for (int i = 0; i < kRows; ++i)
         rows[i * kRowSize + kValidAt] = '\0';
-    rowCount = count;
+    rowCount = qMin(count, qint32(kRows));
     descriptions = newTexts;
     return true;
 }

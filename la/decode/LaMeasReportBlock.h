@@ -3,8 +3,9 @@
 // and a description per row. The report and the window's body both read and
 // write it through here. Qt Core only.
 //
-// Every count read is checked before anything is allocated; more rows or
-// descriptions than the report holds is a load error.
+// Every count read is checked before anything is allocated; of more rows or
+// descriptions than the report holds the first ones are kept and the rest
+// read over.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "la/files/LaExportCommon.h"
 
 #include "foundation/SampleStore.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace laexport {
@@ -170,7 +170,7 @@ LaExportResult runIntoFile(const LaExportJob& job, const QString& name,
         r.error = text("There is no captured data to export.");
         return r;
     }
-    QSaveFile file(name);
+    SafeSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         r.status = LaExportResult::OpenFailed;
         r.error = file.errorString();

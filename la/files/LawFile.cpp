@@ -51,8 +51,10 @@ template <size_t N> void copyName(char (&dst)[N], const char* src, size_t srcSiz
     std::memcpy(dst, src, qMin(qstrnlen(src, uint(srcSize)), uint(N - 1)));
 }
 
-bool isPowerOfTwoWidth(qint32 w) {
-    return w >= 1 && w <= kLawMaxRecordWidth && (w & (w - 1)) == 0;
+// A stored record width the store can hold; one that is not a power of two
+// is widened to the next one as it is read.
+bool isReadableWidth(qint32 w) {
+    return w >= 1 && w <= kLawMaxRecordWidth;
 }
 
 void resetStore(cSampleStore* store, int w) {
@@ -87,14 +89,27 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
     }
     if (S > 0 && !*forceStop)
         store->lastTimestamp = *store->timestamps->constAt(quint64(S - 1));
+    // Records of a width the store rounded up are widened with zero bytes.
+    const int stored = store->recordWidth;
+    const qint64 perChunk = kLawChunkBytes / stored * W;
+    std::vector<char> wide(W == stored ? 0 : size_t(kLawChunkBytes));
     qint64 left = S * W;
     while (left > 0 && !*forceStop) {
-        const qint64 n = qMin<qint64>(left, kLawChunkBytes);
+        const qint64 n = qMin<qint64>(left, perChunk);
         if (readFully(s, buf.data(), n) != n) {
             *forceStop = true;
             return fail(error, QObject::tr("The file ends inside the sample values."));
         }
-        store->values->appendMany(reinterpret_cast<const unsigned char*>(buf.data()), int(n));
+        if (W == stored) {
+            store->values->appendMany(reinterpret_cast<const unsigned char*>(buf.data()), int(n));
+        } else {
+            const qint64 records = n / W;
+            std::fill(wide.begin(), wide.begin() + records * stored, '\0');
+            for (qint64 r = 0; r < records; ++r)
+                std::memcpy(wide.data() + r * stored, buf.data() + r * W, size_t(W));
+            store->values->appendMany(reinterpret_cast<const unsigned char*>(wide.data()),
+                                      int(records * stored));
+        }
         left -= n;
         if (progress)
             *progress = base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1));
@@ -457,8 +472,8 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
         return fail(error, QObject::tr("The file ends inside the waveform block."));
     if (p.labelCount < 0 || p.labelCount > kLawMaxLabels)
         return fail(error, QObject::tr("The waveform block states %1 labels.").arg(p.labelCount));
-    if (p.zoom < 0 || p.zoom >= kLawTimeDivSteps)
-        return fail(error, QObject::tr("The waveform block states the zoom level %1.").arg(p.zoom));
+    // A zoom level off the time-per-division steps shows the nearest one.
+    p.zoom = qBound(0, p.zoom, kLawTimeDivSteps - 1);
 
     p.records.resize(size_t(p.labelCount));
     const qint64 recBytes = qint64(p.labelCount) * qint64(sizeof(LawLabelRecord));
@@ -495,8 +510,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
             return fail(error, QObject::tr("The file ends inside the sample section."));
         if (S < 0)
             return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
-        // Values of other widths would not line up with the store's records.
-        if (!isPowerOfTwoWidth(W))
+        if (!isReadableWidth(W))
             return fail(error, QObject::tr("The sample section states a record width of %1 bytes.").arg(W));
         if (quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
             return fail(error, QObject::tr("The sample section states %1 samples.").arg(S));
@@ -639,7 +653,7 @@ bool lawLoadSampleData(LawView* view, vQDataStream* s, int* progress, QString* e
     s->readInt32(S).readInt32(W);
     if (s->hasError())
         return fail(error, QObject::tr("The file ends inside the sample block."));
-    if (S < 0 || !isPowerOfTwoWidth(W) || quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
+    if (S < 0 || !isReadableWidth(W) || quint64(S) * quint64(W + 8) > kLawMaxSampleBytes)
         return fail(error, QObject::tr("The sample block states %1 samples of %2 bytes.").arg(S).arg(W));
     view->lawSuspendUpdates();
     bool stop = false;

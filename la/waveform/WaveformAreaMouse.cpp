@@ -16,6 +16,7 @@
 #include "la/waveform/WaveformHost.h"
 
 #include "ui_WaveformArea.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPinchGesture>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -915,7 +915,7 @@ QStringList WaveformArea::writePulseStatistics(char mode) {
         if (!search.pulseWidths(ch, mode, &widths))
             break; // cancelled: no more rows
         // Written whole or not at all: a half-written file would read as a result.
-        QSaveFile file(path);
+        SafeSaveFile file(path);
         if (!folder.isEmpty() && file.open(QIODevice::WriteOnly) &&
             file.write(cCursorSearch::pulseWidthCsv(widths)) >= 0 && file.commit())
             written << path;

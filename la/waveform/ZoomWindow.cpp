@@ -10,11 +10,11 @@
 #include "la/waveform/LabelColorTable.h"
 #include "la/waveform/core/PixelIndex.h"
 #include "la/waveform/WaveformArea.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -272,7 +272,7 @@ QPixmap WaveformArea::renderOverlappedOverview(const QVector<int>& rows, const Q
     // a folder that cannot take it is passed over in silence.
     const QString folder = getTempFolder();
     if (!folder.isEmpty()) {
-        QSaveFile file(folder + QStringLiteral("DrawTest_overlap.png"));
+        SafeSaveFile file(folder + QStringLiteral("DrawTest_overlap.png"));
         if (file.open(QIODevice::WriteOnly) && pm.save(&file, "PNG"))
             file.commit();
     }

@@ -77,6 +77,7 @@ int PAProtocolInstance::selectProtocol(int code) {
         g_workingFolder = folder;
     }
     const int result = r->CreateInstance(this, code);
+    statLoaded = 0;
     if (r->ResetInstance)
         r->ResetInstance(this);
     return result;
@@ -179,6 +180,7 @@ bool PAProtocolInstance::recordDetail(PARecordList* list, int id, const QByteArr
 }
 
 void PAProtocolInstance::resetInstance() {
+    statLoaded = 0;
     const PAProtocolOps* r = row();
     if (r && r->ResetInstance)
         r->ResetInstance(this);

@@ -59,6 +59,10 @@ public:
     int reservedInt = 0;
     // Set by the window to have the next statistics request start empty.
     quint8 statResetFlag = 0;
+    // Set when the window takes statistics read from a file: the display
+    // keeps them instead of the decoder's tree until the next capture resets
+    // the instance.
+    quint8 statLoaded = 0;
     int rowIndex = 0;
 
     // Selects the protocol: 0 (nothing changed) when no row with that code

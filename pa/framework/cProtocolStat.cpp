@@ -83,6 +83,8 @@ QList<PTC_STAT>* cProtocolStat::snapshot(PAProtocolInstance* instance) {
         freeStatItemList(&m_current);
         return &m_current;
     }
+    if (instance && instance->statLoaded)
+        return &m_display;
     if (!m_current.isEmpty() && statTreesDiffer(&m_display, &m_current)) {
         freeStatItemList(&m_display);
         copyStatItemList(&m_display, &m_current);

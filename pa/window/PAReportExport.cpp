@@ -31,7 +31,6 @@ qint64 exportFreeSpace(const QString& fileName) {
 #include <atomic>
 #include <memory>
 
-#include <QSaveFile>
 #include <QTableView>
 
 namespace {
@@ -165,8 +164,9 @@ int PASubWindow::runReportExport(const cPASaveCSVDat& dat) {
     // Written by the dialog's worker, read once the dialog has seen it end.
     auto failures = std::make_shared<std::atomic<int>>(-1);
     PAWaitStopDlg dlg(static_cast<QWidget*>(this));
-    dlg.beginReportExport(mainWindow, this, dat,
-                          [this, failures](const cPASaveCSVDat& d) { failures->store(exportReportFiles(d)); });
+    dlg.beginReportExport(mainWindow, this, dat, [this, failures](const cPASaveCSVDat& d) {
+        failures->store(exportReportFiles(d));
+    });
     dlg.setTitleSuffix(QStringLiteral(" - Save CSV file"));
     dlg.exec();
     return failures->load();

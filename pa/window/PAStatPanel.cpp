@@ -10,12 +10,12 @@
 #include "pa/report/PAResultList.h"
 #include "pa/window/PASubWindow.h"
 #include "ui_PA_Report.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -421,7 +421,7 @@ void PASubWindow::NavSaveTxtProc(QTextStream& dataOut, QString strPrefixTxt, int
 }
 
 bool PASubWindow::saveStatistics(const QString& fileName, const QList<PTC_STAT>* list, QString* error) {
-    QSaveFile file(fileName);
+    SafeSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -385,7 +385,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         const bool chart = writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
         if (chart && !writeChartBlock(s))
-            return failBody(s.hasError() ? s.errorString() : tr("The value chart could not be written whole."));
+            return failBody(s.hasError() ? s.errorString()
+                                         : tr("The value chart could not be written whole."));
         if (progress)
             *progress += 500;
     }
@@ -551,6 +552,8 @@ struct PASubWindow::LoadedBody {
     bool measPresent = false;
     LaCursorMeasBlock meas;
     bool snapshotSamples = false;
+    // The first block that could not be read, when the body ended there.
+    QString damage;
 };
 
 bool PASubWindow::reselectProtocol(PAProtocolSettings* store, int* memoryPercent) {
@@ -618,6 +621,14 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         return c.textStored[qMin(t, c.layoutCount - 1)];
     };
 
+    // A block of an unknown mark has no length to skip it by: what follows
+    // would be its own bytes read as tags. The body ends there, and the
+    // window says what it left out.
+    auto endDamaged = [&](const QString& what) {
+        b->damage = what;
+        return true;
+    };
+
     qint32 pendingTag = 0;
     bool havePending = false;
     int tagsRead = 0;
@@ -649,6 +660,8 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             layoutOf(m_pInstance->mainColumns, &main, &valueTypes);
             if (!readColumnBlock(s, &main, valueTypes, &b->columns, &why))
                 return corrupt(why);
+            if (b->columns.magic == 0)
+                return endDamaged(tr("The column block is of an unknown kind."));
             continue;
         }
         case kTagRecords: {
@@ -661,10 +674,14 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         case kTagStatistics:
             if (!readStatBlock(s, &b->stats, &why))
                 return corrupt(why);
+            if (!b->stats.present && !settingsOnly)
+                return endDamaged(tr("The statistics block is of an unknown kind."));
             continue;
         case kTagBookmarkRows:
             if (!readBookmarkRowsBlock(s, &b->bookmarkRows, &why))
                 return corrupt(why);
+            if (!b->bookmarkRows.present && !settingsOnly)
+                return endDamaged(tr("The bookmark block is of an unknown kind."));
             continue;
         case kTagLA:
             if (settingsOnly) {
@@ -694,7 +711,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (s.hasError())
                 return corrupt(QString());
             if (quint32(magic) != kChartMagic)
-                continue;
+                return endDamaged(tr("The chart block is of an unknown kind."));
             s.readInt8(on);
             if (s.hasError())
                 return corrupt(QString());
@@ -709,7 +726,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 return corrupt(QString());
             const quint32 m = quint32(magic);
             if (m != kLayoutMagic && m != kLayoutMagic45 && m != kLayoutMagic40 && m != kLayoutMagic37)
-                continue;
+                return endDamaged(tr("The window layout block is of an unknown kind."));
             if (!readBoundedBytes(s, &b->geometry, kMaxStringBytes) ||
                 !readBoundedBytes(s, &b->state, kMaxStringBytes))
                 return corrupt(tr("layout block: a saved state is out of range"));
@@ -748,7 +765,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
                 return corrupt(QString());
             const quint32 m = quint32(magic);
             if (m <= 0x99331238u)
-                continue;
+                return endDamaged(tr("The window state block is of an unknown kind."));
             b->statePresent = true;
             b->stateMagic = m;
             s.readInt16(b->reserved);
@@ -826,7 +843,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             if (s.hasError())
                 return corrupt(QString());
             if (quint32(magic) != kCursorMeasMagic)
-                continue;
+                return endDamaged(tr("The cursor measurement block is of an unknown kind."));
             // Over the window's pairs: rows the block leaves out keep theirs.
             b->meas = st->meas;
             if (!b->meas.read(s, &why))
@@ -836,7 +853,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         }
         default:
             // An unknown tag ends a full body.
-            return true;
+            return endDamaged(tr("The block with the tag %1 is not known.").arg(tag));
         }
     }
     return !s.hasError() || corrupt(QString());
@@ -847,6 +864,8 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     st->error.clear();
     fileAbort = false;
     m_fChartLoaded = false;
+    if (!settingsOnly)
+        loadDamage.clear();
     if (s.atEnd()) {
         // Earlier builds of the program wrote PA files with the header alone:
         // they open as an empty window. A snapshot is never empty.
@@ -877,6 +896,8 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
         return false;
     if (progress)
         *progress = 9500;
+    if (!settingsOnly)
+        loadDamage = b.damage;
     st->version100 = b.version == kVersionOld;
     runOnObjectThread(this, [&] { applyLoadedBody(&b); });
     bodyLoaded = true;
@@ -963,11 +984,17 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
 
     // Statistics.
     if (b->stats.present) {
+        // Set first: asking for a list must not bring back the decoder's
+        // tree. A protocol with one statistics tree hands it out for both
+        // lists: emptying it for the second would drop the first.
+        m_pInstance->statLoaded = 1;
+        const QList<PTC_STAT>* first = nullptr;
         for (int t = 0; t < 2; ++t) {
             cProtocolStat* stat = t == 0 ? m_pInstance->stat : m_pInstance->stat2;
             QList<PTC_STAT>* list = m_pInstance->statList(t);
-            if (!list)
+            if (!list || (t == 1 && list == first))
                 continue;
+            first = list;
             QMutexLocker lock(stat ? stat->mutex() : nullptr);
             freeStatItemList(list);
             if (t < b->stats.tableCount)

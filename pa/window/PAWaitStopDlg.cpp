@@ -10,11 +10,11 @@
 #include "shell/core/CaptureFileHeader.h"
 #include "shell/subwindow/MainWindowServices.h"
 #include "shell/subwindow/VirtualSubWindow.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -427,7 +427,7 @@ void PAWaitStopDlg::runConversion() {
         return;
     // Written beside the final name and renamed over it when whole: a failed
     // conversion leaves an earlier file of that name as it was.
-    QSaveFile file(job->tempFileName);
+    SafeSaveFile file(job->tempFileName);
     job->opened = file.open(QIODevice::WriteOnly);
     job->written = false;
     if (job->opened) {

@@ -3,6 +3,7 @@
 #include "remote/handlers/RemoteCommands.h"
 #include "remote/handlers/RemoteWindowAccess.h"
 
+#include "foundation/SafeSaveFile.h"
 #include "la/window/LaSubWindow.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/subwindow/MainWindowServices.h"
@@ -147,7 +148,13 @@ int saveImage(MainWindowServices& main, const QStringList& para) {
     const QString file = para.value(0);
     if (file.isEmpty())
         return 1017;
-    return main.grab().save(file) ? 0 : 1017;
+    // The picture's kind comes from the name, as a direct save would take it;
+    // written whole or not at all, so an earlier picture stays on failure.
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    SafeSaveFile out(file);
+    if (format.isEmpty() || !out.open(QIODevice::WriteOnly) || !main.grab().save(&out, format.constData()))
+        return 1017;
+    return out.commit() ? 0 : 1017;
 }
 
 int addPage(MainWindowServices& main, const QStringList& para) {

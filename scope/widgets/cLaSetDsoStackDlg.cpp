@@ -4,6 +4,7 @@
 #include "foundation/widgets/vQMessageBox.h"
 #include "scope/StackDso.h"
 #include "scope/StackDsoFactory.h"
+#include "foundation/SafeSaveFile.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -256,7 +256,7 @@ void cLaSetDsoStackDlg::testSucceeded() {
     QStringList octets;
     for (QLineEdit* e : m_octets)
         octets << e->text();
-    QSaveFile file(path);
+    SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(octets.join(QLatin1Char('.')).toLatin1()) < 0 ||
         !file.commit())
         vQMessageBox::warning(this, QStringLiteral("Stack"), QStringLiteral("Can't write %1!!").arg(path));

@@ -182,6 +182,11 @@ public:
     // A body was loaded (from a file or the swap file): the window has
     // content to show after its reload.
     bool bodyLoaded = false;
+    // What a body reader had to leave unread of a file it still opened (a
+    // damaged block and everything after it); empty when it read whole.
+    QString loadDamage;
+    // The file that was opened only in part: saving over it asks first.
+    QString damagedFile;
 
 signals:
     void sig_StopCapture(bool fDevFull);

@@ -4,6 +4,8 @@
 // as, auto save, the recent-file lists, the system environment and the last
 // environment.
 #include "foundation/DeviceRuntime.h"
+#include "foundation/SafeSaveFile.h"
+#include "pa/framework/cProtocolStat.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/vQDataStream.h"
 #include "la/files/widgets/SaveAsSettingDlg.h"
@@ -22,6 +24,7 @@
 #include "shell/core/SaveAsOption.h"
 #include "shell/core/SysEnv.h"
 #include "shell/sxaStartMenu.h"
+#include "tests/common/SaveCutKit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 #include "tests/shell/MainWindowTestKit.h"
@@ -41,6 +44,8 @@
 #include <QTabBar>
 #include <QUrl>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -265,6 +270,112 @@ TEST_F(FileCommands, AFailedSaveIsToldAndLeavesThePreviousFile) {
     la->setModified(true);
     EXPECT_FALSE(main->onSave_triggered(sub2));
     EXPECT_EQ(titles, QStringList{"File Save Error!"});
+}
+
+// Every kind of save, cut short three ways: a write fails as on a full disk
+// (injected into the one file every save writes through), the folder is
+// removed while the save runs, or the target is a folder. Each is told and
+// none is success; where the folder still exists the earlier file is whole
+// and no temporary file is left.
+TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
+    main->onAddLA_triggered();
+    main->onAddPA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    auto* la = qobject_cast<LaSubWindow*>(main->subWindowAt(0));
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(1));
+    ASSERT_TRUE(la && pa);
+    QMdiSubWindow* laSub = main->mdiArea->subWindowList().at(0);
+    QMdiSubWindow* paSub = main->mdiArea->subWindowList().at(1);
+    // Samples for the LA exports.
+    cSampleStore& store = *la->waveform->sampleStore();
+    store.recordWidth = 2;
+    for (quint64 i = 0; i < 64; ++i) {
+        const unsigned long long t = i * 10000;
+        const unsigned char v[2] = {(unsigned char)i, 0};
+        store.timestamps->append(&t);
+        store.values->appendMany(v, 2);
+    }
+    store.lastTimestamp = 63 * 10000;
+    store.finishAndMap();
+
+    // Each save returns whether it succeeded and what it told: a box title or
+    // its error text.
+    using Save = std::function<bool(const QString& path, QString* told)>;
+    auto saveAs = [this](VirtualSubWindow* w, QMdiSubWindow* sub, int type, int options) {
+        return Save([=](const QString& path, QString* told) {
+            SAVE_AS_OPTION o;
+            o.fileName = path;
+            o.fileType = type;
+            o.options = options;
+            titles.clear();
+            main->startSaveAsJob(w, sub, o);
+            *told = titles.join(',');
+            return main->lastSaveSucceeded;
+        });
+    };
+    auto save = [this](VirtualSubWindow* w, QMdiSubWindow* sub) {
+        return Save([=](const QString& path, QString* told) {
+            w->setFileName(path, w->pageIndex);
+            w->untitled = false;
+            w->setModified(true);
+            titles.clear();
+            const bool ok = main->onSave_triggered(sub);
+            *told = titles.join(',');
+            return ok;
+        });
+    };
+    const struct Kind {
+        const char* name;
+        Save run;
+    } kinds[] = {
+        {"LA capture file (save)", save(la, laSub)},
+        {"PA capture file (save)", save(pa, paSub)},
+        {"PA capture file (save as)", saveAs(pa, paSub, 0, 0)},
+        {"LA settings file (save as)", saveAs(la, laSub, 0, SAVE_AS_OPTION::SettingsOnly)},
+        {"LA transition text export", saveAs(la, laSub, 1, SAVE_AS_OPTION::IncludeHeader)},
+        {"LA VCD export", saveAs(la, laSub, 6, 0)},
+        {"PA statistics",
+         [pa](const QString& path, QString* told) {
+             QList<PTC_STAT> list;
+             PTC_STAT item;
+             item.setCaption("Address: 50, a caption longer than the first bytes");
+             item.count = 3;
+             list << item;
+             return pa->saveStatistics(path, &list, told);
+         }},
+    };
+    // Whole: the same save uncut replaces the file, so each cut below is
+    // one of a save that works.
+    using namespace savecut;
+    for (const Kind& k : kinds) {
+        for (const Mode mode : {Whole, DiskFull, FolderRemoved, TargetIsFolder}) {
+            SCOPED_TRACE(std::string(k.name) + " / mode " + std::to_string(int(mode)));
+            const QString folder = dir + "cut/";
+            const QString path = folder + "out.file";
+            ASSERT_NO_FATAL_FAILURE(prepare(folder, path, mode));
+            cutAfter(folder, path, mode, 16);
+            QString told;
+            const bool ok = k.run(path, &told);
+            SafeSaveFile::setWriteFailHook(nullptr);
+            if (mode == Whole) {
+                EXPECT_TRUE(ok) << told.toStdString();
+                EXPECT_GT(bytesOf(path).size(), 16);
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"out.file"});
+                continue;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(told.isEmpty());
+            if (mode == DiskFull) {
+                EXPECT_EQ(bytesOf(path), "earlier");
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"out.file"})
+                    << "no temporary file left";
+            } else if (mode == TargetIsFolder) {
+                EXPECT_TRUE(QFileInfo(path + "/inner").isDir());
+            }
+        }
+    }
+    la->setModified(false);
+    pa->setModified(false);
 }
 
 TEST_F(FileCommands, SaveAsDispatchesByTypeAndRenamesOnlyWholeSaves) {

@@ -50,12 +50,13 @@ TEST(LaBodyItems, CraftedBlocksAreRefusedOrCutInPlace) {
     const QByteArray marker = be(0x5a5a5a5a);
     const QByteArray row(136, '\x01');
     const QByteArray oldRow(88, '\x02');
+    // Row i is filled with the byte i, description i is the character i.
     QByteArray manyRows;
     for (int i = 0; i < 250; ++i)
-        manyRows += row;
+        manyRows += QByteArray(136, char(i));
     QByteArray manyTexts;
     for (int i = 0; i < 201; ++i)
-        manyTexts += be(2) + QByteArray("\0x", 2);
+        manyTexts += be(2) + QByteArray(1, '\0') + QByteArray(1, char(i));
     const struct Case {
         const char* name;
         int block; // 0 cursor measurement, 1 measurement report, 2 customised report
@@ -66,10 +67,11 @@ TEST(LaBodyItems, CraftedBlocksAreRefusedOrCutInPlace) {
         {"-1 cursor pairs", 0, be(1) + be(-1), false},
         {"3 cursor pairs, two present", 0, be(1) + be(3) + pairs(2), false},
         {"unknown report tag: nothing more", 1, be(0x123456), true},
-        {"250 rows: more than the report holds", 1, be(0x220629) + be(250) + manyRows, false},
+        {"250 rows: the first 200 kept", 1, be(0x220629) + be(250) + manyRows, true},
+        {"250 rows, 249 present", 1, be(0x220629) + be(250) + manyRows.left(249 * 136), false},
         {"-1 rows", 1, be(0x220629) + be(-1), false},
         {"old rows cut short", 1, be(0x160419) + be(2) + oldRow, false},
-        {"201 descriptions: more than the report holds", 1, be(0x230620) + be(0) + be(201) + manyTexts, false},
+        {"201 descriptions: the first 200 kept", 1, be(0x230620) + be(0) + be(201) + manyTexts, true},
         {"description of odd length", 1, be(0x230620) + be(0) + be(1) + be(3) + "abc", false},
         {"description of 2 GB", 1, be(0x230620) + be(0) + be(1) + be(0x7ffffff0), false},
         {"-1 descriptions", 1, be(0x230620) + be(0) + be(-1), false},
@@ -106,6 +108,17 @@ TEST(LaBodyItems, CraftedBlocksAreRefusedOrCutInPlace) {
         s.readInt32(next);
         EXPECT_EQ(next, 0x5a5a5a5a);
         EXPECT_TRUE(s.atEnd());
+        const LaMeasReportBlock& m = items.measReport;
+        if (c.block == 1 && m.tag == 0x220629) {
+            EXPECT_EQ(m.rows.size(), 200 * 136);
+            EXPECT_EQ(m.rows.at(199 * 136), char(199));
+            EXPECT_EQ(m.rows.at(199 * 136 + 128), '\0'); // the valid byte is cleared
+        }
+        if (c.block == 1 && m.tag == 0x230620) {
+            EXPECT_EQ(m.rowCount, 200);
+            ASSERT_EQ(m.descriptions.size(), 200);
+            EXPECT_EQ(m.descriptions.at(199), QString(QChar(199)));
+        }
     }
 }
 

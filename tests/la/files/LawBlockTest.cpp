@@ -517,7 +517,6 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         int offset;
         qint64 value;
     } cases[] = {
-        {"zoom level 52", BE32, 33, 52},
         {"label count 251", BE32, 41, 251},
         {"label count -1", BE32, 41, -1},
         {"label kind 9", LE32, kRecords + 96, 9},
@@ -527,7 +526,6 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         {"sample count -1", BE32, kSamples, -1},
         {"sample count past the data", BE32, kSamples, 0x7fffffff},
         {"record width 0", BE32, kSamples + 4, 0},
-        {"record width 3", BE32, kSamples + 4, 3},
         {"record width 64", BE32, kSamples + 4, 64},
         {"decoder mark 2", I8, kFlags + 2, 2},
         {"note count 4097", BE32, kNotes, 4097},
@@ -575,6 +573,54 @@ TEST_F(LawBlock, RefusedBlocksLeaveTheViewAsItWas) {
         EXPECT_EQ(labelName(target->labelTable().row(1)), "keep-1");
         EXPECT_EQ(target->cursorInfo.i64Pos[3], 777);
         EXPECT_EQ(target->i64ViewLeft, 4242u);
+    }
+}
+
+// A zoom level off the steps is clamped to them (and then lowered to what the
+// samples allow, as any level is); a record width that is not a power of two
+// is rounded up, each record widened with zero bytes.
+TEST_F(LawBlock, OddZoomLevelsAndRecordWidthsAreClampedAndRounded) {
+    const struct Case {
+        const char* name;
+        qint32 zoom, width;
+        int clamped, storeWidth;
+    } cases[] = {
+        {"zoom level -1", -1, 2, 0, 2},          {"zoom level 52", 52, 2, 51, 2},
+        {"zoom level 100000", 100000, 2, 51, 2}, {"record width 3", 25, 3, 25, 4},
+        {"record width 5", 25, 5, 25, 8},        {"record width 1", 25, 1, 25, 1},
+    };
+    const QByteArray base = fixture("law_v107.bin");
+    const int values = kSamples + 8 + 4 * 8; // the 4 x 2 value bytes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray b = base;
+        qToBigEndian<qint32>(c.zoom, b.data() + 33);
+        // Value byte j of sample i is 0x10 * i + j.
+        QByteArray stored;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < c.width; ++j)
+                stored += char(0x10 * i + j);
+        QByteArray width(4, '\0');
+        qToBigEndian<qint32>(c.width, width.data());
+        b = b.left(kSamples + 4) + width + b.mid(kSamples + 8, 32) + stored + b.mid(values + 8);
+        auto target = makeView();
+        QString error;
+        ASSERT_TRUE(loaded(*target, b, &error)) << error.toStdString();
+        const int limit = target->iZoomLimitIdx;
+        EXPECT_EQ(target->iTimeDivIdx, limit > 0 ? qMin(c.clamped, limit) : c.clamped);
+        const cSampleStore& st = *target->sampleStore();
+        ASSERT_EQ(int(st.recordWidth), c.storeWidth);
+        EXPECT_EQ(int(st.channelBits), 8 * c.storeWidth);
+        EXPECT_EQ(storeTimes(*target), std::vector<quint64>(std::begin(kTimes), std::end(kTimes)));
+        for (quint64 i = 0; i < 4; ++i) {
+            quint8 rec[32];
+            st.valueAt(i, rec);
+            for (int j = 0; j < c.storeWidth; ++j)
+                EXPECT_EQ(rec[j], j < c.width ? quint8(0x10 * i + j) : 0) << i << "," << j;
+        }
+        // What follows the samples (decoders, notes) was read in place.
+        ASSERT_EQ(LawViewExtras::of(target.get())->comments.size(), 1);
+        EXPECT_EQ(LawViewExtras::of(target.get())->comments[0].payload, "hello");
     }
 }
 

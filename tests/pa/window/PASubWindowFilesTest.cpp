@@ -17,10 +17,14 @@
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"
+#include "foundation/widgets/vQMessageBox.h"
+#include "shell/core/CaptureFileHeader.h"
+#include "shell/core/SaveAsOption.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -78,6 +82,10 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     model->columnInfo(&names, &formats);
     ASSERT_FALSE(names.isEmpty());
     const QDateTime start = model->startDateTime();
+    QList<PTC_STAT> stats;
+    ASSERT_TRUE(instance->statList(0));
+    copyStatItemList(&stats, instance->statList(0));
+    ASSERT_GT(stats.size(), 1); // the root and the simulated bus's addresses
     // A filter of the main report goes with the protocol settings.
     auto* store = new PAProtocolSettings(instance, 1);
     store->setCode(0, 100);
@@ -116,6 +124,14 @@ TEST_F(PAWindowFiles, I2CCaptureSavedClosedAndOpenedKeepsEveryRow) {
     ASSERT_EQ(n, filter.size());
     EXPECT_EQ(QByteArray(static_cast<const char*>(loaded->protocolSettings()->filterBlob(100, 0)), n),
               filter);
+    // The statistics shown are those of the file, not the decoder's empty tree.
+    QList<PTC_STAT>* shown = loaded->protocolInstance()->statList(0);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(statTreesDiffer(shown, &stats));
+    // A new capture counts afresh.
+    loaded->protocolInstance()->resetInstance();
+    EXPECT_LE(loaded->protocolInstance()->statList(0)->size(), 1);
+    freeStatItemList(&stats);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
@@ -459,6 +475,104 @@ TEST_F(PAWindowFiles, AFailingWriteIsAFailure) {
         s.setCompressed(true);
         EXPECT_FALSE(w->writeBody(s, snapshot, false, -1, -1)) << snapshot;
         EXPECT_FALSE(w->bodyError().isEmpty());
+    }
+}
+
+// A capture file whose body is damaged in one block: the blocks before it
+// open, the user is told what was left out, and the file is replaced only
+// when the user says so. Made from a real capture, written uncompressed so
+// that single values can be changed in place.
+TEST_F(PAWindowFiles, DamagedBlocksAreToldAndTheFileIsKeptUnlessTheUserAsks) {
+    window = new PASubWindow(main.get());
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::attachSimulatedInstrument(window));
+    ASSERT_EQ(1, window->protocolInstance()->selectProtocol(100));
+    ASSERT_NO_FATAL_FAILURE(pawindowkit::captureToEnd(window, 10, false));
+    const size_t rows = rowsOf(window).size();
+    ASSERT_GE(rows, 10u);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/damaged.SXW";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        vQDataStream s(&f);
+        ASSERT_TRUE(writeCaptureFileHeader(main.get(), s, window, 0, false));
+        ASSERT_TRUE(window->saveBody(s, 0, true, -1, -1, nullptr)) << window->bodyError().toStdString();
+    }
+    ASSERT_TRUE(patchCaptureFileSize(main.get(), path));
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    in.close();
+
+    auto be = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const struct Case {
+        const char* name;
+        QByteArray at; // the bytes changed: the first 4 of the first match
+        quint32 value;
+        bool opens;
+        size_t rowsShown;
+        const char* told; // in the box
+    } cases[] = {
+        {"column magic", be(kTagColumns) + be(kColumnMagic), 0x12345678, true, 0, "column block"},
+        {"column tag", be(kTagColumns) + be(kColumnMagic), 99, true, 0, "tag 99"},
+        {"statistics magic", be(kTagStatistics) + be(kStatMagic), 0x12345678, true, rows, "statistics block"},
+        {"records magic", be(kTagRecords) + be(kRecordsMagic), 0x12345678, false, 0, "corruption"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = whole;
+        const int at = bytes.indexOf(c.at);
+        ASSERT_GT(at, 0);
+        const int field = c.value == 99 ? at : at + 4; // the tag or the magic after it
+        qToBigEndian(c.value, bytes.data() + field);
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(bytes), bytes.size());
+        }
+        boxes.clear();
+        const int count = main->subWindowCount();
+        main->onOpenFile(path);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(',').toStdString();
+        EXPECT_TRUE(boxes.at(0).contains(QLatin1String(c.told))) << boxes.at(0).toStdString();
+        if (!c.opens) {
+            EXPECT_EQ(main->subWindowCount(), count);
+            continue;
+        }
+        ASSERT_EQ(main->subWindowCount(), count + 1);
+        auto* loaded = qobject_cast<PASubWindow*>(main->subWindowAt(count));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(rowsOf(loaded).size(), c.rowsShown);
+        EXPECT_FALSE(loaded->loadDamage.isEmpty());
+
+        // Saving over it asks; "No" keeps the file, "Yes" replaces it.
+        loaded->setModified(true);
+        boxes.clear();
+        boxAnswer = [](QMessageBox& box) { return vQMessageBox::answer(box, QMessageBox::No); };
+        EXPECT_FALSE(main->onSave_triggered(loaded->mdiFrame()));
+        EXPECT_EQ(boxes.size(), 1);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        kept.close();
+        SAVE_AS_OPTION option;
+        option.fileName = path;
+        main->startSaveAsJob(loaded, loaded->mdiFrame(), option);
+        EXPECT_FALSE(main->lastSaveSucceeded);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        kept.close();
+
+        boxAnswer = [](QMessageBox& box) { return vQMessageBox::answer(box, QMessageBox::Yes); };
+        EXPECT_TRUE(main->onSave_triggered(loaded->mdiFrame())) << boxes.join(',').toStdString();
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_NE(kept.readAll(), bytes);
+        EXPECT_TRUE(loaded->damagedFile.isEmpty());
+        boxAnswer = nullptr;
     }
 }
 
