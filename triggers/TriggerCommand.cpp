@@ -29,6 +29,7 @@ struct PaCommand {
 };
 const PaCommand kPaCommands[] = {{8, 20}, {9, 2}, {27, 2}, {28, 2}, {48, 1}};
 constexpr int kMaxConditions = 8;
+constexpr quint32 kMaxLaChannelNumber = 4096;
 
 // Signals, dedicated-port masks, settings and condition records per protocol.
 constexpr TrigCmdFrame kI2cFamily(int type) {
@@ -204,10 +205,12 @@ quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool d
                 channel = qCountTrailingZeroBits(mask);
         } else {
             const quint32 c = qFromLittleEndian<quint32>(b + frame.channelOffsets[i]);
-            // The masks hold channels 0..15; 16..31 are real channels without a mask.
+            // The 16-bit masks hold channels 0..15 only; a higher channel is
+            // still the one the trigger uses. Numbers from 4096 name no LA
+            // channel (a block from a file).
             if (c < 16)
                 mask = quint16(1u << c);
-            if (c < 32)
+            if (c < kMaxLaChannelNumber)
                 channel = int(c);
         }
         qToLittleEndian<quint16>(mask, cmd + 2 * i);

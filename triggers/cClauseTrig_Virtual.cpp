@@ -317,7 +317,9 @@ QVector<cClauseTrig_Virtual::GraphButton> cClauseTrig_Virtual::graphButtons(int 
 }
 
 void cClauseTrig_Virtual::clearCollectArea() {
+    const TRIG before = m_block;
     std::memset(m_block.bytes() + 48, 0, sizeof m_block - 48);
+    restoreCarriedBits(before);
 }
 
 void cClauseTrig_Virtual::encodeTimers(TRIG* block) {

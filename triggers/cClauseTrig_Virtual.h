@@ -94,6 +94,8 @@ public:
     void writeButtonRecord(int i, bool used, int state, int mask);
     // true for a record in use that names a state of the machine.
     bool readButtonRecord(int i, int& state, int& mask) const;
+    // Zeroes the block from byte 48 on, except the bits the protocol carries
+    // through from the block it was given (restoreCarriedBits).
     void clearCollectArea();
 
     // The state buttons of the dialog's graph, in display order: each a state
@@ -125,6 +127,9 @@ protected:
     // The protocol's settings and per-condition bytes, between the trigger
     // and the jump conditions.
     virtual void encodeProtocolSettings(bool encode);
+    // Bits of the block that no control sets and that the protocol writes
+    // back as it found them: put back from before after clearCollectArea.
+    virtual void restoreCarriedBits(const TRIG& before) { Q_UNUSED(before); }
     // Channel words of a protocol frame.
     void setFrameChannel(const TrigCmdFrame& frame, int signal, int channel);
     int frameChannel(const TrigCmdFrame& frame, int signal) const;

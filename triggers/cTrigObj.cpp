@@ -68,8 +68,7 @@ void cTrigObj::hideEditor() {
 void cTrigObj::clearEditor() {
     if (cTrigObjEditor* e = editor())
         e->clearValue();
-    else
-        m_fSet = false;
+    m_fSet = false;
 }
 
 void cTrigObj::refreshEditor() {

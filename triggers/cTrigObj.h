@@ -18,7 +18,8 @@ public:
     // Shows the editor, placed in host (a widget of the dialog) when given.
     virtual void showIn(QObject* host) = 0;
     virtual void hideEditor() = 0;
-    // Writes the entered value into the owner and marks it set.
+    // Writes the entered value into the owner; a counter or timer is then
+    // marked set (a condition is set by the graph that holds it).
     virtual void commitToOwner() = 0;
     // Resets the entry; the owner is not changed.
     virtual void clearValue() = 0;

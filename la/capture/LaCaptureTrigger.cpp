@@ -427,8 +427,13 @@ bool LaCapture::applyQuickSetTrigger(int type, bool fMapping, int threshold_mV) 
             callPaEnableLAMode(dev, 1);
         }
         if (dlg) {
-            const int length = dlg->commandSize();
             dlg->writeDefaults(&m_trig, fMapping);
+            // The dialog read the block before its defaults: one built on the
+            // new block gives the command and mapping flag they set.
+            dlg.reset(createClauseTriggerEditor(type, &m_trig, deviceChannelCount(), fMapping, nullptr));
+        }
+        if (dlg) {
+            const int length = dlg->commandSize();
             m_program = dlg->buildCommand();
             m_programLength = m_program ? length : 0;
             m_triggerChannels = dlg->channelList();

@@ -108,7 +108,6 @@ void TestCondEditor::commitToOwner() {
         owner->value = quint8(owner->value << 1 | (p.bits[i] == '1'));
         owner->care = quint8(owner->care << 1 | (p.bits[i] != 'X'));
     }
-    owner->setSet(true);
 }
 
 void TestCondEditor::loadFromOwner() {
@@ -518,7 +517,9 @@ TEST(ClauseTrigDialog, ClearStartsOver) {
     dlg.addStateButton()->click();
     dlg.addCounterButton()->click();
     dlg.model->cond(0)->form()->edit->setText(QStringLiteral("12h"));
+    dlg.model->cond(1)->setSet(true);
     dlg.OnBnClickedClear();
+    EXPECT_FALSE(dlg.model->cond(1)->isSet()); // cleared with its editor
     ASSERT_EQ(dlg.buttonsInUse(), 1);
     EXPECT_EQ(dlg.countersUsed(), 0);
     EXPECT_EQ(dlg.eventsUsed(), 1);

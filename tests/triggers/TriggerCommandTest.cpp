@@ -208,7 +208,8 @@ TEST(TriggerCommand, FramesOfTheProtocols) {
 TEST(TriggerCommand, HeaderChannelMasks) {
     TRIG t = filledBlock();
     quint8* b = t.bytes();
-    // SPI: four signals from 328; channel 16..31 is real but has no mask.
+    // SPI: four signals from 328; a channel past 15 is real but has no mask,
+    // and a number past the LA channels is none.
     qToLittleEndian<quint32>(0, b + 328);
     qToLittleEndian<quint32>(15, b + 332);
     qToLittleEndian<quint32>(16, b + 336);
@@ -217,6 +218,13 @@ TEST(TriggerCommand, HeaderChannelMasks) {
     QByteArray cmd = commandOf(t, 14, false, &channels);
     EXPECT_EQ(cmd.left(20).toHex(), QByteArray("0100008000000000" + QByteArray(24, '0')));
     EXPECT_EQ(channels, (QList<int>{0, 15, 16, -1}));
+    qToLittleEndian<quint32>(32, b + 336);
+    qToLittleEndian<quint32>(4095, b + 340);
+    cmd = commandOf(t, 14, false, &channels);
+    EXPECT_EQ(cmd.left(20).toHex(), QByteArray("0100008000000000" + QByteArray(24, '0')));
+    EXPECT_EQ(channels, (QList<int>{0, 15, 32, 4095}));
+    qToLittleEndian<quint32>(16, b + 336);
+    qToLittleEndian<quint32>(0xFFFFFFFF, b + 340);
     // SPI has no dedicated port: the flag changes nothing.
     EXPECT_EQ(commandOf(t, 14, true), cmd);
 

@@ -17,6 +17,8 @@ constexpr int kFlagsOffset = 339;
 constexpr quint16 kWordA = 0x6C95;
 constexpr quint16 kWordB = 0xB64B;
 constexpr quint8 kStartOfFrameBit = 0x40;
+// Bits 2, 4 and 5 of a condition record's byte 0.
+constexpr quint8 kRecordCarried = 0x34;
 
 // Bit of +339 for each simple-trigger flag bit 0..6; bit 4 of +339 is
 // carried.
@@ -70,6 +72,16 @@ void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
         if (b[kFlagsOffset] & (1u << kFlagBits[k]))
             simpleFlags |= quint16(1u << k);
     dataRate = qFromLittleEndian<quint32>(b + kDataRateOffset);
+}
+
+void DALI_ClauseStruct::restoreCarriedBits(const TRIG& before) {
+    const quint8* from = before.bytes();
+    quint8* b = block().bytes();
+    b[kFlagsOffset] |= from[kFlagsOffset] & ~kFlagsWritten;
+    for (int i = 0; i < kDALICondCount; ++i) {
+        const int at = kDALICondOffset + kDALICondSize * i;
+        b[at] |= from[at] & kRecordCarried;
+    }
 }
 
 quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {

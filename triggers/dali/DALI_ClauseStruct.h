@@ -53,4 +53,5 @@ public:
 
 protected:
     void encodeProtocolSettings(bool encode) override;
+    void restoreCarriedBits(const TRIG& before) override;
 };

@@ -103,7 +103,7 @@ bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
         std::memcpy(r + 9, value, 4);
         std::memcpy(r + 13, mask, 4);
         r[17] = 0;
-        r[8] = quint8(i8Offset + n);
+        r[8] = quint8(qMin(255, int(i8Offset) + n)); // past 255 it stays there, unwrapped
         b[kModeOffset + i] = i8AddrMode;
         b[kDescriptorOffset + i] = i8Descriptor;
         b[kOffsetOffset + i] = i8Offset;

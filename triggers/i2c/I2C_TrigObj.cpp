@@ -168,7 +168,7 @@ bool I2C_TrigObj::encode(bool encode, TRIG* block) {
         std::memcpy(r + 13, mask, 4);
         r[17] = quint8(ackMask << 4 | ackValue);
         r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
-        r[8] = quint8(i8Offset + n);
+        r[8] = quint8(qMin(255, int(i8Offset) + n)); // past 255 it stays there, unwrapped
         b[kModeOffset + i] = i8AddrMode;
         b[kOffsetOffset + i] = i8Offset;
         b[kDataAckValueOffset + i] = i8DataAckValue;

@@ -24,6 +24,7 @@ void PMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
         b[kPecOffset] = quint8((b[kPecOffset] & ~kGroupCommandBit) | (fGroupCommand ? kGroupCommandBit : 0));
         return;
     }
-    b[kPecOffset] &= quint8(~kGroupCommandBit);
-    fGroupCommand = false;
+    // Read back like the PEC check it belongs to, so that reopening the
+    // dialog and pressing OK keeps the trigger the user set.
+    fGroupCommand = b[kPecOffset] & kGroupCommandBit;
 }

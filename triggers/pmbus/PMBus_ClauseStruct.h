@@ -13,8 +13,7 @@ public:
 
     PMBus_TrigObj* condition(int i) const;
 
-    // Written on encode; a block read back always starts without it, so the
-    // dialog opens with "None Group CMD".
+    // +345 bit 6.
     bool fGroupCommand = false;
 
 protected:

@@ -66,4 +66,5 @@ public:
 
 protected:
     void encodeProtocolSettings(bool encode) override;
+    void restoreCarriedBits(const TRIG& before) override;
 };

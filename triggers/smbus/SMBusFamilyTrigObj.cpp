@@ -40,7 +40,9 @@ bool SMBusFamilyTrigObj::encodeRecord(bool encode, TRIG* block) {
         std::memcpy(r + 13, mask, 4);
         r[17] = quint8(care << 4 | nack);
         r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
-        r[8] = quint8(ucOffset + n);
+        // The end of the data in the frame: past 255 it stays at 255 rather
+        // than wrapping to a position near the start.
+        r[8] = quint8(qMin(int(ucOffset) + n, 255));
         return true;
     }
     r[0] &= 0x9F;

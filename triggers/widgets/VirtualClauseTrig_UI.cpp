@@ -775,6 +775,11 @@ void VirtualClauseTrig_UI::applyClauseView(bool toModel) {
                 last = i;
             }
         }
+        // A condition is in use when the graph holds it, not because it has
+        // an editor.
+        for (int o = 0; o < m.objectCount(); ++o)
+            if (cTrigObj* obj = m.trigObj(o); obj && obj->kind() == cTrigObj::KindCondition)
+                obj->setSet(obj->ownerState() >= 0);
         m.setStartAndTriggerState(m_pBtns[0]->state(), last >= 0 ? m_pBtns[last]->state() : -1);
         m.block().passCount = 0;
         m.block().clause.sampleRateCopy = m.block().sampleRate;

@@ -115,6 +115,27 @@ struct FakeClause : ClauseTriggerEditor {
     TRIG* m_block;
 };
 
+// As the protocol dialogs do: the command and the mapping flag come from
+// the block the dialog read when it was built.
+struct ReadingClause : FakeClause {
+    ReadingClause(TRIG* block, bool portFlag)
+        : FakeClause(block, portFlag), port(block->parameters[0] == 0xD1) {}
+    void writeDefaults(TRIG* block, bool portFlag) override { block->parameters[0] = portFlag ? 0xD1 : 0xD0; }
+    quint8* buildCommand() override {
+        auto* c = new quint8[172];
+        std::memset(c, port ? 0xA1 : 0xA0, 172);
+        return c;
+    }
+    bool mappingFlag() override { return port; }
+    QStringList portNames() override { return port ? QStringList{"SCL", "SDA"} : QStringList(); }
+    int channelMapBegin() override { return port ? 14 : -1; }
+    bool port;
+};
+
+ClauseTriggerEditor* makeReadingClause(TRIG* block, int, bool portFlag, QObject*) {
+    return new ReadingClause(block, portFlag);
+}
+
 BasicTriggerEditor* makeBasic(TRIG*, int, QObject*) {
     return new FakeBasic;
 }
@@ -317,6 +338,22 @@ TEST_F(TriggerProgramTest, QuickSets) {
     EXPECT_TRUE(
         inOrder(sim.log(), {"paEnableExtPin 1", "paSetSelI2CPort 1", "paSetPassCnt 0", "paSendCmd 1,172"}))
         << sim.log();
+}
+
+TEST_F(TriggerProgramTest, QuickSetTakesCommandAndMappingFromTheDefaultsItWrote) {
+    connect();
+    owner.protocols = {100};
+    registerClauseTriggerEditor(9, makeReadingClause);
+    Signals ports(&capture, &LaCapture::sig_UpdateMappingPort);
+    for (const bool mapping : {true, false, true}) {
+        sim.clear();
+        ports.clear();
+        capture.applyQuickSetTrigger(9, mapping, 1500);
+        EXPECT_EQ(sim.lastCommand(), QByteArray(172, char(mapping ? 0xA1 : 0xA0))) << mapping;
+        ASSERT_EQ(ports.size(), 1);
+        EXPECT_EQ(ports[0][0].toBool(), mapping);
+        EXPECT_EQ(ports[0][2].toInt(), mapping ? 14 : -1);
+    }
 }
 
 TEST_F(TriggerProgramTest, StoredProtocolProgramIsRefreshedForTheRateWithoutSending) {

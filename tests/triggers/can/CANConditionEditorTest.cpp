@@ -106,7 +106,7 @@ TEST(CANConditionEditor, EntriesIntoTheRecordAndBack) {
             w.dataEdits[k]->setText(QString::fromLatin1(c.data[k]));
         w.spDataOfs->setValue(c.offset);
         w.saveToCondition();
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.mode, quint8(c.mode < 0 ? 0 : c.mode));
         EXPECT_EQ(o.idValue, c.idValue);
         EXPECT_EQ(o.idMask, c.idMask);

@@ -91,10 +91,10 @@ TEST(DALITriggerDialog, DataRateEntry) {
             EXPECT_NE(dlg.result(), QDialog::Accepted);
         }
     }
-    // Reopened, the entry shows 1200 whatever the block holds.
+    // Reopened, the entry shows the rate the block holds.
     ASSERT_EQ(storedRate(t), 2400u);
     DALI_Trigger dlg(&t, 0, 16, nullptr);
-    EXPECT_EQ(dlg.leDatRate->text(), QStringLiteral("1200"));
+    EXPECT_EQ(dlg.leDatRate->text(), QStringLiteral("2400"));
     EXPECT_TRUE(dlg.bnOK->isEnabled());
     // An invalid mask in a condition holds OK back too.
     dlg.conditionEditor(1)->editDataMask->setText(QStringLiteral("zz"));

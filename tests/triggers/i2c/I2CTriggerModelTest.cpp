@@ -176,6 +176,27 @@ const CondCase kCond[] = {
      nullptr},
 };
 
+TEST(I2CTrigObj, DataEndPastByte255StaysAt255) {
+    const struct {
+        int offset;
+        const char* data[2];
+        quint8 byte8;
+    } rows[] = {{254, {"12h", "XXh"}, 0xFF},
+                {255, {"12h", "XXh"}, 0xFF},
+                {254, {"12h", "34h"}, 0xFF},
+                {200, {"12h", "34h"}, 202}};
+    for (const auto& r : rows) {
+        TRIG t = blockAt(200000000);
+        I2C_TrigObj o(0, 0);
+        o.storeData(0, r.data[0], 0);
+        o.storeData(1, r.data[1], 0);
+        o.fFixedOffset = true;
+        o.i8Offset = quint8(r.offset);
+        ASSERT_TRUE(o.encode(true, &t));
+        EXPECT_EQ(record(t, 0)[8], char(r.byte8)) << r.offset << " " << r.data[1];
+    }
+}
+
 TEST(I2CTrigObj, ConditionRecords) {
     for (const CondCase& c : kCond) {
         SCOPED_TRACE(c.name);

@@ -73,7 +73,7 @@ TEST(PMBusConditionEditor, CommandAndExtendedByteIntoTheBlockAndBack) {
         EXPECT_EQ(w.cbExtCmdAck->isEnabled(), c.extended);
 
         w.saveToCondition();
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.ucCmd, c.ucCmd);
         EXPECT_EQ(o.ucCmdMask, c.ucCmdMask);
         EXPECT_EQ(o.ucHeaderCount, c.ucHeaderCount);

@@ -1,7 +1,7 @@
 // The PMBus trigger through the LA capture controller to the simulated
-// instrument: a silent rebuild on the stored block keeps the port and the
-// PEC check, drops the Group Command flag as decoding always does, and sends
-// the command a dialog on that block builds.
+// instrument: a silent rebuild on the stored block keeps the port, the PEC
+// check and the Group Command flag, and sends the command a dialog on that
+// block builds.
 #include "la/capture/LaCapture.h"
 #include "tests/la/capture/CaptureTestKit.h"
 #include "triggers/pmbus/widgets/PMBus_Trigger.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(PMBusTriggerCapture, SilentRebuildSendsTheStoredSettingsWithoutGroupCommand) {
+TEST(PMBusTriggerCapture, SilentRebuildSendsTheStoredSettingsWithGroupCommand) {
     ctk::SimDevice sim;
     ASSERT_TRUE(sim.connect());
     ctk::Owner owner;
@@ -42,8 +42,8 @@ TEST(PMBusTriggerCapture, SilentRebuildSendsTheStoredSettingsWithoutGroupCommand
     ASSERT_EQ(sent.size(), 279);
     EXPECT_TRUE(ctk::inOrder(sim.log(), {"paEnableExtPin 1", "paSetPassCnt 0", "paSendCmd 1,279"}))
         << sim.log();
-    EXPECT_EQ(quint8(sent[117]) & 0xE0, 0x80);
-    EXPECT_EQ(capture.triggerBlock().bytes()[345] & 0xC0, 0x80);
+    EXPECT_EQ(quint8(sent[117]) & 0xE0, 0xC0);
+    EXPECT_EQ(capture.triggerBlock().bytes()[345] & 0xC0, 0xC0);
     EXPECT_EQ(capture.triggerBlock().bytes()[328], 1);
 
     PMBus_Trigger dlg(capture.triggerBlockPointer(), 0, 16, nullptr);

@@ -132,14 +132,13 @@ TEST(PMBusTriggerDialog, CheckPecWithGroupCommandAndReopening) {
             EXPECT_EQ(t.bytes()[kPec], c.bits);
             EXPECT_EQ(quint8(command(dlg)[117]) & 0xE0, c.bits);
         }
-        // Reopened: PEC as stored, Group Command dropped; the next OK
-        // clears its bit.
+        // Reopened: PEC and Group Command as stored; the next OK keeps them.
         PMBus_Trigger dlg(&t, 0, 16, nullptr);
         EXPECT_EQ(dlg.gbPEC->isChecked(), c.pec);
-        EXPECT_TRUE(dlg.rdNoneGroupCmd->isChecked());
-        EXPECT_FALSE(dlg.rdGroupCmd->isChecked());
+        EXPECT_EQ(dlg.rdNoneGroupCmd->isChecked(), !c.group);
+        EXPECT_EQ(dlg.rdGroupCmd->isChecked(), c.group);
         dlg.bnOK->click();
-        EXPECT_EQ(t.bytes()[kPec], c.pec ? 0x80 : 0);
+        EXPECT_EQ(t.bytes()[kPec], c.bits);
     }
 }
 

@@ -163,7 +163,7 @@ TEST(ProfiBusConditionEditor, EntriesIntoTheConditionAndBack) {
         w.ckAnyOfs->setChecked(c.anyOffset);
         w.spOffset->setValue(c.offset);
         w.saveToCondition();
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.sdIndex, c.kind);
         EXPECT_EQ(o.sdByte, ProfiBus_TrigObj::delimiter(c.kind).sdByte);
         EXPECT_EQ(o.headerCount, ProfiBus_TrigObj::delimiter(c.kind).headerFields);

@@ -96,7 +96,7 @@ TEST(SENTTriggerDialog, DefaultsOnABlockWithoutAClause) {
         EXPECT_EQ(u32(t, 329), 0u);
         EXPECT_EQ(u32(t, 333), 600u);
         EXPECT_EQ(b[337], 0x16);
-        EXPECT_EQ(b[338], 0x04); // OK collects into a cleared block
+        EXPECT_EQ(b[338], 0x07); // option bits from the controls; bits 0-1 carried
         EXPECT_EQ(b[339], 0);
         EXPECT_EQ(qFromLittleEndian<quint16>(b + 2), 100);
         EXPECT_TRUE(t.flags & kTrigFlagProtocol);

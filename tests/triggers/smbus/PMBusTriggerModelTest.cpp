@@ -70,7 +70,7 @@ TEST(PMBusTriggerModel, ExtendedCommandRecordsAndHostBytes) {
     }
 }
 
-TEST(PMBusTriggerModel, GroupCommandReachesTheCommandButNotTheNextDialog) {
+TEST(PMBusTriggerModel, GroupCommandReachesTheCommandAndTheNextDialog) {
     TRIG t;
     initTriggerBlock(&t);
     t.sampleRate = 100000000;
@@ -87,9 +87,11 @@ TEST(PMBusTriggerModel, GroupCommandReachesTheCommandButNotTheNextDialog) {
 
     PMBus_ClauseStruct reopened(&caller);
     reopened.encodeProtocol(false);
-    EXPECT_FALSE(reopened.fGroupCommand);
+    EXPECT_TRUE(reopened.fGroupCommand);
     EXPECT_TRUE(reopened.fCheckPec);
-    EXPECT_EQ(reopened.block().bytes()[345], 0x80);
+    reopened.encodeProtocol(true);
+    EXPECT_EQ(reopened.block().bytes()[345], 0xC0);
+    reopened.fGroupCommand = false;
     reopened.encodeProtocol(true);
     EXPECT_EQ(reopened.block().bytes()[345], 0x80);
 }

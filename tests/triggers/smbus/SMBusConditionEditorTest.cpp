@@ -343,7 +343,7 @@ TEST(SMBusConditionEditor, EntriesIntoTheConditionAndBack) {
         EXPECT_EQ(w.spOffset->isEnabled(), c.offset >= 0);
 
         w.saveToCondition();
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.ucHeaderCount, 2);
         EXPECT_EQ(o.ucAddr, c.ucAddr);
         EXPECT_EQ(o.ucAddrMask, c.ucAddrMask);

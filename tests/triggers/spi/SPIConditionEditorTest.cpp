@@ -128,7 +128,7 @@ TEST(SPIConditionEditor, EntriesIntoTheConditionAndBack) {
         }
 
         w.saveToCondition();
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.flags, c.flags);
         EXPECT_EQ(o.offset, c.offset >= 0 ? c.offset : 0);
         EXPECT_EQ(o.wordSize, quint32(c.wordSize));

@@ -189,14 +189,15 @@ TEST(SPITriggerDialog, FrameGuardTimeInItsUnits) {
         quint32 saved;  // ns after OK
     };
     const Case cases[] = {
-        {50, "ns", 50.0, 12.75, 12},                  // whole ns, truncated
-        {999, "ns", 99.99, 99.99, 99},                // clamped to the box
-        {1500, "us", 1.5, 0.29, 290},                 // not 289
-        {10000, "us", 10.0, 10.0, 10000},             //
-        {150000, "us", 99.99, 99.99, 99990},          // clamped to the box
-        {262143, "us", 99.99, 0.0, 0},                //
-        {1000000, "ms", 1.0, 1.0, 0x3FFFF},           // from a file; saturates
-        {0xFF0000 | 0xFFFF, "ms", 16.78, 0.01, 10000} // the whole byte +348
+        {50, "ns", 50.0, 12.75, 12},                   // whole ns, truncated
+        {999, "ns", 999.0, 999.0, 999},                // shown as stored
+        {1234, "us", 1.234, 1.234, 1234},              //
+        {1500, "us", 1.5, 0.29, 290},                  // not 289
+        {10000, "us", 10.0, 10.0, 10000},              //
+        {150000, "us", 150.0, 999.999, 0x3FFFF},       // past 18 bits: saturates
+        {262143, "us", 262.143, 0.0, 0},               //
+        {1000000, "ms", 1.0, 1.0, 0x3FFFF},            // from a file; saturates
+        {0xFF0000 | 0xFFFF, "ms", 16.777, 0.01, 10000} // the whole byte +348
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

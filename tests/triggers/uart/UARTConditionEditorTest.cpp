@@ -94,7 +94,7 @@ TEST(UARTConditionEditor, EntriesIntoTheConditionAndBack) {
         }
         w.saveToCondition();
         EXPECT_EQ(o.fHex, !ascii);
-        EXPECT_TRUE(o.isSet());
+        EXPECT_FALSE(o.isSet()); // in use once the dialog's graph holds it
         EXPECT_EQ(o.iDataCount, c.count);
         for (int k = 0; k < c.items.size(); ++k) {
             // "ASCII longer than 16": the second listed item is item 15.

@@ -177,7 +177,7 @@ TEST(UARTTriggerDialog, InvalidEntriesHoldOkBack) {
     e->dataEdits[0]->setText(QString()); // emptied: don't care
     EXPECT_TRUE(dlg.bnOK->isEnabled());
 
-    const char* badRates[] = {"abc", "0", "-9600", "0.5", "", "5000000000"};
+    const char* badRates[] = {"abc", "0", "-9600", "0.4", "", "5000000000"};
     for (const char* rate : badRates) {
         dlg.cbDataRate->setEditText(QString::fromLatin1(rate));
         EXPECT_FALSE(dlg.bnOK->isEnabled()) << rate;
@@ -192,6 +192,24 @@ TEST(UARTTriggerDialog, InvalidEntriesHoldOkBack) {
     dlg.bnCancel->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+}
+
+TEST(UARTTriggerDialog, RateTextsRoundToTheNearestBaud) {
+    const struct {
+        const char* text;
+        quint32 baud;
+    } rows[] = {
+        {"9600", 9600},
+        {"1.001k", 1001},
+        {"57.6K", 57600},
+        {"2.5M", 2500000},
+        {"115199.6", 115200},
+        {"0.6", 1},
+        {"4294967295", 4294967295u},
+        {"4294967295.6", 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(UART_Trigger::parseBaudRate(QString::fromLatin1(r.text)), r.baud) << r.text;
 }
 
 TEST(UARTTriggerDialog, TheCaptureControllerFindsIt) {

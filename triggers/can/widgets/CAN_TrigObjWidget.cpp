@@ -224,7 +224,6 @@ void CAN_TrigObjWidget::saveToCondition() {
     }
     o.dataOffset = quint8(spDataOfs->value());
     o.mode = quint8(qBound(0, m, int(CAN_TrigObj::Mode29BitIdData)));
-    o.setSet(true);
 }
 
 void CAN_TrigObjWidget::loadFromCondition() {

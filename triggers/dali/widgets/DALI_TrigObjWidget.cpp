@@ -493,7 +493,6 @@ void DALI_TrigObjWidget::saveToCondition() {
     o.opcodePos = cbOpcode->currentIndex();
     o.fArcPower = cbArc->isChecked();
     o.fCustom = cbCustome->isChecked();
-    o.setSet(true);
 }
 
 void DALI_TrigObjWidget::loadFromCondition() {

@@ -56,7 +56,10 @@ DALI_Trigger::DALI_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
         on_bnDefault_clicked();
     for (QCheckBox* c : {cbChkFrame, cbChkIdleB, cbChkIdleF, cbDaliLow, cbTrigData})
         c->hide();
-    leDatRate->setText(QString::fromLatin1(kDefaultRate));
+    // The rate the user entered comes back; a block without one opens at
+    // the default rate.
+    if (m_pModel->dataRate == 0)
+        leDatRate->setText(QString::fromLatin1(kDefaultRate));
     connect(leDatRate, &QLineEdit::textChanged, this, [this] { checkDataRate(); });
     setOkButton(bnOK);
     checkDataRate();

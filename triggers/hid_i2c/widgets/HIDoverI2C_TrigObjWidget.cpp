@@ -45,7 +45,6 @@ void HIDoverI2C_TrigObjWidget::storeCondition() {
         return;
     storeAddress();
     m_pOwner->storeDescriptor(cbDescriptor->currentIndex());
-    m_pOwner->setSet(true);
 }
 
 void HIDoverI2C_TrigObjWidget::loadCondition() {

@@ -93,7 +93,6 @@ void I2C_TrigObjWidget::storeCondition() {
         o.storeData(j, edData_Value[j]->text().toLatin1().constData(), cbData_ACK[j]->currentIndex());
     o.fFixedOffset = raFixOfs->isChecked();
     o.i8Offset = quint8(o.fFixedOffset ? spOffset->value() : 0);
-    o.setSet(true);
 }
 
 void I2C_TrigObjWidget::loadCondition() {

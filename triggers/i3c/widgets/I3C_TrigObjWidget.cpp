@@ -257,7 +257,6 @@ void I3C_TrigObjWidget::storeCondition() {
     e.hdrFixedOffset = raFixOfs_HDR->isChecked();
     e.hdrOffset = spOffset_HDR->value();
     m_pOwner->storeEntries(e);
-    m_pOwner->setSet(true);
 }
 
 void I3C_TrigObjWidget::loadCondition() {

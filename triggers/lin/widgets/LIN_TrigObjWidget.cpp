@@ -172,7 +172,6 @@ void LIN_TrigObjWidget::saveToCondition() {
     o.dataLength = quint8(spDataSize->value());
     for (int k = 0; k < kDataEdits; ++k)
         readPattern(dataEdits[k]->text(), 8, &o.dataValue[k], &o.dataMask[k]);
-    o.setSet(true);
 }
 
 void LIN_TrigObjWidget::loadFromCondition() {

@@ -84,7 +84,6 @@ void PMBus_TrigObjWidget::saveToCondition() {
         o.ucAckCare |= 0x04;
     }
     saveData(o);
-    o.setSet(true);
 }
 
 void PMBus_TrigObjWidget::loadFromCondition() {

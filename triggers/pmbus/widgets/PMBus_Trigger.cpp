@@ -58,8 +58,6 @@ void PMBus_Trigger::protocolToModel() {
 
 void PMBus_Trigger::protocolFromModel() {
     gbPEC->setChecked(m_pModel->fCheckPec);
-    // Decoding drops the Group Command flag: the dialog reopens on "None
-    // Group CMD".
     if (m_pModel->fGroupCommand)
         rdGroupCmd->setChecked(true);
     else

@@ -272,7 +272,6 @@ void ProfiBus_TrigObjWidget::saveToCondition() {
         o.dataOffset = offset;
         o.dataInfo = fixed ? ProfiBus_TrigObj::kFixedOffset : 0;
     }
-    o.setSet(true);
 }
 
 void ProfiBus_TrigObjWidget::loadFromCondition() {

@@ -308,7 +308,6 @@ void SENT_TrigObjWidget::saveToCondition() {
         o.dataValue = v;
         o.dataMask = m;
     }
-    o.setSet(true);
 }
 
 void SENT_TrigObjWidget::loadFromCondition() {

@@ -89,7 +89,6 @@ void SMBus_TrigObjWidget::saveToCondition() {
     }
     saveData(o);
     o.fFreeCommand = free;
-    o.setSet(true);
 }
 
 void SMBus_TrigObjWidget::loadFromCondition() {

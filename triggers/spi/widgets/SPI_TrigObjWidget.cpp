@@ -236,7 +236,6 @@ void SPI_TrigObjWidget::saveToCondition() {
     for (int k = 0; k < kWords; ++k)
         wordFromText(edData_Value[k]->text(), width, &o.values[k], &o.masks[k]);
     o.wordSize = quint32(width);
-    o.setSet(true);
 }
 
 void SPI_TrigObjWidget::loadFromCondition() {

@@ -113,8 +113,10 @@ void SPI_Trigger::buildForm() {
     gf->addWidget(label_6, 0, Qt::AlignCenter);
     auto* time = new QHBoxLayout;
     spFrameTime = new QDoubleSpinBox(gbFrameTime);
-    spFrameTime->setDecimals(2);
-    spFrameTime->setRange(0.0, 99.99);
+    // Three digits before the point and three after: every guard time the
+    // block holds (whole ns, up to 18 bits) shows, and comes back, exactly.
+    spFrameTime->setDecimals(3);
+    spFrameTime->setRange(0.0, 999.999);
     bnFrameTime = new QPushButton(QStringLiteral("ns"), gbFrameTime);
     time->addWidget(spFrameTime);
     time->addWidget(bnFrameTime);
@@ -225,11 +227,11 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
                            (cbCSMode->currentIndex() != 0 ? SPI_ClauseStruct::ChipSelectActiveHigh : 0) |
                            (slODLY->value() & 0x0F) << SPI_ClauseStruct::OutputDelayShift);
         m.wordSize = quint8(cbWordSize->currentIndex() + 1);
-        // In hundredths of the unit, so that 0.29 us is 290 ns and not 289;
+        // In thousandths of the unit, so that 0.29 us is 290 ns and not 289;
         // a time past the block's 18 bits is kept at their largest value.
-        const quint64 hundredths = quint64(std::llround(spFrameTime->value() * 100.0));
+        const quint64 thousandths = quint64(std::llround(spFrameTime->value() * 1000.0));
         const int unit = qBound(int(UnitNs), m_iGuardUnit, int(UnitS));
-        m.frameGuardTime = quint32(qMin(hundredths * kUnitNs[unit] / 100, kMaxGuardNs));
+        m.frameGuardTime = quint32(qMin(thousandths * kUnitNs[unit] / 1000, kMaxGuardNs));
         m.setHeaderWord(100);
         m.encodeProtocol(true);
         m.copyTrigOut(callerBlock());

@@ -237,7 +237,6 @@ void UART_TrigObjWidget::saveToCondition() {
     o.fBypass = cbByPass->isChecked();
     o.fRx = raRx->isChecked();
     o.fHex = hex;
-    o.setSet(true);
 }
 
 void UART_TrigObjWidget::loadFromCondition() {

@@ -243,9 +243,10 @@ quint8* UART_Trigger::buildCommand() {
 }
 
 quint32 UART_Trigger::parseBaudRate(const QString& text) {
-    // The whole part of the value; one the 32-bit field cannot hold is no
-    // baud rate (OK stays disabled for it) and is not wrapped.
-    const double v = std::trunc(parseValueWithSuffix(text));
+    // Rounded to the nearest whole rate ("2.4k" is 2399.99... as a double);
+    // one the 32-bit field cannot hold is no baud rate (OK stays disabled
+    // for it) and is not wrapped.
+    const double v = std::round(parseValueWithSuffix(text));
     return v >= 1.0 && v <= 4294967295.0 ? quint32(v) : 0;
 }
 

@@ -80,20 +80,6 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
 
     m_ui->leTimeOut->setText(QString::number(s.responseTimeoutMs));
 
-    // Blobs from before the data-block options: they start from their
-    // defaults, at once, whether or not the page is then taken.
-    if (s.blockLength == 0)
-        s.blockLength = 2;
-    if (s.blockStamp != kMODBUSBlockStamp) {
-        s.blockLength = 2;
-        s.reserved164[0] = 0;
-        s.splitOnPattern = 0;
-        s.patternPair = 0;
-        s.patternA = 0;
-        s.patternB = 0;
-        s.blockStamp = kMODBUSBlockStamp;
-    }
-
     connect(m_channelWidget, &cChannelWidget::sig_ChUpdate, this, &cMODBUSSetDlg::on_SpinValueChanged);
     connect(m_channelWidget, &cChannelWidget::sig_LAPortSelect, this, &cMODBUSSetDlg::on_LAPortSelect);
     connect(m_channelWidget, &cChannelWidget::sig_ExtPortSelect, this, &cMODBUSSetDlg::on_ExtPortSelect);
@@ -136,6 +122,19 @@ void cMODBUSSetDlg::doSettingOK() {
     // use) stores 0.
     s.responseTimeoutMs = m_ui->leTimeOut->text().toInt();
     s.fourWire = m_ui->cbInterface->count() > 0 ? indexOf(m_ui->cbInterface) : -1;
+    // Blobs from before the data-block options take their defaults with the
+    // page's OK; a cancelled page leaves the settings as they were.
+    if (s.blockLength == 0)
+        s.blockLength = 2;
+    if (s.blockStamp != kMODBUSBlockStamp) {
+        s.blockLength = 2;
+        s.reserved164[0] = 0;
+        s.splitOnPattern = 0;
+        s.patternPair = 0;
+        s.patternA = 0;
+        s.patternB = 0;
+        s.blockStamp = kMODBUSBlockStamp;
+    }
 }
 
 void cMODBUSSetDlg::doSettingDefault() {

@@ -74,13 +74,13 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : m_ui(new Ui::cUAR
     m_thresWidget->setThresholdEnabled(s.header.extPort == 0);
     m_thresWidget->setThreshold(short(s.header.laThreshold));
 
-    s.setupExponent = 5;
+    // Nothing is written to the blob before OK: a cancelled page leaves the
+    // settings as they were.
     m_ui->checkBox_2->setChecked(s.wrapOnIdleBreak != 0);
-    if (s.lineLength == 0)
-        s.lineLength = 8;
-    m_ui->label->setText(tr("%1 bytes").arg(s.lineLength));
+    const int lineLength = s.lineLength == 0 ? 8 : s.lineLength;
+    m_ui->label->setText(tr("%1 bytes").arg(lineLength));
     // A length outside the slider's range shows its nearest bound.
-    m_ui->horizontalSlider->setValue(s.lineLength);
+    m_ui->horizontalSlider->setValue(lineLength);
     m_ui->label->setText(tr("%1 bytes").arg(m_ui->horizontalSlider->value()));
     m_ui->groupBox_2->setChecked(s.wrapOnPattern != 0);
     m_ui->checkBox->setChecked(s.patternPair != 0);
@@ -95,10 +95,6 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : m_ui(new Ui::cUAR
     connect(m_ui->m_cb_DBits, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &cUARTSetDlg::on_m_cb_DBits_Index_Checked);
 
-    // Settings from before the line-wrap options run with their defaults;
-    // the controls keep what the blob held.
-    if (s.lineWrapStamp != kUARTLineWrapStamp)
-        m_param->setLineWrapDefaults();
     watchWidgets(this);
 }
 
@@ -140,6 +136,8 @@ void cUARTSetDlg::doSettingOK() {
     s.patternPair = m_ui->checkBox->isChecked() ? 1 : 0;
     s.pattern1 = hexValue(m_ui->lineEdit);
     s.pattern2 = hexValue(m_ui->lineEdit_2);
+    // The line-wrap fields above now hold what the page showed.
+    s.lineWrapStamp = kUARTLineWrapStamp;
 }
 
 void cUARTSetDlg::doSettingDefault() {

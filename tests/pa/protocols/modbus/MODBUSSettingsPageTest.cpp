@@ -286,6 +286,9 @@ TEST(MODBUSSettingsPage, OkWritesTheFieldsOnBothPorts) {
         put32(expected, 156, quint32(c.rx));
         put32(expected, 192, 420);
         put32(expected, 196, quint32(c.interface));
+        // The data-block options of an unstamped blob take their defaults.
+        put32(expected, 168, 2);
+        put32(expected, 184, quint32(kMODBUSBlockStamp));
 
         p.page->SettingOK();
         quint8 actual[sizeof(MODBUSSettingsBlob)];
@@ -329,7 +332,7 @@ TEST(MODBUSSettingsPage, DefaultFillsThePageOnly) {
     }
 }
 
-TEST(MODBUSSettingsPage, OpeningUpgradesUnstampedBlobs) {
+TEST(MODBUSSettingsPage, OkUpgradesUnstampedBlobsAndCancelKeepsThem) {
     struct Case {
         const char* name;
         Edit edit;
@@ -355,10 +358,18 @@ TEST(MODBUSSettingsPage, OpeningUpgradesUnstampedBlobs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        {
+            // Opening and cancelling writes nothing.
+            Page p(true, c.edit);
+            ASSERT_TRUE(p.page);
+            quint8 before[sizeof(MODBUSSettingsBlob)];
+            std::memcpy(before, &p.blob(), sizeof before);
+            p.page->SettingCancel();
+            EXPECT_EQ(0, std::memcmp(before, &p.blob(), sizeof before));
+        }
         Page p(true, c.edit);
         ASSERT_TRUE(p.page);
-        // Written at once: a later Cancel leaves it.
-        p.page->SettingCancel();
+        p.page->SettingOK();
         const MODBUSSettingsBlob& s = p.blob();
         EXPECT_EQ(kMODBUSBlockStamp, s.blockStamp);
         EXPECT_EQ(c.blockLength, s.blockLength);

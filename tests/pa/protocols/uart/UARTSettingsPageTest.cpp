@@ -1,5 +1,5 @@
 // The UART settings page offscreen, through its object names: what opening it
-// shows and writes for fresh, stamped and unstamped settings with and without
+// shows (and leaves unwritten) for fresh, stamped and unstamped settings with and without
 // the RS485 port, the pattern edits per data-bit choice, and the blob bytes
 // OK and Default leave.
 #include "pa/framework/PAProtocolInstance.h"
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<cUARTSetDlg> page;
 };
 
-TEST_F(UARTSettingsPage, OpeningShowsTheBlobAndStampsOldSettings) {
+TEST_F(UARTSettingsPage, OpeningShowsTheBlobAndOkStampsOldSettings) {
     struct Case {
         const char* what;
         bool stamped;
@@ -60,16 +60,13 @@ TEST_F(UARTSettingsPage, OpeningShowsTheBlobAndStampsOldSettings) {
         int dataBitsShown;
         bool thresholdEnabled;
         bool rs485Shown;
-        // written on opening
-        quint8 idleBreakAfter;
-        qint32 lineLengthAfter;
     } cases[] = {
-        {"fresh settings", false, 1, 0, 4, false, false, true, 8, 4, true, false, 0, 8},
-        {"stamped", true, 0, 40, 8, false, false, false, 40, 8, true, false, 0, 40},
-        {"stamped, idle wrap", true, 1, 3, 4, true, false, true, 3, 4, true, true, 1, 3},
-        {"unstamped, RS485 port chosen", false, 1, 40, 4, true, true, true, 40, 4, false, true, 0, 8},
+        {"fresh settings", false, 1, 0, 4, false, false, true, 8, 4, true, false},
+        {"stamped", true, 0, 40, 8, false, false, false, 40, 8, true, false},
+        {"stamped, idle wrap", true, 1, 3, 4, true, false, true, 3, 4, true, true},
+        {"unstamped, RS485 port chosen", false, 1, 40, 4, true, true, true, 40, 4, false, true},
         {"length past the slider, index past the items", true, 0, 500, 99, false, false, false, 128, 0, true,
-         false, 0, 500},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,6 +79,7 @@ TEST_F(UARTSettingsPage, OpeningShowsTheBlobAndStampsOldSettings) {
         s.header.deviceValue = c.rs485Offered ? 1 : 0;
         s.header.extPort = c.rs485Flag ? 1 : 0;
         s.setupExponent = 0;
+        const QByteArray before = bytes(s);
         ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(check("checkBox_2")->isChecked(), c.idleBreakShown);
         EXPECT_EQ(child<QSlider>("horizontalSlider")->value(), c.slider);
@@ -89,12 +87,13 @@ TEST_F(UARTSettingsPage, OpeningShowsTheBlobAndStampsOldSettings) {
         EXPECT_EQ(combo("m_cb_DBits")->currentIndex(), c.dataBitsShown);
         EXPECT_EQ(page->m_thresWidget->isEnabled(), c.thresholdEnabled);
         EXPECT_EQ(!page->m_channelWidget->m_ExtnedPort_Btn->isHidden(), c.rs485Shown);
+        // Opening writes nothing: a cancelled page leaves the settings.
+        page->SettingCancel();
+        EXPECT_EQ(bytes(s).toHex(), before.toHex());
+        // OK writes what the page shows, and stamps it.
+        page->SettingOK();
         EXPECT_EQ(s.setupExponent, 5);
         EXPECT_EQ(s.lineWrapStamp, kUARTLineWrapStamp);
-        EXPECT_EQ(s.wrapOnIdleBreak, c.idleBreakAfter);
-        EXPECT_EQ(s.lineLength, c.lineLengthAfter);
-        // OK writes what the page shows.
-        page->SettingOK();
         EXPECT_EQ(s.wrapOnIdleBreak, c.idleBreakShown ? 1 : 0);
         EXPECT_EQ(s.lineLength, c.slider);
         EXPECT_EQ(s.dataBitsIndex, c.dataBitsShown);
