@@ -14,10 +14,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageWriter>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -124,6 +127,8 @@ int saveFile(MainWindowServices& main, const QStringList& para) {
     if (!w)
         return 2;
 
+    // Another client's close waits until the save is answered.
+    const VirtualSubWindow::JobHold hold(w);
     w->saving = true;
     w->setActive(true, true, false); // its data back from the swap file
     SAVE_AS_OPTION option;
@@ -147,7 +152,22 @@ int saveImage(MainWindowServices& main, const QStringList& para) {
     const QString file = para.value(0);
     if (file.isEmpty())
         return 1017;
-    return main.grab().save(file) ? 0 : 1017;
+    // A pipe or device under the name would hold the program until someone
+    // reads it: only a regular file is written (beside it, then renamed).
+    const QFileInfo target(file);
+    if (target.exists() && !target.isFile()) {
+        qWarning("*FILE:SAVEIMAGE: %s is not a regular file", qUtf8Printable(file));
+        return 1017;
+    }
+    QSaveFile out(file);
+    QImageWriter writer(&out, target.suffix().toLatin1());
+    if (!out.open(QIODevice::WriteOnly))
+        return 1017;
+    if (!writer.write(main.grab().toImage())) {
+        out.cancelWriting();
+        return 1017;
+    }
+    return out.commit() ? 0 : 1017;
 }
 
 int addPage(MainWindowServices& main, const QStringList& para) {
@@ -190,11 +210,17 @@ int closePages(MainWindowServices& main, const QStringList& para) {
     if (para.isEmpty())
         return 1015;
     const QString which = para.at(0).toUpper();
+    // A page that a running job still needs (a save, a load, a report save)
+    // refuses to close; the client learns that it stayed.
     if (which == QLatin1String("-CURRENT")) {
         // No question about saving: the client decides what is kept.
-        if (VirtualSubWindow* w = activeWindow(main))
-            w->setModified(false);
+        const QPointer<VirtualSubWindow> current = activeWindow(main);
+        if (current)
+            current->setModified(false);
         main.on_actionClose_triggered();
+        for (int i = 0; current && i < main.subWindowCount(); ++i)
+            if (main.subWindowAt(i) == current)
+                return 1004;
         return 0;
     }
     if (which == QLatin1String("-ALL")) {
@@ -202,7 +228,7 @@ int closePages(MainWindowServices& main, const QStringList& para) {
             if (VirtualSubWindow* w = main.subWindowAt(i))
                 w->setModified(false);
         main.on_actionClose_All_triggered();
-        return 0;
+        return main.subWindowCount() == 0 ? 0 : 1004;
     }
     return 1015;
 }
