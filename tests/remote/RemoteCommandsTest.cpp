@@ -677,13 +677,17 @@ TEST_F(RemoteCommandsTest, PagesAJobNeedsAreNotClosedUnderIt) {
     for (const auto& c : cases) {
         if (c.page)
             ASSERT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
-        // The second client's close comes from the job's own wait loop.
+        // The second client's close comes from the job's own wait loop, once
+        // the job has taken its page.
         QString closed;
         int pagesDuring = -1;
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!closed.isEmpty() || !QApplication::activeModalWidget())
+            bool held = false;
+            for (int i = 0; i < main->subWindowCount(); ++i)
+                held = held || main->subWindowAt(i)->isHeldByJob();
+            if (!closed.isEmpty() || !held)
                 return;
             closed = run("*FILE:CLOSE -ALL");
             pagesDuring = main->subWindowCount();
