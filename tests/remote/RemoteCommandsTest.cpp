@@ -594,8 +594,9 @@ TEST_F(RemoteCommandsTest, AClientThatLeavesMidCommandLeavesTheProgramWhole) {
         {"PA", "*PA:REPORT:SAVE " + nowhere + "p.csv"},
     };
     for (const auto& c : cases) {
-        if (c.page)
+        if (c.page) {
             ASSERT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
+        }
         // The box holds the command open until the server has seen the
         // client go; a box that never came would show as no leave at all.
         std::atomic<bool> boxUp{false}, left{false};
@@ -675,8 +676,9 @@ TEST_F(RemoteCommandsTest, PagesAJobNeedsAreNotClosedUnderIt) {
         {"PA report save", "PA", "*PA:REPORT:SAVE " + csv, "0/0", 1},
     };
     for (const auto& c : cases) {
-        if (c.page)
+        if (c.page) {
             ASSERT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
+        }
         // The second client's close comes from the job's own wait loop, once
         // the job has taken its page.
         QString closed;

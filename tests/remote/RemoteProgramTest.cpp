@@ -479,6 +479,7 @@ TEST_F(RemoteProgramTest, ClientsThatLeaveMidCommandDoNotTakeTheProgramDown) {
         waitText("*STB?", "1");
     }
     EXPECT_EQ(closed, "0/0");
+    EXPECT_TRUE(waitText("*STB?", "1"));
     EXPECT_EQ(status("*FILE:LOAD " + file), "0/0");
     EXPECT_EQ(program.state(), QProcess::Running);
 }
