@@ -116,10 +116,16 @@ QString defaultWorkingDirectory() {
     return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Neither a file nor a folder: a pipe, device or socket.
+static bool isSpecialFile(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isFile() && !fi.isDir();
+}
+
 QVariant readEnvSettingFromFile(const QString& path, int n) {
     const EnvSettingRow& row = kTable[n];
     if (row.kind == EnvFont) {
-        QString s;
+        QString s = QStringLiteral("Arial"); // also when the file cannot be read
         readSettingString(path, QString::fromLatin1(row.name), &s, QStringLiteral("Arial"));
         return s;
     }
@@ -150,7 +156,8 @@ void reloadEnvSettings() {
     QVector<QVariant> values;
     const QString file = envSettingsFilePath();
     QString path;
-    if (!file.isEmpty() && prepareSettingsFile(&path, file, false) == 0) {
+    // A pipe or device under the file's name was refused: the defaults hold.
+    if (!file.isEmpty() && (prepareSettingsFile(&path, file, false) == 0 || isSpecialFile(path))) {
         values.reserve(kEnvSettingCount);
         for (int n = 0; n < kEnvSettingCount; ++n)
             values.append(readEnvSettingFromFile(path, n));

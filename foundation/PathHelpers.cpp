@@ -1,5 +1,7 @@
 #include "foundation/PathHelpers.h"
 
+#include "platform/sys/SysFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,8 +63,10 @@ QString withTrailingSlash(const QString& folder) {
 bool isFolderWritable(const QString& folder) {
     if (folder.isEmpty())
         return false;
-    QFile f(withTrailingSlash(folder) + QLatin1String("Test.vqr"));
-    const bool ok = f.open(QIODevice::WriteOnly);
+    // A pipe under the test file's name must not hold the caller.
+    QFile f;
+    const bool ok = vqsys::openRegularFile(f, withTrailingSlash(folder) + QLatin1String("Test.vqr"),
+                                           QIODevice::WriteOnly);
     f.close();
     return ok;
 }

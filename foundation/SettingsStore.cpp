@@ -2,6 +2,7 @@
 
 #include "foundation/PathHelpers.h"
 #include "foundation/UserNotice.h"
+#include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +29,8 @@ QByteArray tagOf(const QString& key) {
 // Whole content of a settings file; false when it cannot be read or is too
 // large to be one.
 bool loadContent(const QString& path, QByteArray* content) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!vqsys::openRegularFile(f, path, QIODevice::ReadOnly))
         return false;
     if (f.size() > kMaxSettingsFileSize)
         return false;
@@ -226,9 +227,17 @@ int prepareSettingsFile(QString* path, const QString& filePath, bool checkOnly) 
     if (p.isEmpty())
         return 1;
     {
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
+        QFile f;
+        QString why;
+        if (vqsys::openRegularFile(f, p, QIODevice::ReadOnly, &why))
             return 0;
+        // A pipe or device under the name is no settings file: refused, and
+        // its reader goes on with its defaults instead of waiting on it.
+        const QFileInfo there(p);
+        if (there.exists() && !there.isFile()) {
+            qWarning("Settings file refused: %s", qUtf8Printable(why));
+            return 1;
+        }
     }
     const int slash = p.lastIndexOf(QLatin1Char('/'));
     if (slash > 0)
@@ -402,9 +411,12 @@ QString getSystemLogPath() {
     const QString path = configuredPath(stored);
     if (path.isEmpty())
         return QString();
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    QFile f;
+    QString why;
+    if (!vqsys::openRegularFile(f, path, QIODevice::WriteOnly, &why)) {
+        qWarning("System log file refused: %s", qUtf8Printable(why));
         return QString();
+    }
     f.close();
     return path;
 }

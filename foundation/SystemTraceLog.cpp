@@ -1,5 +1,7 @@
 #include "foundation/SystemTraceLog.h"
 
+#include "platform/sys/SysFiles.h"
+
 #include <QFile>
 
 namespace {
@@ -7,9 +9,10 @@ SystemTraceLog* g_current = nullptr;
 }
 
 SystemTraceLog::SystemTraceLog(const QString& path) : m_enabled(!path.isEmpty()), m_path(path) {
+    // Only a regular file: a pipe put in its place must not hold the start.
     if (m_enabled && QFile::exists(m_path)) {
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly))
+        QFile f;
+        if (vqsys::openRegularFile(f, m_path, QIODevice::WriteOnly))
             f.close();
     }
 }
@@ -17,8 +20,8 @@ SystemTraceLog::SystemTraceLog(const QString& path) : m_enabled(!path.isEmpty())
 void SystemTraceLog::checkpoint(unsigned module, unsigned number) {
     if (!m_enabled)
         return;
-    QFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile f;
+    if (!vqsys::openRegularFile(f, m_path, QIODevice::WriteOnly | QIODevice::Append))
         return;
     f.write(scramble(QByteArray("File ") + QByteArray::number(module) + ' ' + QByteArray::number(number) +
                      "\r\n"));

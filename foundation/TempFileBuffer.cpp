@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 constexpr int kMargin = 4096;
@@ -26,11 +27,30 @@ QString getTempFolder() {
     if (work.isEmpty())
         return QString();
     const QString temp = work + QLatin1String("Temp/");
-    if (!QFileInfo(temp).isDir() && !QDir().mkdir(temp))
-        return QString();
-    // Tells the clean-ups of other instances that files here are still in use.
-    vqsys::holdFolderLease(temp);
-    return temp;
+    return ownTempFolder(temp) ? temp : QString();
+}
+
+bool isOwnTempFolder(const QString& folder) {
+    struct stat st {};
+    const QByteArray mark =
+        QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(vqsys::kFolderLeaseName));
+    return ::lstat(mark.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ownTempFolder(const QString& folder) {
+    if (QDir().mkdir(folder)) {
+        // Made here: its mark says so to every later clean-up.
+        vqsys::holdFolderLease(folder);
+        return true;
+    }
+    if (!QFileInfo(folder).isDir())
+        return false;
+    // Tells the clean-ups of other instances that files here are still in
+    // use. A folder of that name that this program did not make gets no
+    // mark: it is used, but never emptied.
+    if (isOwnTempFolder(folder))
+        vqsys::holdFolderLease(folder);
+    return true;
 }
 
 bool isOwnTempFileName(const QString& fileName) {
@@ -43,6 +63,12 @@ bool isOwnTempFileName(const QString& fileName) {
 TempCleanResult emptyTempFolder(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return TempCleanResult::Emptied;
+    // Only a folder this program made is emptied: a "Temp" of the user's
+    // under another working directory keeps its files.
+    if (!isOwnTempFolder(folder)) {
+        qWarning("%s was not made by this program: nothing in it is removed", qUtf8Printable(folder));
+        return TempCleanResult::NotOwn;
+    }
     // A folder that cannot hold the mark cannot be emptied either.
     if (!vqsys::holdFolderLease(folder))
         return TempCleanResult::Failed;

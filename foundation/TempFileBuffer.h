@@ -12,12 +12,19 @@ class QFile;
 QString getTempFolder();
 // Result of emptying a temporary folder.
 enum class TempCleanResult {
-    Emptied,      // everything that could go is gone
-    Failed,       // something could not be removed (the rest was)
-    UsedElsewhere // another running instance uses the folder: nothing removed
+    Emptied,       // everything that could go is gone
+    Failed,        // something could not be removed (the rest was)
+    UsedElsewhere, // another running instance uses the folder: nothing removed
+    NotOwn         // the folder was not made by this program: nothing removed
 };
-// Empties a temporary folder (the folder itself stays) without touching what a
-// live process still needs: nothing at all while another running instance
+// A temporary folder of this program's own, made when missing; false when it
+// is missing and cannot be made. Only a folder made here carries the mark
+// (the lease file) that lets emptyTempFolder empty it.
+bool ownTempFolder(const QString& folder);
+bool isOwnTempFolder(const QString& folder);
+// Empties a temporary folder of this program's own (the folder itself stays;
+// one without the mark is left alone) without touching what a live process
+// still needs: nothing at all while another running instance
 // uses it, and never this process's own files (those named after its process
 // id, and those it holds open or mapped: swap, list and filter files of its
 // windows). A missing folder counts as emptied.

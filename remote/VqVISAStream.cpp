@@ -59,7 +59,10 @@ void VqVISAStream::adoptConnection(QIODevice* socket) {
     else if (auto* tcp = qobject_cast<QAbstractSocket*>(socket))
         connect(tcp, &QAbstractSocket::disconnected, this, gone);
     // A socket deleted with its server leaves no reader behind.
-    connect(socket, &QObject::destroyed, this, [this, socket] { m_readers.erase(socket); });
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        m_readers.erase(socket);
+        m_releaseWhenIdle.remove(socket);
+    });
     if (socket->bytesAvailable() > 0)
         readCommandFrame(socket);
 }
@@ -73,6 +76,18 @@ void VqVISAStream::connectionGone(QIODevice* socket) {
     m_readers.erase(socket);
     if (m_client == socket)
         m_client = nullptr;
+    releaseSocket(socket);
+}
+
+void VqVISAStream::releaseSocket(QIODevice* socket) {
+    // A command of this socket runs a dialog whose event loop saw it go: the
+    // socket's own read notification is still on the stack below that loop,
+    // and a deferred delete would run inside the loop. It goes once the
+    // command has returned.
+    if (m_readDepth.value(socket) > 0) {
+        m_releaseWhenIdle.insert(socket);
+        return;
+    }
     socket->deleteLater();
 }
 
@@ -82,12 +97,23 @@ void VqVISAStream::readCommandFrame(QIODevice* socket) {
         return;
     it->second.append(socket->readAll());
     QPointer<QIODevice> guard(socket);
+    ++m_readDepth[socket];
+    runFrames(socket, guard);
+    // The outermost read of this socket lets it go, when it went meanwhile.
+    if (--m_readDepth[socket] > 0)
+        return;
+    m_readDepth.remove(socket);
+    if (m_releaseWhenIdle.remove(socket) && guard)
+        guard->deleteLater();
+}
+
+void VqVISAStream::runFrames(QIODevice* socket, const QPointer<QIODevice>& guard) {
     // Every complete frame is run in order; a handler may run a dialog whose
     // event loop reads more of this socket, so the reader is looked up anew.
     for (;;) {
         if (!guard)
             return;
-        it = m_readers.find(socket);
+        const auto it = m_readers.find(socket);
         if (it == m_readers.end())
             return;
         QString text;
@@ -136,5 +162,5 @@ void VqVISAStream::dropConnection(QIODevice* socket) {
         tcp->abort();
     if (m_client == socket)
         m_client = nullptr;
-    socket->deleteLater();
+    releaseSocket(socket);
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 #include <map>
@@ -82,10 +83,13 @@ private:
     };
 
     void readCommandFrame(QIODevice* socket);
+    void runFrames(QIODevice* socket, const QPointer<QIODevice>& guard);
     void runCommand(QIODevice* socket, const QString& text);
     void writeTo(QIODevice* socket, const QByteArray& frames);
     void dropConnection(QIODevice* socket);
     void connectionGone(QIODevice* socket);
+    // Deletes a socket that has gone, once no command of its own runs.
+    void releaseSocket(QIODevice* socket);
 
     VqWriteHandler m_writeHandler = nullptr;
     QPointer<QIODevice> m_client;
@@ -94,4 +98,8 @@ private:
     // dialog), and commands handed on whose answer is still to come.
     QVector<InFlight*> m_inFlight;
     QHash<quint32, QPointer<QIODevice>> m_awaiting;
+    // Reads of a socket on the stack now (a command's dialog nests them), and
+    // sockets that went while one ran.
+    QHash<QIODevice*, int> m_readDepth;
+    QSet<QIODevice*> m_releaseWhenIdle;
 };

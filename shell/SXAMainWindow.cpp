@@ -569,6 +569,9 @@ void SXAMainWindow::addSubWindow(int kind) {
     VirtualSubWindow* w = la ? static_cast<VirtualSubWindow*>(new LaSubWindow(this))
                              : static_cast<VirtualSubWindow*>(new PASubWindow(this));
     QMdiSubWindow* sub = addToArea(w);
+    // The new page is set up below through boxes with event loops of their
+    // own: it is not closed before it is whole.
+    const VirtualSubWindow::JobHold hold(w);
     connect(w, &VirtualSubWindow::sig_CaptureEnable, this, &SXAMainWindow::onSubWndSetCapture);
     w->deviceCount = n;
     dlg.setProgressNow(3);
@@ -894,6 +897,11 @@ void SXAMainWindow::on_actionClose_All_triggered() {
     disconnect(mdiArea, &QMdiArea::subWindowActivated, nullptr, nullptr);
     if (subWindowCount() > 0)
         mdiArea->closeAllSubWindows();
+    // Pages that refused to close (a job still works on them) are still
+    // switched between as before.
+    if (subWindowCount() > 0 && !closing)
+        connect(mdiArea, &QMdiArea::subWindowActivated, this, &SXAMainWindow::on_subWindowActivated,
+                Qt::UniqueConnection);
 }
 
 void SXAMainWindow::closeEvent(QCloseEvent* event) {

@@ -175,6 +175,8 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
 
     auto* la = new LaSubWindow(this);
     auto* pa = new PASubWindow(this);
+    // Neither closes under the open, whose boxes run event loops too.
+    const VirtualSubWindow::JobHold holdLa(la), holdPa(pa);
     loadingLaWindow = addToArea(la);
     loadingPaWindow = addToArea(pa);
     connect(la, &VirtualSubWindow::sig_CaptureEnable, this, &SXAMainWindow::onSubWndSetCapture);
@@ -652,6 +654,8 @@ void SXAMainWindow::startSaveAsJob(VirtualSubWindow* w, QMdiSubWindow* sub, cons
         return;
     }
     fileBusy = true;
+    // The window stays until the save and its error box are over.
+    const VirtualSubWindow::JobHold hold(w);
     auto* pa = qobject_cast<PASubWindow*>(w);
     if (pa)
         pa->BreakBackgroundThread();

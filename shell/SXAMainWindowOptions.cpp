@@ -140,12 +140,14 @@ void SXAMainWindow::checkWorkingDirectory() {
         const QString work = withTrailingSlash(normalizeStoredFolder(stored.trimmed()));
         if (!stored.trimmed().isEmpty()) {
             const QString temp = work + QLatin1String("Temp/");
+            // Only an absolute folder, as everywhere else: a relative one would
+            // name a folder below wherever the program was started.
+            const bool absolute = QDir::isAbsolutePath(work);
             // A working directory without its "Temp" yet gets one, as a start does.
-            if (QFileInfo(work).isDir() && !QFileInfo(temp).exists())
-                QDir().mkdir(temp);
-            emptyTempFolder(temp);
-            const qint64 freeBytes = vqsys::freeBytesOfPath(work);
-            const bool accessible = isFolderWritable(work) && isFolderWritable(temp);
+            if (absolute && QFileInfo(work).isDir() && ownTempFolder(temp))
+                emptyTempFolder(temp);
+            const qint64 freeBytes = absolute ? vqsys::freeBytesOfPath(work) : 0;
+            const bool accessible = absolute && isFolderWritable(work) && isFolderWritable(temp);
             if (freeBytes >= kMinWorkDirFreeBytes && accessible)
                 return;
 

@@ -5,12 +5,14 @@
 #include "foundation/TextFields.h"
 #include "la/decode/PluginCall.h"
 #include "plugins/framework/PluginInterface.h"
+#include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 
 #include <algorithm>
@@ -33,14 +35,48 @@ QString cacheKey(const QString& fileName) {
     return QLatin1String("/plugin/x64/") + fileName;
 }
 
+// Files that did not load, by path, with the size and time they had then:
+// every new waveform view scans the folder, and an unchanged file that failed
+// (or would have faulted the loader) is not tried again.
+struct Refusal {
+    qint64 size;
+    qint64 modifiedMs;
+};
+QHash<QString, Refusal> g_refused;
+
+Refusal refusalOf(const QFileInfo& fi) {
+    return {fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+}
+
+bool refusedBefore(const QString& file) {
+    const auto it = g_refused.constFind(file);
+    if (it == g_refused.constEnd())
+        return false;
+    const Refusal now = refusalOf(QFileInfo(file));
+    return now.size == it->size && now.modifiedMs == it->modifiedMs;
+}
+
+void refuse(const QString& file, const QString& why) {
+    qWarning("Decoder plug-in %s does not load: %s", qUtf8Printable(file), qUtf8Printable(why));
+    g_refused.insert(file, refusalOf(QFileInfo(file)));
+}
+
 // Loads file, runs f with the library, unloads. False when it does not load
 // or f throws.
 template <typename F> bool withLibrary(const QString& file, F&& f) {
+    if (refusedBefore(file))
+        return false;
+    // The loader maps a cut-short file as if whole and faults at its first
+    // touch past the end: such a file is refused before it is loaded.
+    QString why;
+    if (!vqsys::isWholeElfLibrary(file, &why)) {
+        refuse(file, why);
+        return false;
+    }
     QLibrary lib(file);
     lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!lib.load()) {
-        qWarning("Decoder plug-in %s does not load: %s", qUtf8Printable(file),
-                 qUtf8Printable(lib.errorString()));
+        refuse(file, lib.errorString());
         return false;
     }
     QString error;
@@ -150,8 +186,8 @@ DecoderPluginLists scanDecoderPluginFolder(const QString& folder, const QString&
     }
 
     if (!cacheFile.isEmpty()) {
-        QFile cache(cacheFile);
-        if (cache.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile cache;
+        if (vqsys::openRegularFile(cache, cacheFile, QIODevice::WriteOnly | QIODevice::Truncate)) {
             cache.close();
             for (const auto& r : records)
                 writePluginCacheEntry(cacheFile, r.first, reinterpret_cast<const unsigned char*>(&r.second),

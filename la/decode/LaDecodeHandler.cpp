@@ -12,6 +12,7 @@
 #include "la/decode/PluginCall.h"
 #include "la/decode/ResultCopyFile.h"
 #include "la/waveform/core/LaLabelTable.h"
+#include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -114,6 +115,13 @@ bool LaDecodeHandler::loadPlugin(const QString& fileName) {
         library.unload();
     }
     m_error.clear();
+    // A cut-short file would fault inside the loader instead of failing.
+    QString why;
+    if (!vqsys::isWholeElfLibrary(fileName, &why)) {
+        m_error = tr("The decoder plug-in %1 cannot be loaded: %2").arg(fileName, why);
+        emit sig_Exception(m_error);
+        return false;
+    }
     library.setFileName(fileName);
     if (!library.load()) {
         m_error = tr("The decoder plug-in %1 cannot be loaded: %2").arg(fileName, library.errorString());

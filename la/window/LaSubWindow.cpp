@@ -421,9 +421,12 @@ void LaSubWindow::connectParts() {
 
     m_pCustView = new WaveformCustRptView(waveform);
     m_pCustRpt = new LaCustomizeRptHandler(m_pCustView, this);
-    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this, &LaSubWindow::onReportWindowUpdate);
-    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this, &LaSubWindow::onCaptureProgress);
-    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_SetToolbarDisable, this, &LaSubWindow::onSetToolbarDisable);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeReport, this,
+            &LaSubWindow::onReportWindowUpdate);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_UpdateDecodeProgress, this,
+            &LaSubWindow::onCaptureProgress);
+    connect(m_pCustRpt, &LaCustomizeRptHandler::sig_SetToolbarDisable, this,
+            &LaSubWindow::onSetToolbarDisable);
     connect(m_pCustRpt, &LaCustomizeRptHandler::sig_Exception, waveform, &WaveformArea::onDecodeException);
     connectToolBarSettings();
     toolBar->setCurrentTab(1);
@@ -454,7 +457,7 @@ void LaSubWindow::onStartCapture() {
     setCaptureEnabled(true, m_fRepeat, 0);
 
     if (m_pTransReport)
-        m_pTransReport->reset(); // its rows index the samples about to go
+        m_pTransReport->reset();           // its rows index the samples about to go
     m_pMeasReport->resetCalculation(true); // waits until no worker reads the store
     waveform->onStartCapture();
     waveform->onClearWaveform();
@@ -1061,7 +1064,11 @@ void LaSubWindow::changeEvent(QEvent* e) {
 }
 
 void LaSubWindow::closeEvent(QCloseEvent* e) {
-    if (mainWindow && mainWindow->isCurrentSubWindowBusy()) {
+    // Not while the current window is busy, nor while a job works on this
+    // one: a file job, or its report save worker, which reads the report's
+    // model until it ends.
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || isHeldByJob() ||
+        m_tmWorkerProgress->isActive()) {
         e->ignore();
         return;
     }

@@ -463,7 +463,8 @@ void PASubWindow::closeEvent(QCloseEvent* event) {
     // 1. Not while the current window is busy.
     // Nor while this window waits for its capture to stop (the wait runs
     // the event loop, and the stop is still on the stack).
-    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence) {
+    // Nor while a file job still works on it.
+    if ((mainWindow && mainWindow->isCurrentSubWindowBusy()) || m_fInStopSequence || isHeldByJob()) {
         event->ignore();
         return;
     }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -25,6 +26,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 QFont formFont(int weight) {
@@ -505,6 +509,14 @@ int PAWaitStopDlg::exec() {
     }
 
     m_strMsg2->clear();
+    // The windows the worker uses stay open until it has ended, whatever
+    // arrives in the modal loop meanwhile (a remote close among them).
+    std::vector<std::unique_ptr<VirtualSubWindow::JobHold>> holds;
+    QList<VirtualSubWindow*> used = m_windows;
+    used << m_owner << m_pa << (m_convert ? m_convert->subWindow : nullptr)
+         << (m_mdi ? qobject_cast<VirtualSubWindow*>(m_mdi->widget()) : nullptr);
+    for (VirtualSubWindow* w : used)
+        holds.push_back(std::make_unique<VirtualSubWindow::JobHold>(w));
     // Kept until the worker is gone: its finished() may still be on its way.
     QPointer<QThread> guard(thread);
     thread->start(QThread::InheritPriority);

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <cerrno>
+#include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -37,6 +39,93 @@ QString createUniqueFile(const std::function<QString()>& nextName, int maxTries)
             return QString(); // folder missing or not writable: more names will not help
     }
     return QString();
+}
+
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    const bool reads = mode & QIODevice::ReadOnly;
+    const bool writes = mode & QIODevice::WriteOnly;
+    if (path.isEmpty() || (!reads && !writes))
+        return fail(QStringLiteral("no file"));
+    int flags = (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+    if (writes && !(mode & QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    if (writes && (mode & QIODevice::NewOnly))
+        flags |= O_EXCL;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), flags, 0666);
+    struct stat st {};
+    if (fd < 0) {
+        // A pipe without a reader refuses a writer (ENXIO): say what it is.
+        const QString text = QString::fromLocal8Bit(std::strerror(errno));
+        if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return fail(QStringLiteral("%1 is not a regular file").arg(path));
+        return fail(text);
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("%1 is not a regular file").arg(path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // As QFile: writing alone empties the file unless it appends or keeps it.
+    const bool truncate =
+        (mode & QIODevice::Truncate) ||
+        (writes && !reads && !(mode & (QIODevice::Append | QIODevice::ExistingOnly | QIODevice::NewOnly)));
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        const QString text = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return fail(text);
+    }
+    const QIODevice::OpenMode kept =
+        mode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
+    // The file owns the descriptor from here, also when it fails.
+    if (!file.open(fd, kept, QFileDevice::AutoCloseHandle))
+        return fail(file.errorString());
+    return true;
+}
+
+bool isWholeElfLibrary(const QString& path, QString* why) {
+    auto fail = [&](const char* text) {
+        if (why)
+            *why = QString::fromLatin1(text);
+        return false;
+    };
+    QFile f;
+    QString openWhy;
+    if (!openRegularFile(f, path, QIODevice::ReadOnly, &openWhy)) {
+        if (why)
+            *why = openWhy;
+        return false;
+    }
+    const quint64 size = quint64(f.size());
+    Elf64_Ehdr eh;
+    if (f.read(reinterpret_cast<char*>(&eh), sizeof eh) != qint64(sizeof eh))
+        return fail("shorter than an ELF header");
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0)
+        return fail("no ELF header");
+    if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB)
+        return fail("not a 64-bit library of this machine");
+    if (eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum == 0 || eh.e_phnum == PN_XNUM)
+        return fail("bad program header table");
+    const quint64 tableBytes = quint64(eh.e_phnum) * sizeof(Elf64_Phdr);
+    if (eh.e_phoff > size || tableBytes > size - eh.e_phoff)
+        return fail("program headers past the end of the file");
+    QByteArray table(int(tableBytes), '\0');
+    if (!f.seek(qint64(eh.e_phoff)) || f.read(table.data(), table.size()) != table.size())
+        return fail("program headers unreadable");
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        std::memcpy(&ph, table.constData() + i * int(sizeof ph), sizeof ph);
+        if (ph.p_offset > size || ph.p_filesz > size - ph.p_offset)
+            return fail("a segment reaches past the end of the file (cut short?)");
+    }
+    return true;
 }
 
 const char kFolderLeaseName[] = ".VqLive.lock";

@@ -1,5 +1,6 @@
 #pragma once
 // Unique temporary files and read-only file mappings.
+#include <QFile>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -14,6 +15,21 @@ QString createUniqueFile(const std::function<QString()>& nextName, int maxTries 
 
 // Creates the file at path only when no file or link exists there.
 bool createExclusiveFile(const QString& path);
+
+// Opens file (named path, links followed) only when path is a regular file:
+// a pipe, device or socket under the name is refused at once rather than
+// holding the caller until someone opens its other end. Write modes create a
+// missing file; truncation (QFile's rules) comes after the check. The file is
+// opened on the descriptor and carries no name. On failure *why, when given,
+// says why.
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why = nullptr);
+
+// Whether the file is a whole 64-bit ELF library of this machine: its header,
+// program headers and every segment's bytes (offset + file size) lie inside
+// the file. The loader maps segments without looking at the file's size, so a
+// cut-short library would fault at its first touch past the end. On false
+// *why, when given, says what is wrong.
+bool isWholeElfLibrary(const QString& path, QString* why = nullptr);
 
 // A running process marks each temporary folder it uses with a shared lock on
 // this file inside it, held until it exits; a cleaner that cannot take the

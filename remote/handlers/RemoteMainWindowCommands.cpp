@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -125,6 +126,8 @@ int saveFile(MainWindowServices& main, const QStringList& para) {
     if (!w)
         return 2;
 
+    // Another client's close waits until the save is answered.
+    const VirtualSubWindow::JobHold hold(w);
     w->saving = true;
     w->setActive(true, true, false); // its data back from the swap file
     SAVE_AS_OPTION option;
@@ -148,9 +151,15 @@ int saveImage(MainWindowServices& main, const QStringList& para) {
     const QString file = para.value(0);
     if (file.isEmpty())
         return 1017;
-    // The picture's kind comes from the name, as a direct save would take it;
-    // written whole or not at all, so an earlier picture stays on failure.
-    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    // A pipe or device under the name would hold the program until someone
+    // reads it: only a regular file is written, whole or not at all, so an
+    // earlier picture stays on failure.
+    const QFileInfo target(file);
+    if (target.exists() && !target.isFile()) {
+        qWarning("*FILE:SAVEIMAGE: %s is not a regular file", qUtf8Printable(file));
+        return 1017;
+    }
+    const QByteArray format = target.suffix().toLower().toLatin1();
     SafeSaveFile out(file);
     if (format.isEmpty() || !out.open(QIODevice::WriteOnly) || !main.grab().save(&out, format.constData()))
         return 1017;
@@ -197,11 +206,17 @@ int closePages(MainWindowServices& main, const QStringList& para) {
     if (para.isEmpty())
         return 1015;
     const QString which = para.at(0).toUpper();
+    // A page that a running job still needs (a save, a load, a report save)
+    // refuses to close; the client learns that it stayed.
     if (which == QLatin1String("-CURRENT")) {
         // No question about saving: the client decides what is kept.
-        if (VirtualSubWindow* w = activeWindow(main))
-            w->setModified(false);
+        const QPointer<VirtualSubWindow> current = activeWindow(main);
+        if (current)
+            current->setModified(false);
         main.on_actionClose_triggered();
+        for (int i = 0; current && i < main.subWindowCount(); ++i)
+            if (main.subWindowAt(i) == current)
+                return 1004;
         return 0;
     }
     if (which == QLatin1String("-ALL")) {
@@ -209,7 +224,7 @@ int closePages(MainWindowServices& main, const QStringList& para) {
             if (VirtualSubWindow* w = main.subWindowAt(i))
                 w->setModified(false);
         main.on_actionClose_All_triggered();
-        return 0;
+        return main.subWindowCount() == 0 ? 0 : 1004;
     }
     return 1015;
 }

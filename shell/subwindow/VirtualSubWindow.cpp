@@ -63,6 +63,16 @@ VirtualSubWindow::VirtualSubWindow(MainWindowServices* parent) : QMainWindow(par
     connect(this, &VirtualSubWindow::sig_DataChange, this, &VirtualSubWindow::On_DataChange);
 }
 
+VirtualSubWindow::JobHold::JobHold(VirtualSubWindow* w) : m_window(w) {
+    if (w)
+        ++w->m_jobHolds;
+}
+
+VirtualSubWindow::JobHold::~JobHold() {
+    if (m_window)
+        --m_window->m_jobHolds;
+}
+
 VirtualSubWindow::~VirtualSubWindow() {
     menuBar()->setCornerWidget(nullptr, Qt::TopRightCorner);
     delete showToolbarButton;
@@ -565,7 +575,8 @@ void VirtualSubWindow::connectToolBarCommands(LaToolBar* toolBar) {
     connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &MainWindowServices::on_actionRun_triggered);
     connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &MainWindowServices::on_actionStop_triggered);
     connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);
-    connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m, qOverload<>(&MainWindowServices::onSaveAll_triggered));
+    connect(toolBar, &LaToolBar::sig_bnSaveAllFile_clicked, m,
+            qOverload<>(&MainWindowServices::onSaveAll_triggered));
     connect(toolBar, &LaToolBar::sig_bnOpenFile_clicked, m, &MainWindowServices::on_actionOpen_triggered);
     connect(toolBar, &LaToolBar::sig_bnOpenSelFile, m, &MainWindowServices::on_actionOpenSelFile_triggered);
     connect(toolBar, &LaToolBar::sig_bnAddLA_clicked, m, &MainWindowServices::onAddLA_triggered);

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class LaToolBar;
@@ -98,6 +99,20 @@ public:
     // The save step of the close questions: the main window's save of this
     // window's frame. False keeps the window open.
     virtual bool saveForClose();
+
+    // A job that still needs this window (a file task on its worker, a page
+    // being set up) holds it while it runs; a held window refuses to close.
+    class JobHold {
+    public:
+        explicit JobHold(VirtualSubWindow* w);
+        ~JobHold();
+        JobHold(const JobHold&) = delete;
+        JobHold& operator=(const JobHold&) = delete;
+
+    private:
+        QPointer<VirtualSubWindow> m_window;
+    };
+    bool isHeldByJob() const { return m_jobHolds > 0; }
 
     // ---- device information of position i (0..7) ----
     bool isDeviceDisconnected() const override;
@@ -215,6 +230,7 @@ private:
     void tellUser(const QString& text);
 
     QString m_fileName;
+    int m_jobHolds = 0;
     // The swap file holds the window's last written body (not the case before
     // the first write, after a failed one, or after a failed reload).
     bool swapHoldsBody = false;

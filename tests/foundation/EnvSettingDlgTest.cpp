@@ -1,5 +1,6 @@
 #include "EnvFixture.h"
 
+#include "foundation/TempFileBuffer.h"
 #include "foundation/widgets/EnvSettingDlg.h"
 #include "foundation/widgets/sxaEnvSettingModel.h"
 
@@ -56,8 +57,9 @@ TEST_F(EnvSettingDlgTest, CancelDefaultAndOk) {
 }
 
 TEST_F(EnvSettingDlgTest, OkEmptiesTheOldTempFolderOnlyWhenTheWorkingDirectoryChanged) {
+    // The program's own Temp folder, as it makes it.
     const QString oldTemp = workDir + "Temp/";
-    ASSERT_TRUE(QDir().mkpath(oldTemp));
+    ASSERT_EQ(getTempFolder(), oldTemp);
     auto stale = [&] {
         QFile f(oldTemp + "Vq1.tmp");
         return f.open(QIODevice::WriteOnly);

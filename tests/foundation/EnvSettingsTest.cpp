@@ -3,6 +3,10 @@
 #include "foundation/PathHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +105,57 @@ TEST_F(EnvSettingsTest, UnusableSettingsFileGivesNoValues) {
     EXPECT_FALSE(getEnvSetting(0).isValid());
     EXPECT_FALSE(setEnvSetting(0, 50));
     EXPECT_EQ(getWorkingDirectory(), QString());
+}
+
+// Settings files that are pipes (nobody writes their other end): each is
+// refused at once instead of holding the reader for ever, its reader goes on
+// with the defaults, and nothing is written into it.
+TEST_F(EnvSettingsTest, PipesUnderSettingsFileNamesAreRefused) {
+    auto makePipe = [](const QString& path) {
+        QFile::remove(path);
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(makePipe(settingsFile));
+    reloadEnvSettings();
+    EXPECT_EQ(getEnvSetting(0), QVariant(45));
+    EXPECT_EQ(getEnvSetting(19), QVariant(6));
+    EXPECT_EQ(getWorkingDirectory(), workDir);
+    EXPECT_FALSE(setEnvSetting(0, 50));
+    EXPECT_FALSE(QFileInfo(settingsFile).isFile()); // still the pipe
+
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> use; // true: the reader saw a file
+    } readers[] = {
+        {"prepare",
+         [](const QString& p) {
+             QString path;
+             return prepareSettingsFile(&path, p, false) == 0;
+         }},
+        {"read",
+         [](const QString& p) {
+             int v = 0;
+             return readSettingInt(p, "Key", &v, 1) == 0;
+         }},
+        {"write",
+         [](const QString& p) {
+             const int v = 1;
+             return writeSettingInt(p, "Key", &v);
+         }},
+    };
+    const QString other = workDir + "SystemEnv.vqr";
+    ASSERT_TRUE(makePipe(other));
+    for (const auto& r : readers)
+        EXPECT_FALSE(r.use(other)) << r.name;
+
+    // The trace log named by EnvConfig.vqr: no log rather than a wait.
+    const QString log = tmp.path() + "/trace.log";
+    ASSERT_TRUE(makePipe(log));
+    QFile cfg(tmp.path() + "/EnvConfig.vqr");
+    ASSERT_TRUE(cfg.open(QIODevice::Append));
+    cfg.write("[SystemLogFile]\r\n" + log.toUtf8() + ";\r\n");
+    cfg.close();
+    EXPECT_EQ(getSystemLogPath(), QString());
 }
 
 } // namespace

@@ -86,6 +86,26 @@ TEST_F(TempFolderCleanTest, NothingGoesWhileAnotherInstanceUsesTheFolder) {
     EXPECT_FALSE(QFileInfo::exists(temp + "Vq1.tmp"));
 }
 
+// Only a folder the program made carries its mark and is emptied: one that
+// was there before is used but keeps everything in it.
+TEST_F(TempFolderCleanTest, FoldersNotMadeHereAreLeftAlone) {
+    const QString users = tmp.path() + "/users/Temp/";
+    ASSERT_TRUE(QDir().mkpath(users));
+    QFile keep(users + "keep.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    EXPECT_TRUE(ownTempFolder(users));
+    EXPECT_FALSE(isOwnTempFolder(users));
+    EXPECT_EQ(emptyTempFolder(users), TempCleanResult::NotOwn);
+    EXPECT_TRUE(keep.exists());
+
+    const QString made = tmp.path() + "/made/";
+    ASSERT_TRUE(QDir().mkpath(made));
+    EXPECT_TRUE(ownTempFolder(made + "Temp/"));
+    EXPECT_TRUE(isOwnTempFolder(made + "Temp/"));
+    EXPECT_FALSE(ownTempFolder(tmp.path() + "/no/such/Temp/"));
+}
+
 TEST_F(TempFolderCleanTest, OwnNames) {
     const struct {
         QString name;

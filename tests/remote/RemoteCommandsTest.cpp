@@ -19,6 +19,7 @@
 #include "remote/RemoteCommandTable.h"
 #include "remote/handlers/RemoteWindowAccess.h"
 #include "remote/VqVISA.h"
+#include "remote/VqVISALocal.h"
 #include "remote/VqVISAPrivate.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
@@ -42,10 +43,19 @@
 #include <QTableView>
 #include <QTimer>
 #include <QAbstractButton>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -560,4 +570,157 @@ TEST_F(RemoteCommandsTest, QuickSetI2cDecodeSurvivesSaveAndReopen) {
     EXPECT_EQ(reopened.columns.toStdString(), captured.columns.toStdString());
     EXPECT_EQ(reopened.cells.join('\n').toStdString(), captured.cells.join('\n').toStdString());
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('|'));
+}
+
+// A client that sends a command and is gone before the answer, while the
+// command's dialog or box runs an event loop of its own: the program notices
+// it go in that loop and lives on, and the next client is served.
+TEST_F(RemoteCommandsTest, AClientThatLeavesMidCommandLeavesTheProgramWhole) {
+    using S = QString;
+    main->show();
+    const QString junk = tmp.path() + "/junk.sxw";
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a capture file");
+    }
+    const QString nowhere = tmp.path() + "/no/such/folder/";
+    const struct {
+        const char* page; // added first
+        QString command;  // shows a box (its failure) while it runs
+    } cases[] = {
+        {"LA", "*FILE:SAVE -WAVEFILE " + nowhere + "x.sxw"},
+        {nullptr, "*FILE:LOAD " + junk},
+        {"PA", "*PA:REPORT:SAVE " + nowhere + "p.csv"},
+    };
+    for (const auto& c : cases) {
+        if (c.page) {
+            ASSERT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
+        }
+        // The box holds the command open until the server has seen the
+        // client go; a box that never came would show as no leave at all.
+        std::atomic<bool> boxUp{false}, left{false};
+        bool sawLeave = false;
+        // It runs an event loop of its own, as a shown box does. The server's
+        // end of the connection must outlive the loop: the read that runs
+        // the command is still on the stack below it.
+        QList<QPointer<QLocalSocket>> ends;
+        bool endsKept = false;
+        boxAnswer = [&](QMessageBox&) {
+            boxUp = true;
+            for (QLocalSocket* end : visa.privateData()->localTransport()->findChildren<QLocalSocket*>())
+                ends << end;
+            QEventLoop loop;
+            QTimer poll;
+            QElapsedTimer t;
+            t.start();
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                sawLeave = left && !visa.privateData()->localTransport()->client();
+                if (sawLeave || t.elapsed() > 10000)
+                    loop.quit();
+            });
+            poll.start(5);
+            loop.exec();
+            endsKept = !ends.isEmpty() &&
+                       std::all_of(ends.begin(), ends.end(), [](const auto& e) { return !e.isNull(); });
+            return int(QMessageBox::Ok);
+        };
+        serve([&](RemoteTestClient& client) {
+            ASSERT_TRUE(client.send(c.command));
+            QElapsedTimer t;
+            t.start();
+            while (!boxUp && t.elapsed() < 20000)
+                QThread::msleep(5);
+            client.leave();
+            left = true;
+        });
+        boxAnswer = nullptr;
+        // The command is over once the box has gone: serve waited for the
+        // client, so let the loop run the command's end.
+        QElapsedTimer t;
+        t.start();
+        while (!sawLeave && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(sawLeave) << c.command.toStdString();
+        EXPECT_TRUE(endsKept) << c.command.toStdString();
+        // Once the command is over, the connection goes.
+        t.restart();
+        while (std::any_of(ends.begin(), ends.end(), [](const auto& e) { return !e.isNull(); }) &&
+               t.elapsed() < 10000)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto& e : ends)
+            EXPECT_TRUE(e.isNull()) << c.command.toStdString();
+        serve([](RemoteTestClient& client) { EXPECT_EQ(client.ask("*STB?").describe(), "1/0:1"); });
+    }
+    EXPECT_EQ(main->subWindowCount(), 2);
+}
+
+// A second client's close of every page while a job works on one: the page
+// the job needs stays (the close answers busy), the job ends whole, and the
+// close works once the job is over.
+TEST_F(RemoteCommandsTest, PagesAJobNeedsAreNotClosedUnderIt) {
+    using S = QString;
+    main->show();
+    ASSERT_EQ(run("*FILE:ADDPAGE LA"), S("0/0"));
+    const QString file = tmp.path() + "/kept.sxw";
+    const QString csv = tmp.path() + "/kept.csv";
+    const struct {
+        const char* name;
+        const char* page; // added first
+        QString command;
+        const char* answer;
+        int pagesAfter;
+    } cases[] = {
+        {"save", nullptr, "*FILE:SAVE -WAVEFILE " + file, "0/0", 1},
+        {"load", nullptr, "*FILE:LOAD " + file, "0/0", 1},
+        {"PA report save", "PA", "*PA:REPORT:SAVE " + csv, "0/0", 1},
+    };
+    for (const auto& c : cases) {
+        if (c.page) {
+            ASSERT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
+        }
+        // The second client's close comes from the job's own wait loop, once
+        // the job has taken its page.
+        QString closed;
+        int pagesDuring = -1;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            bool held = false;
+            for (int i = 0; i < main->subWindowCount(); ++i)
+                held = held || main->subWindowAt(i)->isHeldByJob();
+            if (!closed.isEmpty() || !held)
+                return;
+            closed = run("*FILE:CLOSE -ALL");
+            pagesDuring = main->subWindowCount();
+        });
+        poll.start();
+        EXPECT_EQ(run(c.command), S(c.answer)) << c.name;
+        poll.stop();
+        EXPECT_EQ(closed, S("2/1004")) << c.name;
+        EXPECT_GE(pagesDuring, 1) << c.name;
+        EXPECT_EQ(main->subWindowCount(), c.pagesAfter) << c.name;
+        EXPECT_EQ(run("*STB?"), S("1/0:1")) << c.name;
+    }
+    // What was saved under the close reads back.
+    EXPECT_EQ(run("*FILE:CLOSE -ALL"), S("0/0"));
+    EXPECT_EQ(main->subWindowCount(), 0);
+    EXPECT_EQ(run("*FILE:LOAD " + file), S("0/0"));
+    EXPECT_EQ(main->subWindowCount(), 1);
+    EXPECT_TRUE(QFileInfo(csv).isFile());
+}
+
+// A picture to a name the program cannot write as a plain file (a pipe that
+// nobody reads) is refused at once, and the pipe stays.
+TEST_F(RemoteCommandsTest, SaveImageRefusesWhatIsNoRegularFile) {
+    using S = QString;
+    main->show();
+    const QString pipe = tmp.path() + "/window.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(run("*FILE:SAVEIMAGE " + pipe), S("2/1017"));
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_EQ(run("*FILE:SAVEIMAGE " + tmp.path()), S("2/1017")); // a folder
+    const QString png = tmp.path() + "/shown.png";
+    EXPECT_EQ(run("*FILE:SAVEIMAGE " + png), S("0/0"));
+    EXPECT_FALSE(QImage(png).isNull());
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSharedMemory>
@@ -17,6 +18,8 @@
 #include <QUuid>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -437,3 +440,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileArgumentCase>& info) {
         return QString(info.param.name).section('.', 0, 0).toStdString();
     });
+
+// Clients that write a command and are gone before its answer (as one that
+// gave up waiting), over and over, while other clients go on: the program
+// lives, and what it saved meanwhile reads back.
+TEST_F(RemoteProgramTest, ClientsThatLeaveMidCommandDoNotTakeTheProgramDown) {
+    launch();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
+    const QString file = dir.path() + "/left.sxw";
+    ASSERT_EQ(status("*FILE:SAVE -WAVEFILE " + file), "0/0");
+    const QStringList commands = {
+        "*FILE:ADDPAGE PA",
+        "*PA:REPORT:SAVE " + dir.path() + "/left.csv",
+        "*FILE:SAVE -WAVEFILE " + file,
+        "*FILE:LOAD " + file,
+        "*FILE:CLOSE -ALL",
+        "*FILE:ADDPAGE LA",
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& command : commands) {
+            RemoteTestClient hostile;
+            ASSERT_TRUE(hostile.connectTo(runtime + "/Velqor_SXA", 5000));
+            ASSERT_TRUE(hostile.send(command));
+            hostile.leave();
+            ASSERT_TRUE(waitText("*STB?", "1")) << command.toStdString();
+            ASSERT_EQ(program.state(), QProcess::Running) << command.toStdString();
+        }
+    }
+    // A page that has just opened may still be busy decoding: the close
+    // answers so until it is not.
+    QString closed;
+    QElapsedTimer t;
+    t.start();
+    while ((closed = status("*FILE:CLOSE -ALL")) != "0/0" && t.elapsed() < 60000) {
+        EXPECT_EQ(closed, "2/1004");
+        waitText("*STB?", "1");
+    }
+    EXPECT_EQ(closed, "0/0");
+    EXPECT_TRUE(waitText("*STB?", "1"));
+    EXPECT_EQ(status("*FILE:LOAD " + file), "0/0");
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// Settings files that are pipes nobody writes into: the start goes on with
+// the defaults, and the first LA page (which reads the plug-in cache) opens.
+TEST_F(RemoteProgramTest, PipesUnderSettingsFileNamesDoNotStopTheStart) {
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.path() + "/home/Documents/Velqor/SXA/";
+    ASSERT_TRUE(QDir().mkpath(settings));
+    for (const char* name : {"EnvSettings.vqr", "SystemEnv.vqr", "DecodeEnv.vqr", "UserEnv_LA.vqr"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(settings + name).constData(), 0600), 0) << name;
+    launch();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(status("*FILE:ADDPAGE LA"), "0/0");
+    EXPECT_TRUE(waitText("*STB?", "1"));
+    EXPECT_FALSE(QFileInfo(settings + "EnvSettings.vqr").isFile()); // still the pipe
+    EXPECT_EQ(program.state(), QProcess::Running);
+}

@@ -64,6 +64,20 @@ public:
         }
     }
 
+    // Writes a command and does not wait for its answer.
+    bool send(const QString& command) {
+        if (!m_socket)
+            return false;
+        m_socket->write(remoteframe::textFrame(command));
+        return m_socket->flush() || m_socket->bytesToWrite() == 0;
+    }
+    // Goes away at once, as a client that gave up waiting does.
+    void leave() {
+        if (m_socket)
+            m_socket->abort();
+        m_socket.reset();
+    }
+
     // The text of a text answer; the answer's description otherwise.
     QString text(const QString& command) {
         const RemoteAnswer a = ask(command);

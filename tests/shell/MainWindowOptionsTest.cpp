@@ -161,7 +161,7 @@ TEST_F(MainWindowOptionsTest, FontsAlwaysSendThePseudoIndexOnOk) {
 
 TEST_F(MainWindowOptionsTest, WorkingDirectoryCheck) {
     const QString work = tmp.path() + "/work/";
-    ASSERT_TRUE(QDir().mkpath(work + "Temp"));
+    ASSERT_TRUE(QDir().mkpath(work));
     QFile notAFolder(tmp.path() + "/file");
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
@@ -215,6 +215,51 @@ TEST_F(MainWindowOptionsTest, WorkingDirectoryCheck) {
     main->checkWorkingDirectory();
     EXPECT_FALSE(stale.exists());
     EXPECT_TRUE(QFileInfo(work + "Temp").isDir());
+}
+
+// The check empties only a "Temp" that the program made itself, and only
+// under an absolute working directory: a relative one would name a folder
+// below wherever the program was started, and a user's own "Temp" keeps its
+// files.
+TEST_F(MainWindowOptionsTest, WorkingDirectoryCheckLeavesFoldersItDidNotMake) {
+    vqsys::setFreeSpaceProvider([](const QString&) { return 100LL * 1024 * 1024 * 1024; });
+    main->initialWorkDirHook = [] { return QString(); };
+    const QString started = tmp.path() + "/started/in";
+    const QString victim = tmp.path() + "/started/victim/";
+    const QString users = tmp.path() + "/users/";
+    for (const QString& folder : {started, victim + "Temp", users + "Temp"})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    auto plant = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("keep") == 4;
+    };
+    ASSERT_TRUE(plant(victim + "Temp/keep.txt"));
+    ASSERT_TRUE(plant(victim + "notes.txt"));
+    ASSERT_TRUE(plant(users + "Temp/keep.txt"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started));
+
+    const struct {
+        const char* name;
+        QString stored;
+        const char* title; // null: no question
+    } cases[] = {
+        {"relative", "../victim", "Working directory not accessible"},
+        {"relative with dots", "./../victim/", "Working directory not accessible"},
+        {"a user's Temp", users, nullptr},
+    };
+    for (const auto& c : cases) {
+        storeSettings("[Working Directory]\r\n" + c.stored.toUtf8() + ";\r\n");
+        titles.clear();
+        answer = QMessageBox::No;
+        main->checkWorkingDirectory();
+        EXPECT_EQ(titles, c.title ? QStringList{c.title} : QStringList()) << c.name;
+    }
+    QDir::setCurrent(before);
+    for (const QString& kept : {victim + "Temp/keep.txt", victim + "notes.txt", users + "Temp/keep.txt"})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_FALSE(QFile::exists(victim + "Test.vqr"));
+    EXPECT_FALSE(QFile::exists(started + "/Temp"));
 }
 
 TEST_F(MainWindowOptionsTest, LanguageSwitch) {

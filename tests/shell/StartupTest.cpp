@@ -1,6 +1,7 @@
 // The start-up pieces run inside the test program: command line, start-up
 // file, temporary-file cleaning, version number, style and meta-type.
 #include "shell/core/KvaFwTrigInfo.h"
+#include "foundation/TempFileBuffer.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SingleApplication.h"
 #include "tests/foundation/EnvFixture.h"
@@ -171,7 +172,9 @@ TEST_F(TempCleaningTest, RemovesOurFilesOfEarlierRuns) {
     for (const char* name : {"Velqor Kelvarn.1", "Velqor Logic Analyzer.x", "Other.tmp", "Velqor Kelvarn"})
         touch(systemTemp + "/" + name);
     ASSERT_TRUE(QDir().mkpath(systemTemp + "/Velqor Logic Analyzer.dir"));
+    // The Temp folder an earlier run made.
     const QString temp = workDir + "Temp/";
+    ASSERT_EQ(getTempFolder(), temp);
     ASSERT_TRUE(QDir().mkpath(temp + "sub/deeper"));
     touch(temp + "Vq1234.tmp");
     touch(temp + "sub/deeper/x");

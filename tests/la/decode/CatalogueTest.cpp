@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <elf.h>
 
 namespace {
 
@@ -123,6 +124,63 @@ TEST_F(Catalogue, CacheRecordsAndTheirRefresh) {
     EXPECT_EQ(decoderPluginLists().decoderNames, QStringList{"BRKDEC"});
     EXPECT_NE(readPluginCacheEntry(cache, fakeKey, &rec, int(sizeof rec)), 0);
     EXPECT_EQ(readPluginCacheEntry(cache, key, &rec, int(sizeof rec)), 0);
+}
+
+// Plug-in files that are not whole libraries (a copy cut short, a header with
+// nothing behind it) are refused before they are loaded: a loader would map
+// them and fault. The refusal is told once and kept while the file stays as
+// it is; a changed file is looked at again.
+TEST_F(Catalogue, CutShortPluginFilesAreRefusedOnce) {
+    QFile real(pluginDir() + "VqTestBrokenDecoder64.so");
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    // Where the last byte the loader maps lies (what follows it, such as the
+    // section table, may go without harm).
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, whole.constData(), sizeof eh);
+    quint64 mapped = 0;
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        std::memcpy(&ph, whole.constData() + eh.e_phoff + i * sizeof ph, sizeof ph);
+        mapped = qMax<quint64>(mapped, ph.p_offset + ph.p_filesz);
+    }
+    ASSERT_GT(mapped, 64u);
+    copyPlugin("VqTestBrokenDecoder64.so");
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } cut[] = {
+        {"VqHalf64.so", whole.left(whole.size() / 2)},
+        {"VqHeaderOnly64.so", whole.left(64)},
+        {"VqOneByteShort64.so", whole.left(int(mapped) - 1)},
+    };
+    for (const auto& c : cut)
+        writeFile(c.file, c.bytes);
+
+    QStringList refusals;
+    static QStringList* seen = nullptr;
+    seen = &refusals;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains("does not load"))
+                *seen << text;
+        });
+    const DecoderPluginLists first = scanDecoderPluginFolder(folder());
+    const DecoderPluginLists again = scanDecoderPluginFolder(folder());
+    EXPECT_EQ(first.decoderNames, QStringList{"BRKDEC"});
+    EXPECT_EQ(again.decoderNames, QStringList{"BRKDEC"});
+    EXPECT_EQ(refusals.size(), 3) << refusals.join('\n').toStdString();
+    for (const auto& c : cut)
+        EXPECT_EQ(refusals.filter(c.file).size(), 1) << c.file;
+    EXPECT_EQ(pluginShortName(folder() + "VqHalf64.so"), QString());
+
+    // Made whole again: asked, and listed.
+    refusals.clear();
+    writeFile("VqHalf64.so", whole);
+    EXPECT_EQ(scanDecoderPluginFolder(folder()).decoderNames, (QStringList{"BRKDEC", "BRKDEC"}));
+    EXPECT_TRUE(refusals.filter("VqHalf64.so").isEmpty());
+    qInstallMessageHandler(previous);
+    seen = nullptr;
 }
 
 TEST_F(Catalogue, FoldersWithoutPlugins) {

@@ -259,6 +259,17 @@ TEST_F(DecodeHost, BrokenFilesAreReportedNotRun) {
     EXPECT_FALSE(h.isLoaded());
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("VqJunk64.so"));
+    // Half of a real plug-in: refused before the loader maps it (it would fault).
+    QFile real(pluginDir() + "VqTestBrokenDecoder64.so");
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QFile half(tmp.path() + "/VqHalf64.so");
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(real.read(real.size() / 2));
+    half.close();
+    EXPECT_FALSE(h.loadPlugin(half.fileName()));
+    EXPECT_FALSE(h.isLoaded());
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].contains("VqHalf64.so"));
     h.setCaptureData(&store, nullptr, false, kRate, 0, 0);
     EXPECT_FALSE(h.startDecode());
 
