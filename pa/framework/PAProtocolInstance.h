@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 class PAReportColumns;
 class cProtocolFilter;
@@ -60,6 +61,9 @@ public:
     // Set by the window to have the next statistics request start empty.
     quint8 statResetFlag = 0;
     int rowIndex = 0;
+    // Run before the parts are freed: whoever made widgets over them (the
+    // window's filter editors) lets them go first.
+    std::function<void()> partsFreeing;
 
     // Selects the protocol: 0 (nothing changed) when no row with that code
     // has a module; else rebuilds every part and returns CreateInstance's result.

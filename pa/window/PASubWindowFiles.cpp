@@ -385,7 +385,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         const bool chart = writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
         if (chart && !writeChartBlock(s))
-            return failBody(s.hasError() ? s.errorString() : tr("The value chart could not be written whole."));
+            return failBody(s.hasError() ? s.errorString()
+                                         : tr("The value chart could not be written whole."));
         if (progress)
             *progress += 500;
     }
@@ -917,6 +918,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
+        // The tables shown are the ones saved.
+        emit sig_TableView_Show(m_iTableCount == 1 ? 1 : 0);
         ResetFilterModel();
         m_pModel[0]->columnInfo();
         m_pModel[1]->columnInfo();
@@ -983,7 +986,6 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     }
 
     if (b->layoutPresent) {
-        m_geometryBytes = b->geometry;
         m_stateBytes = b->state;
         if (b->hasDocks) {
             st->docks = b->docks;
