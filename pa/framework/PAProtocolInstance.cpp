@@ -36,6 +36,8 @@ const PAProtocolOps* PAProtocolInstance::row() const {
 }
 
 void PAProtocolInstance::freeParts() {
+    if (partsFreeing)
+        partsFreeing();
     delete mainColumns;
     delete secondaryColumns;
     delete decoder;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 class PAReportColumns;
 class cProtocolFilter;
@@ -64,6 +65,9 @@ public:
     // the instance.
     quint8 statLoaded = 0;
     int rowIndex = 0;
+    // Run before the parts are freed: whoever made widgets over them (the
+    // window's filter editors) lets them go first.
+    std::function<void()> partsFreeing;
 
     // Selects the protocol: 0 (nothing changed) when no row with that code
     // has a module; else rebuilds every part and returns CreateInstance's result.

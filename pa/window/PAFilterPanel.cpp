@@ -83,19 +83,33 @@ int recordToViewRow(const PASubWindow* w, int list, qint64 record) {
 
 } // namespace pafilter
 
+void PASubWindow::dropFilterEditors() {
+    // Every receiver goes, also when there are no editors: a rebuild after a
+    // protocol without a filter panel must not connect the window twice.
+    disconnect(this, &PASubWindow::sig_FilterApplyClick, nullptr, nullptr);
+    disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
+    disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
+    disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
+    if (m_ui)
+        showFilterEditor(nullptr);
+    for (QWidget*& w : m_filterWidgets) {
+        delete w;
+        w = nullptr;
+    }
+    m_fFilterEditorsCurrent = false;
+}
+
+void PASubWindow::onProtocolPartsFreeing() {
+    // The editors and the hide workers reach into the filters about to go.
+    for (PAFilterModel* f : m_pFilterModel)
+        if (f)
+            f->stopHideWorker();
+    dropFilterEditors();
+}
+
 void PASubWindow::ResetFilterSettings() {
     // 1. The old editors and every receiver of the filter signals go.
-    if (m_filterWidgets[0] || m_filterWidgets[1]) {
-        disconnect(this, &PASubWindow::sig_FilterApplyClick, nullptr, nullptr);
-        disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
-        disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
-        disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
-        showFilterEditor(nullptr);
-        for (QWidget*& w : m_filterWidgets) {
-            delete w;
-            w = nullptr;
-        }
-    }
+    dropFilterEditors();
     if (!m_pInstance)
         return;
     // 2. One editor per report list.
@@ -138,6 +152,7 @@ void PASubWindow::ResetFilterSettings() {
                 Qt::DirectConnection);
     }
     // 5. No protocol offers a runtime widget; there is nothing to rebuild.
+    m_fFilterEditorsCurrent = true;
     updateFilterApplyButton();
 }
 

@@ -71,6 +71,7 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     toolBarCompanion = m_ui->toolBar;
     fileKind = 2;
     m_pInstance = new PAProtocolInstance;
+    m_pInstance->partsFreeing = [this] { onProtocolPartsFreeing(); };
 
     // 5. Detail links stay in the window; their handling belongs to the detail panel.
     for (QTextBrowser* browser : {m_ui->detailEdit2, m_ui->detialEdit}) {
@@ -187,10 +188,14 @@ PASubWindow::~PASubWindow() {
         delete m_pModel[1]; // borrows model 0's list and mutex
         delete m_pModel[0];
         delete m_pProtocolSettings;
-        if (m_pInstance)
+        if (m_pInstance) {
             m_pInstance->freeParts();
+            m_pInstance->partsFreeing = nullptr;
+        }
         delete m_pInstance;
     } else {
+        if (m_pInstance)
+            m_pInstance->partsFreeing = nullptr;
         qWarning("PA window closed while its capture worker did not end; its buffers are left to it");
     }
     delete toolBar;
@@ -283,8 +288,8 @@ void PASubWindow::keyPressEvent(QKeyEvent* e) {
 
 bool PASubWindow::event(QEvent* e) {
     if (e->type() == QEvent::Type(kRestoreEvent)) {
-        if (mainWindow && !m_geometryBytes.isEmpty())
-            mainWindow->restoreGeometry(m_geometryBytes);
+        // The main window stays where the user has it: the geometry a file
+        // keeps is the saving main window's, not this page's.
         if (!m_stateBytes.isEmpty())
             restoreState(m_stateBytes, 0);
         return true;

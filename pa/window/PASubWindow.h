@@ -354,6 +354,8 @@ public:
     // Puts an editor into the filter dock; the one it replaces stays with
     // the window, hidden.
     void showFilterEditor(QWidget* editor);
+    // The editors in the dock are the current protocol's.
+    bool filterEditorsCurrent() const { return m_fFilterEditorsCurrent; }
     // The Apply button follows the editors' unapplied changes and valid input.
     void updateFilterApplyButton();
     bool repaintNeeded = false;
@@ -425,7 +427,12 @@ private:
     void onRangeChanged(bool startEdit);
     // The report list whose layout the Statistics List shows.
     int m_statListReport = -1;
+    // The filter editors go with every receiver of the filter signals.
+    void dropFilterEditors();
+    // The protocol's parts are about to be freed: nothing keeps using them.
+    void onProtocolPartsFreeing();
     QWidget* m_filterWidgets[2] = {nullptr, nullptr};
+    bool m_fFilterEditorsCurrent = false;
     QModelIndex m_hoverIndex[2];
     QString m_hintShown;
     bool m_fSuppressHandler = false;
@@ -655,7 +662,6 @@ private:
     QToolButton* m_pNavSaveBtn = nullptr;
     QByteArray m_portSelection;
     QByteArray m_decoderSettings;
-    QByteArray m_geometryBytes;
     QByteArray m_stateBytes;
     int m_dockWidth[16];
     int m_dockHeight[16];

@@ -938,6 +938,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
+        // The tables shown are the ones saved.
+        emit sig_TableView_Show(m_iTableCount == 1 ? 1 : 0);
         ResetFilterModel();
         m_pModel[0]->columnInfo();
         m_pModel[1]->columnInfo();
@@ -1010,7 +1012,6 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
     }
 
     if (b->layoutPresent) {
-        m_geometryBytes = b->geometry;
         m_stateBytes = b->state;
         if (b->hasDocks) {
             st->docks = b->docks;

@@ -553,9 +553,9 @@ bool PASubWindow::finishReload() {
             m_pTableView[t]->setCurrentIndex(tableModel(t)->index(row, 0));
         }
     // 6.
+    // The file keeps the main window's geometry: a page that opens moves no
+    // window, so only this window's docks take their saved state.
     if (!m_stateBytes.isEmpty()) {
-        if (!m_geometryBytes.isEmpty())
-            restoreGeometry(m_geometryBytes);
         restoreState(m_stateBytes, 0);
         for (QDockWidget* dock : findChildren<QDockWidget*>()) {
             for (int i = 0; i < 16; ++i) {

@@ -8,6 +8,7 @@
 #include "pa/framework/PADeviceWord.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAReportColumns.h"
+#include "pa/framework/widgets/cCommonWidgetChange.h"
 #include "pa/window/PADataModel.h"
 #include "pa/report/PAFilterModel.h"
 #include "pa/framework/PAReportRecord.h"
@@ -111,6 +112,17 @@ void PASubWindow::SetModelConnect() {
             continue;
         for (int j = 0; j < cols->count(); ++j)
             v->setColumnWidth(j, cols->entryWidth(j));
+    }
+    // A protocol selected since the editors were made has freed their
+    // filters: the dock takes the new protocol's editors, showing its filter.
+    // Editors that are still current keep what the user has typed.
+    if (!m_fFilterEditorsCurrent && m_pInstance) {
+        ResetFilterSettings();
+        emit sig_FilterUpdate2UI();
+        for (QWidget* w : m_filterWidgets)
+            if (auto* e = qobject_cast<cCommonFilterDlg*>(w))
+                e->m_changed = false;
+        updateFilterApplyButton();
     }
     {
         QMutexLocker lock(&m_captureLock);

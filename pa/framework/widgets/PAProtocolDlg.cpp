@@ -142,17 +142,23 @@ void PAProtocolDlg::on_defaultButton_clicked() {
     emit defaultClick();
 }
 
+void PAProtocolDlg::dropPage() {
+    if (!m_page)
+        return;
+    m_page->hide();
+    gridLayout->removeWidget(m_page);
+    disconnect(this, &PAProtocolDlg::okClick, nullptr, nullptr);
+    disconnect(this, &PAProtocolDlg::cancelClick, nullptr, nullptr);
+    disconnect(this, &PAProtocolDlg::applyClick, nullptr, nullptr);
+    // defaultClick is left as it was; its receiver is the page, gone now.
+    delete m_page;
+    m_page = nullptr;
+}
+
 void PAProtocolDlg::on_protocolList_currentRowChanged(int currentRow) {
     if (m_page) {
         on_applyButton_clicked();
-        m_page->hide();
-        gridLayout->removeWidget(m_page);
-        disconnect(this, &PAProtocolDlg::okClick, nullptr, nullptr);
-        disconnect(this, &PAProtocolDlg::cancelClick, nullptr, nullptr);
-        disconnect(this, &PAProtocolDlg::applyClick, nullptr, nullptr);
-        // defaultClick is left as it was; its receiver is the page, gone now.
-        delete m_page;
-        m_page = nullptr;
+        dropPage();
     }
     if (!parentWidget() || !m_window || !m_settings)
         return;
@@ -210,6 +216,8 @@ bool PAProtocolDlg::runOk() {
     m_result = 1;
     emit okClick();
     storeInstanceBlob();
+    // The page edits settings the selection below frees.
+    dropPage();
     PAProtocolInstance* inst = m_window->protocolInstance();
     selectDeviceProtocol(m_window->deviceSlot(), quint32(m_code));
     if (inst)
@@ -235,6 +243,7 @@ void PAProtocolDlg::on_okButton_clicked() {
 
 void PAProtocolDlg::restoreInitial() {
     emit cancelClick();
+    dropPage();
     m_code = m_initialCode;
     if (!m_window)
         return;

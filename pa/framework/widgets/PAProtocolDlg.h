@@ -72,6 +72,8 @@ private:
     bool runOk();
     void restoreInitial();
     void storeInstanceBlob();
+    // The settings page goes with its connections.
+    void dropPage();
 
     int m_code = 0;
     int m_initialCode = 0;

@@ -1,0 +1,422 @@
+// A PA page whose protocol the user changes in Protocol Select: the filter
+// dock, the statistics trees and the tables follow the chosen protocol, no
+// editor or hide worker of the old one outlives its filter, and a page saved
+// and opened again looks as it was saved. One road goes over every protocol
+// the simulated instrument offers: chosen, captured, one row kind filtered,
+// saved, closed and opened again cell for cell.
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/cProtocolFilter.h"
+#include "pa/report/PAFilterModel.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterPanel.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
+#include "tests/shell/MainWindowTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+class PAProtocolSwitch : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        qputenv("VQ_SIM_REAL_DEVICES", "1");
+        qputenv("VQ_SIM_FAST", "1");
+        qunsetenv("VQ_SIM_WORDS");
+        MainWindowFixture::SetUp();
+        // Any box is a failure; its text says which.
+        boxAnswer = [this](QMessageBox& box) {
+            titles << box.windowTitle() + ": " + box.text();
+            if (!answers.isEmpty())
+                return vQMessageBox::answer(box, answers.takeFirst());
+            return int(QMessageBox::Ok);
+        };
+    }
+    void TearDown() override {
+        MainWindowFixture::TearDown();
+        qunsetenv("VQ_SIM_REAL_DEVICES");
+        qunsetenv("VQ_SIM_FAST");
+    }
+
+    // A new page, as the New Page button gives it (I2C).
+    PASubWindow* addPage() {
+        const int before = main->subWindowCount();
+        main->onAddPA_triggered();
+        if (main->subWindowCount() != before + 1)
+            return nullptr;
+        auto* w = qobject_cast<PASubWindow*>(main->subWindowAt(before));
+        if (w)
+            w->holdsDevices = true; // the page the user works in
+        return w;
+    }
+
+    // Protocol Select: the row named `name`, then OK.
+    bool choose(PASubWindow* w, const QString& name) {
+        bool found = false;
+        w->protocolDialogHook = [&](QDialog* dlg) {
+            auto* list = dlg->findChild<QListWidget*>(QStringLiteral("protocolList"));
+            for (int r = 0; list && r < list->count(); ++r)
+                if (list->item(r)->text() == name) {
+                    list->setCurrentRow(r);
+                    found = true;
+                }
+            if (!found)
+                return int(QDialog::Rejected);
+            dlg->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            return dlg->result();
+        };
+        w->onProtocolSetting();
+        w->protocolDialogHook = nullptr;
+        return found;
+    }
+
+    // Until done() holds, refreshing the page as its timers would.
+    static bool pump(PASubWindow* w, const std::function<bool()>& done, int ms = 15000) {
+        return sxatest::waitFor(
+            [&] {
+                w->refreshTables();
+                w->UpdateStatusBar();
+                QThread::msleep(5);
+                return done();
+            },
+            ms);
+    }
+
+    // Go, until the report holds `rows` rows or quietMs have passed, Stop.
+    static void capture(PASubWindow* w, quint64 rows, int quietMs) {
+        PADataModel* m = w->reportModel(0);
+        w->onCaptureStart();
+        ASSERT_TRUE(pump(w, [&] { return w->isCaptureRunning(); }));
+        pump(
+            w, [&] { return m->recordCount() >= rows; }, quietMs);
+        w->onCaptureStopCheck();
+        ASSERT_TRUE(pump(w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }));
+        w->refreshTables();
+    }
+
+    static QWidget* filterEditor(PASubWindow* w) {
+        return w->findChild<QScrollArea*>(QStringLiteral("saFilterWidget"))->widget();
+    }
+
+    // The hiding has examined every record and the table shows its result.
+    static bool hidingDone(PASubWindow* w) {
+        PAFilterModel* f = w->filterModel(0);
+        return f && f->isHidingRows() && f->hasHideWorker() &&
+               f->hideRowsExamined() == int(w->reportModel(0)->recordCount()) &&
+               f->rowCount() == f->acceptedCount();
+    }
+
+    static std::vector<int> shownRecords(PASubWindow* w) {
+        std::vector<int> rows;
+        const QAbstractItemModel* m = w->tableView(0)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows.push_back(int(pafilter::viewRowToRecord(w, 0, r)));
+        return rows;
+    }
+
+    // Every cell of the main table as it shows it; of the time only the
+    // clock time (the distance to the row before differs, see the report).
+    static std::vector<std::string> cells(PASubWindow* w) {
+        std::vector<std::string> out;
+        const QAbstractItemModel* m = w->tableView(0)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                QString text = m->index(r, c).data().toString();
+                if (c == 0)
+                    text = text.section(QLatin1Char(' '), 0, 0);
+                out.push_back(QString("%1/%2 %3").arg(r).arg(c).arg(text).toStdString());
+            }
+        return out;
+    }
+
+    bool closeAll() {
+        main->on_actionClose_All_triggered();
+        return sxatest::waitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return main->subWindowCount() == 0;
+            },
+            15000);
+    }
+
+    // Save, the file dialog answering `path`.
+    bool save(PASubWindow* w, const QString& path) {
+        main->fileDialogHook = [path](bool, const QString&, const QString&, const QString&) { return path; };
+        for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+            if (sub->widget() == w)
+                return main->onSave_triggered(sub) && main->lastSaveSucceeded && !w->isModified();
+        return false;
+    }
+
+    PASubWindow* open(const QString& path) {
+        const int before = main->subWindowCount();
+        main->onOpenFile(path);
+        if (main->subWindowCount() != before + 1)
+            return nullptr;
+        auto* w = qobject_cast<PASubWindow*>(main->subWindowAt(before));
+        if (w)
+            w->holdsDevices = true;
+        return w;
+    }
+
+    QTemporaryDir dir;
+};
+
+// One control of a protocol's filter editor set as a user would: a check
+// box ticked, a radio button clicked, a list's second entry, a text typed.
+void setControl(QWidget* editor, const char* name, const char* text) {
+    QObject* o = editor->findChild<QObject*>(QString::fromLatin1(name));
+    ASSERT_TRUE(o) << name;
+    if (auto* b = qobject_cast<QCheckBox*>(o))
+        b->setChecked(true);
+    else if (auto* r = qobject_cast<QRadioButton*>(o))
+        r->click();
+    else if (auto* c = qobject_cast<QComboBox*>(o))
+        c->setCurrentIndex(1);
+    else if (auto* e = qobject_cast<QLineEdit*>(o))
+        e->setText(QString::fromLatin1(text));
+    else
+        FAIL() << name << " is no control";
+}
+
+TEST_F(PAProtocolSwitch, TheFilterDockTakesTheChosenProtocolsEditorAndTheOldOneGoes) {
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    QPointer<QWidget> i2c = filterEditor(w);
+    ASSERT_TRUE(i2c);
+    EXPECT_STREQ(i2c->metaObject()->className(), "I2CFilterWidget");
+
+    const struct {
+        const char* protocol;
+        const char* editor; // null: the protocol has no filter panel
+    } cases[] = {{"CAN", "CANFilterWidget"},
+                 {"UART", "UARTFilterWidget"},
+                 {"LTPI", nullptr},
+                 {"SMBus", "SMBusFilterWidget"},
+                 {"I2C", "I2CFilterWidget"}};
+    QPointer<QWidget> previous = i2c;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(c.protocol)));
+        EXPECT_FALSE(previous) << "the last protocol's editor outlives its filter";
+        QWidget* editor = filterEditor(w);
+        if (!c.editor) {
+            EXPECT_FALSE(editor);
+            continue;
+        }
+        ASSERT_TRUE(editor);
+        EXPECT_STREQ(editor->metaObject()->className(), c.editor);
+        EXPECT_TRUE(w->filterEditorsCurrent());
+        // Exactly one editor lives in the window, the dock's.
+        int editors = 0;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            editors += child->inherits("cCommonFilterDlg");
+        EXPECT_EQ(editors, 1);
+        previous = editor;
+    }
+
+    // A capture start keeps the editor and what the user has typed in it.
+    ASSERT_TRUE(choose(w, QStringLiteral("CAN")));
+    QPointer<QWidget> can = filterEditor(w);
+    ASSERT_TRUE(can);
+    ASSERT_NO_FATAL_FAILURE(setControl(can, "m_cbError", ""));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 6, 15000));
+    EXPECT_EQ(filterEditor(w), can.data());
+    EXPECT_TRUE(can->findChild<QCheckBox*>(QStringLiteral("m_cbError"))->isChecked());
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+// Apply with the new protocol's editor writes that protocol's filter, once,
+// and the hiding runs with it; freeing the parts (a page closing) stops the
+// hide workers and drops the editors before the filters go.
+TEST_F(PAProtocolSwitch, ApplyOnTheNewProtocolThenItsPartsFreedLeaveNothingBehind) {
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(choose(w, QStringLiteral("SMBus")));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 10, 15000));
+    int applied = 0;
+    QObject::connect(w, &PASubWindow::sig_FilterApplyClick, [&] { ++applied; });
+    QWidget* editor = filterEditor(w);
+    ASSERT_TRUE(editor);
+    ASSERT_NO_FATAL_FAILURE(setControl(editor, "m_CK_Read", ""));
+    w->on_m_FilterApply_clicked();
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(w->isFilterOn());
+    ASSERT_TRUE(pump(w, [&] { return hidingDone(w); }));
+    // The stored blob is SMBus's own, enabled (the editor wrote the SMBus filter).
+    QByteArray blob(kPAMaxFilterBlobSize, '\0');
+    const int n = w->protocolInstance()->getFilterBlob(blob.data(), blob.size(), 0);
+    ASSERT_GE(n, 8);
+    EXPECT_EQ(n, w->protocolSettings()->filterSize(w->protocolCode, 0));
+    EXPECT_NE(blob[4], 0);
+
+    // Hiding running again (new rows), then the parts go as at a close.
+    w->filterModel(0)->applyFilter();
+    ASSERT_TRUE(w->filterModel(0)->hasHideWorker());
+    QPointer<QWidget> watched = editor;
+    w->protocolInstance()->releaseParts();
+    EXPECT_FALSE(w->filterModel(0)->hasHideWorker());
+    EXPECT_FALSE(watched);
+    EXPECT_FALSE(filterEditor(w));
+    EXPECT_FALSE(w->filterEditorsCurrent());
+    // Apply and Clear reach nothing that is gone.
+    w->on_m_FilterApply_clicked();
+    w->on_m_FilterClear_clicked();
+    answers << QMessageBox::No; // the save question of the captured page
+    ASSERT_TRUE(closeAll()) << titles.join(QLatin1Char(';')).toStdString();
+}
+
+// A page on a protocol of two report lists (LTPI), saved with its one
+// table, opens with one table and leaves the main window where it was.
+TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWindow) {
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(choose(w, QStringLiteral("LTPI")));
+    ASSERT_NO_FATAL_FAILURE(capture(w, 6, 15000));
+    ASSERT_TRUE(w->tableView(1)->isHidden());
+    const QRect pageAt = w->geometry();
+    const QString path = dir.path() + "/ltpi.SXW";
+    ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
+    ASSERT_TRUE(closeAll());
+    PASubWindow* loaded = open(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->tableView(0)->isHidden());
+    EXPECT_TRUE(loaded->tableView(1)->isHidden()) << "a second table where one was saved";
+    EXPECT_EQ(loaded->pos(), pageAt.topLeft());
+    // The page's restore event leaves the main window where the user has it.
+    main->showNormal();
+    main->setGeometry(60, 70, 1000, 700);
+    const QRect userAt = main->geometry();
+    QEvent restore(QEvent::Type(VirtualSubWindow::kRefreshEventType));
+    QCoreApplication::sendEvent(loaded, &restore);
+    EXPECT_EQ(main->geometry(), userAt);
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+// Every protocol of Protocol Select, as a user goes: a new page, the
+// protocol chosen, a capture, its Statistics, one row kind filtered, saved,
+// closed, opened again: the same cells, the same rows shown, one table.
+TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
+    const struct {
+        const char* protocol;
+        const char* control; // the filter control; null: no filter panel
+        const char* text;
+    } cases[] = {
+        {"I2C", "m_CK_Read", ""},
+        {"UART", "m_cbFilterCh", ""},
+        {"CAN", "m_cbError", ""},
+        {"LIN", "m_edIDValue", "3C"},
+        {"USB 1.1", nullptr, ""},
+        {"PROFIBUS", "m_CK_SD1", ""},
+        {"Modbus", "m_edAddrValue", "01"},
+        {"SMBus", "m_CK_Read", ""},
+        {"PMBus", "m_CK_Read", ""},
+        {"HID over I2C", "m_CK_Read", ""},
+        {"DALI", "cbR", ""},
+        {"USB PD", nullptr, ""},
+        {"I3C", "raShow", ""},
+        {"DP AUX", nullptr, ""},
+        {"LTPI", nullptr, ""},
+        {"MCTP over SMBus/I2C", nullptr, ""},
+        {"MCTP over I3C", nullptr, ""},
+    };
+    main->show();
+    PASubWindow* probe = addPage();
+    ASSERT_TRUE(probe);
+    // The road covers what Protocol Select offers, and nothing it does not.
+    QStringList offered;
+    probe->protocolDialogHook = [&](QDialog* dlg) {
+        auto* list = dlg->findChild<QListWidget*>(QStringLiteral("protocolList"));
+        for (int r = 0; list && r < list->count(); ++r)
+            offered << list->item(r)->text();
+        return int(QDialog::Rejected);
+    };
+    probe->onProtocolSetting();
+    QStringList covered;
+    for (const auto& c : cases)
+        covered << QString::fromLatin1(c.protocol);
+    offered.sort();
+    covered.sort();
+    EXPECT_EQ(offered, covered);
+    ASSERT_TRUE(closeAll());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        PASubWindow* w = addPage();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(choose(w, QString::fromLatin1(c.protocol)));
+        ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+        PADataModel* model = w->reportModel(0);
+        ASSERT_GE(model->rowCount(), 2); // at least the start and stop rows
+
+        // The Statistics trees show the chosen protocol's items.
+        const QList<PTC_STAT>* stats = w->protocolInstance()->statList(w->statIndex());
+        auto* nav = w->findChild<QTreeWidget*>(QStringLiteral("navTreeWidget"));
+        if (stats && !stats->isEmpty())
+            EXPECT_GT(nav->topLevelItemCount(), 0);
+
+        // The dock holds this protocol's editor, or none.
+        QWidget* editor = filterEditor(w);
+        EXPECT_EQ(editor != nullptr, c.control != nullptr);
+        const QByteArray editorClass = editor ? editor->metaObject()->className() : "";
+        const int code = w->protocolCode;
+        if (c.control && editor) {
+            ASSERT_NO_FATAL_FAILURE(setControl(editor, c.control, c.text));
+            w->on_m_FilterApply_clicked();
+            EXPECT_TRUE(w->isFilterOn());
+            ASSERT_TRUE(pump(w, [&] { return hidingDone(w); }));
+        }
+        const std::vector<std::string> before = cells(w);
+        const std::vector<int> shown = shownRecords(w);
+        EXPECT_TRUE(w->tableView(1)->isHidden());
+
+        const QString path = dir.path() + "/road.SXW";
+        ASSERT_TRUE(save(w, path)) << main->lastSaveError.toStdString();
+        ASSERT_TRUE(closeAll());
+        PASubWindow* loaded = open(path);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->protocolCode, code);
+        if (c.control)
+            ASSERT_TRUE(pump(loaded, [&] { return hidingDone(loaded); }));
+        const std::vector<std::string> after = cells(loaded);
+        EXPECT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            if (after[i] != before[i]) {
+                ADD_FAILURE() << "saved " << before[i] << " opened " << after[i];
+                break;
+            }
+        EXPECT_EQ(shownRecords(loaded), shown);
+        EXPECT_TRUE(loaded->tableView(1)->isHidden());
+        if (c.control) {
+            QWidget* again = filterEditor(loaded);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(QByteArray(again->metaObject()->className()), editorClass);
+        }
+        ASSERT_TRUE(closeAll());
+    }
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
+} // namespace
