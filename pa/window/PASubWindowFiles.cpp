@@ -385,7 +385,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         const bool chart = writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
         if (chart && !writeChartBlock(s))
-            return failBody(s.hasError() ? s.errorString() : tr("The value chart could not be written whole."));
+            return failBody(s.hasError() ? s.errorString()
+                                         : tr("The value chart could not be written whole."));
         if (progress)
             *progress += 500;
     }
@@ -917,12 +918,14 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
+        bindSecondaryList();
         ResetFilterModel();
         m_pModel[0]->columnInfo();
         m_pModel[1]->columnInfo();
     }
 
-    // Records: both tables read one list, where each record keeps its report.
+    // Records: with one table both read one list, where each record keeps
+    // its report; with two each table has its own.
     RecordsBlock& r = b->records;
     if (r.present) {
         PARecordList* target = m_pModel[0]->recordList();
@@ -935,10 +938,10 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         {
             QMutexLocker lock(m_pModel[0]->mutex());
             target->clear();
-            if (!shared && second) {
+            if (!shared) {
                 PARecordList* own = m_pModel[1]->recordList();
                 own->clear();
-                for (quint64 i = 0; i < second->count(); ++i)
+                for (quint64 i = 0; second && i < second->count(); ++i)
                     own->append(second->at(i));
                 second = nullptr;
             }
