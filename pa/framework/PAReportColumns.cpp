@@ -62,6 +62,15 @@ int PAReportColumns::firstStretch() const {
     return 0;
 }
 
+int PAReportColumns::lastShown() const {
+    for (int i = count() - 1; i > 0; --i) {
+        const PAColumnInfo& e = m_entries[size_t(i)];
+        if (e.name[0] || e.width > 0 || e.stretch)
+            return i;
+    }
+    return count() - 1;
+}
+
 void PAInstanceColumns::setLayouts(const PAColumnInfo* mainTable, const int* mainOrder,
                                    const PAColumnInfo* secondaryTable, const int* secondaryOrder) {
     clear();

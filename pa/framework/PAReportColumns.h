@@ -41,6 +41,9 @@ public:
     bool entryName(int i, char* out) const;
     // Index of the first stretching entry, 0 when none.
     int firstStretch() const;
+    // Index of the last entry a table shows: untitled entries without width
+    // at the end hold hidden values. The last entry when all are so.
+    int lastShown() const;
 
     // Cell i of a record belongs to column i + 1.
     int cellValueType(int i) const { return entryValueType(i + 1); }

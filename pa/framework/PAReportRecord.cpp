@@ -477,6 +477,20 @@ bool isHexPattern(const QString& text) {
 
 namespace parec {
 
+bool textInRawColumn(const PAReportRecord& record, int cell, QString* out) {
+    if (record.cells.type(cell) == PARecordCells::Text) {
+        *out = record.cells.value(cell).toString();
+        return true;
+    }
+    const uchar* p = nullptr;
+    int n = 0;
+    if ((record.kind & 0x0F) != PAReportRecord::kKindInfo || !record.cells.bytesView(cell, &p, &n) || n < 4 ||
+        std::memcmp(p, "*** ", 4) != 0)
+        return false;
+    *out = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+    return true;
+}
+
 void splitNumber(int valueType, quint32 cell, quint32* value, quint32* flags) {
     if (valueType == 3) {
         *value = cell & 0xff;

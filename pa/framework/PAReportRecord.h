@@ -231,4 +231,9 @@ QString decorate(const QString& text, quint32 flags);
 QString searchNumberText(quint32 value, int format);
 // A number as the table prints it (format 8 shows two digits for valueType 3).
 QString tableNumberText(quint32 value, int format, int valueType);
+// The text a record keeps in a raw-data column (valueType 4 or 10): a text
+// cell (the window's "*** Capture Started" rows, LTPI's incomplete frames),
+// or the bytes a capture file keeps of an informational row. False for raw
+// data.
+bool textInRawColumn(const PAReportRecord& record, int cell, QString* out);
 } // namespace parec

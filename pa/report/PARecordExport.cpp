@@ -250,6 +250,11 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
         return format != 13;
     }
     case 4: {
+        QString info;
+        if (parec::textInRawColumn(rec, cell, &info)) {
+            putText(out, info);
+            return false;
+        }
         int size;
         QByteArray copy;
         const uchar* a = rec.cells.bytesOf(cell, &size, &copy);
@@ -327,6 +332,11 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
         return false;
     }
     case 10: {
+        QString text;
+        if (parec::textInRawColumn(rec, cell, &text)) {
+            putText(out, text);
+            return false;
+        }
         QByteArray bytes;
         if (m_s.intRawData) {
             const qint32 v = rec.cells.toInt(cell);

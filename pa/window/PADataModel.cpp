@@ -159,6 +159,20 @@ void PADataModel::setRecordList(PARecordList* list) {
     m_lastTime = list->isEmpty() ? 0 : list->at(list->count() - 1)->timestamp;
 }
 
+void PADataModel::useOwnRecordList() {
+    if (m_ownsList)
+        return;
+    beginResetModel();
+    {
+        QMutexLocker lock(m_listLock);
+        m_list = new PARecordList;
+        m_ownsList = true;
+        m_lastTime = 0;
+        m_rowCount = 0;
+    }
+    endResetModel();
+}
+
 namespace {
 // A record of a list that a capture may be appending to, looked up under the
 // lock the appends hold; null past the end. The record stays put until the
@@ -536,14 +550,21 @@ QVariant PADataModel::cellText(const QModelIndex& index, const PAReportRecord& r
         parec::splitNumber(valueType, quint32(rec.cells.toInt(cell)), &value, &flags);
         return parec::decorate(parec::tableNumberText(value, format, valueType), flags) + QLatin1Char(' ');
     }
-    case 4:
+    case 4: {
+        QString info;
+        if (parec::textInRawColumn(rec, cell, &info))
+            return info;
         return byteArrayText(index, rec, cell, valueType, role);
+    }
     case 9:
     case 11: {
         const int code = rec.cells.toInt(cell);
         return m_instance ? m_instance->recordTypeName(valueType == 9 ? (code & 0xff) : code) : QString();
     }
     case 10: {
+        QString text;
+        if (parec::textInRawColumn(rec, cell, &text))
+            return text;
         QByteArray bytes;
         if (m_intRawData) {
             const qint32 v = rec.cells.toInt(cell);

@@ -50,6 +50,9 @@ public:
     // The mutex that guards the appends to the list this model reads.
     QMutex* listMutex() const override { return m_listLock; }
     void setRecordList(PARecordList* list);
+    // A borrowing model takes an empty list of its own (the second report of
+    // a protocol with two); an owning one keeps its list.
+    void useOwnRecordList();
     bool ownsRecordList() const { return m_ownsList; }
     quint64 lockedRecordCount() const;
     quint64 recordCount() const { return lockedRecordCount(); }

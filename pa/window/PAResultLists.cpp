@@ -249,10 +249,9 @@ void PASubWindow::rebuildResultWindows() {
         addResultWindow(3, m_ui->tableView_2)->setShown(shown[3]);
         m_fSingleList = false;
     } else {
-        if (m_pModel[0] && m_pModel[1])
-            m_pModel[1]->setRecordList(m_pModel[0]->recordList());
         m_fSingleList = true;
     }
+    bindSecondaryList();
     for (auto& lists : r->lists)
         for (cRecordList* l : lists)
             l->setRowCount(-1);

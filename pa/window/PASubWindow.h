@@ -265,6 +265,9 @@ public:
     // Points both tables' models at the protocol instance (model 1 borrows
     // model 0's list and mutex); the constructor runs it with none.
     void createReportModels(PAProtocolInstance* instance);
+    // Model 1 reads model 0's list with one report table, a list of its own
+    // with two, so that each table holds the records of its own layout.
+    void bindSecondaryList();
     void setReportViews(QTableView* table0, QTableView* table1);
     void SetModel();
     void SetModelConnect();

@@ -136,12 +136,13 @@ void PASubWindow::addInfoRecord(const QString& text, quint64 timestamp) {
         const PAReportColumns* layout = m_pInstance ? m_pInstance->mainColumns : nullptr;
         if (t == 1 && m_pInstance && m_pInstance->secondaryColumns && !m_fSingleList)
             layout = m_pInstance->secondaryColumns;
-        const int columns = layout ? layout->count() : 0;
+        // The text goes in the last column the table shows.
+        const int column = layout ? layout->lastShown() : 0;
         PAReportRecord record;
         record.timestamp = timestamp;
         record.kind = PAReportRecord::kKindInfo;
         record.report = quint8(t);
-        record.cells[qBound(0, columns - 2, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
+        record.cells[qBound(0, column - 1, PAReportRecord::kCellCount - 1)] = QStringLiteral("*** ") + text;
         // No capture worker appends now (before its start, after its end),
         // but the hide and search workers read the list.
         QMutexLocker lock(model->listMutex());

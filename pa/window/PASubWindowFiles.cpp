@@ -938,6 +938,7 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         }
         m_fSingleList = c.singleLayout;
         m_iTableCount = c.singleLayout ? 1 : 2;
+        bindSecondaryList();
         // The tables shown are the ones saved.
         emit sig_TableView_Show(m_iTableCount == 1 ? 1 : 0);
         ResetFilterModel();
@@ -945,7 +946,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         m_pModel[1]->columnInfo();
     }
 
-    // Records: both tables read one list, where each record keeps its report.
+    // Records: with one table both read one list, where each record keeps
+    // its report; with two each table has its own.
     RecordsBlock& r = b->records;
     if (r.present) {
         PARecordList* target = m_pModel[0]->recordList();
@@ -958,10 +960,10 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         {
             QMutexLocker lock(m_pModel[0]->mutex());
             target->clear();
-            if (!shared && second) {
+            if (!shared) {
                 PARecordList* own = m_pModel[1]->recordList();
                 own->clear();
-                for (quint64 i = 0; i < second->count(); ++i)
+                for (quint64 i = 0; second && i < second->count(); ++i)
                     own->append(second->at(i));
                 second = nullptr;
             }

@@ -55,6 +55,15 @@ void PASubWindow::createReportModels(PAProtocolInstance* instance) {
     }
 }
 
+void PASubWindow::bindSecondaryList() {
+    if (!m_pModel[0] || !m_pModel[1])
+        return;
+    if (m_fSingleList)
+        m_pModel[1]->setRecordList(m_pModel[0]->recordList());
+    else
+        m_pModel[1]->useOwnRecordList();
+}
+
 void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
     m_pTableView[0] = table0;
     m_pTableView[1] = table1;
@@ -64,8 +73,7 @@ void PASubWindow::SetModel() {
     createReportModels(m_pInstance);
     m_pModel[0]->resetRows();
     m_pModel[1]->resetRows();
-    if (m_fSingleList)
-        m_pModel[1]->setRecordList(m_pModel[0]->recordList());
+    bindSecondaryList();
     if (!(m_iDisplayMode == 1)) {
         if (m_pInstance) {
             QStringList names;
@@ -131,7 +139,7 @@ void PASubWindow::SetModelConnect() {
                                    m_pWaveform ? m_pWaveform->sampleStore() : nullptr,
                                    m_pWaveform ? m_pWaveform->activityStore() : nullptr);
     }
-    // Both reports append to model 0's list under model 0's mutex.
+    // Each report appends to its table's list, both under model 0's mutex.
     if (m_pInstance && m_pInstance->decoder)
         m_pInstance->decoder->setRecordLists(m0->mutex(), m0->mutex(), m0->recordList(),
                                              m_pModel[1]->recordList());

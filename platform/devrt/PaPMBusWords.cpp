@@ -37,7 +37,7 @@ std::vector<Step> transaction(const std::vector<uint8_t>& write, const std::vect
     return s;
 }
 
-std::vector<Step> scene() {
+std::vector<std::vector<Step>> scene() {
     std::vector<std::vector<Step>> parts = {
         transaction({0x80, 0x00, 0x01}, {}),                     // PAGE 1
         transaction({0x80, 0x20}, {0x17}),                       // VOUT_MODE: linear, exponent -9
@@ -63,18 +63,11 @@ std::vector<Step> scene() {
             bytes.push_back(uint8_t('a' + i % 26));
         parts.push_back(transaction(bytes, {}));
     }
-    std::vector<Step> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
+    return parts;
 }
 
 void* create(const PaGenContext& context) {
-    if (context.sampleRate == 0)
-        return nullptr;
-    auto* state = new PaWordList;
-    state->words = smbusStepWords(scene(), context.sampleRate);
-    return state;
+    return smbusSceneState(scene(), context.sampleRate);
 }
 
 } // namespace

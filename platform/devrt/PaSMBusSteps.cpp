@@ -1,4 +1,5 @@
 #include "PaSMBusSteps.h"
+#include "PaWordGenerators.h"
 
 #include <algorithm>
 
@@ -74,6 +75,17 @@ std::vector<uint32_t> smbusStepWords(const std::vector<SMBusStep>& steps, uint32
         }
     }
     return words;
+}
+
+void* smbusSceneState(const std::vector<std::vector<SMBusStep>>& transactions, uint32_t sampleRate) {
+    if (sampleRate == 0)
+        return nullptr;
+    std::vector<SMBusStep> all;
+    for (const auto& t : transactions)
+        all.insert(all.end(), t.begin(), t.end());
+    auto* state = new PaWordList;
+    state->words = smbusStepWords(all, sampleRate);
+    return state;
 }
 
 } // namespace vqsim

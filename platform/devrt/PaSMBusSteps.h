@@ -1,7 +1,7 @@
 #pragma once
-// The SMBus and PMBus scenes of the simulated instrument: bus steps (a
-// condition, a byte with its acknowledge, or an event) turned into device
-// words at 100 kHz for the capture's sample rate.
+// The I2C-family scenes of the simulated instrument (SMBus, PMBus, HID over
+// I2C): bus steps (a condition, a byte with its acknowledge, or an event)
+// turned into device words at 100 kHz for the capture's sample rate.
 //
 // Protocol word: bit 0 not acknowledged, 1-8 the byte, 9 STOP, 10 repeated
 // START, 11 START, 12 the word carries a byte, 13-16 event code (13 clock
@@ -23,5 +23,9 @@ uint8_t smbusPec(const std::vector<uint8_t>& bytes);
 // The words of the steps at sampleRate, after 100 bit times of idle bus;
 // each transaction starts after 20 more.
 std::vector<uint32_t> smbusStepWords(const std::vector<SMBusStep>& steps, uint32_t sampleRate);
+
+// A generator's state for a scene of transactions, one after another: their
+// words at sampleRate, handed out by paWordListGenerate; null at a rate of 0.
+void* smbusSceneState(const std::vector<std::vector<SMBusStep>>& transactions, uint32_t sampleRate);
 
 } // namespace vqsim

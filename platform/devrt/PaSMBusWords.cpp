@@ -38,7 +38,7 @@ std::vector<Step> transaction(const std::vector<uint8_t>& bytes, std::vector<siz
     return s;
 }
 
-std::vector<Step> scene() {
+std::vector<std::vector<Step>> scene() {
     std::vector<std::vector<Step>> parts = {
         // Smart Battery: Voltage read word (12000 mV).
         transaction({0x16, 0x09, 0x17, 0xE0, 0x2E}, {2}, true),
@@ -63,18 +63,11 @@ std::vector<Step> scene() {
     std::vector<Step> timedOut = transaction({0x76, 0x02, 0x0A, 0x00}, {}, true);
     timedOut.insert(timedOut.begin() + 3, {Step::Event, 14});
     parts.push_back(timedOut);
-    std::vector<Step> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
+    return parts;
 }
 
 void* create(const PaGenContext& context) {
-    if (context.sampleRate == 0)
-        return nullptr;
-    auto* state = new PaWordList;
-    state->words = smbusStepWords(scene(), context.sampleRate);
-    return state;
+    return smbusSceneState(scene(), context.sampleRate);
 }
 
 } // namespace

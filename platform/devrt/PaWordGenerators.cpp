@@ -17,6 +17,7 @@ extern const PaWordGenerator kPaMCTPWordGenerator; // PaMCTPWords.cpp
 extern const PaWordGenerator kPaDPAUXWordGenerator; // PaDPAUXWords.cpp
 extern const PaWordGenerator kPaProfiBusWordGenerator; // PaProfiBusWords.cpp
 extern const PaWordGenerator kPaPMBusWordGenerator; // PaPMBusWords.cpp
+extern const PaWordGenerator kPaHIDOverI2CWordGenerator; // PaHIDOverI2CWords.cpp
 
 namespace {
 
@@ -43,6 +44,7 @@ const Entry kGenerators[] = {
     {126, &kPaDPAUXWordGenerator},
     {112, &kPaProfiBusWordGenerator},
     {119, &kPaPMBusWordGenerator},
+    {121, &kPaHIDOverI2CWordGenerator},
     {0, nullptr}, // end
 };
 

@@ -10,10 +10,11 @@
 #include <cstring>
 
 namespace {
-// format, value type, name, width, stretch
+// format, value type, name, width, stretch. The Address cell keeps the
+// not-acknowledged flag in bit 24, which value type 5 shows as "*".
 #define PMBUS_COLUMNS(ADDRESS)                                                                               \
     {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 100, false},                     \
-        {6, 3, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {6, 3, "Extended Command", 120, false},        \
+        {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {6, 3, "Extended Command", 120, false},        \
         {2, 1, "Command/Status Mask", 250, false}, {3, 4, "Data", 150, true}, {2, 1, "ASCII", 100, false},   \
         {2, 1, "PEC", 60, false}, {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}
 

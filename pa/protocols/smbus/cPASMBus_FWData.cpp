@@ -262,6 +262,18 @@ void cPASMBus_FWData::emitRecord() {
         (w - pec > 4 && rd == 0) || (w == 2 && rd - pec > 3) || (w > 4 && rd - pec > 3) || unterminated;
     if (!read && !commandShape)
         isBlock = false;
+    // A first data byte that cannot be the count of the bytes after it (nor
+    // of those before an unchecked PEC byte) makes no block: without PEC
+    // checking a word with a PEC byte has the length of a block, and taking
+    // its low byte for a count would drop it. The fixed-length forms keep
+    // their count-less data as they are.
+    if (isBlock && !unterminated) {
+        const int countAt = commandShape ? 2 : 1;
+        const int n = bc - pec - countAt;
+        const int count = bc > countAt ? m_bytes[countAt] : -1;
+        if (count >= 0 && count != n - 1 && !(pec == 0 && count == n - 2) && n != 4 && n != 8)
+            isBlock = false;
+    }
 
     if (bc <= 1) {
         // 8. A quick command: address only.

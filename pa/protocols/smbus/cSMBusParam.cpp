@@ -9,10 +9,11 @@
 #include <cstring>
 
 namespace {
-// format, value type, name, width, stretch
+// format, value type, name, width, stretch. The Address cell keeps the
+// not-acknowledged flag in bit 24, which value type 5 shows as "*".
 #define SMBUS_COLUMNS(ADDRESS)                                                                               \
     {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 130, false},                     \
-        {6, 3, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {2, 1, "Command", 200, false},                 \
+        {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {2, 1, "Command", 200, false},                 \
         {6, 1, "Byte Count", 95, false}, {3, 4, "Data", 200, true}, {2, 1, "ASCII", 130, false},             \
         {2, 1, "PEC", 100, false}, {2, 1, "Error", 100, false}, {2, 1, "Information", 400, false}, {}
 

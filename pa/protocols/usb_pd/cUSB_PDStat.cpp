@@ -47,9 +47,12 @@ void cUSB_PDStat::countMessage(int code) {
     if (at >= m_current.size()) {
         if (m_current.isEmpty())
             buildRoot();
+        // subCount counts the items nested under one (the window reads the
+        // flat list so): the message types hang under the root, each alone.
         PTC_STAT item;
         item.id = 2;
-        item.subCount = qint16(++messageTypeCount);
+        item.subCount = 0;
+        m_current[0].subCount = qint16(++messageTypeCount);
         item.setCaption(name.constData());
         item.key = code;
         item.count = 0;

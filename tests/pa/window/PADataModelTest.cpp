@@ -218,6 +218,42 @@ TEST_F(PADataModelTest, CellTextsByValueTypeAndFormat) {
     EXPECT_EQ(model.headerData(2, Qt::Vertical).toInt(), 3);
 }
 
+// Rows whose raw-data column holds a text (the window's "*** " rows, LTPI's
+// incomplete frames) show the text, also when a capture file kept it as
+// bytes; raw data that happens to read so stays raw data.
+TEST_F(PADataModelTest, TextsInRawDataColumns) {
+    struct Case {
+        const char* name;
+        quint8 kind;
+        int valueType;
+        QVariant cell;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"start row", PAReportRecord::kKindInfo, 4, QString("*** Capture Started"), "*** Capture Started"},
+        {"LTPI incomplete frame", 0, 4, QString("FC 00 02"), "FC 00 02"},
+        {"describe-raw column", PAReportRecord::kKindInfo, 10, QString("*** Capture Stopped"),
+         "*** Capture Stopped"},
+        {"start row from a file", PAReportRecord::kKindInfo, 4, QByteArray("*** Capture Started"),
+         "*** Capture Started"},
+        {"raw data of a frame", 3, 4, QByteArray("*** x"), "2A 2A 20 78 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PADataModel m;
+        const PAColumnInfo layout[] = {col(1, 2), col(3, c.valueType), col(0, 0)};
+        const PAReportColumns cols(layout);
+        setReportColumns(&cols, 0);
+        m.setColumnInfo({"Time", "Data"}, {1, 3});
+        PAReportRecord rec;
+        rec.kind = c.kind;
+        rec.cells[0] = c.cell;
+        m.recordList()->append(&rec);
+        m.doUpdateUI();
+        EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString(c.expected));
+    }
+}
+
 TEST_F(PADataModelTest, ColoursAndMarks) {
     model.setColumnInfo({"Time", "A", "B"}, {1, 0, 0});
     const quint8 kinds[] = {3, 15, 15, 0x10 | 3, 0x80 | 15};

@@ -187,7 +187,14 @@ protected:
                     bytes = QByteArray("\x02", 1) + QByteArray(4200, char(i)) + QByteArray(4200, char(i & 7));
                 break;
             }
-            r.cells.setBytes(12, bytes);
+            // Texts in raw-data columns: the window's own rows and LTPI's
+            // incomplete frames, and such a row as a capture file keeps it.
+            if (i % 16 == 6)
+                r.cells.setText(12, QStringLiteral("*** Capture Started"));
+            else if (r.kind == PAReportRecord::kKindInfo)
+                r.cells.setBytes(12, QByteArray("*** Capture Stopped"));
+            else
+                r.cells.setBytes(12, bytes);
             if (i % 2)
                 r.cells.setInt(13, int(u));
             else
@@ -195,7 +202,9 @@ protected:
             r.cells.setInt(14, int(u & 0x707));
             if (i % 5 != 2)
                 r.cells.setInt(15, i % 4 == 0 ? 7 : int(u & 0x3));
-            if (i % 3)
+            if (i % 7 == 1)
+                r.cells.setText(16, QStringLiteral("*** Capture Stopped"));
+            else if (i % 3)
                 r.cells.setBytes(16, QByteArray("\x01\x10\x20\x30", 4));
             else
                 r.cells.setInt(16, int(u));

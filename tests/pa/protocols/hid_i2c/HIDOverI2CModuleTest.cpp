@@ -252,4 +252,68 @@ TEST_F(HIDOverI2CSimBus, WordFileCaptureDecodesAsTheWords) {
     EXPECT_EQ(got, decode(direct, words));
 }
 
+// The simulated instrument's own HID over I2C bus: a mouse brought up and
+// used, every transaction giving its fields.
+TEST_F(HIDOverI2CSimBus, SimulatedMouseGivesItsFields) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(instance.selectProtocol(kHIDOverI2CProtocolCode), 1);
+    const Words captured = captureWords(instance, kHIDOverI2CProtocolCode, 50000000, 520);
+    // The HID descriptor read starts word for word at 50 MHz: START after
+    // 120 bit times of 10 us, each byte nine bit times later.
+    const Words first = {T(60000), S(),    T(4500), B(0x2A), T(4500), B(0x01), T(4500),
+                         B(0x00),  T(500), Sr(),    T(4500), B(0x2B), T(4500), B(0x1E)};
+    ASSERT_GE(captured.size(), first.size());
+    EXPECT_EQ(first, Words(captured.begin(), captured.begin() + qint64(first.size())));
+    const std::vector<std::string> got = decode(instance, captured);
+    // The HID descriptor's fields, then the report descriptor's 35 items.
+    const std::vector<std::string> head = {
+        "k=3 s=0 a=15 rw=3 f=[HID Descriptor Address (0001)] i=[HID Descriptor]",
+        "k=2 s=1 a=15 rw=2 f=[wHIDDescLength(001E)] i=[30 bytes HID Descriptor]",
+        "k=2 f=[bcdVersion(0100)] i=[Compliant with Version 1.00]",
+        "k=2 f=[wReportDescLength(0043)] i=[67 bytes Report Descriptor]",
+        "k=2 f=[wReportDescRegister(0002)] i=[Identifier to read Report Descriptor]",
+        "k=2 f=[wInputRegister(0003)] i=[Identifier to read Input Report]",
+        "k=2 f=[wMaxInputLength(0006)] i=[6 bytes length field of Input Report]",
+        "k=2 f=[wOutputRegister(0004)] i=[Identifier to read Output Report]",
+        "k=2 f=[wMaxOutputLength(0004)] i=[4 bytes length field of Output Report]",
+        "k=2 f=[wCommandRegister(0005)] i=[Identifier for Command Register]",
+        "k=2 f=[wDataRegister(0006)] i=[Identifier for Data Register]",
+        "k=2 f=[wVendorID(5358)] i=[Vendor ID 0x5358]",
+        "k=2 f=[wProductID(0001)] i=[Device ID 0001]",
+        "k=2 f=[wVersionID(0003)] i=[Version 1.03]",
+        "k=2 f=[RESERVED(00000000)] i=[RESERVED]",
+        "k=3 s=0 a=15 rw=3 f=[Report Descriptor Address (0002)] i=[Report Descriptor]",
+        "k=2 s=1 a=15 rw=2 f=[(05 01)  USAGE_PAGE(Generic Desktop)] i=[Report Descriptor]",
+    };
+    // SET_POWER, RESET and the device's empty report, GET_REPORT, three
+    // input reports and an output report.
+    const std::vector<std::string> tail = {
+        "k=2 f=[(C0)  END_COLLECTION] i=[Report Descriptor]",
+        "k=3 s=0 a=15 rw=3 f=[Command Register(0005)] i=[Request]",
+        "k=3 f=[Command(0800)] i=[Op Code(SET_POWER);Report Type(RESERVED);Report ID(0h)]",
+        "k=3 s=0 a=15 rw=3 f=[Command Register(0005)] i=[Request]",
+        "k=3 f=[Command(0100)] i=[Op Code(RESET);Report Type(RESERVED);Report ID(0h)]",
+        "k=2 s=0 a=15 rw=2 f=[Length Field(0000)] i=[Input Report]",
+        "k=3 s=0 a=15 rw=3 f=[Command Register(0005)] i=[Request]",
+        "k=3 f=[Command(0211)] i=[Op Code(GET_REPORT);Report Type(INPUT);Report ID(1h)]",
+        "k=3 f=[Data Register(0006)] i=[Request]",
+        "k=2 s=1 a=15 rw=2 f=[Length Field(0006)] i=[Request]",
+        "k=2 f=[0001 0000 ] i=[Input Report]",
+        "k=2 s=0 a=15 rw=2 f=[Length Field(0006)] i=[Input Report]",
+        "k=2 f=[0001 FD05 ] i=[Input Report]",
+        "k=2 s=0 a=15 rw=2 f=[Length Field(0006)] i=[Input Report]",
+        "k=2 f=[0101 0000 ] i=[Input Report]",
+        "k=2 s=0 a=15 rw=2 f=[Length Field(0006)] i=[Input Report]",
+        "k=2 f=[0001 07F4 ] i=[Input Report]",
+        "k=3 s=0 a=15 rw=3 f=[Output Register(0004)] i=[Output Report]",
+        "k=3 f=[Length Field(0004)] i=[Output Report]",
+        "k=3 f=[0102 ] i=[Output Report]",
+    };
+    ASSERT_EQ(got.size(), 15u + 1 + 35 + 19);
+    EXPECT_EQ(head, std::vector<std::string>(got.begin(), got.begin() + qint64(head.size())));
+    EXPECT_EQ(tail, std::vector<std::string>(got.end() - qint64(tail.size()), got.end()));
+    for (size_t i = 16; i < 16 + 35; ++i)
+        EXPECT_NE(got[i].find("i=[Report Descriptor]"), std::string::npos) << got[i];
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "LTPISimSupport.h"
 #include "foundation/vQListRAM.h"
 #include "pa/framework/PAProtocolSettings.h"
+#include "pa/framework/PAReportColumns.h"
 #include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -107,21 +108,23 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
         ltpitest::fixtureLines(sxatest::readFixture("pa/ltpi/sim_link_records.txt"));
     ASSERT_EQ(64u, expected.size());
     PADataModel* model = window->reportModel(0);
-    // A start row in each report; once all but the window's 30 frames show,
-    // every frame has been decoded.
+    // The start row; once all but the window's 30 frames show, every frame
+    // has been decoded.
     ASSERT_NO_FATAL_FAILURE(
-        pawindowkit::captureToEnd(window, 2 + expected.size() - cPALTPI_FWData::kWindow, false));
+        pawindowkit::captureToEnd(window, 1 + expected.size() - cPALTPI_FWData::kWindow, false));
     ASSERT_TRUE(instance->decoder && window->includedWaveform());
     EXPECT_EQ(instance->decoder->waveformView(), window->includedWaveform());
 
-    // Both reports share one list. Report 0: start row, the frames, stop
-    // row.
+    // The frame table holds report 0 alone: start row, the frames, stop
+    // row; the tunnel table its own list.
     EXPECT_EQ(window->dataLostCount(), 0);
     const PARecordList* list = model->recordList();
     std::vector<const PAReportRecord*> frames;
-    for (quint64 i = 0; i < list->size(); ++i)
-        if (list->at(i)->report == 0)
-            frames.push_back(list->at(i));
+    for (quint64 i = 0; i < list->size(); ++i) {
+        EXPECT_EQ(list->at(i)->report, 0) << i;
+        frames.push_back(list->at(i));
+    }
+    EXPECT_NE(window->reportModel(1)->recordList(), list);
     ASSERT_EQ(frames.size(), expected.size() + 2);
     EXPECT_EQ(frames.front()->kind, PAReportRecord::kKindInfo);
     EXPECT_EQ(frames.back()->kind, PAReportRecord::kKindInfo);
@@ -129,6 +132,40 @@ TEST_F(LTPIWindow, CaptureShowsTheSimulatedLinkInTimeOrder) {
     for (size_t i = 1; i <= expected.size(); ++i)
         got.push_back(ltpitest::describeRecord(*frames[i]));
     EXPECT_EQ(expected, got);
+
+    // The start and stop rows read in the last column of each table.
+    model->doUpdateUI();
+    const int last = int(frames.size()) - 1;
+    EXPECT_EQ(model->data(model->index(0, 6)).toString(), "*** Capture Started");
+    EXPECT_EQ(model->data(model->index(last, 6)).toString(), "*** Capture Stopped");
+    PADataModel* tunnels = window->reportModel(1);
+    tunnels->doUpdateUI();
+    EXPECT_EQ(tunnels->data(tunnels->index(0, 6)).toString(), "*** Capture Started");
+}
+
+// An incomplete frame shows the bytes the lane carried, as the decoder
+// wrote them in the "Data(h)" column.
+TEST_F(LTPIWindow, IncompleteFrameShowsTheBytesOfTheBus) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(ltpiCreateInstance(&instance, kLTPIProtocolCode), 2);
+    PADataModel model(&instance);
+    model.columnInfo();
+    QStringList names;
+    QList<int> formats;
+    for (int i = 0; i < instance.mainColumns->count(); ++i) {
+        names << QString::number(i);
+        formats << instance.mainColumns->entryFormat(i);
+    }
+    model.setColumnInfo(names, formats);
+    PAReportRecord r;
+    r.cells.setInt(0, 0);
+    r.cells.setInt(1, 6);
+    r.cells.setLatin1(3, "FC 00 02", 8);
+    const quint8 info[3] = {0xA2, 3, 0};
+    r.cells.setBytes(5, info, 3);
+    model.recordList()->append(&r);
+    model.doUpdateUI();
+    EXPECT_EQ(model.data(model.index(0, 4)).toString(), "FC 00 02");
 }
 
 } // namespace

@@ -487,6 +487,32 @@ TEST_F(SMBusSimBus, ShowsExactlyItsPackets) {
     EXPECT_EQ(expected, decode(instance, capture(instance), 2048));
 }
 
+// A page with its default settings checks no PEC, while the simulated
+// devices still send theirs: a word read keeps its first data byte (12000
+// mV) and the unchecked PEC byte is one more data byte, where taking the low
+// byte for a block count would drop it and read the PEC as the high byte.
+TEST_F(SMBusSimBus, WithoutPecCheckingAWordReadKeepsItsBytes) {
+    PAProtocolInstance instance;
+    ASSERT_EQ(1, instance.selectProtocol(kSMBusProtocolCode));
+    ASSERT_EQ(0, paramOf(instance)->blob().pecCheck);
+    const Words words = capture(instance);
+    // The first transaction word for word at the default 50 MHz: START after
+    // 120 bit times, then each byte nine bit times later.
+    const Words head = {
+        0xC0000000u | 60000, S,       0xC0000000u | 4500, B(0x16),       0xC0000000u | 4500, B(0x09),
+        0xC0000000u | 500,   RS,      0xC0000000u | 4500, B(0x17),       0xC0000000u | 4500, B(0xE0),
+        0xC0000000u | 4500,  B(0x2E), 0xC0000000u | 4500, B(0xE2, true), 0xC0000000u | 500,  P};
+    ASSERT_GE(words.size(), head.size());
+    EXPECT_EQ(head, Words(words.begin(), words.begin() + qint64(head.size())));
+    const std::vector<std::string> got = decode(instance, words, 2048);
+    ASSERT_GE(got.size(), 7u);
+    EXPECT_EQ("st=0 a=0B rw=3 c=Voltage (09) i=  k=3", got[0]);
+    EXPECT_EQ("st=1 a=0B rw=2 d=E0 2E E2 x=... i=12000 mV k=2", got[1]);
+    // A block read, whose count leaves the unchecked PEC byte out, stays a
+    // block.
+    EXPECT_EQ("st=1 a=0B rw=2 d=53 58 41 2D 31 9A x=SXA-1. i=SXA-1. k=2", got[6]);
+}
+
 // A DDR3 SPD dump read one byte at a time through the SMBus decoder, its
 // texts beside those of decode-dimms (i2c-tools) where it is installed.
 TEST(Spd, DumpMatchesDecodeDimms) {

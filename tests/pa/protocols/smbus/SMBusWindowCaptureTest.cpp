@@ -3,7 +3,11 @@
 // stop rows, and the statistics count them by address.
 #include "../../window/PAWindowKit.h"
 #include "pa/protocols/smbus/SMBusRecords.h"
+#include "pa/framework/PAReportColumns.h"
+#include "pa/protocols/pmbus/PMBusRecords.h"
+#include "pa/protocols/pmbus/cPMBusParam.h"
 #include "pa/protocols/smbus/cSMBusParam.h"
+#include "pa/window/PADataModel.h"
 
 namespace {
 
@@ -69,6 +73,45 @@ TEST_F(SMBusWindowCapture, ReportRowsAreTheSimulatedPackets) {
     EXPECT_EQ(5, tree->at(0).subCount);
     EXPECT_STREQ("7 bit Address: 0B", tree->at(1).caption);
     EXPECT_EQ(11, tree->at(1).count); // packets of the Smart Battery
+}
+
+// The address column of SMBus and PMBus reports shows the address byte's
+// not-acknowledged flag (bit 24 of the cell) as "*", in both address modes.
+TEST(SMBusFamilyTable, AddressColumnShowsTheNackMark) {
+    struct Case {
+        const char* name;
+        const PAColumnInfo* layout;
+        int addressCell;
+        quint32 cell;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"SMBus, acknowledged", smbusColumnTable(0), kSMBusCellAddress, 0x0B, "0B "},
+        {"SMBus, not acknowledged", smbusColumnTable(0), kSMBusCellAddress, 0x0B | kSMBusAddressNack, "0B* "},
+        {"SMBus 8-bit", smbusColumnTable(1), kSMBusCellAddress, 0x17 | kSMBusAddressNack, "17* "},
+        {"PMBus, acknowledged", pmbusColumnTable(0), kPMBusCellAddress, 0x40, "40 "},
+        {"PMBus, not acknowledged", pmbusColumnTable(0), kPMBusCellAddress, 0x48 | kPMBusAddressNack, "48* "},
+        {"PMBus 8-bit", pmbusColumnTable(1), kPMBusCellAddress, 0x90 | kPMBusAddressNack, "90* "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PAReportColumns cols(c.layout);
+        setReportColumns(&cols, 0);
+        PADataModel model;
+        QStringList names;
+        QList<int> formats;
+        for (int i = 0; i < cols.count(); ++i) {
+            names << QString::number(i);
+            formats << cols.entryFormat(i);
+        }
+        model.setColumnInfo(names, formats);
+        PAReportRecord r;
+        r.kind = 3;
+        r.cells.setUInt(c.addressCell, c.cell);
+        model.recordList()->append(&r);
+        model.doUpdateUI();
+        EXPECT_EQ(model.data(model.index(0, c.addressCell + 1)).toString(), QString(c.shown));
+    }
 }
 
 } // namespace

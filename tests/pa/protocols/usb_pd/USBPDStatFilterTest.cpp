@@ -53,17 +53,19 @@ Words capture() {
 TEST(USBPDStat, MessageItemsAndTheirData) {
     PAProtocolInstance instance;
     createUSBPD(instance);
-    const std::string root = "1/0 USB PD #0 n=-1 b=-1 []";
-    EXPECT_EQ(std::vector<std::string>{root}, describeTree(instance));
+    // subCount is the number of items nested under an item: every message
+    // type hangs under the root, none under another.
+    auto root = [](int types) { return "1/" + std::to_string(types) + " USB PD #0 n=-1 b=-1 []"; };
+    EXPECT_EQ(std::vector<std::string>{root(0)}, describeTree(instance));
 
     PARecordList list;
     decodeInto(instance, capture(), list);
     ASSERT_EQ(7u, list.size());
     const std::vector<std::string> expected = {
-        root,
+        root(2),
         // Row 0 is filed as 1.
-        "2/1 Source_Capabilities #49 n=2 b=-1 [1,4,] {3/0 Data #0 n=2 b=20 [1,1,2,4,5,]}",
-        "2/2 Request #50 n=2 b=-1 [3,6,] {3/0 Data #0 n=2 b=8 [3,6,]}",
+        "2/0 Source_Capabilities #49 n=2 b=-1 [1,4,] {3/0 Data #0 n=2 b=20 [1,1,2,4,5,]}",
+        "2/0 Request #50 n=2 b=-1 [3,6,] {3/0 Data #0 n=2 b=8 [3,6,]}",
     };
     EXPECT_EQ(expected, describeTree(instance));
 
@@ -79,11 +81,11 @@ TEST(USBPDStat, MessageItemsAndTheirData) {
     }
     const std::vector<std::string> tree = describeTree(instance);
     ASSERT_EQ(2u, tree.size());
-    EXPECT_EQ(root, tree[0]);
+    EXPECT_EQ(root(1), tree[0]);
     EXPECT_NE(std::string::npos, tree[1].find("#81 n=1 b=-1 [9,] {3/0 Data #0 n=1 b=26 [9,]}")) << tree[1];
 
     protocolResetInstance(&instance);
-    EXPECT_EQ(std::vector<std::string>{root}, describeTree(instance));
+    EXPECT_EQ(std::vector<std::string>{root(0)}, describeTree(instance));
     EXPECT_EQ(0, stat->messageTypeCount);
     EXPECT_EQ(0, stat->statRecordNumber);
 }
