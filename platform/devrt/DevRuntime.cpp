@@ -5,6 +5,7 @@
 #include "InstrumentModels.h"
 
 #include "PaWordGenerators.h"
+#include "SceneTrigger.h"
 #include "SimScene.h"
 
 #include <algorithm>
@@ -158,6 +159,8 @@ struct Slot {
     uint32_t laMode = 0x110041A;
     uint32_t rate = 200000000;
     uint32_t channelMask = 0xFFFFFFFFu;
+    uint32_t passCount = 0;
+    bool externalTrigger = false;
     std::vector<std::string> log;
     std::map<int, std::vector<uint8_t>> lastCommand; // kind -> bytes; -1 paWrite
     std::unique_ptr<Capture> capture;
@@ -353,55 +356,6 @@ void stopStream(Slot& s) {
 
 // ---- LA read thread ----
 
-// Stage 0 of a single-level trigger program (the 256-byte program of
-// command 1 with only stage 0 enabled and firing). The instrument stand-in
-// evaluates it on the scene; other programs trigger at the asked position.
-struct StageCondition {
-    bool active = false;
-    uint16_t value = 0, mask = 0, rising = 0, falling = 0;
-};
-
-StageCondition singleLevelCondition(const std::vector<uint8_t>& program) {
-    StageCondition c;
-    if (program.size() != 256)
-        return c;
-    auto word = [&](int k) { return uint16_t(program[2 * k] | (program[2 * k + 1] << 8)); };
-    if (word(61) != 1 || word(10) != 1)
-        return c;
-    for (int s = 1; s < 16; ++s)
-        if (word(10 + s) != 0)
-            return c;
-    c.active = true;
-    c.value = word(64);
-    c.mask = word(80);
-    c.rising = word(96);
-    c.falling = word(112);
-    return c;
-}
-
-// Whether the channels going from prev to cur meet the condition; an edge
-// needs a previous value.
-bool conditionHolds(const StageCondition& c, uint16_t prev, uint16_t cur, bool hasPrev) {
-    if (((cur ^ c.value) & c.mask) != 0)
-        return false;
-    const uint16_t edges = c.rising | c.falling;
-    if (edges == 0)
-        return true;
-    if (!hasPrev)
-        return false;
-    const uint16_t rose = uint16_t(~prev & cur), fell = uint16_t(prev & ~cur);
-    for (int k = 0; k < 16; ++k) {
-        const uint16_t bit = uint16_t(1u << k);
-        if (!(edges & bit))
-            continue;
-        const bool r = c.rising & bit, f = c.falling & bit;
-        const bool ok = (r && f) ? ((rose | fell) & bit) != 0 : r ? (rose & bit) != 0 : (fell & bit) != 0;
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 struct CaptureParams {
     uint8_t* buffer;
     uint64_t size;
@@ -412,13 +366,98 @@ struct CaptureParams {
     uint16_t mask;
     bool fast;
     std::string scenePath;
-    StageCondition condition;
+    std::shared_ptr<SceneTrigger> trigger; // null: trigger at the asked position
 };
 
 // Sleeps until `until`, waking early on a stop request.
 void pace(Capture* c, std::chrono::steady_clock::time_point until) {
     while (!c->stop && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// A capture whose trigger the trigger unit finds: the records are written
+// one by one, each change shown to the unit before it is written, so that a
+// trigger inside a stretch of unchanged channels gets a record of its own.
+// The unit counts conditions once the pre-trigger memory is full; one that
+// never holds leaves the capture waiting until it is stopped.
+void runTriggerUnit(Capture* c, const CaptureParams& p, RecordWriter& writer, uint64_t total,
+                    uint64_t trigRecord, double fillSeconds, double waitSeconds,
+                    std::chrono::steady_clock::time_point t0) {
+    const uint64_t rb = uint64_t(p.format.recordBytes);
+    auto at = [&](double s) { return t0 + std::chrono::microseconds(int64_t(s * 1e6)); };
+    SceneTrigger& unit = *p.trigger;
+    uint64_t written = 0;
+    bool armed = false, triggered = false, fed = false, atChange = false, atCut = false;
+    if (trigRecord == 0) {
+        armed = true;
+        unit.arm();
+    }
+    // The channels as the capture starts: the first record carries them.
+    uint64_t first = 0;
+    const bool atStart = unit.feed(0, writer.value(), &first);
+    while (written < total && !c->stop) {
+        if (!triggered && !atStart) {
+            if (!armed && written >= trigRecord) {
+                c->status = VQLA_READ_WAIT_TRIGGER;
+                if (!p.fast)
+                    pace(c, at(fillSeconds * double(written) / double(total) + waitSeconds));
+                if (c->stop)
+                    break;
+                armed = true;
+                unit.arm();
+            }
+            if (!fed) {
+                const uint64_t next = writer.nextChangeSample();
+                uint64_t hit = 0;
+                if (next != UINT64_MAX) {
+                    fed = true;
+                    if (unit.feed(next, writer.nextChangeValue(), &hit)) {
+                        atCut = hit < next;
+                        atChange = !atCut;
+                        if (atCut)
+                            writer.cutAt(hit);
+                    }
+                }
+            }
+        }
+        const size_t n = triggered ? writer.fill(p.buffer + written * rb,
+                                                 size_t(std::min<uint64_t>(total - written, 1 << 16)))
+                                   : writer.fill(p.buffer + written * rb, 1);
+        if (n == 0)
+            break;
+        if (!triggered) {
+            if ((atCut && writer.cutWritten()) || (atStart && written == 0) ||
+                (atChange && !writer.changePending())) {
+                c->trigger = written * rb;
+                triggered = true;
+                c->status = VQLA_READ_POST_TRIGGER;
+            } else if (atCut && !writer.changePending()) {
+                // The cut fell on no record of its own: the change carries it.
+                c->trigger = written * rb;
+                triggered = true;
+                c->status = VQLA_READ_POST_TRIGGER;
+            }
+            if (!writer.changePending())
+                fed = false;
+        }
+        written += n;
+        c->end = written * rb;
+        c->bytes = written * rb;
+        if (!p.fast && (triggered || (written & 0xFFFF) == 0))
+            pace(c, at(fillSeconds * double(written) / double(total) + (triggered ? waitSeconds : 0.0)));
+    }
+    c->end = written * rb;
+    c->bytes = written * rb;
+    if (!triggered) {
+        // Like the instrument: it waits for its trigger until it is stopped,
+        // and then has none (an offset past the records written).
+        c->trigger = c->end.load();
+        while (!c->stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        c->status = VQLA_READ_STOPPED;
+        return;
+    }
+    c->status = written < total ? VQLA_READ_STOPPED : VQLA_READ_DONE;
 }
 
 void runCapture(Capture* c, CaptureParams p) {
@@ -453,8 +492,10 @@ void runCapture(Capture* c, CaptureParams p) {
     auto at = [&](double s) { return t0 + std::chrono::microseconds(int64_t(s * 1e6)); };
 
     c->status = trigRecord > 0 ? VQLA_READ_PRE_TRIGGER : VQLA_READ_WAIT_TRIGGER;
+    if (p.trigger && !p.freeRun)
+        return runTriggerUnit(c, p, writer, total, trigRecord, fillSeconds, waitSeconds, t0);
     uint64_t written = 0;
-    bool triggered = false, neverTriggered = false;
+    bool triggered = false;
     while (written < total && !c->stop) {
         if (!triggered && written == trigRecord) {
             if (!p.freeRun) {
@@ -462,36 +503,6 @@ void runCapture(Capture* c, CaptureParams p) {
                 pace(c, at(fillSeconds * double(written) / double(total) + waitSeconds));
                 if (c->stop)
                     break;
-            }
-            if (!p.freeRun && p.condition.active) {
-                // The pre-trigger memory is full: the trigger is the first
-                // record from here on where the condition holds.
-                bool hasPrev = written > 0;
-                uint16_t prev = writer.value();
-                while (written < total && !c->stop && !triggered) {
-                    const size_t n = writer.fill(p.buffer + written * rb, 1);
-                    if (n == 0)
-                        break;
-                    const uint16_t cur = writer.value();
-                    if (conditionHolds(p.condition, prev, cur, hasPrev)) {
-                        c->trigger = written * rb;
-                        triggered = true;
-                    }
-                    written += n;
-                    prev = cur;
-                    hasPrev = true;
-                    c->end = written * rb;
-                    c->bytes = written * rb;
-                }
-                if (!triggered) {
-                    // Like the instrument: it waits until it is stopped.
-                    neverTriggered = true;
-                    while (!c->stop)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    break;
-                }
-                c->status = VQLA_READ_POST_TRIGGER;
-                continue;
             }
             triggered = true;
             c->status = VQLA_READ_POST_TRIGGER;
@@ -507,7 +518,7 @@ void runCapture(Capture* c, CaptureParams p) {
     }
     c->end = written * rb;
     c->bytes = written * rb;
-    c->status = (written < total || neverTriggered) ? VQLA_READ_STOPPED : VQLA_READ_DONE;
+    c->status = written < total ? VQLA_READ_STOPPED : VQLA_READ_DONE;
 }
 
 } // namespace
@@ -746,7 +757,10 @@ bool paSetChMask(int slot, unsigned int mask) {
     });
 }
 bool paSetTrigIn(int slot, int on) {
-    return plainSetup(slot, "paSetTrigIn", {on});
+    return setupCall(slot, "paSetTrigIn", {on}, [&](Slot& s) {
+        s.externalTrigger = on != 0;
+        return true;
+    });
 }
 bool paEnableLAMode(int slot, int on) {
     return plainSetup(slot, "paEnableLAMode", {on});
@@ -776,7 +790,10 @@ bool paSelectExtPin(int slot, int selection) {
     return plainSetup(slot, "paSelectExtPin", {selection});
 }
 bool paSetPassCnt(int slot, int count) {
-    return plainSetup(slot, "paSetPassCnt", {count});
+    return setupCall(slot, "paSetPassCnt", {count}, [&](Slot& s) {
+        s.passCount = count > 0 ? uint32_t(count) : 0;
+        return true;
+    });
 }
 bool paSetStateMode(int slot, int a, int b) {
     return plainSetup(slot, "paSetStateMode", {a, b});
@@ -819,7 +836,20 @@ bool paReadThread(int slot, void* buffer, uint64_t size, bool freeRun, int trigg
                     uint16_t(s->channelMask),
                     envFlag("VQ_SIM_FAST"),
                     envText("VQ_SIM_SCENE"),
-                    singleLevelCondition(s->lastCommand[1])};
+                    nullptr};
+    // The external input decides alone; otherwise the trigger unit takes
+    // the command it was sent.
+    if (!freeRun && !s->externalTrigger) {
+        const auto cmd = s->lastCommand.find(1);
+        if (cmd != s->lastCommand.end()) {
+            TriggerSetup setup;
+            setup.command = &cmd->second;
+            setup.laMode = s->laMode;
+            setup.rate = s->rate;
+            setup.passCount = s->passCount;
+            p.trigger = makeSceneTrigger(setup);
+        }
+    }
     Capture* c = s->capture.get();
     c->thread = std::thread(runCapture, c, p);
     return true;

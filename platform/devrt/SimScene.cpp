@@ -438,11 +438,26 @@ void RecordWriter::put(uint8_t* out, uint32_t r) const {
     }
 }
 
+uint64_t RecordWriter::nextChangeSample() {
+    if (!m_pending && !findNextChange())
+        return UINT64_MAX;
+    return m_pendingSample;
+}
+
+void RecordWriter::cutAt(uint64_t sample) {
+    if (!m_pending || !m_started)
+        return;
+    const uint64_t position = m_pendingSample - m_gap;
+    if (sample > position && sample < m_pendingSample)
+        m_cut = sample - position;
+}
+
 size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
     const uint32_t maxCount = (1u << m_fmt.countBits) - 1;
     const uint32_t maxTime = (1u << m_fmt.timeBits) - 1;
     const uint32_t valueType = 4u << m_fmt.typeShift, timeType = 6u << m_fmt.typeShift;
     size_t n = 0;
+    m_cutWritten = false;
     if (!m_started && maxRecords > 0) {
         put(out, valueType | m_value);
         ++n;
@@ -461,6 +476,23 @@ size_t RecordWriter::fill(uint8_t* out, size_t maxRecords) {
             }
             ++n;
             continue;
+        }
+        if (m_cut && !m_gapsAsValues) {
+            // Time up to the cut, then the unchanged value ending on it.
+            if (m_cut > maxCount) {
+                const uint32_t d = uint32_t(std::min<uint64_t>(m_cut - 1, maxTime));
+                put(out + n * m_fmt.recordBytes, timeType | d);
+                m_cut -= d;
+                m_gap -= d;
+                ++n;
+                continue;
+            }
+            put(out + n * m_fmt.recordBytes, valueType | (uint32_t(m_cut) << m_fmt.valueBits) | m_value);
+            m_gap -= m_cut;
+            m_cut = 0;
+            ++n;
+            m_cutWritten = true;
+            break;
         }
         if (m_gap > maxCount && m_gapsAsValues) {
             put(out + n * m_fmt.recordBytes, valueType | (maxCount << m_fmt.valueBits) | m_value);

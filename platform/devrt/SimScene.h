@@ -58,6 +58,17 @@ public:
     uint64_t sampleIndex() const { return m_lastRecordSample; }
     // The channels as of the last record written.
     uint16_t value() const { return m_value; }
+    // The next change not yet written: its sample (UINT64_MAX when nothing
+    // changes any more) and the value it brings.
+    uint64_t nextChangeSample();
+    uint16_t nextChangeValue() const { return m_pendingValue; }
+    // True while that change is still to be written.
+    bool changePending() const { return m_pending; }
+    // The records written next end exactly at `sample` (before the next
+    // change) with a record of the unchanged value; cutWritten() tells when
+    // the last record written was that one.
+    void cutAt(uint64_t sample);
+    bool cutWritten() const { return m_cutWritten; }
 
 private:
     bool findNextChange();
@@ -81,6 +92,8 @@ private:
     uint16_t m_pendingValue = 0;
     uint64_t m_pendingSample = 0;
     uint64_t m_gap = 0;
+    uint64_t m_cut = 0; // non-zero: samples from the position to the cut
+    bool m_cutWritten = false;
 };
 
 } // namespace vqsim

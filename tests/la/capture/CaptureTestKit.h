@@ -69,6 +69,22 @@ struct SimDevice {
     }
 };
 
+// The simulated-instrument set-up of the trigger capture tests: a capture
+// controller on a simulated instrument in a slot of its own, at a sample rate.
+struct SimCapture {
+    SimDevice sim;
+    Owner owner;
+    LaCapture capture{&owner};
+
+    bool connect(qint64 rate = 100000000) {
+        if (!sim.connect())
+            return false;
+        capture.setVMIndex(sim.slot);
+        capture.setSampleRate(rate);
+        return true;
+    }
+};
+
 // True when the lines appear in this order (others may lie between).
 inline bool inOrder(const std::string& log, const std::vector<std::string>& lines) {
     size_t at = 0;

@@ -17,12 +17,10 @@ quint16 at16(const QByteArray& c, int offset) {
 }
 
 TEST(CANTriggerCapture, TheInstrumentGetsTheDialogsCommandAndTheTimingFollowsTheRate) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     CAN_Trigger::install();
 
     sim.clear();

@@ -12,12 +12,10 @@
 namespace {
 
 TEST(I2CTriggerCapture, TheInstrumentGetsTheDialogsCommand) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     I2C_Trigger::install();
 
     sim.clear();

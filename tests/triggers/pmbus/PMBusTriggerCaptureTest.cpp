@@ -16,12 +16,10 @@
 namespace {
 
 TEST(PMBusTriggerCapture, SilentRebuildSendsTheStoredSettingsWithGroupCommand) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     PMBus_Trigger::install();
     capture.on_TriggerSetting(28);
     EXPECT_EQ(capture.triggerBlock().triggerType, 28);

@@ -15,13 +15,11 @@
 namespace {
 
 TEST(ProfiBusTriggerCapture, CommandsForAnLaChannelAndThePort) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    owner.optionFlags = 1; // the device has the dedicated port
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    s.owner.optionFlags = 1; // the device has the dedicated port
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     ProfiBus_Trigger::install();
 
     sim.clear();

@@ -16,12 +16,10 @@ quint32 tickOf(const QByteArray& command) {
 }
 
 TEST(SENTTriggerCapture, TheTickFollowsTheSampleRate) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     SENT_Trigger::install();
 
     sim.clear();

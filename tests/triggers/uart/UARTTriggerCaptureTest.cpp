@@ -13,12 +13,10 @@
 namespace {
 
 TEST(UARTTriggerCapture, TheInstrumentGetsTheDialogsCommand) {
-    ctk::SimDevice sim;
-    ASSERT_TRUE(sim.connect());
-    ctk::Owner owner;
-    LaCapture capture(&owner);
-    capture.setVMIndex(sim.slot);
-    capture.setSampleRate(100000000);
+    ctk::SimCapture s;
+    ASSERT_TRUE(s.connect());
+    ctk::SimDevice& sim = s.sim;
+    LaCapture& capture = s.capture;
     UART_Trigger::install();
 
     sim.clear();

@@ -1,0 +1,129 @@
+#pragma once
+// The instrument's trigger unit: it reads the trigger command the program
+// sent (command 1) and watches the channels of the scene for the condition,
+// as the capture writes them. One evaluator per family: the basic LA program
+// (stages of levels and edges) and the protocol commands (a decoder of the
+// scene's bus feeding the packed state machine).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vqsim {
+
+class SceneTrigger {
+public:
+    virtual ~SceneTrigger() = default;
+    // The channels read `value` from `sample` on (samples rise from call to
+    // call). True once the trigger fired; *at is the sample where it did
+    // (between the previous call's sample and this one).
+    virtual bool feed(uint64_t sample, uint16_t value, uint64_t* at) = 0;
+    // From now on a condition counts: the pre-trigger memory is full.
+    virtual void arm() = 0;
+};
+
+struct TriggerSetup {
+    const std::vector<uint8_t>* command = nullptr; // the last command 1
+    uint32_t laMode = 0;
+    uint64_t rate = 0;      // sample rate, hertz
+    uint32_t passCount = 0; // basic programs: completions to let pass
+};
+
+// Null when the command is one the trigger unit does not evaluate (free run,
+// manual, width, the protocols without an evaluator): the capture then
+// triggers at the asked position.
+std::unique_ptr<SceneTrigger> makeSceneTrigger(const TriggerSetup& setup);
+
+// ---- shared by the protocol evaluators ----
+
+// The packed state machine of a protocol command (89 bytes).
+class ClauseMachine {
+public:
+    explicit ClauseMachine(const uint8_t* packed);
+    void reset();
+    // One decoded event: bit j of hits = condition j holds now; unitEnd =
+    // a frame (byte, word) ended without this event leading anywhere.
+    // True when the machine reaches its trigger.
+    bool event(uint8_t hits, bool unitEnd);
+
+private:
+    struct State {
+        uint8_t maskA = 0, maskB = 0;
+        bool andA = false, andB = false, trigA = false, trigB = false;
+        int nextA = -1, nextB = -1, elseState = -1;
+        uint8_t resetsA = 0, resetsB = 0; // bit k: reset counter k
+    };
+    bool enter(int state, int from);
+    static bool holds(uint8_t mask, bool andFlag, uint8_t hits);
+    State m_states[10];
+    int m_start = 0;
+    int m_state = 0;
+    uint32_t m_loops[2] = {};
+    uint32_t m_counts[2] = {};
+};
+
+// Base of the protocol evaluators: the decoder reports events through
+// report() and simpleEvent(); the simple events, when any is chosen, decide
+// alone, else the state machine does.
+class ProtocolTrigger : public SceneTrigger {
+public:
+    ProtocolTrigger(const uint8_t* packed, uint32_t simpleMask)
+        : m_machine(packed), m_simpleMask(simpleMask) {}
+    void arm() override {
+        m_armed = true;
+        m_machine.reset();
+    }
+    bool feed(uint64_t sample, uint16_t value, uint64_t* at) override {
+        if (!m_fired)
+            decode(sample, value);
+        if (m_fired && at)
+            *at = m_at;
+        return m_fired;
+    }
+
+protected:
+    virtual void decode(uint64_t sample, uint16_t value) = 0;
+    void report(uint64_t at, uint8_t hits, bool unitEnd) {
+        if (!m_armed || m_fired || m_simpleMask)
+            return;
+        if (m_machine.event(hits, unitEnd))
+            fire(at);
+    }
+    void simpleEvent(uint64_t at, uint32_t bit) {
+        if (m_armed && !m_fired && (m_simpleMask & bit))
+            fire(at);
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    void fire(uint64_t at) {
+        m_fired = true;
+        m_at = at;
+    }
+    ClauseMachine m_machine;
+    uint32_t m_simpleMask;
+    bool m_armed = false, m_fired = false;
+    uint64_t m_at = 0;
+};
+
+inline uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+inline uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+// The channel of a header mask (its lowest bit), -1 for none.
+int maskChannel(uint16_t mask);
+// The device's trigger clock for a sample rate.
+uint64_t triggerClock(uint64_t rate);
+
+// Factories of the protocol families; command points at a whole TRIG_CMD of
+// the family's size. Null when the command names no usable channel.
+std::unique_ptr<SceneTrigger> makeI2cTrigger(const uint8_t* command, bool smbus);
+std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* command, uint64_t rate);
+std::unique_ptr<SceneTrigger> makeLinTrigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeSpiTrigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeCanTrigger(const uint8_t* command);
+std::unique_ptr<SceneTrigger> makeBasicTrigger(const uint8_t* program, uint64_t rate, uint32_t passCount);
+
+} // namespace vqsim

@@ -1,0 +1,297 @@
+// The asynchronous-line triggers: UART (Tx and Rx, up to 16 data items a
+// condition) and LIN (break, sync, protected identifier and data bytes),
+// both on a line decoder that samples every bit in its middle.
+#include "SceneTrigger.h"
+
+#include <cstring>
+
+namespace vqsim {
+
+namespace {
+
+// One asynchronous line: a start bit, data bits LSB first, an optional
+// parity bit and the stop bit(s), sampled at the middle of each bit.
+class AsyncLine {
+public:
+    struct Byte {
+        uint64_t start, end; // the start edge; the middle of the first stop bit
+        uint16_t value;
+        bool parityError, stopError;
+    };
+
+    AsyncLine(int channel, double period, int dataBits, int parity, bool idleLow)
+        : m_channel(channel), m_period(period > 1.0 ? period : 1.0), m_dataBits(dataBits), m_parity(parity),
+          m_idle(idleLow ? 0 : 1) {}
+
+    // The line reads `value` from `sample` on; bytes complete on the way.
+    template <class F> void feed(uint64_t sample, uint16_t value, F&& onByte) {
+        const int level = (value >> m_channel) & 1;
+        if (!m_started) {
+            m_started = true;
+            m_level = level;
+            return;
+        }
+        while (m_inFrame && point(m_bit) < double(sample)) {
+            take(m_level, onByte);
+        }
+        if (level != m_level) {
+            m_level = level;
+            if (!m_inFrame && level != m_idle) {
+                m_inFrame = true;
+                m_frameStart = sample;
+                m_bit = 0;
+                m_data = 0;
+                m_ones = 0;
+            }
+        }
+    }
+    bool inFrame() const { return m_inFrame; }
+    uint64_t frameStart() const { return m_frameStart; }
+
+private:
+    double point(int k) const { return double(m_frameStart) + (k + 0.5) * m_period; }
+
+    template <class F> void take(int level, F&& onByte) {
+        const int active = 1 - m_idle;
+        const int bitValue = level == m_idle ? 1 : 0; // a line idle high reads 1 as idle
+        const int parityAt = 1 + m_dataBits, stopAt = parityAt + (m_parity ? 1 : 0);
+        if (m_bit == 0) {
+            if (level != active) { // a glitch, not a start bit
+                m_inFrame = false;
+                return;
+            }
+        } else if (m_bit < parityAt) {
+            m_data |= uint16_t(bitValue << (m_bit - 1));
+            m_ones += bitValue;
+        } else if (m_bit == parityAt && m_parity) {
+            m_parityBit = bitValue;
+        } else if (m_bit == stopAt) {
+            Byte b{m_frameStart, uint64_t(point(m_bit)), m_data, parityWrong(), bitValue != 1};
+            m_inFrame = false;
+            onByte(b);
+            return;
+        }
+        ++m_bit;
+    }
+
+    bool parityWrong() const {
+        switch (m_parity) {
+        case 1:
+            return ((m_ones + m_parityBit) & 1) == 0; // odd
+        case 2:
+            return ((m_ones + m_parityBit) & 1) != 0; // even
+        case 3:
+            return m_parityBit != 1; // mark
+        case 4:
+            return m_parityBit != 0; // space
+        default:
+            return false;
+        }
+    }
+
+    int m_channel;
+    double m_period;
+    int m_dataBits, m_parity, m_idle;
+    bool m_started = false, m_inFrame = false;
+    int m_level = 1, m_bit = 0, m_ones = 0, m_parityBit = 0;
+    uint64_t m_frameStart = 0;
+    uint16_t m_data = 0;
+};
+
+// ---- UART ----
+
+constexpr int kUartSettings = 109;
+constexpr int kUartConditions = 120;
+constexpr int kUartRecord = 67;
+constexpr int kUartRecords = 4;
+// Simple events: settings byte 0 as it stands, the error bits of byte 1
+// moved up by 8.
+constexpr uint32_t kUartEnd = 1u << 3, kUartStart = 1u << 5, kUartBreak = 1u << 6;
+constexpr uint32_t kUartStopError = 1u << 10, kUartParityError = 1u << 11;
+
+class UartTrigger : public ProtocolTrigger {
+public:
+    UartTrigger(const uint8_t* c, int tx, int rx, double period)
+        : ProtocolTrigger(c + 20, uint32_t(c[kUartSettings] & 0x68) | uint32_t(c[kUartSettings + 1] & 0x0C)
+                                                                          << 8),
+          m_lines{line(c, tx, period), line(c, rx, period)} {
+        std::memcpy(m_records, c + kUartConditions, sizeof m_records);
+    }
+
+protected:
+    void decode(uint64_t sample, uint16_t value) override {
+        for (int l = 0; l < 2 && !fired(); ++l) {
+            const bool was = m_lines[l].inFrame();
+            m_lines[l].feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(l, b); });
+            if (!was && m_lines[l].inFrame())
+                simpleEvent(m_lines[l].frameStart(), kUartStart);
+        }
+    }
+
+private:
+    static AsyncLine line(const uint8_t* c, int channel, double period) {
+        const uint8_t* s = c + kUartSettings;
+        return AsyncLine(channel, period, (s[8] & 0x0F) + 4, s[9] & 7, s[1] & 0x80);
+    }
+
+    void onByte(int l, const AsyncLine::Byte& b) {
+        uint16_t* h = m_history[l];
+        std::memmove(h, h + 1, 15 * sizeof *h);
+        h[15] = b.value;
+        if (m_seen[l] < 16)
+            ++m_seen[l];
+        simpleEvent(b.end, kUartEnd);
+        if (b.stopError && b.value == 0)
+            simpleEvent(b.end, kUartBreak);
+        if (b.stopError)
+            simpleEvent(b.end, kUartStopError);
+        if (b.parityError)
+            simpleEvent(b.end, kUartParityError);
+        uint8_t hits = 0;
+        for (int i = 0; i < kUartRecords; ++i) {
+            const uint8_t* r = m_records[i];
+            const int n = r[2] & 0x1F;
+            if ((r[0] & 1) != l || n == 0 || n > 16 || n > m_seen[l])
+                continue;
+            bool ok = true;
+            for (int k = 0; k < n && ok; ++k)
+                ok = ((h[16 - n + k] ^ le16(r + 3 + 2 * k)) & le16(r + 35 + 2 * k)) == 0;
+            if (ok)
+                hits |= uint8_t(1u << i);
+        }
+        report(b.end, hits, true);
+    }
+
+    AsyncLine m_lines[2];
+    uint8_t m_records[kUartRecords][kUartRecord];
+    uint16_t m_history[2][16] = {};
+    int m_seen[2] = {};
+};
+
+// ---- LIN ----
+
+constexpr int kLinSettings = 109;
+constexpr int kLinConditions = 117;
+constexpr int kLinRecord = 19;
+// Simple events: settings byte 0 as it stands, the error bits of byte 1
+// moved up by 8.
+constexpr uint32_t kLinSync = 1u << 4, kLinStart = 1u << 5;
+constexpr uint32_t kLinStopError = 1u << 9, kLinParityError = 1u << 11, kLinSyncError = 1u << 12;
+
+class LinTrigger : public ProtocolTrigger {
+public:
+    LinTrigger(const uint8_t* c, int channel, double period)
+        : ProtocolTrigger(c + 20, uint32_t(c[kLinSettings] & 0x30) | uint32_t(c[kLinSettings + 1] & 0x1A)
+                                                                         << 8),
+          m_line(channel, period, 8, 0, false) {
+        std::memcpy(m_records, c + kLinConditions, sizeof m_records);
+    }
+
+protected:
+    void decode(uint64_t sample, uint16_t value) override {
+        m_line.feed(sample, value, [&](const AsyncLine::Byte& b) { onByte(b); });
+    }
+
+private:
+    static bool parityOk(uint8_t pid) {
+        auto bit = [pid](int k) { return (pid >> k) & 1; };
+        const int p0 = bit(0) ^ bit(1) ^ bit(2) ^ bit(4);
+        const int p1 = 1 ^ bit(1) ^ bit(3) ^ bit(4) ^ bit(5);
+        return bit(6) == p0 && bit(7) == p1;
+    }
+
+    void onByte(const AsyncLine::Byte& b) {
+        if (b.stopError && b.value == 0) { // the break of a new frame
+            if (m_phase != Idle)
+                report(b.end, 0, true);
+            simpleEvent(b.start, kLinStart);
+            m_phase = Sync;
+            return;
+        }
+        if (b.stopError)
+            simpleEvent(b.end, kLinStopError);
+        switch (m_phase) {
+        case Idle:
+            return;
+        case Sync:
+            if (b.value != 0x55) {
+                simpleEvent(b.end, kLinSyncError);
+                m_phase = Idle;
+                return;
+            }
+            simpleEvent(b.end, kLinSync);
+            m_phase = Pid;
+            return;
+        case Pid:
+            m_pid = uint8_t(b.value);
+            if (!parityOk(m_pid))
+                simpleEvent(b.end, kLinParityError);
+            m_count = 0;
+            m_phase = Data;
+            evaluate(b.end);
+            return;
+        case Data:
+            if (m_count < 8)
+                m_data[m_count++] = uint8_t(b.value);
+            evaluate(b.end);
+            return;
+        }
+    }
+
+    void evaluate(uint64_t at) {
+        uint8_t hits = 0;
+        for (int i = 0; i < 8; ++i) {
+            const uint8_t* r = m_records[i];
+            const bool pid = r[0] & 1, data = r[0] & 2;
+            if (!pid && !data)
+                continue;
+            if (pid && ((m_pid ^ r[1]) & r[2]))
+                continue;
+            if (data) {
+                const int len = ((r[0] >> 2) & 7) + 1;
+                if (m_count != len)
+                    continue;
+                bool ok = true;
+                for (int k = 0; k < len && ok; ++k)
+                    ok = ((m_data[k] ^ r[3 + k]) & r[11 + k]) == 0;
+                if (!ok)
+                    continue;
+            } else if (m_count != 0) {
+                continue;
+            }
+            hits |= uint8_t(1u << i);
+        }
+        report(at, hits, false);
+    }
+
+    enum Phase { Idle, Sync, Pid, Data };
+    AsyncLine m_line;
+    uint8_t m_records[8][kLinRecord];
+    Phase m_phase = Idle;
+    uint8_t m_pid = 0;
+    uint8_t m_data[8] = {};
+    int m_count = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SceneTrigger> makeUartTrigger(const uint8_t* c, uint64_t rate) {
+    const int tx = maskChannel(le16(c)), rx = maskChannel(le16(c + 2));
+    const uint8_t* s = c + kUartSettings;
+    const uint32_t ticks = le16(s + 2) | uint32_t(s[4] & 0x1F) << 16;
+    if (tx < 0 || rx < 0 || ticks == 0)
+        return nullptr;
+    const double period = double(ticks) * double(rate) / double(triggerClock(rate));
+    return std::make_unique<UartTrigger>(c, tx, rx, period);
+}
+
+std::unique_ptr<SceneTrigger> makeLinTrigger(const uint8_t* c) {
+    const int channel = maskChannel(le16(c));
+    const uint8_t* s = c + kLinSettings;
+    const uint32_t period = le16(s + 2) | uint32_t(s[4] & 7) << 16;
+    if (channel < 0 || period == 0)
+        return nullptr;
+    return std::make_unique<LinTrigger>(c, channel, double(period));
+}
+
+} // namespace vqsim

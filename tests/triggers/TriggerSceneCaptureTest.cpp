@@ -1,0 +1,538 @@
+// Triggers set through their trigger models fire where the scene holds the
+// event: each case sets a trigger on the capture controller's block, sends
+// it as the program does and captures a VCD scene (tests/fixtures/
+// trigger_scenes, made by make_scenes.py there, which prints the event
+// times of these tables) on the simulated instrument. A condition absent
+// from the scene leaves the capture waiting for its trigger until Stop.
+#include "foundation/SampleStore.h"
+#include "la/capture/LaCapture.h"
+#include "la/capture/LaMemorySetting.h"
+#include "la/capture/LaTrigCondition.h"
+#include "tests/common/TestSupport.h"
+#include "tests/la/capture/CaptureTestKit.h"
+#include "triggers/LaTrigSetting.h"
+#include "triggers/can/CAN_ClauseStruct.h"
+#include "triggers/can/CAN_TrigObj.h"
+#include "triggers/can/widgets/CAN_Trigger.h"
+#include "triggers/i2c/I2C_ClauseStruct.h"
+#include "triggers/i2c/I2C_TrigObj.h"
+#include "triggers/i2c/widgets/I2C_Trigger.h"
+#include "triggers/lin/LIN_ClauseStruct.h"
+#include "triggers/lin/LIN_TrigObj.h"
+#include "triggers/lin/widgets/LIN_Trigger.h"
+#include "triggers/pmbus/PMBus_ClauseStruct.h"
+#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "triggers/pmbus/widgets/PMBus_Trigger.h"
+#include "triggers/smbus/SMBus_ClauseStruct.h"
+#include "triggers/smbus/SMBus_TrigObj.h"
+#include "triggers/smbus/widgets/SMBus_Trigger.h"
+#include "triggers/spi/SPI_ClauseStruct.h"
+#include "triggers/spi/SPI_TrigObj.h"
+#include "triggers/spi/widgets/SPI_Trigger.h"
+#include "triggers/uart/UART_ClauseStruct.h"
+#include "triggers/uart/UART_TrigObj.h"
+#include "triggers/uart/widgets/UART_Trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int kWaitingForTrigger = 0x1000000 + 8;
+constexpr qint64 kNever = -1;
+constexpr qint64 kSampleNs = 10; // 100 MHz
+
+// One case: the trigger set on a model, and the window (ns) of the scene in
+// which the trigger must lie; kNever: the condition is not in the scene. An
+// event between two samples is seen at the sample after it.
+template <class Model> struct Case {
+    const char* name;
+    std::function<void(Model&)> set;
+    qint64 fromNs, toNs;
+};
+
+// A capture of a scene with the trigger the controller holds.
+class SceneRun {
+public:
+    explicit SceneRun(ctk::SimCapture& s) : m_s(s) {
+        setLaMemoryDialogRunner([](LaMemorySetting* setting, QWidget*) {
+            setting->memory = 16; // a raw buffer of 4 MiB
+            return true;
+        });
+        QWidget parent;
+        m_s.capture.onMemoryChanged(&parent);
+        setLaMemoryDialogRunner(nullptr);
+        m_s.capture.setSampleStore(&m_store);
+    }
+
+    // The trigger time in ns; kNever when the capture waited for its trigger
+    // with the whole memory written and was stopped.
+    qint64 run(const char* scene) {
+        m_s.capture.triggerBlockPointer()->triggerPosition = 0;
+        qputenv("VQ_SIM_SCENE", sxatest::fixturePath(QStringLiteral("trigger_scenes/") + scene).toUtf8());
+        ctk::Signals done(&m_s.capture, &LaCapture::ClearRunning);
+        ctk::Signals trig(&m_s.capture, &LaCapture::UpdateTrigCursorPos);
+        bool waited = false;
+        QObject context;
+        QObject::connect(&m_s.capture, &LaCapture::UpdateCaptureProgress, &context,
+                         [&](double ratio, int code) {
+                             if (code == kWaitingForTrigger && ratio >= 1.0 && !waited) {
+                                 waited = true;
+                                 m_s.capture.stopCapture();
+                             }
+                         });
+        m_s.capture.startCapture();
+        const bool finished = ctk::waitUntil([&] { return !done.isEmpty(); }, 30000);
+        qunsetenv("VQ_SIM_SCENE");
+        if (!finished) {
+            m_s.capture.stopCapture();
+            ctk::waitUntil([&] { return !done.isEmpty(); }, 5000);
+            ADD_FAILURE() << "the capture did not end";
+            return kNever - 1;
+        }
+        if (trig.isEmpty())
+            return kNever - 1;
+        const bool valid = trig.last()[1].toBool();
+        if (waited)
+            return valid ? kNever - 2 : kNever; // a waiting capture has no trigger
+        return valid ? qint64(trig.last()[0].toULongLong() / 1000) : kNever - 1;
+    }
+
+private:
+    ctk::SimCapture& m_s;
+    cSampleStore m_store;
+};
+
+// Encodes the model into the controller's block and sends it as a silent
+// apply does; the objects encode the values the case gave them.
+template <class Model>
+void applyModel(ctk::SimCapture& s, int type, int signalCount, const std::function<void(Model&)>& set,
+                void (*noEditors)(cTrigObjEditorFactory)) {
+    noEditors(nullptr);
+    setTrigObjEditorFactory(cTrigObj::KindCounter, nullptr);
+    TRIG* block = s.capture.triggerBlockPointer();
+    initTriggerBlock(block);
+    block->sampleRate = 100000000;
+    block->clause.sampleRateCopy = 100000000;
+    block->triggerType = type;
+    Model m(block);
+    for (int k = 0; k < signalCount; ++k)
+        m.setChannel(k, k);
+    m.setStartAndTriggerState(0, 0);
+    m.setTriggerFlag(0);
+    set(m);
+    m.encodeProtocol(true);
+    m.copyTrigOut(block);
+    block->triggerType = type;
+    block->triggerPosition = 0;
+    s.capture.sendTriggerSetting();
+}
+
+// Each case on a controller and instrument of its own, so that no program of
+// an earlier case is sent again.
+template <class Model>
+void runTable(int type, int signalCount, const char* scene, const std::vector<Case<Model>>& cases,
+              void (*noEditors)(cTrigObjEditorFactory)) {
+    for (const Case<Model>& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        applyModel<Model>(s, type, signalCount, c.set, noEditors);
+        const qint64 t = run.run(scene);
+        if (c.toNs == kNever) {
+            EXPECT_EQ(t, kNever);
+        } else {
+            EXPECT_GE(t, c.fromNs);
+            EXPECT_LE(t, c.toNs + kSampleNs);
+        }
+    }
+    registerClauseTriggerEditor(type, nullptr);
+}
+
+// Two states: condition 0, then condition 1 leads to the trigger.
+template <class Model> void sequence(Model& m) {
+    m.state(0)->next = 1;
+    m.setStartAndTriggerState(0, 1);
+    m.clearTriggerFlags();
+    m.setTriggerFlag(1);
+}
+
+// Condition 0 passed loops + 1 times leads to the trigger.
+template <class Model> void counted(Model& m, quint32 loops) {
+    static_cast<cCounterObj*>(m.trigObj(8))->setLoopCount(loops);
+    m.trigObj(8)->setSet(true);
+    m.state(0)->next = 8;
+    m.setStartAndTriggerState(0, 8);
+    m.clearTriggerFlags();
+    m.setTriggerFlag(8);
+}
+
+// ---- basic triggers ----
+
+TEST(TriggerSceneCapture, BasicProgramsFireWhereTheirStagesComplete) {
+    // basic.vcd: a clock on a (rising at 500 ns + k us), b high from 2.7 to
+    // 6.7 us, c high from 8.2 to 12.2 us; 20 us a period.
+    struct Basic {
+        const char* name;
+        std::function<void(LA_TRIG_SETTING*)> set;
+        quint32 passCount;
+        qint64 fromNs, toNs;
+    };
+    const auto single = [](std::vector<std::pair<int, int>> codes) {
+        return [codes](LA_TRIG_SETTING* p) {
+            for (auto [ch, code] : codes)
+                setTrigCode(p->words, 0, ch, code);
+            finishSingleLevelSetting(p);
+        };
+    };
+    const std::vector<Basic> cases = {
+        {"edge: a rising while b is high", single({{0, kTrigRising}, {1, kTrigHigh}}), 0, 3500, 3500},
+        {"pattern: b low and c high", single({{1, kTrigLow}, {2, kTrigHigh}}), 0, 8200, 8200},
+        {"pass count 2: the third such edge", single({{0, kTrigRising}, {1, kTrigHigh}}), 2, 5500, 5500},
+        {"two stages: c rising, then a falling",
+         [](LA_TRIG_SETTING* p) {
+             setTrigCode(p->words, 0, 2, kTrigRising);
+             setTrigCode(p->words, 1, 0, kTrigFalling);
+             finishSingleLevelSetting(p);
+             p->words[11] = 2;      // stage 1 in use
+             p->words[61] = 0x0002; // completing stage 1 fires
+         },
+         0, 9000, 9000},
+        {"timeout: c high for 3 us",
+         [](LA_TRIG_SETTING* p) {
+             quint64 value = 4, mask = 4;
+             ASSERT_TRUE(buildTimeoutSetting(p, &value, &mask, 3000, 100000000, false));
+         },
+         0, 11200, 11200},
+        {"b and c high never hold together", single({{1, kTrigHigh}, {2, kTrigHigh}}), 0, kNever, kNever},
+    };
+    for (const Basic& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctk::SimCapture s;
+        ASSERT_TRUE(s.connect());
+        SceneRun run(s);
+        LA_TRIG_SETTING program;
+        initEmptyTriggerSetting(&program);
+        c.set(&program);
+        TRIG* block = s.capture.triggerBlockPointer();
+        block->triggerType = 2;
+        block->passCount = c.passCount;
+        std::memcpy(block->program, &program, sizeof program);
+        s.capture.sendTriggerSetting();
+        const qint64 t = run.run("basic.vcd");
+        if (c.toNs == kNever) {
+            EXPECT_EQ(t, kNever);
+        } else {
+            EXPECT_GE(t, c.fromNs);
+            EXPECT_LE(t, c.toNs + kSampleNs);
+        }
+    }
+}
+
+// ---- I2C family (i2c.vcd, 400 kHz on channels 0 and 1) ----
+
+// A: 50h write 11h 22h 33h; B: 3Ch read A5h NACKed; C: 10-bit 2ABh write
+// 5Ah; D: 16h write 21h 34h 12h; E: 40h write 8Bh, repeated START, 40h read
+// 00h 80h NACKed. Windows: from the first bit of the byte to its ACK clock.
+constexpr qint64 kI2cPeriod = 528125;
+
+TEST(TriggerSceneCapture, I2CConditionsFireOnTheirByte) {
+    I2C_Trigger::install();
+    using M = I2C_ClauseStruct;
+    auto c0 = [](M& m) { return m.condition(0); };
+    const std::vector<Case<M>> cases = {
+        {"7-bit address 3Ch read", [&](M& m) { c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 1); },
+         119375, 140625},
+        {"50h with data 22h anywhere",
+         [&](M& m) {
+             c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 2);
+             c0(m)->storeData(0, "22h", 0);
+         },
+         51250, 72500},
+        {"data 33h at offset 2",
+         [&](M& m) {
+             c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 2);
+             c0(m)->fFixedOffset = true;
+             c0(m)->i8Offset = 2;
+             c0(m)->storeData(0, "33h", 0);
+         },
+         73750, 95000},
+        {"10-bit address 2ABh", [&](M& m) { c0(m)->storeAddress(I2C_TrigObj::Mode10Bit, "2ABh", 2); }, 210000,
+         231250},
+        {"address other than 50h",
+         [&](M& m) {
+             c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0);
+             c0(m)->fAddrEqual = false;
+         },
+         119375, 140625},
+        {"data A5h NACKed", [&](M& m) { c0(m)->storeData(0, "A5h", 2); }, 141875, 163125},
+        {"data 11h ACKed but inverted: first other byte",
+         [&](M& m) {
+             c0(m)->storeData(0, "11h", 0);
+             c0(m)->fDataEqual = false;
+         },
+         51250, 72500},
+        {"stop of frame", [](M& m) { m.fStop = true; }, 98125, 98125},
+        {"3Ch, then 50h: the next period's A",
+         [&](M& m) {
+             c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "3Ch", 0);
+             m.condition(1)->storeAddress(I2C_TrigObj::Mode7Bit, "50h", 0);
+             sequence(m);
+         },
+         kI2cPeriod + 6250, kI2cPeriod + 27500},
+        {"any address, three times: C", [&](M& m) { counted(m, 2); }, 187500, 208750},
+        {"address 77h is not on the bus", [&](M& m) { c0(m)->storeAddress(I2C_TrigObj::Mode7Bit, "77h", 0); },
+         kNever, kNever},
+    };
+    runTable<M>(9, 2, "i2c.vcd", cases, &I2C_TrigObj::setEditorFactory);
+}
+
+// The SMBus and PMBus condition: address, command (and extended command),
+// data after the header; the address after a repeated START is not data.
+template <class M> void smbusHeader(M& m, quint8 addr, quint8 cmd) {
+    auto* c = m.condition(0);
+    c->ucHeaderCount = 2;
+    c->ucAddr = addr;
+    c->ucAddrMask = 0xFF;
+    c->ucCmd = cmd;
+    c->ucCmdMask = 0xFF;
+}
+
+TEST(TriggerSceneCapture, SMBusConditionsFireOnTheirByte) {
+    SMBus_Trigger::install();
+    using M = SMBus_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"16h write, command 21h", [](M& m) { smbusHeader(m, 0x2C, 0x21); }, 300625, 321875},
+        {"and data 12h at offset 1",
+         [](M& m) {
+             smbusHeader(m, 0x2C, 0x21);
+             m.condition(0)->fFixedOffset = true;
+             m.condition(0)->ucOffset = 1;
+             m.condition(0)->aucData[0] = 0x12;
+             m.condition(0)->aucDataMask[0] = 0xFF;
+         },
+         345625, 366875},
+        {"data 34h after any header",
+         [](M& m) {
+             m.condition(0)->ucHeaderCount = 2;
+             m.condition(0)->aucData[0] = 0x34;
+             m.condition(0)->aucDataMask[0] = 0xFF;
+         },
+         323125, 344375},
+        {"command 99h is not on the bus", [](M& m) { smbusHeader(m, 0x2C, 0x99); }, kNever, kNever},
+    };
+    runTable<M>(27, 2, "i2c.vcd", cases, &SMBus_TrigObj::setEditorFactory);
+}
+
+TEST(TriggerSceneCapture, PMBusConditionsFireOnTheirByte) {
+    PMBus_Trigger::install();
+    using M = PMBus_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"40h write, READ_VOUT", [](M& m) { smbusHeader(m, 0x80, 0x8B); }, 413750, 435000},
+        {"the second byte read NACKed",
+         [](M& m) {
+             smbusHeader(m, 0x80, 0x8B);
+             m.condition(0)->fFixedOffset = true;
+             m.condition(0)->ucOffset = 1;
+             m.condition(0)->aucData[0] = 0x80;
+             m.condition(0)->aucDataMask[0] = 0xFF;
+             m.condition(0)->ucDataAckCare = 0x8; // data byte 1
+             m.condition(0)->ucDataNack = 0x8;
+         },
+         483750, 505000},
+        {"address 41h is not on the bus", [](M& m) { smbusHeader(m, 0x82, 0x8B); }, kNever, kNever},
+    };
+    runTable<M>(28, 2, "i2c.vcd", cases, &PMBus_TrigObj::setEditorFactory);
+}
+
+// ---- UART (uart.vcd: Tx 0, Rx 1, 1 Mbaud 8N1) ----
+
+// Tx "AB", Rx "ok", Tx "CD", then a break on Tx; 91 us a period. Windows:
+// from the start bit to the middle of the stop bit.
+constexpr qint64 kUartPeriod = 91000;
+
+void uartItems(UART_ClauseStruct& m, int i, bool rx, const char* text) {
+    UART_TrigObj* c = m.condition(i);
+    c->fRx = rx;
+    c->iDataCount = int(std::strlen(text));
+    for (int k = 0; text[k]; ++k) {
+        c->usValue[k] = quint8(text[k]);
+        c->usMask[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, UARTConditionsFireOnTheirByte) {
+    UART_Trigger::install();
+    using M = UART_ClauseStruct;
+    const auto line = [](M& m) {
+        m.uBaudRate = 1000000;
+        m.iDataBits = 4; // 8 bits
+    };
+    const std::vector<Case<M>> cases = {
+        {"Tx B",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, false, "B");
+         },
+         15000, 24500},
+        {"Rx ok",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, true, "ok");
+         },
+         38000, 47500},
+        {"Tx CD",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, false, "CD");
+         },
+         61000, 70500},
+        {"break",
+         [&](M& m) {
+             line(m);
+             m.fBreakFrame = true;
+         },
+         74000, 83500},
+        {"Tx C, then Tx A: the next period's A",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, false, "C");
+             uartItems(m, 1, false, "A");
+             sequence(m);
+         },
+         kUartPeriod + 5000, kUartPeriod + 14500},
+        {"Rx A is not on the line",
+         [&](M& m) {
+             line(m);
+             uartItems(m, 0, true, "A");
+         },
+         kNever, kNever},
+    };
+    runTable<M>(15, 2, "uart.vcd", cases, &UART_TrigObj::setEditorFactory);
+}
+
+// ---- SPI (spi.vcd: CLK 0, CS 1 active low, MOSI 2, MISO 3; mode 0) ----
+
+// Frame F: MOSI 9Fh 00h 00h, MISO FFh EFh 40h; frame G: MOSI 03h 12h 34h
+// 56h. Windows: from the first bit of the word to its last clock.
+void spiWords(SPI_ClauseStruct& m, quint8 flags, std::vector<quint32> words, int offset = -1) {
+    SPI_TrigObj* c = m.condition(0);
+    c->flags = quint8(flags | (offset >= 0 ? SPI_TrigObj::FixedOffset : 0));
+    c->offset = quint16(offset < 0 ? 0 : offset);
+    for (size_t k = 0; k < words.size(); ++k) {
+        c->values[k] = words[k];
+        c->masks[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, SPIConditionsFireOnTheirWord) {
+    SPI_Trigger::install();
+    using M = SPI_ClauseStruct;
+    const quint8 miso = 1 | SPI_TrigObj::ReferredToDelay;
+    const std::vector<Case<M>> cases = {
+        {"MOSI 03h", [](M& m) { spiWords(m, 0, {0x03}); }, 35500, 43000},
+        {"MISO EFh", [&](M& m) { spiWords(m, miso, {0xEF}); }, 13500, 21000},
+        {"MOSI 12h 34h",
+         [](M& m) {
+             spiWords(m, 0, {0x12, 0x34});
+         },
+         51500, 59000},
+        {"MOSI 00h as word 3", [](M& m) { spiWords(m, 0, {0x00}, 2); }, 21500, 29000},
+        {"MOSI 77h is not on the bus", [](M& m) { spiWords(m, 0, {0x77}); }, kNever, kNever},
+    };
+    runTable<M>(14, 4, "spi.vcd", cases, &SPI_TrigObj::setEditorFactory);
+}
+
+// ---- CAN (can.vcd: channel 0 as a transceiver's RX, 500 kbit/s) ----
+
+// 123h with 11h 22h 33h; 1ABCDE0h (29 bits) with DEh ADh; a remote frame of
+// 7FFh. Windows: from the start of frame to the end of its data field.
+// A 29-bit identifier as the condition holds it: the 11 bits first on the
+// bus in bits 0-10, the 18 of the extension above them.
+constexpr quint32 canId29(quint32 id) {
+    return (id >> 18) | (id & 0x3FFFF) << 11;
+}
+
+void canCondition(CAN_ClauseStruct& m, quint8 mode, quint32 id, std::vector<quint8> data = {},
+                  int offset = 0) {
+    CAN_TrigObj* c = m.condition(0);
+    c->mode = mode;
+    c->idValue = id;
+    c->idMask =
+        (mode == CAN_TrigObj::Mode29BitId || mode == CAN_TrigObj::Mode29BitIdData) ? 0x1FFFFFFF : 0x7FF;
+    c->dataOffset = quint8(offset);
+    for (size_t k = 0; k < data.size(); ++k) {
+        c->dataValue[k] = data[k];
+        c->dataMask[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, CANConditionsFireOnTheirFrame) {
+    CAN_Trigger::install();
+    using M = CAN_ClauseStruct;
+    const std::vector<Case<M>> cases = {
+        {"11-bit ID 123h", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x123); }, 10000, 98000},
+        {"29-bit ID 1ABCDE0h", [](M& m) { canCondition(m, CAN_TrigObj::Mode29BitId, canId29(0x1ABCDE0)); },
+         188000, 306000},
+        {"data ADh at offset 1", [](M& m) { canCondition(m, CAN_TrigObj::ModeData, 0, {0xAD}, 1); }, 188000,
+         306000},
+        {"remote frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::RemoteFrame; }, 396000, 440000},
+        {"end of frame", [](M& m) { m.eventFlags = CAN_ClauseStruct::EndOfFrame; }, 146000, 148000},
+        {"11-bit ID 124h is not on the bus", [](M& m) { canCondition(m, CAN_TrigObj::Mode11BitId, 0x124); },
+         kNever, kNever},
+    };
+    runTable<M>(8, 1, "can.vcd", cases, &CAN_TrigObj::setEditorFactory);
+}
+
+// ---- LIN (lin.vcd: channel 0 at 19200 bit/s) ----
+
+// Frames of identifiers 10h (ABh CDh 12h), 22h (01h) and 05h with a wrong
+// parity bit (77h). Windows: the identifier byte, or the frame's data.
+void linCondition(LIN_ClauseStruct& m, quint8 id, std::vector<quint8> data = {}) {
+    LIN_TrigObj* c = m.condition(0);
+    c->pidValue = id;
+    c->pidMask = 0x3F;
+    c->dataLength = quint8(data.empty() ? 1 : data.size());
+    for (size_t k = 0; k < data.size(); ++k) {
+        c->dataValue[k] = data[k];
+        c->dataMask[k] = 0xFF;
+    }
+}
+
+TEST(TriggerSceneCapture, LINConditionsFireOnTheirByte) {
+    LIN_Trigger::install();
+    using M = LIN_ClauseStruct;
+    const auto rate = [](M& m) { m.bitRate = 19200; };
+    const std::vector<Case<M>> cases = {
+        {"identifier 22h",
+         [&](M& m) {
+             rate(m);
+             linCondition(m, 0x22);
+         },
+         5204134, 5698922},
+        {"identifier 10h with ABh CDh",
+         [&](M& m) {
+             rate(m);
+             linCondition(m, 0x10, {0xAB, 0xCD});
+         },
+         1844780, 2912482},
+        {"parity error",
+         [&](M& m) {
+             rate(m);
+             m.eventFlags = LIN_ClauseStruct::ParityError;
+         },
+         8016616, 8511404},
+        {"identifier 3Fh is not on the bus",
+         [&](M& m) {
+             rate(m);
+             linCondition(m, 0x3F);
+         },
+         kNever, kNever},
+    };
+    runTable<M>(11, 1, "lin.vcd", cases, &LIN_TrigObj::setEditorFactory);
+}
+
+} // namespace
