@@ -599,10 +599,12 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
         const PARecordList* list = tb.list;
         qint64 n = 0;
         if (list && tb.last >= tb.first) {
+            // Rows past the list's end are not there to write.
+            const qint64 last = qMin(tb.last, qint64(list->count()) - 1);
             if (tb.report < 0) {
-                n = tb.last - tb.first + 1;
+                n = qMax<qint64>(0, last - tb.first + 1);
             } else {
-                for (qint64 r = tb.first; r <= tb.last; ++r)
+                for (qint64 r = tb.first; r <= last; ++r)
                     n += list->at(quint64(r))->report == tb.report;
             }
         }
@@ -611,6 +613,8 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
             OutBuf o(s);
             for (qint64 r = tb.first; n > 0 && r <= tb.last; ++r) {
                 const PAReportRecord* rec = list->at(quint64(r));
+                if (!rec)
+                    break;
                 if (tb.report >= 0 && rec->report != tb.report)
                     continue;
                 o.u64(rec->timestamp);

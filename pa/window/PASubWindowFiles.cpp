@@ -368,9 +368,11 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         out[t].list = m->recordList();
         out[t].formats = snap.layout[t].formats;
         out[t].report = twoReports ? t : -1;
-        if (count > 0 && (settingsOnly || first <= last)) {
+        // A table with a list of its own holds its own number of rows.
+        const qint64 rows = t == 1 && m->ownsRecordList() ? qint64(m->lockedRecordCount()) : count;
+        if (rows > 0 && (settingsOnly || first <= last)) {
             out[t].first = settingsOnly ? 0 : first;
-            out[t].last = settingsOnly ? count - 1 : last;
+            out[t].last = settingsOnly ? rows - 1 : qMin(last, rows - 1);
         }
         const int cur = snap.currentRow[t];
         out[t].currentRow = qint32(cur >= out[t].first && cur <= out[t].last ? cur : out[t].first);

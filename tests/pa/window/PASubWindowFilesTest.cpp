@@ -235,20 +235,25 @@ TEST_F(PAWindowFiles, TwoReportsAndBookmarksGoThroughABody) {
     ASSERT_TRUE(readBodyInto(a, prep)) << a->bodyError().toStdString();
     ASSERT_EQ(a->tableCount(), 2);
     a->protocolInstance()->secondaryColumns = new PAReportColumns(kSecond);
-    // Equal times of the two reports come back in report order; these differ.
+    // Each table keeps its own report's records, the second table fewer.
     const PAReportRecord rows[] = {record(10, 0, 1, "28"), record(20, 1, 7, "x"), record(25, 0, 0, "29"),
                                    record(30, 1, 9, "y"), record(40, 0, 1, "2A")};
+    EXPECT_NE(a->reportModel(1)->recordList(), a->reportModel(0)->recordList());
     for (const PAReportRecord& r : rows)
-        a->reportModel(0)->recordList()->append(&r);
+        a->reportModel(r.report)->recordList()->append(&r);
     const QByteArray body = writeBodyOf(a);
 
     PASubWindow* b = newWindow();
     ASSERT_TRUE(readBodyInto(b, body)) << b->bodyError().toStdString();
-    const std::vector<PAReportRecord> got = rowsOf(b);
-    ASSERT_EQ(got.size(), 5u);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(got[size_t(i)] == rows[i]) << i;
-        EXPECT_EQ(got[size_t(i)].report, rows[i].report) << i;
+    for (int t = 0; t < 2; ++t) {
+        const PARecordList* l = b->reportModel(t)->recordList();
+        std::vector<const PAReportRecord*> want;
+        for (const PAReportRecord& r : rows)
+            if (r.report == t)
+                want.push_back(&r);
+        ASSERT_EQ(l->count(), want.size()) << t;
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(*l->at(i) == *want[i]) << t << " " << i;
     }
     // The bookmark rows come back as they were.
     QByteArray block;
