@@ -3,6 +3,7 @@
 // missing device runtime. Each run has a home, a temporary folder and an
 // instance key of its own, answers its boxes through the environment and ends
 // itself (VQ_SIM_ANSWER_BOXES, VQ_SIM_QUIT_AFTER_MS).
+#include "platform/sys/SysFiles.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,8 @@ TEST_F(ProgramProcessTest, SecondInstanceWarnsAndRunsInDemo) {
     const QString stale = systemp + "/Velqor Logic Analyzer.1";
     const QString temp = workTemp() + "Vq1.tmp";
     touch(stale);
+    // The Temp folder an earlier run made, with the mark it leaves there.
+    touch(workTemp() + QLatin1String(vqsys::kFolderLeaseName));
     touch(temp);
 
     QProcess& first = start({}, QString(), 60000);
