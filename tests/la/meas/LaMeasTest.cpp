@@ -541,10 +541,10 @@ TEST_F(MeasReport, FileBlockRoundTripOldTagAndBadBlocks) {
         QByteArray bytes;
         bool descriptions;
     } bad[] = {
-        {"201 rows", be(0x220629) + be(201) + QByteArray(201 * 136, '\0'), false},
+        {"201 rows, 200 present", be(0x220629) + be(201) + QByteArray(200 * 136, '\0'), false},
         {"rows cut short", be(0x230620) + be(2) + QByteArray(136, '\0'), false},
         {"-1 rows", be(0x230620) + be(-1), false},
-        {"201 descriptions", be(201), true},
+        {"201 descriptions, none present", be(201), true},
         {"description of odd length", be(1) + be(3) + "abc", true},
     };
     for (auto& c : bad) {
@@ -558,6 +558,26 @@ TEST_F(MeasReport, FileBlockRoundTripOldTagAndBadBlocks) {
         EXPECT_EQ(r.row(0).iType, 5) << "nothing changed";
         EXPECT_EQ(r.measRowCount(), 200);
     }
+
+    // More rows or descriptions than the report holds: the first 200 are
+    // kept, as the window's body reader keeps them.
+    QByteArray many = be(0x220629) + be(201);
+    for (int i = 0; i < 201; ++i) {
+        QByteArray one(136, '\0');
+        qToLittleEndian<qint32>(i == 199 ? 7 : 0, one.data());
+        many += one;
+    }
+    many += be(201);
+    for (int i = 0; i < 201; ++i)
+        many += be(2) + QByteArray(1, '\0') + QByteArray(1, char('a' + i % 26));
+    LaMeasReport kept;
+    vQDataStream s(&many, QIODevice::ReadOnly);
+    ASSERT_TRUE(kept.loadSettings(s));
+    ASSERT_TRUE(kept.loadDescriptions(s));
+    EXPECT_TRUE(s.atEnd());
+    EXPECT_EQ(kept.row(199).iType, 7);
+    EXPECT_EQ(kept.measRowCount(), 200);
+    EXPECT_EQ(kept.description(199), QString(QChar('a' + 199 % 26)));
 }
 
 TEST_F(MeasReport, ExportReadsBackAsTheReportsColumns) {
