@@ -161,6 +161,7 @@ struct Slot {
     uint32_t channelMask = 0xFFFFFFFFu;
     uint32_t passCount = 0;
     bool externalTrigger = false;
+    bool dedicatedPort = false; // the protocol port, which no scene drives
     std::vector<std::string> log;
     std::map<int, std::vector<uint8_t>> lastCommand; // kind -> bytes; -1 paWrite
     std::unique_ptr<Capture> capture;
@@ -784,7 +785,10 @@ bool paSetI2CThreshold(int slot, int mv) {
     return plainSetup(slot, "paSetI2CThreshold", {mv});
 }
 bool paEnableExtPin(int slot, int on) {
-    return plainSetup(slot, "paEnableExtPin", {on});
+    return setupCall(slot, "paEnableExtPin", {on}, [&](Slot& s) {
+        s.dedicatedPort = on != 0;
+        return true;
+    });
 }
 bool paSelectExtPin(int slot, int selection) {
     return plainSetup(slot, "paSelectExtPin", {selection});
@@ -837,9 +841,10 @@ bool paReadThread(int slot, void* buffer, uint64_t size, bool freeRun, int trigg
                     envFlag("VQ_SIM_FAST"),
                     envText("VQ_SIM_SCENE"),
                     nullptr};
-    // The external input decides alone; otherwise the trigger unit takes
-    // the command it was sent.
-    if (!freeRun && !s->externalTrigger) {
+    // The external input decides alone; a trigger on the dedicated protocol
+    // port, whose lines the scene does not hold, keeps the asked position;
+    // otherwise the trigger unit takes the command it was sent.
+    if (!freeRun && !s->externalTrigger && !s->dedicatedPort) {
         const auto cmd = s->lastCommand.find(1);
         if (cmd != s->lastCommand.end()) {
             TriggerSetup setup;
