@@ -90,8 +90,8 @@ void PASubWindow::dropFilterEditors() {
     disconnect(this, &PASubWindow::sig_FilterClearClick, nullptr, nullptr);
     disconnect(this, &PASubWindow::sig_FilterApplyOnly, nullptr, nullptr);
     disconnect(this, &PASubWindow::sig_FilterUpdate2UI, nullptr, nullptr);
-    if (m_ui)
-        showFilterEditor(nullptr);
+    // Deleted where they are: the scroll area lets go of a deleted widget,
+    // and a window being destroyed must not take children back.
     for (QWidget*& w : m_filterWidgets) {
         delete w;
         w = nullptr;

@@ -14,6 +14,7 @@
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/shell/MainWindowTestKit.h"
+#include "PAWindowKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,21 +118,8 @@ protected:
         return w->findChild<QScrollArea*>(QStringLiteral("saFilterWidget"))->widget();
     }
 
-    // The hiding has examined every record and the table shows its result.
-    static bool hidingDone(PASubWindow* w) {
-        PAFilterModel* f = w->filterModel(0);
-        return f && f->isHidingRows() && f->hasHideWorker() &&
-               f->hideRowsExamined() == int(w->reportModel(0)->recordCount()) &&
-               f->rowCount() == f->acceptedCount();
-    }
-
-    static std::vector<int> shownRecords(PASubWindow* w) {
-        std::vector<int> rows;
-        const QAbstractItemModel* m = w->tableView(0)->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            rows.push_back(int(pafilter::viewRowToRecord(w, 0, r)));
-        return rows;
-    }
+    static bool hidingDone(PASubWindow* w) { return pawindowkit::hidingDone(w); }
+    static std::vector<int> shownRecords(PASubWindow* w) { return pawindowkit::shownRecords(w); }
 
     // Every cell of the main table as it shows it; of the time only the
     // clock time (the distance to the row before differs, see the report).

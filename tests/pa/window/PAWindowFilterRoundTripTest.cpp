@@ -35,21 +35,8 @@ protected:
         // The window the user works in: an inactive one interrupts its searches.
         window->holdsDevices = true;
     }
-    // The hiding has examined every record and the table shows its result.
-    static bool hidingDone(PASubWindow* w) {
-        PAFilterModel* f = w->filterModel(0);
-        return f && f->isHidingRows() && f->hasHideWorker() &&
-               f->hideRowsExamined() == int(w->reportModel(0)->recordCount()) &&
-               f->rowCount() == f->acceptedCount();
-    }
-
-    static std::vector<int> shownRecords(PASubWindow* w) {
-        std::vector<int> rows;
-        const QAbstractItemModel* m = w->tableView(0)->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            rows.push_back(int(pafilter::viewRowToRecord(w, 0, r)));
-        return rows;
-    }
+    static bool hidingDone(PASubWindow* w) { return pawindowkit::hidingDone(w); }
+    static std::vector<int> shownRecords(PASubWindow* w) { return pawindowkit::shownRecords(w); }
 
     static std::vector<quint32> records(const QList<PABookmarkRecord>& list) {
         std::vector<quint32> out;

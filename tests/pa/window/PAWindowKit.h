@@ -4,13 +4,16 @@
 #include "foundation/DeviceRuntime.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
+#include "pa/report/PAFilterModel.h"
 #include "pa/window/PADataModel.h"
+#include "pa/window/PAFilterPanel.h"
 #include "pa/window/PASubWindow.h"
 #include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/foundation/EnvFixture.h"
 
+#include <QTableView>
 #include <QThread>
 
 #include <functional>
@@ -90,6 +93,23 @@ inline void captureToEnd(PASubWindow* w, quint64 minRecords, bool refreshTables)
     ASSERT_TRUE(pump(
         w, [&] { return !w->isCaptureRunning() && !w->isCaptureThreadAlive(); }, refreshTables));
     w->refreshTables();
+}
+
+// The hiding of table 0 has examined every record and the table shows its result.
+inline bool hidingDone(PASubWindow* w) {
+    PAFilterModel* f = w->filterModel(0);
+    return f && f->isHidingRows() && f->hasHideWorker() &&
+           f->hideRowsExamined() == int(w->reportModel(0)->recordCount()) &&
+           f->rowCount() == f->acceptedCount();
+}
+
+// The records of the rows table 0 shows.
+inline std::vector<int> shownRecords(PASubWindow* w) {
+    std::vector<int> rows;
+    const QAbstractItemModel* m = w->tableView(0)->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows.push_back(int(pafilter::viewRowToRecord(w, 0, r)));
+    return rows;
 }
 
 inline void closeWindow(PASubWindow* w) {
