@@ -4,7 +4,8 @@
 #   scripts/sanitize.sh thread  [ctest -R filter]   ThreadSanitizer, build-tsan/
 #   scripts/sanitize.sh address [ctest -R filter]   AddressSanitizer and
 #                                                   UndefinedBehaviorSanitizer, build-asan/
-# A report fails the test that raised it. Qt is not built with the sanitizer;
+# A report fails the test that raised it and the run; the reports are kept in
+# the build folder's sanitizer-logs/. Qt is not built with the sanitizer;
 # scripts/tsan.supp silences what the thread checker cannot see inside it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,12 +43,29 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --parallel "$jobs"
 
+# Reports go to files named after the program and its process: the
+# end-to-end tests start the program itself, whose report would otherwise be
+# lost when the test ends it.
+logs="$build/sanitizer-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp second_deadlock_stack=1 history_size=4 halt_on_error=0 exitcode=66"
-export ASAN_OPTIONS="detect_leaks=0 abort_on_error=0 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp second_deadlock_stack=1 history_size=4 log_path=$logs/tsan log_exe_name=1"
+export ASAN_OPTIONS="detect_leaks=0 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1 log_path=$logs/asan log_exe_name=1"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 log_path=$logs/ubsan log_exe_name=1"
 args=(--test-dir "$build" --output-on-failure --timeout 1800 -j "$jobs")
 if [ -n "$filter" ]; then
   args+=(-R "$filter")
 fi
-ctest "${args[@]}"
+status=0
+ctest "${args[@]}" || status=$?
+reports=("$logs"/*)
+if [ -e "${reports[0]}" ]; then
+  echo "Reports of the checkers (whole in $logs):"
+  for f in "${reports[@]}"; do
+    echo "== $(basename "$f")"
+    grep -h "^SUMMARY:" "$f" | sort | uniq -c
+  done
+  status=1
+fi
+exit "$status"
