@@ -385,7 +385,8 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         const bool chart = writesChart();
         s.writeInt32(kTagChart).writeInt32(qint32(kChartMagic)).writeInt8(chart ? 1 : 0);
         if (chart && !writeChartBlock(s))
-            return failBody(s.hasError() ? s.errorString() : tr("The value chart could not be written whole."));
+            return failBody(s.hasError() ? s.errorString()
+                                         : tr("The value chart could not be written whole."));
         if (progress)
             *progress += 500;
     }
@@ -932,6 +933,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         // A writer that puts the whole list into each table repeats it.
         if (shared && second && sameRecords(a, second))
             second = nullptr;
+        // Searched again once the body is in (sig_FinishLoad).
+        detachSearchesFromRecords();
         {
             QMutexLocker lock(m_pModel[0]->mutex());
             target->clear();
