@@ -6,9 +6,11 @@
 #include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeReport.h"
+#include "la/decode/LaDecodeThread.h"
 #include "la/waveform/core/CursorInfo.h"
 #include "la/waveform/core/LaLabelTable.h"
 
+#include <QMutexLocker>
 #include <cstring>
 
 CustRptColumn::CustRptColumn() {
@@ -152,6 +154,9 @@ QList<CustRptSource> customReportSources(CustRptView& view) {
             temp.setTriggerTime(0);
             temp.setCaptureData(&synthetic->store, nullptr, false, 200000000, 0, 0);
             temp.setMarkerPositions(&synthetic->cursors);
+            // A plug-in runs one decode at a time in the process, and the
+            // label's own decode may be running now.
+            QMutexLocker decoding(&LaDecodeThread::decodeLock());
             if (own && own->isSettingsValid())
                 temp.copySettingsFrom(own->decodeSetting());
             if (!temp.decodeNow(true))

@@ -102,7 +102,9 @@ void LaRptSaveThread::on_UpdateProgress() {
 void LaRptSaveThread::run() {
     m_dbProgress = 0;
     int status = 0;
+    // A written part is progress, not the end: the window turns the report
+    // buttons back on at the end (12) only once every part is written.
     const bool ok = writeReportFiles(m_iKind, m_pModel, m_settings, false, &m_dbProgress, &status,
-                                     [this] { emit sig_UpdateSaveProgress(m_dbProgress, 12); });
+                                     [this] { emit sig_UpdateSaveProgress(m_dbProgress, 11); });
     emit sig_SaveResult(ok, status);
 }

@@ -663,7 +663,7 @@ template <> int vQListRAM<PAReportRecord>::indexOf(const PAReportRecord* value, 
         return -1;
     const PAReportRecord pattern = *value;
     for (quint64 i = quint64(from); i < m_count && qint64(i) < qint64(m_searchLimit); ++i) {
-        if (m_abortFlag && *m_abortFlag)
+        if (m_abortFlag && __atomic_load_n(m_abortFlag, __ATOMIC_RELAXED))
             return -1;
         if (at(i)->matches(pattern))
             return int(i);

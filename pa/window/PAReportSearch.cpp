@@ -20,6 +20,11 @@ namespace {
 constexpr int kLocalScan = 1 << 14;
 constexpr int kBlock = 1 << 15;
 
+// The stop flag is set by the GUI thread while the scan threads read it.
+bool raised(const volatile char* flag) {
+    return flag && __atomic_load_n(flag, __ATOMIC_RELAXED) != 0;
+}
+
 const char kHex[] = "0123456789ABCDEF";
 
 char* putHex(char* p, quint32 v, int width) {
@@ -211,7 +216,7 @@ namespace {
 template <typename Scan> int firstHit(int from, int limit, const volatile char* abort, const Scan& scan) {
     const int local = qMin(limit, from + kLocalScan);
     int hit = scan(from, local, nullptr);
-    if (hit >= 0 || local >= limit || (abort && *abort))
+    if (hit >= 0 || local >= limit || raised(abort))
         return hit;
     const int threads = qMax(1, usableCpuCount());
     std::atomic<int> next{0};
@@ -237,7 +242,7 @@ template <typename Scan> int firstHit(int from, int limit, const volatile char* 
     worker();
     for (std::thread& t : pool)
         t.join();
-    if (abort && *abort)
+    if (raised(abort))
         return -1;
     return best.load() == INT_MAX ? -1 : best.load();
 }
@@ -300,7 +305,7 @@ int PASearch::findFirst(const PARecordList* list, QMutex* listLock, const PARepo
             const PAReportRecord* run = records.run(quint64(i), &n);
             const int end = int(qMin<qint64>(b, qint64(i) + qint64(n)));
             for (; i < end; ++i, ++run) {
-                if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+                if (raised(abort) || (best && best->load(std::memory_order_relaxed) < i))
                     return -1;
                 if (matcher.matches(*run))
                     return i;
@@ -322,7 +327,7 @@ int PASearch::findFirst(const PARecordList* list, QMutex* listLock, const PARowV
     auto scan = [&](int a, int b, const std::atomic<int>* best) -> int {
         LockedRuns records(list, listLock);
         for (int i = a; i < b; ++i) {
-            if ((abort && *abort) || (best && best->load(std::memory_order_relaxed) < i))
+            if (raised(abort) || (best && best->load(std::memory_order_relaxed) < i))
                 return -1;
             const PAReportRecord* rec = records.at(quint64(rows[size_t(i)]));
             if (!rec)
@@ -337,28 +342,34 @@ int PASearch::findFirst(const PARecordList* list, QMutex* listLock, const PARowV
 
 bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* list, const QString& text,
                      int field, bool useFilter) {
-    m_stop = 1;
+    setStop(1);
     m_work = false;
     QThread::msleep(5);
     QMutexLocker lock(&m_stateLock);
     if (!model) {
         if (m_model)
             m_model->setSearchContext(nullptr, nullptr, nullptr);
-        m_model = nullptr;
+        {
+            QMutexLocker textLock(&m_textLock);
+            m_model = nullptr;
+            m_list = nullptr;
+        }
         m_filterModel = nullptr;
-        m_list = nullptr;
         {
             QMutexLocker hits(&m_hitLock);
             m_hits.clear();
             m_foundList.clear();
         }
         m_found = 0;
-        m_stop = 0;
+        setStop(0);
         return false;
     }
-    m_model = model;
+    {
+        QMutexLocker textLock(&m_textLock);
+        m_model = model;
+        m_list = list;
+    }
     m_filterModel = filterModel;
-    m_list = list;
     // The filter model's accepted records are read under its own lock by
     // step(), which passes the stop flag to the scan.
     m_list->setAbortFlag(&m_stop);
@@ -389,7 +400,7 @@ bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* lis
         m_refind = m_found.load() != 0;
     }
     m_found = 0;
-    m_stop = 0;
+    setStop(0);
     const bool work = checkWork();
     lock.unlock();
     wake();
@@ -416,7 +427,7 @@ bool PASearch::checkWork() {
     bool work;
     if (m_refind) {
         work = true;
-    } else if (m_text.isEmpty() || m_stop) {
+    } else if (m_text.isEmpty() || isStopped()) {
         work = false;
         if (m_list)
             m_list->setSearchLimit(0);
@@ -449,7 +460,7 @@ void PASearch::wake() {
 void PASearch::stop() {
     {
         QMutexLocker lock(&m_stateLock);
-        m_stop = 1;
+        setStop(1);
         m_running = false;
         m_found = 0;
         if (m_model)
@@ -459,15 +470,18 @@ void PASearch::stop() {
 }
 
 bool PASearch::interrupt() {
-    if (!m_stop) {
-        m_stop = 1;
+    if (!isStopped()) {
+        setStop(1);
         emit sig_ShowFindMsg(1);
     }
     return true;
 }
 
 bool PASearch::listEmpty() const {
-    return !m_list || m_list->isEmpty();
+    // The prodding worker asks while a pass may be attaching another table,
+    // and the capture appends under the list's lock.
+    QMutexLocker lock(&m_textLock);
+    return !m_list || !m_model || m_model->lockedRecordCount() == 0;
 }
 
 QString PASearch::text() const {
@@ -530,7 +544,7 @@ void PASearch::process() {
 }
 
 void PASearch::step() {
-    if (!m_list || m_text.isEmpty() || m_stop) {
+    if (!m_list || m_text.isEmpty() || isStopped()) {
         m_position = -1;
         return;
     }
@@ -571,20 +585,20 @@ bool PASearch::findNext(int row) {
     int start = row < 0 ? 1 : row + 1;
     if (start >= end)
         start = 0;
-    for (int i = start; i < end && !m_stop; ++i) {
+    for (int i = start; i < end && !isStopped(); ++i) {
         if (isHit(i)) {
             emit sig_FoundRec(i);
             return true;
         }
     }
     // Wrap: from the first hit.
-    for (int i = 0; i < start && i < end && !m_stop; ++i) {
+    for (int i = 0; i < start && i < end && !isStopped(); ++i) {
         if (isHit(i)) {
             emit sig_FoundRec(i);
             return true;
         }
     }
-    return !m_stop;
+    return !isStopped();
 }
 
 bool PASearch::findPrevious(int row) {
@@ -595,13 +609,13 @@ bool PASearch::findPrevious(int row) {
     int i = row < 0 ? n - 2 : row - 1;
     if (i < 0)
         i = n - 1;
-    for (; i >= 0 && !m_stop; --i) {
+    for (; i >= 0 && !isStopped(); --i) {
         if (isHit(i)) {
             emit sig_FoundRec(i);
             return true;
         }
     }
-    if (m_stop)
+    if (isStopped())
         return false;
     for (int j = n - 1; j >= 0; --j) {
         if (isHit(j)) {
@@ -776,10 +790,14 @@ void PASubWindow::startTableSearch(int table, const QString& text, int field, bo
              useFilter && m_pFilterModel[table & 1]);
 }
 
-void PASubWindow::detachSearches() {
+void PASubWindow::detachSearchesFromRecords() {
     for (int t = 0; t < 2; ++t)
         if (m_search[t])
             m_search[t]->start(nullptr, nullptr, nullptr, QString(), 0, false);
+}
+
+void PASubWindow::detachSearches() {
+    detachSearchesFromRecords();
     resetResultLists(0);
 }
 

@@ -30,8 +30,8 @@ public:
     void wake();
     void stop();
     bool interrupt();
-    void clearStop() { m_stop = 0; }
-    bool isStopped() const { return m_stop != 0; }
+    void clearStop() { setStop(0); }
+    bool isStopped() const { return __atomic_load_n(&m_stop, __ATOMIC_RELAXED) != 0; }
     int foundCount() const { return m_found.load(); }
     bool foundRecord(int i, int* out) const;
     QList<int> foundList() const;
@@ -78,6 +78,8 @@ private:
     bool checkWork();
     void step();
     bool isHit(int i) const;
+    // The flag's address goes to the scans, which read it atomically too.
+    void setStop(char v) { __atomic_store_n(&m_stop, v, __ATOMIC_RELAXED); }
 
     PADataModel* m_model = nullptr;
     QObject* m_filterModel = nullptr;
@@ -99,7 +101,8 @@ private:
     QList<bool> m_hits;
     QList<int> m_foundList;
     mutable QMutex m_stateLock;
-    // Guards the text for readers that must not wait for a running pass.
+    // Guards the text, the model and the list for readers that must not wait
+    // for a running pass (the model and list are written under both locks).
     mutable QMutex m_textLock;
     QMutex m_wakeLock;
     QWaitCondition m_wakeCond;

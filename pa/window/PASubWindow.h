@@ -568,6 +568,10 @@ public:
     void fillSearchFieldList();
     // Capture start: detached searches; capture running: searches again.
     void detachSearches();
+    // Ends every search pass and lets go of the record lists, from any thread
+    // and without touching a widget: a pass reads runs of records outside the
+    // list's lock, so nothing may empty or replace the list under it.
+    void detachSearchesFromRecords();
     void restartSearchesOnRunning(const QString& text);
     // The status bar's search label and a wake for the workers.
     void updateSearchStatus();

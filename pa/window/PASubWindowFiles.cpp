@@ -959,6 +959,8 @@ void PASubWindow::applyLoadedBody(LoadedBody* b) {
         // A writer that puts the whole list into each table repeats it.
         if (shared && second && sameRecords(a, second))
             second = nullptr;
+        // Searched again once the body is in (sig_FinishLoad).
+        detachSearchesFromRecords();
         {
             QMutexLocker lock(m_pModel[0]->mutex());
             target->clear();

@@ -362,6 +362,8 @@ void PASubWindow::releaseData() {
         else
             QMetaObject::invokeMethod(this, recreate, Qt::QueuedConnection);
     }
+    // The searches come back with the reloaded body (sig_FinishLoad).
+    detachSearchesFromRecords();
     {
         QMutexLocker lock(m_pModel[0]->mutex());
         m_pModel[0]->recordList()->clear();

@@ -71,6 +71,7 @@ void PASubWindow::setReportViews(QTableView* table0, QTableView* table1) {
 
 void PASubWindow::SetModel() {
     createReportModels(m_pInstance);
+    detachSearchesFromRecords();
     m_pModel[0]->resetRows();
     m_pModel[1]->resetRows();
     bindSecondaryList();

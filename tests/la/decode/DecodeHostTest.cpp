@@ -3,10 +3,14 @@
 #include "DecodeEnv.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
+#include "la/decode/CustRptColumn.h"
+#include "la/decode/CustRptView.h"
+#include "la/decode/DecoderPluginLists.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeThread.h"
 #include "la/decode/ResultCopyFile.h"
 #include "la/waveform/core/ChInfo.h"
+#include "la/waveform/core/LaLabelTable.h"
 
 #include <QBuffer>
 #include <QLibrary>
@@ -83,10 +87,32 @@ std::vector<std::pair<quint64, quint16>> i2cWrite(const std::vector<quint8>& byt
     return out;
 }
 
-template <typename T> T testExport(const char* name) {
-    QLibrary lib(DecodeEnv::pluginDir() + "VqTestBrokenDecoder64.so");
+template <typename T> T testExport(const char* name, const char* file = "VqTestBrokenDecoder64.so") {
+    QLibrary lib(DecodeEnv::pluginDir() + file);
     return reinterpret_cast<T>(lib.resolve(name));
 }
+
+// A view of one decode label on a plug-in without report column names.
+class TrialDecodeView : public CustRptView {
+public:
+    explicit TrialDecodeView(cSampleStore* s) : store(s) {
+        CHINFO r;
+        zeroChInfo(r);
+        initProtocolLabel(r, 0, "BRKNOCOL", "BRKNOCOL", 1, 20);
+        labels.append(r);
+        freeChInfo(r);
+    }
+    LaLabelTable& custLabels() override { return labels; }
+    cSampleStore* custSampleStore() override { return store; }
+    bool prepareDecodeHandler(int, LaDecodeHandler*) override { return false; }
+    qint64 custTriggerTime() override { return 0; }
+    quint64 custCaptureStartMs() override { return 0; }
+    quint64 custSampleRate() override { return 200000000; }
+    LabelValueFormatter labelValueFormatter() override { return nullptr; }
+
+    LaLabelTable labels;
+    cSampleStore* store;
+};
 
 class DecodeHost : public DecodeEnv {
 protected:
@@ -556,6 +582,35 @@ TEST_F(DecodeHost, StartsWhileRunningQueueOneWorker) {
     EXPECT_EQ(ready, 2);
     EXPECT_EQ(h->results(), 3u); // the groups run's, not the echo's 4
     EXPECT_EQ(h->resultPositions()[2], 9);
+}
+
+// The customised report's column listing learns a plug-in's columns from a
+// trial decode; one of the same plug-in may be running for the label (a
+// remote listing beside a decode): the trial waits for it, as a plug-in
+// decodes one capture at a time.
+TEST_F(DecodeHost, TrialDecodeOfTheColumnListingWaitsForARunningDecode) {
+    const char* file = "VqTestBrokenNoColumns64.so";
+    DecoderPluginLists lists;
+    lists.displayNames = QStringList{"BRKNOCOL"};
+    lists.decoderNames = QStringList{"BRKNOCOL"};
+    lists.fileNames = QStringList{pluginDir() + file};
+    setDecoderPluginLists(lists);
+    auto analyses = testExport<int (*)()>("TestAnalysisCount", file);
+    auto overlaps = testExport<int (*)()>("TestOverlaps", file);
+    auto inside = testExport<int (*)()>("TestInside", file);
+    ASSERT_TRUE(analyses && overlaps && inside);
+    auto h = handler(file, kSlow, 400);
+    const int before = analyses();
+    ASSERT_TRUE(h->startDecode());
+    ASSERT_TRUE(waitUntil([&] { return inside() > 0; })); // the decode runs in the plug-in now
+    TrialDecodeView view(&store);
+    const QList<CustRptSource> sources = customReportSources(view);
+    setDecoderPluginLists(DecoderPluginLists());
+    ASSERT_TRUE(waitUntil([&] { return !h->isBusy(); }));
+    EXPECT_EQ(analyses() - before, 2); // the running decode and the trial
+    EXPECT_EQ(overlaps(), 0);
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_TRUE(sources[0].isDecode);
 }
 
 TEST_F(DecodeHost, ResultCopiesFollowTheMemoryBudget) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,6 +32,22 @@ QByteArray fileBytes(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// Counts the times a widget comes back on while the window's save has no result yet.
+class EnabledWatch : public QObject {
+public:
+    explicit EnabledWatch(LaSubWindow* w) : m_window(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::EnabledChange && static_cast<QWidget*>(o)->isEnabled() &&
+            m_window->lastReportSaveResult() == -1)
+            ++onBeforeTheEnd;
+        return false;
+    }
+    int onBeforeTheEnd = 0;
+
+private:
+    LaSubWindow* m_window;
+};
 
 class LaReportSaveTest : public EnvFixture {
 protected:
@@ -120,8 +137,12 @@ TEST_F(LaReportSaveTest, WorkerSplitsADecodeReportIntoNamedParts) {
     s.strFileName = dir.path() + "/out.v1/rep.csv";
     s.fSaveSplit = 1;
     s.iSplitLines = 32000;
+    // The report buttons and view stay off until the last part is written.
+    EnabledWatch watch(w.get());
+    w->reportView()->installEventFilter(&watch);
     w->startReportSaveThread(&model, s);
     ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(watch.onBeforeTheEnd, 0);
     EXPECT_EQ(w->lastReportSaveResult(), 1);
     EXPECT_EQ(w->progressBar()->format(), QStringLiteral("Report Save Finished!!"));
 

@@ -1,11 +1,14 @@
 // Decoder plug-ins that misbehave on purpose, for the host's tests. One
-// source, three modules:
+// source, four modules:
 // - VqTestBrokenDecoder64: a working plug-in whose Analysis does what
 //   settingWords[0] asks (kMode*), good or bad;
+// - VqTestBrokenNoColumns64: the same without report column names, so that
+//   the customised report learns them from a trial decode;
 // - VqTestBrokenInfoThrows64: GetPluginInfo throws;
 // - VqTestBrokenNoExports64: a library without any export.
 #include "plugins/framework/PluginInterface.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +59,19 @@ ChannelLabelTable* const* g_labels = nullptr;
 CaptureTimeInfo g_time;
 char g_workDir[260];
 int g_deleteNotify = 0;
-int g_analysisCount = 0;
+std::atomic<int> g_analysisCount{0};
 volatile int g_waiting = 0;
+// Decodes of this module that ran at the same time (the host must never).
+std::atomic<int> g_inside{0};
+std::atomic<int> g_overlaps{0};
+
+struct InsideAnalysis {
+    InsideAnalysis() {
+        if (g_inside.fetch_add(1) != 0)
+            g_overlaps.fetch_add(1);
+    }
+    ~InsideAnalysis() { g_inside.fetch_sub(1); }
+};
 
 void publish(DecodeDataSetting* c) {
     c->resultCodes = g_codes.empty() ? nullptr : g_codes.data();
@@ -95,7 +109,11 @@ VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo* info) {
     info->flags = VQ_PLUGIN_FLAGS_COMMON;
     info->roleCount = 1;
     info->channelCount2 = 1;
+#if defined(VQ_BROKEN_NO_COLUMNS)
+    std::strcpy(info->name, "BRKNOCOL");
+#else
     std::strcpy(info->name, "BRKDEC");
+#endif
     return 1;
 }
 
@@ -127,6 +145,7 @@ VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* c) {
 }
 
 VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
+    const InsideAnalysis inside;
     ++g_analysisCount;
     g_codes.clear();
     g_positions.clear();
@@ -218,10 +237,12 @@ VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* c, int32_t role, char* t
     return 1;
 }
 
+#if !defined(VQ_BROKEN_NO_COLUMNS)
 VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting*, char* text, int32_t size) {
     std::snprintf(text, size_t(size), "Clock,Value");
     return 1;
 }
+#endif
 
 VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
     ++g_deleteNotify;
@@ -242,10 +263,16 @@ VQ_PLUGIN_EXPORT int TestDeleteNotifyCount(void) {
     return g_deleteNotify;
 }
 VQ_PLUGIN_EXPORT int TestAnalysisCount(void) {
-    return g_analysisCount;
+    return g_analysisCount.load();
 }
 VQ_PLUGIN_EXPORT int TestWaiting(void) {
     return g_waiting;
+}
+VQ_PLUGIN_EXPORT int TestOverlaps(void) {
+    return g_overlaps.load();
+}
+VQ_PLUGIN_EXPORT int TestInside(void) {
+    return g_inside.load();
 }
 
 } // extern "C"

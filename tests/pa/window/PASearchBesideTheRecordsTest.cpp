@@ -1,0 +1,108 @@
+// A search pass reads runs of records outside the list's lock: the window
+// must end it before it empties or replaces the records (a swap-out's release,
+// a body read over them), and the search comes back on the new records.
+// Under the thread and address checkers the unmended window reads freed runs.
+#include "foundation/DeviceRuntime.h"
+#include "foundation/vQDataStream.h"
+#include "pa/framework/PAProtocolInstance.h"
+#include "pa/window/PADataModel.h"
+#include "pa/window/PAReportSearch.h"
+#include "pa/window/PASubWindow.h"
+#include "shell/SXAMainWindow.h"
+#include "tests/common/TestSupport.h"
+#include "tests/foundation/EnvFixture.h"
+
+#include <functional>
+
+namespace {
+
+// Long enough that a pass is still reading when the records go.
+constexpr int kRecords = 300000;
+constexpr int kEvery = 50000;
+
+class PASearchBesideTheRecords : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        w = new PASubWindow(main.get());
+        ASSERT_EQ(1, w->protocolInstance()->selectProtocol(100));
+        w->protocolCode = 100;
+        w->SetModel();
+        PADataModel* m = w->reportModel(0);
+        QMutexLocker lock(m->mutex());
+        for (int i = 0; i < kRecords; ++i) {
+            PAReportRecord r;
+            r.timestamp = quint64(i) * 1000;
+            r.cells.setText(1, i % kEvery == kEvery - 1 ? QStringLiteral("needle") : QStringLiteral("hay"));
+            m->recordList()->append(&r);
+        }
+    }
+    void TearDown() override {
+        delete w;
+        main.reset();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+    bool searchSettles(int found) {
+        PASearch* s = w->searchWorker(0);
+        return sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == found; }, 60000);
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* w = nullptr;
+};
+
+TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->writeBody(s, false, false, -1, -1)) << w->bodyError().toStdString();
+    }
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+        int foundAfter; // once the search has settled; -1: not counted
+    } cases[] = {
+        {"released as on a swap-out", [&] { w->releaseData(); }, 0},
+        {"a body read over them",
+         [&] {
+             vQDataStream s(&body, QIODevice::ReadOnly);
+             ASSERT_TRUE(w->readBody(s, false)) << w->bodyError().toStdString();
+             w->finishReload();
+         },
+         -1},
+    };
+    // Before: the search finds every needle.
+    w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+    ASSERT_TRUE(searchSettles(kRecords / kEvery));
+    // A page of a file: its reload ends by searching again.
+    w->setFileName(QStringLiteral("parked.SXW"), 0);
+    PASearch* search = w->searchWorker(0);
+    ASSERT_TRUE(search);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (w->reportModel(0)->recordCount() == 0) {
+            vQDataStream s(&body, QIODevice::ReadOnly);
+            ASSERT_TRUE(w->readBody(s, false));
+            w->finishReload();
+        }
+        w->on_SearchChange(QString(), nullptr, 0);
+        ASSERT_TRUE(searchSettles(0));
+        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        ASSERT_TRUE(search->hasWork()); // a pass over every record is under way
+        c.replace();
+        // No pass is left reading the records that went.
+        EXPECT_FALSE(search->hasWork());
+        // The pass over the loaded records is the window's concern (its
+        // filter restored with the body decides what is searched); none is
+        // left over the records that went.
+        if (c.foundAfter >= 0)
+            EXPECT_TRUE(searchSettles(c.foundAfter)) << search->foundCount();
+        else
+            EXPECT_TRUE(sxatest::waitFor([&] { return search->isIdle(); }, 60000));
+    }
+}
+
+} // namespace
