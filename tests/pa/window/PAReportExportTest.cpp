@@ -7,6 +7,7 @@
 #include "pa/window/PASubWindow.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/pa/window/PAWindowKit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -125,10 +126,8 @@ protected:
         EnvFixture::SetUp();
         ASSERT_TRUE(bindDeviceRuntime());
         main.reset(new SXAMainWindow(StartupOptions{}));
-        w = new PASubWindow(main.get());
-        ASSERT_EQ(1, w->protocolInstance()->selectProtocol(100));
-        w->protocolCode = 100;
-        w->SetModel();
+        w = pawindowkit::newProtocolPage(main.get());
+        ASSERT_EQ(w->protocolCode, 100);
         fill(100);
         QObject::connect(w, &PASubWindow::sig_ShowWarning,
                          [this](QString& title, QString& text) { warnings << title + ": " + text; });

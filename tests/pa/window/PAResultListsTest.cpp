@@ -11,6 +11,7 @@
 #include "shell/core/DeviceManager.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/foundation/EnvFixture.h"
+#include "tests/pa/window/PAWindowKit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -119,10 +120,8 @@ protected:
         EnvFixture::SetUp();
         ASSERT_TRUE(bindDeviceRuntime());
         main.reset(new SXAMainWindow(StartupOptions{}));
-        w = new PASubWindow(main.get());
-        ASSERT_EQ(1, w->protocolInstance()->selectProtocol(100));
-        w->protocolCode = 100;
-        w->SetModel();
+        w = pawindowkit::newProtocolPage(main.get());
+        ASSERT_EQ(w->protocolCode, 100);
         PADataModel* m = w->reportModel(0);
         {
             QMutexLocker lock(m->mutex());

@@ -42,6 +42,17 @@ inline bool pump(PASubWindow* w, const std::function<bool()>& done, bool refresh
 }
 
 // The window's first device is the simulated instrument.
+// A page of the main window with the protocol chosen and its report
+// models made, as the tests that fill records by hand want it.
+inline PASubWindow* newProtocolPage(SXAMainWindow* main, int code = 100) {
+    auto* w = new PASubWindow(main);
+    if (w->protocolInstance()->selectProtocol(code) != 1)
+        return w;
+    w->protocolCode = code;
+    w->SetModel();
+    return w;
+}
+
 inline void attachSimulatedInstrument(PASubWindow* w) {
     int slot = 32;
     ASSERT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
