@@ -475,6 +475,19 @@ bool isHexPattern(const QString& text) {
     return true;
 }
 
+// "FC 00 02": upper-case two-digit hex numbers, one space apart.
+static bool isHexByteList(const uchar* p, int n) {
+    if (n < 2 || n % 3 != 2)
+        return false;
+    for (int k = 0; k < n; ++k) {
+        const uchar c = p[k];
+        const bool ok = k % 3 == 2 ? c == ' ' : ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 namespace parec {
 
 bool textInRawColumn(const PAReportRecord& record, int cell, QString* out) {
@@ -482,10 +495,15 @@ bool textInRawColumn(const PAReportRecord& record, int cell, QString* out) {
         *out = record.cells.value(cell).toString();
         return true;
     }
+    // A capture file keeps a text of a byte column as its characters. Raw
+    // data starts with its form byte (1 to 5), never with '*' or a hex digit.
     const uchar* p = nullptr;
     int n = 0;
-    if ((record.kind & 0x0F) != PAReportRecord::kKindInfo || !record.cells.bytesView(cell, &p, &n) || n < 4 ||
-        std::memcmp(p, "*** ", 4) != 0)
+    if (!record.cells.bytesView(cell, &p, &n))
+        return false;
+    const bool info =
+        (record.kind & 0x0F) == PAReportRecord::kKindInfo && n >= 4 && std::memcmp(p, "*** ", 4) == 0;
+    if (!info && !isHexByteList(p, n))
         return false;
     *out = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
     return true;

@@ -233,7 +233,7 @@ QString searchNumberText(quint32 value, int format);
 QString tableNumberText(quint32 value, int format, int valueType);
 // The text a record keeps in a raw-data column (valueType 4 or 10): a text
 // cell (the window's "*** Capture Started" rows, LTPI's incomplete frames),
-// or the bytes a capture file keeps of an informational row. False for raw
-// data.
+// or the bytes a capture file keeps of such a text (an informational row's,
+// or a hex byte list). False for raw data.
 bool textInRawColumn(const PAReportRecord& record, int cell, QString* out);
 } // namespace parec

@@ -93,6 +93,15 @@ qint64 cellInt64(const PARecordCells& c, int i) {
     }
 }
 
+// A 16-bit cell holds a number with its flag byte in bits 8-15. Address
+// cells keep their flag byte in bits 24-31 (value type 5); it moves down
+// into the 16 bits, and back up when read (flagByteOf).
+quint16 shortCell(quint32 v) {
+    if ((v & 0x00ffff00u) == 0 && (v >> 24))
+        return quint16((v & 0xffu) | ((v >> 16) & 0xff00u));
+    return quint16(v);
+}
+
 // Writes one cell by its column format; false when a byte array is too
 // long for any reader.
 bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
@@ -132,7 +141,7 @@ bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
         }
         o.maybeFlush();
     } else if (f == 6 || f == 13) {
-        o.u16(quint16(c.toInt(i)));
+        o.u16(shortCell(quint32(c.toInt(i))));
     } else if (isInt64Format(f)) {
         o.u64(quint64(cellInt64(c, i)));
     }
@@ -263,7 +272,9 @@ quint64 parseStoredText(const QString& t) {
     return t.trimmed().toULongLong();
 }
 
-bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QString& t, QString* why) {
+// flagHigh: the column keeps its flag byte in bits 24-31 (value type 5).
+bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, bool flagHigh, QString& t,
+              QString* why) {
     if (textStored) {
         bool isNull = false;
         in.owed += 4;
@@ -313,7 +324,10 @@ bool readCell(InBuf& in, PARecordCells& c, int i, int f, bool textStored, QStrin
         in.owed += 2;
         if (!in.u16(&v))
             return false;
-        c.setInt(i, qint16(v));
+        if (flagHigh && (v & 0xff00u))
+            c.setUInt(i, (v & 0xffu) | (quint32(v >> 8) << 24));
+        else
+            c.setInt(i, qint16(v));
         return true;
     }
     if (f >= 1 && f <= 14) {
@@ -644,7 +658,8 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
 }
 
 bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVector<bool> textStored[2],
-                      int* progress, const bool* stop, RecordsBlock* out, QString* why) {
+                      int* progress, const bool* stop, RecordsBlock* out, QString* why,
+                      const QVector<int>* valueTypes) {
     out->present = false;
     qint32 magic = 0;
     s.readInt32(magic);
@@ -696,9 +711,11 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
         in.owed += n * minRecord + 4;
         QVector<int> fmt(cells);
         QVector<bool> asText(cells, false);
+        QVector<bool> flagHigh(cells, false);
         for (int i = 0; i < cells; ++i) {
             fmt[i] = formats[t].at(i + 1);
             asText[i] = i < textStored[t].size() && textStored[t].at(i);
+            flagHigh[i] = valueTypes && (fmt[i] == 6 || fmt[i] == 13) && valueTypes[t].value(i + 1) == 5;
         }
         PARecordList* list = tb.list.get();
         // Each record is read into one builder, whose cells the list copies
@@ -727,7 +744,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
                     if (!present)
                         continue;
                 }
-                if (!readCell(in, rec.cells, i, fmt[i], asText[i], scratch, why))
+                if (!readCell(in, rec.cells, i, fmt[i], asText[i], flagHigh[i], scratch, why))
                     return false;
             }
             list->append(&rec);

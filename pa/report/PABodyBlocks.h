@@ -116,8 +116,12 @@ struct RecordsBlock {
     RecordsTableIn table[2];
 };
 // formats[t]: the column formats table t reads with; textStored[t] as above.
+// valueTypes[t] (optional): the value type of each of table t's columns in
+// the current layout, time column first; 16-bit cells of value type 5 get
+// their flag byte back in bits 24-31.
 bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVector<bool> textStored[2],
-                      int* progress, const bool* stop, RecordsBlock* out, QString* why);
+                      int* progress, const bool* stop, RecordsBlock* out, QString* why,
+                      const QVector<int>* valueTypes = nullptr);
 
 // Statistics block. rangeStart/rangeEnd: 1-based rows, both -1 for all;
 // wholeRows: row count of model 0 (a range over all rows keeps the counts).

@@ -669,7 +669,18 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
         case kTagRecords: {
             const QList<int> formats[2] = {formatsFor(0), formatsFor(1)};
             const QVector<bool> stored[2] = {storedFor(0), storedFor(1)};
-            if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why))
+            // The value types of the protocol's layouts tell the cells that
+            // keep a flag byte above their 16 stored bits.
+            QVector<int> types[2];
+            const bool single = b->columns.layoutCount > 0 ? b->columns.singleLayout : m_fSingleList;
+            for (int t = 0; t < 2; ++t) {
+                ColumnLayout unused;
+                const PAReportColumns* cols = m_pInstance->mainColumns;
+                if (t == 1 && !single && m_pInstance->secondaryColumns)
+                    cols = m_pInstance->secondaryColumns;
+                layoutOf(cols, &unused, &types[t]);
+            }
+            if (!readRecordsBlock(s, formats, stored, progress, &fileAbort, &b->records, &why, types))
                 return corrupt(why);
             continue;
         }

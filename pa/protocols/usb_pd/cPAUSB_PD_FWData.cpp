@@ -174,7 +174,7 @@ void cPAUSB_PD_FWData::emitRecord() {
     m_row.timestamp = packetStartTime();
     if (!m_errorText.isEmpty()) {
         m_row.kind = 0;
-        m_row.cells.setText(kUSBPDCellError, m_errorText);
+        m_row.cells.setText(cellOf(kUSBPDCellError), m_errorText);
     } else {
         m_row.kind = 15;
     }
@@ -213,9 +213,9 @@ void cPAUSB_PD_FWData::emitRecord() {
             m_extBytesExpected = m_objectCount ? m_objectCount * 4 - 2 : m_extDataSize;
             m_extBytesExpected = std::min(m_extBytesExpected, int(kMaxPayload));
             if (m_extBytesExpected == 0) {
-                m_row.cells.setNull(kUSBPDCellExtHeader);
-                m_row.cells.setNull(kUSBPDCellData);
-                m_row.cells.setNull(kUSBPDCellInfo);
+                m_row.cells.setNull(cellOf(kUSBPDCellExtHeader));
+                m_row.cells.setNull(cellOf(kUSBPDCellData));
+                m_row.cells.setNull(cellOf(kUSBPDCellInfo));
             }
             while (m_objectIndex < m_extBytesExpected && have(2)) {
                 collectExtendedByte(int(groupValue(at, 2)));
@@ -231,9 +231,9 @@ void cPAUSB_PD_FWData::emitRecord() {
             if (m_objectIndex < m_objectCount)
                 break;
         } else {
-            m_row.cells.setNull(kUSBPDCellExtHeader);
-            m_row.cells.setNull(kUSBPDCellData);
-            m_row.cells.setNull(kUSBPDCellInfo);
+            m_row.cells.setNull(cellOf(kUSBPDCellExtHeader));
+            m_row.cells.setNull(cellOf(kUSBPDCellData));
+            m_row.cells.setNull(cellOf(kUSBPDCellInfo));
         }
 
         if (!have(8))
@@ -250,13 +250,13 @@ void cPAUSB_PD_FWData::emitRecord() {
             const int rate = m_param ? m_param->dataRate() : 0;
             char text[32];
             const int len = std::snprintf(text, sizeof text, "%.3f kbps", double(rate) / 2000.0);
-            m_row.cells.setLatin1(kUSBPDCellInfo, text, std::min<int>(len, int(sizeof text) - 1));
+            m_row.cells.setLatin1(cellOf(kUSBPDCellInfo), text, std::min<int>(len, int(sizeof text) - 1));
             m_rateShown = true;
         }
         appendRow();
     } else if (!m_errorText.isEmpty()) {
         // A continuation row cleared the error name: the error row names it.
-        m_row.cells.setText(kUSBPDCellError, m_errorText);
+        m_row.cells.setText(cellOf(kUSBPDCellError), m_errorText);
         appendRow();
         m_symbolCount = 0;
         m_errorText.clear();
@@ -321,7 +321,7 @@ void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
     const int len =
         std::snprintf(text, sizeof text, "Chunked(%d)/Number(%X)/Request(%d)/Size(%X)", int(m_extChunked),
                       unsigned(m_extChunkNumber), int(m_extRequestChunk), unsigned(m_extDataSize));
-    m_row.cells.setLatin1(kUSBPDCellExtHeader, text, std::min<int>(len, int(sizeof text) - 1));
+    m_row.cells.setLatin1(cellOf(kUSBPDCellExtHeader), text, std::min<int>(len, int(sizeof text) - 1));
 }
 
 void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
@@ -379,7 +379,7 @@ void cPAUSB_PD_FWData::requestEmitter(quint32 rdo, bool withInformation) {
     if (position == 0 || position > m_pdoCount) {
         emitFixedRdo(rdo);
         if (withInformation)
-            m_row.cells.setText(kUSBPDCellInfo, QStringLiteral("D[%1]:NONE;").arg(position - 1));
+            m_row.cells.setText(cellOf(kUSBPDCellInfo), QStringLiteral("D[%1]:NONE;").arg(position - 1));
         return;
     }
     const int type = m_pdoTypes[(position - 1) & 7];
@@ -391,11 +391,11 @@ void cPAUSB_PD_FWData::requestEmitter(quint32 rdo, bool withInformation) {
         emitBatteryRdo(rdo);
     if (withInformation) {
         const PdoEntry& e = m_sourcePdos[position - 1];
-        m_row.cells.setText(kUSBPDCellInfo, QStringLiteral("D[%1]:%2,%3;")
-                                                .arg(position - 1)
-                                                .arg(e.value, 8, 16, QLatin1Char('0'))
-                                                .arg(e.type)
-                                                .toUpper());
+        m_row.cells.setText(cellOf(kUSBPDCellInfo), QStringLiteral("D[%1]:%2,%3;")
+                                                        .arg(position - 1)
+                                                        .arg(e.value, 8, 16, QLatin1Char('0'))
+                                                        .arg(e.type)
+                                                        .toUpper());
     }
 }
 
@@ -463,7 +463,7 @@ void cPAUSB_PD_FWData::dispatchDataObject(quint32 object) {
     } else if (m_dataMessageCode >= 53 && m_dataMessageCode <= 60) {
         return; // revision 3 objects of an older message: nothing written
     }
-    m_row.cells.setNull(kUSBPDCellData);
+    m_row.cells.setNull(cellOf(kUSBPDCellData));
 }
 
 void cPAUSB_PD_FWData::dispatchEprRequestObject(quint32 object, int n) {
@@ -489,6 +489,16 @@ void cPAUSB_PD_FWData::startContinuationRow() {
     const int at = std::max(0, std::min(m_rowSymbolIndex, last));
     m_row.timestamp = m_symbolTimes[at];
     m_row.kind = 15;
-    for (int cell : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11})
+    for (int cell : {0, 1, 2, 3, 4, 5, 6, 7})
         m_row.cells.setNull(cell);
+    m_row.cells.setNull(cellOf(kUSBPDCellError));
+    m_row.cells.setNull(cellOf(kUSBPDCellInfo));
+}
+
+int cPAUSB_PD_FWData::cellOf(USBPDCell cell) const {
+    if (cell < kUSBPDCellExtHeader || columnCount() >= kUSBPDColumns13)
+        return cell;
+    // The 12-column layout has no "Extended Msg Hdr": the cells after it
+    // move down one, and the header text has no place.
+    return cell == kUSBPDCellExtHeader ? -1 : cell - 1;
 }

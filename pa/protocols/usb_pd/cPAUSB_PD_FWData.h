@@ -24,6 +24,9 @@ constexpr int kErrorShift = 8; // bits 10-8
 constexpr int kWaveShift = 12; // bits 27-12
 } // namespace USBPDWord
 
+// Columns of the layout with "Extended Msg Hdr", the time column included.
+constexpr int kUSBPDColumns13 = 13;
+
 // Cells of a USB PD record in the 13-column layout (cell i is column i + 1).
 enum USBPDCell {
     kUSBPDCellSequence = 0,
@@ -127,7 +130,10 @@ private:
     void emitRevisionObject(quint32) { closeObjectRow(); }
     void emitVdmObject(quint32) { closeObjectRow(); }
     // The "Data Object(s)" cell of an extended message.
-    void buildMessageCell() { m_row.cells.setNull(kUSBPDCellData); }
+    void buildMessageCell() { m_row.cells.setNull(cellOf(kUSBPDCellData)); }
+    // Where a cell of the 13-column layout lies in the layout in use; -1
+    // when that layout has no such column.
+    int cellOf(USBPDCell cell) const;
 
     cUSB_PDParam* m_param;
     cUSB_PDStat* m_stat;

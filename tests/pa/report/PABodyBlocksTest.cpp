@@ -295,6 +295,55 @@ TEST(PABodyBlocks, EmptyFirstLayoutKeepsTheSecondAndTheRecords) {
     EXPECT_TRUE(s.atEnd());
 }
 
+// A 16-bit cell holds its flag byte in bits 8-15; an address cell (value
+// type 5) keeps its not-acknowledged mark in bit 24 and gets it back.
+TEST(PABodyBlocks, SixteenBitCellsKeepTheirFlagByte) {
+    const QList<int> formats = {1, 6, 6, 13};
+    PARecordList list;
+    PAReportRecord r;
+    r.timestamp = 0x0102;
+    r.kind = 2;
+    r.cells.setUInt(0, 0x01000050u); // address 50, not acknowledged
+    r.cells.setInt(1, 0x0150);       // value type 3: 50 with flag byte 1
+    r.cells.setInt(2, -2);
+    list.append(&r);
+    QByteArray bytes;
+    {
+        vQDataStream s(&bytes, QIODevice::WriteOnly);
+        RecordsTableOut t;
+        t.list = &list;
+        t.formats = formats;
+        t.last = 0;
+        QString why;
+        ASSERT_TRUE(writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why)) << why.toStdString();
+    }
+    EXPECT_EQ(bytes.toHex().toStdString(), "99331248"
+                                           "00000001"
+                                           "0000000000000001"
+                                           "0000000000000102"
+                                           "02"
+                                           "010150"
+                                           "010150"
+                                           "01fffe"
+                                           "00000000");
+    const QList<int> f[2] = {formats, {}};
+    const QVector<bool> stored[2];
+    const QVector<int> types[2] = {{2, 5, 3, 2}, {}};
+    for (bool withTypes : {true, false}) {
+        SCOPED_TRACE(withTypes);
+        QByteArray in = bytes;
+        vQDataStream s(&in, QIODevice::ReadOnly);
+        RecordsBlock rec;
+        QString why;
+        ASSERT_TRUE(readRecordsBlock(s, f, stored, nullptr, nullptr, &rec, &why, withTypes ? types : nullptr))
+            << why.toStdString();
+        const PAReportRecord* back = rec.table[0].list->at(0);
+        EXPECT_EQ(quint32(back->cells.toInt(0)), withTypes ? 0x01000050u : 0x0150u);
+        EXPECT_EQ(back->cells.toInt(1), 0x0150);
+        EXPECT_EQ(back->cells.toInt(2), -2);
+    }
+}
+
 TEST(PABodyBlocks, StatisticsOfARangeAreRenumbered) {
     QList<PTC_STAT> stats;
     stats.append(statItem(1, 0, "A", 0, 4, 9, {5, 11, 15, 20, 21}));

@@ -237,6 +237,8 @@ TEST_F(PADataModelTest, TextsInRawDataColumns) {
         {"start row from a file", PAReportRecord::kKindInfo, 4, QByteArray("*** Capture Started"),
          "*** Capture Started"},
         {"raw data of a frame", 3, 4, QByteArray("*** x"), "2A 2A 20 78 "},
+        {"LTPI incomplete frame from a file", 0, 4, QByteArray("FC 00 02"), "FC 00 02"},
+        {"raw data that is no byte list", 0, 4, QByteArray("FC 00 0"), "43 20 30 30 20 30 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

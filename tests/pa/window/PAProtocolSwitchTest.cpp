@@ -4,6 +4,9 @@
 // and opened again looks as it was saved. One road goes over every protocol
 // the simulated instrument offers: chosen, captured, one row kind filtered,
 // saved, closed and opened again cell for cell.
+#include "foundation/SampleStore.h"
+#include "la/waveform/WaveformArea.h"
+#include "la/window/LaSubWindow.h"
 #include "pa/framework/PAProtocolInstance.h"
 #include "pa/framework/PAProtocolSettings.h"
 #include "pa/framework/cProtocolFilter.h"
@@ -11,6 +14,7 @@
 #include "pa/window/PADataModel.h"
 #include "pa/window/PAFilterPanel.h"
 #include "pa/window/PASubWindow.h"
+#include "shell/subwindow/LaToolBar.h"
 #include "shell/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "tests/shell/MainWindowTestKit.h"
@@ -303,6 +307,30 @@ TEST_F(PAProtocolSwitch, AReopenedPageShowsTheTablesItWasSavedWithAndMovesNoWind
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
 }
 
+// A captured page converted to LA from its tool bar after another page was
+// in front: the LA page holds the captured waveform.
+TEST_F(PAProtocolSwitch, ConvertingACapturedPageAfterAWindowSwitchWritesItsWaveform) {
+    main->show();
+    PASubWindow* w = addPage();
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(capture(w, 12, 5000));
+    const quint64 samples = w->includedWaveform()->sampleStore()->sampleCount();
+    ASSERT_GT(samples, 0u);
+    ASSERT_TRUE(save(w, dir.path() + "/cvt.SXW")) << main->lastSaveError.toStdString();
+    main->onAddLA_triggered();
+    ASSERT_EQ(main->subWindowCount(), 2);
+    EXPECT_EQ(w->includedWaveform()->sampleStore()->sampleCount(), 0u); // in the swap file
+    main->applyActiveSubWindow(main->subWindowAt(1)->mdiFrame());
+    main->applyActiveSubWindow(w->mdiFrame());
+    ASSERT_TRUE(w->holdsDevices);
+    emit w->toolBar->sig_bnCvtToLa_clicked(false);
+    ASSERT_EQ(main->subWindowCount(), 3) << titles.join(',').toStdString();
+    auto* la = qobject_cast<LaSubWindow*>(main->subWindowAt(2));
+    ASSERT_TRUE(la && la->waveform);
+    EXPECT_EQ(la->waveform->sampleStore()->sampleCount(), samples);
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+}
+
 // Every protocol of Protocol Select, as a user goes: a new page, the
 // protocol chosen, a capture, its Statistics, one row kind filtered, saved,
 // closed, opened again: the same cells, the same rows shown, one table.
@@ -390,16 +418,11 @@ TEST_F(PAProtocolSwitch, EveryProtocolCapturesFiltersSavesAndOpensAgain) {
             ASSERT_TRUE(pump(loaded, [&] { return hidingDone(loaded); }));
         const std::vector<std::string> after = cells(loaded);
         EXPECT_EQ(after.size(), before.size());
-        // Still open: the file keeps PMBus's address cell in 16 bits (its
-        // not-acknowledged mark is lost), and texts that USB PD and LTPI keep
-        // in byte columns come back as their bytes.
-        static const QStringList reopenGaps = {"PMBus", "USB PD", "LTPI"};
-        if (!reopenGaps.contains(QString::fromLatin1(c.protocol)))
-            for (size_t i = 0; i < after.size() && i < before.size(); ++i)
-                if (after[i] != before[i]) {
-                    ADD_FAILURE() << "saved " << before[i] << " opened " << after[i];
-                    break;
-                }
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            if (after[i] != before[i]) {
+                ADD_FAILURE() << "saved " << before[i] << " opened " << after[i];
+                break;
+            }
         EXPECT_EQ(shownRecords(loaded), shown);
         EXPECT_TRUE(loaded->tableView(1)->isHidden());
         if (c.control) {

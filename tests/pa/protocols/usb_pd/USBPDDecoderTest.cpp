@@ -5,10 +5,12 @@
 // word of 5 ticks, so symbol g of a capture is stored at (g + 1) x 500 ns.
 #include "USBPDWordsSupport.h"
 
+#include "pa/framework/PAReportColumns.h"
 #include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 #include "pa/protocols/usb_pd/cUSB_PDParam.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace usbpdtest;
 
@@ -194,6 +196,45 @@ TEST(USBPDDecoder, CaptureStateStartsAfresh) {
     ASSERT_EQ(1u, rows.size());
     EXPECT_NE(std::string::npos, rows[0].find(" i=300.000 kbps")) << rows[0];
     EXPECT_EQ(-1, decoderOf(instance)->sourcePdos()[1].type);
+}
+
+// Each value lies in the column of its name in the layout the blob chose:
+// the 12-column layout has no "Extended Msg Hdr", and no text lands in the
+// byte column "Data Object(s)".
+TEST(USBPDDecoder, CellsFollowTheChosenLayout) {
+    const Symbols ext6 = orderedSet(0) + nibbles(0xA082, 4) + nibbles(0x8006, 4) + nibbles(0x01, 2) +
+                         nibbles(0x02, 2) + nibbles(0x03, 2) + nibbles(0x04, 2) + nibbles(0x05, 2) +
+                         nibbles(0x06, 2) + nibbles(0, 8);
+    for (int version : {0, 32}) {
+        SCOPED_TRACE(version);
+        PAProtocolInstance instance;
+        createUSBPD(instance);
+        USBPDSettingsBlob blob = paramOf(instance)->blob();
+        blob.header.layoutSelector = quint8(version);
+        ASSERT_TRUE(instance.setParamBlob(&blob));
+        const PAReportColumns* cols = instance.mainColumns;
+        PARecordList list;
+        decodeInto(instance, wordsOf({{ext6}, {goodCrc(0x0241), 3}}), list);
+        ASSERT_EQ(2u, list.count());
+        std::map<std::string, QString> shown[2];
+        for (quint64 r = 0; r < 2; ++r)
+            for (int i = 0; i + 1 < cols->count(); ++i) {
+                const PARecordCells& c = list.at(r)->cells;
+                char name[33] = {};
+                cols->entryName(i + 1, name);
+                if (c.isNull(i))
+                    continue;
+                if (cols->cellValueType(i) == 4)
+                    EXPECT_NE(PARecordCells::Text, c.type(i)) << name;
+                shown[r][name] = c.value(i).toString();
+            }
+        EXPECT_EQ(QString("300.000 kbps"), shown[0]["Information"]);
+        EXPECT_EQ(version ? QString("Chunked(1)/Number(0)/Request(0)/Size(6)") : QString(),
+                  shown[0]["Extended Msg Hdr"]);
+        EXPECT_EQ(0u, shown[0].count("Error"));
+        EXPECT_EQ(QString("CRC-32"), shown[1]["Error"]);
+        EXPECT_EQ(0u, shown[1].count("Information"));
+    }
 }
 
 // More PDOs than the tables hold: a list left open goes on past them (EPR
