@@ -1,5 +1,6 @@
 #include "foundation/SafeSaveFile.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -19,6 +20,16 @@ SafeSaveFile::SafeSaveFile(const QString& fileName) : QSaveFile(fileName) {}
 
 // A file neither committed nor cancelled is dropped by QSaveFile itself.
 SafeSaveFile::~SafeSaveFile() = default;
+
+bool SafeSaveFile::open(OpenMode mode) {
+    // A folder keeps QSaveFile's own refusal.
+    const QFileInfo target(fileName());
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        setErrorString(QStringLiteral("%1 is not a regular file").arg(fileName()));
+        return false;
+    }
+    return QSaveFile::open(mode);
+}
 
 void SafeSaveFile::setWriteFailHook(WriteFailHook hook) {
     QMutexLocker lock(&g_hookLock);

@@ -16,6 +16,10 @@ public:
     explicit SafeSaveFile(const QString& fileName);
     ~SafeSaveFile() override;
 
+    // Refuses a name that holds something other than a regular file (a pipe,
+    // a device, a socket): the rename would put a plain file in its place.
+    bool open(OpenMode mode) override;
+
     // Puts the file in place; false, with the target left as it was, when a
     // write failed, the file was cancelled or cannot be put in place.
     bool commit();

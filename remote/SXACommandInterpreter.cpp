@@ -18,8 +18,9 @@ void SXACommandInterpreter::setHandler(uint fnpIndex, RemoteHandler handler) {
 uint SXACommandInterpreter::checkRemotePreconditions(uint uiFlag) {
     const int kind = m_host->remoteActiveWindowKind();
     const bool window = kind != 0;
+    const bool adding = m_host->remotePageBeingAdded();
     if ((uiFlag & (PRE_NEED_WINDOW | PRE_LA_WINDOW | PRE_PA_WINDOW)) && !window)
-        return 1002;
+        return adding ? 1004 : 1002;
     if ((uiFlag & PRE_PAGE_LIMIT) && m_host->remoteSubWindowCount() >= 4)
         return 1003;
     if ((uiFlag & PRE_LA_WINDOW) && kind != 1)
@@ -27,12 +28,12 @@ uint SXACommandInterpreter::checkRemotePreconditions(uint uiFlag) {
     if ((uiFlag & PRE_PA_WINDOW) && kind != 2)
         return 1006;
     if ((uiFlag & PRE_NOT_BUSY) &&
-        (m_host->remoteModalWindowOpen() || (window && m_host->remoteActiveWindowBusy())))
+        (adding || m_host->remoteModalWindowOpen() || (window && m_host->remoteActiveWindowBusy())))
         return 1004;
     const uint viewBits = PRE_DECODE_VIEW | PRE_VIEW_4 | PRE_TRANSITION_VIEW | PRE_MEASUREMENT_VIEW;
     if (uiFlag & viewBits) {
         if (!window)
-            return 1002;
+            return adding ? 1004 : 1002;
         if (kind != 1)
             return 1005;
         static const struct {

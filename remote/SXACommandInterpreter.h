@@ -23,6 +23,9 @@ public:
     virtual int remoteActiveWindowKind() = 0;
     virtual bool remoteActiveWindowBusy() = 0;
     virtual bool remoteModalWindowOpen() = 0;
+    // A page is still being set up: commands wait for it (busy) rather than
+    // finding no window or a half-built one.
+    virtual bool remotePageBeingAdded() { return false; }
     // Report view shown by the active LA window (1 transition, 2 decode or
     // customized, 3 measurement, 4 restored from a file); 0 for none.
     virtual int remoteActiveReportView() = 0;

@@ -529,6 +529,11 @@ void SXAMainWindow::addSubWindow(int kind) {
         return;
     if (!canAddSubWindow())
         return;
+    struct Adding {
+        int& count;
+        explicit Adding(int& c) : count(++c) {}
+        ~Adding() { --count; }
+    } const adding(pagesBeingAdded);
     const bool la = kind == 1;
     newPageWidget->setEnabled(false);
 

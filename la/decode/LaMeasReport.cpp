@@ -8,8 +8,10 @@
 #include "foundation/vQDataStream.h"
 #include "la/waveform/core/LaLabelTable.h"
 
+#include <QReadLocker>
 #include <QSize>
 #include <QTimer>
+#include <QWriteLocker>
 
 #include <cstring>
 
@@ -101,6 +103,7 @@ bool LaMeasReport::isTwoLabelType(int type) {
 }
 
 void LaMeasReport::buildTitles() {
+    QWriteLocker lock(&m_lock);
     m_titles = QStringList{tr("Measurement Type"),
                            tr("Label Name") + QStringLiteral(" A"),
                            tr("Label Name") + QStringLiteral(" B"),
@@ -169,10 +172,12 @@ bool LaMeasReport::isScopeLabel(const char* name) const {
 // ---- model ----
 
 int LaMeasReport::rowCount(const QModelIndex& parent) const {
+    QReadLocker lock(&m_lock);
     return parent.isValid() ? 0 : m_rowCount + 1;
 }
 
 int LaMeasReport::columnCount(const QModelIndex& parent) const {
+    QReadLocker lock(&m_lock);
     return parent.isValid() ? 0 : m_titles.size();
 }
 
@@ -183,6 +188,7 @@ QVariant LaMeasReport::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags LaMeasReport::flags(const QModelIndex& index) const {
+    QReadLocker lock(&m_lock);
     const int r = index.row(), c = index.column();
     if (r < 0 || r >= m_rowCount)
         return Qt::NoItemFlags;
@@ -214,6 +220,8 @@ bool LaMeasReport::hasResult(int row) const {
 }
 
 QVariant LaMeasReport::data(const QModelIndex& index, int role) const {
+    // A search of the table reads it on threads of its own.
+    QReadLocker lock(&m_lock);
     const int r = index.row(), c = index.column();
     if (r < 0 || c < 0 || c >= kColumns)
         return QVariant();
@@ -316,7 +324,8 @@ bool LaMeasReport::setData(const QModelIndex& index, const QVariant& value, int)
     const int v = value.toInt();
     const bool timerWasActive = m_timer->isActive();
     m_timer->stop();
-    LA_MEAS_ITEM& row = m_rows[r];
+    // Edited on a copy and put back under the lock the readers take.
+    LA_MEAS_ITEM row = m_rows[r];
     const LA_MEAS_ITEM before = row;
     auto setName = [this](char* field, int label) {
         if (m_labels && label >= 0 && label < m_labelCount)
@@ -340,8 +349,6 @@ bool LaMeasReport::setData(const QModelIndex& index, const QVariant& value, int)
             }
         }
         row.iType = v;
-        m_descriptions[r] = QStringLiteral(" ");
-        emit sig_UserInfoEnable(v != 0, r);
         break;
     case 1:
         setName(row.szLabelA, v & 0xFFFF);
@@ -360,14 +367,22 @@ bool LaMeasReport::setData(const QModelIndex& index, const QVariant& value, int)
     default:
         break;
     }
-    emit dataChanged(this->index(r, 0), this->index(r, kColumns - 1));
     const bool changed = std::memcmp(&row, &before, LaMeasReportBlock::kSettingsSize) != 0;
     if (changed) {
         row.fValid = 0;
         ++m_rowEdits[r];
-        m_descriptions[r] = QStringLiteral(" ");
-        emit sig_UserInfoBtnChange(m_descriptions[r], r);
     }
+    {
+        QWriteLocker lock(&m_lock);
+        m_rows[r] = row;
+        if (c == 0 || changed)
+            m_descriptions[r] = QStringLiteral(" ");
+    }
+    if (c == 0)
+        emit sig_UserInfoEnable(v != 0, r);
+    emit dataChanged(this->index(r, 0), this->index(r, kColumns - 1));
+    if (changed)
+        emit sig_UserInfoBtnChange(QStringLiteral(" "), r);
     if (row.iType != 0 && (changed || timerWasActive))
         startTimer(kEditDelayMs);
     return true;
@@ -418,6 +433,11 @@ QVector<LaMeasReport::EditorItem> LaMeasReport::editorItems(int row, int column)
 // ---- what the window gives ----
 
 void LaMeasReport::clearValid() {
+    QWriteLocker lock(&m_lock);
+    markAllStale();
+}
+
+void LaMeasReport::markAllStale() {
     for (int i = 0; i < kRows; ++i) {
         m_rows[i].fValid = 0;
         ++m_rowEdits[i];
@@ -451,13 +471,19 @@ void LaMeasReport::setDataSource(const cSampleStore* store) {
 }
 
 void LaMeasReport::onCursorMoved() {
-    for (int i = 0; i < m_rowCount; ++i) {
-        if (m_rows[i].iFrom == 0 && m_rows[i].iTo == 0)
-            continue;
-        m_rows[i].fValid = 0;
-        ++m_rowEdits[i];
-        emit dataChanged(index(i, 5), index(i, 8));
+    QVector<int> stale;
+    {
+        QWriteLocker lock(&m_lock);
+        for (int i = 0; i < m_rowCount; ++i) {
+            if (m_rows[i].iFrom == 0 && m_rows[i].iTo == 0)
+                continue;
+            m_rows[i].fValid = 0;
+            ++m_rowEdits[i];
+            stale << i;
+        }
     }
+    for (int i : qAsConst(stale))
+        emit dataChanged(index(i, 5), index(i, 8));
     startTimer(kRefreshDelayMs);
 }
 
@@ -577,15 +603,20 @@ void LaMeasReport::StartCalcThread() {
 }
 
 void LaMeasReport::onCalcFinished(LA_RUNTIME_MEAS_VAR* pRunTimeVar, int iMeasCount) {
-    LA_RUNTIME_MEAS_VAR* previous = m_results;
-    m_results = pRunTimeVar;
-    m_resultCount = iMeasCount;
+    LA_RUNTIME_MEAS_VAR* previous;
+    {
+        // The results a search reads go only once it cannot be reading them.
+        QWriteLocker lock(&m_lock);
+        previous = m_results;
+        m_results = pRunTimeVar;
+        m_resultCount = iMeasCount;
+        // A row edited while the worker ran keeps its result stale.
+        const int n = qMin(m_rowCount, iMeasCount);
+        for (int i = 0; i < n; ++i)
+            if (i >= m_startEdits.size() || m_startEdits[i] == m_rowEdits[i])
+                m_rows[i].fValid = 1;
+    }
     m_running = false;
-    // A row edited while the worker ran keeps its result stale.
-    const int n = qMin(m_rowCount, iMeasCount);
-    for (int i = 0; i < n; ++i)
-        if (i >= m_startEdits.size() || m_startEdits[i] == m_rowEdits[i])
-            m_rows[i].fValid = 1;
     m_startEdits.clear();
     signalResults(kRows);
     delete[] previous;
@@ -604,11 +635,14 @@ LaMeasReportBlock LaMeasReport::settingsBlock() const {
 
 void LaMeasReport::applySettingsBlock(const LaMeasReportBlock& block) {
     beginResetModel();
-    std::memcpy(m_rows, block.rows.constData(), qMin<size_t>(sizeof m_rows, size_t(block.rows.size())));
-    m_rowCount = qBound(0, block.rowCount, int(kRows));
-    m_descriptions = block.descriptions;
-    m_tag = block.tag;
-    clearValid();
+    {
+        QWriteLocker lock(&m_lock);
+        std::memcpy(m_rows, block.rows.constData(), qMin<size_t>(sizeof m_rows, size_t(block.rows.size())));
+        m_rowCount = qBound(0, block.rowCount, int(kRows));
+        m_descriptions = block.descriptions;
+        m_tag = block.tag;
+        markAllStale();
+    }
     endResetModel();
 }
 

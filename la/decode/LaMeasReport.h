@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QReadWriteLock>
 #include <QStringList>
 #include <QVector>
 
@@ -148,6 +149,7 @@ public slots:
 private:
     void buildTitles();
     void clearValid();
+    void markAllStale(); // under m_lock
     void signalResults(int lastRow);
     void startTimer(int ms);
     void dropResults();
@@ -157,6 +159,10 @@ private:
     quint64 boundTime(int bound, bool end) const;
     bool writeExport(const QString& fileName, double* progress);
 
+    // The rows, results and titles are replaced on the GUI thread under it;
+    // the model's readers take it, since a search of the table reads them on
+    // threads of its own. Nothing is signalled while it is held.
+    mutable QReadWriteLock m_lock;
     QStringList m_titles;
     int m_rowCount = kRows;
     LA_MEAS_ITEM m_rows[kRows];

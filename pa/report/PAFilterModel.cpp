@@ -248,15 +248,21 @@ void PAFilterModel::pauseHideWorker() {
         m_worker->requestPause();
 }
 
+bool PAFilterModel::isHideThreadAlive() const {
+    return m_workerThread && !m_workerThread->isFinished();
+}
+
 void PAFilterModel::stopHideWorker() {
     if (!m_worker)
         return;
     // The worker ends on this request alone, so it is there to take it.
     m_worker->requestStop();
     m_worker = nullptr;
-    // Once it has let go of this model it is deleted with its thread.
-    while (m_hideRunning.load(std::memory_order_acquire))
-        QThread::yieldCurrentThread();
+    // Until its thread has ended, the worker's last signals and the thread's
+    // own end still run, and would run on after this model, or the program,
+    // is gone. Its signals to this thread are queued: nothing waits on it.
+    if (m_workerThread)
+        m_workerThread->wait();
 }
 
 void PAFilterModel::invalidateMapping() {
@@ -289,13 +295,13 @@ void PAFilterModel::applyFilter() {
     }
     auto* thread = new QThread;
     auto* worker = new cHideItems(this);
-    m_hideRunning.store(true, std::memory_order_release);
     worker->moveToThread(thread);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(worker, &cHideItems::finished, thread, &QThread::quit);
     connect(worker, &cHideItems::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::started, worker, &cHideItems::process);
     m_worker = worker;
+    m_workerThread = thread;
     thread->start(QThread::InheritPriority);
     QThread::yieldCurrentThread();
     thread->setPriority(QThread::LowestPriority);

@@ -5,12 +5,15 @@
 // data model and the search read the records of the accepted rows from the
 // shared record list.
 #include <QMutex>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <vector>
+
+class QThread;
 
 // Memory for the accepted rows of a long list: blocks of 2 MiB and more go on
 // huge pages where the system has them, so filling tens of millions of rows
@@ -57,6 +60,8 @@ public:
     // matches pattern at or after position first; -1 when none.
     int findFirstInCopies(const PAReportRecord* pattern, int first) const;
 
+    // Whether the last worker's thread has not ended yet (tests).
+    bool isHideThreadAlive() const;
     bool hasHideWorker() const;
     int hideRowsExamined() const;
     int hideRowsAccepted() const;
@@ -126,9 +131,9 @@ private:
 
     // The worker, none, or the cleared mark (GUI thread only). The worker is
     // not touched after its stop request: it may be deleted at any moment
-    // then, so whether it still runs is kept here.
+    // then; its thread is waited for instead.
     cHideItems* m_worker = nullptr;
-    std::atomic<bool> m_hideRunning{false};
+    QPointer<QThread> m_workerThread;
     bool m_clearedMark = false;
     int m_holds = 0;
     bool m_startOnRelease = false;

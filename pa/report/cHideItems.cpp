@@ -237,10 +237,7 @@ void cHideItems::process() {
         m_nextRow = count;
         m_lastReported = 0;
     }
-    QThread::msleep(5);
     emit fm->sig_Finished();
-    fm->m_hideRunning.store(false, std::memory_order_release);
-    // From here on the filter model may be gone.
     emit finished();
     if (QThread* t = thread())
         t->quit();

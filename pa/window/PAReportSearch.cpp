@@ -6,6 +6,7 @@
 #include "pa/framework/PAReportColumns.h"
 #include "pa/window/PADataModel.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -344,7 +345,8 @@ bool PASearch::start(PADataModel* model, QObject* filterModel, PARecordList* lis
                      int field, bool useFilter) {
     setStop(1);
     m_work = false;
-    QThread::msleep(5);
+    // A running pass sees the stop and lets go of the state lock: that is
+    // the end this waits for.
     QMutexLocker lock(&m_stateLock);
     if (!model) {
         if (m_model)
@@ -671,7 +673,11 @@ void PASearchUI::UpdateUI() {
                 emit s->sig_ShowFindingUI();
                 emit s->sig_ShowFindItemsUI();
             }
-            QThread::msleep(500);
+            // The next prod in half a second, or none once the window lets go.
+            QMutexLocker lock(&m_wakeLock);
+            const QDeadlineTimer next(500);
+            while (m_search && !next.hasExpired())
+                m_wakeCond.wait(&m_wakeLock, next);
         } else {
             QMutexLocker lock(&m_wakeLock);
             if (m_search)

@@ -507,7 +507,9 @@ void PASubWindow::onCaptureStopCheck(bool) {
         giveUpWorker();
 
     // 5. The waveform follows the current row with the table part.
-    // 6.
+    // 6. The capture is over here, whether its thread's end has reached this
+    // window yet or not: the table refresh stops with it.
+    stopReportRefresh();
     toolBar->setCaptureRunning(false);
     setCaptureEnabled(false, false, 0);
     toolBar->setConvertToLaEnabled(true);

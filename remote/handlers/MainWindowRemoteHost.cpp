@@ -35,6 +35,10 @@ bool MainWindowRemoteHost::remoteActiveWindowBusy() {
     return w && w->isBusy();
 }
 
+bool MainWindowRemoteHost::remotePageBeingAdded() {
+    return m_window->pagesBeingAdded > 0;
+}
+
 bool MainWindowRemoteHost::remoteModalWindowOpen() {
     return QApplication::activeModalWidget() != nullptr;
 }

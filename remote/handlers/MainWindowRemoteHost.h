@@ -16,6 +16,7 @@ public:
     int remoteSubWindowCount() override;
     int remoteActiveWindowKind() override;
     bool remoteActiveWindowBusy() override;
+    bool remotePageBeingAdded() override;
     bool remoteModalWindowOpen() override;
     int remoteActiveReportView() override;
     bool remoteActiveDevices(QList<int>* modelCodes, QStringList* serials) override;

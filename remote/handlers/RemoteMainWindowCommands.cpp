@@ -29,7 +29,7 @@ using namespace remotecmd;
 namespace {
 
 int statusByte(MainWindowServices& main, RemoteReply& reply) {
-    bool busy = QApplication::activeModalWidget() != nullptr;
+    bool busy = QApplication::activeModalWidget() != nullptr || main.pagesBeingAdded > 0;
     if (!busy && main.subWindowCount() > 0) {
         VirtualSubWindow* w = activeWindow(main);
         busy = w && (remotewin::captureRunning(w) || w->isBusy());
@@ -205,6 +205,9 @@ int selectPage(MainWindowServices& main, const QStringList& para) {
 int closePages(MainWindowServices& main, const QStringList& para) {
     if (para.isEmpty())
         return 1015;
+    // Nothing closes while a page is still being set up.
+    if (main.pagesBeingAdded > 0)
+        return 1004;
     const QString which = para.at(0).toUpper();
     // A page that a running job still needs (a save, a load, a report save)
     // refuses to close; the client learns that it stayed.

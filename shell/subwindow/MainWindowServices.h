@@ -33,6 +33,9 @@ public:
     bool closing = false;
     // A sub-window is being added, opened or switched, or a file job runs.
     bool fileBusy = false;
+    // An LA or PA page is being added. Its set-up runs event loops of its
+    // own, in which other commands are served: the page is not whole yet.
+    int pagesBeingAdded = 0;
     // Progress of the running file job, 0..10000; the wait dialog polls it.
     int fileProgress = 0;
     bool lastSaveSucceeded = false;

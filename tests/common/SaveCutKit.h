@@ -1,7 +1,7 @@
 #pragma once
 // Saves cut short, for the tests of every kind of save: a target folder made
-// anew with an earlier file in it (or a folder where the file would go), and
-// the safe file's hook cutting the writes to that target.
+// anew with an earlier file in it (or a folder or a pipe where the file would
+// go), and the safe file's hook cutting the writes to that target.
 #include "foundation/SafeSaveFile.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +10,24 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace savecut {
 
 // Whole: nothing is cut.
-enum Mode { Whole, DiskFull, FolderRemoved, TargetIsFolder };
+enum Mode { Whole, DiskFull, FolderRemoved, TargetIsFolder, TargetIsPipe };
 
-// `folder` made anew; `path` in it holds "earlier", or is a folder.
+// `folder` made anew; `path` in it holds "earlier", or is a folder, or a pipe
+// that nobody reads.
 inline void prepare(const QString& folder, const QString& path, Mode mode) {
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(folder));
     if (mode == TargetIsFolder) {
         ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+        return;
+    }
+    if (mode == TargetIsPipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         return;
     }
     QFile old(path);

@@ -1,7 +1,7 @@
-// The file every save goes through, cut short three ways: a write that fails
+// The file every save goes through, cut short four ways: a write that fails
 // as on a full disk (the injected failure), a folder removed while the save
-// runs, and a target that is a folder. None is success, and an earlier file
-// of that name stays whole wherever its folder still exists.
+// runs, and a target that is a folder or a pipe. None is success, and an
+// earlier file of that name stays whole wherever its folder still exists.
 #include "foundation/SafeSaveFile.h"
 #include "tests/common/SaveCutKit.h"
 
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -47,6 +48,7 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
         {"disk full, unbuffered", DiskFull, true},
         {"folder removed during the save", FolderRemoved, false},
         {"target is a folder", TargetIsFolder, false},
+        {"target is a pipe", TargetIsPipe, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +63,7 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
         bool wrote = opened;
         for (int i = 0; opened && i < 8; ++i)
             wrote = f.write(QByteArray(4096, char('a' + i))) == 4096 && wrote;
-        if (c.mode == TargetIsFolder) {
+        if (c.mode == TargetIsFolder || c.mode == TargetIsPipe) {
             EXPECT_FALSE(opened);
         } else {
             EXPECT_TRUE(opened);
@@ -77,6 +79,11 @@ TEST_F(SafeSaveFileTest, SavesCutShortFailAndKeepTheEarlierFile) {
             break;
         case FolderRemoved:
             EXPECT_FALSE(QFile::exists(path));
+            break;
+        case TargetIsPipe:
+            EXPECT_EQ(f.errorString(), path + " is not a regular file");
+            EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile()) << "the pipe stays";
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System), QStringList{"out.SXW"});
             break;
         default:
             EXPECT_TRUE(QFileInfo(path + "/inner").isDir());

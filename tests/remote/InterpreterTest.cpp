@@ -114,6 +114,34 @@ TEST(RemoteInterpreter, PreconditionsAgainstWindowStates) {
     }
 }
 
+// While a page is still being set up, a command that needs a window, or an
+// idle program, answers busy: the page is coming but not whole yet.
+TEST(RemoteInterpreter, APageBeingAddedAnswersBusy) {
+    struct Case {
+        const char* command;
+        int windows, kind;
+        uint status;
+    } cases[] = {
+        {"*FILE:CLOSE", 0, NONE, 1004},
+        {"*LA:CAPTURE:STOP", 0, NONE, 1004},
+        {"*PA:CAPTURE:STOP", 0, NONE, 1004},
+        {"*LA:MEASUREMENTREPORT:DATA?", 0, NONE, 1004},
+        {"*FILE:LOAD", 0, NONE, 1004},
+        {"*FILE:ADDPAGE", 1, LA, 1004},
+        {"*FILE:LOAD", 4, LA, 1003},          // the page limit still comes first
+        {"*LA:CONNECTION:SKEW", 1, LA, 9998}, // a whole page that is not busy
+        {"*STB?", 0, NONE, 9998},
+    };
+    for (const Case& c : cases) {
+        StandInHost host;
+        host.windows = c.windows;
+        host.kind = c.kind;
+        host.adding = true;
+        SXACommandInterpreter interpreter(&host);
+        EXPECT_EQ(run(interpreter, c.command).status, c.status) << c.command << " windows=" << c.windows;
+    }
+}
+
 TEST(RemoteInterpreter, ViewBitsAreTestedAloneInTheirOrder) {
     StandInHost host;
     host.windows = 1;

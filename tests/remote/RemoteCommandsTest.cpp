@@ -710,6 +710,47 @@ TEST_F(RemoteCommandsTest, PagesAJobNeedsAreNotClosedUnderIt) {
     EXPECT_TRUE(QFileInfo(csv).isFile());
 }
 
+// A second client's close while a page is being added: the add serves
+// commands from its own event loops, before the page's window exists and
+// while it is set up. The close answers busy and closes nothing, the status
+// byte says busy, and the page comes whole.
+TEST_F(RemoteCommandsTest, ClosingWhileAPageIsAddedAnswersBusy) {
+    using S = QString;
+    main->show();
+    const struct {
+        const char* page;
+        int pagesBefore;
+    } cases[] = {{"LA", 0}, {"PA", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(main->subWindowCount(), c.pagesBefore);
+        QStringList closes, states;
+        bool sawItsWindow = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (main->pagesBeingAdded == 0)
+                return;
+            sawItsWindow = sawItsWindow || main->subWindowCount() > c.pagesBefore;
+            closes << run("*FILE:CLOSE -ALL");
+            states << run("*STB?");
+            EXPECT_GE(main->subWindowCount(), c.pagesBefore);
+        });
+        poll.start();
+        EXPECT_EQ(run(QString("*FILE:ADDPAGE ") + c.page), S("0/0"));
+        poll.stop();
+        ASSERT_FALSE(closes.isEmpty()) << "no command came during the add";
+        EXPECT_TRUE(sawItsWindow);
+        EXPECT_EQ(closes.filter("2/1004").size(), closes.size()) << closes.join(' ').toStdString();
+        EXPECT_EQ(states.filter("1/0:0").size(), states.size()) << states.join(' ').toStdString();
+        ASSERT_EQ(main->subWindowCount(), c.pagesBefore + 1);
+        EXPECT_EQ(main->pagesBeingAdded, 0);
+        EXPECT_EQ(run("*STB?"), S("1/0:1"));
+    }
+    EXPECT_EQ(run("*FILE:CLOSE -ALL"), S("0/0"));
+    EXPECT_EQ(main->subWindowCount(), 0);
+}
+
 // A picture to a name the program cannot write as a plain file (a pipe that
 // nobody reads) is refused at once, and the pipe stays.
 TEST_F(RemoteCommandsTest, SaveImageRefusesWhatIsNoRegularFile) {

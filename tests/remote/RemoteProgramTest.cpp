@@ -476,14 +476,14 @@ TEST_F(RemoteProgramTest, ClientsThatLeaveMidCommandDoNotTakeTheProgramDown) {
     t.start();
     while ((closed = status("*FILE:CLOSE -ALL")) != "0/0" && t.elapsed() < 60000) {
         // A client gone before its command was read leaves that command
-        // undone: with no page left there is nothing to close. A page that
-        // is still being added has no window to close yet: wait for it.
-        if (closed == "2/1002" && status("*WINDOW:SIZE?") == "2/1002") {
+        // undone: with no page left there is nothing to close.
+        if (closed == "2/1002") {
+            EXPECT_EQ(status("*WINDOW:SIZE?"), "2/1002");
             closed = "0/0";
             break;
         }
-        if (closed != "2/1002")
-            EXPECT_EQ(closed, "2/1004");
+        // A page still being added, or still busy, stays: the close says so.
+        EXPECT_EQ(closed, "2/1004");
         waitText("*STB?", "1");
     }
     EXPECT_EQ(closed, "0/0");

@@ -10,6 +10,7 @@ struct StandInHost : RemoteCommandHost {
     int kind = 0; // of the active-or-first window
     bool busy = false;
     bool modal = false;
+    bool adding = false; // a page is being set up
     int view = 0;
     QList<int> models;
     QStringList serials;
@@ -20,6 +21,7 @@ struct StandInHost : RemoteCommandHost {
     int remoteActiveWindowKind() override { return windows > 0 ? kind : 0; }
     bool remoteActiveWindowBusy() override { return busy; }
     bool remoteModalWindowOpen() override { return modal; }
+    bool remotePageBeingAdded() override { return adding; }
     int remoteActiveReportView() override { return view; }
     bool remoteActiveDevices(QList<int>* m, QStringList* s) override {
         if (windows == 0)

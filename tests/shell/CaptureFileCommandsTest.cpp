@@ -272,11 +272,11 @@ TEST_F(FileCommands, AFailedSaveIsToldAndLeavesThePreviousFile) {
     EXPECT_EQ(titles, QStringList{"File Save Error!"});
 }
 
-// Every kind of save, cut short three ways: a write fails as on a full disk
+// Every kind of save, cut short four ways: a write fails as on a full disk
 // (injected into the one file every save writes through), the folder is
-// removed while the save runs, or the target is a folder. Each is told and
-// none is success; where the folder still exists the earlier file is whole
-// and no temporary file is left.
+// removed while the save runs, or the target is a folder or a pipe. Each is
+// told and none is success; where the folder still exists the earlier file
+// (or the pipe) is whole and no temporary file is left.
 TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
     main->onAddLA_triggered();
     main->onAddPA_triggered();
@@ -348,7 +348,7 @@ TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
     // one of a save that works.
     using namespace savecut;
     for (const Kind& k : kinds) {
-        for (const Mode mode : {Whole, DiskFull, FolderRemoved, TargetIsFolder}) {
+        for (const Mode mode : {Whole, DiskFull, FolderRemoved, TargetIsFolder, TargetIsPipe}) {
             SCOPED_TRACE(std::string(k.name) + " / mode " + std::to_string(int(mode)));
             const QString folder = dir + "cut/";
             const QString path = folder + "out.file";
@@ -371,6 +371,9 @@ TEST_F(FileCommands, SavesCutShortAreToldAndKeepTheEarlierFile) {
                     << "no temporary file left";
             } else if (mode == TargetIsFolder) {
                 EXPECT_TRUE(QFileInfo(path + "/inner").isDir());
+            } else if (mode == TargetIsPipe) {
+                EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile()) << "the pipe stays";
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System), QStringList{"out.file"});
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
+#include "la/decode/AdvSearch.h"
 #include "la/decode/LaMeasReport.h"
 #include "la/decode/LaMeasThread.h"
 #include "la/waveform/core/ChInfo.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <atomic>
 #include <cstring>
 #include <tuple>
 #include <memory>
@@ -618,4 +620,62 @@ TEST_F(MeasReport, ExportReadsBackAsTheReportsColumns) {
     // A folder that does not exist: status 1, nothing written.
     EXPECT_FALSE(m.saveText(dir.path() + "/none/meas.txt"));
     EXPECT_EQ(m.lastSaveError, 1);
+}
+
+// The report's search reads the rows and results on threads of its own while
+// the window replaces them (a refresh's new results, a loaded block with
+// another row count): it reads the old ones or the new ones, never freed
+// ones, and finds only the result cells.
+TEST_F(MeasReport, ASearchRunsWhileTheRowsAreReplaced) {
+    constexpr int kRows = LaMeasReport::kRows;
+    Labels l({{"Clk", {LABEL_CHANNEL, {0}}}});
+    LaMeasReport m;
+    use(m, l);
+    for (int r = 0; r < kRows; ++r)
+        m.setData(m.index(r, 0), 3);
+    m.resetCalculation(true);
+    const LaMeasReportBlock full = m.settingsBlock();
+    LaMeasReportBlock few = full;
+    few.rowCount = 3;
+    int generation = 0;
+    auto results = [&generation] {
+        ++generation;
+        auto* p = new LA_RUNTIME_MEAS_VAR[kRows];
+        for (int r = 0; r < kRows; ++r) {
+            p[r].fValid = 1;
+            p[r].strMin = QString("min %1 of pass %2").arg(r).arg(generation);
+            p[r].strMax = p[r].strMin + " max";
+            p[r].strAvg = p[r].strMin + " avg";
+            p[r].strTotal = p[r].strMin + " total";
+        }
+        return p;
+    };
+    m.onCalcFinished(results(), kRows);
+    SEARCH_OPTION o;
+    o.kind = kSearchInclude;
+    o.flags = kSearchCaseInsensitive;
+    ASSERT_TRUE(o.setText("MIN"));
+    int overlapped = 0;
+    for (int pass = 0; pass < 200; ++pass) {
+        std::atomic<bool> abort{false};
+        std::vector<SEARCH_MATCH> found;
+        AdvSearchThread search(&abort, &m, 0, 0, true, nullptr);
+        search.setParallel(pass % 2 == 1);
+        search.setSearchParam(o, false, &found);
+        search.start();
+        do {
+            m.onCalcFinished(results(), kRows);
+            m.applySettingsBlock(generation % 2 ? few : full);
+            overlapped += search.isRunning();
+        } while (!search.isFinished());
+        search.wait();
+        for (const SEARCH_MATCH& x : found) {
+            EXPECT_GE(x.column, 5);
+            EXPECT_LE(x.column, 8);
+            EXPECT_LT(x.row, kRows);
+        }
+    }
+    EXPECT_GT(overlapped, 0) << "no search ran beside a replacement";
+    m.onCalcFinished(results(), kRows);
+    EXPECT_EQ(cell(m, 2, 5), QString("min 2 of pass %1").arg(generation));
 }

@@ -255,6 +255,22 @@ TEST_F(PAFilterModelTest, StopsWhileWaitingPausedOrBeforeItRan) {
     EXPECT_FALSE(filter.hasHideWorker());
 }
 
+// A stopped worker's thread has ended when the stop returns, so nothing of
+// it runs on after the model (or the program) is gone: its last signals and
+// its thread's end used to run beside whatever came next, process exit too.
+TEST_F(PAFilterModelTest, AStopReturnsOnlyOnceTheWorkersThreadHasEnded) {
+    append(10);
+    model.doUpdateUI();
+    filter.setRecordMatcher([](int) { return true; });
+    for (int i = 0; i < 40; ++i) {
+        filter.applyFilter();
+        if (i % 2)
+            ASSERT_TRUE(pumpUntil([&] { return caughtUp(); }));
+        filter.stopHideWorker();
+        EXPECT_FALSE(filter.isHideThreadAlive()) << "round " << i;
+    }
+}
+
 // A hold stops the worker while the filter changes; the last release starts
 // it again when hiding is still on (also after an Apply made meanwhile), and
 // not after a Clear.
