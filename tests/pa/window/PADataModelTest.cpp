@@ -358,6 +358,7 @@ TEST_F(PADataModelTest, RefreshWhileAWorkerAppends) {
     borrower.setTimeDisplayMode(PADataModel::TimeElapsed);
     constexpr int kRows = 300000;
     std::atomic<bool> done{false};
+    std::atomic<bool> seen{false};
     std::thread writer([&] {
         PAReportRecord r;
         r.kind = 15;
@@ -365,8 +366,14 @@ TEST_F(PADataModelTest, RefreshWhileAWorkerAppends) {
             r.timestamp = quint64(i) * 1000;
             r.cells.clear();
             r.cells.setInt(0, i);
-            QMutexLocker lock(model.mutex());
-            model.recordList()->append(&r);
+            {
+                QMutexLocker lock(model.mutex());
+                model.recordList()->append(&r);
+            }
+            // The rest goes on only once the window has read a row: a fast
+            // machine would otherwise append them all before the first look.
+            while (i == 0 && !seen)
+                std::this_thread::yield();
         }
         done = true;
     });
@@ -382,8 +389,10 @@ TEST_F(PADataModelTest, RefreshWhileAWorkerAppends) {
             EXPECT_FALSE(model.data(model.index(n - 1, 0)).toString().isEmpty());
             EXPECT_EQ(model.recordTime(n - 1), quint64(n - 1) * 1000);
             EXPECT_EQ(model.findRowByTime(quint64(n - 1) * 1000), n - 1);
-            if (!first)
+            if (!first) {
                 first = model.recordList()->at(0);
+                seen = true;
+            }
         }
     }
     writer.join();
