@@ -1,5 +1,6 @@
 #include "foundation/SampleStore.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/vQDataStream.h"
 #include "foundation/vQListMapFile.h"
 #include "foundation/vQListRAM.h"
@@ -111,7 +112,7 @@ quint64 cSampleStore::loadFromStream(qint64 n, vQDataStream* stream, int* progre
         loaded += quint64(r);
         if (progress) {
             p += step;
-            *progress = int(p);
+            setProgress(progress, int(p));
         }
     }
     return loaded;

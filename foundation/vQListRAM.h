@@ -203,7 +203,8 @@ public:
         for (quint64 i = quint64(from);; ++i) {
             if (qint64(i) >= qint64(m_searchLimit))
                 return -1;
-            if (m_abortFlag && *m_abortFlag)
+            // Set by another thread while this one scans.
+            if (m_abortFlag && __atomic_load_n(m_abortFlag, __ATOMIC_RELAXED))
                 return -1;
             if (*at(i) == *value)
                 return int(i);

@@ -2,6 +2,7 @@
 // load job, saving, save as, save all's save step, auto save, the recent-file
 // list, the last environment and the start-up build.
 #include "foundation/DeviceRuntime.h"
+#include "foundation/SharedProgress.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
 #include "foundation/widgets/HintMsgWidget.h"
@@ -289,11 +290,11 @@ QMdiSubWindow* SXAMainWindow::OnFileProcFinish(QString strFileName, int iPageInd
 
 QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageIndex) {
     emit sig_OnFileProcStart(true, fileName);
-    fileProgress = 0;
+    setProgress(&fileProgress, 0);
     QFile file(fileName);
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
         loadError = 1;
-        fileProgress = 10000;
+        setProgress(&fileProgress, 10000);
         return nullptr;
     }
     QString shown = fileName;
@@ -308,7 +309,7 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
     VirtualSubWindow* w = windowOf(sub);
     if (!w) {
         loadError = 2;
-        fileProgress = 10000;
+        setProgress(&fileProgress, 10000);
         return nullptr;
     }
     m_deviceManager->quietScan();
@@ -320,7 +321,7 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
     });
     if (!capable) {
         file.close();
-        fileProgress = 10000;
+        setProgress(&fileProgress, 10000);
         loadError = 3;
         return nullptr;
     }
@@ -339,7 +340,7 @@ QMdiSubWindow* SXAMainWindow::loadCaptureFile(const QString& fileName, int pageI
         ok = w->loadBody(stream, 0) && !stream.hasError();
     }
     file.close();
-    fileProgress = 10000;
+    setProgress(&fileProgress, 10000);
     if (!ok) {
         // Nothing half-loaded is shown.
         w->bodyLoaded = false;
@@ -484,14 +485,14 @@ bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileNam
 }
 
 bool SXAMainWindow::saveWholeWindow(VirtualSubWindow* w, const QString& fileName) {
-    fileProgress = 0;
+    setProgress(&fileProgress, 0);
     emit sig_OnFileProcStart(false, fileName);
     return writeCaptureFile(w, fileName, 0, -1, -1);
 }
 
 bool SXAMainWindow::saveWindowRange(VirtualSubWindow* w, const QString& fileName, qint64 rangeStart,
                                     qint64 rangeEnd) {
-    fileProgress = 0;
+    setProgress(&fileProgress, 0);
     emit sig_OnFileProcStart(false, fileName);
     return writeCaptureFile(w, fileName, 1, rangeStart, rangeEnd);
 }
@@ -598,7 +599,7 @@ void SXAMainWindow::onSave_triggered() {
 }
 
 void SXAMainWindow::OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow*, SAVE_AS_OPTION option) {
-    fileProgress = 0;
+    setProgress(&fileProgress, 0);
     saveErrorCode = 0;
     lastSaveError.clear();
     emit sig_OnFileProcStart(false, option.fileName);
@@ -803,7 +804,7 @@ void SXAMainWindow::onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmAre
                                                  settings->portFlag, settings->sampleRate,
                                                  settings->threshold, *trigger, progress);
     };
-    fileProgress = 0;
+    setProgress(&fileProgress, 0);
     if (!target.isEmpty()) {
         PAWaitStopDlg dlg(this);
         dlg.beginConvertToLA(this, &job);

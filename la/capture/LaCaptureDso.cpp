@@ -2,6 +2,7 @@
 // driver, arming around a capture, the read-out into per-channel records and
 // the scope data of waveform-only files.
 #include "foundation/TextFields.h"
+#include "foundation/SharedProgress.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
 #include "scope/StackDso.h"
@@ -245,7 +246,7 @@ bool readDsoData(vQDataStream& s, DsoChannelRecord& r, qint64 bytes) {
 int LaCapture::writeDsoChannelData(vQDataStream& s, int* progress) {
     s.writeInt32(m_dsoPairs);
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     const int n = 2 * m_dsoPairs;
     if (m_dsoPairs > 0 && m_dsoRecords && m_dsoRecordCount >= n) {
         for (int i = 0; i < n; ++i)
@@ -254,7 +255,7 @@ int LaCapture::writeDsoChannelData(vQDataStream& s, int* progress) {
             writeDsoData(s, m_dsoRecords[i]);
     }
     if (progress)
-        *progress += 2000;
+        setProgress(progress, *progress + 2000);
     return m_dsoPairs > 0 ? n : m_dsoPairs;
 }
 
@@ -262,12 +263,12 @@ bool LaCapture::readDsoChannelData(vQDataStream& s, int* progress) {
     qint32 pairs = 0;
     s.readInt32(pairs);
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     if (s.hasError() || pairs > kMaxDsoPairs)
         return false;
     if (pairs <= 0 && m_dsoPairs != 0) {
         if (progress)
-            *progress += 2000;
+            setProgress(progress, *progress + 2000);
         return true;
     }
     freeDsoRecords();
@@ -289,6 +290,6 @@ bool LaCapture::readDsoChannelData(vQDataStream& s, int* progress) {
     m_dsoRecordCount = n;
     m_dsoPairs = qMax(0, pairs);
     if (progress)
-        *progress += 2000;
+        setProgress(progress, *progress + 2000);
     return true;
 }

@@ -1,6 +1,7 @@
 // The capture settings block of LA file bodies: every setting the controller
 // needs to show and repeat a capture, in block versions 100 to 116.
 #include "foundation/Formatting.h"
+#include "foundation/SharedProgress.h"
 #include "foundation/TextFields.h"
 #include "foundation/vQDataStream.h"
 #include "la/capture/LaCapture.h"
@@ -103,7 +104,7 @@ QString parseSettings(vQDataStream& s, ParsedSettings& p, int* progress) {
     if (p.pairs < 0 || p.pairs > kMaxDsoPairs)
         return settingsText("The capture settings hold a bad scope channel count (%1).").arg(p.pairs);
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     p.records.resize(size_t(2 * p.pairs));
     for (DsoChannelRecord& r : p.records) {
         readDsoRecord(s, r, v);
@@ -119,7 +120,7 @@ QString parseSettings(vQDataStream& s, ParsedSettings& p, int* progress) {
             return s.hasError() ? cut : settingsText("The capture settings hold a bad scope record.");
     }
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     if (v > 110) {
         char* name = nullptr;
         s.readCString(name);
@@ -164,7 +165,7 @@ void LaCapture::writeSettings(vQDataStream& s, int* progress, bool settingsOnly)
     const int pairs = records ? m_dsoPairs : 0;
     s.writeInt32(pairs);
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     for (int i = 0; i < 2 * pairs; ++i)
         writeDsoRecord(s, m_dsoRecords[i]);
     for (int i = 0; i < 2 * pairs; ++i)
@@ -174,7 +175,7 @@ void LaCapture::writeSettings(vQDataStream& s, int* progress, bool settingsOnly)
     s.writeCString(name);
     s.writeInt32(m_mappedPort);
     if (progress)
-        *progress += 2000;
+        setProgress(progress, *progress + 2000);
 }
 
 void LaCapture::resetSettingsToDefaults() {
@@ -271,7 +272,7 @@ bool LaCapture::readSettings(vQDataStream& s, int* progress) {
     emitGlitchFilter(m_glitchEffective, triggerClockFromSampleRate(m_sampleRate));
     emit sig_UpdateCaptureTime(qulonglong(m_startTime));
     if (progress)
-        *progress += 1000;
+        setProgress(progress, *progress + 1000);
     return m_settingsError.isEmpty();
 }
 

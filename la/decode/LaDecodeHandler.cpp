@@ -27,8 +27,14 @@
 
 namespace {
 
+// Set by the GUI thread, read by the decode and the plug-in: read and written
+// atomically only.
 volatile qint32 g_abort = 0;
-quint8 g_discardedActive = 0; // where discarded workers note their state
+std::atomic<quint8> g_discardedActive{0}; // where discarded workers note their state
+
+bool abortSet() {
+    return __atomic_load_n(&g_abort, __ATOMIC_RELAXED) != 0;
+}
 
 const int* roleChannelsOf(LaDecodeHandler* host, int* count) {
     qint32 n = 0;
@@ -503,9 +509,9 @@ void LaDecodeHandler::prepareRun(bool withReport) {
     auto* bytes = reinterpret_cast<unsigned char*>(&setting);
     std::memset(bytes + 296, 0, 336 - 296);
     setting.reserved400 = 0;
-    g_abort = 0;
+    __atomic_store_n(&g_abort, 0, __ATOMIC_RELAXED);
     setting.abortFlag = &g_abort;
-    setting.progress = 0;
+    __atomic_store_n(&setting.progress, 0, __ATOMIC_RELAXED);
 }
 
 void LaDecodeHandler::fillWorker(LaDecodeThread* w) {
@@ -587,7 +593,7 @@ bool LaDecodeHandler::decodeNow(bool notify) {
         emit sig_Exception(QStringLiteral("Decoder Exception(Invalid result count %1)").arg(count));
         count = 0;
     }
-    if (!g_abort && count != 0) {
+    if (!abortSet() && count != 0) {
         if (notify)
             onThreadFinished(this, count);
         return true;
@@ -598,7 +604,7 @@ bool LaDecodeHandler::decodeNow(bool notify) {
 void LaDecodeHandler::abortDecode() {
     const bool wasBusy = busy != 0;
     if (wasBusy && setting.abortFlag == &g_abort) {
-        g_abort = 1;
+        __atomic_store_n(&g_abort, 1, __ATOMIC_RELAXED);
         while (busy) {
             if (!workerRunning()) {
                 // Ended with its result still queued for a slot nobody connected.
@@ -729,7 +735,7 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
         m_running->start();
         return;
     }
-    resultCount = g_abort || iAnalysisCount < 0 ? 0 : quint32(iAnalysisCount);
+    resultCount = abortSet() || iAnalysisCount < 0 ? 0 : quint32(iAnalysisCount);
     cachedFrom = cachedTo = ~quint64(0);
     if (!pfnGetPluginInfo) {
         emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);
@@ -754,7 +760,7 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
 
 bool LaDecodeHandler::onDecodeProgressTimer() {
     if (workerActive && busy) {
-        emit sig_DecodeProgress(setting.progress, indexing ? 14 : 5);
+        emit sig_DecodeProgress(__atomic_load_n(&setting.progress, __ATOMIC_RELAXED), indexing ? 14 : 5);
         return true;
     }
     return false;
@@ -765,7 +771,7 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
     if (count <= 0 || !pfnDataConv || !setting.hostResultPositions || !setting.hostResultCodes)
         return;
     indexing = 1;
-    setting.progress = 0;
+    __atomic_store_n(&setting.progress, 0, __ATOMIC_RELAXED);
     const int64_t* pos = setting.hostResultPositions;
     const quint32* codes = setting.hostResultCodes;
     char buffer[4096];
@@ -773,9 +779,9 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
     qint32 nextProgress = 0;
     QString error;
     qint32 i = 0;
-    while (i < count && !g_abort) {
+    while (i < count && !abortSet()) {
         if (i >= nextProgress) {
-            setting.progress = qint32(qint64(i) * 1000 / count);
+            __atomic_store_n(&setting.progress, qint32(qint64(i) * 1000 / count), __ATOMIC_RELAXED);
             nextProgress = (i / 256 + 1) * 256;
         }
         int n = 1;
@@ -815,7 +821,7 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
     setting.displayFlags &= ~quint32(VQ_DISPLAY_CODE_LIST);
     if (!error.isEmpty())
         emit sig_Exception(error);
-    if (g_abort) {
+    if (abortSet()) {
         indexWriter->append(nullptr, 0);
         indexWriter->unmapAndRemove();
     } else {

@@ -192,7 +192,7 @@ public:
     quint8 keepSettingsOnce = 0;
     quint8 noReport = 0;
     std::atomic<quint8> indexing{0};
-    quint8 workerActive = 0;
+    std::atomic<quint8> workerActive{0};
     quint8 channelOffsetMode = 0;
     quint8 keepRoleChannels = 0;
     LPCURSOR_INFO cursorInfo = nullptr;

@@ -1,5 +1,6 @@
 #include "la/decode/LaDecodeReport.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/ColourVariant.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
@@ -510,7 +511,7 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
     out.pending() = headerLine(s, firstCol, endCol, "\r\n");
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
-            *progress += 1.0 / m_rowCount;
+            setProgress(progress, *progress + 1.0 / m_rowCount);
         Line line;
         lineAt(r, &line);
         if (!line.hasComma)
@@ -545,7 +546,7 @@ bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, do
     out.pending() = headerLine(s, firstCol, endCol, "\n");
     for (int r = firstRow; r <= lastRow && r < m_rowCount; ++r) {
         if (progress)
-            *progress = double(r) / m_rowCount;
+            setProgress(progress, double(r) / m_rowCount);
         Line line;
         lineAt(r, &line);
         for (int c = firstCol; c < endCol; ++c) {

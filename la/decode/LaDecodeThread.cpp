@@ -139,7 +139,7 @@ void LaDecodeThread::run() {
     decodeLock().lock();
     *activeFlag = 1;
     // A discarded worker, or an abort that came while this one waited.
-    if (!analysis || *abort) {
+    if (!analysis || __atomic_load_n(abort, __ATOMIC_RELAXED)) {
         const bool aborted = analysis != nullptr;
         decodeLock().unlock();
         if (aborted)
@@ -157,7 +157,8 @@ void LaDecodeThread::run() {
         emit handler->sig_Exception(QStringLiteral("Decoder Exception(Invalid result count %1)").arg(count));
         count = 0;
     }
-    if (count > 0 && setting->resultCodes && setting->resultPositions && !*abort) {
+    if (count > 0 && setting->resultCodes && setting->resultPositions &&
+        !__atomic_load_n(abort, __ATOMIC_RELAXED)) {
         cResultCopyFile::Status codesStatus = cResultCopyFile::Copied,
                                 positionsStatus = cResultCopyFile::Copied;
         auto* codes = static_cast<const uint32_t*>(
@@ -183,7 +184,7 @@ void LaDecodeThread::run() {
         }
     }
     handler->buildIndexBytes(count);
-    const bool aborted = *abort != 0;
+    const bool aborted = __atomic_load_n(abort, __ATOMIC_RELAXED) != 0;
     setCurrent(nullptr);
     decodeLock().unlock();
     // The handler may go as soon as busy is clear: nothing touches it after.

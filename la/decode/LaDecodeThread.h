@@ -6,6 +6,7 @@
 #include "plugins/framework/PluginInterface.h"
 
 #include <QThread>
+#include <atomic>
 
 class LaDecodeHandler;
 class QMutex;
@@ -25,7 +26,7 @@ public:
     void* auxStore = nullptr;
     quint64 lastTime = 0;
     quint64 psPerSample = 1;
-    quint8* activeFlag = nullptr;
+    std::atomic<quint8>* activeFlag = nullptr;
     LaDecodeHandler* handler = nullptr;
     cTempFileBuffer* reportWriter = nullptr;
     cResultCopyFile* codeCopy = nullptr;

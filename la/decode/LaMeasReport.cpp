@@ -1,5 +1,6 @@
 #include "la/decode/LaMeasReport.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/ColourVariant.h"
 #include "foundation/CsvField.h"
 #include "foundation/ReportFile.h"
@@ -693,7 +694,7 @@ bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
     file.pending() += cells.join(QLatin1Char(',')).toUtf8();
     for (int r = 0; r < kRows; ++r) {
         if (progress)
-            *progress += 1.0 / m_rowCount;
+            setProgress(progress, *progress + 1.0 / m_rowCount);
         cells.clear();
         for (int c = 0; c < kColumns; ++c)
             cells << csvField(data(index(r, c), ExportRole).toString());

@@ -2,6 +2,7 @@
 // sample rate, timestamped binary records) and the size estimates of the
 // save-as dialog.
 #include "foundation/SampleStore.h"
+#include "foundation/SharedProgress.h"
 #include "la/files/LaExportCommon.h"
 #include "la/files/LaExportFormat.h"
 
@@ -64,7 +65,7 @@ bool prepare(const LaExportJob& job, SampleWalk& walk, bool needPeriod, quint64*
     orderedRange(job, &start, &end);
     indexRange(walk, start, end, first, last);
     if (job.progress)
-        *job.progress = 0;
+        setProgress(job.progress, 0);
     return true;
 }
 
@@ -191,7 +192,7 @@ public:
                 break;
         }
         if (job.progress && !stopRequested(job))
-            *job.progress = 10000;
+            setProgress(job.progress, 10000);
         return finish(job, out, result);
     }
 

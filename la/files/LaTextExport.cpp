@@ -1,6 +1,7 @@
 // Transition, sample and state text: comma-separated rows of an optional
 // time and one column per label.
 #include "foundation/SampleStore.h"
+#include "foundation/SharedProgress.h"
 #include "la/files/LaExportCommon.h"
 #include "la/files/LaExportFormat.h"
 
@@ -64,7 +65,7 @@ public:
         orderedRange(job, &start, &end);
         indexRange(walk, start, end, &first, &last);
         if (job.progress)
-            *job.progress = 0;
+            setProgress(job.progress, 0);
         return true;
     }
 

@@ -1,6 +1,7 @@
 // The Value Change Dump of the label rows: one variable per label, a time
 // line whenever a label changes, and the new values.
 #include "foundation/SampleStore.h"
+#include "foundation/SharedProgress.h"
 #include "la/files/LaExportCommon.h"
 #include "la/files/LaExportFormat.h"
 
@@ -116,7 +117,7 @@ public:
         orderedRange(job, &start, &end);
         indexRange(walk, start, end, &first, &last);
         if (job.progress)
-            *job.progress = 0;
+            setProgress(job.progress, 0);
         // Times count from the start taken down to the sample grid.
         const quint64 origin = start == kNone ? 0 : start / period * period;
         const int k = timescale(period, origin, first, last);

@@ -1,5 +1,6 @@
 #include "la/files/LawFile.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/ObjectThread.h"
 #include "foundation/SampleStore.h"
 #include "foundation/vQDataStream.h"
@@ -43,7 +44,7 @@ bool writeRaw(vQDataStream* s, const void* p, qint64 n) {
 
 void addProgress(int* progress, int n) {
     if (progress)
-        *progress += n;
+        setProgress(progress, *progress + n);
 }
 
 template <size_t N> void copyName(char (&dst)[N], const char* src, size_t srcSize) {
@@ -85,7 +86,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         store->timestamps->appendMany(reinterpret_cast<const unsigned long long*>(buf.data()), int(n));
         got += n;
         if (progress)
-            *progress = base + int(got * 1000 / qMax<qint64>(S, 1));
+            setProgress(progress, base + int(got * 1000 / qMax<qint64>(S, 1)));
     }
     if (S > 0 && !*forceStop)
         store->lastTimestamp = *store->timestamps->constAt(quint64(S - 1));
@@ -112,7 +113,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         }
         left -= n;
         if (progress)
-            *progress = base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1));
+            setProgress(progress, base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1)));
     }
     if (*forceStop)
         return fail(error, QObject::tr("The load was stopped."));
@@ -353,7 +354,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                         return fail(error, QObject::tr("Writing the file failed."));
                     fill = 0;
                     if (o.progress)
-                        *o.progress = B + int((i - first) * 1500 / S);
+                        setProgress(o.progress, B + int((i - first) * 1500 / S));
                     if (o.forceStop && *o.forceStop)
                         return fail(error, QObject::tr("The save was stopped."));
                 }
@@ -361,7 +362,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
             if (!writeRaw(s, ts, fill * 8))
                 return fail(error, QObject::tr("Writing the file failed."));
             if (o.progress)
-                *o.progress = B + 1500;
+                setProgress(o.progress, B + 1500);
 
             if (o.swFilterSize == 0) {
                 const quint64 from = quint64(first) * W, to = quint64(last + 1) * W;
@@ -380,7 +381,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                             return fail(error, QObject::tr("Writing the file failed."));
                         fill = 0;
                         if (o.progress)
-                            *o.progress = B + 1500 + int(qint64((i - from) / W) * 1500 / S);
+                            setProgress(o.progress, B + 1500 + int(qint64((i - from) / W) * 1500 / S));
                         if (o.forceStop && *o.forceStop)
                             return fail(error, QObject::tr("The save was stopped."));
                     }
@@ -388,7 +389,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                 if (!writeRaw(s, buf.data(), fill))
                     return fail(error, QObject::tr("Writing the file failed."));
                 if (o.progress)
-                    *o.progress = B + 3000;
+                    setProgress(o.progress, B + 3000);
             } else {
                 // The filter's backup files must cover the range, or the block
                 // would hold fewer value bytes than its count says.
@@ -410,8 +411,9 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                             return fail(error, QObject::tr("Writing the file failed."));
                     }
                     if (o.progress)
-                        *o.progress =
-                            B + 1500 + int(qMin<qint64>(o.swFilterSize, (k + 1) * G) * 1500 / o.swFilterSize);
+                        setProgress(o.progress, B + 1500 +
+                                                    int(qMin<qint64>(o.swFilterSize, (k + 1) * G) * 1500 /
+                                                        o.swFilterSize));
                 }
             }
         }
@@ -600,7 +602,7 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
             return fail(error, QObject::tr("Writing the file failed."));
         i += n;
         if (progress)
-            *progress = B + int(i * 1500 / S);
+            setProgress(progress, B + int(i * 1500 / S));
     }
     if (!fromFilterFiles) {
         for (quint64 i = 0, to = quint64(S * W); i < to;) {
@@ -611,7 +613,7 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
                 return fail(error, QObject::tr("Writing the file failed."));
             i += n;
             if (progress)
-                *progress = B + 1500 + int(qint64(i / quint64(W)) * 1500 / S);
+                setProgress(progress, B + 1500 + int(qint64(i / quint64(W)) * 1500 / S));
         }
     } else if (S > 0) {
         const qint64 G = SWFilterThread::recordsPerBlock(int(W));
@@ -632,7 +634,7 @@ bool lawSaveSampleData(LawView* view, vQDataStream* s, bool release, int* progre
                                                           : QObject::tr("Writing the file failed."));
             written += n;
             if (progress)
-                *progress = B + 1500 + int((k + 1) * 1500 / files);
+                setProgress(progress, B + 1500 + int((k + 1) * 1500 / files));
         }
         if (written != S)
             return fail(error, QObject::tr("The software filter files hold fewer samples than the capture."));

@@ -11,22 +11,25 @@
 #include <climits>
 
 LawViewState WaveformArea::lawState() {
-    // The file writer reads the notes from the view's extras, which belong
-    // to the view's thread.
-    runOnObjectThread(this, [this] { syncNotesToLaw(); });
+    // The notes and the view's values belong to the view's thread, which
+    // may be drawing the zoom window with a borrowed time base while a save
+    // worker asks: they are read there.
     LawViewState s;
-    s.viewLeft = i64ViewLeft;
-    s.dataEnd = i64DataEnd;
-    s.viewSpan = i64ViewSpan;
-    s.timeDivIdx = iTimeDivIdx;
-    s.rcLabel = rcLabel;
-    s.rcWave = rcWave;
-    s.trigPos = i64TrigPos;
-    s.dsoStackDelay = i64DsoStackDelay;
-    s.trigValid = fTrigValid;
-    s.vScrollOffset = iVScrollOffset;
-    s.selectedReport = selectedDecodeReport();
-    s.cursor = cursorInfo;
+    runOnObjectThread(this, [this, &s] {
+        syncNotesToLaw();
+        s.viewLeft = i64ViewLeft;
+        s.dataEnd = i64DataEnd;
+        s.viewSpan = i64ViewSpan;
+        s.timeDivIdx = iTimeDivIdx;
+        s.rcLabel = rcLabel;
+        s.rcWave = rcWave;
+        s.trigPos = i64TrigPos;
+        s.dsoStackDelay = i64DsoStackDelay;
+        s.trigValid = fTrigValid;
+        s.vScrollOffset = iVScrollOffset;
+        s.selectedReport = selectedDecodeReport();
+        s.cursor = cursorInfo;
+    });
     return s;
 }
 

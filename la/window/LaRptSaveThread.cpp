@@ -1,5 +1,6 @@
 #include "la/window/LaRptSaveThread.h"
 
+#include "foundation/SharedProgress.h"
 #include "la/decode/FileSaveStatusRecord.h"
 #include "la/decode/LaDecodeReport.h"
 #include "la/decode/LaMeasReport.h"
@@ -78,7 +79,7 @@ bool writeReportFiles(int iKind, QAbstractItemModel* model, const cPASaveCSVDat&
             s.iRangeFrom = part.firstRow;
             s.iRangeTo = part.lastRow;
         }
-        *progress = 0;
+        setProgress(progress, 0);
         ok = writeOne(iKind, model, part.fileName, s, progress);
         if (status)
             *status = record ? record->lastSaveError
@@ -96,15 +97,15 @@ LaRptSaveThread::LaRptSaveThread(QObject* window, int iKind, QAbstractItemModel*
     : m_pWindow(window), m_iKind(iKind), m_pModel(model), m_settings(settings) {}
 
 void LaRptSaveThread::on_UpdateProgress() {
-    emit sig_UpdateSaveProgress(m_dbProgress, 11);
+    emit sig_UpdateSaveProgress(progressOf(&m_dbProgress), 11);
 }
 
 void LaRptSaveThread::run() {
-    m_dbProgress = 0;
+    setProgress(&m_dbProgress, 0);
     int status = 0;
     // A written part is progress, not the end: the window turns the report
     // buttons back on at the end (12) only once every part is written.
     const bool ok = writeReportFiles(m_iKind, m_pModel, m_settings, false, &m_dbProgress, &status,
-                                     [this] { emit sig_UpdateSaveProgress(m_dbProgress, 11); });
+                                     [this] { emit sig_UpdateSaveProgress(progressOf(&m_dbProgress), 11); });
     emit sig_SaveResult(ok, status);
 }

@@ -50,7 +50,7 @@ private:
     int m_iKind;
     QAbstractItemModel* m_pModel;
     cPASaveCSVDat m_settings;
-    // Written by the writer, read by on_UpdateProgress: a stale read only
-    // delays the display.
+    // Written by the writer, read by on_UpdateProgress's timer: through
+    // SharedProgress only.
     double m_dbProgress = 0;
 };

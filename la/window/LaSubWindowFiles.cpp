@@ -11,6 +11,7 @@
 #include "la/waveform/WaveformArea.h"
 #include "la/window/LaSubWindow.h"
 
+#include "foundation/SharedProgress.h"
 #include "la/decode/widgets/LaCursorMeas.h"
 
 #include "la/decode/LaCustomizeRptHandler.h"
@@ -155,7 +156,7 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     m_bodyError.clear();
     int* progress = fileProgressPointer();
     if (progress)
-        *progress = 0;
+        setProgress(progress, 0);
     if (mode == 1) {
         // The swap file: samples and scope data alone.
         QString why;
@@ -164,7 +165,7 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
             return failBody(why);
         m_pCapture->writeDsoChannelData(s, progress);
         if (progress)
-            *progress = 9500;
+            setProgress(progress, 9500);
         return s.hasError() ? failBody(s.errorString()) : true;
     }
     qint64 start = cursorBound(waveform, int(rangeStart));
@@ -197,26 +198,26 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     if (snapOk)
         m_baSettingsSnapshot = snapshot;
     if (progress)
-        *progress = 9500;
+        setProgress(progress, 9500);
     return true;
 }
 
-bool LaSubWindow::writeConvertedLaBody(vQDataStream& s, WaveformArea* view, quint32 protocolCode, bool mapping,
-                                       qint64 paSampleRate, quint16 threshold, const TRIG& trigger,
-                                       int* progress) {
+bool LaSubWindow::writeConvertedLaBody(vQDataStream& s, WaveformArea* view, quint32 protocolCode,
+                                       bool mapping, qint64 paSampleRate, quint16 threshold,
+                                       const TRIG& trigger, int* progress) {
     if (!view)
         return false;
     if (progress)
-        *progress = 0;
+        setProgress(progress, 0);
     s.writeInt64(kBodyDateVersion).writeInt64(-1);
     if (!view->onCvtSaveLAW(&s, protocolCode, mapping, progress))
         return false;
     if (progress)
-        *progress = 9000;
+        setProgress(progress, 9000);
     LaCapture::writeConvertedSettings(s, int(protocolCode), paSampleRate, threshold, trigger);
     LaCursorMeasBlock().write(s);
     if (progress)
-        *progress = 10000;
+        setProgress(progress, 10000);
     return !s.hasError();
 }
 
@@ -268,7 +269,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     QString why;
     if (mode == 1) {
         if (progress)
-            *progress = 1000;
+            setProgress(progress, 1000);
         if (!lawLoadSampleData(waveform, &s, progress, &why))
             return failBody(why);
         if (!s.atEnd() && !m_pCapture->readDsoChannelData(s, progress))
@@ -277,7 +278,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         m_pCapture->setActivitySummary(waveform->activityStore());
         m_pCapture->rebuildActivitySummary();
         if (progress)
-            *progress = 9500;
+            setProgress(progress, 9500);
         m_fWaveOnlyReloadPending = true;
         bodyLoaded = true;
         return true;
@@ -303,7 +304,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         s.readInt64(zoom);
     }
     if (progress)
-        *progress = 1000;
+        setProgress(progress, 1000);
     if (!lawLoad(waveform, &s, progress, &fileAbort, &why))
         return failBody(why);
     if (fileAbort)
@@ -349,7 +350,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
     const LawViewExtras* extras = LawViewExtras::find(waveform);
     m_fLoadCut = extras && extras->statedSamples >= 0 && waveform->sampleCount() != extras->statedSamples;
     if (progress)
-        *progress = 9500;
+        setProgress(progress, 9500);
     m_fFullLoadPending = true;
     bodyLoaded = true;
     return true;

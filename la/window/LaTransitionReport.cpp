@@ -2,6 +2,7 @@
 // cells formatted on demand, text and CSV writers for the report save.
 #include "la/window/LaTransitionReport.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/CsvField.h"
 #include "foundation/EnvSettings.h"
 #include "foundation/Formatting.h"
@@ -576,7 +577,7 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
     bool firstRow = true;
     for (quint64 i = first; i < n && i <= last && rowNo <= m_rowCount; ++i) {
         if (progress)
-            *progress += 1.0 / double(n);
+            setProgress(progress, *progress + 1.0 / double(n));
         if (!m_everySample)
             readMasked(i, current.data());
         if (!(m_everySample || firstRow || i == last ||

@@ -1,5 +1,6 @@
 #include "la/window/LaViewExport.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/SampleStore.h"
 #include "la/decode/LaDecodeHandler.h"
 #include "la/decode/LaDecodeItems.h"
@@ -98,7 +99,7 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
     window->fileAbort = false;
     int* progress = window->fileProgressPointer();
     if (progress)
-        *progress = 0;
+        setProgress(progress, 0);
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
     if (window->waveform)
@@ -142,8 +143,8 @@ qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startC
         return 0;
     LaExportJob job;
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
-    buildViewExportJob(window->waveform, startCursor, endCursor, quint64(qMax<qint64>(window->sampleRate(), 0)),
-                       0, &job, &decoders);
+    buildViewExportJob(window->waveform, startCursor, endCursor,
+                       quint64(qMax<qint64>(window->sampleRate(), 0)), 0, &job, &decoders);
     quint64 n = 0;
     switch (kind) {
     case LaEstimateKind::TransitionText:

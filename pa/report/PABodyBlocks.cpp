@@ -1,5 +1,6 @@
 #include "pa/report/PABodyBlocks.h"
 
+#include "foundation/SharedProgress.h"
 #include "foundation/vQDataStream.h"
 #include "pa/framework/cProtocolStat.h"
 
@@ -642,7 +643,7 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
                 o.maybeFlush();
                 if ((++done & 1023) == 0) {
                     if (progress && total > 0)
-                        *progress = base + int(done * 5000 / total);
+                        setProgress(progress, base + int(done * 5000 / total));
                     if (stop && *stop) {
                         *why = tr("The save was cancelled.");
                         return false;
@@ -653,7 +654,7 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
         s.writeInt32(tb.currentRow);
     }
     if (progress)
-        *progress = base + 5000;
+        setProgress(progress, base + 5000);
     return !s.hasError();
 }
 
@@ -749,8 +750,8 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
             }
             list->append(&rec);
             if (progress && (j & 1023) == 0)
-                *progress = base + int((j * 5000) / qMax<qint64>(n, 1) / qMax(tables, 1) +
-                                       qint64(t) * 5000 / qMax(tables, 1));
+                setProgress(progress, base + int((j * 5000) / qMax<qint64>(n, 1) / qMax(tables, 1) +
+                                                 qint64(t) * 5000 / qMax(tables, 1)));
         }
         quint32 row = 0;
         if (!in.u32(&row))
@@ -762,7 +763,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
         return false;
     }
     if (progress)
-        *progress = base + 5000;
+        setProgress(progress, base + 5000);
     return !s.hasError();
 }
 

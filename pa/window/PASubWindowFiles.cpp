@@ -6,6 +6,7 @@
 // them only when the whole body read well, so a corrupt file changes nothing
 // of a window; the waveform view checks its own block before it changes.
 #include "foundation/ObjectThread.h"
+#include "foundation/SharedProgress.h"
 #include "foundation/vQDataStream.h"
 #include "la/files/LaBodyItems.h"
 #include "la/files/LawFile.h"
@@ -315,7 +316,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     st->error.clear();
     int* progress = fileProgressPointer();
     if (progress)
-        *progress = 0;
+        setProgress(progress, 0);
     ensureProtocolSettings();
     const int tables = qBound(1, m_iTableCount, 2);
     WindowSnapshot snap;
@@ -357,7 +358,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         s.writeInt32(kTagColumns);
         writeColumnBlock(s, m_fSingleList, snap.layout[0], tables == 2 ? &snap.layout[1] : nullptr);
         if (progress)
-            *progress += 500;
+            setProgress(progress, *progress + 500);
     }
 
     // Records.
@@ -390,7 +391,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
             return failBody(s.hasError() ? s.errorString()
                                          : tr("The value chart could not be written whole."));
         if (progress)
-            *progress += 500;
+            setProgress(progress, *progress + 500);
     }
 
     // Statistics.
@@ -402,7 +403,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         writeStatBlock(s, lists, tables, whole ? -1 : firstRow, whole ? -1 : lastRow, count);
     }
     if (progress)
-        *progress += 500;
+        setProgress(progress, *progress + 500);
 
     // Bookmark rows.
     s.writeInt32(kTagBookmarkRows);
@@ -415,7 +416,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         writeBookmarkRowsBlock(s, rows, tables);
     }
     if (progress)
-        *progress += 500;
+        setProgress(progress, *progress + 500);
 
     // The included waveform.
     s.writeInt32(kTagLA);
@@ -426,7 +427,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         if (!finishStream(s))
             return failBody(s.errorString());
         if (progress)
-            *progress = 9500;
+            setProgress(progress, 9500);
         return true;
     }
     LawSaveOptions o;
@@ -470,7 +471,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         if (v.present)
             s.writeInt32(qint32(kViewStateMagic)).writeInt32(v.row).writeInt8(v.visible ? 1 : 0);
     if (progress)
-        *progress += 500;
+        setProgress(progress, *progress + 500);
 
     // Cursor measurement.
     runOnObjectThread(this, [&] {
@@ -481,7 +482,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
     if (!finishStream(s))
         return failBody(s.errorString());
     if (progress)
-        *progress = 9500;
+        setProgress(progress, 9500);
     return true;
 }
 
@@ -652,7 +653,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
             break;
         ++tagsRead;
         if (progress && *progress < 9500)
-            *progress += settingsOnly ? 500 : 900;
+            setProgress(progress, *progress + settingsOnly ? 500 : 900);
         switch (tag) {
         case kTagColumns: {
             if (settingsOnly)
@@ -895,7 +896,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
         return failBody(tr("The window body of version %1 is not known.").arg(b.version));
     int* progress = fileProgressPointer();
     if (progress)
-        *progress = 0;
+        setProgress(progress, 0);
     ensureProtocolSettings();
     b.settings.reset(new PAProtocolSettings(m_pInstance, *m_pProtocolSettings));
     if (!settingsOnly) {
@@ -908,7 +909,7 @@ bool PASubWindow::readBody(vQDataStream& s, bool settingsOnly) {
     if (!readBodyBlocks(s, settingsOnly, &b))
         return false;
     if (progress)
-        *progress = 9500;
+        setProgress(progress, 9500);
     if (!settingsOnly)
         loadDamage = b.damage;
     st->version100 = b.version == kVersionOld;

@@ -1,4 +1,5 @@
 #include "pa/window/PAWaitStopDlg.h"
+#include "foundation/SharedProgress.h"
 
 #include "foundation/ObjectThread.h"
 #include "foundation/PathHelpers.h"
@@ -349,7 +350,7 @@ void PAWaitStopDlg::OnSetMsg2(QString strMsg) {
 void PAWaitStopDlg::OnProgressUpdateTimer() {
     if (!m_main)
         return;
-    const int v = qBound(0, m_main->fileProgress, 10000);
+    const int v = qBound(0, progressOf(&m_main->fileProgress), 10000);
     m_progressBar->setValue(qMin(v, m_progressBar->maximum()));
     if (v == m_progressBar->maximum())
         m_progressTimer->stop();

@@ -1115,8 +1115,8 @@ void VkCan::walkProgress(DecodeDataSetting* context, int64_t i, int64_t count) c
         d = 1;
     const int64_t p = 750 + i / d;
     const int32_t progress = int32_t(p > 1000 ? 1000 : p);
-    if (progress > context->progress)
-        context->progress = progress;
+    if (progress > progressWord(context))
+        setProgressWord(context, progress);
 }
 
 void VkCan::buildReport(DecodeDataSetting* context, int64_t items) {

@@ -99,7 +99,7 @@ void VkDPAuxCh::decode(DecodeDataSetting* context) {
     }
     if (positions.count() == 0)
         addItem(0, kIdle);
-    context->progress = VQ_PROGRESS_MAX;
+    setProgressWord(context, VQ_PROGRESS_MAX);
 }
 
 namespace {

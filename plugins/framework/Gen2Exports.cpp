@@ -3,6 +3,7 @@
 #include "plugins/framework/Gen2Helpers.h"
 #include "plugins/framework/PluginUtil.h"
 #include "plugins/framework/paBuildReport.h"
+#include "plugins/framework/paSampleCursor.h"
 
 #include <cstring>
 #include <string>
@@ -84,7 +85,7 @@ int32_t gen2Analysis(const Gen2Decoder& d, DecodeDataSetting* context) {
             d.report(&b, positions, codes, count);
         }
         toContext(&b, context);
-        context->progress = VQ_PROGRESS_MAX;
+        setProgressWord(context, VQ_PROGRESS_MAX);
         return count;
     } catch (...) {
         return 0;

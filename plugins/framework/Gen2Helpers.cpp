@@ -272,8 +272,8 @@ void setProgress(int64_t n) {
     const HelperState& s = state();
     if (s.progressSpan <= 0 || !s.context)
         return;
-    s.context->progress =
-        int32_t(int64_t(s.progressHigh - s.progressLow) * n / s.progressSpan + s.progressLow);
+    setProgressWord(s.context,
+                    int32_t(int64_t(s.progressHigh - s.progressLow) * n / s.progressSpan + s.progressLow));
 }
 
 int formatValueForContext(uint32_t value, uint32_t radix, int width, char* text, int size) {

@@ -295,13 +295,20 @@ bool abortRequested(const DecodeDataSetting* context) {
     return context->abortFlag && __atomic_load_n(context->abortFlag, __ATOMIC_RELAXED) != 0;
 }
 
+int32_t progressWord(const DecodeDataSetting* context) {
+    return __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
+}
+
+void setProgressWord(DecodeDataSetting* context, int32_t value) {
+    __atomic_store_n(&context->progress, value, __ATOMIC_RELAXED);
+}
+
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass) {
     if (abortRequested(context) || start == end)
         return false;
     const __int128 value = __int128(500) * pass + __int128(500) * (position - start) / (end - start);
-    const int32_t current = __atomic_load_n(&context->progress, __ATOMIC_RELAXED);
-    if (value > current && value <= VQ_PROGRESS_MAX)
-        __atomic_store_n(&context->progress, int32_t(value), __ATOMIC_RELAXED);
+    if (value > progressWord(context) && value <= VQ_PROGRESS_MAX)
+        setProgressWord(context, int32_t(value));
     return true;
 }
 

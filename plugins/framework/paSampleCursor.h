@@ -100,6 +100,9 @@ int64_t rangeEndPosition(const DecodeDataSetting* context);
 bool updateProgress(DecodeDataSetting* context, int64_t start, int64_t end, int64_t position, int pass);
 // True when the host's abort word is set.
 bool abortRequested(const DecodeDataSetting* context);
+// The progress word, which the host's timer reads while the decode runs.
+int32_t progressWord(const DecodeDataSetting* context);
+void setProgressWord(DecodeDataSetting* context, int32_t value);
 
 // updateProgress for a decode loop that asks at every change: the division is
 // made only when the progress word can grow, otherwise only the abort word is

@@ -84,8 +84,8 @@ bool VkUart::reportProgress(DecodeDataSetting* c, int64_t start, int64_t end, in
     if (tableIndex < 0 || tableIndex > 2 || div == 0)
         return true;
     const int64_t p = T[tableIndex] * (pos - start) * mult / div / (end - start);
-    if (p > c->progress && p <= VQ_PROGRESS_MAX)
-        c->progress = int32_t(p);
+    if (p > progressWord(c) && p <= VQ_PROGRESS_MAX)
+        setProgressWord(c, int32_t(p));
     return true;
 }
 

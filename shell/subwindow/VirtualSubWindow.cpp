@@ -1,4 +1,5 @@
 #include "shell/subwindow/VirtualSubWindow.h"
+#include "foundation/SharedProgress.h"
 
 #include "foundation/DeviceRuntime.h"
 #include "foundation/EnvSettings.h"
@@ -299,13 +300,13 @@ int* VirtualSubWindow::fileProgressPointer() {
 }
 
 int VirtualSubWindow::fileProgress() {
-    return mainWindow ? mainWindow->fileProgress : 0;
+    return mainWindow ? progressOf(&mainWindow->fileProgress) : 0;
 }
 
 void VirtualSubWindow::setFileProgress(int value) {
-    if (!mainWindow || mainWindow->fileProgress == value)
+    if (!mainWindow || progressOf(&mainWindow->fileProgress) == value)
         return;
-    mainWindow->fileProgress = value;
+    setProgress(&mainWindow->fileProgress, value);
     QCoreApplication::processEvents();
 }
 

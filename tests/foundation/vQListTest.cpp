@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,6 +192,39 @@ TEST(ListRamTest, SearchLimitAndAbortFlag) {
     EXPECT_EQ(list.lastIndexOf(&five, -1), 4); // the flag is for forward searches only
     stop = 0;
     EXPECT_EQ(list.indexOf(&five, 0), 4);
+}
+
+// The stop flag is set by another thread while a forward search runs: the
+// search sees it at its next element and ends without a hit.
+TEST(ListRamTest, AnotherThreadStopsARunningSearch) {
+    static volatile char stop = 0;
+    static std::atomic<bool> reached{false};
+    struct Gate {
+        int v;
+        // Holds the search at element 100 until the flag is up.
+        bool operator==(const Gate& o) const {
+            if (v == 100) {
+                reached = true;
+                while (!__atomic_load_n(&stop, __ATOMIC_RELAXED))
+                    std::this_thread::yield();
+            }
+            return v == o.v;
+        }
+    };
+    vQListRAM<Gate> list;
+    for (int i = 0; i < 300; ++i) {
+        const Gate g{i};
+        list.append(&g);
+    }
+    list.setAbortFlag(&stop);
+    const Gate wanted{200};
+    int hit = 0;
+    std::thread search([&] { hit = list.indexOf(&wanted, 0); });
+    while (!reached)
+        std::this_thread::yield();
+    __atomic_store_n(&stop, 1, __ATOMIC_RELAXED);
+    search.join();
+    EXPECT_EQ(hit, -1);
 }
 
 TEST(ListRamTest, ElementsWithConstructors) {

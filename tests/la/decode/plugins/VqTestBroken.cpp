@@ -181,7 +181,7 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
         return n + 1;
     case kModeWaitAbort:
         g_waiting = 1;
-        for (int i = 0; i < 10000 && !*c->abortFlag; ++i)
+        for (int i = 0; i < 10000 && !__atomic_load_n(c->abortFlag, __ATOMIC_RELAXED); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g_waiting = 0;
         return 0;
@@ -202,11 +202,11 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
         return 0;
     uint8_t state[16];
     int64_t pos = c->captureStart;
-    while (pos >= 0 && !*c->abortFlag) {
+    while (pos >= 0 && !__atomic_load_n(c->abortFlag, __ATOMIC_RELAXED)) {
         const int64_t next = c->sampleStateCallback(pos, state);
         g_codes.push_back(state[0]);
         g_positions.push_back(pos);
-        c->progress = 500;
+        __atomic_store_n(&c->progress, 500, __ATOMIC_RELAXED);
         pos = next;
     }
     publish(c);
