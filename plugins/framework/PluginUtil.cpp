@@ -326,7 +326,8 @@ void setMsgInfo(uint32_t typeWord, const void* payload) {
         memcpy(&g_msg.labelTable, payload, 8);
         break;
     case VQ_MSG_VIEWER:
-        if (memcmp(payload, VQ_MSG_VIEWER_TEXT, 10) == 0)
+        // A shorter text ends at its NUL: never read past it.
+        if (strncmp(static_cast<const char*>(payload), VQ_MSG_VIEWER_TEXT, sizeof VQ_MSG_VIEWER_TEXT) == 0)
             g_msg.viewer = 1;
         break;
     case VQ_MSG_CAPTURE_TIME: {
