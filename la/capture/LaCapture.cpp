@@ -85,6 +85,9 @@ LaCapture::LaCapture(LaCaptureOwner* owner)
 }
 
 LaCapture::~LaCapture() {
+    // The device writes into the raw buffer until its read is stopped.
+    if (m_running && hasDevice() && !m_transferDone)
+        callPaStop(int(m_device));
     // A conversion still running works on the raw buffer freed below.
     if (m_worker)
         m_worker->wait();

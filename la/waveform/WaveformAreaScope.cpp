@@ -42,9 +42,9 @@ double physical(const ExternalScopeChannelData& d, qint64 i) {
         return N * (O * (v - P) + Q);
     }
     case 7:
-        return N * (O * (double(quint8(p[i])) - 128) + P / 1000 + Q);
+        return N * (O * (static_cast<double>(quint8(p[i])) - 128) + P / 1000 + Q);
     default:
-        return N * (O * (double(quint8(p[i])) - 128 - P) + Q);
+        return N * (O * (static_cast<double>(quint8(p[i])) - 128 - P) + Q);
     }
 }
 
@@ -231,7 +231,7 @@ bool WaveformArea::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSam
         break;
     }
     case 7:
-        v = (N * (O * (double(quint8(p[i])) - 128) + P / 1000 + Q) + R) / 1000;
+        v = (N * (O * (static_cast<double>(quint8(p[i])) - 128) + P / 1000 + Q) + R) / 1000;
         break;
     case 9: {
         double x;
@@ -244,7 +244,7 @@ bool WaveformArea::scopeValueAt(int id, quint64 t, double* pValue, quint64* pSam
     case 5:
     case 6:
     case 8:
-        v = (N * (O * (double(quint8(p[i])) - P - 128) + Q) + R) / 1000;
+        v = (N * (O * (static_cast<double>(quint8(p[i])) - P - 128) + Q) + R) / 1000;
         break;
     default:
         v = 0;

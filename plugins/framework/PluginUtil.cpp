@@ -325,10 +325,17 @@ void setMsgInfo(uint32_t typeWord, const void* payload) {
     case VQ_MSG_CHANNEL_LABEL_TABLE:
         memcpy(&g_msg.labelTable, payload, 8);
         break;
-    case VQ_MSG_VIEWER:
-        if (memcmp(payload, VQ_MSG_VIEWER_TEXT, 10) == 0)
+    case VQ_MSG_VIEWER: {
+        // Byte by byte up to the first difference: a shorter text ends at its
+        // NUL, and nothing past it is read.
+        const char* text = static_cast<const char*>(payload);
+        size_t i = 0;
+        while (i < sizeof VQ_MSG_VIEWER_TEXT && text[i] == VQ_MSG_VIEWER_TEXT[i])
+            ++i;
+        if (i == sizeof VQ_MSG_VIEWER_TEXT)
             g_msg.viewer = 1;
         break;
+    }
     case VQ_MSG_CAPTURE_TIME: {
         uint32_t n;
         memcpy(&n, payload, 4);

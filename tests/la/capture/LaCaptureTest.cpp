@@ -395,6 +395,26 @@ TEST_F(LaCaptureTest, WithoutADeviceThePollRunsUntilStopAndTheBufferIsConverted)
     }
 }
 
+TEST_F(LaCaptureTest, ClosingDuringACaptureStopsTheDeviceBeforeItsBufferGoes) {
+    connectDevice();
+    qputenv("VQ_SIM_FAST", "0");
+    auto* running = new LaCapture(&owner);
+    running->setVMIndex(slot);
+    running->setSampleStore(&store);
+    Spy progress(running, &LaCapture::UpdateCaptureProgress);
+    SimLog sim;
+    sim.clear(slot);
+    running->startCapture();
+    ASSERT_TRUE(waitFor(progress));
+    ASSERT_TRUE(running->isRunning());
+    delete running;
+    const std::string log = sim.log(slot);
+    const size_t read = log.find("paReadThread "), stop = log.rfind("paStop\n");
+    ASSERT_NE(read, std::string::npos) << log;
+    ASSERT_NE(stop, std::string::npos) << log;
+    EXPECT_GT(stop, read) << log;
+}
+
 TEST_F(LaCaptureTest, AbortBeforeTheEndKeepsTheConversionFromStarting) {
     capture.setSampleStore(&store);
     Spy done(&capture, &LaCapture::ClearRunning);

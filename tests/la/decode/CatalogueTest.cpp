@@ -8,9 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstring>
-#include <elf.h>
-
 namespace {
 
 DecoderPluginLists sampleLists() {
@@ -134,23 +131,14 @@ TEST_F(Catalogue, CutShortPluginFilesAreRefusedOnce) {
     QFile real(pluginDir() + "VqTestBrokenDecoder64.so");
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     const QByteArray whole = real.readAll();
-    // Where the last byte the loader maps lies (what follows it, such as the
-    // section table, may go without harm).
-    Elf64_Ehdr eh;
-    std::memcpy(&eh, whole.constData(), sizeof eh);
-    quint64 mapped = 0;
-    for (int i = 0; i < eh.e_phnum; ++i) {
-        Elf64_Phdr ph;
-        std::memcpy(&ph, whole.constData() + eh.e_phoff + i * sizeof ph, sizeof ph);
-        mapped = qMax<quint64>(mapped, ph.p_offset + ph.p_filesz);
-    }
+    const quint64 mapped = mappedExtent(whole);
     ASSERT_GT(mapped, 64u);
     copyPlugin("VqTestBrokenDecoder64.so");
     const struct {
         const char* file;
         QByteArray bytes;
     } cut[] = {
-        {"VqHalf64.so", whole.left(whole.size() / 2)},
+        {"VqHalf64.so", whole.left(int(mapped / 2))},
         {"VqHeaderOnly64.so", whole.left(64)},
         {"VqOneByteShort64.so", whole.left(int(mapped) - 1)},
     };

@@ -16,9 +16,26 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
+#include <elf.h>
+
 class DecodeEnv : public ::testing::Test {
 public:
     static QString pluginDir() { return sxatest::binDir() + "/plugin/x64/"; }
+
+    // Where the last byte the loader maps of a library lies; what follows it
+    // (the section table, debug sections) may go without harm.
+    static quint64 mappedExtent(const QByteArray& elf) {
+        Elf64_Ehdr eh;
+        std::memcpy(&eh, elf.constData(), sizeof eh);
+        quint64 mapped = 0;
+        for (int i = 0; i < eh.e_phnum; ++i) {
+            Elf64_Phdr ph;
+            std::memcpy(&ph, elf.constData() + eh.e_phoff + i * sizeof ph, sizeof ph);
+            mapped = qMax<quint64>(mapped, ph.p_offset + ph.p_filesz);
+        }
+        return mapped;
+    }
 
 protected:
     void SetUp() override {

@@ -290,7 +290,8 @@ TEST_F(DecodeHost, BrokenFilesAreReportedNotRun) {
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     QFile half(tmp.path() + "/VqHalf64.so");
     ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-    half.write(real.read(real.size() / 2));
+    const QByteArray whole = real.readAll();
+    half.write(whole.left(int(mappedExtent(whole) / 2)));
     half.close();
     EXPECT_FALSE(h.loadPlugin(half.fileName()));
     EXPECT_FALSE(h.isLoaded());

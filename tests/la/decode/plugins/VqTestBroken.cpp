@@ -41,7 +41,7 @@ enum Mode {
     kModeThrowStd = 1,    // throws std::runtime_error("bad frame")
     kModeThrowOther = 2,  // throws an int
     kModeNegative = 3,    // returns -5
-    kModeAbsurd = 4,      // 10 items in the arrays, returns 0x7fffffff
+    kModeAbsurd = 4,      // 10 items at the end of the readable memory, returns 0x7fffffff
     kModeBadPointers = 5, // 100 items at an unmapped address
     kModeNullCodes = 6,   // 1000 items, codes null
     kModeGroups = 7,      // settingWords[1] items at position 5, then an idle item at 9
@@ -159,11 +159,29 @@ VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* c) {
         throw 42;
     case kModeNegative:
         return -5;
-    case kModeAbsurd:
-        g_codes.assign(10, 1);
-        g_positions.assign(10, 1);
-        publish(c);
+    case kModeAbsurd: {
+        // The ten items end a page that a page no one may read follows: a
+        // sanitizer's heap keeps gigabytes mapped behind a small block, so
+        // the claim must run into unreadable memory whatever the allocator.
+        static char* page = nullptr;
+        const size_t size = size_t(sysconf(_SC_PAGESIZE));
+        if (!page) {
+            void* m = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (m == MAP_FAILED)
+                return 0;
+            page = static_cast<char*>(m);
+            mprotect(page + size, size, PROT_NONE);
+        }
+        auto* positions = reinterpret_cast<int64_t*>(page + size - 10 * sizeof(int64_t));
+        auto* codes = reinterpret_cast<uint32_t*>(page + size - 10 * sizeof(int64_t) - 10 * sizeof(uint32_t));
+        for (int i = 0; i < 10; ++i) {
+            codes[i] = 1;
+            positions[i] = 1;
+        }
+        c->resultCodes = codes;
+        c->resultPositions = positions;
         return 0x7fffffff;
+    }
     case kModeBadPointers:
         c->resultCodes = reinterpret_cast<uint32_t*>(uintptr_t(0x1000));
         c->resultPositions = reinterpret_cast<int64_t*>(uintptr_t(0x1000));
