@@ -1,7 +1,7 @@
-#include "shell/PAAboutDlg.h"
+#include "app/PAAboutDlg.h"
 
-#include "resources/MainIcons.h"
-#include "resources/Pictures.h"
+#include "widgets/resources/MainIcons.h"
+#include "widgets/resources/Pictures.h"
 #include "ui_PAAboutDlg.h"
 
 #include <QMouseEvent>

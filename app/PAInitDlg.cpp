@@ -1,6 +1,6 @@
-#include "shell/PAInitDlg.h"
+#include "app/PAInitDlg.h"
 
-#include "resources/Pictures.h"
+#include "widgets/resources/Pictures.h"
 #include "ui_PAInitDlg.h"
 
 #include <QGraphicsPixmapItem>

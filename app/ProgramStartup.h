@@ -1,7 +1,7 @@
 #pragma once
 // The program's start-up, in the pieces that tests drive one by one, and the
 // whole of it (runProgram) that main calls.
-#include "shell/core/SoftwareVersion.h"
+#include "engine/core/SoftwareVersion.h"
 
 #include <QProxyStyle>
 #include <QString>

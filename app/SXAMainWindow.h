@@ -3,9 +3,9 @@
 // sub-windows (at most 32), the start page while none is open, the new-page
 // buttons beside the tabs, and the commands every sub-window's tool bar
 // reaches. It also takes the system's device and power notices.
-#include "shell/ProgramStartup.h"
-#include "shell/core/SysEnv.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "app/ProgramStartup.h"
+#include "engine/core/SysEnv.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,19 +1,19 @@
 // The main window's options and font dialogs, the language switch, the
 // working-directory check and the remote-control monitor settings.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "foundation/widgets/EnvSettingDlg.h"
-#include "foundation/widgets/FontSettingDlg.h"
-#include "foundation/widgets/WorkDirSelDlg.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/foundation/EnvSettingDlg.h"
+#include "widgets/foundation/FontSettingDlg.h"
+#include "widgets/foundation/WorkDirSelDlg.h"
+#include "widgets/foundation/vQMessageBox.h"
 #include "platform/sys/SysVolumes.h"
-#include "remote/widgets/VqVISAMonitorDlg.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/core/RemoteMonitorSettings.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "widgets/remote/VqVISAMonitorDlg.h"
+#include "app/SXAMainWindow.h"
+#include "engine/remote/RemoteMonitorSettings.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/SingleApplication.h"
+#include "app/SingleApplication.h"
 
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <QSharedMemory>
 

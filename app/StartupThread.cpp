@@ -1,7 +1,7 @@
-#include "shell/StartupThread.h"
+#include "app/StartupThread.h"
 
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 
 #include <QThread>
 

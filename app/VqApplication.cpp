@@ -1,7 +1,7 @@
-#include "shell/VqApplication.h"
+#include "app/VqApplication.h"
 
-#include "remote/VqVISA.h"
-#include "shell/core/JsonSchemaTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/JsonSchemaTable.h"
 
 #include <QSharedMemory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's application object: the single-instance check of its base,
 // then the remote-control server, the instance marker and the schema table.
-#include "shell/SingleApplication.h"
+#include "app/SingleApplication.h"
 
 class JsonSchemaTable;
 class VqApplicationPrivate;

@@ -1,5 +1,5 @@
 // Program entry.
-#include "shell/ProgramStartup.h"
+#include "app/ProgramStartup.h"
 
 int main(int argc, char** argv) {
     return runProgram(argc, argv);

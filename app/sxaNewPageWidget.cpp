@@ -1,6 +1,6 @@
-#include "shell/sxaNewPageWidget.h"
+#include "app/sxaNewPageWidget.h"
 
-#include "resources/WindowIcons.h"
+#include "widgets/resources/WindowIcons.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "shell/sxaStartMenu.h"
+#include "app/sxaStartMenu.h"
 
-#include "resources/MainIcons.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

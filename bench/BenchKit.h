@@ -1,14 +1,14 @@
 #pragma once
 // Aids shared by the benchmark programs: a document folder of their own and
 // generated captures in LA views and sample stores, PA report records.
-#include "foundation/EnvSettings.h"
-#include "foundation/SampleStore.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QFile>
 #include <QRect>

@@ -4,10 +4,10 @@
 // the sample-cursor walk every decode is measured against.
 #pragma once
 
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <benchmark/benchmark.h>
 

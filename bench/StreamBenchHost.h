@@ -3,11 +3,11 @@
 // plain scan of a word vector in the read queue's chunks (the yardstick), and
 // a protocol row's decode of the same words into a record list, each timed
 // and reported the same way.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSharedOps.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // parallel, beside the time the report model alone takes to give the same
 // cells; the goal is sequential within 2x of the model alone.
 #include "bench/BenchKit.h"
-#include "la/decode/AdvSearch.h"
-#include "la/decode/LaDecodeReport.h"
+#include "engine/la/decode/AdvSearch.h"
+#include "engine/la/decode/LaDecodeReport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

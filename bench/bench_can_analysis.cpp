@@ -3,10 +3,10 @@
 // bit-rate switch), in level changes per second, beside a plain walk of the
 // same changes with the sample cursor. Goal: at least 50 M changes/s. The
 // frames are laid out by the tests' frame builder.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "tests/plugins/can/CanBus.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // against a plain scan of the same channel's edges with the sample cursor.
 // Goal: the decode within 3x of the scan.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <benchmark/benchmark.h>
 

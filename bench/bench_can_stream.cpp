@@ -5,15 +5,15 @@
 // into a record list with its statistics, beside the word-stream base's
 // plain pass over the same words with the CAN fields (no frames, no
 // records). Goal: at least 50 M words/s.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/can/CANOpsRow.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 #include "platform/devrt/PaCANWords.h"
 
 #include <benchmark/benchmark.h>

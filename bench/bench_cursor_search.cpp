@@ -7,9 +7,9 @@
 // Then the other extreme: a value search on channel 1, which changes on every
 // sample, over the last 20 M samples (the search stops at every change).
 #include "bench/BenchKit.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/waveform/core/CursorSearch.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/waveform/CursorSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // of the same store.
 #include "BenchKit.h"
 
-#include "la/decode/LaCustRptThread.h"
-#include "la/files/LaExportFormat.h"
+#include "engine/la/decode/LaCustRptThread.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "DecodeBenchHost.h"
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
 
 #include <benchmark/benchmark.h>
 

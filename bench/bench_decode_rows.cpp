@@ -6,13 +6,13 @@
 // paint that visits all items would cost. Prints both paint times and their
 // ratio at the end. Needs the test decoder plug-in of the test build.
 #include "bench/BenchKit.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/SampleStore.h"
-#include "foundation/SettingsStore.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

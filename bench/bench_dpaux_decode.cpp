@@ -3,8 +3,8 @@
 // replies) sampled at 50 MHz, against a plain walk of the same changes with the
 // plug-ins' sample cursor. Items are level changes; the ratio is printed.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 // hide worker asks (after its prepare), beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
-#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
-#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
 #include <benchmark/benchmark.h>
 

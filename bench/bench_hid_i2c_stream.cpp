@@ -4,13 +4,13 @@
 // report-descriptor reads of 60 to 300 bytes and input reports of 4 to 64
 // bytes, each fed through its row in 8 KiB chunks into a record list. The
 // HID decoder makes one record per field, the I2C decoder one per transfer.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,21 +4,21 @@
 // loop on one thread, by row and on records read in runs (what the worker
 // adds is the difference), and a plain scan of the same records' address
 // cells.
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/usb11/USB11OpsRow.h"
-#include "pa/protocols/usb11/cUSB11Filter.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/cUSB11Filter.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // the same capture: copying its bytes and walking it through the host callback
 // without decoding. Items are level changes.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 // beside a memcpy of the same words and the same decoder with its records
 // dropped. Goals: at least 50 M words/s, and at least half the rate of the
 // decoder without records.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <benchmark/benchmark.h>
 

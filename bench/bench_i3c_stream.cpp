@@ -5,10 +5,10 @@
 // words (fields cut, nothing assembled). Goals: the decoder assembling
 // transfers at least a third of the plain scan's rate; with its report rows
 // made and appended to a record list, at least a quarter.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <benchmark/benchmark.h>
 

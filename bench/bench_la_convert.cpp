@@ -2,8 +2,8 @@
 // scene at 100 MHz: every record a value change, 640 MiB of samples out) into
 // the sample store, against a memcpy of the same buffer in the same run. The
 // conversion reports x_memcpy: its best time over memcpy's best.
-#include "foundation/SampleStore.h"
-#include "la/capture/LaConvertWfmThread.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
 #include "platform/devrt/SimScene.h"
 
 #include <benchmark/benchmark.h>

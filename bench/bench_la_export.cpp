@@ -2,9 +2,9 @@
 // channels by default; VQ_BENCH_EXPORT_SAMPLES sets another count), in MB of
 // output per second, against a plain buffered fwrite of the same bytes in the
 // same run. The exports report x_fwrite: their time over fwrite's.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/files/LaExport.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/capturefiles/LaExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // level on the same bytes in the same blocks, and a memcpy of them.
 // Throughput is in MB of sample bytes (8-byte timestamp + 2-byte value);
 // x_zlib is the LAW operation's time over zlib's for the same bytes.
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/LawFile.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

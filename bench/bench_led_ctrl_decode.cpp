@@ -4,8 +4,8 @@
 // the same changes with the plug-ins' sample cursor. Items are level changes;
 // the ratio is printed. Goal: at least 50 M changes/s.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <benchmark/benchmark.h>
 

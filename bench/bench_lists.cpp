@@ -2,10 +2,10 @@
 // files, against a plain memcpy of the same bytes measured in the same run.
 // Each list benchmark reports x_memcpy: its time over memcpy's for the bytes.
 #include "bench/BenchKit.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/vQListMapFile.h"
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/foundation/vQListMapFile.h"
+#include "engine/foundation/vQListRAM.h"
 
 #include <benchmark/benchmark.h>
 

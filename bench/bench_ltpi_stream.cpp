@@ -5,13 +5,13 @@
 // queue's 8 KiB chunks into a record list, beside the word-stream base's
 // plain pass over the same words with the LTPI fields (no frames, no
 // records). Goal: at least half the plain pass's rate.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,11 +11,11 @@
 // callback computes it: every packet lies in a slot of one length, and slot i
 // plays packet pattern i % kPatterns, each pattern kept as its own list of
 // changes.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 

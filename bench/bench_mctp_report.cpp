@@ -9,7 +9,7 @@
 // 10^6 packets are some 2.5 * 10^8 changes, too many to keep: the host keeps
 // a stretch of 1000 packets and answers the capture as that stretch repeated.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,14 +7,14 @@
 // same run. Reports segments per second of both; goal: the decoder at least
 // a tenth of the scan's rate.
 #include "StreamBenchHost.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

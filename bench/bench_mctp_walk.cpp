@@ -5,11 +5,11 @@
 // The same capture holds MCTP control packets with their PEC, so the MCTP
 // decode (walk, packet assembly, field table) runs over it too: goal at
 // least 20 M changes/s; "packets" counts the packets decoded.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"

@@ -5,10 +5,10 @@
 // read). Reported in stored samples per second; x_plain is the speed over the
 // plain scan's. Goal: at least half the plain scan's speed (within 2x).
 #include "bench/BenchKit.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/decode/LaMeasThread.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/decode/LaMeasThread.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // blocks of 16 bytes, beside the word-stream base's plain scan of the same
 // words with the Modbus fields in the same run. Goal: within 4x of the
 // scan's rate (characters decoded per second).
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include <benchmark/benchmark.h>
 

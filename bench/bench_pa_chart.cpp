@@ -2,7 +2,7 @@
 // plain buffered fwrite of the same bytes) and one paint of a window over all
 // of them.
 #include "BenchKit.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
 #include <QDir>
 #include <QTemporaryDir>

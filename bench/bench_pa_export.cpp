@@ -5,10 +5,10 @@
 // model's cell texts as it did before, beside memcpy of the bytes written.
 // Run pinned (taskset) for a figure per core.
 #include "bench/BenchKit.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAReportExport.h"
-#include "pa/window/PAReportSearch.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAReportExport.h"
+#include "windows/pa/PAReportSearch.h"
 
 #include <benchmark/benchmark.h>
 

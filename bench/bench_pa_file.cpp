@@ -5,9 +5,9 @@
 // streams inflate and deflate on worker threads). Goals: loaded at least
 // 3.4 M records per second; saved compressed at least as fast as zlib alone
 // deflating the same bytes in the same blocks (BM_ZlibBaseline).
-#include "foundation/vQDataStream.h"
-#include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/report/PABodyBlocks.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
+#include "engine/reports/PABodyBlocks.h"
 
 #include <benchmark/benchmark.h>
 

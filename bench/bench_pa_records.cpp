@@ -4,10 +4,10 @@
 // the table model's texts of random visible rows. Prints the memory per
 // record.
 #include "bench/BenchKit.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
 
 #include <benchmark/benchmark.h>
 

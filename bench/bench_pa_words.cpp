@@ -1,7 +1,7 @@
 // Decoding of protocol-analyzer device words through the word-stream decoder
 // base: a 256 MiB buffer of time and protocol words (no records made), fed
 // in the read queue's 8 KiB chunks, beside a memcpy of the same buffer.
-#include "pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PADeviceWord.h"
 
 #include <benchmark/benchmark.h>
 

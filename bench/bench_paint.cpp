@@ -6,9 +6,9 @@
 // the baseline (what a walk over the samples per paint would cost). Prints
 // the 10^8 / 10^6 paint-time ratio at the end.
 #include "bench/BenchKit.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
 
 #include <QApplication>
 #include <QImage>

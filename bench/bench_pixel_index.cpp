@@ -7,9 +7,9 @@
 // the scan baseline, reported in samples per second and as x_scan: the time a
 // scan of 10^9 samples would take over the indexed build's time.
 #include "bench/BenchKit.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/waveform/core/PixelIndex.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/waveform/PixelIndex.h"
 
 #include <benchmark/benchmark.h>
 

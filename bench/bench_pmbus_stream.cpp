@@ -7,9 +7,9 @@
 // same words with the PMBus fields in the same run. Goal: a quarter of the
 // scan's rate.
 #include "StreamBenchHost.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
-#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/cPAPMBus_FWData.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 
 #include <random>
 

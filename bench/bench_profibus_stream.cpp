@@ -6,11 +6,11 @@
 // in the read queue's 8 KiB chunks into a record list, beside appending as
 // many bare records (time only) to the same kind of list in the same run.
 // Goal: telegram rows within 2x of the bare appends' time.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // frame every 228 us), against a plain walk of the same changes with the
 // plug-ins' sample cursor. Items are samples; the ratio is printed.
 #include "DecodeBenchHost.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
 #include "plugins/psi5/Psi5Decoder.h"
 #include "plugins/psi5/Psi5Settings.h"
 

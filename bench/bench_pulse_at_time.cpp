@@ -5,10 +5,10 @@
 // out to both ends of the pulse as the baseline. x_plain is the speed over the
 // plain scan's. Goal: at least 20x the plain scan through the overview blocks.
 #include "bench/BenchKit.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/core/RangeMeasure.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/waveform/CursorSearch.h"
+#include "engine/waveform/RangeMeasure.h"
 
 #include <benchmark/benchmark.h>
 

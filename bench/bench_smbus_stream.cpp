@@ -5,13 +5,13 @@
 // into a record list, beside the word-stream base's plain scan of the same
 // words with the SMBus fields in the same run. Goal: at least 50 M words/s.
 #include "StreamBenchHost.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/smbus/SMBusOpsRow.h"
-#include "pa/protocols/smbus/cPASMBus_FWData.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusOpsRow.h"
+#include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Writing and reading a compressed capture-file stream against zlib alone at
 // the same (default) level on the same bytes, in 10 MiB blocks. Stream
 // benchmarks report x_zlib: their time over zlib's for the same bytes.
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -3,7 +3,7 @@
 // on every sample, beside a plain masked comparison scan of the same store.
 #include "BenchKit.h"
 
-#include "la/window/LaTransitionReport.h"
+#include "windows/la/LaTransitionReport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // words with the UART fields in the same run. Goal: at least a quarter of
 // the scan's rate.
 #include "StreamBenchHost.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 
 #include <benchmark/benchmark.h>
 

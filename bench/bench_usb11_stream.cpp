@@ -6,8 +6,8 @@
 // list, beside the word-stream base's plain scan of the same words with the
 // USB fields in the same run. Goal: at least a third of the scan's rate.
 #include "StreamBenchHost.h"
-#include "pa/protocols/usb11/USB11OpsRow.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include <benchmark/benchmark.h>
 

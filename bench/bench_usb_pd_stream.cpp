@@ -9,10 +9,10 @@
 // hide worker asks, beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
 #include "StreamBenchHost.h"
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
-#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 
 #include <benchmark/benchmark.h>
 

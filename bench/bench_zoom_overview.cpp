@@ -6,10 +6,10 @@
 // baseline (compare their bytes per second). Prints the 10^7 / 10^6
 // overview-time ratio at the end.
 #include "bench/BenchKit.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "la/window/LaTransitionReport.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/la/LaTransitionReport.h"
 
 #include <QApplication>
 

@@ -49,7 +49,7 @@ function(sxa_use_pch target)
     endif()
 endfunction()
 
-# Library name of a source folder: la/capture -> sxa_la_capture.
+# Library name of a source folder: engine/la/capture -> sxa_engine_la_capture.
 function(sxa_folder_target out dir)
     string(REPLACE "/" "_" name "${dir}")
     set(${out} "sxa_${name}" PARENT_SCOPE)
@@ -125,7 +125,7 @@ function(sxa_write_folder_deps)
             if(df)
                 string(APPEND line " ${df}")
             elseif(d STREQUAL "vq_plugin_framework")
-                string(APPEND line " plugins/framework")
+                string(APPEND line " engine/plugins")
             endif()
         endforeach()
         string(APPEND text "${line}\n")

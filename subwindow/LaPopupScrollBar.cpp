@@ -1,4 +1,4 @@
-#include "shell/subwindow/LaPopupScrollBar.h"
+#include "subwindow/LaPopupScrollBar.h"
 
 #include "ui_LaPopupScrollBar.h"
 

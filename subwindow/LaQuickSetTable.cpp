@@ -1,4 +1,4 @@
-#include "shell/subwindow/LaQuickSetTable.h"
+#include "subwindow/LaQuickSetTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Its buttons only emit signals; the owning window connects them and drives
 // the tool bar back through the setters and slots below. The owner picks the
 // LA or PA variant once with setWindowKind right after construction.
-#include "la/waveform/core/CursorInfo.h"
+#include "engine/waveform/CursorInfo.h"
 
 #include <QStringList>
 #include <QVariantList>

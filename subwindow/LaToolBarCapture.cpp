@@ -3,17 +3,17 @@
 // captions of the filter and scope controls. The tool bar only shows and
 // proposes: every choice leaves as a signal, and the window reports the
 // settings it took back through on_LaCaptureInfoUpdate.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/Formatting.h"
-#include "foundation/widgets/MyWidgetAction.h"
-#include "foundation/TriggerTypes.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/MySeparateAction.h"
-#include "shell/subwindow/LaPopupScrollBar.h"
-#include "shell/subwindow/LaQuickSetTable.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/VirtualSubWindow.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/foundation/MyWidgetAction.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/MySeparateAction.h"
+#include "subwindow/LaPopupScrollBar.h"
+#include "subwindow/LaQuickSetTable.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/VirtualSubWindow.h"
+#include "engine/triggers/TriggerBlock.h"
 #include "ui_LaToolBar.h"
 
 #include <QMenu>

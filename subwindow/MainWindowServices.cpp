@@ -1,3 +1,3 @@
-#include "shell/subwindow/MainWindowServices.h"
+#include "subwindow/MainWindowServices.h"
 
 bool systemSuspended = false;

@@ -1,10 +1,10 @@
-#include "shell/subwindow/PADeviceDlg.h"
+#include "subwindow/PADeviceDlg.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/core/DeviceManager.h"
+#include "subwindow/MainWindowServices.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

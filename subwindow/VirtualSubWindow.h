@@ -3,7 +3,7 @@
 // commands and the remote commands use without knowing a window's kind. The
 // sub-windows share the instrument; only the one that holds the devices keeps
 // its data in memory, the others keep it in their swap file.
-#include "la/waveform/WaveformHost.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include <QList>
 #include <QMainWindow>

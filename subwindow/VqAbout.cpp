@@ -1,11 +1,11 @@
-#include "shell/subwindow/VqAbout.h"
+#include "subwindow/VqAbout.h"
 
-#include "resources/MainIcons.h"
-#include "resources/Pictures.h"
-#include "shell/core/SoftwareVersion.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/VqUpdateChecker.h"
-#include "triggers/widgets/AdvTrigSetting.h"
+#include "widgets/resources/MainIcons.h"
+#include "widgets/resources/Pictures.h"
+#include "engine/core/SoftwareVersion.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/VqUpdateChecker.h"
+#include "widgets/triggers/AdvTrigSetting.h"
 #include "ui_VqAbout.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 // The about box of the sub-windows' tool bar: logo, product line, version and
 // rights notice, with an update check running on its own thread meanwhile.
-#include "shell/subwindow/VqUpdateChecker.h"
+#include "subwindow/VqUpdateChecker.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/subwindow/VqUpdateChecker.h"
+#include "subwindow/VqUpdateChecker.h"
 
 VqUpdateChecker::VqUpdateChecker(const QString& strVersion, QObject* parent)
     : QThread(parent), strVersion(strVersion) {}

@@ -1,9 +1,9 @@
-#include "remote/handlers/MainWindowRemoteHost.h"
+#include "app/remote/MainWindowRemoteHost.h"
 
-#include "la/window/LaSubWindow.h"
-#include "remote/handlers/RemoteWindowAccess.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "windows/la/LaSubWindow.h"
+#include "app/remote/RemoteWindowAccess.h"
+#include "subwindow/MainWindowServices.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the remote command interpreter sees it.
-#include "remote/SXACommandInterpreter.h"
-#include "shell/core/JsonSchemaTable.h"
+#include "engine/remote/SXACommandInterpreter.h"
+#include "engine/remote/JsonSchemaTable.h"
 
 class QMdiSubWindow;
 class MainWindowServices;

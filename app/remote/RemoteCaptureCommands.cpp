@@ -1,16 +1,16 @@
 // Captures: start and stop of the LA and PA pages, the LA progress queries and
 // the hidden LA capture settings (*LA:I_CAPTURE).
-#include "remote/handlers/RemoteCommands.h"
-#include "remote/handlers/RemoteWindowAccess.h"
+#include "app/remote/RemoteCommands.h"
+#include "app/remote/RemoteWindowAccess.h"
 
-#include "foundation/Formatting.h"
-#include "la/capture/LaCapture.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "shell/core/ShellHelpers.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/la/capture/LaCapture.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/pa/PASubWindow.h"
+#include "subwindow/MainWindowServices.h"
+#include "engine/core/ShellHelpers.h"
 
 #include <functional>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "remote/handlers/RemoteCommands.h"
+#include "app/remote/RemoteCommands.h"
 
-#include "remote/handlers/RemoteWindowAccess.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "app/remote/RemoteWindowAccess.h"
+#include "subwindow/MainWindowServices.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QMdiSubWindow>
 

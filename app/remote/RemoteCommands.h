@@ -1,8 +1,8 @@
 #pragma once
 // The handlers of the remote commands, installed on the main window's
 // interpreter by function index. Each group lives in its own file.
-#include "remote/RemoteParameters.h"
-#include "remote/SXACommandInterpreter.h"
+#include "engine/remote/RemoteParameters.h"
+#include "engine/remote/SXACommandInterpreter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // The customized report set up by a client: prepare the list of columns the
 // report can show, read it, select entries in order and apply the selection.
-#include "remote/handlers/RemoteCommands.h"
-#include "remote/handlers/RemoteReportSetup.h"
+#include "app/remote/RemoteCommands.h"
+#include "app/remote/RemoteReportSetup.h"
 
-#include "la/decode/CustRptColumn.h"
-#include "la/decode/CustRptView.h"
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptView.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QObject>
 

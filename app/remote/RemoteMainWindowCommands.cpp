@@ -1,15 +1,15 @@
 // Status, pages and the main window: *STB?, *FILE and *WINDOW. (*IDN? is the
 // interpreter's own.)
-#include "remote/handlers/RemoteCommands.h"
-#include "remote/handlers/RemoteWindowAccess.h"
+#include "app/remote/RemoteCommands.h"
+#include "app/remote/RemoteWindowAccess.h"
 
-#include "foundation/SafeSaveFile.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "shell/core/SaveAsOption.h"
-#include "shell/core/SysEnv.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "engine/foundation/SafeSaveFile.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "subwindow/MainWindowServices.h"
+#include "engine/core/SaveAsOption.h"
+#include "engine/core/SysEnv.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // Report queries: the LA decode, customized, measurement and transition
 // reports, the LA window's pane sizes and the PA report.
-#include "remote/handlers/RemoteCommands.h"
-#include "remote/handlers/RemoteWindowAccess.h"
+#include "app/remote/RemoteCommands.h"
+#include "app/remote/RemoteWindowAccess.h"
 
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/pa/PASubWindow.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QAbstractItemModel>
 #include <QSplitter>

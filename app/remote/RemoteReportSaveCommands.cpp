@@ -2,14 +2,14 @@
 // measurement reports (written by the window's save worker; the command
 // answers at once) and the PA report (written inside the window's wait
 // dialog; the command answers once the file is written).
-#include "remote/handlers/RemoteCommands.h"
-#include "remote/handlers/RemoteReportSetup.h"
-#include "remote/handlers/RemoteWindowAccess.h"
+#include "app/remote/RemoteCommands.h"
+#include "app/remote/RemoteReportSetup.h"
+#include "app/remote/RemoteWindowAccess.h"
 
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/pa/PASubWindow.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QAbstractItemModel>
 

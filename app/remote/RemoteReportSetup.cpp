@@ -1,7 +1,7 @@
-#include "remote/handlers/RemoteReportSetup.h"
+#include "app/remote/RemoteReportSetup.h"
 
-#include "remote/RemoteParameters.h"
-#include "shell/core/ShellHelpers.h"
+#include "engine/remote/RemoteParameters.h"
+#include "engine/core/ShellHelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -3,8 +3,8 @@
 // windows: the column list of the customized report that a client prepares
 // and selects from, and the report-save options. Each function answers the
 // command's status (0 done) and never reads past the texts it is given.
-#include "la/decode/CustRptColumn.h"
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <QList>
 #include <QString>

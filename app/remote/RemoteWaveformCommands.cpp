@@ -1,14 +1,14 @@
 // The waveform view of the active LA page (*LA:WAVEFORM), its cursors
 // (*LA:CURSOR:DELETE) and the cursor search tool of its tool bar
 // (*LA:CURSOR:SEARCH), set up and run as the user would in the tool.
-#include "remote/handlers/RemoteCommands.h"
+#include "app/remote/RemoteCommands.h"
 
-#include "la/decode/widgets/LaCursorMove.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/core/ShellHelpers.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "widgets/la/decode/LaCursorMove.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/core/ShellHelpers.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <cmath>
 #include <functional>

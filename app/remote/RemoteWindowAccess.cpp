@@ -1,15 +1,15 @@
-#include "remote/handlers/RemoteWindowAccess.h"
+#include "app/remote/RemoteWindowAccess.h"
 
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/decode/LaMeasReport.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "la/window/LaTransitionReport.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/la/LaTransitionReport.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
 
 #include <QAction>
 #include <QMenu>

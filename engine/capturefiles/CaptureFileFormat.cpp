@@ -1,6 +1,6 @@
-#include "shell/core/CaptureFileFormat.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "shell/core/CaptureFileHeader.h"
+#include "engine/capturefiles/CaptureFileHeader.h"
 
-#include "foundation/vQDataStream.h"
-#include "shell/core/CaptureFileFormat.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 
 #include <QFile>
 #include <QtEndian>

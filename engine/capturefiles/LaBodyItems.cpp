@@ -1,6 +1,6 @@
-#include "la/files/LaBodyItems.h"
+#include "engine/capturefiles/LaBodyItems.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QCoreApplication>
 #include <cstring>

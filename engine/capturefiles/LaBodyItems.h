@@ -7,7 +7,7 @@
 //
 // Every count read is checked before anything is allocated; more cursor
 // pairs than a block fills keeps the first ones and skips the rest.
-#include "la/decode/LaMeasReportBlock.h"
+#include "engine/la/decode/LaMeasReportBlock.h"
 
 #include <QByteArray>
 #include <QList>

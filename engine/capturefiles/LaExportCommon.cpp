@@ -1,7 +1,7 @@
-#include "la/files/LaExportCommon.h"
+#include "engine/capturefiles/LaExportCommon.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

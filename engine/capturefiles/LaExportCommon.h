@@ -1,7 +1,7 @@
 #pragma once
-// What the LA exports share inside la/files: the sequential sample reader,
+// What the LA exports share inside engine/capturefiles: the sequential sample reader,
 // the output buffer, the index range and the decode-item walk.
-#include "la/files/LaExport.h"
+#include "engine/capturefiles/LaExport.h"
 
 #include <QByteArray>
 #include <cstring>

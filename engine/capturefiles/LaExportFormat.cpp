@@ -1,6 +1,6 @@
-#include "la/files/LaExportFormat.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
-#include "foundation/SampleStore.h"
+#include "engine/foundation/SampleStore.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The exports for numeric tools (a Matlab script, fixed-width binary at the
 // sample rate, timestamped binary records) and the size estimates of the
 // save-as dialog.
-#include "foundation/SampleStore.h"
-#include "foundation/SharedProgress.h"
-#include "la/files/LaExportCommon.h"
-#include "la/files/LaExportFormat.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/capturefiles/LaExportCommon.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
 #include <QtEndian>
 #include <algorithm>

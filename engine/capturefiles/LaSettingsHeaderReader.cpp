@@ -1,7 +1,7 @@
-#include "la/files/LaSettingsHeaderReader.h"
+#include "engine/capturefiles/LaSettingsHeaderReader.h"
 
-#include "foundation/vQDataStream.h"
-#include "shell/core/CaptureFileFormat.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // Transition, sample and state text: comma-separated rows of an optional
 // time and one column per label.
-#include "foundation/SampleStore.h"
-#include "foundation/SharedProgress.h"
-#include "la/files/LaExportCommon.h"
-#include "la/files/LaExportFormat.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/capturefiles/LaExportCommon.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The Value Change Dump of the label rows: one variable per label, a time
 // line whenever a label changes, and the new values.
-#include "foundation/SampleStore.h"
-#include "foundation/SharedProgress.h"
-#include "la/files/LaExportCommon.h"
-#include "la/files/LaExportFormat.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/capturefiles/LaExportCommon.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
 #include <algorithm>
 #include <cstring>

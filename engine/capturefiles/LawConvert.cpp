@@ -1,10 +1,10 @@
-#include "la/files/LawConvert.h"
+#include "engine/capturefiles/LawConvert.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/capturefiles/LawFile.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QtEndian>
 #include <cstring>

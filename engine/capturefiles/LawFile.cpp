@@ -1,13 +1,13 @@
-#include "la/files/LawFile.h"
+#include "engine/capturefiles/LawFile.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/ObjectThread.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/capture/SWFilter.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/ObjectThread.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/capture/SWFilter.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QFile>
 #include <QThread>

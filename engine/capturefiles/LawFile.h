@@ -6,8 +6,8 @@
 //
 // Reading parses and checks the whole block before the view changes: a
 // refused block leaves the view's rows, cursors and decoders as they were.
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "shell/core/DeviceManager.h"
+#include "engine/core/DeviceManager.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/UserNotice.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/UserNotice.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "shell/core/MemManager.h"
+#include "engine/core/MemManager.h"
 
 #include "platform/sys/SysMemory.h"
 

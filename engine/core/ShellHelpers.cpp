@@ -1,6 +1,6 @@
-#include "shell/core/ShellHelpers.h"
+#include "engine/core/ShellHelpers.h"
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 const char* const kInterfaceLanguages[] = {"en", "zh_TW", "zh_CN", ""};
 

@@ -1,4 +1,4 @@
-#include "shell/core/SoftwareVersion.h"
+#include "engine/core/SoftwareVersion.h"
 
 #include <QStringList>
 

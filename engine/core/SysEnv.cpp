@@ -1,7 +1,7 @@
-#include "shell/core/SysEnv.h"
+#include "engine/core/SysEnv.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
 
 namespace {
 

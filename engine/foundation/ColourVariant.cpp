@@ -1,4 +1,4 @@
-#include "foundation/ColourVariant.h"
+#include "engine/foundation/ColourVariant.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "foundation/CpuCount.h"
+#include "engine/foundation/CpuCount.h"
 
 #include <QFile>
 #include <QThread>

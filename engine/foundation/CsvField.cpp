@@ -1,4 +1,4 @@
-#include "foundation/CsvField.h"
+#include "engine/foundation/CsvField.h"
 
 QString csvField(const QString& text) {
     for (const QChar c : text) {

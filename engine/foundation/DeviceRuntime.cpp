@@ -1,8 +1,8 @@
-#include "foundation/DeviceRuntime.h"
+#include "engine/foundation/DeviceRuntime.h"
 
-#include "foundation/DeviceRuntimeTable.h"
-#include "foundation/SystemTraceLog.h"
-#include "foundation/UserNotice.h"
+#include "engine/foundation/DeviceRuntimeTable.h"
+#include "engine/foundation/SystemTraceLog.h"
+#include "engine/foundation/UserNotice.h"
 #include "platform/sys/SysNotifier.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "foundation/EnvSettings.h"
+#include "engine/foundation/EnvSettings.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <QSysInfo>
 #include <cmath>

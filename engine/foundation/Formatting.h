@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Utf8Check.h"
+#include "engine/foundation/Utf8Check.h"
 // Value formatting, parsing with units, channel and model naming. Pure helpers,
 // reentrant, callable from any thread.
 #include <QString>

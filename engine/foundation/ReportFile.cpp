@@ -1,4 +1,4 @@
-#include "foundation/ReportFile.h"
+#include "engine/foundation/ReportFile.h"
 
 ReportFile::ReportFile(const QString& fileName) : m_file(fileName) {}
 

@@ -5,7 +5,7 @@
 // file and keeps an older one intact. Text may be gathered and written out
 // in blocks.
 #include <QByteArray>
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QFileInfo>
 #include <QMutex>

@@ -1,9 +1,9 @@
-#include "foundation/SampleStore.h"
+#include "engine/foundation/SampleStore.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/vQDataStream.h"
-#include "foundation/vQListMapFile.h"
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/foundation/vQListMapFile.h"
+#include "engine/foundation/vQListRAM.h"
 
 #include <QtEndian>
 #include <algorithm>

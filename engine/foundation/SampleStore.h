@@ -2,7 +2,7 @@
 // The samples of one LA capture (a 64-bit picosecond timestamp and one record
 // of channel bits per stored sample), the per-10000-sample overview the zoom
 // window paints, and the variable-width sample word of value searches.
-#include "foundation/vQListBase.h"
+#include "engine/foundation/vQListBase.h"
 
 class vQDataStream;
 

@@ -1,7 +1,7 @@
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/SettingsStore.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/UserNotice.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/UserNotice.h"
 #include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "foundation/SystemTraceLog.h"
+#include "engine/foundation/SystemTraceLog.h"
 
 #include "platform/sys/SysFiles.h"
 

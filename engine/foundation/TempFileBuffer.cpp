@@ -1,6 +1,6 @@
-#include "foundation/TempFileBuffer.h"
+#include "engine/foundation/TempFileBuffer.h"
 
-#include "foundation/EnvSettings.h"
+#include "engine/foundation/EnvSettings.h"
 #include "platform/sys/SysFiles.h"
 
 #include <QAtomicInt>

@@ -1,6 +1,6 @@
-#include "foundation/TriggerTypes.h"
+#include "engine/foundation/TriggerTypes.h"
 
-#include "foundation/DeviceRuntime.h"
+#include "engine/foundation/DeviceRuntime.h"
 #include "platform/devrt/VqLARun.h"
 
 #include <QCoreApplication>

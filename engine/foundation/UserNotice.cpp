@@ -1,4 +1,4 @@
-#include "foundation/UserNotice.h"
+#include "engine/foundation/UserNotice.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
-#include "foundation/CpuCount.h"
+#include "engine/foundation/CpuCount.h"
 
 #include <QDataStream>
 #include <QRect>

@@ -1,5 +1,5 @@
-#include "foundation/vQListMapFile.h"
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/vQListMapFile.h"
+#include "engine/foundation/vQListRAM.h"
 
 #include <QMutex>
 

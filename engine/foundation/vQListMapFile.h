@@ -2,8 +2,8 @@
 // A list written through a temporary-file buffer and read back through a
 // read-only mapping of that file, for captures larger than the memory budget.
 // The file holds the elements' bytes, consecutive, and one zero byte at the end.
-#include "foundation/TempFileBuffer.h"
-#include "foundation/vQListBase.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/foundation/vQListBase.h"
 
 template <typename T> class vQListMapFile final : public vQListBase<T> {
 public:

@@ -7,7 +7,7 @@
 // An element type that declares `using ListArena = X` keeps its variable part
 // in an X of the list: the list constructs appended elements through
 // T::listConstruct(dst, src, arena) and drops the arena with the elements.
-#include "foundation/vQListBase.h"
+#include "engine/foundation/vQListBase.h"
 
 #include <cstring>
 #include <new>

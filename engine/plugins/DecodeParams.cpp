@@ -1,6 +1,6 @@
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "plugins/framework/Gen2Exports.h"
+#include "engine/plugins/Gen2Exports.h"
 
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstring>
 #include <string>

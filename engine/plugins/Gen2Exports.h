@@ -4,8 +4,8 @@
 // copies the block back, so a decoder sees and writes only the block's fields.
 // A plug-in fills a Gen2Decoder with its entry points and writes
 // VQ_PLUGIN_GEN2_EXPORTS(table) once at file scope.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <cstdint>
 

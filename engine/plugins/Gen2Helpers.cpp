@@ -1,9 +1,9 @@
-#include "plugins/framework/Gen2Helpers.h"
+#include "engine/plugins/Gen2Helpers.h"
 
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paReportWriter.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "plugins/framework/Gen2Util.h"
+#include "engine/plugins/Gen2Util.h"
 
-#include "foundation/ReportFile.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <QByteArray>
 #include <QString>

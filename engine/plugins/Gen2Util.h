@@ -3,7 +3,7 @@
 // of the context with its results, the bit-serial CRC of CAN and CAN FD,
 // decimal trimming, WAV files and the live-mode guards under the names these
 // decoders use.
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <cstdint>
 #include <cstdio>

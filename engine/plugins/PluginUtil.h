@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Utf8Check.h"
+#include "engine/foundation/Utf8Check.h"
 // Services every decoder plug-in carries: value formatting, the colour
 // palette, the store of host messages and file helpers for UTF-8 paths.
 #include <cstddef>

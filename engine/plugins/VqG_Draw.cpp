@@ -1,4 +1,4 @@
-#include "plugins/framework/VqG_Draw.h"
+#include "engine/plugins/VqG_Draw.h"
 
 #include <climits>
 #include <cmath>

@@ -3,7 +3,7 @@
 // list of a trace, the sample-to-pixel scale of a drawn span and a polyline
 // recorded without repeated points (the context copy a drawing walks is
 // cloneContext of Gen2Util.h).
-#include "plugins/framework/VqG_Recorder.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <cstdint>
 

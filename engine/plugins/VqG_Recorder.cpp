@@ -1,6 +1,6 @@
 // The plug-in side of the drawing recorder: objects come from this library's
 // malloc and go back to its free through their own destroy entry.
-#include "plugins/framework/VqG_Recorder.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 #ifndef VQ_G_RECORDER_H
 #define VQ_G_RECORDER_H
 
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -18,9 +18,9 @@
 // its report pass then loops with reportContinues(), which in stream mode runs
 // to the newest item the host holds, and answers drawing or audio requests in
 // stream mode with vqplugin::liveModeNotice() (PluginUtil.h).
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paReportWriter.h"
-#include "plugins/framework/paResultArray.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
 #include <memory>

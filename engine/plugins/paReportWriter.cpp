@@ -1,6 +1,6 @@
-#include "plugins/framework/paReportWriter.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "plugins/framework/paSampleCursor.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <climits>
 #include <cstring>

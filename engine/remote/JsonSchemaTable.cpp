@@ -1,6 +1,6 @@
-#include "shell/core/JsonSchemaTable.h"
+#include "engine/remote/JsonSchemaTable.h"
 
-#include "foundation/JsonDoc.h"
+#include "engine/foundation/JsonDoc.h"
 
 #include <cstring>
 

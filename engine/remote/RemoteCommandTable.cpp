@@ -1,4 +1,4 @@
-#include "remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteCommandTable.h"
 
 namespace {
 

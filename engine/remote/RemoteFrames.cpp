@@ -1,4 +1,4 @@
-#include "remote/RemoteFrames.h"
+#include "engine/remote/RemoteFrames.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,6 +1,6 @@
-#include "remote/RemoteLogModel.h"
+#include "engine/remote/RemoteLogModel.h"
 
-#include "foundation/ColourVariant.h"
+#include "engine/foundation/ColourVariant.h"
 
 RemoteLogModel::RemoteLogModel(const QStringList& titles, QObject* parent)
     : QAbstractTableModel(parent), m_titles(titles) {}

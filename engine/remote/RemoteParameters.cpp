@@ -1,6 +1,6 @@
-#include "remote/RemoteParameters.h"
+#include "engine/remote/RemoteParameters.h"
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <cmath>
 #include <limits>

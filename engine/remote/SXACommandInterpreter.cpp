@@ -1,8 +1,8 @@
-#include "remote/SXACommandInterpreter.h"
+#include "engine/remote/SXACommandInterpreter.h"
 
 #include "platform/devrt/InstrumentModels.h"
-#include "remote/RemoteCommandTable.h"
-#include "shell/core/JsonSchemaTable.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/JsonSchemaTable.h"
 
 SXACommandInterpreter::SXACommandInterpreter(RemoteCommandHost* host, QObject* parent)
     : QObject(parent), m_host(host) {

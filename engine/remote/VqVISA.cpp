@@ -1,11 +1,11 @@
-#include "remote/VqVISA.h"
+#include "engine/remote/VqVISA.h"
 
-#include "remote/RemoteCommandTable.h"
-#include "remote/RemoteLogModel.h"
-#include "remote/VqVISALocal.h"
-#include "remote/VqVISAPrivate.h"
-#include "remote/VqVISARPC.h"
-#include "remote/VqVISATCP.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteLogModel.h"
+#include "engine/remote/VqVISALocal.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "engine/remote/VqVISARPC.h"
+#include "engine/remote/VqVISATCP.h"
 
 #include <QDateTime>
 #include <QMutexLocker>

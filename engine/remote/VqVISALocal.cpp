@@ -1,4 +1,4 @@
-#include "remote/VqVISALocal.h"
+#include "engine/remote/VqVISALocal.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The local-socket transport, the one that runs by default. Its socket lives
 // in a folder only the program's user can write, and only that user may
 // connect to it.
-#include "remote/VqVISAStream.h"
+#include "engine/remote/VqVISAStream.h"
 
 #include <QString>
 

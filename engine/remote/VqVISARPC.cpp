@@ -1,6 +1,6 @@
-#include "remote/VqVISARPC.h"
+#include "engine/remote/VqVISARPC.h"
 
-#include "remote/VqVISAPrivate.h"
+#include "engine/remote/VqVISAPrivate.h"
 
 #include <QCoreApplication>
 #include <QDir>

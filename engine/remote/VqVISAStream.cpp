@@ -1,4 +1,4 @@
-#include "remote/VqVISAStream.h"
+#include "engine/remote/VqVISAStream.h"
 
 #include <QAbstractSocket>
 #include <QLocalSocket>

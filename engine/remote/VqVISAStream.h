@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "remote/RemoteFrames.h"
+#include "engine/remote/RemoteFrames.h"
 
 class QIODevice;
 

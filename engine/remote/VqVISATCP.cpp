@@ -1,4 +1,4 @@
-#include "remote/VqVISATCP.h"
+#include "engine/remote/VqVISATCP.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

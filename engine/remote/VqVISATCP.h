@@ -1,7 +1,7 @@
 #pragma once
 // The TCP transport. It listens on the loopback address unless another
 // address is given.
-#include "remote/VqVISAStream.h"
+#include "engine/remote/VqVISAStream.h"
 
 #include <QString>
 

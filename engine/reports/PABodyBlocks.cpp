@@ -1,8 +1,8 @@
-#include "pa/report/PABodyBlocks.h"
+#include "engine/reports/PABodyBlocks.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/vQDataStream.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -6,8 +6,8 @@
 // Readers parse into objects of their own and never touch a window; every
 // count and length from the file is checked against the bounds below before
 // anything is allocated or read.
-#include "pa/framework/cProtocolStat.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "shell/core/PABookmarkRecord.h"
+#include "engine/reports/PABookmarkRecord.h"
 
-#include "foundation/TextFields.h"
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QByteArray>
 #include <QString>

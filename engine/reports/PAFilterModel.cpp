@@ -1,10 +1,10 @@
-#include "pa/report/PAFilterModel.h"
+#include "engine/reports/PAFilterModel.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordSource.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/report/cHideItems.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordSource.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/reports/cHideItems.h"
 
 #include <QThread>
 

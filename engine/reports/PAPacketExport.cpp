@@ -1,6 +1,6 @@
-#include "pa/report/PAPacketExport.h"
+#include "engine/reports/PAPacketExport.h"
 
-#include "foundation/ReportFile.h"
+#include "engine/foundation/ReportFile.h"
 
 #include <QDateTime>
 #include <QtEndian>

@@ -4,7 +4,7 @@
 // source, EtherType/length, payload), written with the record's time as a
 // classic PCAP file or as PCAPNG, little-endian, link type Ethernet.
 // Cells are outside data: a frame is only what the cells plainly hold.
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>
 #include <QString>

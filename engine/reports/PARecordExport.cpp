@@ -1,9 +1,9 @@
-#include "pa/report/PARecordExport.h"
+#include "engine/reports/PARecordExport.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // The rows of a PA report as an export writes them: the texts the report
 // table shows, formatted from the records straight into the file's bytes,
 // without a model index, a lock or a variant per cell.
-#include "pa/framework/PATimeText.h"
-#include "pa/report/PAReportWriter.h"
+#include "engine/pa/framework/PATimeText.h"
+#include "engine/reports/PAReportWriter.h"
 
 #include <QDateTime>
 #include <QList>

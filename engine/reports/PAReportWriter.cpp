@@ -1,6 +1,6 @@
-#include "pa/report/PAReportWriter.h"
+#include "engine/reports/PAReportWriter.h"
 
-#include "foundation/CpuCount.h"
+#include "engine/foundation/CpuCount.h"
 
 #include <QIODevice>
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
 #pragma once
 // What the PA window keeps for its result lists: the docks per kind, the
 // bookmarks per report table and the statistics cache.
-#include "shell/core/PABookmarkRecord.h"
+#include "engine/reports/PABookmarkRecord.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "pa/report/cHideItems.h"
+#include "engine/reports/cHideItems.h"
 
-#include "pa/report/PAFilterModel.h"
-#include "pa/framework/PARecordSource.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/reports/PAFilterModel.h"
+#include "engine/pa/framework/PARecordSource.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 void cPASaveCSVDat::reset() {
     strFileName.clear();

@@ -1,6 +1,6 @@
-#include "scope/AgiDso.h"
+#include "engine/scope/AgiDso.h"
 
-#include "scope/DsoSamples.h"
+#include "engine/scope/DsoSamples.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The driver of Agilent and Keysight oscilloscopes: SCPI over the VISA
 // library "AGVISA32", 8-bit waveforms, 222 models in 16 command families
 // that differ in their rate, arming, timebase and probe commands.
-#include "scope/VisaDso.h"
+#include "engine/scope/VisaDso.h"
 
 class AgiDso : public VisaDso {
 public:

@@ -1,4 +1,4 @@
-#include "scope/DsoSamples.h"
+#include "engine/scope/DsoSamples.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "scope/DsoStackSettings.h"
+#include "engine/scope/DsoStackSettings.h"
 
 namespace {
 DsoStackDialogRunner g_runner = nullptr;

@@ -1,4 +1,4 @@
-#include "scope/ExternalScopeChannelData.h"
+#include "engine/scope/ExternalScopeChannelData.h"
 
 int externalScopeSampleBytes(int sampleType) {
     switch (sampleType) {

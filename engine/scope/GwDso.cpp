@@ -1,7 +1,7 @@
-#include "scope/GwDso.h"
+#include "engine/scope/GwDso.h"
 
-#include "scope/DsoSamples.h"
-#include "scope/GwDsoModels.h"
+#include "engine/scope/DsoSamples.h"
+#include "engine/scope/GwDsoModels.h"
 
 #include <QElapsedTimer>
 

@@ -4,7 +4,7 @@
 // samples. It cannot ask the scope whether it is armed or done; both are
 // judged by the time since arming against the scope's timebase.
 #include "platform/visa/SerialPorts.h"
-#include "scope/StackDsoBase.h"
+#include "engine/scope/StackDsoBase.h"
 
 #include <string>
 

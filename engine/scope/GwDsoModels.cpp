@@ -1,4 +1,4 @@
-#include "scope/GwDsoModels.h"
+#include "engine/scope/GwDsoModels.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The GW Instek scopes the serial driver knows: the model table, the model
 // an identity reply names, and the sample rate of each timebase step of the
 // GDS-1000A family.
-#include "scope/StackDso.h"
+#include "engine/scope/StackDso.h"
 
 // 21 rows and "End"; the command family is words[0] (0 GDS-2000,
 // 1 GDS-1000A, 2 GDS-3000, 3 GDS-2000E).

@@ -1,6 +1,6 @@
-#include "scope/HamegRsDso.h"
+#include "engine/scope/HamegRsDso.h"
 
-#include "scope/DsoSamples.h"
+#include "engine/scope/DsoSamples.h"
 
 #include <cmath>
 #include <cstring>

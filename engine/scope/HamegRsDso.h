@@ -4,7 +4,7 @@
 // header query. Both brands share the exchanges; they differ in their model
 // tables, how a model is found in the identity reply, and (Rohde & Schwarz
 // by command family) in the arming, polling and read-back commands.
-#include "scope/VisaDso.h"
+#include "engine/scope/VisaDso.h"
 
 class HamegRsDso : public VisaDso {
 public:

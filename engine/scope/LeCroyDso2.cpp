@@ -1,6 +1,6 @@
-#include "scope/LeCroyDso2.h"
+#include "engine/scope/LeCroyDso2.h"
 
-#include "scope/DsoSamples.h"
+#include "engine/scope/DsoSamples.h"
 
 #include <cmath>
 #include <cstring>

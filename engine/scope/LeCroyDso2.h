@@ -3,7 +3,7 @@
 // library "VISA64", the scope armed on its external input EX10, 8-bit
 // waveforms read channel by channel with the scaling and timing of each
 // channel's waveform descriptor.
-#include "scope/VisaDso.h"
+#include "engine/scope/VisaDso.h"
 
 class LeCroyDso2 : public VisaDso {
 public:

@@ -1,4 +1,4 @@
-#include "scope/StackConnectRecord.h"
+#include "engine/scope/StackConnectRecord.h"
 
 #include "platform/visa/VisaApi.h"
 

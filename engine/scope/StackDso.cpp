@@ -1,4 +1,4 @@
-#include "scope/StackDso.h"
+#include "engine/scope/StackDso.h"
 
 namespace {
 StackDso* g_driver = nullptr;

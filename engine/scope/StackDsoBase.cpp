@@ -1,4 +1,4 @@
-#include "scope/StackDsoBase.h"
+#include "engine/scope/StackDsoBase.h"
 
 #include <cmath>
 #include <cstdlib>

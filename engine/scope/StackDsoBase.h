@@ -3,7 +3,7 @@
 // the rate and period, the sample buffer, the per-channel values and the
 // flags. A brand driver derives from it, adds its instrument exchanges and
 // overrides where its scope behaves otherwise.
-#include "scope/StackDso.h"
+#include "engine/scope/StackDso.h"
 
 #include <vector>
 

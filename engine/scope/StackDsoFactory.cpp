@@ -1,11 +1,11 @@
-#include "scope/StackDsoFactory.h"
+#include "engine/scope/StackDsoFactory.h"
 
-#include "scope/AgiDso.h"
-#include "scope/GwDso.h"
-#include "scope/HamegRsDso.h"
-#include "scope/LeCroyDso2.h"
-#include "scope/TekDso.h"
-#include "scope/VqDso.h"
+#include "engine/scope/AgiDso.h"
+#include "engine/scope/GwDso.h"
+#include "engine/scope/HamegRsDso.h"
+#include "engine/scope/LeCroyDso2.h"
+#include "engine/scope/TekDso.h"
+#include "engine/scope/VqDso.h"
 
 StackDso* createStackDso(int brand) {
     switch (brand) {

@@ -1,6 +1,6 @@
 #pragma once
 // The driver of each brand of the stacking settings.
-#include "scope/StackDso.h"
+#include "engine/scope/StackDso.h"
 
 // A new driver for `brand` (StackDso::Brand), owned by the caller; null for
 // "Emulation" and for an unknown brand.

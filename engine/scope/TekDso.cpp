@@ -1,7 +1,7 @@
-#include "scope/TekDso.h"
+#include "engine/scope/TekDso.h"
 
 #include "platform/visa/SerialPorts.h"
-#include "scope/DsoSamples.h"
+#include "engine/scope/DsoSamples.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // 20 command families. The family decides where the analyzer's trigger
 // output is wired (external or auxiliary input, or the last analog channel),
 // the horizontal commands and how a waveform's preamble is read.
-#include "scope/VisaDso.h"
+#include "engine/scope/VisaDso.h"
 
 class TekDso : public VisaDso {
 public:

@@ -1,4 +1,4 @@
-#include "scope/VisaBinding.h"
+#include "engine/scope/VisaBinding.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "scope/VisaDso.h"
+#include "engine/scope/VisaDso.h"
 
 #include <cstring>
 #include <memory>

@@ -4,9 +4,9 @@
 // records, and the SCPI exchanges (commands, queries into a fixed buffer,
 // numbers in replies, definite-length blocks). A brand driver supplies its
 // model lookup and what follows a successful open.
-#include "scope/StackConnectRecord.h"
-#include "scope/StackDsoBase.h"
-#include "scope/VisaBinding.h"
+#include "engine/scope/StackConnectRecord.h"
+#include "engine/scope/StackDsoBase.h"
+#include "engine/scope/VisaBinding.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "scope/VqDso.h"
+#include "engine/scope/VqDso.h"
 
-#include "scope/DsoSamples.h"
-#include "scope/VisaBinding.h"
+#include "engine/scope/DsoSamples.h"
+#include "engine/scope/VisaBinding.h"
 
 #include <QLibrary>
 

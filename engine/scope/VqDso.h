@@ -3,7 +3,7 @@
 // one of the two in-house scope libraries ("VqVisa64", else "VqRM7QVisa64"),
 // which take plain text commands and hand back text replies or a block of
 // 16-bit samples. The horizontal position is a percentage of the record.
-#include "scope/StackDsoBase.h"
+#include "engine/scope/StackDsoBase.h"
 
 #include <QByteArray>
 

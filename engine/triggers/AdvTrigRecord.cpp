@@ -1,6 +1,6 @@
-#include "triggers/AdvTrigRecord.h"
+#include "engine/triggers/AdvTrigRecord.h"
 
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/SettingsStore.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "triggers/EdgeTriggerProgram.h"
+#include "engine/triggers/EdgeTriggerProgram.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "triggers/LaTrigSetting.h"
+#include "engine/triggers/LaTrigSetting.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "triggers/TrigPattern.h"
+#include "engine/triggers/TrigPattern.h"
 
 #include <QByteArray>
 #include <cstring>

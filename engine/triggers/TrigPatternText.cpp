@@ -1,4 +1,4 @@
-#include "triggers/TrigPatternText.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writing a bit pattern back as text: the counterpart of patternFromText.
-#include "triggers/TrigPattern.h"
+#include "engine/triggers/TrigPattern.h"
 
 // Writes the pattern's bitCount characters as text into text (room for at
 // least bitCount + 2 characters). Radix 16: one upper-case digit per group of

@@ -1,4 +1,4 @@
-#include "triggers/TriggerBlock.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "triggers/TriggerCommand.h"
+#include "engine/triggers/TriggerCommand.h"
 
 #include <QtAlgorithms>
 #include <QtEndian>

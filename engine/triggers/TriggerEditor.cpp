@@ -1,4 +1,4 @@
-#include "triggers/TriggerEditor.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <QCoreApplication>
 #include <QtEndian>

@@ -4,8 +4,8 @@
 // triggers and the I2S editor, with the table of which editor serves which
 // trigger type. The dialogs implement these; each registers a factory for its
 // types, and a type without a registered editor only keeps its block.
-#include "triggers/EdgeTriggerProgram.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/triggers/EdgeTriggerProgram.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QList>
 #include <QString>

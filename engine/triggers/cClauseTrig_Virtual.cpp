@@ -1,7 +1,7 @@
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/cTrigObj.h"
 
 #include <QtEndian>
 #include <cstring>

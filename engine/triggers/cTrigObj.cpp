@@ -1,4 +1,4 @@
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 #include <QtEndian>
 #include <limits>

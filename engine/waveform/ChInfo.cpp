@@ -1,7 +1,7 @@
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/TextFields.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/TextFields.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "la/waveform/core/CursorSearch.h"
+#include "engine/waveform/CursorSearch.h"
 
-#include "foundation/SampleStore.h"
-#include "la/waveform/core/PixelIndex.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/waveform/PixelIndex.h"
 
 #include <QHash>
 

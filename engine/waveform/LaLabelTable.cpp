@@ -1,6 +1,6 @@
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/waveform/LaLabelTable.h"
 
-#include "foundation/TextFields.h"
+#include "engine/foundation/TextFields.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // a CHINFO with its decoder host and a backup of its settings per kind. The
 // table keeps names unique and channel arrays owned; the view adds row
 // widgets, signals and repaints around it. GUI thread only.
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
 #include <QStringList>
 #include <QVector>

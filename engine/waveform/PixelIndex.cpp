@@ -1,6 +1,6 @@
-#include "la/waveform/core/PixelIndex.h"
+#include "engine/waveform/PixelIndex.h"
 
-#include "foundation/SampleStore.h"
+#include "engine/foundation/SampleStore.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "la/waveform/core/RangeMeasure.h"
+#include "engine/waveform/RangeMeasure.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/core/PixelIndex.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/waveform/CursorSearch.h"
+#include "engine/waveform/PixelIndex.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "la/waveform/core/TimeBase.h"
+#include "engine/waveform/TimeBase.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "la/waveform/core/UserNotes.h"
+#include "engine/waveform/UserNotes.h"
 
-#include "foundation/TextFields.h"
+#include "engine/foundation/TextFields.h"
 
 #include <QCoreApplication>
 #include <QtEndian>

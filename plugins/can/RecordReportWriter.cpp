@@ -1,5 +1,5 @@
 #include "plugins/can/RecordReportWriter.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <cstdio>
 #include <cstring>

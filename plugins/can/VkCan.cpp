@@ -1,8 +1,8 @@
 #include "plugins/can/VkCan.h"
 #include "plugins/can/RecordReportWriter.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <algorithm>
 #include <cstdio>

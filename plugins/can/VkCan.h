@@ -3,7 +3,7 @@
 // classic CAN 2.0A/2.0B or CAN FD frames turned into a stream of field codes
 // and value words (see CanCodes), with stuffing, CRC-15/17/21, error flags and
 // overload frames.
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 #include <vector>

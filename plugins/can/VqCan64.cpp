@@ -2,9 +2,9 @@
 // export keeps what the core may throw on this side: the host gets a failed
 // result instead.
 #include "plugins/can/VkCan.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 
 namespace {
 VQ_PLUGIN_DECODER(VkCan, g_decoder)

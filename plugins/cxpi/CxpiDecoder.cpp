@@ -1,8 +1,8 @@
 #include "plugins/cxpi/CxpiDecoder.h"
 
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/paReportWriter.h"
 
 #include <cmath>
 #include <cstdio>

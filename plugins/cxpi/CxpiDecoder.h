@@ -5,8 +5,8 @@
 // item. It reaches the capture and the report only through the
 // second-generation helper calls, on the context the export adapter made
 // current.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/paResultArray.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiReport.h"
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
 
 #include <cstdio>
 #include <string>

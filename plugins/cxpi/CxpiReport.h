@@ -1,6 +1,6 @@
 #pragma once
 // The CXPI report's column names, shared by the report and GetReportColumnStr.
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 #include <cstdint>
 #include <string>

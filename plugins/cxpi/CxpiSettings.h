@@ -3,7 +3,7 @@
 // word (setting word 0), the colour nibbles (words 1 and 2) and the custom bit
 // rate (word 3). Every setter clears its field first and stores the value
 // masked to the field's width.
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 #include <cstdint>
 

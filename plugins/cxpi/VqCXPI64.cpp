@@ -5,9 +5,9 @@
 #include "plugins/cxpi/CxpiSettings.h"
 #include "plugins/cxpi/CxpiWidths.h"
 #include "plugins/cxpi/cVqCXPIDlg.h"
-#include "plugins/framework/Gen2Exports.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // The CXPI settings dialog: the shared frame plus the "Startup" group (bit
 // rate, custom rate, coding, polarity, sample point, tolerance, CRC choices,
 // PTYPE and counter checks) and the "Report" group (data columns).
-#include "plugins/framework/widgets/Gen2SettingsDlg.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 #include <QTranslator>
 

@@ -2,7 +2,7 @@
 // The DisplayPort AUX decoder core: one captured channel decoded as the AUX
 // channel (Manchester-coded request and reply transactions), as the hot-plug
 // detect line (IRQ pulses, unplug and replug) or as a power line (on, off).
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 #include <vector>

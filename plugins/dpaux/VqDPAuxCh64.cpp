@@ -1,9 +1,9 @@
 // The exports of the DisplayPort AUX decoder plug-in that run a decode; its
 // texts, report and settings dialog come with their own exports.
 #include "plugins/dpaux/VkDPAuxCh.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.

@@ -1,8 +1,8 @@
 #include "plugins/i2c/CI2cDlg.h"
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/cDoubleInputEdit.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "widgets/plugins/cDoubleInputEdit.h"
 #include "plugins/i2c/VkI2C.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The I2C decoder: frames of a two-wire bus (SCL role 0, SDA role 1) as items,
 // or in duration mode the clock-low phases longer than a timeout; their texts,
 // colours and the report.
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The exports of the I2C decoder plug-in.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 #include "plugins/i2c/CI2cDlg.h"
 #include "plugins/i2c/VkI2C.h"
 

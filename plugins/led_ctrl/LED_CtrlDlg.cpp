@@ -1,7 +1,7 @@
 #include "plugins/led_ctrl/LED_CtrlDlg.h"
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Item texts and colours, the report's columns and the report of the LED
 // controller decoder.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // bytes (24- and 32-bit words, the 32-bit frames opening with the C1 and C2
 // current words) or as 4-bit gain and 12-bit output fields (48-bit words); its
 // item texts and colours and its report.
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 

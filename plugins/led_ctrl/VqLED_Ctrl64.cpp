@@ -1,7 +1,7 @@
 // The exports of the LED controller decoder plug-in.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 #include "plugins/led_ctrl/LED_CtrlDlg.h"
 #include "plugins/led_ctrl/VkLED_Ctrl.h"
 

@@ -1,6 +1,6 @@
 #include "plugins/linecode/DecodeDlg.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/linecode/VkDecode.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "plugins/linecode/VkDecode.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/VqG_Draw.h"
-#include "plugins/framework/paReportWriter.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/VqG_Draw.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <climits>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // The line-code decoder: one channel carrying NRZI, Manchester or
 // differential Manchester back into bits or bytes, the texts of its items,
 // its report, the data-rate texts of its dialog and the trace it draws.
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // The exports of the line-code decoder plug-in.
-#include "plugins/framework/Gen2Util.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/VqG_Draw.h"
-#include "plugins/framework/paBuildReport.h"
-#include "plugins/framework/widgets/VqG_Paint.h"
+#include "engine/plugins/Gen2Util.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/VqG_Draw.h"
+#include "engine/plugins/paBuildReport.h"
+#include "widgets/plugins/VqG_Paint.h"
 #include "plugins/linecode/DecodeDlg.h"
 #include "plugins/linecode/VkDecode.h"
 

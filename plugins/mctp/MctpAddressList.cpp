@@ -1,9 +1,9 @@
 #include "plugins/mctp/MctpAddressList.h"
 
-#include "foundation/ReportFile.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "plugins/mctp/MctpOemOverlay.h"
 
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <QByteArray>
 #include <QFile>

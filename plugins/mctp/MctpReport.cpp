@@ -1,9 +1,9 @@
 // The report pass of the MCTP decoder: one 16-column row per packet, further
 // rows for long bodies, and the OEM field row of vendor-defined bodies.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"

@@ -1,6 +1,6 @@
 #include "plugins/mctp/MctpSettingsView.h"
 
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 namespace mctp {
 

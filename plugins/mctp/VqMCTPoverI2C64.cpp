@@ -1,9 +1,9 @@
 // The exports of the MCTP over I2C/SMBus (and I3C) decoder plug-in: the
 // second-generation adapters over one cVqMCTPAnalysis made when the library
 // loads.
-#include "plugins/framework/Gen2Exports.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 #include "plugins/mctp/cVqMCTPDlg.h"

@@ -5,7 +5,7 @@
 // fields). Each item is a run of 32-bit codes with one sample position in the
 // class's own two result arrays. A derived decoder sees every line change
 // through onLineChange and turns the items into its own.
-#include "plugins/framework/paResultArray.h"
+#include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
 #include <vector>

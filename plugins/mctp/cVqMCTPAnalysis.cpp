@@ -1,6 +1,6 @@
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 #include "plugins/mctp/MctpAddressList.h"
 #include "plugins/mctp/MctpMessageTypes.h"
 

@@ -6,7 +6,7 @@
 // layouts of the field table) and keeps only its own MCTP items for the host.
 #include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/paReportWriter.h"
 #include "plugins/mctp/mctpFieldTable.h"
 
 #include <climits>

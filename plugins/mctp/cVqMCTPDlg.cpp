@@ -1,10 +1,10 @@
 #include "plugins/mctp/cVqMCTPDlg.h"
 
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginMessageBox.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/widgets/BlitBitmap.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "engine/plugins/DecodeParams.h"
+#include "widgets/plugins/PluginMessageBox.h"
+#include "engine/plugins/PluginUtil.h"
+#include "widgets/plugins/BlitBitmap.h"
 #include "plugins/mctp/MctpSettingsView.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // Only OK writes the copy (and the address file).
 #include "plugins/mctp/MctpAddressList.h"
 
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // address, R/W, acknowledge, command, data, PEC and STOP items, or with
 // "Timeout Check" the clock-low phases longer than the timeout; their texts,
 // colours and the per-transaction report.
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/paBuildReport.h"
 #include "plugins/pmbus/PMBusCommands.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "plugins/pmbus/PMBusCommands.h"
-#include "pa/protocols/pmbus/PMBusCommandNames.h"
-#include "pa/protocols/pmbus/PMBusScale.h"
+#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusScale.h"
 
 #include <cmath>
 #include <cstdarg>

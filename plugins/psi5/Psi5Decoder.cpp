@@ -1,7 +1,7 @@
 #include "plugins/psi5/Psi5Decoder.h"
 
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/paReportWriter.h"
 #include "plugins/psi5/Psi5Settings.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // significant first), a parity bit, a 3-bit CRC or no check, the data
 // optionally cut into payload regions. It reaches the capture and the report
 // only through the second-generation helper calls.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/paResultArray.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
 

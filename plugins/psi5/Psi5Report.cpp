@@ -1,8 +1,8 @@
 // The PSI5 decode report: one row per frame, the data in one column or one
 // column per payload region.
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paReportWriter.h"
 #include "plugins/psi5/Psi5Decoder.h"
 #include "plugins/psi5/Psi5Settings.h"
 

@@ -3,7 +3,7 @@
 // word (setting word 0), the colour nibbles (words 1 and 2), the custom bit
 // time in ns (word 3) and the payload regions (word 4). Setters clear their
 // field first and store the value masked to the field's width.
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The exports of the PSI5 decoder plug-in: the second-generation adapters over
 // one Psi5Decoder made when the library loads.
-#include "plugins/framework/Gen2Exports.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/psi5/Psi5Decoder.h"
 #include "plugins/psi5/Psi5Settings.h"
 #include "plugins/psi5/cVqPSI5Dlg.h"

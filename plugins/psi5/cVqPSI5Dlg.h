@@ -2,7 +2,7 @@
 // The PSI5 settings dialog (English only): the shared frame plus the
 // "Startup" group (bit rate, data bits by version, error check, custom bit
 // time, tolerance, polarity, Manchester) and the "Payload Regions" group.
-#include "plugins/framework/widgets/Gen2SettingsDlg.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
 class QCheckBox;
 class QComboBox;

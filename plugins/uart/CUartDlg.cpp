@@ -1,8 +1,8 @@
 #include "plugins/uart/CUartDlg.h"
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginMessageBox.h"
-#include "plugins/framework/PluginUtil.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/PluginMessageBox.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/uart/VkUart.h"
 
 #include <QCheckBox>

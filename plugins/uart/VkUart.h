@@ -4,8 +4,8 @@
 // code and one sample position per item; plus an estimate of the frame format
 // from the edges of a line. The smart-card, IO-Link and M-PESTI decoders
 // derive from it.
-#include "plugins/framework/paReportWriter.h"
-#include "plugins/framework/paResultArray.h"
+#include "engine/plugins/paReportWriter.h"
+#include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // columns, and the report of data bytes in rows per direction.
 #include "VkUart.h"
 
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The exports of the UART (RS232) decoder plug-in.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 #include "plugins/uart/CUartDlg.h"
 #include "plugins/uart/VkUart.h"
 

@@ -1,10 +1,10 @@
 // The two about boxes: the tool bar's box and its self-ending update check,
 // and "About Protocol Analyzer", which any click closes.
-#include "shell/PAAboutDlg.h"
-#include "tests/shell/MainWindowTestKit.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/VqAbout.h"
-#include "shell/subwindow/VqUpdateChecker.h"
+#include "app/PAAboutDlg.h"
+#include "tests/app/MainWindowTestKit.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/VqAbout.h"
+#include "subwindow/VqUpdateChecker.h"
 #include "tests/common/TestSupport.h"
 
 #include <QAction>

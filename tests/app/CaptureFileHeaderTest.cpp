@@ -1,11 +1,11 @@
 // The capture-file header as bytes: the writer against hand-made fixtures,
 // every format version through the reader and the prober, and the files the
 // reader must refuse. Fixtures: tests/fixtures/capturefile (make_fixtures.py).
-#include "foundation/vQDataStream.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/CaptureFileFormat.h"
-#include "shell/core/CaptureFileHeader.h"
+#include "engine/foundation/vQDataStream.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
+#include "engine/capturefiles/CaptureFileHeader.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

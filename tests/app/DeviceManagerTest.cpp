@@ -1,9 +1,9 @@
 // The device list: scans against a made-up set of instruments (to reach the
 // cases the simulated runtime cannot show, such as a device that does not
 // answer) and against the simulated runtime with 0, 1 and 3 instruments.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "shell/core/DeviceManager.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/core/DeviceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The LA side's own reading of a capture-file header (taking the settings of
 // another file).
-#include "la/files/LaSettingsHeaderReader.h"
+#include "engine/capturefiles/LaSettingsHeaderReader.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

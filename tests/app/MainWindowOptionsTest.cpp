@@ -1,15 +1,15 @@
 // The main window's options and font commands, language switch,
 // working-directory check and remote-control monitor.
-#include "foundation/EnvSettings.h"
-#include "foundation/widgets/EnvSettingDlg.h"
-#include "foundation/widgets/FontSettingDlg.h"
-#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/foundation/EnvSettingDlg.h"
+#include "widgets/foundation/FontSettingDlg.h"
+#include "widgets/foundation/sxaEnvSettingModel.h"
 #include "platform/sys/SysVolumes.h"
-#include "remote/widgets/VqVISAMonitorDlg.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/core/RemoteMonitorSettings.h"
-#include "shell/subwindow/VirtualSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "widgets/remote/VqVISAMonitorDlg.h"
+#include "app/SXAMainWindow.h"
+#include "engine/remote/RemoteMonitorSettings.h"
+#include "subwindow/VirtualSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 // The sub-windows reach the main window through its services interface: the
 // commands are virtual functions there and slots only in the main window, so
 // each is connected once and runs the main window's own.
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/MainWindowServices.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/MainWindowServices.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What the main window carries so far besides its start-up: the device-change
 // flags and the wiring to the remote-control server.
 #include "platform/sys/SysNotifier.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "app/SXAMainWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // A main window on the simulated instrument in a document folder of the
 // test's own; message boxes are answered from `answers` (Ok when empty) and
 // their titles kept in `titles`.
-#include "foundation/DeviceRuntime.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCoreApplication>
 #include <QList>

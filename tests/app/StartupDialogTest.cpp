@@ -1,13 +1,13 @@
 // The start-up dialog and worker: the lines shown for the instruments found,
 // the hand-over to the main window's start-up build, and the picture that
 // Escape does not close.
-#include "foundation/DeviceRuntime.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/PAInitDlg.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/StartupThread.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/core/DeviceManager.h"
+#include "app/PAInitDlg.h"
+#include "app/SXAMainWindow.h"
+#include "app/StartupThread.h"
 
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

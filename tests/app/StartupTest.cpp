@@ -1,10 +1,10 @@
 // The start-up pieces run inside the test program: command line, start-up
 // file, temporary-file cleaning, version number, style and meta-type.
-#include "shell/core/KvaFwTrigInfo.h"
-#include "foundation/TempFileBuffer.h"
-#include "shell/ProgramStartup.h"
-#include "shell/SingleApplication.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/core/KvaFwTrigInfo.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "app/ProgramStartup.h"
+#include "app/SingleApplication.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

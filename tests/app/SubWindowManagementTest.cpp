@@ -1,17 +1,17 @@
 // The main window's sub-windows on the simulated instrument: adding up to 32,
 // the capture lock, closing one with its save question, the ordered shutdown,
 // and giving up and taking back the devices around a system sleep.
-#include "foundation/DeviceRuntime.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/window/PASubWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/pa/PASubWindow.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/sxaNewPageWidget.h"
-#include "shell/sxaStartMenu.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "app/sxaNewPageWidget.h"
+#include "app/sxaStartMenu.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,16 +1,16 @@
 // The sub-window base: swap file of an inactive window (through a window whose
 // body is a block of bytes), change marks, the model table, and the device
 // information and reconnection against the simulated instrument.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/vQDataStream.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/window/PAWaitStopDlg.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/subwindow/VirtualSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/vQDataStream.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/pa/PAWaitStopDlg.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "subwindow/VirtualSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Saves cut short, for the tests of every kind of save: a target folder made
 // anew with an earlier file in it (or a folder or a pipe where the file would
 // go), and the safe file's hook cutting the writes to that target.
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <gtest/gtest.h>
 

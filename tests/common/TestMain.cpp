@@ -1,7 +1,7 @@
 // Shared main of every test program: a QApplication on the offscreen
 // platform, the engine's notices shown as boxes, numbers in the C locale,
 // then GoogleTest.
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the capture-file header prober and reader, under
 // every file-name and file-size view the loader uses; a crash, a sanitizer
 // report or an allocation out of proportion to the input is a fault.
-#include "foundation/vQDataStream.h"
-#include "shell/core/CaptureFileFormat.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 
 #include <QBuffer>
 #include <QByteArray>

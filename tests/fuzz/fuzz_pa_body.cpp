@@ -2,10 +2,10 @@
 // records, statistics, bookmark rows) as a body reader meets them: tagged,
 // plain and compressed. A crash, a sanitizer report or an allocation out of
 // proportion to the input is a fault.
-#include "foundation/TempFileBuffer.h"
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/report/PABodyBlocks.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/reports/PABodyBlocks.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,10 +1,10 @@
-#include "la/files/widgets/SaveAsSettingDlg.h"
+#include "widgets/capturefiles/SaveAsSettingDlg.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "shell/core/SaveAsOption.h"
-#include "shell/core/SysEnv.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/core/SaveAsOption.h"
+#include "engine/core/SysEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "foundation/widgets/EnvSettingDlg.h"
+#include "widgets/foundation/EnvSettingDlg.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TempFileBuffer.h"
-#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/foundation/sxaEnvSettingModel.h"
 #include "ui_EnvSettingDlg.h"
 
 #include <QHeaderView>

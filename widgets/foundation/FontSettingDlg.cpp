@@ -1,7 +1,7 @@
-#include "foundation/widgets/FontSettingDlg.h"
+#include "widgets/foundation/FontSettingDlg.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
 #include "ui_FontSettingDlg.h"
 
 #include <QAbstractItemView>

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QFont>
 
-#include "foundation/widgets/FontSettings.h"
+#include "widgets/foundation/FontSettings.h"
 
 namespace Ui {
 class FontSettingDlg;

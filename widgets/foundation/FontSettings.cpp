@@ -1,7 +1,7 @@
-#include "foundation/widgets/FontSettings.h"
+#include "widgets/foundation/FontSettings.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
 
 #include <QStringList>
 #include <QVector>

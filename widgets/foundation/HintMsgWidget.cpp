@@ -1,4 +1,4 @@
-#include "foundation/widgets/HintMsgWidget.h"
+#include "widgets/foundation/HintMsgWidget.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "foundation/widgets/MyWidgetAction.h"
+#include "widgets/foundation/MyWidgetAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "foundation/widgets/QtWaitingSpinner.h"
+#include "widgets/foundation/QtWaitingSpinner.h"
 
 #include <QPainter>
 #include <QTimer>

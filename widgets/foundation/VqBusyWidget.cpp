@@ -1,5 +1,5 @@
-#include "foundation/widgets/VqBusyWidget.h"
-#include "foundation/widgets/QtWaitingSpinner.h"
+#include "widgets/foundation/VqBusyWidget.h"
+#include "widgets/foundation/QtWaitingSpinner.h"
 
 #include <QPainter>
 

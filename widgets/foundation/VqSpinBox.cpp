@@ -1,4 +1,4 @@
-#include "foundation/widgets/VqSpinBox.h"
+#include "widgets/foundation/VqSpinBox.h"
 
 namespace {
 constexpr int kLimit = 32;

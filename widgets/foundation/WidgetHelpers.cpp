@@ -1,6 +1,6 @@
-#include "foundation/widgets/WidgetHelpers.h"
+#include "widgets/foundation/WidgetHelpers.h"
 
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

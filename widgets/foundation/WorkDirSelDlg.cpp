@@ -1,11 +1,11 @@
-#include "foundation/widgets/WorkDirSelDlg.h"
+#include "widgets/foundation/WorkDirSelDlg.h"
 
 #include "ui_WorkDirSelDlg.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/foundation/vQMessageBox.h"
 #include "platform/sys/SysVolumes.h"
 
 #include <QDir>

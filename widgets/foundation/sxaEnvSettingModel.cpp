@@ -1,8 +1,8 @@
-#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "widgets/foundation/sxaEnvSettingModel.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/widgets/WorkDirSelDlg.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/foundation/WorkDirSelDlg.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
-#include "foundation/EnvSettings.h"
+#include "engine/foundation/EnvSettings.h"
 
 class QAbstractItemView;
 class QLabel;

@@ -1,6 +1,6 @@
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
-#include "foundation/UserNotice.h"
+#include "engine/foundation/UserNotice.h"
 
 #include <QAbstractButton>
 #include <QApplication>

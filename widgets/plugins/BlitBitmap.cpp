@@ -1,4 +1,4 @@
-#include "plugins/framework/widgets/BlitBitmap.h"
+#include "widgets/plugins/BlitBitmap.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,5 +1,5 @@
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/PluginUtil.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <QPainter>
 #include <QStyleOptionComboBox>

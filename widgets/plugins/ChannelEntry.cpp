@@ -1,6 +1,6 @@
-#include "plugins/framework/widgets/ChannelEntry.h"
+#include "widgets/plugins/ChannelEntry.h"
 
-#include "plugins/framework/widgets/VqChCEdit.h"
+#include "widgets/plugins/VqChCEdit.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

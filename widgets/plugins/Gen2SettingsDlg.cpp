@@ -1,7 +1,7 @@
-#include "plugins/framework/widgets/Gen2SettingsDlg.h"
+#include "widgets/plugins/Gen2SettingsDlg.h"
 
-#include "plugins/framework/CColorPicker.h"
-#include "plugins/framework/widgets/BlitBitmap.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/BlitBitmap.h"
 
 #include <QComboBox>
 #include <QGridLayout>

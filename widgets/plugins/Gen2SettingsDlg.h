@@ -5,7 +5,7 @@
 // group icons and etched line. A plug-in's dialog adds its own group and the
 // three hooks. Texts go through the plug-in's translator (context
 // "Gen2Dialog"), English when it has none.
-#include "plugins/framework/DecodeParams.h"
+#include "engine/plugins/DecodeParams.h"
 
 #include <QDialog>
 #include <QStringList>

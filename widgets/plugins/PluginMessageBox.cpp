@@ -1,4 +1,4 @@
-#include "plugins/framework/PluginMessageBox.h"
+#include "widgets/plugins/PluginMessageBox.h"
 
 namespace vqplugin {
 

@@ -1,4 +1,4 @@
-#include "plugins/framework/widgets/VqChCEdit.h"
+#include "widgets/plugins/VqChCEdit.h"
 
 #include <QKeyEvent>
 

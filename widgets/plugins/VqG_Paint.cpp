@@ -1,5 +1,5 @@
-#include "plugins/framework/widgets/VqG_Paint.h"
-#include "plugins/framework/VqG_Recorder.h"
+#include "widgets/plugins/VqG_Paint.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "plugins/framework/cDoubleInputEdit.h"
-#include "plugins/framework/PluginMessageBox.h"
+#include "widgets/plugins/cDoubleInputEdit.h"
+#include "widgets/plugins/PluginMessageBox.h"
 
 #include <QKeyEvent>
 #include <QLocale>

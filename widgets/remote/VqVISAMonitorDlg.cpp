@@ -1,11 +1,11 @@
-#include "remote/widgets/VqVISAMonitorDlg.h"
+#include "widgets/remote/VqVISAMonitorDlg.h"
 
 #include "ui_VqVISAMonitorDlg.h"
 
-#include "foundation/widgets/vQMessageBox.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/RemoteLogModel.h"
-#include "remote/VqVISAPrivate.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteLogModel.h"
+#include "engine/remote/VqVISAPrivate.h"
 
 #include <QHeaderView>
 #include <QHostAddress>

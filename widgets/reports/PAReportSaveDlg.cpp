@@ -1,8 +1,8 @@
-#include "pa/report/widgets/PAReportSaveDlg.h"
+#include "widgets/reports/PAReportSaveDlg.h"
 
-#include "foundation/PathHelpers.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "shell/core/SysEnv.h"
+#include "engine/foundation/PathHelpers.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/core/SysEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>

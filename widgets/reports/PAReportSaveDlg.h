@@ -1,7 +1,7 @@
 #pragma once
 // The report-save dialog "Save to TXT/CSV": edits a copy of the caller's
 // cPASaveCSVDat; the caller takes the record back when it is accepted.
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <QDialog>
 

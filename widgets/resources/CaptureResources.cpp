@@ -1,6 +1,6 @@
-#include "resources/CaptureResources.h"
+#include "widgets/resources/CaptureResources.h"
 
-#include "resources/MainIcons.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QtCore/qglobal.h>
 

@@ -1,4 +1,4 @@
-#include "resources/FilterSigns.h"
+#include "widgets/resources/FilterSigns.h"
 
 #include <QtGlobal>
 

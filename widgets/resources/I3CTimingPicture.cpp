@@ -1,4 +1,4 @@
-#include "resources/I3CTimingPicture.h"
+#include "widgets/resources/I3CTimingPicture.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "resources/MainIcons.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "resources/PAChannelPictures.h"
+#include "widgets/resources/PAChannelPictures.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "resources/Pictures.h"
+#include "widgets/resources/Pictures.h"
 
 #include <QtGlobal>
 

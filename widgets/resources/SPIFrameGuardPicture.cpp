@@ -1,4 +1,4 @@
-#include "resources/SPIFrameGuardPicture.h"
+#include "widgets/resources/SPIFrameGuardPicture.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "resources/ToolBarIcons.h"
+#include "widgets/resources/ToolBarIcons.h"
 
 #include <QtGlobal>
 

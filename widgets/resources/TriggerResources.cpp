@@ -1,6 +1,6 @@
-#include "resources/TriggerResources.h"
+#include "widgets/resources/TriggerResources.h"
 
-#include "resources/MainIcons.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "resources/WindowIcons.h"
+#include "widgets/resources/WindowIcons.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
-#include "scope/widgets/ScopeDialogs.h"
+#include "widgets/scope/ScopeDialogs.h"
 
-#include "scope/DsoStackSettings.h"
-#include "scope/StackConnectRecord.h"
-#include "scope/widgets/cLaSetDsoStackDlg.h"
-#include "scope/widgets/cStackConnectReportDlg.h"
+#include "engine/scope/DsoStackSettings.h"
+#include "engine/scope/StackConnectRecord.h"
+#include "widgets/scope/cLaSetDsoStackDlg.h"
+#include "widgets/scope/cStackConnectReportDlg.h"
 
 void installScopeDialogs() {
     setStackConnectReportRunner(&cStackConnectReportDlg::runFor);

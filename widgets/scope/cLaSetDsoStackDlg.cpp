@@ -1,10 +1,10 @@
-#include "scope/widgets/cLaSetDsoStackDlg.h"
+#include "widgets/scope/cLaSetDsoStackDlg.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "scope/StackDso.h"
-#include "scope/StackDsoFactory.h"
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/scope/StackDso.h"
+#include "engine/scope/StackDsoFactory.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QComboBox>
 #include <QFrame>

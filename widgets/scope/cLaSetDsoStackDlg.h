@@ -2,7 +2,7 @@
 // "Stack External DSO Settings": the brand of the bench oscilloscope to
 // stack, its connection type and IPv4 address, a connection test that
 // creates the process-wide scope driver, and the settings record it edits.
-#include "scope/DsoStackSettings.h"
+#include "engine/scope/DsoStackSettings.h"
 
 #include <QDialog>
 

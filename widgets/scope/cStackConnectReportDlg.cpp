@@ -1,6 +1,6 @@
-#include "scope/widgets/cStackConnectReportDlg.h"
+#include "widgets/scope/cStackConnectReportDlg.h"
 
-#include "scope/StackConnectRecord.h"
+#include "engine/scope/StackConnectRecord.h"
 #include "ui_cStackConnectReportDlg.h"
 
 #include <QApplication>

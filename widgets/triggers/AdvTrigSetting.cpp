@@ -1,6 +1,6 @@
-#include "triggers/widgets/AdvTrigSetting.h"
+#include "widgets/triggers/AdvTrigSetting.h"
 
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

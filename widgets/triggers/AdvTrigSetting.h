@@ -1,7 +1,7 @@
 #pragma once
 // Timer and counter adjustments after each capture, loaded from the user's
 // settings when built and written back on OK. Reached only from the about box.
-#include "triggers/AdvTrigRecord.h"
+#include "engine/triggers/AdvTrigRecord.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "triggers/widgets/ClauseAdvSetting.h"
+#include "widgets/triggers/ClauseAdvSetting.h"
 
-#include "foundation/Formatting.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "triggers/widgets/TimingLimitRows.h"
+#include "widgets/triggers/TimingLimitRows.h"
 
 #include <QCheckBox>
 #include <QValidator>

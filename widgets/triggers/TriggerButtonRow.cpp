@@ -1,4 +1,4 @@
-#include "triggers/widgets/TriggerButtonRow.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -2,8 +2,8 @@
 // The trigger dialogs behind the capture controller's trigger editors: the
 // basic LA dialogs, the clause dialogs of the protocol triggers and the I2S
 // dialog. Running one shows it modally; its title is the window title.
-#include "triggers/TriggerEditor.h"
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 #include <QDialog>
 

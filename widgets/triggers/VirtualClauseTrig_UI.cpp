@@ -1,11 +1,11 @@
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/cClauseTrig_Virtual.h"
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/ClauseAdvSetting.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/ClauseAdvSetting.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 // dialog adds its form, creates its clause model, calls buildClauseView and
 // implements the protocol operations below; the capture controller drives it
 // through the clause editor interface.
-#include "triggers/TriggerEditor.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <QDialog>
 #include <QHash>

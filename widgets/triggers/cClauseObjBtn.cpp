@@ -1,6 +1,6 @@
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
-#include "resources/TriggerResources.h"
+#include "widgets/resources/TriggerResources.h"
 
 #include <QCloseEvent>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "triggers/widgets/cCnterObjDlg.h"
+#include "widgets/triggers/cCnterObjDlg.h"
 
-#include "triggers/widgets/cTimerObjDlg.h"
+#include "widgets/triggers/cTimerObjDlg.h"
 
 #include <QFont>
 #include <QHBoxLayout>

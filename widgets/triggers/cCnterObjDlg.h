@@ -1,6 +1,6 @@
 #pragma once
 // Editor of a counter object: how many times its state must be passed.
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "triggers/widgets/cEditValueChecker.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
-#include "triggers/TrigPatternText.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <QColor>
 #include <QLineEdit>

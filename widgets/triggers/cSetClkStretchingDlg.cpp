@@ -1,4 +1,4 @@
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The clock-stretching settings of the I2C-family triggers and settings
 // pages: stretch detection, a bus time-out and violation checks.
-#include "triggers/ClkStretchSettings.h"
+#include "engine/triggers/ClkStretchSettings.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "triggers/widgets/cTimerObjDlg.h"
+#include "widgets/triggers/cTimerObjDlg.h"
 
-#include "triggers/widgets/cCnterObjDlg.h"
+#include "widgets/triggers/cCnterObjDlg.h"
 
 #include <QFont>
 #include <QGridLayout>

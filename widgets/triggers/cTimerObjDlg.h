@@ -3,7 +3,7 @@
 // through ns, us, ms and S. The time is kept in whole nanoseconds and
 // converted with exact decimal arithmetic, so showing it in another unit and
 // reading it back never changes it.
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 #include <QWidget>
 

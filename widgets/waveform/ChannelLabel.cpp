@@ -1,7 +1,7 @@
-#include "la/waveform/ChannelLabel.h"
+#include "widgets/waveform/ChannelLabel.h"
 
-#include "foundation/widgets/FontSettings.h"
-#include "la/waveform/core/ChInfo.h"
+#include "widgets/foundation/FontSettings.h"
+#include "engine/waveform/ChInfo.h"
 #include "ui_ChannelLabel.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "la/waveform/LaBusSetting.h"
+#include "widgets/waveform/LaBusSetting.h"
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <QAction>
 #include <QButtonGroup>

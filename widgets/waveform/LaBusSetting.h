@@ -1,7 +1,7 @@
 #pragma once
 // "Bus Settings": the channels of a parallel-bus label and their bit order.
 // Edits the record's channel list and flags in place, and only on OK.
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
 #include <QDialog>
 

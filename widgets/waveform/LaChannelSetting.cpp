@@ -1,9 +1,9 @@
-#include "la/waveform/LaChannelSetting.h"
+#include "widgets/waveform/LaChannelSetting.h"
 
-#include "foundation/Formatting.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/LaBusSetting.h"
-#include "la/waveform/LabelColorTable.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/LaBusSetting.h"
+#include "widgets/waveform/LabelColorTable.h"
 
 #include <QAction>
 #include <QApplication>

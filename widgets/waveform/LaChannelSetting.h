@@ -2,7 +2,7 @@
 // The label setting pop-up: a frameless panel beside a row label that edits
 // a private copy of the row's record and reports it after every change. It
 // closes itself once the mouse and the focus have left it.
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "la/waveform/LaUserComment.h"
+#include "widgets/waveform/LaUserComment.h"
 
-#include "foundation/widgets/FontSettings.h"
-#include "la/waveform/WaveformArea.h"
+#include "widgets/foundation/FontSettings.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QBuffer>
 #include <QFileDialog>

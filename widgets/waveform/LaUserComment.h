@@ -3,7 +3,7 @@
 // note, children of the sub-window. Every edit goes straight into the note
 // record the view owns; the window draws its note's marked area and the
 // arrow to it when the view paints.
-#include "la/waveform/core/UserNotes.h"
+#include "engine/waveform/UserNotes.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "la/waveform/MySeparateAction.h"
+#include "widgets/waveform/MySeparateAction.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "la/waveform/SearchProgress.h"
+#include "widgets/waveform/SearchProgress.h"
 
-#include "la/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

@@ -2,7 +2,7 @@
 // The progress of a long cursor search or pulse count on the GUI thread: a
 // dialog with Cancel once the scan runs longer than a moment. The scan also
 // stops when a capture starts or the samples change under it.
-#include "la/waveform/core/CursorSearch.h"
+#include "engine/waveform/CursorSearch.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "la/waveform/VqGReplay.h"
+#include "widgets/waveform/VqGReplay.h"
 
-#include "plugins/framework/VqG_Recorder.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <QFontMetrics>
 #include <QPainter>

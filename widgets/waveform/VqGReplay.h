@@ -1,7 +1,7 @@
 #pragma once
 // The host side of plug-in drawings: the recorder lent to DrawItQ for one
 // paint, replayed with the view's painter and freed again.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <Qt>
 #include <QtGlobal>

@@ -3,11 +3,11 @@
 // shown capture with their activity store, the cursors, and the time mapping
 // of the waveform area. It reports through signals and is driven through
 // slots and plain operations. GUI thread, apart from suspendUpdates.
-#include "la/waveform/core/CursorInfo.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/core/LaLabelTable.h"
-#include "la/waveform/core/RangeMeasure.h"
-#include "la/waveform/core/UserNotes.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/capturefiles/LawFile.h"
+#include "engine/waveform/LaLabelTable.h"
+#include "engine/waveform/RangeMeasure.h"
+#include "engine/waveform/UserNotes.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -377,7 +377,7 @@ public:
     // for the stacked-scope label.
     int nextDefaultChannel(bool fScope) const;
 
-    // ---- zoom window (la/waveform/ZoomWindow.cpp) ----
+    // ---- zoom window (widgets/waveform/ZoomWindow.cpp) ----
     // Selections: -1 none, 1..4 the first rows, 0 the selected rows, -2 all
     // channel and bus rows overlapped in one band.
     int zoomWindowHeight(int iZoomSel);

@@ -1,14 +1,14 @@
 // The view around a capture: freezing, clearing, taking the new samples,
 // placing the view and the cursors, and the pixel index of the painters.
-#include "foundation/SampleStore.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/WaveformArea.h"
-#include "scope/ExternalScopeChannelData.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/scope/ExternalScopeChannelData.h"
+#include "widgets/waveform/WaveformHost.h"
 #include "ui_WaveformArea.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The information columns between the label column and the waveform:
 // channel names, the value at the active cursor, the trigger condition and
 // the channel activity of the last capture.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QFontMetrics>
 #include <QPainter>

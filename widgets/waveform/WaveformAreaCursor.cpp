@@ -1,6 +1,6 @@
 // Adding, deleting and stepping the view's cursors.
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
 
 void WaveformArea::onAddNewCursor() {
     const int W = rcWave.width();

@@ -1,13 +1,13 @@
 // Decoding of the view's protocol rows: one decoder host per row, decode
 // runs of one or all rows, the running count with its progress timer, and
 // the choice of the report the window shows.
-#include "foundation/SampleStore.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include <QMessageBox>
 #include <QTimer>

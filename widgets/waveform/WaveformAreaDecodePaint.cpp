@@ -1,11 +1,11 @@
 // Painting of decode rows (items, state boxes, the plug-in's own drawing),
 // their expanded form and rows without displayable data.
-#include "foundation/EnvSettings.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeItems.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeItems.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,12 +1,12 @@
 // Adding, changing, deleting, merging and splitting rows of the label table.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LaChannelSetting.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LaChannelSetting.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>

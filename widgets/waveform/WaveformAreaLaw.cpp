@@ -1,10 +1,10 @@
 // The view's side of the capture file's LAW block: its values out, and a
 // read block's values, rows and decoders in.
-#include "foundation/ObjectThread.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/files/LawConvert.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/ObjectThread.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/capturefiles/LawConvert.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include <QThread>
 

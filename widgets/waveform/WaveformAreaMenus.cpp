@@ -1,11 +1,11 @@
 // The right-button menus of the waveform view (label column, measured range,
 // information columns), the time-per-division menu and zoom to a range.
-#include "foundation/EnvSettings.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/MySeparateAction.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/MySeparateAction.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include <QAction>
 #include <QMenu>

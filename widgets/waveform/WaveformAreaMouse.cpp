@@ -1,22 +1,22 @@
 // Mouse, wheel, pinch and keyboard input of the waveform view, the scope-row
 // gestures, row moves and copies, and the pulse statistics of Shift+F12.
-#include "foundation/EnvSettings.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/LaBusSetting.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/SearchProgress.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "engine/waveform/CursorSearch.h"
+#include "widgets/waveform/LaBusSetting.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/SearchProgress.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include "ui_WaveformArea.h"
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The view's user notes: the note menu, placing a note by dragging its area,
 // showing, colouring, finding and removing notes, their marks on the
 // waveform, and their passage through capture files.
-#include "la/waveform/LaUserComment.h"
-#include "la/waveform/WaveformArea.h"
+#include "widgets/waveform/LaUserComment.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,13 +1,13 @@
 // The frame painter of the waveform view: background, row stripes, rows,
 // column titles, the time ruler and the time-per-division caption, the
 // highlight shading; column-edge drags and entering and leaving the view.
-#include "foundation/EnvSettings.h"
-#include "foundation/widgets/FontSettings.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/foundation/FontSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "ui_WaveformArea.h"
 
 #include <QAction>

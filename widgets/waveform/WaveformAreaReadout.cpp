@@ -1,15 +1,15 @@
 // What follows the mouse over the waveform view: the ruler line with the time
 // there, the value tool tip of the row under the mouse, and the information
 // box of a right-button range measurement.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeItems.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeItems.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "ui_WaveformArea.h"
 
 #include <QCursor>

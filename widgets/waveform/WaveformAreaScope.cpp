@@ -1,10 +1,10 @@
 // External-scope rows: the grid with its scale text and zero marker, the
 // min/max-decimated trace (four points per pixel column), and the value and
 // pixel readouts of the value column and the mouse.
-#include "foundation/Formatting.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/WaveformArea.h"
-#include "scope/ExternalScopeChannelData.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/scope/ExternalScopeChannelData.h"
 
 #include <QPainter>
 #include <QPainterPath>

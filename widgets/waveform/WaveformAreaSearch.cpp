@@ -1,10 +1,10 @@
 // Cursor searches of the move tool (edge, value, text, pulse width) and the
 // move-to targets of the tool bar.
-#include "foundation/SampleStore.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/SearchProgress.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/waveform/CursorSearch.h"
+#include "widgets/waveform/SearchProgress.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QAction>
 

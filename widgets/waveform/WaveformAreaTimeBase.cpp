@@ -1,11 +1,11 @@
 // Time base of the view: scale, pixel/time conversion, every way the view
 // moves in time, and cursor placement with the mouse.
-#include "foundation/SampleStore.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "engine/waveform/PixelIndex.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,13 +1,13 @@
 // Channel and parallel-bus traces. Every pixel column is reduced to a start
 // value, an end value and a busy mark; the activity store's 10000-sample
 // blocks settle most columns without touching their samples.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/PixelIndex.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
-#include "la/waveform/WaveformCustRptView.h"
+#include "widgets/waveform/WaveformCustRptView.h"
 
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/files/LaExportFormat.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/WaveformHost.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/capturefiles/LaExportFormat.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformHost.h"
 
 WaveformCustRptView::WaveformCustRptView(WaveformArea* view) : QObject(view), m_view(view) {}
 

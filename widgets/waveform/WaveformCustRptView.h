@@ -2,7 +2,7 @@
 // The customised report's view of a waveform view: its labels, its capture
 // and the binding of a decode handler to one of its decode labels. A child
 // of the view, so it lives as long as the view.
-#include "la/decode/CustRptView.h"
+#include "engine/la/decode/CustRptView.h"
 
 #include <QObject>
 

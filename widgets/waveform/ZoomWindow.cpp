@@ -4,13 +4,13 @@
 // The overview borrows the view's time base and pixel index for the whole
 // capture and gives them back; the row painters then read the activity
 // store's blocks, so the cost follows the width, not the sample count.
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/WaveformArea.h"
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QMouseEvent>

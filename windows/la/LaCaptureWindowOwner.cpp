@@ -1,8 +1,8 @@
-#include "la/window/LaCaptureWindowOwner.h"
+#include "windows/la/LaCaptureWindowOwner.h"
 
-#include "foundation/TriggerTypes.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/core/MemManager.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/core/MemManager.h"
 
 LaCaptureWindowOwner::LaCaptureWindowOwner(LaSubWindow* window) : m_window(window) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // The LA window as its capture controller asks it: device position 0, the
 // memory budget of the moment, and its stop path.
-#include "la/capture/LaCapture.h"
+#include "engine/la/capture/LaCapture.h"
 
 #include <QPointer>
 

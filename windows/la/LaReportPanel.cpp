@@ -2,17 +2,17 @@
 // report of a protocol label, the transition report or the measurement
 // table, the two report menus, the enabled states of the report buttons,
 // "Goto" and the jump from a double-clicked row to its time in the waveform.
-#include "foundation/EnvSettings.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/AdvSearch.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/decode/widgets/LaCustomizeRptSettingDlg.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "la/window/LaTransitionReport.h"
-#include "la/decode/LaMeasReport.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/AdvSearch.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "widgets/la/decode/LaCustomizeRptSettingDlg.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/la/LaTransitionReport.h"
+#include "engine/la/decode/LaMeasReport.h"
 
 #include <QAction>
 #include <QComboBox>

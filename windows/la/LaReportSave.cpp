@@ -1,12 +1,12 @@
 // Saving the report the panel shows: the save button's defaults and dialog,
 // the worker with its progress, and the synchronous save of remote and batch
 // commands.
-#include "foundation/EnvSettings.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaRptSaveThread.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/report/widgets/PAReportSaveDlg.h"
-#include "shell/subwindow/LaToolBar.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaRptSaveThread.h"
+#include "windows/la/LaSubWindow.h"
+#include "widgets/reports/PAReportSaveDlg.h"
+#include "subwindow/LaToolBar.h"
 
 #include <QDir>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
-#include "la/window/LaRptSaveThread.h"
+#include "windows/la/LaRptSaveThread.h"
 
-#include "foundation/SharedProgress.h"
-#include "la/decode/FileSaveStatusRecord.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/decode/LaMeasReport.h"
-#include "la/window/LaTransitionReport.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/la/decode/FileSaveStatusRecord.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "windows/la/LaTransitionReport.h"
 
 #include <QAbstractItemModel>
 

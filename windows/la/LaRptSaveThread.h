@@ -2,7 +2,7 @@
 // Saving an LA report (transition, decode or measurement) to one or more
 // files: the worker that runs the model's writer off the GUI thread with
 // progress reports, and the same plan run on the caller's thread.
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <QThread>
 #include <functional>

@@ -4,9 +4,9 @@
 // the finished picture, shows progress in its status bar and watches its
 // devices. Exports, reports and the capture-file body come with their own
 // parts. GUI thread.
-#include "la/files/LaBodyItems.h"
-#include "pa/report/cPASaveCSVDat.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "engine/capturefiles/LaBodyItems.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QModelIndex>

@@ -2,22 +2,22 @@
 // values, the view's LAW block, the capture settings, the measurement
 // settings, the report kind and the tagged extension blocks with the window
 // layout; the title.
-#include "foundation/ObjectThread.h"
-#include "foundation/SampleStore.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "foundation/vQDataStream.h"
-#include "la/capture/LaCapture.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
+#include "engine/foundation/ObjectThread.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/capturefiles/LawFile.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
 
-#include "foundation/SharedProgress.h"
-#include "la/decode/widgets/LaCursorMeas.h"
+#include "engine/foundation/SharedProgress.h"
+#include "widgets/la/decode/LaCursorMeas.h"
 
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "la/decode/LaMeasReport.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
 // The measurement report of the LA window: its model in the measurement
 // table, the combo-box editor, and a description button per row in the
 // "User Info" column.
-#include "la/decode/LaMeasReport.h"
-#include "la/decode/widgets/LaMeasReport_Description.h"
-#include "la/decode/widgets/LaMeasRptItemDelegate.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "widgets/la/decode/LaMeasReport_Description.h"
+#include "widgets/la/decode/LaMeasRptItemDelegate.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
 
 #include <QHeaderView>
 #include <QPushButton>

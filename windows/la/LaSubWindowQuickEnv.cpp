@@ -1,14 +1,14 @@
 // The LA window's quick environment selection and the wiring of the tool
 // bar's capture-setting controls to the capture controller.
-#include "foundation/TriggerTypes.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/widgets/QuickSetConfirmDialog.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/LaQuickSetTable.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/la/capture/LaCapture.h"
+#include "widgets/la/capture/QuickSetConfirmDialog.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "subwindow/LaQuickSetTable.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/plugins/PluginInterface.h"
 
 namespace {
 

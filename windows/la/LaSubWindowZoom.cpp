@@ -2,13 +2,13 @@
 // waveform view: the overview is rendered on a selection change or a reload
 // only; the range mask and cursor marks are repainted on a copy whenever the
 // view's range or the cursors move, and a new view time scrolls the report.
-#include "la/capture/LaCapture.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "la/window/LaTransitionReport.h"
-#include "la/decode/LaMeasReport.h"
+#include "engine/la/capture/LaCapture.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/la/LaTransitionReport.h"
+#include "engine/la/decode/LaMeasReport.h"
 
 #include <QAction>
 #include <QLabel>

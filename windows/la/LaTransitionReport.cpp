@@ -1,17 +1,17 @@
 // Transition report model: rows found by one masked scan of the samples,
 // cells formatted on demand, text and CSV writers for the report save.
-#include "la/window/LaTransitionReport.h"
+#include "windows/la/LaTransitionReport.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/CsvField.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/ReportFile.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/CsvField.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <QColor>
 

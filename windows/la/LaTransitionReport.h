@@ -3,8 +3,8 @@
 // value of any chosen channel or bus label changes, a "Timestamp" column and
 // one value column per label. Rows keep sample indexes only; cells are
 // formatted when asked.
-#include "foundation/vQListRAM.h"
-#include "la/decode/FileSaveStatusRecord.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/decode/FileSaveStatusRecord.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>

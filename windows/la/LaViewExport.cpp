@@ -1,13 +1,13 @@
-#include "la/window/LaViewExport.h"
+#include "windows/la/LaViewExport.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeItems.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeItems.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <algorithm>
 #include <limits>

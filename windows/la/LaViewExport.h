@@ -2,7 +2,7 @@
 // The LA window's side of the exports: the job built from a waveform view
 // (its label rows, decoders, trigger and cursors) and the run for the
 // save-as types and remote commands.
-#include "la/files/LaExport.h"
+#include "engine/capturefiles/LaExport.h"
 
 #include <memory>
 

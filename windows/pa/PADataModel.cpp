@@ -1,11 +1,11 @@
-#include "pa/window/PADataModel.h"
+#include "windows/pa/PADataModel.h"
 
-#include "foundation/EnvSettings.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PATimeText.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PATimeText.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <QColor>
 #include <QMutexLocker>

@@ -3,9 +3,9 @@
 // rows from a record list that the capture worker keeps appending to, so it
 // announces rows only when the window refreshes it, and renders a row's time,
 // cells, colours and marks on demand.
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/PARecordSource.h"
-#include "pa/report/PARecordExport.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PARecordSource.h"
+#include "engine/reports/PARecordExport.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

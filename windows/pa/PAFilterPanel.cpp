@@ -1,18 +1,18 @@
 // The filter dock of the PA window: the protocol's filter editors in the
 // dock, Apply and Clear, and one stored filter per report list.
-#include "pa/window/PAFilterPanel.h"
+#include "windows/pa/PAFilterPanel.h"
 
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/report/PAResultList.h"
-#include "pa/window/PASubWindow.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "engine/reports/PAResultList.h"
+#include "windows/pa/PASubWindow.h"
 #include "ui_PA_Report.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 // The PA window's Save as PCAP: the name and format asked from the user, the
 // current report's records handed to the packet writer.
-#include "foundation/EnvSettings.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/report/PAPacketExport.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/reports/PAFilterModel.h"
+#include "engine/reports/PAPacketExport.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
 
 #include <QFileDialog>
 

@@ -1,8 +1,8 @@
-#include "pa/window/PARecordList.h"
+#include "windows/pa/PARecordList.h"
 
-#include "foundation/vQDataStream.h"
-#include "pa/window/PARecordListToolbar.h"
-#include "pa/report/widgets/PAReportSaveDlg.h"
+#include "engine/foundation/vQDataStream.h"
+#include "windows/pa/PARecordListToolbar.h"
+#include "widgets/reports/PAReportSaveDlg.h"
 
 #include <QHeaderView>
 #include <QPainter>

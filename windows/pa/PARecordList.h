@@ -3,7 +3,7 @@
 // statistics item, bookmarks) as a bottom dock. The list holds no records:
 // every cell, bookmark mark, jump and bookmark change is asked of the owning
 // window through its signals, which carry the list's kind and table index.
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <QAbstractTableModel>
 #include <QDockWidget>

@@ -1,4 +1,4 @@
-#include "pa/window/PARecordListToolbar.h"
+#include "windows/pa/PARecordListToolbar.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "pa/window/PAReportExport.h"
+#include "windows/pa/PAReportExport.h"
 
 #include "platform/sys/SysVolumes.h"
 
@@ -17,16 +17,16 @@ qint64 exportFreeSpace(const QString& fileName) {
 
 // ---- the PA window's side ------------------------------------------------------
 
-#include "foundation/EnvSettings.h"
-#include "foundation/ReportFile.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PARecordList.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/PAWaitStopDlg.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PARecordList.h"
+#include "windows/pa/PASubWindow.h"
+#include "windows/pa/PAWaitStopDlg.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <atomic>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "pa/window/PAReportSearch.h"
+#include "windows/pa/PAReportSearch.h"
 
-#include "foundation/CpuCount.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/foundation/CpuCount.h"
+#include "engine/reports/PAFilterModel.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -692,11 +692,11 @@ void PASearchUI::UpdateUI() {
 
 // ---- the PA window's side ------------------------------------------------------
 
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PARecordList.h"
-#include "pa/window/PASubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PARecordList.h"
+#include "windows/pa/PASubWindow.h"
 
 #include <QLabel>
 #include <QScrollBar>

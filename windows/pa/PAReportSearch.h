@@ -3,8 +3,8 @@
 // walks the table's record list for records that match the pattern, and
 // keeps going as a capture appends records; PASearchUI prods the window
 // twice a second while a search is under way.
-#include "pa/framework/PAReportRecord.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,15 +1,15 @@
 // The PA window's result lists (search hits, trigger records, records of a
 // statistics item, bookmarks) and the bookmarks of its report tables.
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PARecordList.h"
-#include "pa/window/PASubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PARecordList.h"
+#include "windows/pa/PASubWindow.h"
 #include "ui_PA_Report.h"
 
 #include <QAction>

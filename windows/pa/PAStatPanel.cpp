@@ -1,16 +1,16 @@
 // The statistics dock of the PA window: the item tree and the sub-list of
 // the chosen item, statistics over a range of records, and the CSV save.
-#include "pa/window/PAStatPanel.h"
+#include "windows/pa/PAStatPanel.h"
 
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/report/PAResultList.h"
-#include "pa/window/PASubWindow.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "engine/reports/PAResultList.h"
+#include "windows/pa/PASubWindow.h"
 #include "ui_PA_Report.h"
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,12 +2,12 @@
 // The protocol-analyzer window: its form with the report tables and docks,
 // the shared tool bar, the status bar, and the control of its capture worker.
 // The filters, searches and panels come with their own parts.
-#include "pa/framework/cProtocolStat.h"
-#include "pa/report/PAResultList.h"
-#include "pa/report/PAStopProbe.h"
-#include "pa/report/cPASaveCSVDat.h"
-#include "shell/core/KvaFwTrigInfo.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/reports/PAResultList.h"
+#include "engine/reports/PAStopProbe.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "engine/core/KvaFwTrigInfo.h"
+#include "subwindow/VirtualSubWindow.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 // The value chart of the window in graph mode: where it is shown, what the
 // capture file keeps of it, and the jump to the newest data.
-#include "foundation/ObjectThread.h"
-#include "pa/framework/PACapture.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/chart/widgets/VqGraphicContainer.h"
-#include "pa/window/chart/widgets/VqGraphicView.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/ObjectThread.h"
+#include "engine/pa/framework/PACapture.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "windows/pa/PASubWindow.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
+#include "widgets/pa/chart/VqGraphicView.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "ui_PA_Report.h"
 
 #include <QMetaObject>

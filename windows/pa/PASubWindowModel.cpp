@@ -1,21 +1,21 @@
 // The PA window's report models: creation, wiring to the views and the
 // protocol's decoder, the 500 ms table refresh and the status bar's packet,
 // time, search and hide-items texts.
-#include "foundation/EnvSettings.h"
-#include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PACapture.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/chart/widgets/VqGraphicContainer.h"
-#include "shell/core/MemManager.h"
-#include "shell/subwindow/MainWindowServices.h"
+#include "engine/foundation/EnvSettings.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PACapture.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "windows/pa/PASubWindow.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
+#include "engine/core/MemManager.h"
+#include "subwindow/MainWindowServices.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // The report tables of the PA window: which list is current, the detail
 // text and hint of a record, following the newest record, top and bottom,
 // double-click between the lists and copying a row.
-#include "la/waveform/WaveformArea.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PASubWindow.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PASubWindow.h"
 #include "ui_PA_Report.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 namespace {
 const char kCurrentHeaderStyle[] = "QHeaderView { font-weight:bold; color:rgb(0, 0, 220);}";

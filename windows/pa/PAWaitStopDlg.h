@@ -3,8 +3,8 @@
 // window until its capture has really stopped (and its waveform decoding has
 // finished), or runs one file task of the main window, while the GUI thread
 // sits in the dialog's modal loop with texts, progress and an optional Cancel.
-#include "pa/report/cPASaveCSVDat.h"
-#include "shell/core/SaveAsOption.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "engine/core/SaveAsOption.h"
 
 #include <QDialog>
 #include <QList>

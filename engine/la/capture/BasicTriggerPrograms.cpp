@@ -1,6 +1,6 @@
-#include "la/capture/BasicTriggerPrograms.h"
+#include "engine/la/capture/BasicTriggerPrograms.h"
 
-#include "triggers/EdgeTriggerProgram.h"
+#include "engine/triggers/EdgeTriggerProgram.h"
 
 void initChannelTriggerProgram(LA_TRIG_SETTING* setting, int channel, bool fStage1) {
     // The trigger framework's edge program is this one byte for byte.

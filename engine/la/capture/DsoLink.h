@@ -1,7 +1,7 @@
 #pragma once
 // The capture controller's side of a stacked oscilloscope: the link to the
 // process-wide driver and the per-channel records of the scope's waveforms.
-#include "scope/DsoStackSettings.h"
+#include "engine/scope/DsoStackSettings.h"
 
 #include <QByteArray>
 #include <QString>

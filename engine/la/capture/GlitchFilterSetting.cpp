@@ -1,4 +1,4 @@
-#include "la/capture/GlitchFilterSetting.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,14 @@
-#include "la/capture/LaCapture.h"
+#include "engine/la/capture/LaCapture.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/capture/GlitchFilterSetting.h"
-#include "la/capture/LaMemorySetting.h"
-#include "la/capture/SWFilter.h"
-#include "scope/StackDso.h"
-#include "foundation/TriggerTypes.h"
-#include "la/capture/LaConvertWfmThread.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
+#include "engine/la/capture/LaMemorySetting.h"
+#include "engine/la/capture/SWFilter.h"
+#include "engine/scope/StackDso.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

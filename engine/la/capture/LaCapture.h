@@ -3,10 +3,10 @@
 // window, the device set-up through the runtime wrappers, the raw capture
 // buffer, the 150 ms poll of the runtime's read thread and the conversion of
 // the finished transfer into the waveform view's sample store. GUI thread.
-#include "la/capture/DsoLink.h"
-#include "la/capture/LaTrigSettingStore.h"
-#include "la/capture/SWFilterSetting.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/la/capture/DsoLink.h"
+#include "engine/la/capture/LaTrigSettingStore.h"
+#include "engine/la/capture/SWFilterSetting.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

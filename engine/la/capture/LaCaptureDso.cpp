@@ -1,11 +1,11 @@
 // The stacked oscilloscope of an LA capture: the link to the process-wide
 // driver, arming around a capture, the read-out into per-channel records and
 // the scope data of waveform-only files.
-#include "foundation/TextFields.h"
-#include "foundation/SharedProgress.h"
-#include "foundation/vQDataStream.h"
-#include "la/capture/LaCapture.h"
-#include "scope/StackDso.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/scope/StackDso.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The capture controller's side of the software glitch filter: when a pass
 // runs, with which width, and what the tool bar and the window are told.
-#include "foundation/SampleStore.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/SWFilter.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/SWFilter.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The capture settings block of LA file bodies: every setting the controller
 // needs to show and repeat a capture, in block versions 100 to 116.
-#include "foundation/Formatting.h"
-#include "foundation/SharedProgress.h"
-#include "foundation/TextFields.h"
-#include "foundation/vQDataStream.h"
-#include "la/capture/LaCapture.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/capture/LaCapture.h"
 
 #include <QCoreApplication>
 #include <cstring>

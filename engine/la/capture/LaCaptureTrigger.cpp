@@ -1,13 +1,13 @@
 // Trigger programming of the capture controller: which trigger dialog serves
 // which type, the silent refresh before a capture, quick sets and the blocks
 // of converted PA captures. Also the hardware glitch filter dialog.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/Formatting.h"
-#include "foundation/TriggerTypes.h"
-#include "la/capture/BasicTriggerPrograms.h"
-#include "la/capture/GlitchFilterSetting.h"
-#include "la/capture/LaCapture.h"
-#include "triggers/TriggerEditor.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/la/capture/BasicTriggerPrograms.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <cstring>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "la/capture/LaConvertWfmThread.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "foundation/vQListRAM.h"
-#include "la/capture/LaCapture.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/capture/LaCapture.h"
 
 #include <QtEndian>
 #if defined(__SSE2__) && defined(__x86_64__)

@@ -1,10 +1,10 @@
-#include "la/capture/LaLabelModel.h"
+#include "engine/la/capture/LaLabelModel.h"
 
-#include "foundation/Formatting.h"
-#include "la/capture/LaTrigCondition.h"
-#include "triggers/LaTrigSetting.h"
-#include "triggers/TrigPattern.h"
-#include "triggers/TrigPatternText.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "engine/triggers/LaTrigSetting.h"
+#include "engine/triggers/TrigPattern.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "la/capture/LaTrigCondition.h"
+#include "engine/la/capture/LaTrigCondition.h"
 
 namespace {
 

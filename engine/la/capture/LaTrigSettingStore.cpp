@@ -1,6 +1,6 @@
-#include "la/capture/LaTrigSettingStore.h"
+#include "engine/la/capture/LaTrigSettingStore.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QDataStream>
 

@@ -1,9 +1,9 @@
-#include "la/capture/SWFilter.h"
+#include "engine/la/capture/SWFilter.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/PathHelpers.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
 
 #include <QCoreApplication>
 #include <QtEndian>

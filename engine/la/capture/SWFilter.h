@@ -2,8 +2,8 @@
 // The software glitch filter: its settings record (saved raw in the capture
 // settings block), the worker that runs one pass over a capture's sample
 // store. The dialog where the user picks channels and a width is
-// SWGlitchFilter (la/capture/widgets).
-#include "la/capture/SWFilterSetting.h"
+// SWGlitchFilter (widgets/la/capture).
+#include "engine/la/capture/SWFilterSetting.h"
 
 #include <QString>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "la/decode/AdvSearch.h"
+#include "engine/la/decode/AdvSearch.h"
 
-#include "foundation/CpuCount.h"
-#include "foundation/EnvSettings.h"
+#include "engine/foundation/CpuCount.h"
+#include "engine/foundation/EnvSettings.h"
 
 #include <QAbstractItemModel>
 #include <QTimer>

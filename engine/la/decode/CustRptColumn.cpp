@@ -1,14 +1,14 @@
-#include "la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptColumn.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/TextFields.h"
-#include "la/decode/CustRptView.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/decode/LaDecodeThread.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/la/decode/CustRptView.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaDecodeThread.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/DecoderPluginLists.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/TextFields.h"
-#include "la/decode/PluginCall.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/la/decode/PluginCall.h"
+#include "engine/plugins/PluginInterface.h"
 #include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "la/decode/LaCustRptThread.h"
+#include "engine/la/decode/LaCustRptThread.h"
 
-#include "foundation/TempFileBuffer.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/decode/LaDecodeThread.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaDecodeThread.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QMutexLocker>
 

@@ -3,9 +3,9 @@
 // labels once more, reads their report texts line by line and merges them
 // with the values of the chosen channel and bus labels, walked from change to
 // change, into one report text ordered by clock. Qt Core only.
-#include "foundation/SampleStore.h"
-#include "la/decode/CustRptColumn.h"
-#include "la/decode/CustRptView.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptView.h"
 
 #include <QByteArray>
 #include <QList>

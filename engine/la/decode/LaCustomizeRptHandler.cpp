@@ -1,10 +1,10 @@
-#include "la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "la/decode/CustRptView.h"
-#include "la/decode/LaCustRptThread.h"
-#include "la/decode/LaDecodeReport.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/la/decode/CustRptView.h"
+#include "engine/la/decode/LaCustRptThread.h"
+#include "engine/la/decode/LaDecodeReport.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 // the user gave its columns, the report model and text buffer it shows, and
 // the builder runs that fill them. GUI thread. Qt Core only; the column
 // dialog that edits the selection lives with the widgets.
-#include "la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptColumn.h"
 
 #include <QList>
 #include <QObject>

@@ -4,10 +4,10 @@
 // about labels and capture times, keeps and stores its settings, and runs its
 // decodes on LaDecodeThread workers under the process-wide decode lock.
 // GUI thread, except where a worker is said to write.
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
 #include "platform/sys/SysFiles.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <QLibrary>
 #include <QObject>

@@ -1,9 +1,9 @@
 // The decoder host's decoded items: thin calls over vqitems on the host's
 // result copies, with the visible-range cache and the export cursor.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeItems.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeItems.h"
 
 #include <cstring>
 

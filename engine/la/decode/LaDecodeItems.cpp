@@ -1,6 +1,6 @@
-#include "la/decode/LaDecodeItems.h"
+#include "engine/la/decode/LaDecodeItems.h"
 
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/vQListRAM.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // host copies (one code and one sample position per result, positions
 // sorted) and the plug-in's DataConv. Free of the decoder host's state so the
 // host, the view and the tests share one implementation. GUI thread.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,12 +1,12 @@
-#include "la/decode/LaDecodeReport.h"
+#include "engine/la/decode/LaDecodeReport.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/ColourVariant.h"
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/ReportFile.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/ColourVariant.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 // parses a cell only when asked, so reports of millions of rows open at once.
 // The text belongs to the caller and must outlive the model's content (reset
 // before the text goes).
-#include "la/decode/FileSaveStatusRecord.h"
+#include "engine/la/decode/FileSaveStatusRecord.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -1,10 +1,10 @@
-#include "la/decode/LaDecodeThread.h"
+#include "engine/la/decode/LaDecodeThread.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/PluginCall.h"
-#include "la/decode/ResultCopyFile.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/PluginCall.h"
+#include "engine/la/decode/ResultCopyFile.h"
 
 #include <QMutex>
 

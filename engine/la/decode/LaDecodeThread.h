@@ -3,7 +3,7 @@
 // process-wide decode lock, then the host copies of its result arrays and the
 // index bytes. Deletes itself when finished. The host callbacks of the
 // DecodeDataSetting find their capture through the running worker.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <QThread>
 #include <atomic>

@@ -1,13 +1,13 @@
-#include "la/decode/LaMeasReport.h"
+#include "engine/la/decode/LaMeasReport.h"
 
-#include "foundation/SharedProgress.h"
-#include "foundation/ColourVariant.h"
-#include "foundation/CsvField.h"
-#include "foundation/ReportFile.h"
-#include "foundation/SampleStore.h"
-#include "foundation/TextFields.h"
-#include "foundation/vQDataStream.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/foundation/ColourVariant.h"
+#include "engine/foundation/CsvField.h"
+#include "engine/foundation/ReportFile.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QReadLocker>
 #include <QSize>

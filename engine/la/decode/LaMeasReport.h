@@ -3,13 +3,13 @@
 // measurements (type, one or two labels, From and To bounds) with their
 // Minimum, Maximum, Average and Total, computed by LaMeasThread away from the
 // GUI thread when a refresh timer fires. The editor delegate and the
-// description dialog live in the widgets layer (la/decode/widgets). GUI
+// description dialog live in the widgets layer (widgets/la/decode). GUI
 // thread, Qt Core only.
-#include "la/decode/FileSaveStatusRecord.h"
-#include "la/decode/LaMeasReportBlock.h"
-#include "la/decode/LaMeasThread.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
+#include "engine/la/decode/FileSaveStatusRecord.h"
+#include "engine/la/decode/LaMeasReportBlock.h"
+#include "engine/la/decode/LaMeasThread.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

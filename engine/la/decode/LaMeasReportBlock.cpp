@@ -1,6 +1,6 @@
-#include "la/decode/LaMeasReportBlock.h"
+#include "engine/la/decode/LaMeasReportBlock.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QCoreApplication>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "la/decode/LaMeasThread.h"
+#include "engine/la/decode/LaMeasThread.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/core/CursorSearch.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/waveform/CursorSearch.h"
 
 #include <algorithm>
 #include <cstring>

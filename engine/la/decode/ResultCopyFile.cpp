@@ -1,8 +1,8 @@
-#include "la/decode/ResultCopyFile.h"
+#include "engine/la/decode/ResultCopyFile.h"
 
-#include "foundation/TempFileBuffer.h"
+#include "engine/foundation/TempFileBuffer.h"
 #include "platform/sys/SysFiles.h"
-#include "shell/core/MemManager.h"
+#include "engine/core/MemManager.h"
 
 #include <QFileInfo>
 

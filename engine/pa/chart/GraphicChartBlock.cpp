@@ -1,7 +1,7 @@
 #include "GraphicChartBlock.h"
 
 #include "GraphicTrace.h"
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QtEndian>
 

@@ -1,8 +1,8 @@
 #include "GraphicTrace.h"
 
-#include "foundation/TempFileBuffer.h"
-#include "foundation/UserNotice.h"
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/foundation/UserNotice.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

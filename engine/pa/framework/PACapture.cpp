@@ -1,10 +1,10 @@
-#include "pa/framework/PACapture.h"
+#include "engine/pa/framework/PACapture.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/PARecordSource.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/PARecordSource.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "pa/framework/PADetectRate.h"
+#include "engine/pa/framework/PADetectRate.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
 
 #include <algorithm>
 #include <cstring>

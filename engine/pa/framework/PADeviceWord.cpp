@@ -1,10 +1,10 @@
-#include "pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PADeviceWord.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QFile>
 #include <QMutexLocker>

@@ -1,4 +1,4 @@
-#include "pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
-#include "foundation/EnvSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QAtomicInt>
 #include <QMutex>

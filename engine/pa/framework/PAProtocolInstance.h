@@ -2,7 +2,7 @@
 // The live objects of a PA window's current protocol and the wrappers through
 // which the window, the capture worker and the dialogs call the protocol's
 // row of the operations table.
-#include "pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolOps.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolOps.h"
 
 namespace {
 constexpr PAProtocolOps emptyRow(int code) {

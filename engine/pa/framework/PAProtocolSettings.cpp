@@ -1,9 +1,9 @@
-#include "pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
 
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QByteArray>
 #include <QVector>

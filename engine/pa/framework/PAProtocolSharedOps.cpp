@@ -1,12 +1,12 @@
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <cstring>
 

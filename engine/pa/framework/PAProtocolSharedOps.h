@@ -7,8 +7,8 @@
 //
 // Every operation answers a missing instance or part as "nothing there"
 // (0, false, null, keep the record) rather than trusting the caller.
-#include "pa/framework/PAProtocolHelpers.h"
-#include "pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAProtocolOps.h"
 
 class cProtocolFilter;
 class cProtocolStat;

@@ -3,7 +3,7 @@
 // its record list, the lock of that list and the protocol behind it. The
 // table model of the window implements it, so the engine never sees the
 // widgets' model.
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/vQListRAM.h"
 
 class PAProtocolInstance;
 class QDateTime;

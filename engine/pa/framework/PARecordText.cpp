@@ -1,6 +1,6 @@
-#include "pa/framework/PARecordText.h"
+#include "engine/pa/framework/PARecordText.h"
 
-#include "foundation/EnvSettings.h"
+#include "engine/foundation/EnvSettings.h"
 
 #include <QDir>
 #include <QMutex>

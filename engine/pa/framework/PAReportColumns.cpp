@@ -1,4 +1,4 @@
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <cstring>
 

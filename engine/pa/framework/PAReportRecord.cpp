@@ -1,7 +1,7 @@
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QAtomicInt>
 #include <QDataStream>

@@ -6,7 +6,7 @@
 // elsewhere: in the byte arena of the record list that holds the record, or,
 // for a record built outside any list, in a shared block of its own that
 // clearing keeps for the next record built in it.
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/vQListRAM.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "pa/framework/PAStatRecords.h"
+#include "engine/pa/framework/PAStatRecords.h"
 #include <climits>
 
 #include <cstdlib>

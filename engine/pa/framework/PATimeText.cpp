@@ -1,4 +1,4 @@
-#include "pa/framework/PATimeText.h"
+#include "engine/pa/framework/PATimeText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
-#include "triggers/TriggerCommand.h"
+#include "engine/triggers/TriggerCommand.h"
 
 #include <QtEndian>
 #include <algorithm>

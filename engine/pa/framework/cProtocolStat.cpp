@@ -1,7 +1,7 @@
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
-#include "foundation/TextFields.h"
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/foundation/TextFields.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Statistics of a protocol: the tree that the stream decoder updates on the
 // capture thread and the snapshot the window shows, both under one mutex.
-#include "pa/framework/PAStatRecords.h"
+#include "engine/pa/framework/PAStatRecords.h"
 
 #include <QList>
 #include <QMutex>

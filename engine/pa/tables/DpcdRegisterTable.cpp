@@ -1,6 +1,6 @@
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
-#include "pa/tables/DpcdRowData.h"
+#include "engine/pa/tables/DpcdRowData.h"
 
 #include <algorithm>
 #include <cstdio>

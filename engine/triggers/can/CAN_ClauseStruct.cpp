@@ -1,7 +1,7 @@
-#include "triggers/can/CAN_ClauseStruct.h"
+#include "engine/triggers/can/CAN_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/can/CAN_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
 
 #include <QtEndian>
 

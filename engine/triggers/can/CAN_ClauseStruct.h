@@ -4,7 +4,7 @@
 // block, the frame events and errors, the input level, the nominal and
 // data-phase bit rates with their bit timing in samples, and the 336-byte
 // trigger command.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "triggers/can/CAN_TrigObj.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/dali/DALI_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
 
 #include <QtEndian>
 

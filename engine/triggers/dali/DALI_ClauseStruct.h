@@ -3,7 +3,7 @@
 // and two timers over a copy of the trigger block, seven frame events, the
 // data rate the dialog shows, and the 172-byte trigger command. DALI has no
 // dedicated port and no bit timing in the block.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "triggers/dali/DALI_CommandTables.h"
+#include "engine/triggers/dali/DALI_CommandTables.h"
 
-#include "pa/protocols/dali/DALINames.h"
+#include "engine/pa/protocols/dali/DALINames.h"
 
 namespace {
 struct Named {

@@ -1,4 +1,4 @@
-#include "triggers/dali/DALI_TrigObj.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
 
 namespace {
 // GUI thread.

@@ -1,6 +1,6 @@
-#include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 
-#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
 namespace {
 constexpr int kPortOffset = 328;

@@ -4,7 +4,7 @@
 // the simple trigger events and the dedicated-port choice. It is the I2C
 // family's model without clock stretching, timing limits or PEC, and builds
 // the family's 279-byte trigger command with the same port operations.
-#include "triggers/smbus/SMBusFamilyClause.h"
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 
 class HIDoverI2C_TrigObj;
 

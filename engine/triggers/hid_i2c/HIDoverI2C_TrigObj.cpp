@@ -1,6 +1,6 @@
-#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
-#include "pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
 
 #include <cstring>
 

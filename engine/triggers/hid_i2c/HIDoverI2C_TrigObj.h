@@ -4,7 +4,7 @@
 // of free data bytes, one of the fixed HID patterns: the HID descriptor's
 // length field or a report-descriptor item prefix. It writes the I2C
 // family's 18-byte record and the bytes only its editor reads back.
-#include "triggers/i2c/I2C_TrigObj.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include <QString>
 

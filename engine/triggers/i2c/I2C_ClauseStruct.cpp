@@ -1,7 +1,7 @@
-#include "triggers/i2c/I2C_ClauseStruct.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/i2c/I2C_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include <QtEndian>
 #include <cstring>

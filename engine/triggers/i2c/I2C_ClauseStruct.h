@@ -4,8 +4,8 @@
 // events, the timing-violation limits and the clock-stretching settings that
 // the I2C family keeps in its 26-byte settings block (block +337). It also
 // builds the family's 279-byte trigger command.
-#include "triggers/ClkStretchSettings.h"
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "triggers/i2c/I2C_TrigObj.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 
-#include "triggers/TrigPattern.h"
-#include "triggers/TrigPatternText.h"
+#include "engine/triggers/TrigPattern.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "triggers/i3c/I3C_ClauseStruct.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/i3c/I3C_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
 
 #include <QtEndian>
 

@@ -4,7 +4,7 @@
 // the trigger block, with the simple triggers, the SDR and HDR error
 // triggers and the timing-violation limits in the I2C family's 26-byte
 // settings block (block +337). It builds the family's 279-byte command.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "triggers/i3c/I3C_TrigObj.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
 
-#include "triggers/TrigPattern.h"
-#include "triggers/TrigPatternText.h"
+#include "engine/triggers/TrigPattern.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "triggers/lin/LIN_ClauseStruct.h"
+#include "engine/triggers/lin/LIN_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/lin/LIN_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
 
 #include <QtEndian>
 

@@ -3,7 +3,7 @@
 // counters and two timers over a copy of the trigger block, the frame events
 // and line errors, the LIN version and checksum kind, the bit rate with its
 // 19-bit bit timing in samples, and the 269-byte trigger command.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "triggers/lin/LIN_TrigObj.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
 
 namespace {
 // GUI thread.

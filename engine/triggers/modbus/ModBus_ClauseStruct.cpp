@@ -1,6 +1,6 @@
-#include "triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
 
-#include "triggers/modbus/ModBus_TrigObj.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
 
 #include <QtEndian>
 

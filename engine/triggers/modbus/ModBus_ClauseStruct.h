@@ -4,7 +4,7 @@
 // without the stop-bit error trigger. Its bit timing counts periods of the
 // sample clock itself, not of the trigger clock; the layout of the block and
 // the 388-byte command are the UART trigger's.
-#include "triggers/uart/UART_ClauseStruct.h"
+#include "engine/triggers/uart/UART_ClauseStruct.h"
 
 class ModBus_TrigObj;
 

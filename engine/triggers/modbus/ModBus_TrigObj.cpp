@@ -1,4 +1,4 @@
-#include "triggers/modbus/ModBus_TrigObj.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
 
 namespace {
 // GUI thread.

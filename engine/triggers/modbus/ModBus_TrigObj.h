@@ -2,7 +2,7 @@
 // One Modbus trigger condition: a UART condition on the Modbus line, whose
 // record keeps bits 5 and 6 of its first byte clear. ASCII frames compare
 // seven bits of each character (masks 0x007F), RTU frames whole bytes.
-#include "triggers/uart/UART_TrigObj.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
 
 class ModBus_TrigObj : public UART_TrigObj {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "triggers/pmbus/PMBus_ClauseStruct.h"
+#include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
 
-#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
 
 namespace {
 constexpr int kPecOffset = 345;

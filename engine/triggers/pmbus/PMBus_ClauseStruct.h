@@ -1,7 +1,7 @@
 #pragma once
 // The clause model of the PMBus trigger: the shared SMBus-family model with
 // the Group Command flag beside the packet-error-code check.
-#include "triggers/smbus/SMBusFamilyClause.h"
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 
 class PMBus_TrigObj;
 

@@ -1,4 +1,4 @@
-#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
 
 namespace {
 // GUI thread.

@@ -1,7 +1,7 @@
 #pragma once
 // One PMBus trigger condition: the SMBus-family record, where a command
 // from the PMBus extended-command codes may add an extended command byte.
-#include "triggers/smbus/SMBusFamilyTrigObj.h"
+#include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
 class PMBus_TrigObj : public SMBusFamilyTrigObj {
 public:

@@ -1,7 +1,7 @@
-#include "triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/profibus/ProfiBus_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
 #include <QtEndian>
 

@@ -4,7 +4,7 @@
 // events and errors, the line's parity and start-bit level, the bit rate
 // with its bit timing in samples, and the 371-byte trigger command. The line
 // is an LA channel or the dedicated port ("TX").
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "triggers/profibus/ProfiBus_TrigObj.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
 #include <QtEndian>
 

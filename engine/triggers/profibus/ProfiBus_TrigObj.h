@@ -3,7 +3,7 @@
 // five header fields and a pattern of up to eight data units at a data
 // offset, each compared under a care mask, in its 32-byte record of the
 // trigger block.
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 // The record of condition i (0..7) lies at block +339 + 32 i.
 constexpr int kProfiBusCondOffset = 339;

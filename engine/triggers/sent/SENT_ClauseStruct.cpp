@@ -1,7 +1,7 @@
-#include "triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/sent/SENT_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
 
 #include <QtEndian>
 

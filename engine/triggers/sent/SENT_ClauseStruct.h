@@ -5,7 +5,7 @@
 // index into the tick table, in samples in the block) and the 260-byte
 // trigger command. +230 and +231 hold the message format and the tick
 // index, not enable bits.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "triggers/sent/SENT_TrigObj.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
 
-#include "triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
 
 #include <QtEndian>
 

@@ -3,7 +3,7 @@
 // nibble, up to eight data nibbles in two groups of four) or a serial
 // message (identifier and data), each compared under a care mask. It
 // encodes itself into its 18-byte record of the trigger block.
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 // The record of condition i (0..7) lies at block +340 + 18 i.
 constexpr int kSENTCondOffset = 340;

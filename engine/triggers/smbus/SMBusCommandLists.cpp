@@ -1,6 +1,6 @@
-#include "triggers/smbus/SMBusCommandLists.h"
+#include "engine/triggers/smbus/SMBusCommandLists.h"
 
-#include "pa/protocols/smbus/SmartBattery.h"
+#include "engine/pa/protocols/smbus/SmartBattery.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "triggers/smbus/SMBusFamilyClause.h"
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "triggers/TriggerCommand.h"
-#include "triggers/i2c/I2C_ClauseStruct.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
 
 #include <QtEndian>
 

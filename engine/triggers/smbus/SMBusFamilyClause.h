@@ -4,8 +4,8 @@
 // trigger events with the packet-error-code check, the clock-stretching
 // settings and the dedicated-port choice. Both build the I2C family's
 // 279-byte trigger command.
-#include "triggers/ClkStretchSettings.h"
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "triggers/smbus/SMBusFamilyTrigObj.h"
+#include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
 #include <cstring>
 

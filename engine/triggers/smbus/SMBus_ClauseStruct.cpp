@@ -1,6 +1,6 @@
-#include "triggers/smbus/SMBus_ClauseStruct.h"
+#include "engine/triggers/smbus/SMBus_ClauseStruct.h"
 
-#include "triggers/smbus/SMBus_TrigObj.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
 
 namespace {
 constexpr int kMainProtocolOffset = 118;

@@ -1,7 +1,7 @@
 #pragma once
 // The clause model of the SMBus trigger: the shared SMBus-family model with
 // the dialog's protocol ("SMBus", "SBS", "SPD") and SPD memory type.
-#include "triggers/smbus/SMBusFamilyClause.h"
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 
 class SMBus_TrigObj;
 

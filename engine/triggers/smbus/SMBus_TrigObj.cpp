@@ -1,4 +1,4 @@
-#include "triggers/smbus/SMBus_TrigObj.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
 
 #include <QtEndian>
 

@@ -2,7 +2,7 @@
 // One SMBus trigger condition: the shared record, plus what only its editor
 // reads back (the command picked from a list or entered as a pattern, the
 // protocol choice of the dialog).
-#include "triggers/smbus/SMBusFamilyTrigObj.h"
+#include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
 class SMBus_TrigObj : public SMBusFamilyTrigObj {
 public:

@@ -1,7 +1,7 @@
-#include "triggers/spi/SPI_ClauseStruct.h"
+#include "engine/triggers/spi/SPI_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/spi/SPI_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
 
 #include <QtEndian>
 

@@ -4,7 +4,7 @@
 // chip-select, MOSI and MISO channels, the line options, the frame guard
 // time and the word size, and the 396-byte trigger command. The SPI trigger
 // has no bit timing and no dedicated port.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "triggers/spi/SPI_TrigObj.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -4,7 +4,7 @@
 // a fixed word offset within the chip-select frame. Its 35-byte record holds
 // the words in one 128-bit value field and one 128-bit mask field, last word
 // in the lowest bits.
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/cTrigObj.h"
 
 // The record of condition i (0..7) lies at block +351 + 35 i.
 constexpr int kSPICondOffset = 351;

@@ -1,7 +1,7 @@
-#include "triggers/uart/UART_ClauseStruct.h"
+#include "engine/triggers/uart/UART_ClauseStruct.h"
 
-#include "triggers/TriggerCommand.h"
-#include "triggers/uart/UART_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
 
 #include <QtEndian>
 #include <cstring>

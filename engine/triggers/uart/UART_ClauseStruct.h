@@ -5,7 +5,7 @@
 // the bit timing the instrument samples with. It also writes the default
 // blocks and builds the 388-byte trigger command that the Modbus trigger
 // shares.
-#include "triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
 
 #include <QList>
 #include <QStringList>

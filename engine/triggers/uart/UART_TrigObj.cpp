@@ -1,4 +1,4 @@
-#include "triggers/uart/UART_TrigObj.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
 
 #include <QtEndian>
 

@@ -1,8 +1,8 @@
 // Splitting a command into header keywords and parameters, and finding its
 // row in the command table: the program's table, and a small one with a
 // regular-expression row and a short keyword.
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISAPrivate.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISAPrivate.h"
 
 #include <gtest/gtest.h>
 

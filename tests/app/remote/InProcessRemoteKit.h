@@ -2,16 +2,16 @@
 // The main window in this process on one simulated instrument, wired to a
 // command server whose commands a test hands over directly, as the server's
 // transports would.
-#include "foundation/DeviceRuntime.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/ProgramStartup.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/core/DeviceManager.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "app/ProgramStartup.h"
+#include "app/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // The command interpreter against stand-in window states: preconditions,
 // dispatch with its fixed answers, the reply forms and the JSON answers.
-#include "remote/RemoteCommandTable.h"
-#include "remote/SXACommandInterpreter.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/core/JsonSchemaTable.h"
-#include "tests/remote/StandInHost.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/SXACommandInterpreter.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "engine/remote/JsonSchemaTable.h"
+#include "tests/app/remote/StandInHost.h"
 
 #include <gtest/gtest.h>
 

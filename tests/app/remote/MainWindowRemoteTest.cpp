@@ -1,14 +1,14 @@
 // Remote commands through the server into the real main window and its
 // sub-windows: the interpreter reads the window states the way the
 // preconditions ask.
-#include "foundation/DeviceRuntime.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/window/PASubWindow.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,15 +2,15 @@
 // command table, the command history, the saved host shown, switching among
 // the local socket, TCP and gRPC (a gRPC client reaching the host the dialog
 // started), and failed starts reported through the message-box hook.
-#include "foundation/widgets/vQMessageBox.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/RemoteLogModel.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "remote/widgets/VqVISAMonitorDlg.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteLogModel.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "widgets/remote/VqVISAMonitorDlg.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/rpc/RpcTestClient.h"
-#include "tests/remote/RpcTestKit.h"
+#include "tests/app/remote/RpcTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,21 +3,21 @@
 // in this process): the decoder's columns listed and selected beside a
 // channel, the report applied and read, and the decode and customized
 // reports saved by rows and read back with python3's csv module.
-#include "foundation/DeviceRuntime.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/ProgramStartup.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/core/DeviceManager.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "app/ProgramStartup.h"
+#include "app/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
 #include "tests/common/TestSupport.h"
-#include "tests/remote/InProcessRemoteKit.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/remote/CsvReadBack.h"
+#include "tests/app/remote/InProcessRemoteKit.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/remote/CsvReadBack.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // Frames of the remote-control stream, byte for byte against hand-made
 // fixtures, and the reader that cuts a connection's bytes into commands.
-#include "remote/RemoteFrames.h"
+#include "engine/remote/RemoteFrames.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

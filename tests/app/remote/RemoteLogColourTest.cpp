@@ -1,8 +1,8 @@
 // The server's logs under Gui: a failed command's row is painted red, as the
 // monitor dialog's view reads it.
-#include "remote/RemoteLogModel.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
+#include "engine/remote/RemoteLogModel.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
 
 #include <gtest/gtest.h>
 

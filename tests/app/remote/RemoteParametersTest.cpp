@@ -1,6 +1,6 @@
 // The one reading of numeric command parameters: what counts as a number, the
 // range each command gives, and the numbers at the 64-bit edges.
-#include "remote/RemoteParameters.h"
+#include "engine/remote/RemoteParameters.h"
 
 #include <gtest/gtest.h>
 

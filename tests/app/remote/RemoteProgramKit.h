@@ -2,7 +2,7 @@
 // The program itself, started offscreen on simulated instruments whose
 // channels a VCD scene drives, with a remote client on its local socket.
 #include "tests/common/TestSupport.h"
-#include "tests/remote/RemoteTestClient.h"
+#include "tests/app/remote/RemoteTestClient.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // geometry, file saves and loads, the failure statuses of the commands, pages
 // on a second instrument, refused numbers and a file named on the command
 // line that does not open.
-#include "tests/remote/RemoteProgramKit.h"
+#include "tests/app/remote/RemoteProgramKit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // PA report saved whole, split and by range, each file read back with
 // python3's csv module and held against the cells a client reads; the status
 // answers of these commands in one table.
-#include "tests/remote/CsvReadBack.h"
-#include "tests/remote/RemoteProgramKit.h"
+#include "tests/app/remote/CsvReadBack.h"
+#include "tests/app/remote/RemoteProgramKit.h"
 
 #include <gtest/gtest.h>
 

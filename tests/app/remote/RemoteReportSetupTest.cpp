@@ -1,8 +1,8 @@
 // The parameters of the customized-report set-up and of the report saves, as
 // the commands read them: a hand-made column list with decoder columns, and
 // the save options in one table per kind of report.
-#include "la/waveform/core/CursorInfo.h"
-#include "remote/handlers/RemoteReportSetup.h"
+#include "engine/waveform/CursorInfo.h"
+#include "app/remote/RemoteReportSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // frames to the program's socket and reads the answer frames back, blocking
 // with a time limit. It lives on the thread that made it, so a test can run
 // it beside the GUI thread that serves it.
-#include "remote/RemoteFrames.h"
+#include "engine/remote/RemoteFrames.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>

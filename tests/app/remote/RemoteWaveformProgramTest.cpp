@@ -5,19 +5,19 @@
 //   the transition report's row nearest to each cursor;
 // - the same commands against the main window in this process, where the
 //   view's scale and position and the search tool's fields can be seen.
-#include "foundation/DeviceRuntime.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/widgets/LaCursorMove.h"
-#include "la/waveform/core/TimeBase.h"
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "shell/ProgramStartup.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "tests/remote/InProcessRemoteKit.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/remote/RemoteProgramKit.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/la/decode/LaCursorMove.h"
+#include "engine/waveform/TimeBase.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "app/ProgramStartup.h"
+#include "engine/core/DeviceManager.h"
+#include "subwindow/LaToolBar.h"
+#include "tests/app/remote/InProcessRemoteKit.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/remote/RemoteProgramKit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

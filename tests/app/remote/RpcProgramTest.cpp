@@ -2,8 +2,8 @@
 // as another program would: status, identification, a JSON request and an
 // LA capture on a page the client opens.
 #include "tests/platform/rpc/RpcTestClient.h"
-#include "tests/remote/RemoteProgramKit.h"
-#include "tests/remote/RpcTestKit.h"
+#include "tests/app/remote/RemoteProgramKit.h"
+#include "tests/app/remote/RpcTestKit.h"
 
 #include <QRegularExpression>
 

@@ -2,12 +2,12 @@
 // a thread of its own drives the server while the test's thread serves it as
 // the GUI thread would; stop and start install the handlers again; a missing
 // library reports the loader's reason; one without SetHandler is refused.
-#include "remote/RemoteCommandTable.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
-#include "remote/VqVISARPC.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "engine/remote/VqVISARPC.h"
 #include "tests/platform/rpc/RpcTestClient.h"
-#include "tests/remote/RpcTestKit.h"
+#include "tests/app/remote/RpcTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The server core: its handlers, the current answer, job ids and the logs.
-#include "remote/RemoteCommandTable.h"
-#include "remote/RemoteLogModel.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISAPrivate.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteLogModel.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISAPrivate.h"
 
 #include <gtest/gtest.h>
 

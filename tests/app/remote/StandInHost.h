@@ -1,7 +1,7 @@
 #pragma once
 // A window state for the interpreter, set field by field by the tests.
-#include "remote/SXACommandInterpreter.h"
-#include "shell/core/JsonSchemaTable.h"
+#include "engine/remote/SXACommandInterpreter.h"
+#include "engine/remote/JsonSchemaTable.h"
 
 #include <QStringList>
 

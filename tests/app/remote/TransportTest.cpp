@@ -1,14 +1,14 @@
 // The local-socket and TCP transports with the server core and an
 // interpreter on stand-in windows: round trips, split, merged and malformed
 // frames, clients that go away, and who may reach the server.
-#include "remote/RemoteCommandTable.h"
-#include "remote/RemoteFrames.h"
-#include "remote/VqVISA.h"
-#include "remote/VqVISALocal.h"
-#include "remote/VqVISAPrivate.h"
-#include "remote/VqVISATCP.h"
+#include "engine/remote/RemoteCommandTable.h"
+#include "engine/remote/RemoteFrames.h"
+#include "engine/remote/VqVISA.h"
+#include "engine/remote/VqVISALocal.h"
+#include "engine/remote/VqVISAPrivate.h"
+#include "engine/remote/VqVISATCP.h"
 #include "tests/common/TestSupport.h"
-#include "tests/remote/StandInHost.h"
+#include "tests/app/remote/StandInHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Captures built in memory for the export tests and a small VCD reader of
 // our own that knows nothing of the exporter.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/files/LaExport.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/capturefiles/LaExport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 // report, customised report): the defaults byte for byte against a fixture
 // made from the layout tables (tests/fixtures/la_files/make_fixtures.py), and
 // crafted blocks refused or cut so that the reads after them stay aligned.
-#include "foundation/vQDataStream.h"
-#include "la/files/LaBodyItems.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/LaBodyItems.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

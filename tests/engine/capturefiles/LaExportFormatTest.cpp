@@ -1,6 +1,6 @@
 // The value and time formatters of the exports as one table.
-#include "foundation/SampleStore.h"
-#include "la/files/LaExportFormat.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/capturefiles/LaExportFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The text and VCD exports of crafted captures: byte-exact fixtures, ranges,
 // decode labels, a VCD read back by our own reader, failing writes and stops.
 #include "ExportTestSupport.h"
-#include "la/files/LaExport.h"
+#include "engine/capturefiles/LaExport.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

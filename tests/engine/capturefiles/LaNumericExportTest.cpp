@@ -2,7 +2,7 @@
 // byte-exact fixtures, small crafted stores for the counting rules, the
 // Matlab script run by Octave against the binary file read by python3.
 #include "ExportTestSupport.h"
-#include "la/files/LaExport.h"
+#include "engine/capturefiles/LaExport.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

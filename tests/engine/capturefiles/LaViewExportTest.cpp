@@ -1,13 +1,13 @@
 // The export job the LA window builds from its waveform view: label rows in
 // row order without scope rows, cursor codes to times, trigger as origin.
 #include "ExportTestSupport.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/window/LaViewExport.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/LaLabelTable.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "windows/la/LaViewExport.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/LaLabelTable.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

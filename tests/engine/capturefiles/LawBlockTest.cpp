@@ -2,16 +2,16 @@
 // hand-made fixtures of tests/fixtures/la_files (see the README there): the
 // written bytes, what a read restores, every bound a file can break, a
 // stopped and a failing write.
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/capture/SWFilter.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/files/LawConvert.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/WaveformArea.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/capture/SWFilter.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/capturefiles/LawConvert.h"
+#include "engine/capturefiles/LawFile.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QFile>
 #include <QtEndian>

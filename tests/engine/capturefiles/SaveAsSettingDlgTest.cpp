@@ -2,11 +2,11 @@
 // option group, extensions, a missing folder, the range boxes and the codes
 // they give, the estimate display, the browse proposals, the recent lists
 // and the remembered choices.
-#include "foundation/SettingsStore.h"
-#include "la/files/widgets/SaveAsSettingDlg.h"
-#include "shell/core/SaveAsOption.h"
-#include "shell/core/SysEnv.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/capturefiles/SaveAsSettingDlg.h"
+#include "engine/core/SaveAsOption.h"
+#include "engine/core/SysEnv.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

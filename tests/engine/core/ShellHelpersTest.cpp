@@ -1,5 +1,5 @@
-#include "shell/core/JsonSchemaTable.h"
-#include "shell/core/ShellHelpers.h"
+#include "engine/remote/JsonSchemaTable.h"
+#include "engine/core/ShellHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/widgets/QtWaitingSpinner.h"
-#include "foundation/widgets/VqBusyWidget.h"
+#include "widgets/foundation/QtWaitingSpinner.h"
+#include "widgets/foundation/VqBusyWidget.h"
 
 #include <gtest/gtest.h>
 

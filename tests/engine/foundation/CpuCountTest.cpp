@@ -1,5 +1,5 @@
 // Worker pools size themselves by the processors the process may use.
-#include "foundation/CpuCount.h"
+#include "engine/foundation/CpuCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The runtime binding against the simulated runtime library, loaded by name as
 // the program loads it. Tests that read the simulation's call logs bind a
 // fresh copy from a folder of their own, so no other test's calls show.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/DeviceRuntimeTable.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/DeviceRuntimeTable.h"
+#include "widgets/foundation/vQMessageBox.h"
 #include "platform/sys/SysNotifier.h"
-#include "foundation/SystemTraceLog.h"
+#include "engine/foundation/SystemTraceLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

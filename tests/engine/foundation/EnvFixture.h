@@ -4,9 +4,9 @@
 // temporary files all live below <tmp>. Boxes shown meanwhile are answered
 // and their texts kept; an engine test program, without widgets, keeps the
 // texts of the engine's notices instead.
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/UserNotice.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "engine/foundation/UserNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #ifdef QT_WIDGETS_LIB
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <QMessageBox>
 #endif

@@ -1,8 +1,8 @@
 #include "EnvFixture.h"
 
-#include "foundation/TempFileBuffer.h"
-#include "foundation/widgets/EnvSettingDlg.h"
-#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/foundation/EnvSettingDlg.h"
+#include "widgets/foundation/sxaEnvSettingModel.h"
 
 #include <QApplication>
 #include <QComboBox>

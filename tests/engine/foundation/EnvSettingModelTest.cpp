@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/widgets/sxaEnvSettingModel.h"
+#include "widgets/foundation/sxaEnvSettingModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

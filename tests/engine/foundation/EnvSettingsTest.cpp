@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/PathHelpers.h"
+#include "engine/foundation/PathHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/widgets/FontSettingDlg.h"
+#include "widgets/foundation/FontSettingDlg.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

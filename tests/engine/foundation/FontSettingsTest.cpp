@@ -1,4 +1,4 @@
-#include "foundation/widgets/FontSettings.h"
+#include "widgets/foundation/FontSettings.h"
 
 #include "EnvFixture.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/JsonDoc.h"
+#include "engine/foundation/JsonDoc.h"
 
 #include <gtest/gtest.h>
 

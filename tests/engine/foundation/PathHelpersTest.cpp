@@ -1,4 +1,4 @@
-#include "foundation/PathHelpers.h"
+#include "engine/foundation/PathHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report file both report saves write through: bytes in order, blocks
 // of gathered text, and a target that is only replaced by a complete file.
-#include "foundation/ReportFile.h"
+#include "engine/foundation/ReportFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // as on a full disk (the injected failure), a folder removed while the save
 // runs, and a target that is a folder or a pipe. None is success, and an
 // earlier file of that name stays whole wherever its folder still exists.
-#include "foundation/SafeSaveFile.h"
+#include "engine/foundation/SafeSaveFile.h"
 #include "tests/common/SaveCutKit.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "EnvFixture.h"
 
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/foundation/vQListRAM.h"
 #include "tests/common/TestSupport.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "foundation/SettingsStore.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/SystemTraceLog.h"
+#include "engine/foundation/SystemTraceLog.h"
 
 #include "tests/common/TestSupport.h"
 

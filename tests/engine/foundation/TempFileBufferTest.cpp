@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/TempFileBuffer.h"
+#include "engine/foundation/TempFileBuffer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // uses stay.
 #include "EnvFixture.h"
 
-#include "foundation/TempFileBuffer.h"
+#include "engine/foundation/TempFileBuffer.h"
 #include "platform/sys/SysFiles.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "foundation/TextFields.h"
+#include "engine/foundation/TextFields.h"
 
 #include <gtest/gtest.h>
 

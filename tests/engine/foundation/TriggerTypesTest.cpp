@@ -1,7 +1,7 @@
 // Trigger-type names, the rule that offers a type for a device's codes, and
 // the device lists through the runtime binding.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/TriggerTypes.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/TriggerTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/widgets/WidgetHelpers.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "widgets/foundation/WidgetHelpers.h"
+#include "widgets/foundation/vQMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/widgets/WorkDirSelDlg.h"
+#include "widgets/foundation/WorkDirSelDlg.h"
 #include "platform/sys/SysVolumes.h"
 
 #include <QAbstractButton>

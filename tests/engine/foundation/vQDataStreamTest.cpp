@@ -1,4 +1,4 @@
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "EnvFixture.h"
 
-#include "foundation/vQListMapFile.h"
-#include "foundation/vQListRAM.h"
+#include "engine/foundation/vQListMapFile.h"
+#include "engine/foundation/vQListRAM.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
 #pragma once
 // Aids of the tests that drive the LA view and the LA pages of the real main
 // window: a new page, test stores, protocol rows, one capture.
-#include "foundation/SampleStore.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaMemorySetting.h"
-#include "la/capture/widgets/LaCaptureDialogs.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaMemorySetting.h"
+#include "widgets/la/capture/LaCaptureDialogs.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

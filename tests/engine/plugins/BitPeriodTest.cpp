@@ -1,7 +1,7 @@
 // The unit bit time a decoder guesses from a line's edges.
 #include "FakeHost.h"
 #include "tests/common/TestSupport.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The channel-number edit and the entry that ties it to a spin box, and the
 // icon blit of settings dialogs.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/widgets/BlitBitmap.h"
-#include "plugins/framework/widgets/ChannelEntry.h"
-#include "plugins/framework/widgets/VqChCEdit.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/BlitBitmap.h"
+#include "widgets/plugins/ChannelEntry.h"
+#include "widgets/plugins/VqChCEdit.h"
 
 #include <gtest/gtest.h>
 

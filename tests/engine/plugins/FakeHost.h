@@ -2,7 +2,7 @@
 // A host stand-in for the framework tests: a capture given as a list of level
 // changes, the callbacks of the DecodeDataSetting over it, and a record that
 // collects report text passed to ReportTextCallback.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <cstdint>
 #include <cstring>

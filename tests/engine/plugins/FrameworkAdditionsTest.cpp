@@ -2,9 +2,9 @@
 // the report progress step, the cursor's end position, the rate-gated glitch
 // filter, host-stream arrays that never spill and the report-safe ASCII names.
 #include "FakeHost.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paResultArray.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paResultArray.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // on them and loaded from plugin/x64 as the host loads it.
 #include "FakeHost.h"
 #include "tests/common/TestSupport.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The second-generation helper calls: their failures as last-error codes, the
 // current context they work on, and the host text conversion.
 #include "FakeHost.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <gtest/gtest.h>
 

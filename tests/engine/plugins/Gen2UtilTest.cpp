@@ -1,9 +1,9 @@
 // Utilities of second-generation decoders: 64-bit value texts, quoting,
 // decimal trimming, the bit-serial CRC, the context copy and WAV files.
 #include "FakeHost.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Util.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Util.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <gtest/gtest.h>
 

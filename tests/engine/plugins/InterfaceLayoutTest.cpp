@@ -1,7 +1,7 @@
 // Records crossing the plug-in boundary, checked byte by byte against the
 // offsets and widths the host and plug-ins agree on (sizes and offsets are
 // also asserted at compile time in the header).
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The decoder plug-ins the program ships, each loaded from plugin/x64 as the
 // host loads it: what the interface asks of every one of them alike.
 #include "FakeHost.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

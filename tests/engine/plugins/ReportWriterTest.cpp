@@ -1,6 +1,6 @@
 #include "FakeHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paReportWriter.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paReportWriter.h"
 
 #include <gtest/gtest.h>
 

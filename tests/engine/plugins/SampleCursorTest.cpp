@@ -1,6 +1,6 @@
 #include "FakeHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // DecodeProc and InitProc: a fresh decoder whose arrays forward to the host's streams.
 #include "FakeHost.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/paBuildReport.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/paBuildReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What plug-in drawings are built from: the per-column point list, the
 // sample-to-pixel scales, polylines without repeated points and a recorder
 // the plug-in keeps or empties itself; and the settings dialogs' channel label.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/VqG_Draw.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/VqG_Draw.h"
 
 #include <gtest/gtest.h>
 

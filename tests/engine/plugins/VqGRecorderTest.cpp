@@ -1,6 +1,6 @@
 // The plug-in side of the drawing recorder: what each call leaves in the
 // host's record, byte for byte, and the limits it keeps.
-#include "plugins/framework/VqG_Recorder.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The remote-control monitor's transport and command list in "UserEnv_LA.vqr".
-#include "shell/core/RemoteMonitorSettings.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/remote/RemoteMonitorSettings.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The PA body's data blocks against fixtures written from the layout tables
 // (tests/fixtures/pa_files/make_fixtures.py): the writer's bytes, the reader's
 // records and statistics, the older magics, and crafted blocks refused.
-#include "foundation/vQDataStream.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/report/PABodyBlocks.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/reports/PABodyBlocks.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

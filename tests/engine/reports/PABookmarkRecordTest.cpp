@@ -1,7 +1,7 @@
 // The bookmark record: its stream bytes against hand-made fixtures, equality
 // by row, text handling of set, and stored texts that do not fit the data.
-#include "foundation/vQDataStream.h"
-#include "shell/core/PABookmarkRecord.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/reports/PABookmarkRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // from the PCAP and PCAPNG layouts (tests/fixtures/pa_packets), the cell
 // rules that make a frame, and a save that finds no packet or cannot write
 // leaving an earlier file intact. Read back by tshark when it is installed.
-#include "pa/report/PAPacketExport.h"
+#include "engine/reports/PAPacketExport.h"
 #include "tests/common/TestSupport.h"
-#include "tests/pa/report/PacketRecords.h"
+#include "tests/engine/reports/PacketRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The writer's two roads to a field: cells handed over as texts and cells
 // written in place as bytes give the same file, byte for byte.
-#include "pa/report/PAReportWriter.h"
+#include "engine/reports/PAReportWriter.h"
 
 #include <gtest/gtest.h>
 

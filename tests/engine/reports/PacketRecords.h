@@ -3,7 +3,7 @@
 // (tests/fixtures/pa_packets/make_fixtures.py): a start row, frames in both
 // cell layouts with every payload tag, and records that give no frame.
 // Their report has 9 columns (time and 8 cells).
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,15 +3,15 @@
 // and the table's thread refreshes. Nothing the decoder changes while it runs
 // may be read unguarded by the worker (run under a thread sanitizer this
 // shows it), and the rows kept are those of the finished list.
-#include "../../pa/protocols/i2c/I2CWordsSupport.h"
+#include "../pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordSource.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordSource.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 

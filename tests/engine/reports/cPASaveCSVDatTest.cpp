@@ -1,6 +1,6 @@
 // The report-save settings shared by the LA and PA windows, and the names of
 // the parts of a split report.
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/reports/cPASaveCSVDat.h"
 
 #include <gtest/gtest.h>
 

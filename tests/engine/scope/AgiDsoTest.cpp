@@ -3,8 +3,8 @@
 // displayed channels with block growth and the fill-pattern trim, and every
 // way a connection or a block can fail.
 #include "platform/visa/SimAgiDialect.h"
-#include "scope/AgiDso.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/AgiDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // the scope is armed before the analyzer starts and read back after it, and
 // its channels sit beside the logic channels of the view.
 #include "platform/visa/SimAgiDialect.h"
-#include "scope/AgiDso.h"
-#include "tests/scope/ScopeTestKit.h"
-#include "tests/scope/StackedCaptureKit.h"
+#include "engine/scope/AgiDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
+#include "tests/engine/scope/StackedCaptureKit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The GW Instek model lookup (the longest name in the reply wins) and the
 // timebase steps of the GDS-1000A family.
-#include "scope/GwDsoModels.h"
+#include "engine/scope/GwDsoModels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the port scan, record lengths per family, a mismatched block, arming and
 // done judged by elapsed time, and a stacked LA capture.
 #include "platform/visa/SimGwDialect.h"
-#include "scope/GwDso.h"
-#include "tests/scope/ScopeTestKit.h"
-#include "tests/scope/StackedCaptureKit.h"
+#include "engine/scope/GwDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
+#include "tests/engine/scope/StackedCaptureKit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // read-back's code conversion and position arithmetic, and every way a
 // connection or a block can fail.
 #include "platform/visa/SimHamegRsDialect.h"
-#include "scope/HamegRsDso.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/HamegRsDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <cmath>
 #include <memory>

@@ -2,9 +2,9 @@
 // Schwarz scope stacked: armed before the analyzer starts, read back after
 // it, its channels beside the logic channels.
 #include "platform/visa/SimHamegRsDialect.h"
-#include "scope/HamegRsDso.h"
-#include "tests/scope/ScopeTestKit.h"
-#include "tests/scope/StackedCaptureKit.h"
+#include "engine/scope/HamegRsDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
+#include "tests/engine/scope/StackedCaptureKit.h"
 
 #include <algorithm>
 

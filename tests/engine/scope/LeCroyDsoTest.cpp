@@ -2,8 +2,8 @@
 // arming on the external input and the register polls, the descriptor-based
 // read-back, and the ways a connection or a waveform reply can fail.
 #include "platform/visa/SimLeCroyDialect.h"
-#include "scope/LeCroyDso2.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/LeCroyDso2.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <cstring>
 #include <memory>

@@ -2,9 +2,9 @@
 // armed on its external input before the analyzer starts, read back after
 // it, its channels beside the logic channels.
 #include "platform/visa/SimLeCroyDialect.h"
-#include "scope/LeCroyDso2.h"
-#include "tests/scope/ScopeTestKit.h"
-#include "tests/scope/StackedCaptureKit.h"
+#include "engine/scope/LeCroyDso2.h"
+#include "tests/engine/scope/ScopeTestKit.h"
+#include "tests/engine/scope/StackedCaptureKit.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // time-outs, the connection reports caught instead of shown, and the
 // drivers' pauses counted instead of slept.
 #include "platform/visa/SimScpiScope.h"
-#include "scope/DsoSamples.h"
-#include "scope/StackConnectRecord.h"
+#include "engine/scope/DsoSamples.h"
+#include "engine/scope/StackConnectRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The connection report: the status names, the rows each kind of failed
 // attempt gives, and the dialog that shows them.
 #include "platform/visa/VisaApi.h"
-#include "scope/StackConnectRecord.h"
-#include "scope/widgets/cStackConnectReportDlg.h"
+#include "engine/scope/StackConnectRecord.h"
+#include "widgets/scope/cStackConnectReportDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "platform/visa/SimHamegRsDialect.h"
 #include "platform/visa/SimLeCroyDialect.h"
 #include "platform/visa/SimTekDialect.h"
-#include "scope/StackDso.h"
-#include "scope/widgets/cLaSetDsoStackDlg.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/StackDso.h"
+#include "widgets/scope/cLaSetDsoStackDlg.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The abstract scope driver and the state every driver keeps alike: the one
 // process-wide driver, the base answers, the sample buffer, the channel mask
 // and the level range of 8-bit records.
-#include "scope/StackDsoBase.h"
+#include "engine/scope/StackDsoBase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // A stacked LA capture on the simulated instrument: a main window and an LA
 // page, a connected scope driver handed over as the stacking dialog would,
 // stacked-scope rows beside the logic rows, and one capture run to its end.
-#include "foundation/DeviceRuntime.h"
-#include "la/capture/LaCapture.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "scope/DsoStackSettings.h"
-#include "scope/StackDso.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/scope/DsoStackSettings.h"
+#include "engine/scope/StackDso.h"
+#include "app/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "subwindow/LaToolBar.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QCoreApplication>
 #include <QRect>

@@ -3,8 +3,8 @@
 // arming per family, the register polls, the horizontal position and the
 // read-back branches, and how failures end a read.
 #include "platform/visa/SimTekDialect.h"
-#include "scope/TekDso.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/TekDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <algorithm>
 #include <memory>

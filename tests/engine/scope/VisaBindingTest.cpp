@@ -1,7 +1,7 @@
 // A driver's VISA binding: the library found under each name a driver
 // loads, its functions resolved, and a session to the simulated scope.
 #include "platform/visa/SimScpiScope.h"
-#include "scope/VisaBinding.h"
+#include "engine/scope/VisaBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // libraries and their simulated scope (VQ_SIM_VQSCOPE): library fallback and
 // error words, the identity list, rates, ranges and measurement replies,
 // arming and the run state, positions and the read-back.
-#include "scope/VqDso.h"
-#include "tests/scope/ScopeTestKit.h"
+#include "engine/scope/VqDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

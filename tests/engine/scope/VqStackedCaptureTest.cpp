@@ -1,9 +1,9 @@
 // An LA capture on the simulated instrument with the maker's own scope
 // stacked through the simulated scope library: 16-bit channels come back
 // beside the logic channels.
-#include "scope/VqDso.h"
-#include "tests/scope/ScopeTestKit.h"
-#include "tests/scope/StackedCaptureKit.h"
+#include "engine/scope/VqDso.h"
+#include "tests/engine/scope/ScopeTestKit.h"
+#include "tests/engine/scope/StackedCaptureKit.h"
 
 using namespace scopetk;
 

@@ -1,7 +1,7 @@
 // The advanced trigger timing record: reading times in their units, the
 // order and clamps applied on OK, and the eight keys of "UserEnv_PA.vqr".
-#include "tests/foundation/EnvFixture.h"
-#include "triggers/AdvTrigRecord.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "engine/triggers/AdvTrigRecord.h"
 
 #include <QDir>
 

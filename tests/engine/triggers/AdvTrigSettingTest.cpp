@@ -1,7 +1,7 @@
 // The advanced trigger timing dialog: what it shows from the file, what OK
 // stores, the unit buttons, and a save that fails.
-#include "tests/foundation/EnvFixture.h"
-#include "triggers/widgets/AdvTrigSetting.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "widgets/triggers/AdvTrigSetting.h"
 
 #include <QCheckBox>
 #include <QDir>

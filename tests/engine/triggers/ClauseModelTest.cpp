@@ -1,9 +1,9 @@
 // The clause model of a state-machine trigger: encoding into the trigger
 // block's state-machine area and decoding from it, with eight and with four
 // full states, jump conditions, button records and blocks from files.
-#include "triggers/TriggerCommand.h"
-#include "triggers/cClauseTrig_Virtual.h"
-#include "triggers/cTrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cTrigObj.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // protocol: four conditions of one 8-bit pattern each, kept in the
 // per-condition bytes. What the graph shows, what OK stores, what Cancel
 // leaves, and a block read back into the graph.
-#include "triggers/TrigPattern.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/cClauseTrig_Virtual.h"
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/ClauseAdvSetting.h"
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
-#include "triggers/widgets/cClauseObjBtn.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/TrigPattern.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/ClauseAdvSetting.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/cClauseObjBtn.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The widgets of the state-machine trigger dialogs: the pattern-edit
 // checker, the Advanced Setting panel, the graph buttons' object lists.
-#include "foundation/Formatting.h"
-#include "triggers/TriggerBlock.h"
-#include "triggers/widgets/ClauseAdvSetting.h"
-#include "triggers/widgets/cClauseObjBtn.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/triggers/TriggerBlock.h"
+#include "widgets/triggers/ClauseAdvSetting.h"
+#include "widgets/triggers/cClauseObjBtn.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

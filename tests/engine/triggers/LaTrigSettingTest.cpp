@@ -1,6 +1,6 @@
 // The basic LA trigger programs byte for byte, the two tick builders at their
 // limits and the checks on dialog state read back from a trigger block.
-#include "triggers/LaTrigSetting.h"
+#include "engine/triggers/LaTrigSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The counter and timer editors: what they show for their owner's value,
 // what typing and cycling the unit store, and their use by a clause model.
-#include "triggers/TriggerCommand.h"
-#include "triggers/cClauseTrig_Virtual.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/cTimerObjDlg.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/cTimerObjDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pattern texts read into bit-pattern records.
-#include "triggers/TrigPattern.h"
-#include "triggers/TrigPatternText.h"
+#include "engine/triggers/TrigPattern.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The trigger-type table of the capture controller and the edge program of
 // quick sets.
-#include "triggers/TriggerEditor.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "CanBus.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include "CanBus.h"
 #include "CanPlugin.h"
 #include "plugins/can/VkCan.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "CanBus.h"
 #include "CanPlugin.h"
 #include "plugins/can/VkCan.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The CAN plug-in as the host loads it, over the fake host's capture, for the
 // decoder and report tests.
 #include "CanBus.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

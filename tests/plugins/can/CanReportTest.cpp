@@ -4,7 +4,7 @@
 #include "CanPlugin.h"
 #include "plugins/can/RecordReportWriter.h"
 #include "plugins/can/VkCan.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the positions of items that fall on one sample, rate detection and texts.
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
 #include "tests/plugins/cxpi/CxpiLine.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the dialog's texts in its three languages.
 #include "plugins/cxpi/CxpiSettings.h"
 #include "plugins/cxpi/cVqCXPIDlg.h"
-#include "plugins/framework/CColorPicker.h"
+#include "widgets/plugins/CColorPicker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // bit for 1, three quarters for 0) or NRZ coding, optionally inverted, placed
 // as channel 0 of the fake host's capture. CRCs are computed here bit by bit
 // (input bit against the register's top bit), apart from the decoder's form.
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <cstdint>
 #include <map>

@@ -3,9 +3,9 @@
 // with the report it writes, and DataConv with its palette colours.
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/cxpi/CxpiLine.h"
 

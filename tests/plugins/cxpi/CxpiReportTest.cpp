@@ -4,9 +4,9 @@
 #include "plugins/cxpi/CxpiDecoder.h"
 #include "plugins/cxpi/CxpiReport.h"
 #include "plugins/cxpi/CxpiSettings.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // DisplayPort coding rules (Manchester II, a "1" high then low, a preamble of
 // 16 zeros, Sync End two bit times high then two low, Stop the same), HPD
 // pulses around each limit and power states.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The I2C plug-in loaded as the host loads it, a bus builder that turns I2C
 // conditions into the level changes the fake host serves (SCL on channel 0,
 // SDA on channel 1), and readers for the results and the report text.
-#include "plugins/framework/PluginInterface.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "engine/plugins/PluginInterface.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

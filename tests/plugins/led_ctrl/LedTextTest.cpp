@@ -1,6 +1,6 @@
 // Item texts and colours, the report's columns and the report itself.
 #include "LedCtrlPlugin.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 using namespace ledtest;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Lines of the line-code tests: a reference encoder that turns bits into the
 // level changes of channel 0 on the fake host, and the decoder run on them.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "plugins/linecode/VkDecode.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <cstdint>
 #include <ostream>

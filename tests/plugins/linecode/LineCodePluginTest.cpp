@@ -2,7 +2,7 @@
 // information and texts, the report, the drawing of the decoded items, and the
 // settings dialog driven while it runs modally.
 #include "LineCode.h"
-#include "plugins/framework/VqG_Recorder.h"
+#include "engine/plugins/VqG_Recorder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/plugins/i2c/I2cPlugin.h"
 

@@ -1,9 +1,9 @@
 // The MCTP address list: "mctp_address.txt" read and written, the list in the
 // settings block, the checks of the address dialog, and which source the
 // decoder's device types come from.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpAddressList.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"

@@ -1,9 +1,9 @@
 // The I3C/I2C bus walk of the MCTP plug-in on crafted edge lists: every case
 // is a capture and the bus items it must give, written as short tokens.
 #include "I3cBus.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/cVqI3CAnalysis.h"
 #include "tests/common/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // Two-wire bus captures for the MCTP plug-in's tests: SCL on channel 0, SDA on
 // channel 1, one change per step of `half` samples; the same changes as the
 // fake host's capture and as VCD text.
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <cstdint>
 #include <string>

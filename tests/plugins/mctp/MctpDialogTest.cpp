@@ -1,9 +1,9 @@
 // The MCTP settings and address dialogs through their objects, offscreen;
 // message boxes are answered by the hook and their texts collected.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginMessageBox.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/PluginMessageBox.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPDlg.h"
 

@@ -3,9 +3,9 @@
 // case is a list of transfers and the MCTP items they must give, as
 // "key=value" tokens in hex with "|" for the end of a packet.
 #include "I3cBus.h"
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpMessageTypes.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"

@@ -1,7 +1,7 @@
 // The MCTP plug-in through its exports, loaded from plugin/x64 as the host
 // loads it: identity values, settings defaults, channel and column texts.
 #include "I3cBus.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

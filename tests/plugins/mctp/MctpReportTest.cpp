@@ -1,13 +1,13 @@
 // The MCTP report pass over crafted MCTP items: header cells and their
 // annotations, body rows of 16 bytes with the PEC on the last, the wrong-PEC
 // form, the OEM row, and no report while display flag 0x200 is set.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpSettingsView.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

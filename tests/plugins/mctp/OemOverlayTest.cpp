@@ -1,9 +1,9 @@
 // The OEM field overlay: "mctp_oem.txt" rule lines read or skipped, the
 // overlay texts of vendor-defined bodies, the file's bounds and its default
 // content written only when missing.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 

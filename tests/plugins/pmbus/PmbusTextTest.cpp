@@ -1,6 +1,6 @@
 // DataConv texts and colours, the report columns and the plug-in's identity.
 #include "PmbusPlugin.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginUtil.h"
 
 using namespace pmbustest;
 

@@ -3,8 +3,8 @@
 // oversized ones, inverted coding, polarity), item positions, the frame gap
 // with a busy neighbour channel, half frames at the range end or on abort,
 // the bit time, the item texts and the report.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/Gen2Helpers.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
 #include "plugins/psi5/Psi5Decoder.h"
 #include "plugins/psi5/Psi5Settings.h"
 #include "tests/plugins/psi5/Psi5Line.h"

@@ -3,7 +3,7 @@
 // mid-bit edge for 1, a rising one for 0, swapped when inverted), frames of
 // start bits, data LSB first and check bits, placed as channel 0 of the fake
 // host's capture; channel 1 can carry a busy neighbour.
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <cstdint>
 #include <map>

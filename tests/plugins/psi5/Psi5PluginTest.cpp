@@ -1,8 +1,8 @@
 // The PSI5 plug-in through its exports (fixed answers, defaults, Analysis with
 // its width table) and its settings dialog through its object: defaults,
 // the version and data-bit lists, the region update, OK and Cancel.
-#include "plugins/framework/DecodeParams.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/PluginInterface.h"
 #include "plugins/psi5/Psi5Settings.h"
 #include "plugins/psi5/cVqPSI5Dlg.h"
 #include "tests/common/TestSupport.h"

@@ -4,8 +4,8 @@
 // and the frame format detection.
 #include "plugins/uart/VkUart.h"
 
-#include "plugins/framework/paSampleCursor.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "engine/plugins/paSampleCursor.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

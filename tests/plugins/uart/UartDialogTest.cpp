@@ -1,11 +1,11 @@
 // The UART settings dialog through its object, offscreen: opening on stored
 // and never-stored settings, the enabling rules, Default, OK and Cancel, and a
 // record of another size. Message boxes are answered by the hook.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginMessageBox.h"
+#include "engine/plugins/PluginInterface.h"
+#include "widgets/plugins/PluginMessageBox.h"
 #include "plugins/uart/CUartDlg.h"
 #include "plugins/uart/VkUart.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The UART plug-in as the host loads it: its fixed exports, its default
 // settings words, and Analysis over 9600-baud lines with the report it writes.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
 #include "plugins/uart/VkUart.h"
 #include "tests/common/TestSupport.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

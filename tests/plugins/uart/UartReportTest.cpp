@@ -2,8 +2,8 @@
 // item lists of one or two directions, read back from the report callback.
 #include "plugins/uart/VkUart.h"
 
-#include "plugins/framework/PluginUtil.h"
-#include "tests/plugins/framework/FakeHost.h"
+#include "engine/plugins/PluginUtil.h"
+#include "tests/engine/plugins/FakeHost.h"
 
 #include <gtest/gtest.h>
 

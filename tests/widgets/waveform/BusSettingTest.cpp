@@ -1,6 +1,6 @@
 // The bus dialog on a record: defaults, Quick Setup from an MSB channel with
 // wrap-around, swapping, growing and shrinking, and what OK writes.
-#include "la/waveform/LaBusSetting.h"
+#include "widgets/waveform/LaBusSetting.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
 #include "tests/common/TestSupport.h"
 

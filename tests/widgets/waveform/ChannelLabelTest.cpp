@@ -1,6 +1,6 @@
-#include "la/waveform/ChannelLabel.h"
+#include "widgets/waveform/ChannelLabel.h"
 
-#include "la/waveform/core/ChInfo.h"
+#include "engine/waveform/ChInfo.h"
 
 #include <gtest/gtest.h>
 

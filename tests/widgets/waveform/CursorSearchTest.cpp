@@ -2,8 +2,8 @@
 // a VCD fixture, each against a plain sample-by-sample scan written from the
 // rules (the oracle), with and without the overview blocks; then the rules'
 // own worked examples and the pulse statistics.
-#include "la/waveform/core/CursorSearch.h"
-#include "tests/la/waveform/SearchTestKit.h"
+#include "engine/waveform/CursorSearch.h"
+#include "tests/widgets/waveform/SearchTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The cursor record's bytes and the cursor slots of the view: adding,
 // deleting and stepping cursors by time.
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <cstring>
 

@@ -2,14 +2,14 @@
 // capture, the running count with the tool bar, the report offered at each
 // end, suspended rows, the embedded view's Decode button and the settings
 // copy, with the test decoder plug-in.
-#include "foundation/SampleStore.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

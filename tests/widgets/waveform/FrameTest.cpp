@@ -1,13 +1,13 @@
 // The frame painter and its small behaviours: row stripes, border, ruler and
 // trigger mark, highlight shading, the time-per-division menu and
 // column-edge drags.
-#include "foundation/SampleStore.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
 #include <QMenu>

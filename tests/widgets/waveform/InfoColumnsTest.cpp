@@ -1,13 +1,13 @@
 // The information columns' texts: channel names of rows, the value at the
 // active cursor on a crafted capture, trigger conditions from a trigger
 // block, and the activity texts of channels that cannot be shown.
-#include "foundation/SampleStore.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaConvertWfmThread.h"
-#include "la/waveform/core/PixelIndex.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
-#include "triggers/TriggerBlock.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
+#include "engine/waveform/PixelIndex.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <gtest/gtest.h>
 

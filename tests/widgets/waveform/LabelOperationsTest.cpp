@@ -1,10 +1,10 @@
 // Label operations of the waveform view on its label table: default rows and
 // their wrap-around, buses, merging, decomposing, repeated names, deletion
 // with its confirmation, and the protocol-analyzer label packet.
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
 #include <QMessageBox>

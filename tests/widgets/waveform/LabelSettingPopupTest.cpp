@@ -1,11 +1,11 @@
 // The label setting pop-up on a row's record: kind changes with and without
 // remembered records, the scale ladder, the name limit, and closing with and
 // without a final report; its reports reach the view's current row.
-#include "foundation/Formatting.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/LaChannelSetting.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/LaChannelSetting.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 // The whole road of an MCTP row: the simulated instrument plays an SMBus MCTP
 // scene, an LA capture takes it, the row bound to the MCTP plug-in decodes it
 // and the decode report gives the fixture's rows for every whole packet.
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // What follows the mouse over the view, on a crafted capture: the row and
 // member under the mouse, the value tool tip's texts and its 200 ms throttle,
 // and the range box's lines, place and XOR selection.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/la/waveform/SearchTestKit.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/widgets/waveform/SearchTestKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

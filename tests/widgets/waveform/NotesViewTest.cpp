@@ -1,12 +1,12 @@
 // User notes in the view: placing, the note menu, note windows following the
 // waveform, title commits, and text and picture notes through a capture
 // file's waveform block.
-#include "foundation/vQDataStream.h"
-#include "la/files/LawFile.h"
-#include "la/waveform/LaUserComment.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/waveform/SearchTestKit.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/capturefiles/LawFile.h"
+#include "widgets/waveform/LaUserComment.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/widgets/waveform/SearchTestKit.h"
 
 #include <QAction>
 #include <QApplication>

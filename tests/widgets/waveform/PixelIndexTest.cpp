@@ -1,9 +1,9 @@
 // The pixel index and the sample searches against the view's own search rule
 // written out plainly, over stores with and without (and with stale) activity
 // blocks.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/waveform/core/PixelIndex.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/waveform/PixelIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The pulse under the mouse at the capture's ends and across overview blocks,
 // and the range box's transitions, lines and place on small captures.
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/core/RangeMeasure.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/waveform/CursorSearch.h"
+#include "engine/waveform/RangeMeasure.h"
 
 #include <gtest/gtest.h>
 

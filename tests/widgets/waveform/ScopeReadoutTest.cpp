@@ -1,9 +1,9 @@
 // The external-scope readouts of the view: the value at a time by sample
 // type with its invalid cases, and the pixel of a value.
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/WaveformArea.h"
-#include "scope/ExternalScopeChannelData.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/scope/ExternalScopeChannelData.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QImage>
 #include <QPainter>

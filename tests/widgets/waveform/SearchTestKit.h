@@ -2,8 +2,8 @@
 // Captures for the cursor search and input tests: a small VCD reader, a
 // sample store built from repeated VCD periods, and a sub-window to hold a
 // view (zooming and menus need one).
-#include "foundation/SampleStore.h"
-#include "shell/subwindow/VirtualSubWindow.h"
+#include "engine/foundation/SampleStore.h"
+#include "subwindow/VirtualSubWindow.h"
 #include "tests/common/TestSupport.h"
 
 #include <QFile>

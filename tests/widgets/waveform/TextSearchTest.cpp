@@ -1,12 +1,12 @@
 // Cursor search by decoded text, on a protocol row decoded by the test
 // decoder plug-in (one item per stored change, its text the channel byte).
-#include "foundation/SampleStore.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "widgets/waveform/WaveformArea.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

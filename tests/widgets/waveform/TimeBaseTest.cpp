@@ -1,6 +1,6 @@
 // The time-per-division table, the span of a scale, the zoom limit and the
 // time texts.
-#include "la/waveform/core/TimeBase.h"
+#include "engine/waveform/TimeBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Channel and bus traces painted into images from tiny crafted stores: the
 // edges, busy columns and hexagon tips land on the expected pixel columns.
-#include "foundation/SampleStore.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QPainter>
 

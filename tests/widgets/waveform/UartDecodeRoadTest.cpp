@@ -1,13 +1,13 @@
 // The whole road of a UART row: an LA window captures the simulated
 // instrument's scene, a row on its UART line bound to the UART plug-in decodes
 // it after the capture, and the report lists the scene's bytes.
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/MainWindowTestKit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The note record's file bytes, the ten note slots (limit, colours, moves,
 // numbering), the note a drag gives, and damaged records from files.
-#include "la/waveform/core/UserNotes.h"
+#include "engine/waveform/UserNotes.h"
 
 #include <QtEndian>
 

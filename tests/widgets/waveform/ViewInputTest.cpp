@@ -2,14 +2,14 @@
 // borders and the waveform, wheel zoom around the pointer, pinch, keys,
 // Shift+F12 pulse statistics; the cursor-search and move-to slots; and the
 // right-button and time-per-division menus with zoom to a range.
-#include "foundation/EnvSettings.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/core/CursorSearch.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/waveform/SearchTestKit.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "engine/waveform/CursorSearch.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/widgets/waveform/SearchTestKit.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,16 +1,16 @@
 // The waveform view through its objects: regions, menus, the time base and
 // scrolling, and the capture cycle on a store converted from a crafted raw
 // capture.
-#include "foundation/SampleStore.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaConvertWfmThread.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/MySeparateAction.h"
-#include "la/waveform/core/TimeBase.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/MySeparateAction.h"
+#include "engine/waveform/TimeBase.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QMenu>
 #include <QMessageBox>

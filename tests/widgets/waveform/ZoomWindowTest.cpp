@@ -1,13 +1,13 @@
 // The zoom window of the waveform view over crafted captures: heights and
 // rows of each selection, the overview's edges at several widths, the range
 // mask and cursor marks, and the view moved by presses and drags on it.
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "la/waveform/LabelColorTable.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,20 +2,20 @@
 // from a new window to the captured scene in the view, progress texts, repeat
 // capture, the device watch (loss, reset, reconnection, channel activity) and
 // the device dialog.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "la/capture/LaCapture.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/ChannelLabel.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/subwindow/PADeviceDlg.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/waveform/ChInfo.h"
+#include "widgets/waveform/ChannelLabel.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "subwindow/PADeviceDlg.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 // The measurement report in the LA window: the combo-box editor, the
 // description buttons, and a row measuring the simulated instrument's
 // default scene after a capture.
-#include "foundation/Formatting.h"
-#include "la/decode/LaMeasReport.h"
-#include "la/decode/widgets/LaMeasReport_Description.h"
-#include "la/decode/widgets/LaMeasRptItemDelegate.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "widgets/la/decode/LaMeasReport_Description.h"
+#include "widgets/la/decode/LaMeasRptItemDelegate.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

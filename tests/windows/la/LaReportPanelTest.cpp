@@ -2,22 +2,22 @@
 // selection and the view, report rows and the overview move the waveform and
 // the waveform moves the report back, the transition report's rows and text,
 // and the panel following the decode results of the I2C plug-in.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "la/decode/AdvSearch.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/widgets/AdvSearchWidget.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "la/window/LaTransitionReport.h"
-#include "pa/report/cPASaveCSVDat.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/AdvSearch.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "widgets/la/decode/AdvSearchWidget.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/la/LaTransitionReport.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // ranges, whole report), the worker writing a decode report in named parts
 // read back as CSV, the writer chosen by the extension, the save button's
 // defaults and the failures reported as failures.
-#include "la/decode/LaDecodeReport.h"
-#include "la/window/LaRptSaveThread.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/report/cPASaveCSVDat.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "windows/la/LaRptSaveThread.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/reports/cPASaveCSVDat.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The LA window as far as it goes: title, tool-bar wiring, device capabilities
 // and the close handler with the simulated instrument.
-#include "foundation/DeviceRuntime.h"
-#include "la/decode/widgets/LaCursorMeas.h"
-#include "la/decode/widgets/LaCursorMove.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "widgets/la/decode/LaCursorMeas.h"
+#include "widgets/la/decode/LaCursorMove.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // and the owner's setters, the LA and PA variants, the threshold pop-up, the
 // open-file and language menus and the retranslation with the built
 // translations.
-#include "foundation/vQDataStream.h"
-#include "shell/subwindow/LaPopupScrollBar.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/core/CaptureFileFormat.h"
-#include "shell/core/CaptureFileHeader.h"
-#include "shell/core/SysEnv.h"
+#include "engine/foundation/vQDataStream.h"
+#include "subwindow/LaPopupScrollBar.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
+#include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/core/SysEnv.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
 #include <QComboBox>

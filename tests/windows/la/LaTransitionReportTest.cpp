@@ -1,13 +1,13 @@
 // Transition report model on hand-made stores: rows, cells, nearest row and
 // the text and CSV exports.
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "la/window/LaTransitionReport.h"
-#include "pa/report/cPASaveCSVDat.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
+#include "windows/la/LaTransitionReport.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The report model: time texts in every display mode, cell texts of every
 // value type and format, raw-data limits, colours, marks and row updates.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // progress and clearing; hiding while rows are appended gives what filtering
 // the finished list gives, in order; resets and list clears while the worker
 // runs leave the state of the new list.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // what the filter model and its hide worker keep, which must be what a plain
 // filtering of the record list keeps, whether Apply comes after the capture
 // or while it runs.
-#include "../protocols/i2c/I2CWordsSupport.h"
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/protocols/i2c/I2CFilterWidget.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QDialog>

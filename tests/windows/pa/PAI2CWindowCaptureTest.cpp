@@ -1,15 +1,15 @@
 // An I2C capture in a real PA window on the simulated instrument: the report
 // model shows exactly the simulated bus's transfers with their times,
 // between the window's start and stop rows.
-#include "../protocols/i2c/I2CWordsSupport.h"
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"
 

@@ -2,19 +2,19 @@
 // announces packet export: the tool bar button, the name asked, the format
 // by name and filter, the file written from the report, and the boxes of an
 // unsupported protocol and of a report without packets.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/EnvSettings.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/SXAMainWindow.h"
-#include "shell/subwindow/LaToolBar.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
+#include "app/SXAMainWindow.h"
+#include "subwindow/LaToolBar.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/pa/report/PacketRecords.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/engine/reports/PacketRecords.h"
 
 #include <QMessageBox>
 

@@ -4,20 +4,20 @@
 // and opened again looks as it was saved. One road goes over every protocol
 // the simulated instrument offers: chosen, captured, one row kind filtered,
 // saved, closed and opened again cell for cell.
-#include "foundation/SampleStore.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/SampleStore.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PASubWindow.h"
+#include "subwindow/LaToolBar.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "tests/app/MainWindowTestKit.h"
 #include "PAWindowKit.h"
 
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // makes from the table model's own texts, for every cell value type and
 // format, every time display mode, wall-clock times across day, month and
 // year ends, and with rows hidden by the filter.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/report/PARecordExport.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAReportExport.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/reports/PAFilterModel.h"
+#include "engine/reports/PARecordExport.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAReportExport.h"
 
 #include <gtest/gtest.h>
 

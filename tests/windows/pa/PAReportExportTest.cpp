@@ -1,13 +1,13 @@
 // The text export: CSV fields read back by a CSV reader, split files by part
 // count, Cancel and a full disk leave no half file under the final name.
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAReportExport.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/pa/window/PAWindowKit.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAReportExport.h"
+#include "windows/pa/PASubWindow.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/windows/pa/PAWindowKit.h"
 
 #include <QBuffer>
 #include <QDir>

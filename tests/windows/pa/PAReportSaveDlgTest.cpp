@@ -1,7 +1,7 @@
 // The report-save dialog: its defaults, the checks OK makes before it takes
 // the record, and the name it tests for a split save.
-#include "pa/report/widgets/PAReportSaveDlg.h"
-#include "tests/foundation/EnvFixture.h"
+#include "widgets/reports/PAReportSaveDlg.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The report search: hits in all and in one column, next and previous with
 // wrap, and a search that keeps up with records appended as a capture does.
-#include "pa/framework/PAReportColumns.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAReportSearch.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAReportSearch.h"
 
 #include <gtest/gtest.h>
 

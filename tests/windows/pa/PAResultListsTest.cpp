@@ -1,17 +1,17 @@
 // The record list dock with its tool bar, and the PA window's result lists
 // and bookmarks over a report of plain records.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PARecordList.h"
-#include "pa/window/PARecordListToolbar.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/pa/window/PAWindowKit.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PARecordList.h"
+#include "windows/pa/PARecordListToolbar.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/windows/pa/PAWindowKit.h"
 
 #include <QAction>
 #include <QLabel>

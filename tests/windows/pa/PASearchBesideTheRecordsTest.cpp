@@ -2,16 +2,16 @@
 // must end it before it empties or replaces the records (a swap-out's release,
 // a body read over them), and the search comes back on the new records.
 // Under the thread and address checkers the unmended window reads freed runs.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAReportSearch.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAReportSearch.h"
+#include "windows/pa/PASubWindow.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/pa/window/PAWindowKit.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/windows/pa/PAWindowKit.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 // The PA window's status-bar texts: packet count with lost data, elapsed and
 // remaining time, the states without device, idle and running.
-#include "foundation/DeviceRuntime.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QLabel>

@@ -2,22 +2,22 @@
 // protocol module (code 100) turns each chunk of a word file into records, so
 // that start, pause, stop, the stop conditions, repetitive runs and workers
 // that do not end are driven through the window itself.
-#include "foundation/DeviceRuntime.h"
-#include "shell/subwindow/LaToolBar.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/chart/GraphicTrace.h"
-#include "pa/window/chart/widgets/VqGraphicContainer.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "subwindow/LaToolBar.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/pa/chart/GraphicTrace.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
 #include "platform/sys/SysMemory.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/core/MemManager.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/core/DeviceManager.h"
+#include "engine/core/MemManager.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QDockWidget>
 #include <QElapsedTimer>

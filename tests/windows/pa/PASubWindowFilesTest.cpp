@@ -1,25 +1,25 @@
 // The PA window's capture-file body: a real I2C capture saved, closed and
 // opened again row for row; two reports, filters and bookmarks through a
 // body; crafted bodies refused without touching the window; a failing write.
-#include "../protocols/i2c/I2CWordsSupport.h"
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/report/PABodyBlocks.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/reports/PABodyBlocks.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
 #include "PAWindowKit.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "shell/core/CaptureFileHeader.h"
-#include "shell/core/SaveAsOption.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/core/SaveAsOption.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,19 +1,19 @@
 // The PA window as the main window drives it, on the simulated instrument:
 // the protocol list of each model family, hiding items while an I2C capture
 // runs, and a lost instrument found again with the window's records kept.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/EnvSettings.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PASubWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PASubWindow.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The PA window as far as it goes (title, lost device and its automatic
 // reconnection) and the wait dialog that runs file jobs on a worker.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/EnvSettings.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/PAWaitStopDlg.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/EnvSettings.h"
+#include "windows/pa/PASubWindow.h"
+#include "windows/pa/PAWaitStopDlg.h"
 #include "platform/devrt/VqLARun.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QElapsedTimer>

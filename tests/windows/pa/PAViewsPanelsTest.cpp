@@ -1,19 +1,19 @@
 // The PA window's report tables, filter dock and statistics dock: following
 // the newest record, copying a row, Apply and Clear of the I2C filter on a
 // real capture, statistics over a range and their CSV file.
-#include "../protocols/i2c/I2CWordsSupport.h"
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAStatPanel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/protocols/i2c/I2CFilterWidget.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAStatPanel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QApplication>

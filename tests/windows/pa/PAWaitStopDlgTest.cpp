@@ -1,14 +1,14 @@
 // The wait dialog: the capture-stop watch of a PA window (no worker, hidden
 // waveform, decode wait with Cancel), the file-task modes and their Cancel,
 // the conversion body, the resume reconnection raised by the notifier.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQDataStream.h"
-#include "la/waveform/WaveformArea.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/PAWaitStopDlg.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQDataStream.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/pa/PASubWindow.h"
+#include "windows/pa/PAWaitStopDlg.h"
 #include "platform/sys/SysNotifier.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 // the capture-file body and comes back from it, a bad chart block is a load
 // error that leaves the shown chart alone, and "show latest" makes every view
 // follow the newest data.
-#include "foundation/vQDataStream.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/report/PABodyBlocks.h"
-#include "pa/window/PAProtocolModules.h"
-#include "pa/window/PASubWindow.h"
-#include "pa/window/chart/GraphicTrace.h"
-#include "pa/window/chart/widgets/VqGraphicContainer.h"
-#include "pa/window/chart/widgets/VqGraphicView.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/reports/PABodyBlocks.h"
+#include "windows/pa/PAProtocolModules.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/pa/chart/GraphicTrace.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
+#include "widgets/pa/chart/VqGraphicView.h"
 #include "PAWindowKit.h"
 
 #include <QTableView>

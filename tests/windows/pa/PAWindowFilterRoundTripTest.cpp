@@ -2,20 +2,20 @@
 // address filter, a search with the filter on, a CSV of the shown rows, and
 // the window saved to a file and opened again with its bookmarks, filter,
 // search and rows.
-#include "../protocols/i2c/I2CWordsSupport.h"
+#include "tests/engine/pa/protocols/i2c/I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/window/PADataModel.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PARecordList.h"
-#include "pa/window/PAReportSearch.h"
-#include "pa/report/PAResultList.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "windows/pa/PADataModel.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PARecordList.h"
+#include "windows/pa/PAReportSearch.h"
+#include "engine/reports/PAResultList.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "PAWindowKit.h"
 
 #include <QFile>

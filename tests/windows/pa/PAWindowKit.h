@@ -1,17 +1,17 @@
 #pragma once
 // A PA window on the simulated instrument with a real I2C bus: the main
 // window that owns it, the instrument bound to it, a capture run to its end.
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PADataModel.h"
-#include "pa/window/PAFilterPanel.h"
-#include "pa/window/PASubWindow.h"
-#include "shell/core/DeviceManager.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PADataModel.h"
+#include "windows/pa/PAFilterPanel.h"
+#include "windows/pa/PASubWindow.h"
+#include "engine/core/DeviceManager.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QTableView>
 #include <QThread>

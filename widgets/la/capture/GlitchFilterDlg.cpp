@@ -1,6 +1,6 @@
-#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "widgets/la/capture/GlitchFilterDlg.h"
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

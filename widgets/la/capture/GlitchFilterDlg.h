@@ -1,7 +1,7 @@
 #pragma once
 // The hardware glitch filter dialog: channels to filter and the width in
 // filter clock periods (1-7), on a working copy of the 24-byte setting.
-#include "la/capture/GlitchFilterSetting.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,16 +1,16 @@
-#include "la/capture/widgets/LaCaptureDialogs.h"
+#include "widgets/la/capture/LaCaptureDialogs.h"
 
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/capture/GlitchFilterSetting.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaMemorySetting.h"
-#include "la/capture/SWFilterSetting.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
-#include "la/capture/widgets/LaConfigDlg.h"
-#include "la/capture/widgets/LaTrigSingle.h"
-#include "la/capture/widgets/LaTrigTimeout.h"
-#include "la/capture/widgets/LaTrigWidth.h"
-#include "la/capture/widgets/SWGlitchFilter.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaMemorySetting.h"
+#include "engine/la/capture/SWFilterSetting.h"
+#include "widgets/la/capture/GlitchFilterDlg.h"
+#include "widgets/la/capture/LaConfigDlg.h"
+#include "widgets/la/capture/LaTrigSingle.h"
+#include "widgets/la/capture/LaTrigTimeout.h"
+#include "widgets/la/capture/LaTrigWidth.h"
+#include "widgets/la/capture/SWGlitchFilter.h"
 
 #include <QMessageBox>
 

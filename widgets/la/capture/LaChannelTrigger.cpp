@@ -1,7 +1,7 @@
-#include "la/capture/widgets/LaChannelTrigger.h"
+#include "widgets/la/capture/LaChannelTrigger.h"
 
-#include "la/capture/LaTrigCondition.h"
-#include "resources/CaptureResources.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "widgets/resources/CaptureResources.h"
 
 #include <QAction>
 #include <QBitmap>

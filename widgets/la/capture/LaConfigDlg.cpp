@@ -1,6 +1,6 @@
-#include "la/capture/widgets/LaConfigDlg.h"
+#include "widgets/la/capture/LaConfigDlg.h"
 
-#include "resources/CaptureResources.h"
+#include "widgets/resources/CaptureResources.h"
 #include "ui_LaConfigDlg.h"
 
 namespace {

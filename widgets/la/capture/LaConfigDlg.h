@@ -2,7 +2,7 @@
 // The "Memory Usage" dialog of an LA capture: memory size, trigger position,
 // stop condition and the protocol port on the spare channels. It edits one
 // LaMemorySetting record and talks to nothing else.
-#include "la/capture/LaMemorySetting.h"
+#include "engine/la/capture/LaMemorySetting.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "la/capture/widgets/LaLabelModelItemDelegate.h"
+#include "widgets/la/capture/LaLabelModelItemDelegate.h"
 
-#include "la/capture/LaTrigCondition.h"
-#include "la/capture/widgets/LaChannelTrigger.h"
-#include "la/waveform/WaveformArea.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "widgets/la/capture/LaChannelTrigger.h"
+#include "widgets/waveform/WaveformArea.h"
 
 #include <QAction>
 #include <QHeaderView>

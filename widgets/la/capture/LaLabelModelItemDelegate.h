@@ -2,7 +2,7 @@
 // The item delegate of the single-level trigger's label table: a condition
 // menu for a channel row, a value edit for a bus or protocol row, and the
 // painting of the table's cells.
-#include "la/capture/LaLabelModel.h"
+#include "engine/la/capture/LaLabelModel.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "la/capture/widgets/LaTrigLabelTime.h"
+#include "widgets/la/capture/LaTrigLabelTime.h"
 
 #include <QCoreApplication>
 
@@ -8,7 +8,7 @@
 
 #include <QHBoxLayout>
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // What the timeout and width trigger dialogs share: the label pattern entry
 // (label combo box, value combo box or hex edit), the time entry (number and
 // unit button) and the preview picture.
-#include "la/capture/LaLabelModel.h"
-#include "triggers/LaTrigSetting.h"
+#include "engine/la/capture/LaLabelModel.h"
+#include "engine/triggers/LaTrigSetting.h"
 
 #include <QPixmap>
 #include <QString>

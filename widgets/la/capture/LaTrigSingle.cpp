@@ -1,8 +1,8 @@
-#include "la/capture/widgets/LaTrigSingle.h"
+#include "widgets/la/capture/LaTrigSingle.h"
 
-#include "la/capture/LaLabelModel.h"
-#include "la/capture/widgets/LaChannelTrigger.h"
-#include "la/capture/widgets/LaLabelModelItemDelegate.h"
+#include "engine/la/capture/LaLabelModel.h"
+#include "widgets/la/capture/LaChannelTrigger.h"
+#include "widgets/la/capture/LaLabelModelItemDelegate.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

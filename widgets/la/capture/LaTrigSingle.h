@@ -2,7 +2,7 @@
 // The single-level trigger dialog: one condition per channel for stage 0,
 // entered per channel (Channel page, a row of channel buttons) or per label
 // (Label page, the label table). Its saved state is the page index.
-#include "la/capture/widgets/VirtualMultiTrig_UI.h"
+#include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
 #include <QModelIndex>
 

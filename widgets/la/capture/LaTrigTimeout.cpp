@@ -1,7 +1,7 @@
-#include "la/capture/widgets/LaTrigTimeout.h"
+#include "widgets/la/capture/LaTrigTimeout.h"
 
-#include "la/capture/widgets/LaLabelModelItemDelegate.h"
-#include "la/capture/widgets/LaTrigLabelTime.h"
+#include "widgets/la/capture/LaLabelModelItemDelegate.h"
+#include "widgets/la/capture/LaTrigLabelTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The timeout trigger dialog: fires when the channels of one label hold a
 // value for longer than a time. Its controls live on in LA_TIMEOUT_STATE.
-#include "la/capture/widgets/VirtualMultiTrig_UI.h"
+#include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
 #include <QVector>
 

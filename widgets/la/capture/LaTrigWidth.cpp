@@ -1,7 +1,7 @@
-#include "la/capture/widgets/LaTrigWidth.h"
+#include "widgets/la/capture/LaTrigWidth.h"
 
-#include "la/capture/widgets/LaLabelModelItemDelegate.h"
-#include "la/capture/widgets/LaTrigLabelTime.h"
+#include "widgets/la/capture/LaLabelModelItemDelegate.h"
+#include "widgets/la/capture/LaTrigLabelTime.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // The width trigger dialog: fires on how long the channels of one label hold
 // a value, compared with T1 or the range T1..T2. Its controls live on in
 // LA_WIDTH_STATE.
-#include "la/capture/widgets/VirtualMultiTrig_UI.h"
+#include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
 #include <QVector>
 

@@ -1,8 +1,8 @@
-#include "la/capture/widgets/QuickSetConfirmDialog.h"
+#include "widgets/la/capture/QuickSetConfirmDialog.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/TriggerTypes.h"
-#include "resources/MainIcons.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QCheckBox>
 #include <QFrame>

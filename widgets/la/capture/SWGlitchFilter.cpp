@@ -1,6 +1,6 @@
-#include "la/capture/widgets/SWGlitchFilter.h"
+#include "widgets/la/capture/SWGlitchFilter.h"
 
-#include "foundation/Formatting.h"
+#include "engine/foundation/Formatting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

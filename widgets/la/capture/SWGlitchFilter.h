@@ -1,7 +1,7 @@
 #pragma once
 // The software glitch filter dialog: the channels to filter and the width
 // with its unit.
-#include "la/capture/SWFilterSetting.h"
+#include "engine/la/capture/SWFilterSetting.h"
 
 #include <QDialog>
 

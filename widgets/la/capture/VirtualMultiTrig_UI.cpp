@@ -1,6 +1,6 @@
-#include "la/capture/widgets/VirtualMultiTrig_UI.h"
+#include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
-#include "la/waveform/WaveformArea.h"
+#include "widgets/waveform/WaveformArea.h"
 
 VirtualMultiTrig_UI::VirtualMultiTrig_UI(TRIG* block, QWidget* parent) : QDialog(parent), m_trig(block) {
     initEmptyTriggerSetting(&m_setting);

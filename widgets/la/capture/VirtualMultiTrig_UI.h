@@ -3,8 +3,8 @@
 // width). The capture controller drives it through the basic editor
 // interface: waveform view, sample rate, pass count, the last program, the
 // dialog-state area, then the modal run (or none) and the result.
-#include "triggers/LaTrigSetting.h"
-#include "triggers/TriggerEditor.h"
+#include "engine/triggers/LaTrigSetting.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <QDialog>
 

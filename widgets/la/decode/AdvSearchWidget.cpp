@@ -1,4 +1,4 @@
-#include "la/decode/widgets/AdvSearchWidget.h"
+#include "widgets/la/decode/AdvSearchWidget.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

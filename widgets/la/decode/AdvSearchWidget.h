@@ -3,7 +3,7 @@
 // (kind, case, expression, operator, multi-column logic, separator) and the
 // column choice. The bar writes the handler's options and announces requests;
 // the handler searches.
-#include "la/decode/AdvSearch.h"
+#include "engine/la/decode/AdvSearch.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // Cursor measurement bar: rows of cursor pairs and their measured values,
 // the three view buttons and the capture-file block.
-#include "la/decode/widgets/LaCursorMeas.h"
+#include "widgets/la/decode/LaCursorMeas.h"
 
-#include "foundation/EnvSettings.h"
-#include "foundation/Formatting.h"
-#include "foundation/vQDataStream.h"
-#include "la/waveform/LabelColorTable.h"
-#include "resources/ToolBarIcons.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/vQDataStream.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/resources/ToolBarIcons.h"
 
 #include <QAction>
 #include <QFrame>

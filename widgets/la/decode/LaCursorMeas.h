@@ -2,8 +2,8 @@
 // The cursor measurement bar of a window's status bar: ten rows, each a pair
 // of waveform cursors and the time difference, frequency or sample count
 // between them. It only reads the view's cursor record.
-#include "la/files/LaBodyItems.h"
-#include "la/waveform/core/CursorInfo.h"
+#include "engine/capturefiles/LaBodyItems.h"
+#include "engine/waveform/CursorInfo.h"
 
 #include <QWidget>
 

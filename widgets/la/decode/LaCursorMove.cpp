@@ -1,13 +1,13 @@
 // Cursor move tool: its form, label lists, requests and remote set-up.
-#include "la/decode/widgets/LaCursorMove.h"
+#include "widgets/la/decode/LaCursorMove.h"
 
-#include "foundation/Formatting.h"
-#include "la/waveform/LabelColorTable.h"
-#include "resources/ToolBarIcons.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "triggers/TrigPattern.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/waveform/LabelColorTable.h"
+#include "widgets/resources/ToolBarIcons.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/triggers/TrigPattern.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "la/decode/widgets/LaCustomizeRptSettingDlg.h"
+#include "widgets/la/decode/LaCustomizeRptSettingDlg.h"
 #include "ui_LaCustomizeRptSettingDlg.h"
 
-#include "la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

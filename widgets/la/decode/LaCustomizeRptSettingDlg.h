@@ -2,7 +2,7 @@
 // The column dialog of the customised report: one tree item per usable label
 // (decode labels with their report columns as children), a preview of the
 // chosen columns' header, and the selection as column records.
-#include "la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptColumn.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "la/decode/widgets/LaMeasReport_Description.h"
+#include "widgets/la/decode/LaMeasReport_Description.h"
 
-#include "la/decode/LaMeasReport.h"
+#include "engine/la/decode/LaMeasReport.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
-#include "la/decode/widgets/LaMeasRptItemDelegate.h"
+#include "widgets/la/decode/LaMeasRptItemDelegate.h"
 
-#include "la/decode/LaMeasReport.h"
-#include "resources/WindowIcons.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "widgets/resources/WindowIcons.h"
 
 #include <QComboBox>
 #include <QIcon>

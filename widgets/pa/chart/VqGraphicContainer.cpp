@@ -1,8 +1,8 @@
 #include "VqGraphicContainer.h"
 
 #include "VqGraphicView.h"
-#include "pa/window/chart/GraphicChartBlock.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "engine/pa/chart/GraphicChartBlock.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "VqGraphicSettingDlg.h"
 
-#include "foundation/Formatting.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "resources/MainIcons.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QAction>
 #include <QComboBox>

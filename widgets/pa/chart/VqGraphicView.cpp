@@ -1,8 +1,8 @@
 #include "VqGraphicView.h"
 
 #include "VqGraphicSettingDlg.h"
-#include "foundation/Formatting.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
-#include "pa/framework/widgets/PAProtocolDlg.h"
+#include "widgets/pa/framework/PAProtocolDlg.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-#include "pa/framework/cProtocolParam.h"
-#include "resources/MainIcons.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "widgets/resources/MainIcons.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "pa/framework/widgets/cChannelWidget.h"
+#include "widgets/pa/framework/cChannelWidget.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cDetectDataRate.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "resources/PAChannelPictures.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cDetectDataRate.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "widgets/resources/PAChannelPictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "pa/framework/widgets/cDetectDataRate.h"
+#include "widgets/pa/framework/cDetectDataRate.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>

@@ -1,7 +1,7 @@
 #pragma once
 // The live bit-rate detection of one line: a thread that drives the
 // instrument and measures, and the trace it draws into a view.
-#include "pa/framework/PADetectRate.h"
+#include "engine/pa/framework/PADetectRate.h"
 
 #include <QMutex>
 #include <QThread>

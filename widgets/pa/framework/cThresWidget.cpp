@@ -1,4 +1,4 @@
-#include "pa/framework/widgets/cThresWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "triggers/can/widgets/CAN_TrigObjWidget.h"
+#include "widgets/triggers/can/CAN_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/can/CAN_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 // The editor of one CAN frame condition: what is compared (an 11- or 29-bit
 // identifier, the data, or both), the identifier pattern, the data offset
 // and the patterns of up to eight data bytes.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

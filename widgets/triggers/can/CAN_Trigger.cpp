@@ -1,13 +1,13 @@
-#include "triggers/can/widgets/CAN_Trigger.h"
+#include "widgets/triggers/can/CAN_Trigger.h"
 
-#include "foundation/Formatting.h"
-#include "resources/MainIcons.h"
-#include "triggers/can/CAN_ClauseStruct.h"
-#include "triggers/can/CAN_TrigObj.h"
-#include "triggers/can/widgets/CAN_TrigObjWidget.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/can/CAN_ClauseStruct.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
+#include "widgets/triggers/can/CAN_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

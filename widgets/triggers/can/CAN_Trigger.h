@@ -4,7 +4,7 @@
 // kind, data-phase bit rate, sample point), the simple frame events and the
 // state-machine trigger over four frame conditions; it builds the 336-byte
 // trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class CAN_ClauseStruct;
 class CAN_TrigObjWidget;

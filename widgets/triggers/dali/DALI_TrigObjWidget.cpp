@@ -1,9 +1,9 @@
-#include "triggers/dali/widgets/DALI_TrigObjWidget.h"
+#include "widgets/triggers/dali/DALI_TrigObjWidget.h"
 
-#include "triggers/dali/DALI_CommandTables.h"
-#include "triggers/dali/DALI_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "engine/triggers/dali/DALI_CommandTables.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

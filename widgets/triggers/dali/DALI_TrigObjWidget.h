@@ -4,8 +4,8 @@
 // command and the opcode, picked from lists that write the matching values
 // and masks of the three frame bytes, or typed directly with "Custome"; plus
 // five option flags that it only stores.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

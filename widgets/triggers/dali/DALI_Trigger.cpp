@@ -1,12 +1,12 @@
-#include "triggers/dali/widgets/DALI_Trigger.h"
+#include "widgets/triggers/dali/DALI_Trigger.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/dali/DALI_ClauseStruct.h"
-#include "triggers/dali/DALI_TrigObj.h"
-#include "triggers/dali/widgets/DALI_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
+#include "widgets/triggers/dali/DALI_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

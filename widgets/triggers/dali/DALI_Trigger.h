@@ -3,7 +3,7 @@
 // the start and end of frame events (and five hidden event flags kept as the
 // block holds them) and the state-machine trigger over eight frame
 // conditions; it builds the 172-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class DALI_ClauseStruct;
 class DALI_TrigObjWidget;

@@ -1,6 +1,6 @@
-#include "triggers/hid_i2c/widgets/HIDoverI2C_TrigObjWidget.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
 
-#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
 #include <QComboBox>
 #include <QGroupBox>

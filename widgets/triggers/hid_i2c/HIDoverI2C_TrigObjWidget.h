@@ -1,7 +1,7 @@
 #pragma once
 // The editor of one HID over I2C trigger condition: address mode, address
 // pattern, R/W and acknowledge, and the HID pattern the data must hold.
-#include "triggers/i2c/widgets/I2CAddressTrigObjWidget.h"
+#include "widgets/triggers/i2c/I2CAddressTrigObjWidget.h"
 
 class HIDoverI2C_TrigObj;
 

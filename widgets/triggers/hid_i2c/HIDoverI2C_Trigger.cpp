@@ -1,7 +1,7 @@
-#include "triggers/hid_i2c/widgets/HIDoverI2C_Trigger.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
 
-#include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
-#include "triggers/hid_i2c/widgets/HIDoverI2C_TrigObjWidget.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
 
 namespace {
 ClauseTriggerEditor* makeHIDTrigger(TRIG* block, int channelCount, bool, QObject* parent) {

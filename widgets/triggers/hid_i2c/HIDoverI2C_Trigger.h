@@ -3,7 +3,7 @@
 // without clock stretching and without controls of its own; its eight
 // conditions are HID over I2C conditions. It builds the I2C family's
 // 279-byte trigger command.
-#include "triggers/smbus/widgets/SMBusFamilyTrigger.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
 class HIDoverI2C_ClauseStruct;
 

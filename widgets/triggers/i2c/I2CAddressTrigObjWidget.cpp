@@ -1,7 +1,7 @@
-#include "triggers/i2c/widgets/I2CAddressTrigObjWidget.h"
+#include "widgets/triggers/i2c/I2CAddressTrigObjWidget.h"
 
-#include "triggers/i2c/I2C_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>

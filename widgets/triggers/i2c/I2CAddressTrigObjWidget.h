@@ -4,8 +4,8 @@
 // equal / not-equal toggle in front of the pattern), the address part of the
 // condition stored, loaded and cleared, and the pattern edits watched for
 // invalid entries.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

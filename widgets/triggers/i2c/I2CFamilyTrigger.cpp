@@ -1,12 +1,12 @@
-#include "triggers/i2c/widgets/I2CFamilyTrigger.h"
+#include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/ClkStretchSettings.h"
-#include "triggers/cClauseTrig_Virtual.h"
-#include "triggers/i2c/I2C_ClauseStruct.h"
-#include "triggers/widgets/ObjectNames.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/ClkStretchSettings.h"
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "widgets/triggers/ObjectNames.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

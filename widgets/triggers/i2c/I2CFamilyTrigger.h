@@ -6,7 +6,7 @@
 // the Default / OK / Cancel row; all build the family's 279-byte trigger
 // command with the port seen as channels 14 and 15. Each dialog adds its own
 // controls to the left column and moves its own settings through the hooks.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 #include <QSize>
 

@@ -1,7 +1,7 @@
-#include "triggers/i2c/widgets/I2C_TrigObjWidget.h"
+#include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/i2c/I2C_TrigObj.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include <QComboBox>
 #include <QGridLayout>

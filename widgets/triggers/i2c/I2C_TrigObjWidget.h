@@ -2,7 +2,7 @@
 // The editor of one I2C trigger condition: address mode, address pattern,
 // R/W and acknowledge, data bytes at any or a fixed offset with their
 // acknowledges, and the equal / not-equal toggles of both comparisons.
-#include "triggers/i2c/widgets/I2CAddressTrigObjWidget.h"
+#include "widgets/triggers/i2c/I2CAddressTrigObjWidget.h"
 
 class I2C_TrigObj;
 class QLabel;

@@ -1,8 +1,8 @@
-#include "triggers/i2c/widgets/I2C_Trigger.h"
+#include "widgets/triggers/i2c/I2C_Trigger.h"
 
-#include "triggers/i2c/I2C_ClauseStruct.h"
-#include "triggers/i2c/widgets/I2C_TrigObjWidget.h"
-#include "triggers/i2c/widgets/SetI2CTimingViolationDlg.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
+#include "widgets/triggers/i2c/SetI2CTimingViolationDlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // I2C port, the simple trigger events, the clock-stretching and
 // timing-violation checks, and the state-machine trigger over eight I2C
 // conditions; it builds the 279-byte trigger command.
-#include "triggers/i2c/widgets/I2CFamilyTrigger.h"
+#include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
 class I2C_ClauseStruct;
 

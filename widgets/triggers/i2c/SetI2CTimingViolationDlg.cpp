@@ -1,8 +1,8 @@
-#include "triggers/i2c/widgets/SetI2CTimingViolationDlg.h"
+#include "widgets/triggers/i2c/SetI2CTimingViolationDlg.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/i2c/I2C_ClauseStruct.h"
-#include "triggers/widgets/TimingLimitRows.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "widgets/triggers/TimingLimitRows.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 // The eight I2C bus timing checks of the I2C trigger, each with a limit in
 // nanoseconds, kept in the clause model in units of 5 ns.
-#include "triggers/widgets/TimingLimitRows.h"
+#include "widgets/triggers/TimingLimitRows.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "triggers/i3c/widgets/I3C_SingleTrigDlg.h"
+#include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/TriggerBlock.h"
-#include "triggers/i3c/I3C_TrigObj.h"
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
 #include <QFrame>
 #include <QGridLayout>

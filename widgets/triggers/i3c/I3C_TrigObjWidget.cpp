@@ -1,9 +1,9 @@
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
-#include "pa/protocols/i3c/I3CNames.h"
-#include "triggers/i3c/I3C_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 // the Common Command Code with its T bit, and either four data bytes with
 // their T bits (32 bits of the answer for ENTDAA in a later condition) or,
 // for the HDR commands, one 16-bit word with its preamble.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "triggers/i3c/widgets/I3C_Trigger.h"
+#include "widgets/triggers/i3c/I3C_Trigger.h"
 
-#include "triggers/i3c/I3C_ClauseStruct.h"
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
-#include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
+#include "widgets/triggers/i3c/cSetI3CTimingViolationDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // simple triggers, the SDR and HDR error triggers, the timing-violation
 // limits and the state-machine trigger over eight I3C conditions; it builds
 // the I2C family's 279-byte trigger command.
-#include "triggers/i2c/widgets/I2CFamilyTrigger.h"
+#include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
 class I3C_ClauseStruct;
 

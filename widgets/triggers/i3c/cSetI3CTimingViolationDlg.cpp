@@ -1,9 +1,9 @@
-#include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
+#include "widgets/triggers/i3c/cSetI3CTimingViolationDlg.h"
 
-#include "resources/I3CTimingPicture.h"
-#include "resources/MainIcons.h"
-#include "triggers/i3c/I3C_ClauseStruct.h"
-#include "triggers/widgets/TimingLimitRows.h"
+#include "widgets/resources/I3CTimingPicture.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "widgets/triggers/TimingLimitRows.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -3,7 +3,7 @@
 // nanoseconds, each switched on by its own check box, written into the I3C
 // clause model on OK, with a timing diagram that frames every parameter
 // switched on.
-#include "triggers/widgets/TimingLimitRows.h"
+#include "widgets/triggers/TimingLimitRows.h"
 
 #include <QDialog>
 #include <QPen>

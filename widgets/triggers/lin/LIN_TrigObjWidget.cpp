@@ -1,10 +1,10 @@
-#include "triggers/lin/widgets/LIN_TrigObjWidget.h"
+#include "widgets/triggers/lin/LIN_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/lin/LIN_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

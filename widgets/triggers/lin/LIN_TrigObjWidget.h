@@ -2,8 +2,8 @@
 // The editor of one LIN frame condition: the frame identifier and its two
 // parity bits (the protected identifier), the data length and eight data
 // bytes, each a pattern of '0', '1' and don't-care bits.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "triggers/lin/widgets/LIN_Trigger.h"
+#include "widgets/triggers/lin/LIN_Trigger.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/lin/LIN_ClauseStruct.h"
-#include "triggers/lin/LIN_TrigObj.h"
-#include "triggers/lin/widgets/LIN_TrigObjWidget.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/lin/LIN_ClauseStruct.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
+#include "widgets/triggers/lin/LIN_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // LIN version, the simple frame and error events, the checksum kind, and
 // the state-machine trigger over eight frame conditions; it builds the
 // 269-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class LIN_ClauseStruct;
 class LIN_TrigObjWidget;

@@ -1,6 +1,6 @@
-#include "triggers/modbus/widgets/ModBus_TrigObjWidget.h"
+#include "widgets/triggers/modbus/ModBus_TrigObjWidget.h"
 
-#include "triggers/modbus/ModBus_TrigObj.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
 
 #include <QComboBox>
 #include <QFrame>

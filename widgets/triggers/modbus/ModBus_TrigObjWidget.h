@@ -3,7 +3,7 @@
 // without a Hex/ASCII choice of its own. The dialog's frame mode decides:
 // ASCII frames show the text, RTU frames the data items, of which only the
 // rows in use are shown.
-#include "triggers/uart/widgets/UART_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_TrigObjWidget.h"
 
 class ModBus_TrigObj;
 

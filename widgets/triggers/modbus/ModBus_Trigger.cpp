@@ -1,12 +1,12 @@
-#include "triggers/modbus/widgets/ModBus_Trigger.h"
+#include "widgets/triggers/modbus/ModBus_Trigger.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/modbus/ModBus_ClauseStruct.h"
-#include "triggers/modbus/ModBus_TrigObj.h"
-#include "triggers/modbus/widgets/ModBus_TrigObjWidget.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
+#include "widgets/triggers/modbus/ModBus_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

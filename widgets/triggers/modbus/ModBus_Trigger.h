@@ -2,7 +2,7 @@
 // The Modbus trigger dialog: the UART trigger's channel, baud-rate and
 // clause groups over a Modbus serial line (7 to 9 data bits, no, odd or even
 // parity, ASCII or RTU frames); it builds the UART trigger's 388-byte command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class ModBus_ClauseStruct;
 class ModBus_TrigObjWidget;

@@ -1,7 +1,7 @@
-#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
+#include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
 
-#include "triggers/pmbus/PMBusCommandList.h"
-#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "engine/triggers/pmbus/PMBusCommandList.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
 
 #include <QCheckBox>
 #include <QComboBox>

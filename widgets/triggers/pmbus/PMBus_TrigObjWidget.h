@@ -2,7 +2,7 @@
 // The editor of one PMBus trigger condition: the SMBus-family editor with the
 // command always picked from the PMBus command list and an "Extended" byte,
 // entered as a pattern, with its own acknowledge.
-#include "triggers/smbus/widgets/SMBusFamilyTrigObjWidget.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigObjWidget.h"
 
 class PMBus_TrigObj;
 class QCheckBox;

@@ -1,8 +1,8 @@
-#include "triggers/pmbus/widgets/PMBus_Trigger.h"
+#include "widgets/triggers/pmbus/PMBus_Trigger.h"
 
-#include "triggers/pmbus/PMBus_ClauseStruct.h"
-#include "triggers/pmbus/PMBus_TrigObj.h"
-#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
+#include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
+#include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

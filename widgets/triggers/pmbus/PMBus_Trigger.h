@@ -2,7 +2,7 @@
 // The PMBus trigger dialog: the SMBus-family dialog with PMBCLK and PMBDAT,
 // no protocol choice, and a checkable "Check PEC" group that offers "Group
 // Command" or "None Group CMD"; its eight conditions are PMBus conditions.
-#include "triggers/smbus/widgets/SMBusFamilyTrigger.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
 class PMBus_ClauseStruct;
 class PMBus_TrigObjWidget;

@@ -1,9 +1,9 @@
-#include "triggers/profibus/widgets/ProfiBus_TrigObjWidget.h"
+#include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/profibus/ProfiBus_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

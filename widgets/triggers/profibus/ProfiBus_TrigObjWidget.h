@@ -3,8 +3,8 @@
 // start delimiter, then one edit per telegram byte in telegram order (the
 // header fields and data units editable, the bytes the kind fixes shown
 // disabled), and the data offset.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "triggers/profibus/widgets/ProfiBus_Trigger.h"
+#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 
-#include "resources/MainIcons.h"
-#include "triggers/profibus/ProfiBus_ClauseStruct.h"
-#include "triggers/profibus/ProfiBus_TrigObj.h"
-#include "triggers/profibus/widgets/ProfiBus_TrigObjWidget.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // "UART TX Port", the start-bit level, the bit rate, the simple telegram
 // events and errors, the parity and the state-machine trigger over eight
 // telegram conditions; it builds the 371-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class ProfiBus_ClauseStruct;
 class ProfiBus_TrigObjWidget;

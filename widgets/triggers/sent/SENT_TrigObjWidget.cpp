@@ -1,11 +1,11 @@
-#include "triggers/sent/widgets/SENT_TrigObjWidget.h"
+#include "widgets/triggers/sent/SENT_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/sent/SENT_ClauseStruct.h"
-#include "triggers/sent/SENT_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -4,8 +4,8 @@
 // nibbles and whether they must equal or differ from the pattern; in the
 // short and enhanced serial formats the message identifier and data. Every
 // field is a bit pattern with don't-care bits.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "triggers/sent/widgets/SENT_Trigger.h"
+#include "widgets/triggers/sent/SENT_Trigger.h"
 
-#include "foundation/widgets/VqSpinBox.h"
-#include "resources/MainIcons.h"
-#include "triggers/sent/SENT_ClauseStruct.h"
-#include "triggers/sent/SENT_TrigObj.h"
-#include "triggers/sent/widgets/SENT_TrigObjWidget.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/foundation/VqSpinBox.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/sent/SENT_TrigObjWidget.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

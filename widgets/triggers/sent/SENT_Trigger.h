@@ -4,7 +4,7 @@
 // CRC variant), the message format the conditions compare, the simple
 // start-of-message triggers, the error triggers and the state-machine
 // trigger over eight conditions; it builds the 260-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class SENT_ClauseStruct;
 class SENT_TrigObjWidget;

@@ -1,10 +1,10 @@
-#include "triggers/smbus/widgets/SMBusFamilyTrigObjWidget.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/smbus/SMBusFamilyTrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

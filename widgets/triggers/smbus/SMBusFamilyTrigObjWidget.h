@@ -3,8 +3,8 @@
 // bit and acknowledge, the command group's ACK choice and list, and up to
 // four data bytes with their acknowledges at any or a fixed offset. Each
 // editor lays out its own command group and stores its own command fields.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

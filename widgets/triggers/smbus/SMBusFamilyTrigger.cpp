@@ -1,6 +1,6 @@
-#include "triggers/smbus/widgets/SMBusFamilyTrigger.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
-#include "triggers/smbus/SMBusFamilyClause.h"
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 
 namespace {
 I2CFamilyTrigger::Form smbusForm(const QString& clockName, const QString& dataName, int clkStretchMode) {

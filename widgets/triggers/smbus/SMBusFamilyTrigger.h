@@ -2,7 +2,7 @@
 // What the SMBus, PMBus and HID over I2C trigger dialogs share beyond the
 // I2C family's form: a model of the SMBus family, whose block operations
 // they all take.
-#include "triggers/i2c/widgets/I2CFamilyTrigger.h"
+#include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
 class SMBusFamilyClause;
 

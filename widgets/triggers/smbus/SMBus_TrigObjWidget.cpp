@@ -1,7 +1,7 @@
-#include "triggers/smbus/widgets/SMBus_TrigObjWidget.h"
+#include "widgets/triggers/smbus/SMBus_TrigObjWidget.h"
 
-#include "triggers/smbus/SMBusCommandLists.h"
-#include "triggers/smbus/SMBus_TrigObj.h"
+#include "engine/triggers/smbus/SMBusCommandLists.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
 
 #include <QComboBox>
 #include <QGroupBox>

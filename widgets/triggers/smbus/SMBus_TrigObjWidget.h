@@ -3,7 +3,7 @@
 // and acknowledge, the command as a pattern (plain SMBus) or picked from the
 // Smart Battery or an SPD list, and up to four data bytes with their
 // acknowledges at any or a fixed offset.
-#include "triggers/smbus/widgets/SMBusFamilyTrigObjWidget.h"
+#include "widgets/triggers/smbus/SMBusFamilyTrigObjWidget.h"
 
 class SMBus_TrigObj;
 

@@ -1,8 +1,8 @@
-#include "triggers/smbus/widgets/SMBus_Trigger.h"
+#include "widgets/triggers/smbus/SMBus_Trigger.h"
 
-#include "triggers/smbus/SMBus_ClauseStruct.h"
-#include "triggers/smbus/SMBus_TrigObj.h"
-#include "triggers/smbus/widgets/SMBus_TrigObjWidget.h"
+#include "engine/triggers/smbus/SMBus_ClauseStruct.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
+#include "widgets/triggers/smbus/SMBus_TrigObjWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

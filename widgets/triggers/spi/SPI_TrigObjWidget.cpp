@@ -1,10 +1,10 @@
-#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
+#include "widgets/triggers/spi/SPI_TrigObjWidget.h"
 
-#include "resources/TriggerResources.h"
-#include "triggers/TrigPatternText.h"
-#include "triggers/spi/SPI_TrigObj.h"
-#include "triggers/widgets/cCnterObjDlg.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/TriggerResources.h"
+#include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>

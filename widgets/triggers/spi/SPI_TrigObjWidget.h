@@ -2,8 +2,8 @@
 // The editor of one SPI trigger condition: the data direction, any or a
 // fixed word offset within the chip-select frame, and up to eight words as
 // bit patterns of the dialog's word size.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

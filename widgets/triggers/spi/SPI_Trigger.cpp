@@ -1,12 +1,12 @@
-#include "triggers/spi/widgets/SPI_Trigger.h"
+#include "widgets/triggers/spi/SPI_Trigger.h"
 
-#include "resources/MainIcons.h"
-#include "resources/SPIFrameGuardPicture.h"
-#include "triggers/spi/SPI_ClauseStruct.h"
-#include "triggers/spi/SPI_TrigObj.h"
-#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "widgets/resources/MainIcons.h"
+#include "widgets/resources/SPIFrameGuardPicture.h"
+#include "engine/triggers/spi/SPI_ClauseStruct.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
+#include "widgets/triggers/spi/SPI_TrigObjWidget.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // chip-select or frame-guard-time framing, the clock edge, the chip-select
 // polarity, the data output delay, the word size and the state-machine
 // trigger over eight SPI conditions; it builds the 396-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class SPI_ClauseStruct;
 class SPI_TrigObjWidget;

@@ -2,8 +2,8 @@
 // The editor of one UART trigger condition: the line it watches, up to 16
 // data items as bit patterns of the frame's data width or as ASCII text, and
 // how many data items to pass over after a break.
-#include "triggers/cTrigObj.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "triggers/uart/widgets/UART_Trigger.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
 
-#include "foundation/Formatting.h"
-#include "resources/MainIcons.h"
-#include "triggers/uart/UART_ClauseStruct.h"
-#include "triggers/uart/UART_TrigObj.h"
-#include "triggers/uart/widgets/UART_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
-#include "triggers/widgets/TriggerButtonRow.h"
-#include "triggers/widgets/ObjectNames.h"
+#include "engine/foundation/Formatting.h"
+#include "widgets/resources/MainIcons.h"
+#include "engine/triggers/uart/UART_ClauseStruct.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
+#include "widgets/triggers/uart/UART_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
+#include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

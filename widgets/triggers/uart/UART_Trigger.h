@@ -3,7 +3,7 @@
 // UART port, the line settings (idle level, baud rate, data bits, stop bits,
 // parity), the simple frame triggers and the state-machine trigger over four
 // data conditions; it builds the 388-byte trigger command.
-#include "triggers/widgets/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 class UART_ClauseStruct;
 class UART_TrigObjWidget;

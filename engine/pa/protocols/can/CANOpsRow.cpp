@@ -1,11 +1,11 @@
-#include "pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/can/cCANFilter.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // Row 104 ("CAN") of the protocol operations table. Its settings page and
 // filter panel fill their slots of the row when they are registered.
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 #include <QtGlobal>
 

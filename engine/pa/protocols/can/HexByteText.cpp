@@ -1,4 +1,4 @@
-#include "pa/protocols/can/HexByteText.h"
+#include "engine/pa/protocols/can/HexByteText.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "pa/protocols/can/cCANFilter.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
 #include <QMutexLocker>
 #include <algorithm>

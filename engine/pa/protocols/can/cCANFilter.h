@@ -1,7 +1,7 @@
 #pragma once
 // The CAN record filter: identifier ranges, frame formats, a data-length
 // range and errors hide the records they match; match() keeps the rest.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANParam.h"
 
 #include <QtEndian>
 #include <algorithm>

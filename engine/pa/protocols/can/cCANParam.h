@@ -2,7 +2,7 @@
 // Settings of the CAN / CAN FD module: the 152-byte settings blob (common
 // header, then the CAN fields), the 650-byte capture set-up sent to the
 // instrument and the LA decoder descriptor.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

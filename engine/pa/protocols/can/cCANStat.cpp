@@ -1,6 +1,6 @@
-#include "pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cCANStat.h"
 
-#include "pa/protocols/can/CANNames.h"
+#include "engine/pa/protocols/can/CANNames.h"
 
 #include <QMutexLocker>
 #include <cstdio>

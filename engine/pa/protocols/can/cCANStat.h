@@ -9,7 +9,7 @@
 // 6 "Data Frames", 7 "Remote Frames", 8 "Error State", 9..15 its error
 // kinds. Identifier items live in the child list of a data or remote
 // sub-item, keyed by the identifier.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QHash>
 

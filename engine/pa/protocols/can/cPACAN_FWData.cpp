@@ -1,9 +1,9 @@
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/can/CANNames.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/can/CANNames.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
 
 #include <cstdio>
 #include <cstring>

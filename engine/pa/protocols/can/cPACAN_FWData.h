@@ -4,8 +4,8 @@
 // with start, end and event marks; this reassembles identifier, control
 // field, data, CRC, stuff count and acknowledge, counts the frame in the
 // statistics and makes one report record of it.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 class cCANParam;
 class cCANStat;

@@ -1,6 +1,6 @@
-#include "pa/protocols/dali/DALINames.h"
+#include "engine/pa/protocols/dali/DALINames.h"
 
-#include "pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,13 +1,13 @@
-#include "pa/protocols/dali/DALIOpsRow.h"
+#include "engine/pa/protocols/dali/DALIOpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dali/cDALIFilter.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/protocols/dali/cDALIStat.h"
-#include "pa/protocols/dali/cPADALI_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/protocols/dali/cDALIStat.h"
+#include "engine/pa/protocols/dali/cPADALI_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

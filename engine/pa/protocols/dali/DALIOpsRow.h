@@ -1,7 +1,7 @@
 #pragma once
 // Row 122 ("DALI") of the protocol operations table. Its settings page and
 // filter panel fill their slots of the row when they are registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int daliCreateInstance(PAProtocolInstance* instance, int code);
 int daliProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

@@ -1,4 +1,4 @@
-#include "pa/protocols/dali/DALITables.h"
+#include "engine/pa/protocols/dali/DALITables.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // Constant tables of the DALI module, built on first use and read-only
 // afterwards (safe from any thread): the statistics item rows and three
 // tables kept beside them that nothing reads yet.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QString>
 

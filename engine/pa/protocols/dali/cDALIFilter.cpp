@@ -1,8 +1,8 @@
-#include "pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dali/cPADALI_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dali/cPADALI_FWData.h"
 
 #include <QMutexLocker>
 #include <QString>

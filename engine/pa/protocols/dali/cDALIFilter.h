@@ -1,7 +1,7 @@
 #pragma once
 // The DALI record filter: listed commands, address/data byte ranges and
 // frame types hide the records they match; match() keeps the rest.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

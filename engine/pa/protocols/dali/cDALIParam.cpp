@@ -1,6 +1,6 @@
-#include "pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <algorithm>

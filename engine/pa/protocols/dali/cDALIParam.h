@@ -2,7 +2,7 @@
 // Settings of the DALI module: the 144-byte settings blob (common header,
 // then the DALI fields), the 290-byte capture set-up sent to the instrument,
 // the LA decode descriptor and the report column layout.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

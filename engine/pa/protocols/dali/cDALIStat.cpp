@@ -1,6 +1,6 @@
-#include "pa/protocols/dali/cDALIStat.h"
+#include "engine/pa/protocols/dali/cDALIStat.h"
 
-#include "pa/protocols/dali/DALITables.h"
+#include "engine/pa/protocols/dali/DALITables.h"
 
 #include <QMutexLocker>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Statistics of a DALI capture: six categories of frames, each with one
 // child per counted value (command, level, answer, special code or errored
 // frame), every item counting frames with the numbers of their records.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QHash>
 

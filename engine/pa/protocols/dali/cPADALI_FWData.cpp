@@ -1,7 +1,7 @@
-#include "pa/protocols/dali/cPADALI_FWData.h"
+#include "engine/pa/protocols/dali/cPADALI_FWData.h"
 
-#include "pa/protocols/dali/DALINames.h"
-#include "pa/protocols/dali/cDALIStat.h"
+#include "engine/pa/protocols/dali/DALINames.h"
+#include "engine/pa/protocols/dali/cDALIStat.h"
 
 namespace {
 // A pending frame without end mark is closed this many time-out intervals

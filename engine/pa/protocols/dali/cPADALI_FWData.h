@@ -4,8 +4,8 @@
 // one report record per frame (8-bit answer, 16-bit forward frame, 24-bit
 // DALI-2 forward frame), names commands and answers, and counts the frame
 // in the statistics.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
-#include "pa/protocols/dp_aux/cDP_AUXStat.h"
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

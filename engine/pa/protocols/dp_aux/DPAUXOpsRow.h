@@ -2,7 +2,7 @@
 // Row 126 ("DP AUX") of the protocol operations table. Its settings page,
 // filter panel and record detail fill their slots of the row when they are
 // registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int dpAuxCreateInstance(PAProtocolInstance* instance, int code);
 int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

@@ -1,9 +1,9 @@
-#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dp_aux/DPAUXNames.h"
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // addresses, rows without a command and "Unknown" rows are hidden. Rows with
 // an empty Command or Address cell follow the decision of the row before
 // them, so the hide worker must ask for records in ascending order.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <array>
 #include <cstddef>

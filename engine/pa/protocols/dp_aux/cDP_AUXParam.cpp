@@ -1,6 +1,6 @@
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -3,8 +3,8 @@
 // header, then the AUX fields and the DP/eDP version block), the 890-byte
 // capture set-up sent to the instrument, the LA decoder descriptors (AUX,
 // and HPD when it is captured) and the report column layout.
-#include "pa/framework/cProtocolParam.h"
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // Statistics of a DisplayPort AUX capture: one item per kind of request and
 // reply, with a child per DPCD address, I2C request kind or reply code, each
 // counting transactions and the report rows they were counted at.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 enum {
     kDPAUXStatNativeWrite = 0,

@@ -1,9 +1,9 @@
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 
-#include "pa/protocols/dp_aux/DPAUXNames.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
-#include "pa/protocols/dp_aux/cDP_AUXStat.h"
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/pa/protocols/dp_aux/DPAUXNames.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <cstdio>
 #include <iterator>

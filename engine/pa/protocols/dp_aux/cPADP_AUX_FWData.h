@@ -6,8 +6,8 @@
 // become rows of their own. Rows wait in a short queue sorted by time before
 // they reach the report, so rows stamped with an earlier edge (HPD) land in
 // place. EDID blocks read over I2C-over-AUX are collected from the data bytes.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <deque>
 

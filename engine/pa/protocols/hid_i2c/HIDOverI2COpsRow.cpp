@@ -1,12 +1,12 @@
-#include "pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CStat.h"
-#include "pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
+#include "engine/pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
 
 #include <QMutexLocker>
 #include <cstring>

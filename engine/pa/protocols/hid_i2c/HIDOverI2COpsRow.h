@@ -2,7 +2,7 @@
 // Row 121 ("HID over I2C") of the protocol operations table. The settings
 // page and filter panel come from the module's widgets, which fill their
 // slots of the row when registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code);
 // Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.

@@ -1,4 +1,4 @@
-#include "pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
 
 namespace {
 

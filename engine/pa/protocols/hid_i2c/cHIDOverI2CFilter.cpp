@@ -1,7 +1,7 @@
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 
 #include <QByteArray>
 #include <cstring>

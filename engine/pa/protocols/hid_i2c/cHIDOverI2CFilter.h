@@ -3,7 +3,7 @@
 // are not, and whole read or write transactions. A transaction's field
 // records carry no RW cell, so the direction of the last record that had one
 // carries over while the report is walked in order.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

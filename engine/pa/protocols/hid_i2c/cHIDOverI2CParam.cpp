@@ -1,7 +1,7 @@
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 
 #include <QtEndian>
 #include <cstring>

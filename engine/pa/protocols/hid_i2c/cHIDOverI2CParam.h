@@ -2,7 +2,7 @@
 // Settings of the HID over I2C module: the 144-byte settings blob (common
 // header, then the I2C port fields), the capture set-up block, the LA decoder
 // descriptor and the report column layouts.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

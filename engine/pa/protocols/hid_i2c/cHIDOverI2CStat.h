@@ -1,7 +1,7 @@
 #pragma once
 // Address statistics of a HID over I2C capture: the I2C tree under its own
 // root, with the address width in each address caption.
-#include "pa/protocols/i2c/cI2CStat.h"
+#include "engine/pa/protocols/i2c/cI2CStat.h"
 
 class cHIDOverI2CStat : public cI2CStat {
 public:

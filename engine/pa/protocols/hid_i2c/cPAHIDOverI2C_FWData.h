@@ -5,8 +5,8 @@
 // report-descriptor reads, commands, input and output reports) and emits one
 // record per field: descriptor fields, report-descriptor items, registers,
 // commands, length fields and the report data.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/i2c/I2CHexText.h"
+#include "engine/pa/protocols/i2c/I2CHexText.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/cI2CStat.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cI2CStat.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <QMutexLocker>
 #include <QStringList>

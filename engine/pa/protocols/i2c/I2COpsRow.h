@@ -1,7 +1,7 @@
 #pragma once
 // Row 100 ("I2C") of the protocol operations table. Its dialogs come from
 // the module's widgets, which fill their slots of the row when registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int i2cCreateInstance(PAProtocolInstance* instance, int code);
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

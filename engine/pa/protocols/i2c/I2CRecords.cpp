@@ -1,8 +1,8 @@
-#include "pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
 
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 namespace {
 const char* const kRecordTypeNames[kI2CRecordTypeNameCount] = {"Start", "Repeat Start", "Rd", "Wr",

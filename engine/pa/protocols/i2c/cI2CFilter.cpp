@@ -1,9 +1,9 @@
-#include "pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <QByteArray>
 #include <QMutexLocker>

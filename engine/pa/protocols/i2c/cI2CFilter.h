@@ -1,7 +1,7 @@
 #pragma once
 // The I2C record filter: every criterion in use hides the records it
 // matches; match() keeps the rest.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Settings of the I2C module: the 176-byte settings blob (common header, then
 // the I2C fields), the capture set-up block sent to the instrument, the LA
 // decoder descriptor and the report column layouts.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

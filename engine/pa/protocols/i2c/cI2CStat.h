@@ -2,7 +2,7 @@
 // Address statistics of an I2C capture: per bus address its transfers,
 // read/write, acknowledge and length counters with the numbers of the records
 // that contributed; also the ASCII text of the transfer being decoded.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cI2CStat : public cProtocolStat {
 public:

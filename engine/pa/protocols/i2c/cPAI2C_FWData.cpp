@@ -1,10 +1,10 @@
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/cI2CStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cI2CStat.h"
 
 namespace {
 struct AddressClass {

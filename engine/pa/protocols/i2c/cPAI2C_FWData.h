@@ -4,9 +4,9 @@
 // repeated START or STOP), with 7-, 8- or 10-bit addresses, reserved-address
 // meanings, data with acknowledge flags, ASCII text and clock-stretching
 // events; transfers longer than a record holds are split.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "pa/protocols/i3c/CccPayloadDecoder.h"
+#include "engine/pa/protocols/i3c/CccPayloadDecoder.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i3c/I3CIdentity.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i3c/I3CIdentity.h"
 
 using namespace i3ctext;
 

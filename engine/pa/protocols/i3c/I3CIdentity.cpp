@@ -1,6 +1,6 @@
-#include "pa/protocols/i3c/I3CIdentity.h"
+#include "engine/pa/protocols/i3c/I3CIdentity.h"
 
-#include "pa/framework/PARecordText.h"
+#include "engine/pa/framework/PARecordText.h"
 
 #include <cstdarg>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
 
 namespace {
 struct Range {

@@ -1,14 +1,14 @@
-#include "pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/I3CNames.h"
-#include "pa/protocols/i3c/I3CRecordDetail.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/cI3CStat.h"
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/i3c/I3CRecordDetail.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cI3CStat.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QModelIndex>
 #include <cstring>

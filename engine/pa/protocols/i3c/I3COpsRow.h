@@ -2,7 +2,7 @@
 // Row 125 ("I3C") of the protocol operations table. The settings page, the
 // filter panel and the record detail fill their slots when their parts of
 // the module are registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 struct PAColumnInfo;
 

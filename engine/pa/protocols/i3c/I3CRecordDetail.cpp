@@ -1,11 +1,11 @@
-#include "pa/protocols/i3c/I3CRecordDetail.h"
+#include "engine/pa/protocols/i3c/I3CRecordDetail.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i3c/CccPayloadDecoder.h"
-#include "pa/protocols/i3c/I3CIdentity.h"
-#include "pa/protocols/i3c/I3CNames.h"
-#include "pa/protocols/i3c/cI3CStat.h"
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i3c/CccPayloadDecoder.h"
+#include "engine/pa/protocols/i3c/I3CIdentity.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/i3c/cI3CStat.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QMutexLocker>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The Detail text of an I3C report row: its RAW(h) cell decoded again, byte
 // by byte, into monospaced HTML (address, CCC and payload, HDR words with
 // their parity and CRC-5, ENTDAA data, errors and a dump of the payload).
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
 
-#include "pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The I3C record filter: up to eight conditions on a record's frame class and
 // command code. In "Show" mode only records that meet a condition stay; in
 // "Hide" mode those records go.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

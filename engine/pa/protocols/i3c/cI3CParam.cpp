@@ -1,8 +1,8 @@
-#include "pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
 
 #include <QtEndian>
 #include <atomic>

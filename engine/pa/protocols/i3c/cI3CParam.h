@@ -3,7 +3,7 @@
 // the I3C fields), the capture set-up record sent to the instrument, the LA
 // decoder descriptor, and the two report column layouts with the switch
 // between them.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/i3c/cI3CStat.h"
+#include "engine/pa/protocols/i3c/cI3CStat.h"
 
 #include <QMutexLocker>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Statistics of an I3C capture: the "I3C Bus" item with its error-type
 // items. The counting comes with the word-stream decoder.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cI3CStat : public cProtocolStat {
 public:

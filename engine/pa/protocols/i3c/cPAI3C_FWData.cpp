@@ -1,15 +1,15 @@
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i3c/I3COpsRow.h"
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/cI3CStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cI3CStat.h"
 
-#include "pa/protocols/i3c/I3CIdentity.h"
-#include "pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/i3c/I3CIdentity.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
 
 #include <QMutexLocker>
 #include <QStringList>

@@ -5,8 +5,8 @@
 // the part to emitRecord. The MCTP decoder derives from this class and reads
 // the slot, so the slot fields, the word-field members and the virtual
 // order are a fixed interface.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
 #include <vector>

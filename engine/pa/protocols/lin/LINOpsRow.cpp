@@ -1,13 +1,13 @@
-#include "pa/protocols/lin/LINOpsRow.h"
+#include "engine/pa/protocols/lin/LINOpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/lin/cLINFilter.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/cLINStat.h"
-#include "pa/protocols/lin/cPALIN_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/cLINStat.h"
+#include "engine/pa/protocols/lin/cPALIN_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

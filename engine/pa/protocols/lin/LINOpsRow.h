@@ -1,9 +1,9 @@
 #pragma once
 // Row 110 ("LIN") of the protocol operations table. Its settings page and
 // filter panel fill their slots of the row when they are registered.
-#include "pa/framework/PAProtocolHelpers.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int linCreateInstance(PAProtocolInstance* instance, int code);
 int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

@@ -1,4 +1,4 @@
-#include "pa/protocols/lin/LINTables.h"
+#include "engine/pa/protocols/lin/LINTables.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // Constant tables of the LIN module, built on first use and read-only
 // afterwards (safe from any thread): the baud-rate presets, whose positions
 // the LA decoder descriptor stores, and the statistics item templates.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QString>
 

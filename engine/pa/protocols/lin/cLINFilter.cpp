@@ -1,8 +1,8 @@
-#include "pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/lin/cPALIN_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/lin/cPALIN_FWData.h"
 
 #include <QMutexLocker>
 

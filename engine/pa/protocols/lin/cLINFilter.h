@@ -1,7 +1,7 @@
 #pragma once
 // The LIN record filter: an identifier, a protected identifier or a data
 // byte hides the records that carry it; match() keeps the rest.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/lin/LINTables.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/lin/LINTables.h"
 
 #include <QtEndian>
 #include <cstring>

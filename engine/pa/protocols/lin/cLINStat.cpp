@@ -1,6 +1,6 @@
-#include "pa/protocols/lin/cLINStat.h"
+#include "engine/pa/protocols/lin/cLINStat.h"
 
-#include "pa/protocols/lin/LINTables.h"
+#include "engine/pa/protocols/lin/LINTables.h"
 
 #include <QMutexLocker>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Statistics of a LIN capture: one item per protected identifier counting
 // its frames, each with a "Data Cnt" child counting the bytes after the PID.
 // Until the first PID the tree holds the placeholder item "ID".
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QHash>
 

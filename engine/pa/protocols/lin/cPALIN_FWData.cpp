@@ -1,7 +1,7 @@
-#include "pa/protocols/lin/cPALIN_FWData.h"
+#include "engine/pa/protocols/lin/cPALIN_FWData.h"
 
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/cLINStat.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/cLINStat.h"
 
 namespace {
 // The line is idle for this many character times: the frame is over.

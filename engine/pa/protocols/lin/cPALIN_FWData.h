@@ -4,8 +4,8 @@
 // this collects the bytes between those flags into one record per frame
 // (identifier with its protected form, data, checksum, the data as text and
 // an error note) and writes separate records for sync and checksum errors.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
 

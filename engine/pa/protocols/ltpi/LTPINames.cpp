@@ -1,4 +1,4 @@
-#include "pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
 
 #include <QByteArray>
 

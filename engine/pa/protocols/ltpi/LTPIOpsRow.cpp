@@ -1,13 +1,13 @@
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/ltpi/LTPINames.h"
-#include "pa/protocols/ltpi/cLTPIFilter.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cLTPIStat.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/cLTPIFilter.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cLTPIStat.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

@@ -2,7 +2,7 @@
 // Row 22 ("LTPI", code 0x110060E) of the protocol operations table: two
 // reports in one window, the frames of both lanes and the tunnelled
 // traffic, each with its layout, filter and statistics.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int ltpiCreateInstance(PAProtocolInstance* instance, int code);
 int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

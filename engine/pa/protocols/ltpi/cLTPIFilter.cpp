@@ -1,9 +1,9 @@
-#include "pa/protocols/ltpi/cLTPIFilter.h"
+#include "engine/pa/protocols/ltpi/cLTPIFilter.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/ltpi/LTPINames.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

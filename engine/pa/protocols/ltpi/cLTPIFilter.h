@@ -2,7 +2,7 @@
 // The record filter of one LTPI report: frame kinds and direction in the
 // main report, tunnel channels in the secondary one; checked items are
 // shown only or hidden.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

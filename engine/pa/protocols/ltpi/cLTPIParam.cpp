@@ -1,6 +1,6 @@
-#include "pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Settings of the LTPI module: the 280-byte settings blob (common header,
 // then the LTPI part), the 564-byte device set-up, the LA decoder
 // descriptors and the two report layouts.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/ltpi/cLTPIStat.h"
+#include "engine/pa/protocols/ltpi/cLTPIStat.h"
 
 #include <QMutexLocker>
 

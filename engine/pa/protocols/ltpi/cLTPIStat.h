@@ -1,7 +1,7 @@
 #pragma once
 // Statistics of one LTPI report. The tree starts empty after every reset;
 // the decoder adds its items while it counts records.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cLTPIStat : public cProtocolStat {
 public:

@@ -1,9 +1,9 @@
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cLTPIStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cLTPIStat.h"
 
 #include <QMetaObject>
 #include <algorithm>

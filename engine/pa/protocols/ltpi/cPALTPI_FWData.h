@@ -2,8 +2,8 @@
 // The LTPI stream decoder: both lanes of the link into 16-byte frames,
 // checked by CRC-8 in the bit order the capture shows, classified, timed and
 // written to the main report in time order through a small window.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <memory>
 #include <vector>

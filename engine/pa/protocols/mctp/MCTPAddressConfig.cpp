@@ -1,8 +1,8 @@
-#include "pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
-#include "pa/protocols/smbus/cPASMBus_FWData.h"
+#include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
 namespace {
 QString escaped(const QString& s) {

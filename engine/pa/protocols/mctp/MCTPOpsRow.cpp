@@ -1,16 +1,16 @@
-#include "pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/I3CNames.h"
-#include "pa/protocols/mctp/MCTPAddressConfig.h"
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/MCTPRecordDetail.h"
-#include "pa/protocols/mctp/cMCTPFilter.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cMCTPStat.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPRecordDetail.h"
+#include "engine/pa/protocols/mctp/cMCTPFilter.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cMCTPStat.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QModelIndex>
 #include <cstring>

@@ -3,7 +3,7 @@
 // SMBus/I2C" (0x1100578) and "MCTP over I3C" (0x11005AA): the same
 // operations; the code decides the transport variant. Two reports: packets
 // and messages, each with its layout, filter and statistics.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int mctpCreateInstance(PAProtocolInstance* instance, int code);
 int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

@@ -1,12 +1,12 @@
-#include "pa/protocols/mctp/MCTPRecordDetail.h"
+#include "engine/pa/protocols/mctp/MCTPRecordDetail.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/I3CNames.h"
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/mctp/cMCTPFilter.h"
+#include "engine/pa/protocols/mctp/cMCTPFilter.h"
 
 cMCTPFilter::cMCTPFilter(PAProtocolInstance* instance, int which)
     : cProtocolFilter(instance, m_filter), m_which(which) {

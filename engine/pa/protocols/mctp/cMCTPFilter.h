@@ -2,7 +2,7 @@
 // The record filter of one MCTP report (which 0 packets, 1 messages): its
 // 112-byte blob travels with the window's settings and capture files. Until
 // its conditions are built every record is kept.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 constexpr int kMCTPFilterBlobSize = 112;
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <cstring>

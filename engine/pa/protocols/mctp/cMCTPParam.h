@@ -3,7 +3,7 @@
 // 392-byte settings record (common header, then the MCTP fields), the
 // 536-byte capture set-up, the two LA decode descriptors and the two report
 // layouts (packets and messages).
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/mctp/cMCTPStat.h"
+#include "engine/pa/protocols/mctp/cMCTPStat.h"
 
 #include <QMutexLocker>
 

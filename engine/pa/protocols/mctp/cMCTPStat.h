@@ -1,7 +1,7 @@
 #pragma once
 // Statistics of one MCTP report (packets or messages). The trees start
 // empty; their items come with the MCTP statistics.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cMCTPStat : public cProtocolStat {
 public:

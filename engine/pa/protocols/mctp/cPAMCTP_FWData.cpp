@@ -1,7 +1,7 @@
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
-#include "pa/protocols/i3c/I3CNames.h"
-#include "pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // emitRecord, which lists it in the packet report: for a transfer to an
 // MCTP endpoint with the binding fields, the transport header, the message
 // type and body, otherwise with its I2C/I3C description.
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QByteArray>
 #include <QHash>

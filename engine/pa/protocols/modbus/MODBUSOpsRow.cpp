@@ -1,14 +1,14 @@
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/cMODBUSFilter.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cMODBUSStat.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Row 117 ("Modbus") of the protocol operations table. Its settings page
 // and filter panel fill their slots of the row when they are registered.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 class QByteArray;
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/modbus/MODBUSTables.h"
+#include "engine/pa/protocols/modbus/MODBUSTables.h"
 
 #include <array>
 

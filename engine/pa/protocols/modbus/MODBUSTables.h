@@ -3,7 +3,7 @@
 // afterwards (safe from any thread): the baud-rate presets of the settings
 // page, the record type names, the frame field names and the statistics
 // template.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QString>
 

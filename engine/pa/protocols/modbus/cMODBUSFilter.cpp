@@ -1,7 +1,7 @@
-#include "pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include <QMutexLocker>
 

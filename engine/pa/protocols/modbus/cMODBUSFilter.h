@@ -2,7 +2,7 @@
 // The Modbus record filter: hides the records whose address or function
 // cell holds one of the listed values, together with the data-block
 // records that continue those frames.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <QByteArray>
 #include <QString>

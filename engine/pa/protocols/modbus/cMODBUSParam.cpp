@@ -1,8 +1,8 @@
-#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/modbus/MODBUSTables.h"
-#include "pa/protocols/uart/UARTLine.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/modbus/MODBUSTables.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 
 #include <QString>
 #include <QtEndian>

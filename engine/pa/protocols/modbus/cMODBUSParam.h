@@ -3,7 +3,7 @@
 // 200-byte settings blob (common header, then the Modbus fields), the
 // 754-byte capture set-up sent to the instrument, the LA decoder
 // descriptors, the report column layout and the record type names.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
 
-#include "pa/protocols/modbus/MODBUSTables.h"
+#include "engine/pa/protocols/modbus/MODBUSTables.h"
 
 #include <QMutexLocker>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // and "Function" with one child per value seen, "CRC Error" and "Timing
 // Error". Every count also files the number of the record the frame
 // becomes (statRecordNumber).
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cMODBUSStat : public cProtocolStat {
 public:

@@ -1,8 +1,8 @@
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,8 @@
 // data block): status, address, function, data in hex and as text, the CRC
 // (RTU) or LRC with CR LF (ASCII) and its check, parity errors. On one
 // shared line requests and responses are told apart by their timing.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 class cMODBUSParam;
 class cMODBUSStat;

@@ -1,4 +1,4 @@
-#include "pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
 
 #include <cstdio>
 

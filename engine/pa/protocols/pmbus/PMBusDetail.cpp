@@ -1,11 +1,11 @@
-#include "pa/protocols/pmbus/PMBusDetail.h"
+#include "engine/pa/protocols/pmbus/PMBusDetail.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/pmbus/PMBusCommandNames.h"
-#include "pa/protocols/pmbus/PMBusRecords.h"
-#include "pa/protocols/pmbus/PMBusScale.h"
-#include "pa/protocols/smbus/SMBusText.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/protocols/pmbus/PMBusScale.h"
+#include "engine/pa/protocols/smbus/SMBusText.h"
 
 #include <cmath>
 

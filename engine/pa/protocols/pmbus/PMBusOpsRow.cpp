@@ -1,15 +1,15 @@
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
-#include "pa/protocols/pmbus/PMBusDetail.h"
-#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
-#include "pa/protocols/pmbus/cPMBusFilter.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/protocols/pmbus/cPMBusStat.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/pmbus/PMBusDetail.h"
+#include "engine/pa/protocols/pmbus/cPAPMBus_FWData.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/cPMBusStat.h"
 
 #include <QModelIndex>
 #include <QMutexLocker>

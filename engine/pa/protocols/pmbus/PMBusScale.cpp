@@ -1,4 +1,4 @@
-#include "pa/protocols/pmbus/PMBusScale.h"
+#include "engine/pa/protocols/pmbus/PMBusScale.h"
 
 #include <cmath>
 

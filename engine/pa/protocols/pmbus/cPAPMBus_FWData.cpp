@@ -1,11 +1,11 @@
-#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
+#include "engine/pa/protocols/pmbus/cPAPMBus_FWData.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
-#include "pa/protocols/pmbus/PMBusCommandNames.h"
-#include "pa/protocols/pmbus/PMBusRecords.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/protocols/pmbus/cPMBusStat.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/cPMBusStat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,8 +5,8 @@
 // next into a frame, checks the Packet Error Code over the transaction,
 // counts statistics and writes one record per frame, whose Data cell carries
 // the frame's PMBus command once one is known.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>
 

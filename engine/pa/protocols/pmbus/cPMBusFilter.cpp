@@ -1,8 +1,8 @@
-#include "pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
 
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/pmbus/PMBusRecords.h"
 
 namespace {
 // A text cell's Latin-1 characters without a copy; empty for other cells.

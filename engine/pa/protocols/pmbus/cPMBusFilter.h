@@ -1,7 +1,7 @@
 #pragma once
 // The PMBus record filter: every condition that is on hides the records it
 // matches; match() keeps the rest.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 
-#include "pa/framework/PABlobBytes.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "triggers/ClkStretchSettings.h"
+#include "engine/pa/framework/PABlobBytes.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "engine/triggers/ClkStretchSettings.h"
 
 #include <QtEndian>
 #include <cstring>

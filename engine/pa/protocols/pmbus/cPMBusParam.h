@@ -3,7 +3,7 @@
 // then the PMBus fields, laid out as the SMBus blob), the 536-byte capture
 // set-up sent to the instrument, the LA decode descriptor and the two report
 // column layouts.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // Statistics of a PMBus capture: the SMBus tree (per 7-bit address its
 // frames and bytes, read/write, acknowledge and length figures) under the
 // root "PMBus Bus".
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 class cPMBusStat : public cSMBusStat {
 public:

@@ -1,4 +1,4 @@
-#include "pa/protocols/profibus/ProfiBusNames.h"
+#include "engine/pa/protocols/profibus/ProfiBusNames.h"
 
 const ProfiBusFunction profiBusRequestFunctions[kProfiBusRequestFunctionCount] = {
     {4, "SDN low (Send Data with No acknowledge)"},

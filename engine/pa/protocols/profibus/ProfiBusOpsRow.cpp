@@ -1,11 +1,11 @@
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "engine/pa/protocols/profibus/ProfiBusOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
-#include "pa/protocols/profibus/cProfiBusFilter.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
-#include "pa/protocols/profibus/cProfiBusStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/profibus/cPAProfiBus_FWData.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/pa/protocols/profibus/cProfiBusStat.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
+#include "engine/pa/protocols/profibus/cPAProfiBus_FWData.h"
 
-#include "pa/protocols/profibus/ProfiBusNames.h"
-#include "pa/protocols/profibus/cProfiBusStat.h"
+#include "engine/pa/protocols/profibus/ProfiBusNames.h"
+#include "engine/pa/protocols/profibus/cProfiBusStat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // characters, writes one report row per character naming its field (by the
 // start delimiter: SD1, SD2, SD3, SD4, short acknowledgement SC), checks the
 // fields the instrument does not, and counts the telegram in the statistics.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 class cProfiBusStat;
 

@@ -1,7 +1,7 @@
-#include "pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/profibus/cPAProfiBus_FWData.h"
 
 namespace {
 const char* const kKindText[kProfiBusKinds] = {"SD1", "SD2", "SD3", "SD4", "SC"};

@@ -3,7 +3,7 @@
 // telegram kind) travels with the settings. A telegram is judged from its
 // start-delimiter row through its "ED" row, so the rule carries a state from
 // row to row of the hide pass.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // Settings of the PROFIBUS module: the 136-byte settings blob (common header,
 // then the PROFIBUS fields), the 720-byte capture set-up sent to the
 // instrument, the LA decode descriptor and the report column layout.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/profibus/cProfiBusStat.h"
+#include "engine/pa/protocols/profibus/cProfiBusStat.h"
 
 #include <QMutexLocker>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // per telegram kind (its first character), each with nine field items
 // ("Frame", "LE", "LEr", "DA", "SA", "FC", "DU", "FCS", "ED") counting
 // telegrams and characters with the numbers of the rows written before them.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 // Field items under each kind item, in list order.
 enum ProfiBusField {

@@ -2,7 +2,7 @@
 // odd-parity bit added when the manufacturer byte is read). Generated from
 // the JEP106 list that i2c-tools 4.3 carries in decode-dimms (Debian
 // package i2c-tools).
-#include "pa/protocols/smbus/SpdDecode.h"
+#include "engine/pa/protocols/smbus/SpdDecode.h"
 
 namespace {
 const char* const kBanks[4][126] = {

@@ -1,12 +1,12 @@
-#include "pa/protocols/smbus/SMBusOpsRow.h"
+#include "engine/pa/protocols/smbus/SMBusOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
-#include "pa/protocols/smbus/cPASMBus_FWData.h"
-#include "pa/protocols/smbus/cSMBusFilter.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <QMutexLocker>
 #include <cstring>

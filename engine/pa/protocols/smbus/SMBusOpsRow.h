@@ -1,7 +1,7 @@
 #pragma once
 // Row 118 ("SMBus") of the protocol operations table. The settings page and
 // filter panel come from the module's widgets, which fill their slots.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int smbusCreateInstance(PAProtocolInstance* instance, int code);
 // Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.

@@ -1,4 +1,4 @@
-#include "pa/protocols/smbus/SMBusText.h"
+#include "engine/pa/protocols/smbus/SMBusText.h"
 
 #include <cstdarg>
 #include <cstdio>

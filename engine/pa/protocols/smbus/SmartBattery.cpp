@@ -1,6 +1,6 @@
-#include "pa/protocols/smbus/SmartBattery.h"
+#include "engine/pa/protocols/smbus/SmartBattery.h"
 
-#include "pa/protocols/smbus/SMBusText.h"
+#include "engine/pa/protocols/smbus/SMBusText.h"
 
 namespace {
 bool formatNone(void*, int, const int*, int, int, QByteArray*) {

@@ -1,6 +1,6 @@
-#include "pa/protocols/smbus/SpdDecode.h"
+#include "engine/pa/protocols/smbus/SpdDecode.h"
 
-#include "pa/protocols/smbus/SMBusText.h"
+#include "engine/pa/protocols/smbus/SMBusText.h"
 
 namespace {
 using Ctx = SpdDecodeContext;

@@ -1,12 +1,12 @@
-#include "pa/protocols/smbus/cPASMBus_FWData.h"
+#include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
-#include "pa/protocols/smbus/SMBusRecords.h"
-#include "pa/protocols/smbus/SMBusText.h"
-#include "pa/protocols/smbus/SmartBattery.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/smbus/SMBusRecords.h"
+#include "engine/pa/protocols/smbus/SMBusText.h"
+#include "engine/pa/protocols/smbus/SmartBattery.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <cstring>
 

@@ -5,9 +5,9 @@
 // into a packet, checks the Packet Error Code, counts statistics, names
 // Smart Battery commands and SPD bytes and writes one record per packet
 // (one per flag for a written Smart Battery bit-flag word).
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/smbus/SpdDecode.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SpdDecode.h"
 
 #include <QByteArray>
 

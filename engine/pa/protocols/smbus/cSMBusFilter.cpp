@@ -1,10 +1,10 @@
-#include "pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
 
-#include "pa/framework/PABlobBytes.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/smbus/SMBusRecords.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/framework/PABlobBytes.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusRecords.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 
-#include "pa/framework/PABlobBytes.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "triggers/ClkStretchSettings.h"
+#include "engine/pa/framework/PABlobBytes.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/triggers/ClkStretchSettings.h"
 
 #include <QtEndian>
 #include <cstring>

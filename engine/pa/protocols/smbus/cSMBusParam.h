@@ -2,7 +2,7 @@
 // Settings of the SMBus module: the 160-byte settings blob (common header,
 // then the SMBus fields), the 536-byte capture set-up sent to the
 // instrument, the LA decode descriptor and the two report column layouts.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
-#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
 
 #include <QMutexLocker>
 #include <cstdio>

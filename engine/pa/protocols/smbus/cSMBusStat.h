@@ -3,7 +3,7 @@
 // read/write, acknowledge and length figures with the records that counted;
 // also the ASCII text of the packet being decoded, which the decoder copies
 // into its records.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "pa/protocols/uart/UARTLine.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 
 #include <QtEndian>
 

@@ -1,13 +1,13 @@
-#include "pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/uart/cPAUART_FWData.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/cUARTStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/uart/cPAUART_FWData.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/uart/cUARTStat.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "pa/protocols/uart/cPAUART_FWData.h"
+#include "engine/pa/protocols/uart/cPAUART_FWData.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/cUARTStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/uart/cUARTStat.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -5,8 +5,8 @@
 // event, a pause or a data pattern; an ended line becomes one report record
 // (hex, character names, positions of parity and stop-bit errors) and is
 // counted into the statistics.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 class cUARTParam;
 class cUARTStat;

@@ -1,7 +1,7 @@
-#include "pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/uart/cPAUART_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/uart/cPAUART_FWData.h"
 
 cUARTFilter::cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder)
     : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {

@@ -1,7 +1,7 @@
 #pragma once
 // The UART record filter: hides all Tx or all Rx records by the "Status"
 // cell. Its 44-byte blob travels with the settings and capture files.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

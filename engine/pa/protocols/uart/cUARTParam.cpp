@@ -1,7 +1,7 @@
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/uart/UARTLine.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 
 #include <QString>
 #include <QtEndian>

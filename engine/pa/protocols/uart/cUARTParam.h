@@ -3,7 +3,7 @@
 // then the UART fields), the 754-byte capture set-up sent to the instrument,
 // the two LA decoder descriptors (Tx, Rx), the report column layout, the
 // record type names and the baud-rate presets.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

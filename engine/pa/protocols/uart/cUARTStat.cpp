@@ -1,4 +1,4 @@
-#include "pa/protocols/uart/cUARTStat.h"
+#include "engine/pa/protocols/uart/cUARTStat.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // each with a "Data" heading and one child per received value in order of
 // first appearance, counting characters with the numbers of the records
 // they went into.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
-#include "pa/protocols/usb11/cUSB11Filter.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
-#include "pa/protocols/usb11/cUSB11Stat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/protocols/usb11/cUSB11Filter.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
+#include "engine/pa/protocols/usb11/cUSB11Stat.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Row 111 ("USB 1.1") of the protocol operations table. Its settings page,
 // filter panel and record detail fill their slots of the row when they come.
-#include "pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 
 int usb11CreateInstance(PAProtocolInstance* instance, int code);
 int usb11ProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);

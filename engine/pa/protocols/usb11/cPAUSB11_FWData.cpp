@@ -1,7 +1,7 @@
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
 
-#include "pa/protocols/usb11/cUSB11Param.h"
-#include "pa/protocols/usb11/cUSB11Stat.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
+#include "engine/pa/protocols/usb11/cUSB11Stat.h"
 
 #include <cstring>
 

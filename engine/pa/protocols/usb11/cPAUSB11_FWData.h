@@ -4,8 +4,8 @@
 // the bytes into one record per packet: the packet type, address and
 // endpoint of tokens, the tagged data cell of data packets, the error the
 // instrument reported and the CRC fields as received (never recomputed).
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 class cUSB11Stat;
 

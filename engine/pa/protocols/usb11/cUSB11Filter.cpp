@@ -1,7 +1,7 @@
-#include "pa/protocols/usb11/cUSB11Filter.h"
+#include "engine/pa/protocols/usb11/cUSB11Filter.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
 
 cUSB11Filter::cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decoder)
     : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {

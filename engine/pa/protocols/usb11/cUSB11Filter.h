@@ -1,7 +1,7 @@
 #pragma once
 // The USB 1.1 record filter: hides the records of the packet types whose
 // flags are set. Its 52-byte blob travels with the settings and capture files.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

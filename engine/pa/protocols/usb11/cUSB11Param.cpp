@@ -1,6 +1,6 @@
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QString>
 #include <QtEndian>

@@ -3,7 +3,7 @@
 // then the USB fields), the 516-byte capture set-up sent to the instrument,
 // the LA decoder descriptor, the report column layout, the PID table and the
 // record type names.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <cstddef>
 

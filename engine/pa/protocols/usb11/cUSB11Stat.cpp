@@ -1,6 +1,6 @@
-#include "pa/protocols/usb11/cUSB11Stat.h"
+#include "engine/pa/protocols/usb11/cUSB11Stat.h"
 
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include <QMutexLocker>
 #include <cstdio>

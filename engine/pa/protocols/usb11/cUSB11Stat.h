@@ -2,7 +2,7 @@
 // Statistics of a USB 1.1 capture: a root item followed by one item per
 // distinct PID in order of first appearance, each with seven field children
 // that count the packets (and bytes) of that PID.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cUSB11Stat : public cProtocolStat {
 public:

@@ -1,6 +1,6 @@
-#include "pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <QString>
 

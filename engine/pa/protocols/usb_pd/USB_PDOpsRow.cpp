@@ -1,12 +1,12 @@
-#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
-#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
-#include "pa/protocols/usb_pd/cUSB_PDStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <QMutexLocker>
 #include <cstring>

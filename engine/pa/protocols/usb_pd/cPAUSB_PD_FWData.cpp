@@ -1,8 +1,8 @@
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
-#include "pa/protocols/usb_pd/cUSB_PDStat.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <algorithm>
 #include <cstdio>

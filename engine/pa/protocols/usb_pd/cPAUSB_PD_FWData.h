@@ -5,8 +5,8 @@
 // turned into report rows: the SOP* ordered set, the message header, the
 // extended header and payload or the data objects (one row per data object
 // from the second on), and the CRC, which the instrument has checked.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
 #include <string>

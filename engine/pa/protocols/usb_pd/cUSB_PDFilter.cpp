@@ -1,9 +1,9 @@
-#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 
-#include "foundation/vQListBase.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
 #include <QMutexLocker>
 #include <climits>

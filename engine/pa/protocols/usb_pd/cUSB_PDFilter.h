@@ -2,7 +2,7 @@
 // The USB Power Delivery record filter: rows of chosen SOP* kinds and of
 // chosen message types are hidden, a hidden message with the continuation
 // rows that follow it.
-#include "pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 
 #include <cstddef>
 

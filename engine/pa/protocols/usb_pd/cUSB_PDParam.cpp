@@ -1,4 +1,4 @@
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 
 #include <QMutexLocker>
 #include <QtEndian>

@@ -2,7 +2,7 @@
 // Settings of the USB Power Delivery module: the 400-byte settings blob
 // (common header, then the CC channels, options and the SVIDs seen in the
 // last capture), the 562-byte capture set-up and the LA decoder descriptor.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <QMutex>
 #include <cstddef>

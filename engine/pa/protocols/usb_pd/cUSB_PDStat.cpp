@@ -1,6 +1,6 @@
-#include "pa/protocols/usb_pd/cUSB_PDStat.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
-#include "pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 
 #include <QMutexLocker>
 #include <cstring>

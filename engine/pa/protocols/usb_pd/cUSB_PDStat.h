@@ -2,7 +2,7 @@
 // Statistics of a USB Power Delivery capture: a flat list under the root
 // "USB PD", one item per message code in order of first appearance, each
 // with a "Data" child counting the payload carried.
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 class cUSB_PDStat : public cProtocolStat {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Aids of the capture controller tests: an owner that stands in for the LA
 // window, the simulated instrument's logs, and a recorder of signals.
-#include "foundation/DeviceRuntime.h"
-#include "la/capture/LaCapture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/la/capture/LaCapture.h"
 #include "platform/devrt/VqLARun.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The conversion of raw device records into the sample store, over crafted
 // ring buffers: one row per case, records written by the helpers below.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/capture/LaConvertWfmThread.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/la/capture/LaConvertWfmThread.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // driver: connecting, arming at a capture start, the read-out into channel
 // records, the waveform-only scope block, unstacking and a failed arm.
 #include "CaptureTestKit.h"
-#include "foundation/vQDataStream.h"
-#include "scope/StackDsoBase.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/scope/StackDsoBase.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The hardware glitch filter dialog as the capture controller runs it.
 #include "CaptureTestKit.h"
-#include "la/capture/widgets/GlitchFilterDlg.h"
+#include "widgets/la/capture/GlitchFilterDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The hardware glitch filter: its width text by sample rate and the channels
 // of a mapped protocol port kept from the device.
 #include "CaptureTestKit.h"
-#include "la/capture/GlitchFilterSetting.h"
-#include "triggers/TriggerEditor.h"
+#include "engine/la/capture/GlitchFilterSetting.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 

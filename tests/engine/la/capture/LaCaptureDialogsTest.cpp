@@ -1,6 +1,6 @@
 // The capture controller's yes/no question as the widgets show it.
-#include "foundation/widgets/vQMessageBox.h"
-#include "la/capture/widgets/LaCaptureDialogs.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "widgets/la/capture/LaCaptureDialogs.h"
 
 #include <gtest/gtest.h>
 

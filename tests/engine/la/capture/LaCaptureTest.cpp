@@ -1,15 +1,15 @@
 // The capture controller: its defaults and setters, the raw buffer, and whole
 // captures on the simulated instrument (and without a device), ending in the
 // sample store.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaTrigCondition.h"
-#include "la/capture/widgets/LaConfigDlg.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "widgets/la/capture/LaConfigDlg.h"
 #include "platform/devrt/SimScene.h"
 #include "platform/devrt/VqLARun.h"
-#include "triggers/LaTrigSetting.h"
+#include "engine/triggers/LaTrigSetting.h"
 #include "CaptureTestKit.h"
 
 #include <gtest/gtest.h>

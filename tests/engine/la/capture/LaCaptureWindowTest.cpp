@@ -1,12 +1,12 @@
 // The controller of a real LA window: what it asks the window's device, and
 // the device lists a window hands out by position.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/TriggerTypes.h"
-#include "la/capture/LaCapture.h"
-#include "la/window/LaCaptureWindowOwner.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/SXAMainWindow.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/TriggerTypes.h"
+#include "engine/la/capture/LaCapture.h"
+#include "windows/la/LaCaptureWindowOwner.h"
+#include "windows/la/LaSubWindow.h"
+#include "app/SXAMainWindow.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

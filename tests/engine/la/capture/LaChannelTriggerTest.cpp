@@ -1,11 +1,11 @@
 // The single-level trigger's channel buttons and its label table as the
 // trigger dialog shows them: layout, the condition menu, the one-edge rule,
 // the condition icons, and the label table edited through its delegate.
-#include "la/capture/LaTrigCondition.h"
-#include "la/capture/widgets/LaChannelTrigger.h"
-#include "la/capture/widgets/LaLabelModelItemDelegate.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "widgets/la/capture/LaChannelTrigger.h"
+#include "widgets/la/capture/LaLabelModelItemDelegate.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

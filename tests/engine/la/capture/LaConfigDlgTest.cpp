@@ -1,6 +1,6 @@
 // The "Memory Usage" dialog through its objects: what a record starts it at,
 // and what OK and Cancel hand back.
-#include "la/capture/widgets/LaConfigDlg.h"
+#include "widgets/la/capture/LaConfigDlg.h"
 
 #include <QComboBox>
 #include <QLabel>

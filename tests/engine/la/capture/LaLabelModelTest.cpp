@@ -1,9 +1,9 @@
 // The single-level trigger's stage words: channel conditions read and
 // written by the channel buttons, and the label table's rows, value texts
 // and edits over its own copy of the program.
-#include "la/capture/LaLabelModel.h"
-#include "la/capture/LaTrigCondition.h"
-#include "triggers/TrigPatternText.h"
+#include "engine/la/capture/LaLabelModel.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "engine/triggers/TrigPatternText.h"
 
 #include <gtest/gtest.h>
 

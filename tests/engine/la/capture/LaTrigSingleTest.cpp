@@ -3,13 +3,13 @@
 // saved page, and the order in which the capture controller drives a basic
 // trigger dialog.
 #include "CaptureTestKit.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/LaLabelModel.h"
-#include "la/capture/LaTrigCondition.h"
-#include "la/capture/widgets/LaChannelTrigger.h"
-#include "la/capture/widgets/LaTrigSingle.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/la/capture/LaLabelModel.h"
+#include "engine/la/capture/LaTrigCondition.h"
+#include "widgets/la/capture/LaChannelTrigger.h"
+#include "widgets/la/capture/LaTrigSingle.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // build byte for byte, their saved state in the trigger block, Default, bad
 // time input, the rebuild before a capture and the controller driving them.
 #include "CaptureTestKit.h"
-#include "la/capture/LaCapture.h"
-#include "la/capture/widgets/LaTrigTimeout.h"
-#include "la/capture/widgets/LaTrigWidth.h"
-#include "la/waveform/WaveformArea.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/la/capture/LaCapture.h"
+#include "widgets/la/capture/LaTrigTimeout.h"
+#include "widgets/la/capture/LaTrigWidth.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The quick-set confirmation run modally and answered through its buttons:
 // the texts of both columns, rows with equal values, the dedicated port and
 // the flags that "Apply" returns.
-#include "la/capture/widgets/QuickSetConfirmDialog.h"
+#include "widgets/la/capture/QuickSetConfirmDialog.h"
 
 #include <gtest/gtest.h>
 

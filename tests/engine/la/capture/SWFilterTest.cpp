@@ -3,10 +3,10 @@
 // blocks; the captured values kept in the backup files for saving; the
 // controller's decisions, the pass that restores, missing and short backups.
 #include "CaptureTestKit.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "la/capture/SWFilter.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "engine/la/capture/SWFilter.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QFile>
 #include <QtEndian>

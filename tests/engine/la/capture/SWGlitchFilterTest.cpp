@@ -1,9 +1,9 @@
 // The software glitch filter dialog: units, what counts as a change, device
 // pages, and the controller taking an accepted dialog.
 #include "CaptureTestKit.h"
-#include "la/capture/SWFilterSetting.h"
-#include "la/capture/widgets/SWGlitchFilter.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/la/capture/SWFilterSetting.h"
+#include "widgets/la/capture/SWGlitchFilter.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

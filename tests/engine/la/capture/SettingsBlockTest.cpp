@@ -3,8 +3,8 @@
 // for byte, and corrupt blocks that leave the defaults and say why.
 #include "CaptureTestKit.h"
 #include "tests/common/TestSupport.h"
-#include "foundation/vQDataStream.h"
-#include "triggers/TriggerEditor.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The per-type trigger block store: its stream bytes, counts that differ from
 // the slot count, cut streams, and what a restore keeps of the current block.
-#include "la/capture/LaTrigSettingStore.h"
-#include "foundation/vQDataStream.h"
+#include "engine/la/capture/LaTrigSettingStore.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // through the editor registry (accepted, cancelled, silent), the manual
 // trigger's position question, quick sets and converted PA blocks.
 #include "CaptureTestKit.h"
-#include "triggers/TriggerEditor.h"
+#include "engine/triggers/TriggerEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // decoder report texts. Each case is one line of the table with the whole
 // text the merge must write.
 #include "CustRptFakeView.h"
-#include "la/decode/LaCustRptThread.h"
+#include "engine/la/decode/LaCustRptThread.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // A crafted view for the customised report: a label table, a store of
 // 2-byte records and, for decode labels, a preparation that can hold the
 // builder until the test lets it go.
-#include "foundation/SampleStore.h"
-#include "la/decode/CustRptColumn.h"
-#include "la/decode/CustRptView.h"
-#include "la/files/LaExportFormat.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptView.h"
+#include "engine/capturefiles/LaExportFormat.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QSemaphore>
 

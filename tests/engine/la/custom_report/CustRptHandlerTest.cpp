@@ -2,10 +2,10 @@
 // handed to the view, selections taken from the dialog and from a fetched
 // list, a stop, a start over a running build, and the capture file's block.
 #include "CustRptFakeView.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "la/files/LaBodyItems.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/capturefiles/LaBodyItems.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

@@ -1,8 +1,8 @@
 // The advanced search engine: conditions against a small table, parallel
 // against sequential, and the handler's list, reuse, stop and ends.
-#include "la/decode/AdvSearch.h"
+#include "engine/la/decode/AdvSearch.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The search bar and its pop-ups offscreen: texts per condition, requests by
 // button and key, the options and columns the pop-ups write.
-#include "la/decode/widgets/AdvSearchWidget.h"
+#include "widgets/la/decode/AdvSearchWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The plug-in catalogue: scanning plugin/x64, the DecodeEnv.vqr cache, lookups
 // and quick-set answers.
 #include "DecodeEnv.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "plugins/framework/PluginInterface.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <QDateTime>
 #include <QDir>

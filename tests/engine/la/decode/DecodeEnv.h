@@ -2,9 +2,9 @@
 // A working directory of the test's own ("EnvConfig.vqr" in a temporary
 // folder names <tmp>/docs), so the plug-in cache, the temporary files and the
 // report fallback files all live below <tmp>; message boxes are answered.
-#include "foundation/EnvSettings.h"
-#include "foundation/SettingsStore.h"
-#include "foundation/widgets/vQMessageBox.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/SettingsStore.h"
+#include "widgets/foundation/vQMessageBox.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

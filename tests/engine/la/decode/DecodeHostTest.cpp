@@ -1,16 +1,16 @@
 // The decoder host: binding, host messages, capture geometry, settings and
 // decode runs, with the I2C plug-in and the misbehaving test plug-ins.
 #include "DecodeEnv.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/CustRptColumn.h"
-#include "la/decode/CustRptView.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeThread.h"
-#include "la/decode/ResultCopyFile.h"
-#include "la/waveform/core/ChInfo.h"
-#include "la/waveform/core/LaLabelTable.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/CustRptView.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeThread.h"
+#include "engine/la/decode/ResultCopyFile.h"
+#include "engine/waveform/ChInfo.h"
+#include "engine/waveform/LaLabelTable.h"
 
 #include <QBuffer>
 #include <QLibrary>

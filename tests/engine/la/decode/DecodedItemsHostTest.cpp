@@ -2,11 +2,11 @@
 // items with their cache, single items, the export walk, the text search and
 // the report model, with the test plug-in's groups and counting modes.
 #include "DecodeEnv.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeItems.h"
-#include "la/decode/LaDecodeReport.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeItems.h"
+#include "engine/la/decode/LaDecodeReport.h"
 
 #include <cstring>
 #include <memory>

@@ -1,14 +1,14 @@
 // The cursor measurement bar (values per view, cursor menus, visible rows,
 // its file block) and the cursor move tool (requests per move type, group
 // moves, remote set-up, label lists, an edge move on a VCD scene).
-#include "foundation/EnvSettings.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/widgets/LaCursorMeas.h"
-#include "la/decode/widgets/LaCursorMove.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/waveform/core/ChInfo.h"
-#include "tests/foundation/EnvFixture.h"
-#include "tests/la/waveform/SearchTestKit.h"
+#include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/vQDataStream.h"
+#include "widgets/la/decode/LaCursorMeas.h"
+#include "widgets/la/decode/LaCursorMove.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/waveform/ChInfo.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "tests/widgets/waveform/SearchTestKit.h"
 
 #include <QAction>
 #include <QApplication>

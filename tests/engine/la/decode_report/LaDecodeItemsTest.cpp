@@ -1,8 +1,8 @@
 // Decoded items from a decode's result copies through a stand-in DataConv:
 // grouping of results at one position, the visible index range and the text
 // search.
-#include "foundation/vQListRAM.h"
-#include "la/decode/LaDecodeItems.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/la/decode/LaDecodeItems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The decode report model over hand-written report texts in the plug-ins'
 // format: columns and colours, cell unescaping, the three time formats, the
 // row search and the text and CSV saves byte for byte.
-#include "la/decode/LaDecodeReport.h"
-#include "la/waveform/core/CursorInfo.h"
-#include "pa/report/cPASaveCSVDat.h"
-#include "tests/foundation/EnvFixture.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/waveform/CursorInfo.h"
+#include "engine/reports/cPASaveCSVDat.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,8 +3,8 @@
 // with the visible range's correction.
 #include "RecordingPainter.h"
 
-#include "la/waveform/VqGReplay.h"
-#include "plugins/framework/VqG_Recorder.h"
+#include "widgets/waveform/VqGReplay.h"
+#include "engine/plugins/VqG_Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The measurement calculations on crafted sample stores, and the measurement
 // report's model: flags, texts, label defaulting, timer rules, cursor moves,
 // refresh and stop, the capture-file block and the export.
-#include "foundation/Formatting.h"
-#include "foundation/SampleStore.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/AdvSearch.h"
-#include "la/decode/LaMeasReport.h"
-#include "la/decode/LaMeasThread.h"
-#include "la/waveform/core/ChInfo.h"
+#include "engine/foundation/Formatting.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQDataStream.h"
+#include "engine/la/decode/AdvSearch.h"
+#include "engine/la/decode/LaMeasReport.h"
+#include "engine/la/decode/LaMeasThread.h"
+#include "engine/waveform/ChInfo.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The chart block of capture files: its bytes, its round trip and the blocks
 // a reader has to refuse.
-#include "pa/window/chart/GraphicChartBlock.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "engine/pa/chart/GraphicChartBlock.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The chart's series store: file blocks, summaries, range queries, drawing,
 // the trace record and an appender racing the GUI-thread readers.
-#include "pa/window/chart/GraphicTrace.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QDir>
 #include <QFile>

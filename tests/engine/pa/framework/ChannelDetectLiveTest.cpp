@@ -1,10 +1,10 @@
 // The channel panel against the simulated instrument: the live detection
 // measures the default scene's UART (115200 baud on channel 2), the detect
 // button copies the rate, and closing the panel stops and joins the worker.
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cDetectDataRate.h"
-#include "pa/framework/widgets/cThresWidget.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cDetectDataRate.h"
+#include "widgets/pa/framework/cThresWidget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Filter blob exchange and the statistics trees: deep copy, comparison and
 // the snapshot the window reads.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <gtest/gtest.h>
 

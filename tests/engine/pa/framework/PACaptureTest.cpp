@@ -2,13 +2,13 @@
 // protocol module in place of the operations table: the set-up sequence the
 // instrument receives, the decoder phases, data-lost signals, the waveform
 // overview and the end signals.
-#include "foundation/DeviceRuntime.h"
-#include "foundation/SampleStore.h"
-#include "pa/framework/PACapture.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/window/PADataModel.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/pa/framework/PACapture.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "windows/pa/PADataModel.h"
 #include "platform/devrt/VqLARun.h"
 #include "tests/common/TestSupport.h"
 

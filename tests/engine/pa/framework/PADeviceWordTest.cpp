@@ -1,10 +1,10 @@
 // The word-stream decoder base on hand-made word sequences: word kinds,
 // fields, time arithmetic, data-lost records and the record appends.
-#include "foundation/SampleStore.h"
-#include "foundation/TempFileBuffer.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/TempFileBuffer.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Detail-pane texts: the HTML wrappers, the hex dump, raw-data cells and the
 // PA folder and free-space checks.
-#include "pa/framework/PARecordText.h"
+#include "engine/pa/framework/PARecordText.h"
 
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
 

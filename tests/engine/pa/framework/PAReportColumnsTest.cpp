@@ -1,5 +1,5 @@
 // Column layouts of the PA reports and the instance's column queries.
-#include "pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Report records: packed cells of every kind, copies, search matching of
 // cells and byte-array tags, and the list's find operations.
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <gtest/gtest.h>
 

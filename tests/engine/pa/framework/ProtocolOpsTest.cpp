@@ -1,11 +1,11 @@
 // The operations table (rows by code and by index, channel counts, which
 // protocols are offered) and the protocol instance's selection and wrappers,
 // driven through a table with one fake module.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Settings blob loading (equal, larger, older and malformed blobs), the
 // sample-rate rules and the channel-mask list of cProtocolParam.
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <gtest/gtest.h>
 

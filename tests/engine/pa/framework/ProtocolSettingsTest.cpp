@@ -1,9 +1,9 @@
 // The per-window protocol settings store: stamping and storing blobs, and its
 // capture-file block byte for byte, with older and malformed blocks.
-#include "pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
 
 #include "tests/common/TestSupport.h"
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 
 #include <gtest/gtest.h>
 

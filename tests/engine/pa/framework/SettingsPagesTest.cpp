@@ -1,15 +1,15 @@
 // Change tracking and reset of the page and filter bases, the data-rate unit
 // modes of the channel panel, and the Protocol Select dialog's Apply,
 // Default, OK and Cancel against a fake protocol module and window.
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/framework/widgets/PAProtocolDlg.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/framework/cProtocolParam.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "widgets/pa/framework/PAProtocolDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // part of the instance (the secondary one for two-report rows), answers a
 // missing instance safely, and registering a module row keeps the slots an
 // earlier registration filled.
-#include "pa/framework/PADeviceWord.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAProtocolSharedOps.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/cProtocolStat.h"
+#include "engine/pa/framework/PADeviceWord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Threshold stepping and texts; the bit-rate estimate on hand-made
 // transition lists; the detection set-up block.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListBase.h"
-#include "pa/framework/widgets/cDetectDataRate.h"
-#include "pa/framework/widgets/cThresWidget.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListBase.h"
+#include "widgets/pa/framework/cDetectDataRate.h"
+#include "widgets/pa/framework/cThresWidget.h"
 
 #include <QComboBox>
 #include <QProgressBar>

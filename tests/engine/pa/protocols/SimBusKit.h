@@ -2,8 +2,8 @@
 // The simulated instrument with its real devices, bound for one test: a
 // protocol's set-up sent to it and one capture's words read back through the
 // read queue, as a PA window's capture thread reads them.
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the DisplayPort AUX decoder makes them (address, versions and data to the
 // head, the fields that apply, their value forms and texts), the value rules
 // on hand-made field records, and the listing order.
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <gtest/gtest.h>
 

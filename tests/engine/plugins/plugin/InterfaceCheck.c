@@ -1,4 +1,4 @@
 /* Keeps the interface header plain C: this file is compiled by the C compiler. */
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 int vqPluginInterfaceRecordSize(void) { return (int)sizeof(DecodeDataSetting); }

@@ -3,10 +3,10 @@
 // the range end. Its report lists one row per item; in stream mode it runs to
 // the last item the host holds and, when asked to draw, first gives the
 // live-mode notice.
-#include "plugins/framework/PluginInterface.h"
-#include "plugins/framework/PluginUtil.h"
-#include "plugins/framework/paBuildReport.h"
-#include "plugins/framework/paSampleCursor.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // A second-generation decoder for the framework's tests: one item per change
 // of the watched capture (code = level of channel 0), found through the helper
 // calls; its report lists one row per item.
-#include "plugins/framework/Gen2Exports.h"
-#include "plugins/framework/Gen2Helpers.h"
-#include "plugins/framework/PluginUtil.h"
+#include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/Gen2Helpers.h"
+#include "engine/plugins/PluginUtil.h"
 
 #include <cstdio>
 #include <cstring>

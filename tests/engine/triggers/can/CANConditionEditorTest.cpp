@@ -2,8 +2,8 @@
 // typed into it give the condition's identifier, data and offset, and the
 // record saved, loaded and saved again is the same byte for byte; plus the
 // identifier text on switching modes.
-#include "triggers/can/CAN_TrigObj.h"
-#include "triggers/can/widgets/CAN_TrigObjWidget.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
+#include "widgets/triggers/can/CAN_TrigObjWidget.h"
 
 #include <gtest/gtest.h>
 

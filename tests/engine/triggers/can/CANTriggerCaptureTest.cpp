@@ -1,9 +1,9 @@
 // The CAN trigger through the LA capture controller to the simulated
 // instrument: a silent apply sends the dialog's command, and a capture with
 // the stored trigger recomputes its bit timing for the rate set since.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/can/widgets/CAN_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/can/CAN_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // the dialog's defaults, rates shown through their formatted text and read
 // back, a stored sample point outside the slider, the dedicated port and
 // CAN H, OK held back by an invalid rate or pattern, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/can/CAN_ClauseStruct.h"
-#include "triggers/can/CAN_TrigObj.h"
-#include "triggers/can/widgets/CAN_TrigObjWidget.h"
-#include "triggers/can/widgets/CAN_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/can/CAN_ClauseStruct.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
+#include "widgets/triggers/can/CAN_TrigObjWidget.h"
+#include "widgets/triggers/can/CAN_Trigger.h"
 
 #include <gtest/gtest.h>
 

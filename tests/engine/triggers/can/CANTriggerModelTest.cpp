@@ -2,10 +2,10 @@
 // can_timing_oracle.py), the default blocks, the split of 11- and 29-bit
 // identifiers in the 27-byte condition record, condition round trips and the
 // 336-byte command on the dedicated port and an LA channel.
-#include "pa/protocols/can/cCANParam.h"
-#include "triggers/TriggerCommand.h"
-#include "triggers/can/CAN_ClauseStruct.h"
-#include "triggers/can/CAN_TrigObj.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/can/CAN_ClauseStruct.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
 
 #include <gtest/gtest.h>
 

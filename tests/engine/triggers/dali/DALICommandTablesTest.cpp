@@ -2,7 +2,7 @@
 // against a fixture written from the command tables, and the numbered lists,
 // closing entries, frame and command types beside them.
 #include "tests/common/TestSupport.h"
-#include "triggers/dali/DALI_CommandTables.h"
+#include "engine/triggers/dali/DALI_CommandTables.h"
 
 #include <gtest/gtest.h>
 

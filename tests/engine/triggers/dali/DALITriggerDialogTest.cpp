@@ -1,11 +1,11 @@
 // The DALI trigger dialog offscreen: Default on a block of the default
 // writer, the data-rate entry, the hidden event flags kept, a condition
 // reopened and stored unchanged, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/dali/DALI_ClauseStruct.h"
-#include "triggers/dali/DALI_TrigObj.h"
-#include "triggers/dali/widgets/DALI_TrigObjWidget.h"
-#include "triggers/dali/widgets/DALI_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
+#include "widgets/triggers/dali/DALI_TrigObjWidget.h"
+#include "widgets/triggers/dali/DALI_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The DALI trigger's engine: the default blocks byte for byte, the option
 // and event bits it carries, list positions past 8 bits, condition round
 // trips and the 172-byte command.
-#include "triggers/TriggerCommand.h"
-#include "triggers/dali/DALI_ClauseStruct.h"
-#include "triggers/dali/DALI_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/dali/DALI_ClauseStruct.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // Cancel, the dedicated port, a reopened trigger keeping its enabled
 // conditions, and the form without the I2C clock-stretching and timing
 // controls.
-#include "triggers/TriggerEditor.h"
-#include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
-#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
-#include "triggers/hid_i2c/widgets/HIDoverI2C_TrigObjWidget.h"
-#include "triggers/hid_i2c/widgets/HIDoverI2C_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
+#include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The HID over I2C trigger model without widgets: condition records byte
 // for byte, host bytes read back from stored blocks, the protocol bytes it
 // owns and the I2C family's command on the dedicated port.
-#include "triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
-#include "triggers/hid_i2c/HIDoverI2C_TrigObj.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
 #include <QByteArray>
 #include <QtEndian>

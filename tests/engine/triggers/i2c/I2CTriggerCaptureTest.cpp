@@ -1,9 +1,9 @@
 // The I2C trigger through the LA capture controller to the simulated
 // instrument: a silent apply sends the command the dialog builds, after the
 // port mapping and the pass count.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/i2c/widgets/I2C_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/i2c/I2C_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // editor's controls into the record, Default, OK and Cancel, the dedicated
 // port, the timing-violation and clock-stretching dialogs, and a dialog
 // rebuilt silently from a stored block giving the same command.
-#include "triggers/TriggerEditor.h"
-#include "triggers/i2c/I2C_ClauseStruct.h"
-#include "triggers/i2c/I2C_TrigObj.h"
-#include "triggers/i2c/widgets/I2C_TrigObjWidget.h"
-#include "triggers/i2c/widgets/I2C_Trigger.h"
-#include "triggers/i2c/widgets/SetI2CTimingViolationDlg.h"
-#include "triggers/widgets/cClauseObjBtn.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
+#include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
+#include "widgets/triggers/i2c/I2C_Trigger.h"
+#include "widgets/triggers/i2c/SetI2CTimingViolationDlg.h"
+#include "widgets/triggers/cClauseObjBtn.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The I2C trigger's engine: the 18-byte condition record from what the
 // editor's controls hold and back, the settings block with the clock-stretch
 // word and the timing limits across sample rates, and the 279-byte command.
-#include "triggers/TriggerCommand.h"
-#include "triggers/i2c/I2C_ClauseStruct.h"
-#include "triggers/i2c/I2C_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // The I3C single-trigger dialog offscreen: a record and its extras opened
 // and confirmed, Default, an invalid pattern keeping OK disabled, and
 // Cancel leaving what the caller holds untouched.
-#include "triggers/i3c/I3C_TrigObj.h"
-#include "triggers/i3c/widgets/I3C_SingleTrigDlg.h"
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The I3C timing-violation dialog offscreen: what OK stores and how the
 // dialog reopens on it, Default with Cancel, the validator, the frames on
 // the picture, and the limits the I3C trigger dialog encodes from it.
-#include "triggers/i3c/I3C_ClauseStruct.h"
-#include "triggers/i3c/widgets/I3C_Trigger.h"
-#include "triggers/i3c/widgets/cSetI3CTimingViolationDlg.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "widgets/triggers/i3c/I3C_Trigger.h"
+#include "widgets/triggers/i3c/cSetI3CTimingViolationDlg.h"
 
 #include <gtest/gtest.h>
 

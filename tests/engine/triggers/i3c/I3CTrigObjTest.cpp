@@ -2,7 +2,7 @@
 // address with R/W and ACK, CCC entries (both "All ... CCC" ones), data at
 // any or a fixed offset with T choices, HDR-DDR with a word offset, and the
 // ENTDAA layout in a later condition only.
-#include "triggers/i3c/I3C_TrigObj.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
 
 #include "tests/common/TestSupport.h"
 

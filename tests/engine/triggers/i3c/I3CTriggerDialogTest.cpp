@@ -2,13 +2,13 @@
 // the editor's reactions to the chosen command, an HDR-DDR condition into
 // the record and back, Default, the OK gate of the pattern edits, and the
 // command the instrument gets for the I3C and both MCTP trigger types.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/TriggerEditor.h"
-#include "triggers/i3c/I3C_ClauseStruct.h"
-#include "triggers/i3c/I3C_TrigObj.h"
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
-#include "triggers/i3c/widgets/I3C_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
+#include "widgets/triggers/i3c/I3C_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The I3C trigger's clause model: the settings bytes with the HDR bit, the
 // timing limits across sample rates, the defaults and the 279-byte command
 // of the I2C family for the I3C and both MCTP trigger types.
-#include "triggers/TriggerCommand.h"
-#include "triggers/i3c/I3C_ClauseStruct.h"
-#include "triggers/i3c/I3C_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // it give the condition's protected identifier, length and data, come back
 // as texts, and save again to the same record; plus the fields the LIN
 // version enables.
-#include "triggers/lin/LIN_TrigObj.h"
-#include "triggers/lin/widgets/LIN_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
+#include "widgets/triggers/lin/LIN_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

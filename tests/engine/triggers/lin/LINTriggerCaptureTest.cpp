@@ -1,9 +1,9 @@
 // The LIN trigger through the LA capture controller to the simulated
 // instrument: a silent apply sends the dialog's command, and a capture with
 // the stored trigger recomputes its bit timing for the rate set since.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/lin/widgets/LIN_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/lin/LIN_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // the defaults and its own version, typed rates, OK held back by a rate
 // without a number, the version bit and every control restored on
 // reopening, the version reaching every editor, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/lin/LIN_ClauseStruct.h"
-#include "triggers/lin/LIN_TrigObj.h"
-#include "triggers/lin/widgets/LIN_TrigObjWidget.h"
-#include "triggers/lin/widgets/LIN_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/lin/LIN_ClauseStruct.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
+#include "widgets/triggers/lin/LIN_TrigObjWidget.h"
+#include "widgets/triggers/lin/LIN_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // analyzer's default block in its ASCII 7-bit form, 9-bit RTU conditions
 // stored and shown again, the data-size rows, the mode switch, invalid
 // entries, Cancel and a device without the dedicated port.
-#include "triggers/TriggerEditor.h"
-#include "triggers/modbus/ModBus_ClauseStruct.h"
-#include "triggers/modbus/ModBus_TrigObj.h"
-#include "triggers/modbus/widgets/ModBus_TrigObjWidget.h"
-#include "triggers/modbus/widgets/ModBus_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
+#include "widgets/triggers/modbus/ModBus_TrigObjWidget.h"
+#include "widgets/triggers/modbus/ModBus_Trigger.h"
 
 #include <gtest/gtest.h>
 

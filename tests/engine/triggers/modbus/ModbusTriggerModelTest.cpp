@@ -2,10 +2,10 @@
 // (its bit timing counts sample-clock periods), ASCII and RTU condition
 // records, the line settings with the frame mode, the timing after a rate
 // change and the 388-byte command it shares with the UART trigger.
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "triggers/TriggerCommand.h"
-#include "triggers/modbus/ModBus_ClauseStruct.h"
-#include "triggers/modbus/ModBus_TrigObj.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/modbus/ModBus_ClauseStruct.h"
+#include "engine/triggers/modbus/ModBus_TrigObj.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // acknowledge and "Extended" byte entries going into the condition, through
 // the trigger block and back into a fresh editor; then the command list and
 // the extended byte's part in holding OK back.
-#include "triggers/TriggerBlock.h"
-#include "triggers/pmbus/PMBus_TrigObj.h"
-#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
+#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
+#include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // instrument: a silent rebuild on the stored block keeps the port, the PEC
 // check and the Group Command flag, and sends the command a dialog on that
 // block builds.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/pmbus/widgets/PMBus_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/pmbus/PMBus_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // the "Check PEC" group with its Group Command choice through OK and
 // reopening, a condition stored and reopened, the I2C port, Cancel, and the
 // editors freed with the dialog.
-#include "triggers/TriggerEditor.h"
-#include "triggers/pmbus/PMBus_ClauseStruct.h"
-#include "triggers/pmbus/PMBus_TrigObj.h"
-#include "triggers/pmbus/widgets/PMBus_TrigObjWidget.h"
-#include "triggers/pmbus/widgets/PMBus_Trigger.h"
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
+#include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
+#include "widgets/triggers/pmbus/PMBus_Trigger.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The PROFIBUS condition editor offscreen: the field list of each telegram
 // kind, the data-unit labels, and one table of typed texts going into the
 // condition's header and data bytes and back.
-#include "triggers/profibus/ProfiBus_TrigObj.h"
-#include "triggers/profibus/widgets/ProfiBus_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The PROFIBUS trigger through the LA capture controller to the simulated
 // instrument: the command recorded for an LA channel, and for the dedicated
 // port after a silent rebuild of the stored trigger.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/profibus/widgets/ProfiBus_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 
 #include <gtest/gtest.h>
 

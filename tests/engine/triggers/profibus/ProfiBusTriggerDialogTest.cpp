@@ -1,11 +1,11 @@
 // The PROFIBUS trigger dialog offscreen: a writeDefaults block with the
 // port, a device without it, typed rates, the kept parity choice, OK held
 // back by an invalid entry, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/profibus/ProfiBus_ClauseStruct.h"
-#include "triggers/profibus/ProfiBus_TrigObj.h"
-#include "triggers/profibus/widgets/ProfiBus_TrigObjWidget.h"
-#include "triggers/profibus/widgets/ProfiBus_Trigger.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
+#include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 
 #include <gtest/gtest.h>
 

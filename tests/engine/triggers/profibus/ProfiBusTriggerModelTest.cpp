@@ -2,9 +2,9 @@
 // default blocks byte for byte, the record of each telegram kind, the bits
 // it carries, bounds on blocks read from files and the 371-byte command on
 // the dedicated port and an LA channel.
-#include "triggers/TriggerCommand.h"
-#include "triggers/profibus/ProfiBus_ClauseStruct.h"
-#include "triggers/profibus/ProfiBus_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // editor in a message format go into the condition (values, care masks,
 // nibble groups) and come back as texts; plus the nibble count, the
 // operator button and the serial layouts.
-#include "triggers/TriggerBlock.h"
-#include "triggers/sent/SENT_ClauseStruct.h"
-#include "triggers/sent/SENT_TrigObj.h"
-#include "triggers/sent/widgets/SENT_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/TriggerBlock.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/sent/SENT_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The SENT trigger through the LA capture controller to the simulated
 // instrument: the command carries the clock tick in samples of the rate the
 // capture runs at, also after the rate changed.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/sent/widgets/SENT_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/sent/SENT_Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // an enhanced block reopened and stored unchanged with the hidden AUX box,
 // stored values outside their lists, OK held back by invalid patterns, and
 // Cancel.
-#include "foundation/widgets/VqSpinBox.h"
-#include "triggers/TriggerEditor.h"
-#include "triggers/sent/SENT_ClauseStruct.h"
-#include "triggers/sent/SENT_TrigObj.h"
-#include "triggers/sent/widgets/SENT_TrigObjWidget.h"
-#include "triggers/sent/widgets/SENT_Trigger.h"
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "widgets/foundation/VqSpinBox.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
+#include "widgets/triggers/sent/SENT_TrigObjWidget.h"
+#include "widgets/triggers/sent/SENT_Trigger.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the format, option and error bytes, the nibble groups, the 18-byte
 // condition record, blocks out of range and the 260-byte command with the
 // tick recomputed at every build.
-#include "triggers/TriggerCommand.h"
-#include "triggers/sent/SENT_ClauseStruct.h"
-#include "triggers/sent/SENT_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/sent/SENT_ClauseStruct.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
 
 #include <gtest/gtest.h>
 

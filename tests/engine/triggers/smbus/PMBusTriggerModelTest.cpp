@@ -1,8 +1,8 @@
 // The PMBus trigger's engine: the extended command in the shared condition
 // record, its own host bytes, and the Group Command bit that reaches the
 // command but never survives a read back.
-#include "triggers/pmbus/PMBus_ClauseStruct.h"
-#include "triggers/pmbus/PMBus_TrigObj.h"
+#include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
+#include "engine/triggers/pmbus/PMBus_TrigObj.h"
 
 #include "tests/common/TestSupport.h"
 

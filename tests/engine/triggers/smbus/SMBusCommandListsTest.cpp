@@ -2,7 +2,7 @@
 // against their texts: the Smart Battery list from the SMBus module's table
 // with the editor's own spelling, the five SPD lists with their ranges and
 // whole texts, and the fallback of an unknown memory type.
-#include "triggers/smbus/SMBusCommandLists.h"
+#include "engine/triggers/smbus/SMBusCommandLists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // condition (address, R/W, acknowledges, command, data bytes, offset) and
 // coming back as the form shows them; then the command lists following the
 // dialog's protocol and memory type.
-#include "triggers/smbus/SMBus_TrigObj.h"
-#include "triggers/smbus/widgets/SMBus_TrigObjWidget.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
+#include "widgets/triggers/smbus/SMBus_TrigObjWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // the memory-type list shown only for SPD, clock stretching through its
 // settings dialog and switched off again, the I2C port, reopening after OK,
 // blocks from files with indexes outside their lists, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/smbus/SMBus_ClauseStruct.h"
-#include "triggers/smbus/SMBus_TrigObj.h"
-#include "triggers/smbus/widgets/SMBus_TrigObjWidget.h"
-#include "triggers/smbus/widgets/SMBus_Trigger.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/smbus/SMBus_ClauseStruct.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
+#include "widgets/triggers/smbus/SMBus_TrigObjWidget.h"
+#include "widgets/triggers/smbus/SMBus_Trigger.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <gtest/gtest.h>
 

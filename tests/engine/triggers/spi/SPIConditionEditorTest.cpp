@@ -2,9 +2,9 @@
 // size go into the condition (flags, offset, values and masks) and come back
 // as texts; which words are enabled; and the fixed offset refused where its
 // last bit would not fit the record's 12-bit field.
-#include "triggers/spi/SPI_TrigObj.h"
-#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
+#include "widgets/triggers/spi/SPI_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // time in its units, word-size changes reaching the condition editors, OK
 // held back by invalid entries, Cancel; and the command the simulated
 // instrument gets from a silent rebuild.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/TriggerEditor.h"
-#include "triggers/spi/SPI_ClauseStruct.h"
-#include "triggers/spi/SPI_TrigObj.h"
-#include "triggers/spi/widgets/SPI_TrigObjWidget.h"
-#include "triggers/spi/widgets/SPI_Trigger.h"
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/spi/SPI_ClauseStruct.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
+#include "widgets/triggers/spi/SPI_TrigObjWidget.h"
+#include "widgets/triggers/spi/SPI_Trigger.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // fields (expected records printed by spi_record_oracle.py), the records read
 // back, blocks out of range, the line settings with the defaults mark, both
 // default writers byte for byte and the 396-byte command.
-#include "triggers/TriggerCommand.h"
-#include "triggers/spi/SPI_ClauseStruct.h"
-#include "triggers/spi/SPI_TrigObj.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/spi/SPI_ClauseStruct.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
 
 #include <gtest/gtest.h>
 

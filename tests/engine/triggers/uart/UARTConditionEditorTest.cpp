@@ -2,9 +2,9 @@
 // editor at a data width go into the condition's items (values and masks)
 // and come back as texts; plus the checker's view of invalid and disabled
 // entries.
-#include "triggers/uart/UART_TrigObj.h"
-#include "triggers/uart/widgets/UART_TrigObjWidget.h"
-#include "triggers/widgets/cEditValueChecker.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
+#include "widgets/triggers/uart/UART_TrigObjWidget.h"
+#include "widgets/triggers/cEditValueChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The UART trigger through the LA capture controller to the simulated
 // instrument: a silent apply rebuilds the dialog on the stored block and
 // sends its command after the port mapping and the pass count.
-#include "la/capture/LaCapture.h"
-#include "tests/la/capture/CaptureTestKit.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
+#include "engine/la/capture/LaCapture.h"
+#include "tests/engine/la/capture/CaptureTestKit.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
 
 #include <gtest/gtest.h>
 

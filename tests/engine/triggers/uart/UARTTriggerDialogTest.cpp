@@ -1,12 +1,12 @@
 // The UART trigger dialog offscreen: Default on a block without a clause,
 // the dedicated port and a device without it, a wide data width reopened
 // and stored unchanged, OK held back by invalid entries, and Cancel.
-#include "triggers/TriggerEditor.h"
-#include "triggers/uart/UART_ClauseStruct.h"
-#include "triggers/uart/UART_TrigObj.h"
-#include "triggers/uart/widgets/UART_TrigObjWidget.h"
-#include "triggers/uart/widgets/UART_Trigger.h"
-#include "triggers/widgets/cClauseObjBtn.h"
+#include "engine/triggers/TriggerEditor.h"
+#include "engine/triggers/uart/UART_ClauseStruct.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
+#include "widgets/triggers/uart/UART_TrigObjWidget.h"
+#include "widgets/triggers/uart/UART_Trigger.h"
+#include "widgets/triggers/cClauseObjBtn.h"
 
 #include <gtest/gtest.h>
 

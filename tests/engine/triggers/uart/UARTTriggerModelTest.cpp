@@ -2,10 +2,10 @@
 // rates, the 67-byte condition records in hex and ASCII mode, the line
 // settings read back from blocks out of range, the blocks made from the
 // protocol analyzer's settings blob and the 388-byte command.
-#include "pa/protocols/uart/cUARTParam.h"
-#include "triggers/TriggerCommand.h"
-#include "triggers/uart/UART_ClauseStruct.h"
-#include "triggers/uart/UART_TrigObj.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/triggers/TriggerCommand.h"
+#include "engine/triggers/uart/UART_ClauseStruct.h"
+#include "engine/triggers/uart/UART_TrigObj.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -1,18 +1,18 @@
 // The customised report in an LA page of the real main window, on the
 // simulated instrument's default scene (I2C on channels 0 and 1).
-#include "la/decode/CustRptColumn.h"
-#include "la/decode/DecoderPluginLists.h"
-#include "la/decode/LaCustomizeRptHandler.h"
-#include "la/decode/LaDecodeHandler.h"
-#include "la/decode/LaDecodeReport.h"
-#include "foundation/vQDataStream.h"
-#include "la/decode/widgets/LaCustomizeRptSettingDlg.h"
-#include "la/waveform/WaveformArea.h"
-#include "la/window/LaSubWindow.h"
-#include "shell/SXAMainWindow.h"
+#include "engine/la/decode/CustRptColumn.h"
+#include "engine/la/decode/DecoderPluginLists.h"
+#include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaDecodeHandler.h"
+#include "engine/la/decode/LaDecodeReport.h"
+#include "engine/foundation/vQDataStream.h"
+#include "widgets/la/decode/LaCustomizeRptSettingDlg.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "windows/la/LaSubWindow.h"
+#include "app/SXAMainWindow.h"
 #include "tests/common/ModalAnswer.h"
-#include "tests/la/LaViewKit.h"
-#include "tests/shell/MainWindowTestKit.h"
+#include "tests/engine/la/LaViewKit.h"
+#include "tests/app/MainWindowTestKit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "pa/protocols/can/widgets/CANFilterWidget.h"
+#include "widgets/pa/protocols/can/CANFilterWidget.h"
 
-#include "pa/protocols/can/cCANFilter.h"
-#include "resources/FilterSigns.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
+#include "widgets/resources/FilterSigns.h"
 #include "ui_CANFilterWidget.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // The CAN filter panel of the PA window's filter dock: edits the CAN record
 // filter (two identifier ranges, frame formats, a data-length range, errors).
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cCANFilter;
 class QLineEdit;

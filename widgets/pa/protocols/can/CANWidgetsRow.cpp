@@ -1,11 +1,11 @@
-#include "pa/protocols/can/widgets/CANWidgetsRow.h"
+#include "widgets/pa/protocols/can/CANWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/can/CANOpsRow.h"
-#include "pa/protocols/can/cCANFilter.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/widgets/CANFilterWidget.h"
-#include "pa/protocols/can/widgets/cCANSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "widgets/pa/protocols/can/CANFilterWidget.h"
+#include "widgets/pa/protocols/can/cCANSetDlg.h"
 
 QWidget* canCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cCANParam*>(instance->param) : nullptr;

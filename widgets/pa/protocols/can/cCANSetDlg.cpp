@@ -1,9 +1,9 @@
-#include "pa/protocols/can/widgets/cCANSetDlg.h"
+#include "widgets/pa/protocols/can/cCANSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/can/cCANParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/can/cCANParam.h"
 #include "ui_cCANSetDlg.h"
 
 #include <QLineEdit>

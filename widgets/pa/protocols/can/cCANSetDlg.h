@@ -2,7 +2,7 @@
 // The CAN / CAN FD settings page of the protocol dialog: input (CAN port or
 // an LA channel with its threshold), bit rate, CAN FD with its CRC form,
 // data-phase rate and sample point.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cCANParam;
 namespace Ui {

@@ -1,7 +1,7 @@
-#include "pa/protocols/dali/widgets/DALIFilterWidget.h"
+#include "widgets/pa/protocols/dali/DALIFilterWidget.h"
 
-#include "pa/protocols/dali/DALINames.h"
-#include "pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/DALINames.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
 #include "ui_DALIFilterWidget.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The DALI filter panel of the PA window's filter dock: address/data byte
 // ranges, the commands to hide (the 256 commands and the 32 special ones)
 // and the frame types to hide, written into the DALI filter blob by Apply.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <QVector>
 

@@ -1,11 +1,11 @@
-#include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
+#include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/dali/DALIOpsRow.h"
-#include "pa/protocols/dali/cDALIFilter.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/protocols/dali/widgets/DALIFilterWidget.h"
-#include "pa/protocols/dali/widgets/cDALISetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/dali/DALIOpsRow.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "widgets/pa/protocols/dali/DALIFilterWidget.h"
+#include "widgets/pa/protocols/dali/cDALISetDlg.h"
 
 QWidget* daliCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cDALIParam*>(instance->param) : nullptr;

@@ -1,9 +1,9 @@
-#include "pa/protocols/dali/widgets/cDALISetDlg.h"
+#include "widgets/pa/protocols/dali/cDALISetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
 #include "ui_cDALISetDlg.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The DALI settings page of the protocol dialog: the DALI line on an LA
 // channel or on the instrument's RS485 port, the polarity, the data rate and
 // the LA threshold.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cDALIParam;
 namespace Ui {

@@ -1,6 +1,6 @@
-#include "pa/protocols/hid_i2c/widgets/HIDOverI2CFilterWidget.h"
+#include "widgets/pa/protocols/hid_i2c/HIDOverI2CFilterWidget.h"
 
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
 #include "ui_HIDOverI2CFilterWidget.h"
 
 HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent)

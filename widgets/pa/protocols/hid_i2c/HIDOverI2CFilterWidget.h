@@ -1,7 +1,7 @@
 #pragma once
 // The HID over I2C filter panel of the PA window's filter dock: hides
 // descriptor records, the records that are not, and reads or writes.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cHIDOverI2CFilter;
 namespace Ui {

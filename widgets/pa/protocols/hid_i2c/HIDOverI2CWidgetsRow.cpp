@@ -1,11 +1,11 @@
-#include "pa/protocols/hid_i2c/widgets/HIDOverI2CWidgetsRow.h"
+#include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
-#include "pa/protocols/hid_i2c/widgets/HIDOverI2CFilterWidget.h"
-#include "pa/protocols/hid_i2c/widgets/cHIDOverI2CSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "widgets/pa/protocols/hid_i2c/HIDOverI2CFilterWidget.h"
+#include "widgets/pa/protocols/hid_i2c/cHIDOverI2CSetDlg.h"
 
 QWidget* hidOverI2CCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cHIDOverI2CParam*>(instance->param) : nullptr;

@@ -1,9 +1,9 @@
-#include "pa/protocols/hid_i2c/widgets/cHIDOverI2CSetDlg.h"
+#include "widgets/pa/protocols/hid_i2c/cHIDOverI2CSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 #include "ui_cHIDOverI2CSetDlg.h"
 
 namespace {

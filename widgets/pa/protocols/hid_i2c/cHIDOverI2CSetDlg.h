@@ -1,7 +1,7 @@
 #pragma once
 // The HID over I2C settings page of the protocol dialog: channels, address
 // mode and threshold.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cHIDOverI2CParam;
 namespace Ui {

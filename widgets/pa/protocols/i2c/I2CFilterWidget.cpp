@@ -1,7 +1,7 @@
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
+#include "widgets/pa/protocols/i2c/I2CFilterWidget.h"
 
-#include "pa/protocols/i2c/I2CHexText.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/I2CHexText.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
 #include "ui_I2CFilterWidget.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The I2C filter panel of the PA window's filter dock: edits the I2C record
 // filter (addresses, data, acknowledge and direction).
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cI2CFilter;
 class QLineEdit;

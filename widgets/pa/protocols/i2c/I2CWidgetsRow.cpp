@@ -1,11 +1,11 @@
-#include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "widgets/pa/protocols/i2c/I2CWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
-#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "widgets/pa/protocols/i2c/I2CFilterWidget.h"
+#include "widgets/pa/protocols/i2c/cI2CSetDlg.h"
 
 QWidget* i2cCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cI2CParam*>(instance->param) : nullptr;

@@ -1,11 +1,11 @@
-#include "pa/protocols/i2c/widgets/cI2CFamilySetDlg.h"
+#include "widgets/pa/protocols/i2c/cI2CFamilySetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/cProtocolParam.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/cProtocolParam.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

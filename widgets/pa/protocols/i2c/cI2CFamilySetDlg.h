@@ -3,7 +3,7 @@
 // channels or the dedicated I2C port on the channel panel, the address mode,
 // the threshold and clock stretching with its settings dialog, over blob
 // fields each protocol keeps under its own names.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <QString>
 #include <functional>

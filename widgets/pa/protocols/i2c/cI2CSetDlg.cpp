@@ -1,6 +1,6 @@
-#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
+#include "widgets/pa/protocols/i2c/cI2CSetDlg.h"
 
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "ui_cI2CSetDlg.h"
 
 const quint64 cI2CSetDlg::kRates[8] = {1000000,  2000000,  5000000,   10000000,

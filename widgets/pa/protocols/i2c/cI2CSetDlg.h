@@ -1,7 +1,7 @@
 #pragma once
 // The I2C settings page of the protocol dialog: channels, sample rate,
 // address mode, clock stretching and threshold.
-#include "pa/protocols/i2c/widgets/cI2CFamilySetDlg.h"
+#include "widgets/pa/protocols/i2c/cI2CFamilySetDlg.h"
 
 class cI2CParam;
 namespace Ui {

@@ -1,7 +1,7 @@
-#include "pa/protocols/i3c/widgets/I3CFilterSettingDlg.h"
+#include "widgets/pa/protocols/i3c/I3CFilterSettingDlg.h"
 
-#include "pa/protocols/i3c/I3CNames.h"
-#include "resources/MainIcons.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
+#include "widgets/resources/MainIcons.h"
 #include "ui_I3CFilterSettingDlg.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "pa/protocols/i3c/widgets/I3CFilterWidget.h"
+#include "widgets/pa/protocols/i3c/I3CFilterWidget.h"
 
-#include "pa/protocols/i3c/widgets/I3CFilterSettingDlg.h"
-#include "resources/MainIcons.h"
-#include "resources/TriggerResources.h"
+#include "widgets/pa/protocols/i3c/I3CFilterSettingDlg.h"
+#include "widgets/resources/MainIcons.h"
+#include "widgets/resources/TriggerResources.h"
 #include "ui_I3CFilterWidget.h"
 
 #include <QHeaderView>

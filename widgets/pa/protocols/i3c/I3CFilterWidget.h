@@ -2,8 +2,8 @@
 // The I3C filter panel of the PA window's filter dock: up to eight
 // conditions (frame kind and command code) and whether the records that
 // meet one are hidden or are the only ones shown.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // startup mode and the static addresses of legacy I2C devices on the bus.
 // The trigger group is kept hidden; its boxes still carry the blob's
 // trigger bytes through the page.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <QList>
 #include <functional>

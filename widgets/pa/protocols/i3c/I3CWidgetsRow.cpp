@@ -1,11 +1,11 @@
-#include "pa/protocols/i3c/widgets/I3CWidgetsRow.h"
+#include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i3c/I3COpsRow.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/widgets/I3CFilterWidget.h"
-#include "pa/protocols/i3c/widgets/I3CSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "widgets/pa/protocols/i3c/I3CFilterWidget.h"
+#include "widgets/pa/protocols/i3c/I3CSetDlg.h"
 
 QWidget* i3cCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cI3CParam*>(instance->param) : nullptr;

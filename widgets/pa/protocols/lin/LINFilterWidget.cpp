@@ -1,6 +1,6 @@
-#include "pa/protocols/lin/widgets/LINFilterWidget.h"
+#include "widgets/pa/protocols/lin/LINFilterWidget.h"
 
-#include "pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
 #include "ui_LINFilterWidget.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The LIN filter panel of the PA window's filter dock: an identifier, a
 // protected identifier and a data byte (two hexadecimal digits each) whose
 // records are hidden.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cLINFilter;
 namespace Ui {

@@ -1,11 +1,11 @@
-#include "pa/protocols/lin/widgets/LINWidgetsRow.h"
+#include "widgets/pa/protocols/lin/LINWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/lin/LINOpsRow.h"
-#include "pa/protocols/lin/cLINFilter.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/widgets/LINFilterWidget.h"
-#include "pa/protocols/lin/widgets/cLINSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/lin/LINOpsRow.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "widgets/pa/protocols/lin/LINFilterWidget.h"
+#include "widgets/pa/protocols/lin/cLINSetDlg.h"
 
 QWidget* linCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cLINParam*>(instance->param) : nullptr;

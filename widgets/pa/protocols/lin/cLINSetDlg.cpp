@@ -1,10 +1,10 @@
-#include "pa/protocols/lin/widgets/cLINSetDlg.h"
+#include "widgets/pa/protocols/lin/cLINSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/lin/LINTables.h"
-#include "pa/protocols/lin/cLINParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/lin/LINTables.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
 #include "ui_cLINSetDlg.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The LIN settings page of the protocol dialog: the LA channel and baud rate
 // of the LIN line, the threshold, the checksum model, the LIN version and
 // the polarity.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cLINParam;
 namespace Ui {

@@ -1,8 +1,8 @@
-#include "pa/protocols/mctp/widgets/MCTPAddressDlg.h"
+#include "widgets/pa/protocols/mctp/MCTPAddressDlg.h"
 
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/protocols/mctp/MCTPAddressConfig.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

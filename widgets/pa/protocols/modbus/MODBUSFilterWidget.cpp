@@ -1,6 +1,6 @@
-#include "pa/protocols/modbus/widgets/MODBUSFilterWidget.h"
+#include "widgets/pa/protocols/modbus/MODBUSFilterWidget.h"
 
-#include "pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
 #include "ui_MODBUSFilterWidget.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 // The Modbus filter panel of the PA window's filter dock: one address and one
 // function code (two hexadecimal digits each) whose records are hidden.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cMODBUSFilter;
 namespace Ui {

@@ -1,11 +1,11 @@
-#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
+#include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSFilter.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/widgets/MODBUSFilterWidget.h"
-#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "widgets/pa/protocols/modbus/MODBUSFilterWidget.h"
+#include "widgets/pa/protocols/modbus/cMODBUSSetDlg.h"
 
 QWidget* modbusCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cMODBUSParam*>(instance->param) : nullptr;

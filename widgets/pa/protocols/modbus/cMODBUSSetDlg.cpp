@@ -1,10 +1,10 @@
-#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+#include "widgets/pa/protocols/modbus/cMODBUSSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/modbus/MODBUSTables.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/modbus/MODBUSTables.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
 #include "ui_cMODBUSSetDlg.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // and Rx LA channels or the instrument's RS485 port, the RS485 interface,
 // the baud rate, frame mode, data bits, parity, idle polarity, the frame gap
 // after which a two-wire line returns to transmit, and the LA threshold.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cMODBUSParam;
 namespace Ui {

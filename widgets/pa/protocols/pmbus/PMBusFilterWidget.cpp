@@ -1,6 +1,6 @@
-#include "pa/protocols/pmbus/widgets/PMBusFilterWidget.h"
+#include "widgets/pa/protocols/pmbus/PMBusFilterWidget.h"
 
-#include "pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
 #include "ui_PMBusFilterWidget.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The PMBus filter panel of the PA window's filter dock: edits the PMBus
 // record filter (address, command, PEC, acknowledge and direction).
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cPMBusFilter;
 namespace Ui {

@@ -1,11 +1,11 @@
-#include "pa/protocols/pmbus/widgets/PMBusWidgetsRow.h"
+#include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
-#include "pa/protocols/pmbus/cPMBusFilter.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/protocols/pmbus/widgets/PMBusFilterWidget.h"
-#include "pa/protocols/pmbus/widgets/cPMBusSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "widgets/pa/protocols/pmbus/PMBusFilterWidget.h"
+#include "widgets/pa/protocols/pmbus/cPMBusSetDlg.h"
 
 QWidget* pmbusCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cPMBusParam*>(instance->param) : nullptr;

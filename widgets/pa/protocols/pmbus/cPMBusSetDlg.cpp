@@ -1,6 +1,6 @@
-#include "pa/protocols/pmbus/widgets/cPMBusSetDlg.h"
+#include "widgets/pa/protocols/pmbus/cPMBusSetDlg.h"
 
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 #include "ui_cPMBusSetDlg.h"
 
 namespace {

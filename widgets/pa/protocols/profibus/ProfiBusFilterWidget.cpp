@@ -1,6 +1,6 @@
-#include "pa/protocols/profibus/widgets/ProfiBusFilterWidget.h"
+#include "widgets/pa/protocols/profibus/ProfiBusFilterWidget.h"
 
-#include "pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
 #include "ui_ProfiBusFilterWidget.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The PROFIBUS filter panel of the PA window's filter dock: for each telegram
 // kind (SD1 to SD4) and the short acknowledgement SC, hide it or keep only it.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cProfiBusFilter;
 class QCheckBox;

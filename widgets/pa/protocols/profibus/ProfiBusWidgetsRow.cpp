@@ -1,11 +1,11 @@
-#include "pa/protocols/profibus/widgets/ProfiBusWidgetsRow.h"
+#include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
-#include "pa/protocols/profibus/cProfiBusFilter.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
-#include "pa/protocols/profibus/widgets/ProfiBusFilterWidget.h"
-#include "pa/protocols/profibus/widgets/cProfiBusSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
+#include "widgets/pa/protocols/profibus/ProfiBusFilterWidget.h"
+#include "widgets/pa/protocols/profibus/cProfiBusSetDlg.h"
 
 QWidget* profiBusCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cProfiBusParam*>(instance->param) : nullptr;

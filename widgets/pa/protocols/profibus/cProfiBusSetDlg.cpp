@@ -1,9 +1,9 @@
-#include "pa/protocols/profibus/widgets/cProfiBusSetDlg.h"
+#include "widgets/pa/protocols/profibus/cProfiBusSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
 #include "ui_cProfiBusSetDlg.h"
 
 #include <QComboBox>

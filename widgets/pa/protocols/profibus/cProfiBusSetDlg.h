@@ -2,7 +2,7 @@
 // The PROFIBUS settings page of the protocol dialog: the bus line on an LA
 // channel or on the instrument's RS485 Tx port, the baud rate, the start-bit
 // polarity and the LA threshold.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cProfiBusParam;
 namespace Ui {

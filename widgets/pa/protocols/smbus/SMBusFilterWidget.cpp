@@ -1,7 +1,7 @@
-#include "pa/protocols/smbus/widgets/SMBusFilterWidget.h"
+#include "widgets/pa/protocols/smbus/SMBusFilterWidget.h"
 
-#include "pa/protocols/can/HexByteText.h"
-#include "pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/can/HexByteText.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
 #include "ui_SMBusFilterWidget.h"
 
 #include <cstring>

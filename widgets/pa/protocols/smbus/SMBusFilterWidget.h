@@ -1,7 +1,7 @@
 #pragma once
 // The SMBus filter panel of the PA window's filter dock: edits the SMBus
 // record filter (address, commands, PEC, acknowledge and direction).
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cSMBusFilter;
 namespace Ui {

@@ -1,11 +1,11 @@
-#include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
+#include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/smbus/SMBusOpsRow.h"
-#include "pa/protocols/smbus/cSMBusFilter.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/widgets/SMBusFilterWidget.h"
-#include "pa/protocols/smbus/widgets/cSMBusSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/smbus/SMBusOpsRow.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "widgets/pa/protocols/smbus/SMBusFilterWidget.h"
+#include "widgets/pa/protocols/smbus/cSMBusSetDlg.h"
 
 QWidget* smbusCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cSMBusParam*>(instance->param) : nullptr;

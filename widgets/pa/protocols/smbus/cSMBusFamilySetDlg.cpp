@@ -1,6 +1,6 @@
-#include "pa/protocols/smbus/widgets/cSMBusFamilySetDlg.h"
+#include "widgets/pa/protocols/smbus/cSMBusFamilySetDlg.h"
 
-#include "pa/framework/cProtocolParam.h"
+#include "engine/pa/framework/cProtocolParam.h"
 
 #include <QCheckBox>
 

@@ -3,7 +3,7 @@
 // PEC check and the bus mode, a fixed sample rate, and channels 14 and 15
 // stored for the dedicated port, over the blob fields both protocols keep at
 // the same offsets under their own names.
-#include "pa/protocols/i2c/widgets/cI2CFamilySetDlg.h"
+#include "widgets/pa/protocols/i2c/cI2CFamilySetDlg.h"
 
 // The page's blob fields behind the common header.
 struct SMBusFamilyPageFields {

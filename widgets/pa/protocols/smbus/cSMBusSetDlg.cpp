@@ -1,6 +1,6 @@
-#include "pa/protocols/smbus/widgets/cSMBusSetDlg.h"
+#include "widgets/pa/protocols/smbus/cSMBusSetDlg.h"
 
-#include "pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 #include "ui_cSMBusSetDlg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The SMBus settings page of the protocol dialog: channels, address mode,
 // PEC, clock stretching and threshold.
-#include "pa/protocols/smbus/widgets/cSMBusFamilySetDlg.h"
+#include "widgets/pa/protocols/smbus/cSMBusFamilySetDlg.h"
 
 class cSMBusParam;
 namespace Ui {

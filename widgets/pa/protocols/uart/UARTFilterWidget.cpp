@@ -1,6 +1,6 @@
-#include "pa/protocols/uart/widgets/UARTFilterWidget.h"
+#include "widgets/pa/protocols/uart/UARTFilterWidget.h"
 
-#include "pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
 #include "ui_UARTFilterWidget.h"
 
 namespace {

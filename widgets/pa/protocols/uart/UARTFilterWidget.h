@@ -1,7 +1,7 @@
 #pragma once
 // The UART filter panel of the PA window's filter dock: picks the line
 // (Tx or Rx) whose records the report hides.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cUARTFilter;
 namespace Ui {

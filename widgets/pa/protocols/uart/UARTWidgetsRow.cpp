@@ -1,11 +1,11 @@
-#include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
+#include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/widgets/UARTFilterWidget.h"
-#include "pa/protocols/uart/widgets/cUARTSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "widgets/pa/protocols/uart/UARTFilterWidget.h"
+#include "widgets/pa/protocols/uart/cUARTSetDlg.h"
 
 QWidget* uartCreateSettingDlg(PAProtocolInstance* instance) {
     auto* p = instance ? static_cast<cUARTParam*>(instance->param) : nullptr;

@@ -1,9 +1,9 @@
-#include "pa/protocols/uart/widgets/cUARTSetDlg.h"
+#include "widgets/pa/protocols/uart/cUARTSetDlg.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 #include "ui_cUARTSetDlg.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The UART page of the protocol settings dialog: the Tx and Rx lines (LA
 // channels or the RS485 port), the baud rate, the character format, the LA
 // threshold and the decoder's line-wrap options.
-#include "pa/framework/widgets/cCommonWidgetChange.h"
+#include "widgets/pa/framework/cCommonWidgetChange.h"
 
 class cUARTParam;
 class QLineEdit;

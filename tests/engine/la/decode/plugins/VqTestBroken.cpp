@@ -6,7 +6,7 @@
 //   the customised report learns them from a trial decode;
 // - VqTestBrokenInfoThrows64: GetPluginInfo throws;
 // - VqTestBrokenNoExports64: a library without any export.
-#include "plugins/framework/PluginInterface.h"
+#include "engine/plugins/PluginInterface.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,13 +1,13 @@
 // The chart container: its limits, the view and line records it writes, the
 // chart block's round trip, bad blocks, and the feeder detached before any
 // series is freed.
-#include "pa/window/chart/widgets/VqGraphicContainer.h"
-#include "pa/window/chart/widgets/VqGraphicView.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "widgets/pa/chart/VqGraphicContainer.h"
+#include "widgets/pa/chart/VqGraphicView.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
-#include "foundation/vQDataStream.h"
+#include "engine/foundation/vQDataStream.h"
 #include "tests/common/TestSupport.h"
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QFile>
 #include <QHBoxLayout>

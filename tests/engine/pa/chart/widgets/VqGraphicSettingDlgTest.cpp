@@ -1,8 +1,8 @@
 // "Graphic Settings": the period's unit, the range controls, the colour menu
 // and what OK and Cancel hand back.
-#include "pa/window/chart/widgets/VqGraphicSettingDlg.h"
+#include "widgets/pa/chart/VqGraphicSettingDlg.h"
 
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QAction>
 #include <QComboBox>

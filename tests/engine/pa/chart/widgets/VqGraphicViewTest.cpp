@@ -1,10 +1,10 @@
 // The chart view: the window and value range of each mode, the drag, flick
 // and wheel arithmetic, the settings button, and paints racing an appender.
-#include "pa/window/chart/widgets/VqGraphicSettingDlg.h"
-#include "pa/window/chart/widgets/VqGraphicView.h"
-#include "pa/window/chart/GraphicTrace.h"
+#include "widgets/pa/chart/VqGraphicSettingDlg.h"
+#include "widgets/pa/chart/VqGraphicView.h"
+#include "engine/pa/chart/GraphicTrace.h"
 
-#include "tests/foundation/EnvFixture.h"
+#include "tests/engine/foundation/EnvFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

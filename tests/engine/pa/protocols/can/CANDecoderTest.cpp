@@ -2,9 +2,9 @@
 // the records they give, and the statistics tree the decoder keeps.
 #include "CANWordsSupport.h"
 
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
 #include <gtest/gtest.h>
 

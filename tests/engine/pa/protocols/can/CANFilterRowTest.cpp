@@ -3,16 +3,16 @@
 // and what each slot reaches.
 #include "CANWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/protocols/can/CANOpsRow.h"
-#include "pa/protocols/can/cCANFilter.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
 #include <cstring>
 #include <functional>

@@ -2,14 +2,14 @@
 // the filter blob and Update shows again, and what OK stores in the settings
 // blob (input, rate bounds, the sample rate the data phase asks for, the
 // sample point).
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/can/cCANFilter.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/widgets/CANFilterWidget.h"
-#include "pa/protocols/can/widgets/CANWidgetsRow.h"
-#include "pa/protocols/can/widgets/cCANSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/can/cCANFilter.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "widgets/pa/protocols/can/CANFilterWidget.h"
+#include "widgets/pa/protocols/can/CANWidgetsRow.h"
+#include "widgets/pa/protocols/can/cCANSetDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // CAN settings: the 152-byte blob with its defaults and upgrades, the
 // 650-byte capture set-up and the LA decoder descriptor, byte for byte
 // against images written out by hand.
-#include "pa/protocols/can/CANNames.h"
-#include "pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/CANNames.h"
+#include "engine/pa/protocols/can/cCANParam.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

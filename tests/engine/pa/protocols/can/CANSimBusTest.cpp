@@ -3,9 +3,9 @@
 // feeds them, give exactly the records of the fixture list.
 #include "CANWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/protocols/can/CANOpsRow.h"
-#include "pa/protocols/can/cCANParam.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/cCANParam.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

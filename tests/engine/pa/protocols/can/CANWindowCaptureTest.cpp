@@ -4,10 +4,10 @@
 // filter panel's Apply hides what the filter names.
 #include "CANWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

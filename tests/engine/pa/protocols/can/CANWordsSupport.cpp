@@ -1,10 +1,10 @@
 #include "CANWordsSupport.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/can/CANOpsRow.h"
-#include "pa/protocols/can/cCANParam.h"
-#include "pa/protocols/can/cCANStat.h"
-#include "pa/protocols/can/cPACAN_FWData.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/can/CANOpsRow.h"
+#include "engine/pa/protocols/can/cCANParam.h"
+#include "engine/pa/protocols/can/cCANStat.h"
+#include "engine/pa/protocols/can/cPACAN_FWData.h"
 
 #include <QByteArray>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The byte-list texts of the filter panels: typed text to values and back.
-#include "pa/protocols/can/HexByteText.h"
+#include "engine/pa/protocols/can/HexByteText.h"
 
 #include <gtest/gtest.h>
 

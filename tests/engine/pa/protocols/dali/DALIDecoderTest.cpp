@@ -4,7 +4,7 @@
 // 1,020,000 ticks after the last frame ended.
 #include "DALIWordsSupport.h"
 
-#include "pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
 
 #include <gtest/gtest.h>
 

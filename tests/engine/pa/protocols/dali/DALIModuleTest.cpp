@@ -3,16 +3,16 @@
 // bytes, the statistics tree, the record filter and the row.
 #include "DALIWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolHelpers.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dali/DALINames.h"
-#include "pa/protocols/dali/DALIOpsRow.h"
-#include "pa/protocols/dali/cDALIFilter.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/protocols/dali/cDALIStat.h"
-#include "pa/protocols/dali/cPADALI_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dali/DALINames.h"
+#include "engine/pa/protocols/dali/DALIOpsRow.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/protocols/dali/cDALIStat.h"
+#include "engine/pa/protocols/dali/cPADALI_FWData.h"
 
 #include <QString>
 #include <cstring>

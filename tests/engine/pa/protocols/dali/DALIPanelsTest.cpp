@@ -2,14 +2,14 @@
 // the range list, the command items and type boxes as filter-blob bytes, a
 // saved blob shown and applied back unchanged; what OK stores in the
 // settings blob with and without the protocol port.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/dali/cDALIFilter.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/protocols/dali/widgets/DALIFilterWidget.h"
-#include "pa/protocols/dali/widgets/DALIWidgetsRow.h"
-#include "pa/protocols/dali/widgets/cDALISetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/dali/cDALIFilter.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "widgets/pa/protocols/dali/DALIFilterWidget.h"
+#include "widgets/pa/protocols/dali/DALIWidgetsRow.h"
+#include "widgets/pa/protocols/dali/cDALISetDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The DALI statistics item table and the three tables beside it, entry by
 // entry with their end rows, and the statistics tree built from it.
-#include "pa/protocols/dali/DALITables.h"
-#include "pa/protocols/dali/cDALIStat.h"
+#include "engine/pa/protocols/dali/DALITables.h"
+#include "engine/pa/protocols/dali/cDALIStat.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // type applied from the filter panel hide exactly the matching records.
 #include "DALIWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "DALIWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/dali/DALIOpsRow.h"
-#include "pa/protocols/dali/cDALIParam.h"
-#include "pa/protocols/dali/cPADALI_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/dali/DALIOpsRow.h"
+#include "engine/pa/protocols/dali/cDALIParam.h"
+#include "engine/pa/protocols/dali/cPADALI_FWData.h"
 
 #include <QString>
 #include <algorithm>

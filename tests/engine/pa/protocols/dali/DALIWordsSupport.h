@@ -1,7 +1,7 @@
 #pragma once
 // Hand-made DALI device words, a text form of DALI records and a decoder
 // run for the tables of the DALI tests.
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QtGlobal>
 #include <string>

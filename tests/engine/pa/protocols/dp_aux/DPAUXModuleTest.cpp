@@ -5,13 +5,13 @@
 #include "../SimBusKit.h"
 #include "DPAUXWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
-#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <cstdio>

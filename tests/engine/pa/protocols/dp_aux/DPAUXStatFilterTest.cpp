@@ -3,12 +3,12 @@
 // round trip and refusal, and a simulated capture with a filter applied.
 #include "DPAUXWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolSharedOps.h"
-#include "pa/protocols/dp_aux/cDP_AUXFilter.h"
-#include "pa/protocols/dp_aux/cDP_AUXStat.h"
-#include "pa/protocols/dp_aux/cPADP_AUX_FWData.h"
-#include "pa/tables/DpcdRegisterTable.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXFilter.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXStat.h"
+#include "engine/pa/protocols/dp_aux/cPADP_AUX_FWData.h"
+#include "engine/pa/tables/DpcdRegisterTable.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -4,8 +4,8 @@
 // the capture runs (the scene's rows age out of the decoder's queue).
 #include "DPAUXWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "DPAUXWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/protocols/dp_aux/DPAUXOpsRow.h"
-#include "pa/protocols/dp_aux/cDP_AUXParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/protocols/dp_aux/DPAUXOpsRow.h"
+#include "engine/pa/protocols/dp_aux/cDP_AUXParam.h"
 
 #include <algorithm>
 

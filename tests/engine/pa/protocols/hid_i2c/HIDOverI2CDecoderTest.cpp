@@ -3,7 +3,7 @@
 // longer than the I2C-sized store decoded whole.
 #include "HIDWordsSupport.h"
 
-#include "pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
+#include "engine/pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "../SimBusKit.h"
 #include "HIDWordsSupport.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CStat.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

@@ -1,14 +1,14 @@
 // The HID over I2C filter panel and settings page through their objects:
 // the filter fields each box sets, the enable word, the page's address list
 // and what OK and Default store.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
-#include "pa/protocols/hid_i2c/widgets/HIDOverI2CFilterWidget.h"
-#include "pa/protocols/hid_i2c/widgets/HIDOverI2CWidgetsRow.h"
-#include "pa/protocols/hid_i2c/widgets/cHIDOverI2CSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CFilter.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "widgets/pa/protocols/hid_i2c/HIDOverI2CFilterWidget.h"
+#include "widgets/pa/protocols/hid_i2c/HIDOverI2CWidgetsRow.h"
+#include "widgets/pa/protocols/hid_i2c/cHIDOverI2CSetDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

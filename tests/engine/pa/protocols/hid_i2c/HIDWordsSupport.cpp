@@ -1,7 +1,7 @@
 #include "HIDWordsSupport.h"
 
-#include "pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
-#include "pa/protocols/hid_i2c/cHIDOverI2CParam.h"
+#include "engine/pa/protocols/hid_i2c/HIDOverI2COpsRow.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // HID over I2C instances decoded from hand-made I2C words, with a text form
 // of the records for the decoder tables.
 #include "../i2c/I2CWordsSupport.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <string>
 #include <vector>

@@ -4,13 +4,13 @@
 // and the records and statistics the full path produces.
 #include "I2CWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/cI2CStat.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cI2CStat.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <gtest/gtest.h>
 

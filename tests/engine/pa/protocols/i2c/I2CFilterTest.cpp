@@ -3,11 +3,11 @@
 // and records read back from the decoder's list.
 #include "I2CWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/I2CRecords.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // and the record type names.
 #include "I2CWordsSupport.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

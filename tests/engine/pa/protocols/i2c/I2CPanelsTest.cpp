@@ -3,16 +3,16 @@
 // capture set-up block.
 #include "I2CWordsSupport.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/i2c/widgets/I2CFilterWidget.h"
-#include "pa/protocols/i2c/I2CHexText.h"
-#include "pa/protocols/i2c/cI2CFilter.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/widgets/cI2CSetDlg.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
-#include "pa/protocols/i2c/widgets/I2CWidgetsRow.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "widgets/pa/protocols/i2c/I2CFilterWidget.h"
+#include "engine/pa/protocols/i2c/I2CHexText.h"
+#include "engine/pa/protocols/i2c/cI2CFilter.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "widgets/pa/protocols/i2c/cI2CSetDlg.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
+#include "widgets/pa/protocols/i2c/I2CWidgetsRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

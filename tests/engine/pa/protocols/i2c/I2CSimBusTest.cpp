@@ -4,11 +4,11 @@
 // times.
 #include "I2CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CParam.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "tests/common/TestSupport.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 // The texts and templates the I2C-family modules share: record type names,
 // SMBus event texts, the per-address statistics templates and the SMBus
 // reserved-address table.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/I2CVocabulary.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/I2CVocabulary.h"
 
 #include <climits>
 #include <gtest/gtest.h>

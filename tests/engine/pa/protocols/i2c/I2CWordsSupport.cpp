@@ -1,9 +1,9 @@
 #include "I2CWordsSupport.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i2c/I2COpsRow.h"
-#include "pa/protocols/i2c/cI2CParam.h"
-#include "pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i2c/I2COpsRow.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // Hand-made I2C device words and a text form of decoded records for the
 // decoder tables.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i2c/I2CRecords.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i2c/I2CRecords.h"
 
 #include <QtGlobal>
 #include <string>

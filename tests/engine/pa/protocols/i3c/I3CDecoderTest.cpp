@@ -5,15 +5,15 @@
 // simulated instrument's I3C bus giving exactly its fixture's parts.
 #include "I3CWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i3c/I3COpsRow.h"
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
-#include "pa/protocols/i3c/cI3CParam.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
 #include "tests/common/TestSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QTemporaryDir>
 #include <cstdio>

@@ -2,12 +2,12 @@
 // conditions up to its limit, deleting a middle one, Apply and Clear on the
 // filter's blob, a blob with a bad count or bad indexes, and the editor's
 // command list.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/widgets/I3CFilterSettingDlg.h"
-#include "pa/protocols/i3c/widgets/I3CFilterWidget.h"
-#include "pa/protocols/i3c/widgets/I3CWidgetsRow.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "widgets/pa/protocols/i3c/I3CFilterSettingDlg.h"
+#include "widgets/pa/protocols/i3c/I3CFilterWidget.h"
+#include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,14 +1,14 @@
 // The I3C row: settings blob and capture set-up bytes, the switch between
 // the two column layouts, the record-type names, the record filter and its
 // blob, and the LA decoder descriptor.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/i3c/I3COpsRow.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QFile>
 #include <QTemporaryDir>

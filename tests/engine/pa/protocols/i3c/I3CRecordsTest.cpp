@@ -4,15 +4,15 @@
 // the rows of the simulated instrument's I3C bus.
 #include "I3CWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i3c/I3COpsRow.h"
-#include "pa/protocols/i3c/I3CRecordDetail.h"
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/cI3CStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i3c/I3COpsRow.h"
+#include "engine/pa/protocols/i3c/I3CRecordDetail.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/cI3CStat.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 // The I3C settings page offscreen: what a new blob opens with, what OK
 // stores, the address list and its two files, a write that fails, and the
 // packet condition reopened from the blob alone.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PARecordText.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/widgets/I3CSetDlg.h"
-#include "pa/protocols/i3c/widgets/I3CWidgetsRow.h"
-#include "tests/foundation/EnvFixture.h"
-#include "triggers/i3c/I3C_TrigObj.h"
-#include "triggers/i3c/widgets/I3C_SingleTrigDlg.h"
-#include "triggers/i3c/widgets/I3C_TrigObjWidget.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "widgets/pa/protocols/i3c/I3CSetDlg.h"
+#include "widgets/pa/protocols/i3c/I3CWidgetsRow.h"
+#include "tests/engine/foundation/EnvFixture.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/i3c/I3C_SingleTrigDlg.h"
+#include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The I3C address files: their bytes for chosen addresses, and what the
 // readers make of empty, oversized and malformed files.
-#include "pa/protocols/i3c/I3CStaticAddrFiles.h"
-#include "pa/protocols/i3c/cI3CParam.h"
+#include "engine/pa/protocols/i3c/I3CStaticAddrFiles.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The I3C vocabulary and the small decoders: command names and payload
 // lengths, the HDR-DDR parity test, the identity texts and the command
 // payload texts (against a hand-written fixture).
-#include "pa/framework/PARecordText.h"
-#include "pa/protocols/i3c/CccPayloadDecoder.h"
-#include "pa/protocols/i3c/I3CIdentity.h"
-#include "pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/framework/PARecordText.h"
+#include "engine/pa/protocols/i3c/CccPayloadDecoder.h"
+#include "engine/pa/protocols/i3c/I3CIdentity.h"
+#include "engine/pa/protocols/i3c/I3CNames.h"
 #include "tests/common/TestSupport.h"
 
 #include <QStringList>

@@ -1,13 +1,13 @@
 // The I3C filter panel in a real PA window on the simulated bus: the panel
 // the program's row builds hides the broadcast frames of a capture, and
 // Clear shows them again.
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/i3c/cI3CFilter.h"
-#include "pa/protocols/i3c/cI3CParam.h"
-#include "pa/protocols/i3c/widgets/I3CFilterSettingDlg.h"
-#include "pa/protocols/i3c/widgets/I3CFilterWidget.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/i3c/cI3CFilter.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
+#include "widgets/pa/protocols/i3c/I3CFilterSettingDlg.h"
+#include "widgets/pa/protocols/i3c/I3CFilterWidget.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>

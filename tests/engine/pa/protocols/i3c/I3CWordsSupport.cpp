@@ -84,7 +84,7 @@ void feed(cPAI3C_FWData& d, const QString& folder, const Words& protocolWords) {
 
 } // namespace i3ctest
 
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 namespace i3ctest {
 std::string describeRow(const PAReportRecord& r) {

@@ -1,7 +1,7 @@
 #pragma once
 // Hand-made I3C device words and a decoder that keeps every transfer part
 // handed to emitRecord, in a one-line text form that the tests compare.
-#include "pa/protocols/i3c/cPAI3C_FWData.h"
+#include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <string>
 #include <vector>

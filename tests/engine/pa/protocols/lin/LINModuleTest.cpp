@@ -4,14 +4,14 @@
 #include "../SimBusKit.h"
 #include "LINWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/lin/LINOpsRow.h"
-#include "pa/protocols/lin/cLINFilter.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/cLINStat.h"
-#include "pa/protocols/lin/cPALIN_FWData.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/lin/LINOpsRow.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/cLINStat.h"
+#include "engine/pa/protocols/lin/cPALIN_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <QtEndian>

@@ -1,15 +1,15 @@
 // The LIN filter panel and settings page: what Apply writes into the filter
 // blob and what the panel shows back, the page's controls from the settings
 // blob and the bytes OK and Default leave there.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/lin/LINTables.h"
-#include "pa/protocols/lin/cLINFilter.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/widgets/LINFilterWidget.h"
-#include "pa/protocols/lin/widgets/LINWidgetsRow.h"
-#include "pa/protocols/lin/widgets/cLINSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/lin/LINTables.h"
+#include "engine/pa/protocols/lin/cLINFilter.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "widgets/pa/protocols/lin/LINFilterWidget.h"
+#include "widgets/pa/protocols/lin/LINWidgetsRow.h"
+#include "widgets/pa/protocols/lin/cLINSetDlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>

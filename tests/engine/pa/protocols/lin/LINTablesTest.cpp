@@ -2,8 +2,8 @@
 // their end rows, and the descriptor's rate position read from them.
 #include "LINWordsSupport.h"
 
-#include "pa/protocols/lin/LINTables.h"
-#include "pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/LINTables.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

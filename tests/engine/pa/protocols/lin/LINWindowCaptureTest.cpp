@@ -3,10 +3,10 @@
 // window's start and stop rows, and the statistics count them by PID.
 #include "LINWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
 #include "LINWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/protocols/lin/LINOpsRow.h"
-#include "pa/protocols/lin/cLINParam.h"
-#include "pa/protocols/lin/cPALIN_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/protocols/lin/LINOpsRow.h"
+#include "engine/pa/protocols/lin/cLINParam.h"
+#include "engine/pa/protocols/lin/cPALIN_FWData.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // Hand-made LIN device words, a LIN instance made by its row, and a text
 // form of decoded records for the decoder tables.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QtGlobal>
 #include <string>

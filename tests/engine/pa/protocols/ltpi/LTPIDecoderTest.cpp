@@ -1,12 +1,12 @@
 // The LTPI frame decoder on hand-made device words: 100 ps time words and
 // protocol words carrying a byte of each lane.
-#include "foundation/SampleStore.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/foundation/SampleStore.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

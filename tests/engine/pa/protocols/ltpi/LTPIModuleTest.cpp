@@ -1,15 +1,15 @@
 // The LTPI module apart from the frame decoder: the settings blob (defaults
 // and loading rules), the device set-up, the LA decoder descriptors, both
 // report filters and the row's two-report entries.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/ltpi/LTPINames.h"
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/ltpi/cLTPIFilter.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cLTPIStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "engine/pa/protocols/ltpi/cLTPIFilter.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cLTPIStat.h"
 
 #include <QByteArray>
 #include <QtEndian>

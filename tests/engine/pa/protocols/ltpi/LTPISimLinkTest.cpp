@@ -3,12 +3,12 @@
 // implementation, in both bit orders.
 #include "LTPISimSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The simulated instrument's LTPI link in the tests' text form: one line per
 // main-report record, as tests/fixtures/pa/ltpi/sim_link_records*.txt hold
 // them.
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QByteArray>
 #include <string>

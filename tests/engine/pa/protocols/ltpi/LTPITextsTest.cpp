@@ -1,7 +1,7 @@
 // The texts of LTPI report cells: display codes (directions, verdicts,
 // commas, subtypes by value and mask, channels, events) and the Information
 // cell of frames and incomplete frames, as one table.
-#include "pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

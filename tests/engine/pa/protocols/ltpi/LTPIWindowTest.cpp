@@ -1,15 +1,15 @@
 // A PA window that selects LTPI shows two reports: the frames of both lanes
 // and the tunnelled traffic, each under its own columns.
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/ltpi/LTPINames.h"
-#include "pa/protocols/ltpi/LTPIOpsRow.h"
-#include "la/waveform/WaveformArea.h"
-#include "pa/protocols/ltpi/cLTPIParam.h"
-#include "pa/protocols/ltpi/cPALTPI_FWData.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/ltpi/LTPINames.h"
+#include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "engine/pa/protocols/ltpi/cLTPIParam.h"
+#include "engine/pa/protocols/ltpi/cPALTPI_FWData.h"
 #include "LTPISimSupport.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolSettings.h"
-#include "pa/framework/PAReportColumns.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolSettings.h"
+#include "engine/pa/framework/PAReportColumns.h"
 #include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>

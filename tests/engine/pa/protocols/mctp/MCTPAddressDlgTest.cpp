@@ -1,10 +1,10 @@
 // The Address Configuration dialog offscreen: filled from the default file,
 // edited, accepted into the settings and the file; addresses its box cannot
 // show kept; a failed write reported.
-#include "foundation/widgets/vQMessageBox.h"
-#include "pa/protocols/mctp/MCTPAddressConfig.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/widgets/MCTPAddressDlg.h"
+#include "widgets/foundation/vQMessageBox.h"
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "widgets/pa/protocols/mctp/MCTPAddressDlg.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // over one table of lines, and capture start filling the decoder from it.
 #include "MCTPTestSupport.h"
 
-#include "pa/protocols/mctp/MCTPAddressConfig.h"
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QDir>
 #include <QFile>

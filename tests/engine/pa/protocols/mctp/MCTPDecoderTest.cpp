@@ -4,11 +4,11 @@
 // fallback bodies and the raw image; the simulated instrument's MCTP scene.
 #include "MCTPTestSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 // transfers, short and damaged images, escaping, and the link grammar.
 #include "MCTPTestSupport.h"
 
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/MCTPRecordDetail.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/MCTPRecordDetail.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QModelIndex>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The MCTP field table: filling, the formatters, the PEC (beside
 // python3-crcmod where it is installed) and both HTML renderings.
-#include "pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
 #include <QFile>
 #include <QProcess>

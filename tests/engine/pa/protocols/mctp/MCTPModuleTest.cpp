@@ -1,12 +1,12 @@
 // The two MCTP rows: the instance they build, the settings record, the
 // device set-up and the LA decode descriptors as bytes, refused records and
 // the record-type names.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/cMCTPFilter.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPFilter.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QByteArray>
 #include <QtEndian>

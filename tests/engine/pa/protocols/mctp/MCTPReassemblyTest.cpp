@@ -4,10 +4,10 @@
 // open messages.
 #include "MCTPTestSupport.h"
 
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/MCTPOpsRow.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/MCTPOpsRow.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <gtest/gtest.h>
 

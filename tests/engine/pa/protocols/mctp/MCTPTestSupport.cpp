@@ -1,8 +1,8 @@
 #include "MCTPTestSupport.h"
 
-#include "pa/protocols/mctp/MCTPFieldTable.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
-#include "pa/protocols/mctp/cPAMCTP_FWData.h"
+#include "engine/pa/protocols/mctp/MCTPFieldTable.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
+#include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <algorithm>
 

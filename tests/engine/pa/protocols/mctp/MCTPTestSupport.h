@@ -1,8 +1,8 @@
 #pragma once
 // Hand-made I3C device words for the MCTP decoder, a capture of them through
 // an instance of either MCTP row, and a one-line form of the records.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QTemporaryDir>
 #include <string>

@@ -2,8 +2,8 @@
 // row: the packet table shows the scene's packets between the window's
 // start and stop rows, the message table its ended messages, each under its
 // own columns.
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/mctp/cMCTPParam.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
 
 #include <string>
 #include <vector>

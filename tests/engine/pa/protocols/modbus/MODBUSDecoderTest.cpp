@@ -4,11 +4,11 @@
 // and the checks against the CRC and LRC of an independent tool.
 #include "MODBUSWordsSupport.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cMODBUSStat.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 #include "tests/common/TestSupport.h"
 
 #include <QByteArray>

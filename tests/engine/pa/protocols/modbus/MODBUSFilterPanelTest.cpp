@@ -1,10 +1,10 @@
 // The Modbus filter panel: what typing leaves in its edits, what Apply
 // writes into the filter blob, and what the panel shows back.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/modbus/cMODBUSFilter.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/widgets/MODBUSFilterWidget.h"
-#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "widgets/pa/protocols/modbus/MODBUSFilterWidget.h"
+#include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // images written out by hand; the row and its texts.
 #include "MODBUSWordsSupport.h"
 
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // without the instrument's RS485 port, the frame-gap row's rules, the typed
 // frame-gap text, the bytes OK leaves in the blob, Default, and the upgrade
 // of blobs from before the data-block options.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
-#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
+#include "widgets/pa/protocols/modbus/cMODBUSSetDlg.h"
 
 #include <QApplication>
 #include <QComboBox>

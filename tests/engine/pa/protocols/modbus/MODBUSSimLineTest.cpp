@@ -4,12 +4,12 @@
 // line, a bad check and a frame past 512 characters.
 #include "MODBUSWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cMODBUSStat.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include <gtest/gtest.h>
 

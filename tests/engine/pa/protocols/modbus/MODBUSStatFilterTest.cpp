@@ -3,12 +3,12 @@
 // records hidden with their frame).
 #include "MODBUSWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSFilter.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cMODBUSStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSFilter.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cMODBUSStat.h"
 
 #include <gtest/gtest.h>
 

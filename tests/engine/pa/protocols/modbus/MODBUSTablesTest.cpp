@@ -1,7 +1,7 @@
 // The Modbus presets, record type names, field names and statistics
 // template, entry by entry with their end entries, and the readers.
-#include "pa/protocols/modbus/MODBUSTables.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/MODBUSTables.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // stop rows, and the statistics count them.
 #include "MODBUSWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
-#include "pa/protocols/modbus/widgets/MODBUSWidgetsRow.h"
-#include "pa/protocols/modbus/widgets/cMODBUSSetDlg.h"
-#include "pa/framework/widgets/cChannelWidget.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "widgets/pa/protocols/modbus/MODBUSWidgetsRow.h"
+#include "widgets/pa/protocols/modbus/cMODBUSSetDlg.h"
+#include "widgets/pa/framework/cChannelWidget.h"
 
 #include <QComboBox>
 

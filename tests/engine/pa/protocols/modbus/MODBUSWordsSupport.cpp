@@ -1,10 +1,10 @@
 #include "MODBUSWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/modbus/MODBUSOpsRow.h"
-#include "pa/protocols/modbus/cMODBUSParam.h"
-#include "pa/protocols/modbus/cPAMODBUS_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
+#include "engine/pa/protocols/modbus/cMODBUSParam.h"
+#include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 namespace modbustest {
 

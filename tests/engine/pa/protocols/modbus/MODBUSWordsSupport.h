@@ -1,7 +1,7 @@
 #pragma once
 // Hand-made Modbus device words, a text form of Modbus records and a
 // decoder run for the tables of the Modbus tests.
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QtGlobal>
 #include <string>

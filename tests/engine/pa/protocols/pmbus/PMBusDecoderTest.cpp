@@ -1,8 +1,8 @@
 // The PMBus word-stream decoder on hand-made word sequences: the frame
 // cases, PEC checks, events, the 1024-byte bound and 8-bit addressing.
 #include "PMBusSupport.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 
 #include <gtest/gtest.h>
 

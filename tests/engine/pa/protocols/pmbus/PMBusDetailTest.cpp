@@ -2,7 +2,7 @@
 // decoders' texts, the process calls that read the record before, and cells
 // whose header count does not fit their bytes.
 #include "PMBusSupport.h"
-#include "pa/protocols/pmbus/PMBusDetail.h"
+#include "engine/pa/protocols/pmbus/PMBusDetail.h"
 
 #include <gtest/gtest.h>
 

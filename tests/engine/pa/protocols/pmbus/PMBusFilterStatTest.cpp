@@ -2,10 +2,10 @@
 // outside, and the statistics tree of the simulated instrument's PMBus scene.
 #include "../SimBusKit.h"
 #include "PMBusSupport.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
-#include "pa/protocols/pmbus/cPMBusFilter.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 
 #include <QtEndian>
 #include <cstring>

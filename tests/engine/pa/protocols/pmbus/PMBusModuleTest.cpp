@@ -1,11 +1,11 @@
 // The PMBus module: the settings blob, capture set-up and LA descriptor
 // bytes, blobs from outside, the row's layouts and type names.
-#include "../../../common/SparseFixture.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/pmbus/PMBusCommandNames.h"
-#include "pa/protocols/pmbus/PMBusOpsRow.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
+#include "tests/common/SparseFixture.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -1,15 +1,15 @@
 // The PMBus filter panel and settings page: the filter they write and show
 // back, the settings OK stores for both ports and the clock-stretching
 // options with their sub-dialog.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/pmbus/cPMBusFilter.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/protocols/pmbus/widgets/PMBusFilterWidget.h"
-#include "pa/protocols/pmbus/widgets/PMBusWidgetsRow.h"
-#include "pa/protocols/pmbus/widgets/cPMBusSetDlg.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/pmbus/cPMBusFilter.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "widgets/pa/protocols/pmbus/PMBusFilterWidget.h"
+#include "widgets/pa/protocols/pmbus/PMBusWidgetsRow.h"
+#include "widgets/pa/protocols/pmbus/cPMBusSetDlg.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #pragma once
 // Hand-made PMBus device words and the one-line text of a PMBus record that
 // the PMBus tests compare.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/pmbus/PMBusRecords.h"
-#include "pa/protocols/pmbus/cPAPMBus_FWData.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/protocols/pmbus/cPAPMBus_FWData.h"
 
 #include <cstdio>
 #include <string>

@@ -2,10 +2,10 @@
 // report shows exactly the simulated frames between the window's start and
 // stop rows, the Detail pane explains a READ_VOUT answer and the statistics
 // count the frames by address.
-#include "../../window/PAWindowKit.h"
+#include "tests/windows/pa/PAWindowKit.h"
 #include "PMBusSupport.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/window/PADataModel.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "windows/pa/PADataModel.h"
 
 namespace {
 

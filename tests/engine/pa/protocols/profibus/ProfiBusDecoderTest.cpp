@@ -4,8 +4,8 @@
 // statistics tree after a mixed capture.
 #include "ProfiBusWordsSupport.h"
 
-#include "pa/framework/PAProtocolSharedOps.h"
-#include "pa/protocols/profibus/cProfiBusStat.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/protocols/profibus/cProfiBusStat.h"
 
 #include <gtest/gtest.h>
 

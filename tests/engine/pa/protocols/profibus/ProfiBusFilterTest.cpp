@@ -1,7 +1,7 @@
 // The PROFIBUS record filter over one telegram sequence as the decoder writes
 // its "Frame (Hex)" cells: each hide and keep-only flag, telegrams ending at
 // their ED row, SC rows, an error row, and row 0 never asked.
-#include "pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // the row.
 #include "ProfiBusWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolHelpers.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
-#include "pa/protocols/profibus/cProfiBusFilter.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolHelpers.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

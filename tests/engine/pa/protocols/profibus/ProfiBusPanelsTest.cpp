@@ -1,14 +1,14 @@
 // The PROFIBUS filter panel and settings page offscreen, through their object
 // names: Apply, Update and Clear as filter-blob bytes, and what OK stores in
 // the settings blob on each port.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/profibus/cProfiBusFilter.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
-#include "pa/protocols/profibus/widgets/ProfiBusFilterWidget.h"
-#include "pa/protocols/profibus/widgets/ProfiBusWidgetsRow.h"
-#include "pa/protocols/profibus/widgets/cProfiBusSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/profibus/cProfiBusFilter.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
+#include "widgets/pa/protocols/profibus/ProfiBusFilterWidget.h"
+#include "widgets/pa/protocols/profibus/ProfiBusWidgetsRow.h"
+#include "widgets/pa/protocols/profibus/cProfiBusSetDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

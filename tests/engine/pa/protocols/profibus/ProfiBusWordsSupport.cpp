@@ -1,10 +1,10 @@
 #include "ProfiBusWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/profibus/ProfiBusOpsRow.h"
-#include "pa/protocols/profibus/cPAProfiBus_FWData.h"
-#include "pa/protocols/profibus/cProfiBusParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/profibus/ProfiBusOpsRow.h"
+#include "engine/pa/protocols/profibus/cPAProfiBus_FWData.h"
+#include "engine/pa/protocols/profibus/cProfiBusParam.h"
 
 #include <QString>
 #include <algorithm>

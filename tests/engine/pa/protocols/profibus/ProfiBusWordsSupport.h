@@ -1,7 +1,7 @@
 #pragma once
 // Hand-made PROFIBUS device words, a text form of PROFIBUS rows and a
 // decoder run for the tables of the PROFIBUS tests.
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QtGlobal>
 #include <string>

@@ -2,17 +2,17 @@
 // Battery and SPD texts, the PEC and the simulated bus through the read
 // queue.
 #include "../SimBusKit.h"
-#include "foundation/DeviceRuntime.h"
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/smbus/SMBusOpsRow.h"
-#include "pa/protocols/smbus/SMBusRecords.h"
-#include "pa/protocols/smbus/SmartBattery.h"
-#include "pa/protocols/smbus/SpdDecode.h"
-#include "pa/protocols/smbus/cPASMBus_FWData.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusOpsRow.h"
+#include "engine/pa/protocols/smbus/SMBusRecords.h"
+#include "engine/pa/protocols/smbus/SmartBattery.h"
+#include "engine/pa/protocols/smbus/SpdDecode.h"
+#include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The SMBus module: settings blobs from outside, the capture set-up and LA
 // descriptor bytes, the row and its column layouts, the record filter and
 // the statistics tree.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/smbus/SMBusOpsRow.h"
-#include "pa/protocols/smbus/SMBusRecords.h"
-#include "pa/protocols/smbus/cSMBusFilter.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/cSMBusStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusOpsRow.h"
+#include "engine/pa/protocols/smbus/SMBusRecords.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <QByteArray>
 #include <QMutexLocker>

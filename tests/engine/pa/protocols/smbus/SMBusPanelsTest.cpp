@@ -1,14 +1,14 @@
 // The SMBus filter panel and settings page: the filter they write and show
 // back, the settings OK stores and the clock-stretching options.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/smbus/cSMBusFilter.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/protocols/smbus/widgets/SMBusFilterWidget.h"
-#include "pa/protocols/smbus/widgets/SMBusWidgetsRow.h"
-#include "pa/protocols/smbus/widgets/cSMBusSetDlg.h"
-#include "triggers/widgets/cSetClkStretchingDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/smbus/cSMBusFilter.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "widgets/pa/protocols/smbus/SMBusFilterWidget.h"
+#include "widgets/pa/protocols/smbus/SMBusWidgetsRow.h"
+#include "widgets/pa/protocols/smbus/cSMBusSetDlg.h"
+#include "widgets/triggers/cSetClkStretchingDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // An SMBus capture in a real PA window on the simulated instrument: the
 // report shows exactly the simulated packets between the window's start and
 // stop rows, and the statistics count them by address.
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/smbus/SMBusRecords.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/pmbus/PMBusRecords.h"
-#include "pa/protocols/pmbus/cPMBusParam.h"
-#include "pa/protocols/smbus/cSMBusParam.h"
-#include "pa/window/PADataModel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/smbus/SMBusRecords.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/protocols/pmbus/cPMBusParam.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
+#include "windows/pa/PADataModel.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // error positions and data widths; and the statistics it counts into.
 #include "UARTWordsSupport.h"
 
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cPAUART_FWData.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/cUARTStat.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cPAUART_FWData.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/uart/cUARTStat.h"
 
 #include <QMutexLocker>
 #include <functional>

@@ -1,11 +1,11 @@
 // The UART filter panel offscreen: Apply writes the hidden line into the
 // filter blob, Update shows an enabled filter and leaves the form alone for
 // a disabled one, Clear switches the filter off.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/widgets/UARTFilterWidget.h"
-#include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "widgets/pa/protocols/uart/UARTFilterWidget.h"
+#include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
 
 #include <QComboBox>
 #include <QLabel>

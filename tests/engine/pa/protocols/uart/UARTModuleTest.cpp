@@ -3,11 +3,11 @@
 // column layout and the record type names.
 #include "UARTWordsSupport.h"
 
-#include "pa/framework/PAProtocolOps.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/framework/PAProtocolOps.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 
 #include <QtEndian>
 #include <algorithm>

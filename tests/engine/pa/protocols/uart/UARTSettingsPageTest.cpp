@@ -2,12 +2,12 @@
 // shows (and leaves unwritten) for fresh, stamped and unstamped settings with and without
 // the RS485 port, the pattern edits per data-bit choice, and the blob bytes
 // OK and Default leave.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/widgets/cChannelWidget.h"
-#include "pa/framework/widgets/cThresWidget.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/uart/widgets/UARTWidgetsRow.h"
-#include "pa/protocols/uart/widgets/cUARTSetDlg.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/cChannelWidget.h"
+#include "widgets/pa/framework/cThresWidget.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "widgets/pa/protocols/uart/UARTWidgetsRow.h"
+#include "widgets/pa/protocols/uart/cUARTSetDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

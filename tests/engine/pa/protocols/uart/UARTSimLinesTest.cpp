@@ -4,9 +4,9 @@
 // their times.
 #include "UARTWordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // window's start and stop rows, and the statistics count them.
 #include "UARTWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "UARTWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cPAUART_FWData.h"
-#include "pa/protocols/uart/cUARTParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cPAUART_FWData.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
 #include "tests/common/SparseFixture.h"
 #include "tests/common/TestSupport.h"
 

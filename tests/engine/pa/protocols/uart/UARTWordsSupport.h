@@ -1,7 +1,7 @@
 #pragma once
 // Hand-made UART device words, a text form of UART records and a decoder
 // run for the tables of the UART tests.
-#include "pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QtGlobal>
 #include <string>

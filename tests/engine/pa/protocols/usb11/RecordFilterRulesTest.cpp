@@ -1,15 +1,15 @@
 // The record filters of USB 1.1 (by packet type) and UART (by line) on
 // hand-made report lists: one table of blobs and the records they keep.
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/protocols/uart/UARTOpsRow.h"
-#include "pa/protocols/uart/cUARTFilter.h"
-#include "pa/protocols/uart/cUARTParam.h"
-#include "pa/protocols/usb11/USB11OpsRow.h"
-#include "pa/protocols/usb11/cUSB11Filter.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/protocols/uart/UARTOpsRow.h"
+#include "engine/pa/protocols/uart/cUARTFilter.h"
+#include "engine/pa/protocols/uart/cUARTParam.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/cUSB11Filter.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include <gtest/gtest.h>
 

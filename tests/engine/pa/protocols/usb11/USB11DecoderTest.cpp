@@ -2,9 +2,9 @@
 // and the records they give (200 MHz: a word every 10 ticks is 50 ns).
 #include "USB11WordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "../SimBusKit.h"
 #include "USB11WordsSupport.h"
 
-#include "foundation/DeviceRuntime.h"
-#include "pa/framework/PAReportColumns.h"
-#include "pa/framework/cProtocolFilter.h"
-#include "pa/protocols/usb11/USB11OpsRow.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/foundation/DeviceRuntime.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 #include "tests/common/TestSupport.h"
 
 #include <functional>

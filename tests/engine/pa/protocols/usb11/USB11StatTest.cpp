@@ -1,9 +1,9 @@
 // The USB 1.1 statistics tree after a decoded packet sequence.
 #include "USB11WordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/cProtocolStat.h"
-#include "pa/protocols/usb11/cUSB11Stat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/usb11/cUSB11Stat.h"
 
 #include <gtest/gtest.h>
 

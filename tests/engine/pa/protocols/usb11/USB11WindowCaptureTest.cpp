@@ -3,12 +3,12 @@
 // the window's start and stop rows, and names their types.
 #include "USB11WordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
-#include "pa/protocols/usb11/cUSB11Filter.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/protocols/usb11/cUSB11Filter.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "USB11WordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/protocols/usb11/USB11OpsRow.h"
-#include "pa/protocols/usb11/cPAUSB11_FWData.h"
-#include "pa/protocols/usb11/cUSB11Param.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/protocols/usb11/USB11OpsRow.h"
+#include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
+#include "engine/pa/protocols/usb11/cUSB11Param.h"
 
 #include <QByteArray>
 #include <algorithm>

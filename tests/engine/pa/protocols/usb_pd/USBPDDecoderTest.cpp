@@ -5,9 +5,9 @@
 // word of 5 ticks, so symbol g of a capture is stored at (g + 1) x 500 ns.
 #include "USBPDWordsSupport.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 
 #include <gtest/gtest.h>
 #include <map>

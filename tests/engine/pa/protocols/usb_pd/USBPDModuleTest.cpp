@@ -3,11 +3,11 @@
 // list and the SVIDs a capture leaves in the settings.
 #include "USBPDWordsSupport.h"
 
-#include "pa/framework/PAReportColumns.h"
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 #include "tests/common/SparseFixture.h"
 
 #include <gtest/gtest.h>

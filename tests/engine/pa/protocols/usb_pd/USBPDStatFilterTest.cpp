@@ -3,10 +3,10 @@
 // message-type rules with continuation rows, and the blob's round trip.
 #include "USBPDWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/framework/PAProtocolSharedOps.h"
-#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
-#include "pa/protocols/usb_pd/cUSB_PDStat.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
 
 #include <QMutexLocker>
 #include <cstring>

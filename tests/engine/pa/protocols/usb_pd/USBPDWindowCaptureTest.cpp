@@ -5,11 +5,11 @@
 // filter applied from the window hides exactly the rows it names.
 #include "USBPDWordsSupport.h"
 
-#include "../../window/PAWindowKit.h"
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/cUSB_PDFilter.h"
-#include "pa/report/PAFilterModel.h"
-#include "pa/window/PAFilterPanel.h"
+#include "tests/windows/pa/PAWindowKit.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
+#include "engine/reports/PAFilterModel.h"
+#include "windows/pa/PAFilterPanel.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "USBPDWordsSupport.h"
 
-#include "foundation/vQListRAM.h"
-#include "pa/protocols/usb_pd/USB_PDNames.h"
-#include "pa/protocols/usb_pd/USB_PDOpsRow.h"
-#include "pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
-#include "pa/protocols/usb_pd/cUSB_PDParam.h"
+#include "engine/foundation/vQListRAM.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
+#include "engine/pa/protocols/usb_pd/USB_PDOpsRow.h"
+#include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
+#include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 
 #include <algorithm>
 

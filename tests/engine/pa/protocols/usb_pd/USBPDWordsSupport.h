@@ -2,8 +2,8 @@
 // Hand-made USB PD device words (line symbols with start and end flags and
 // error codes), a USB PD instance made by its row, and a text form of the
 // decoded rows for the decoder tables.
-#include "pa/framework/PAProtocolInstance.h"
-#include "pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QtGlobal>
 #include <string>
