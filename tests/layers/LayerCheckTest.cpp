@@ -1,6 +1,9 @@
 // The layers of the program, checked over the include lines of the tree: a
 // folder reaches only folders of its own layer or below that its library names,
-// the folder graph has no circle, and the exceptions still listed are real.
+// the folder graph has no circle, and the exceptions still listed are real. The
+// tree shows the layers: each folder lies under the top-level folder named for
+// its layer, the top-level folders reach each other in one direction only, and
+// the Qt Core layers include no header of a Qt GUI module.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Table {
-    std::vector<std::string> layers;           // bottom to top
-    std::map<std::string, int> folderLayer;    // folder -> index into layers
+    std::vector<std::string> layers;        // bottom to top
+    std::map<std::string, int> folderLayer; // folder -> index into layers
     std::set<std::pair<std::string, std::string>> forbidden;
     std::set<std::pair<std::string, std::string>> allowed; // file, included path
-    std::set<std::string> qtWidgetsPending;    // engine folders still linking widgets
+    std::set<std::string> qtWidgetsPending;                // engine folders still linking widgets
     std::vector<std::string> errors;
 };
 
@@ -143,6 +146,64 @@ Scan scanTree(const fs::path& root, const Table& t) {
     return s;
 }
 
+// The first circle found in a graph, as "a -> b -> a"; empty when there is none.
+std::string findCircle(const std::map<std::string, std::set<std::string>>& graph) {
+    std::map<std::string, int> state; // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string circle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& f) {
+        state[f] = 1;
+        path.push_back(f);
+        const auto it = graph.find(f);
+        if (it != graph.end())
+            for (const auto& n : it->second) {
+                if (state[n] == 1) {
+                    const auto start = std::find(path.begin(), path.end(), n);
+                    for (auto p = start; p != path.end(); ++p)
+                        circle += *p + " -> ";
+                    circle += n;
+                    return true;
+                }
+                if (state[n] == 0 && visit(n))
+                    return true;
+            }
+        path.pop_back();
+        state[f] = 2;
+        return false;
+    };
+    for (const auto& [f, to] : graph)
+        if (state[f] == 0 && visit(f))
+            break;
+    return circle;
+}
+
+std::string topOf(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
+
+// Folders at the root that hold no sources of the program or its plug-ins.
+bool outsideTheSources(const std::string& top) {
+    static const std::set<std::string> kNot = {"tests", "bench", "cmake", "docs", "scripts"};
+    return top.empty() || top[0] == '.' || top.rfind("build", 0) == 0 || kNot.count(top) > 0;
+}
+
+// The Qt module a <Q...> include comes from, by where the header lies among
+// the Qt headers the build uses; empty when no module has it.
+std::string qtModuleOf(const std::string& header) {
+    const auto slash = header.find('/');
+    if (slash != std::string::npos)
+        return header.substr(0, slash);
+    static std::vector<std::string> modules;
+    if (modules.empty())
+        for (const auto& e : fs::directory_iterator(SXA_QT_INCLUDE_ROOT))
+            if (e.is_directory() && e.path().filename().string().rfind("Qt", 0) == 0)
+                modules.push_back(e.path().filename().string());
+    for (const auto& m : modules)
+        if (fs::exists(fs::path(SXA_QT_INCLUDE_ROOT) / m / header))
+            return m;
+    return {};
+}
+
 const fs::path kRoot = SXA_SOURCE_DIR;
 
 class Layers : public ::testing::Test {
@@ -208,31 +269,75 @@ TEST_F(Layers, TheFolderGraphHasNoCircle) {
     for (const auto& i : scan.includes)
         if (!allowedInclude(i))
             graph[i.from].insert(i.to);
-    std::map<std::string, int> state; // 0 new, 1 on the path, 2 done
-    std::vector<std::string> path;
-    std::string circle;
-    std::function<bool(const std::string&)> visit = [&](const std::string& f) {
-        state[f] = 1;
-        path.push_back(f);
-        for (const auto& n : graph[f]) {
-            if (state[n] == 1) {
-                const auto start = std::find(path.begin(), path.end(), n);
-                for (auto it = start; it != path.end(); ++it)
-                    circle += *it + " -> ";
-                circle += n;
-                return true;
-            }
-            if (state[n] == 0 && visit(n))
-                return true;
-        }
-        path.pop_back();
-        state[f] = 2;
-        return false;
-    };
-    for (const auto& [f, to] : graph)
-        if (state[f] == 0 && visit(f))
-            break;
+    const std::string circle = findCircle(graph);
     EXPECT_TRUE(circle.empty()) << "circle: " << circle;
+}
+
+TEST_F(Layers, EveryFolderLiesUnderTheTopFolderOfItsLayer) {
+    std::string list;
+    for (const auto& [folder, layer] : table.folderLayer)
+        if (topOf(folder) != table.layers[size_t(layer)])
+            list += "\n  " + folder + " (layer " + table.layers[size_t(layer)] + ")";
+    EXPECT_TRUE(list.empty()) << "folders outside the top folder of their layer:" << list;
+}
+
+// Every source file at the root, plug-ins included: the top-level folders a
+// newcomer sees reach each other in one direction only.
+TEST_F(Layers, TheTopLevelFoldersHaveNoCircle) {
+    static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& top : fs::directory_iterator(kRoot)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || outsideTheSources(name))
+            continue;
+        for (const auto& e : fs::recursive_directory_iterator(top.path())) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+                continue;
+            std::ifstream in(e.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, inc)) {
+                    const std::string path = m[1];
+                    const std::string to = topOf(path);
+                    if (path.find('/') != std::string::npos && to != name && fs::exists(kRoot / path))
+                        graph[name].insert(to);
+                }
+        }
+    }
+    ASSERT_FALSE(graph.empty());
+    const std::string circle = findCircle(graph);
+    EXPECT_TRUE(circle.empty()) << "top-level folders in a circle: " << circle;
+}
+
+// The build links the Qt Core layers against Qt Core, but a header of a GUI
+// module can still come in through another library's include path.
+TEST_F(Layers, TheQtCoreLayersIncludeNoGuiModule) {
+    static const std::regex inc(R"re(^\s*#\s*include\s*<(Q[^>]*)>)re");
+    static const std::set<std::string> kCoreModules = {"QtCore", "QtNetwork"};
+    std::string list;
+    for (const auto& [folder, layer] : table.folderLayer) {
+        const std::string& name = table.layers[size_t(layer)];
+        if ((name != "platform" && name != "engine") || table.qtWidgetsPending.count(folder))
+            continue;
+        for (const auto& e : fs::directory_iterator(kRoot / folder)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+                continue;
+            std::ifstream in(e.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, inc)) {
+                    const std::string module = qtModuleOf(m[1]);
+                    if (!kCoreModules.count(module))
+                        list += "\n  " + fs::relative(e.path(), kRoot).generic_string() + " includes <" +
+                                std::string(m[1]) + "> (" + (module.empty() ? "no Qt module" : module) + ")";
+                }
+        }
+    }
+    EXPECT_TRUE(list.empty()) << "GUI headers in the Qt Core layers:" << list;
 }
 
 TEST_F(Layers, EveryExceptionStillListedIsNeeded) {
