@@ -225,7 +225,11 @@ void LaDecodeReport::parse(const char* text, bool hasColourHeader) {
         m_columnNames << QString();
     m_columnNames[0] = QStringLiteral("Timestamp");
 
-    for (const char* p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n'))
+    // One length, then memchr: a strchr per line measures the rest of a
+    // multi-megabyte text again on every call under the address checker.
+    const char* const end = text + std::strlen(text);
+    for (const char* p = static_cast<const char*>(std::memchr(text, '\n', size_t(end - text))); p;
+         p = static_cast<const char*>(std::memchr(p + 1, '\n', size_t(end - p - 1))))
         if (p[1])
             m_rows.push_back(p + 1);
     m_rowCount = qint32(m_rows.size());
