@@ -332,8 +332,10 @@ void VirtualSubWindow::updateModelCode(bool canAdd) {
 
 void VirtualSubWindow::setModified(bool value) {
     modified = value;
-    if (value)
+    if (value) {
         dataDirty = changeFlag = true;
+        ++markCount;
+    }
 }
 
 void VirtualSubWindow::setFileName(const QString& name, int index) {
@@ -357,6 +359,7 @@ void VirtualSubWindow::On_LargeDataChange() {
 }
 
 void VirtualSubWindow::On_DataChange() {
+    ++markCount;
     if (!modified) {
         modified = dataDirty = changeFlag = true;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -167,6 +167,10 @@ public:
     qint32 deviceKind = 7;
     qint32 deviceCount = 1;
     bool modified = false;
+    // Counts the times the window was marked changed: a mark that comes and
+    // goes between two device-watch ticks must still re-base what the watch
+    // compares against.
+    quint64 markCount = 0;
     bool holdsDevices = false;
     bool untitled = false;
     bool dataDirty = false;

@@ -751,9 +751,12 @@ void LaSubWindow::onStatusTimer() {
             vQDataStream stream(&now, QIODevice::WriteOnly);
             saveSettingsOnly(stream);
         }
-        if (m_baSettingsSnapshot.isNull())
+        // Marked and unmarked since the last tick (a save, a reverted dialog):
+        // what is set now is the baseline, not a change.
+        if (m_baSettingsSnapshot.isNull() || markCount != m_snapshotMarkCount) {
             m_baSettingsSnapshot = now.isNull() ? QByteArray("") : now;
-        else if (now != m_baSettingsSnapshot) {
+            m_snapshotMarkCount = markCount;
+        } else if (now != m_baSettingsSnapshot) {
             m_baSettingsSnapshot = now;
             emit sig_DataChange();
         }

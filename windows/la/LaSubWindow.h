@@ -384,4 +384,5 @@ private:
     EventRedirector* m_pZoomRedirector = nullptr;
     // The settings as last seen by the device watch; null until the first tick.
     QByteArray m_baSettingsSnapshot;
+    quint64 m_snapshotMarkCount = 0;
 };

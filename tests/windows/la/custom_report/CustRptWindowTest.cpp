@@ -247,6 +247,33 @@ TEST_F(CustRptWindow, AcceptedDialogRebuildsAndMarksTheWindow) {
     EXPECT_EQ(h->columns().size(), 1);
 }
 
+// The device watch marks the page when its settings bytes change unmarked;
+// a mark that came and went between two ticks makes the new bytes the
+// baseline instead of a change.
+TEST_F(CustRptWindow, WatchTickTakesAMarkUndoneSinceTheLastTickAsTheBaseline) {
+    // The fixture's rows were added behind the watch's back: one tick to see them.
+    w->onStatusTimer();
+    w->setModified(false);
+    w->onStatusTimer();
+    ASSERT_FALSE(w->isModified());
+
+    CustRptColumn bus;
+    bus.setLabel("LINES");
+    bus.setColumnUtf8("LINES");
+    bus.kind = CustRptColumn::kLabelValue;
+    bus.order = 0;
+    w->customReport()->applyColumns({bus});
+    w->setModified(true);
+    w->setModified(false);
+    w->onStatusTimer();
+    EXPECT_FALSE(w->isModified());
+
+    // A change that nobody marked still marks the page.
+    w->customReport()->applyColumns({});
+    w->onStatusTimer();
+    EXPECT_TRUE(w->isModified());
+}
+
 TEST_F(CustRptWindow, SelectionAndWidthsTravelWithTheCaptureFile) {
     CustRptColumn bus;
     bus.setLabel("LINES");
