@@ -3,6 +3,8 @@
 // then GoogleTest.
 #include "widgets/foundation/vQMessageBox.h"
 
+#include "engine/foundation/ThreadHandover.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    installThreadHandoverMarks();
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
     vQMessageBox::installUserNotices();

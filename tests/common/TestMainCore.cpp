@@ -1,5 +1,7 @@
 // Shared main of the engine's test programs: no widgets, so a
 // QCoreApplication, numbers in the C locale, then GoogleTest.
+#include "engine/foundation/ThreadHandover.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    installThreadHandoverMarks();
     ::testing::InitGoogleMock(&argc, argv);
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
