@@ -85,6 +85,13 @@ PAColumnInfo col(int format, int valueType) {
 
 class PADataModelTest : public ::testing::Test {
 protected:
+    // The last report layout set is process-wide: a test that set one must
+    // not decide how the next one's cells read.
+    void SetUp() override {
+        const PAColumnInfo plain[] = {col(1, 0), col(0, 0)};
+        const PAReportColumns cols(plain);
+        setReportColumns(&cols, 0);
+    }
     void fill(std::initializer_list<quint64> times) {
         for (quint64 t : times) {
             PAReportRecord r;
