@@ -82,6 +82,17 @@ constexpr PAProtocolOps paSharedPairOpsRow(int code) {
     return r;
 }
 
+// A module's row: a shared row with the three operations every module has.
+constexpr PAProtocolOps paModuleOpsRow(PAProtocolOps r,
+                                       decltype(PAProtocolOps::CreateInstance) createInstance,
+                                       decltype(PAProtocolOps::ProcessData) processData,
+                                       decltype(PAProtocolOps::BuildDeviceConfig) buildDeviceConfig) {
+    r.CreateInstance = createInstance;
+    r.ProcessData = processData;
+    r.BuildDeviceConfig = buildDeviceConfig;
+    return r;
+}
+
 // Puts a module's row into the built-in table. Entries the row leaves null
 // keep what an earlier registration put there (a module's widgets fill their
 // slots from the widgets layer, before or after the engine row).

@@ -76,6 +76,18 @@ bool cProtocolParam::writePortSelection(char* out, bool port) {
     return true;
 }
 
+quint64 cProtocolParam::storedSampleRate(const void* blob) {
+    const auto* src = static_cast<const uchar*>(blob);
+    return qFromLittleEndian<qint32>(src) >= 24 ? qFromLittleEndian<quint64>(src + 16) : 0;
+}
+
+void cProtocolParam::writeNameSlot(void* list, int index, const char* name) {
+    if (!list || !name)
+        return;
+    if (char* buffer = static_cast<char**>(list)[index])
+        std::memcpy(buffer, name, std::strlen(name) + 1);
+}
+
 bool cProtocolParam::getPortSelection(char* out, int) {
     return writePortSelection(out, m_blob->extPort != 0);
 }

@@ -7,6 +7,7 @@
 // upgraded to the current layout.
 #include <QtGlobal>
 #include <cstddef>
+#include <cstring>
 
 class PAProtocolInstance;
 class VqGraphicContainer;
@@ -98,6 +99,13 @@ public:
     // be at least the header's.
     static void initBlobHeader(void* blob, int size, bool zero);
     static bool writePortSelection(char* out, bool port);
+    // Writes name, terminator included, into text buffer index of a list of
+    // them (the decoder or label names asked with the LA decode settings); a
+    // null list or buffer is skipped.
+    static void writeNameSlot(void* list, int index, const char* name);
+    // The sample rate a blob from outside stores (every stored form keeps it
+    // at 16); 0 for a blob too short to hold it.
+    static quint64 storedSampleRate(const void* blob);
 
     // min(len, size) bytes; that count (0 for a null or empty out).
     int copyBlob(void* out, int len) const;
@@ -123,6 +131,30 @@ protected:
     int m_maskCount = 0;
     quint16* m_maskCursor = nullptr;
     PAParamHeader* m_blob;
+};
+
+// A module's settings with its blob inline, zeroed before the module sets its
+// defaults; blob() gives it typed.
+template <class Blob> class cProtocolParamOf : public cProtocolParam {
+public:
+    // A null blob restores the defaults (true); any other goes to the base
+    // rule. Modules that check or normalise a taken blob write their own.
+    bool setParam(const void* blob) override {
+        if (!blob) {
+            setDefaults();
+            return true;
+        }
+        return cProtocolParam::setParam(blob);
+    }
+    virtual void setDefaults() = 0;
+
+    Blob& blob() { return m_settings; }
+    const Blob& blob() const { return m_settings; }
+
+protected:
+    cProtocolParamOf() : cProtocolParam(&m_settings) { std::memset(&m_settings, 0, sizeof m_settings); }
+
+    Blob m_settings;
 };
 
 // The instrument's sample rate for a bus bit rate.

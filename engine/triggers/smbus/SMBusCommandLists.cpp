@@ -1,8 +1,11 @@
 #include "engine/triggers/smbus/SMBusCommandLists.h"
 
 #include "engine/pa/protocols/smbus/SmartBattery.h"
+#include "engine/pa/protocols/smbus/SpdDecode.h"
 
 #include <QString>
+
+#include <array>
 
 namespace {
 // Codes from..to share a name; a whole text is shown as it stands.
@@ -129,6 +132,8 @@ const SpdRange kDDR4[] = {
     {0xFF, 0xFF, false, "Reserved/CRC for SPD Block 1, MSB"},
 };
 
+// The bytes the SPD decoder's runs do not name, and the one run this list
+// writes its own way.
 const SpdRange kDDR3[] = {
     {0x00, 0x00, false, "SPD Device Size/CRC Coverage"},
     {0x01, 0x01, false, "SPD Revision"},
@@ -169,95 +174,15 @@ const SpdRange kDDR3[] = {
     {0x24, 0x24, false, "Ofs. RAS#/CAS# Delay(tRCDmin)"},
     {0x25, 0x25, false, "Ofs. Row Prech. Delay(tRPmin)"},
     {0x26, 0x26, false, "Ofs. Active/Ref. Delay(tRCmin)"},
-    {0x27, 0x3B, false, "Reserved"},
-    {0x3C, 0x74, false, "Module Type Specific Section"},
     {0x75, 0x75, false, "Module Manufact. ID Code(LSB)"},
     {0x76, 0x76, false, "Module Manufact. ID Code(MSB)"},
     {0x77, 0x77, false, "Module Manufacturing Location"},
     {0x78, 0x79, false, "Module Manufacturing Date"},
-    {0x7A, 0x7D, false, "Module Serial Number"},
     {0x7E, 0x7F, false, "SPD Cyclical Redundancy Code"},
-    {0x80, 0x91, false, "Module Part Number"},
     {0x92, 0x93, false, "Module Revision Code"},
     {0x94, 0x94, false, "DRAM Manufact. ID Code(LSB)"},
     {0x95, 0x95, false, "DRAM Manufact. ID Code(MSB)"},
     {0x96, 0xAF, false, "Manufacturer's Specific Data"},
-    {0xB0, 0xFF, false, "Open for Customer Use"},
-};
-
-const SpdRange kDDR2[] = {
-    {0x00, 0x00, false, "Number of SPD Bytes written"},
-    {0x01, 0x01, false, "Total num. of Bytes in SPD device"},
-    {0x02, 0x02, false, "Fundamental Memory Type"},
-    {0x03, 0x03, false, "Num.of Row Addr. on assembly"},
-    {0x04, 0x04, false, "Num.of Col.Addr. on assembly"},
-    {0x05, 0x05, false, "Number of DIMM Ranks"},
-    {0x06, 0x06, false, "Data Width of this assembly"},
-    {0x07, 0x07, false, "Reserved"},
-    {0x08, 0x08, false, "Volt Int. Level of this assembly"},
-    {0x09, 0x09, true, "SDRAM Cycle at Max.CAS Latency(09h)"},
-    {0x0A, 0x0A, false, "SDRAM Access from Clock"},
-    {0x0B, 0x0B, false, "DIMM configuration type"},
-    {0x0C, 0x0C, false, "Refresh Rate/Type"},
-    {0x0D, 0x0D, false, "Primary SDRAM Width"},
-    {0x0E, 0x0E, false, "Error Checking SDRAM Width"},
-    {0x0F, 0x0F, false, "Reserved"},
-    {0x10, 0x10, false, "Burst Lengths Supported"},
-    {0x11, 0x11, false, "Num. of Banks on SDRAM Device"},
-    {0x12, 0x12, false, "CAS Latency"},
-    {0x13, 0x13, false, "DIMM Mechanical Characteristics"},
-    {0x14, 0x14, false, "DIMM Type Information"},
-    {0x15, 0x15, false, "SDRAM Module Attributes"},
-    {0x16, 0x16, false, "SDRAM Device Attributes"},
-    {0x17, 0x17, false, "Minimum Clock Cycle at CLX-1"},
-    {0x18, 0x18, false, "Max.Data Access(tAC)at CLX-1"},
-    {0x19, 0x19, false, "Minimum Clock Cycle at CLX-2"},
-    {0x1A, 0x1A, false, "Max. Data Access at CLX-2"},
-    {0x1B, 0x1B, false, "Min. Row Precharge Time (tRP)"},
-    {0x1C, 0x1C, false, "Min.Row/Row Active delay(tRRD)"},
-    {0x1D, 0x1D, false, "Min. RAS to CAS delay (tRCD)"},
-    {0x1E, 0x1E, false, "Min. Active to Precharge(tRAS)"},
-    {0x1F, 0x1F, false, "Module Rank Density"},
-    {0x20, 0x20, false, "Addr./Cmd. Input Setup(tIS)"},
-    {0x21, 0x21, false, "Addr./Cmd. Input Hold(tIH)"},
-    {0x22, 0x22, false, "Data Input Setup(tDS)"},
-    {0x23, 0x23, false, "Data Input Hold(tDH)"},
-    {0x24, 0x24, false, "Write recovery time (tWR)"},
-    {0x25, 0x25, false, "Int. Wr/Rd cmd delay (tWTR)"},
-    {0x26, 0x26, false, "Int. Rd to prech. cmd delay(tRTP)"},
-    {0x27, 0x27, false, "Memory Analysis Probe Charact."},
-    {0x28, 0x28, false, "Extension of tRC and tRFC"},
-    {0x29, 0x29, false, "SDRAM Device (tRC)"},
-    {0x2A, 0x2A, false, "SDRAM Device (tRFC)"},
-    {0x2B, 0x2B, false, "SDRAM Device (tCKmax)"},
-    {0x2C, 0x2C, false, "SDRAM Device (tDQSQ)"},
-    {0x2D, 0x2D, false, "SDRAM Device (tQHS)"},
-    {0x2E, 0x2E, false, "PLL Relock Time"},
-    {0x2F, 0x2F, false, "Tcasemax"},
-    {0x30, 0x30, true, "Thermal Resistance...(30h)"},
-    {0x31, 0x31, false, "DRAM Case...(DT0/Mode Bits)"},
-    {0x32, 0x32, false, "DRAM Case...(DT2N/DT2Q)"},
-    {0x33, 0x33, false, "DRAM Case...(DT2P)"},
-    {0x34, 0x34, false, "DRAM Case...(DT3N)"},
-    {0x35, 0x35, false, "DRAM Case...(DT3Pfast)"},
-    {0x36, 0x36, false, "DRAM Case...(DT3Pslow)"},
-    {0x37, 0x37, false, "DRAM Case...(DT4R/DT4R4W)"},
-    {0x38, 0x38, false, "DRAM Case...(DT5B)"},
-    {0x39, 0x39, false, "DRAM Case...(DT7)"},
-    {0x3A, 0x3A, false, "PLL from Top to Ambient"},
-    {0x3B, 0x3B, false, "Register from Top to Ambient"},
-    {0x3C, 0x3C, false, "PLL Case...(DT PLL Active)"},
-    {0x3D, 0x3D, false, "Register Case...(DT Register)"},
-    {0x3E, 0x3E, false, "SPD Revision"},
-    {0x3F, 0x3F, false, "Checksum for Bytes 0-62"},
-    {0x40, 0x47, false, "Manufacturer's JEDEC ID Code"},
-    {0x48, 0x48, false, "Module Manufacturing Location"},
-    {0x49, 0x5A, false, "Module Part Number"},
-    {0x5B, 0x5C, false, "Module Revision Code"},
-    {0x5D, 0x5E, false, "Module Manufacturing Date"},
-    {0x5F, 0x62, false, "Module Serial Number"},
-    {0x63, 0x7F, false, "Manufacturer's Specific Data"},
-    {0x80, 0xFF, false, "Open for customer use"},
 };
 
 const SpdRange kDDR[] = {
@@ -316,63 +241,83 @@ const SpdRange kDDR[] = {
     {0x80, 0xFF, false, "Open for customer use"},
 };
 
-const SpdRange kSPDSDRAM[] = {
-    {0x00, 0x00, false, "Number of SPD Bytes written"},
-    {0x01, 0x01, false, "Total num. of Bytes in SPD device"},
-    {0x02, 0x02, false, "Fundamental Memory Type"},
-    {0x03, 0x03, false, "Num.of Row Addr. on assembly"},
-    {0x04, 0x04, false, "Num.of Col.Addr. on assembly"},
-    {0x05, 0x05, false, "Number of DIMM Ranks"},
-    {0x06, 0x06, false, "Data Width of this assembly"},
-    {0x07, 0x07, false, "Data Width Continuation"},
-    {0x08, 0x08, false, "Volt Int. Level of this assembly"},
-    {0x09, 0x09, true, "SDRAM Cycle at Max.CAS Latency(09h)"},
-    {0x0A, 0x0A, false, "SDRAM Access from Clock"},
-    {0x0B, 0x0B, false, "DIMM configuration type"},
-    {0x0C, 0x0C, false, "Refresh Rate/Type"},
-    {0x0D, 0x0D, false, "Primary SDRAM Width"},
-    {0x0E, 0x0E, false, "Error Checking SDRAM Width"},
-    {0x0F, 0x0F, false, "Minimum Clock Delay"},
-    {0x10, 0x10, false, "Burst Lengths Supported"},
-    {0x11, 0x11, false, "Num. of Banks on SDRAM Device"},
-    {0x12, 0x12, false, "CAS Latency"},
-    {0x13, 0x13, false, "CS# Latency"},
-    {0x14, 0x14, false, "Write Latency"},
-    {0x15, 0x15, false, "SDRAM Module Attributes"},
-    {0x16, 0x16, false, "SDRAM Device Attributes"},
-    {0x17, 0x17, false, "Minimum Clock Cycle at CLX-1"},
-    {0x18, 0x18, false, "Max.Data Access(tAC)at CLX-1"},
-    {0x19, 0x19, false, "Minimum Clock Cycle at CLX-2"},
-    {0x1A, 0x1A, false, "Max. Data Access at CLX-2"},
-    {0x1B, 0x1B, false, "Min. Row Precharge Time (tRP)"},
-    {0x1C, 0x1C, false, "Min.Row/Row Active delay(tRRD)"},
-    {0x1D, 0x1D, false, "Min. RAS to CAS delay (tRCD)"},
-    {0x1E, 0x1E, false, "Min. Active to Precharge(tRAS)"},
-    {0x1F, 0x1F, false, "Module Rank Density"},
-    {0x20, 0x20, false, "Addr./Cmd. Input Setup(tIS)"},
-    {0x21, 0x21, false, "Addr./Cmd. Input Hold(tIH)"},
-    {0x22, 0x22, false, "Data Input Setup(tDS)"},
-    {0x23, 0x23, false, "Data Input Hold(tDH)"},
-    {0x24, 0x28, false, "Superset information"},
-    {0x29, 0x3D, false, "Superset Information"},
-    {0x3E, 0x3E, false, "SPD Revision"},
-    {0x3F, 0x3F, false, "Checksum for Bytes 0-62"},
-    {0x40, 0x47, false, "Manufacturer's JEDEC ID Code"},
-    {0x48, 0x48, false, "Module Manufacturing Location"},
-    {0x49, 0x5A, false, "Module Part Number"},
-    {0x5B, 0x5C, false, "Module Revision Code"},
-    {0x5D, 0x5E, false, "Module Manufacturing Date"},
-    {0x5F, 0x62, false, "Module Serial Number"},
-    {0x63, 0x7F, false, "Manufacturer's Specific Data"},
-    {0x80, 0xFF, false, "Open for customer use"},
-};
-struct SpdList {
-    const SpdRange* ranges;
-    int count;
+// The DDR list with these rows in place.
+const SpdRange kDDR2[] = {
+    {0x07, 0x07, false, "Reserved"},
+    {0x0F, 0x0F, false, "Reserved"},
+    {0x13, 0x13, false, "DIMM Mechanical Characteristics"},
+    {0x14, 0x14, false, "DIMM Type Information"},
+    {0x24, 0x24, false, "Write recovery time (tWR)"},
+    {0x25, 0x25, false, "Int. Wr/Rd cmd delay (tWTR)"},
+    {0x26, 0x26, false, "Int. Rd to prech. cmd delay(tRTP)"},
+    {0x27, 0x27, false, "Memory Analysis Probe Charact."},
+    {0x28, 0x28, false, "Extension of tRC and tRFC"},
+    {0x2E, 0x2E, false, "PLL Relock Time"},
+    {0x2F, 0x2F, false, "Tcasemax"},
+    {0x30, 0x30, true, "Thermal Resistance...(30h)"},
+    {0x31, 0x31, false, "DRAM Case...(DT0/Mode Bits)"},
+    {0x32, 0x32, false, "DRAM Case...(DT2N/DT2Q)"},
+    {0x33, 0x33, false, "DRAM Case...(DT2P)"},
+    {0x34, 0x34, false, "DRAM Case...(DT3N)"},
+    {0x35, 0x35, false, "DRAM Case...(DT3Pfast)"},
+    {0x36, 0x36, false, "DRAM Case...(DT3Pslow)"},
+    {0x37, 0x37, false, "DRAM Case...(DT4R/DT4R4W)"},
+    {0x38, 0x38, false, "DRAM Case...(DT5B)"},
+    {0x39, 0x39, false, "DRAM Case...(DT7)"},
+    {0x3A, 0x3A, false, "PLL from Top to Ambient"},
+    {0x3B, 0x3B, false, "Register from Top to Ambient"},
+    {0x3C, 0x3C, false, "PLL Case...(DT PLL Active)"},
+    {0x3D, 0x3D, false, "Register Case...(DT Register)"},
 };
 
-template <int N> constexpr SpdList listOf(const SpdRange (&r)[N]) {
-    return {r, N};
+// The DDR list with these rows in place.
+const SpdRange kSPDSDRAM[] = {
+    {0x07, 0x07, false, "Data Width Continuation"},
+    {0x0F, 0x0F, false, "Minimum Clock Delay"},
+    {0x13, 0x13, false, "CS# Latency"},
+    {0x14, 0x14, false, "Write Latency"},
+    {0x29, 0x3D, false, "Superset Information"},
+};
+struct SpdName {
+    const char* name = nullptr;
+    bool whole = false;
+};
+using SpdNames = std::array<SpdName, 256>;
+
+void put(SpdNames& names, int from, int to, bool whole, const char* name) {
+    for (int code = from; code <= to; ++code)
+        names[size_t(code)] = {name, whole};
+}
+
+template <int N> void put(SpdNames& names, const SpdRange (&rows)[N]) {
+    for (const SpdRange& r : rows)
+        put(names, r.from, r.to, r.whole, r.name);
+}
+
+SpdNames namesOf(int memoryType) {
+    SpdNames names;
+    switch (memoryType) {
+    case 1:
+        for (const SpdByteRange& r : spdByteRanges)
+            put(names, r.from, r.to, false, r.name);
+        put(names, kDDR3);
+        break;
+    case 2:
+        put(names, kDDR);
+        put(names, kDDR2);
+        break;
+    case 3:
+        put(names, kDDR);
+        break;
+    case 4:
+        put(names, kDDR);
+        put(names, kSPDSDRAM);
+        break;
+    default:
+        put(names, kDDR4);
+        break;
+    }
+    return names;
 }
 
 QString item(const char* name, int code) {
@@ -396,14 +341,11 @@ QStringList smbusSbsCommandItems() {
 }
 
 QStringList smbusSpdCommandItems(int memoryType) {
-    static const SpdList lists[kSMBusSpdMemoryTypes] = {listOf(kDDR4), listOf(kDDR3), listOf(kDDR2),
-                                                        listOf(kDDR), listOf(kSPDSDRAM)};
-    const SpdList& l = lists[memoryType >= 0 && memoryType < kSMBusSpdMemoryTypes ? memoryType : 0];
+    const SpdNames names = namesOf(memoryType);
     QStringList items{QStringLiteral("XXh")};
-    for (int r = 0; r < l.count; ++r) {
-        const SpdRange& s = l.ranges[r];
-        for (int code = s.from; code <= s.to; ++code)
-            items << (s.whole ? QString::fromUtf8(s.name) : item(s.name, code));
+    for (int code = 0; code < int(names.size()); ++code) {
+        const SpdName& n = names[size_t(code)];
+        items << (n.whole ? QString::fromUtf8(n.name) : item(n.name, code));
     }
     return items;
 }

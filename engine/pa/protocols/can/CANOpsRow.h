@@ -6,7 +6,6 @@
 
 #include <QtGlobal>
 
-int canCreateInstance(PAProtocolInstance* instance, int code);
 // Feeds one chunk of device words to the instance's CAN decoder: phase 3
 // starts a capture, 2 and 1 continue it, 0 is the final call. Returns the
 // data-lost count, 0 when there was no word.
@@ -14,19 +13,8 @@ int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
 // The 650-byte capture set-up as new[] bytes the caller sends and frees;
 // returns its size, 0 without CAN settings.
 int canBuildDeviceConfig(PAProtocolInstance* instance, void** out);
-// The settings blob from its size field on (header included).
-// "Data", "Data(Ext)", "Remote", "Remote(Ext)", "Overload", "Error" for the
-// frame kinds 0..5; empty for any other type.
-QString canRecordTypeName(PAProtocolInstance* instance, int type);
 
-constexpr PAProtocolOps canOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(104);
-    r.CreateInstance = canCreateInstance;
-    r.ProcessData = canProcessData;
-    r.BuildDeviceConfig = canBuildDeviceConfig;
-    r.GetRecordTypeName = canRecordTypeName;
-    return r;
-}
+PAProtocolOps canOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerCANOps();

@@ -31,8 +31,7 @@ const char* problemOf(const CANSettingsBlob& s, quint64 storedRate) {
 }
 } // namespace
 
-cCANParam::cCANParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cCANParam::cCANParam() {
     std::memset(m_config, 0, sizeof m_config);
     setDefaults();
 }
@@ -61,11 +60,8 @@ bool cCANParam::setParam(const void* blob) {
         m_error = nullptr;
         return true;
     }
-    // Every stored form keeps the sample rate at 16; the base keeps the
-    // current rate for a stored 0, which here is an error instead.
-    const auto* src = static_cast<const uchar*>(blob);
-    const qint32 srcSize = qFromLittleEndian<qint32>(src);
-    const quint64 storedRate = srcSize >= 24 ? qFromLittleEndian<quint64>(src + 16) : 0;
+    // The base keeps the current rate for a stored 0, which here is an error.
+    const quint64 storedRate = storedSampleRate(blob);
     const CANSettingsBlob saved = m_settings;
     if (!cProtocolParam::setParam(blob))
         return false;
@@ -83,8 +79,7 @@ bool cCANParam::getPortSelection(char* out, int) {
 }
 
 int cCANParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "CAN", 4);
+    writeNameSlot(nameOut, 0, "CAN");
     if (!out || len < unsigned(kCANDecodeDescriptorSize))
         return 0;
     const CANSettingsBlob& s = m_settings;

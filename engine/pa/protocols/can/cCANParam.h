@@ -32,7 +32,7 @@ static_assert(offsetof(CANSettingsBlob, channel) == 120 && offsetof(CANSettingsB
 constexpr int kCANDeviceConfigSize = 650;
 constexpr int kCANDecodeDescriptorSize = 390;
 
-class cCANParam : public cProtocolParam {
+class cCANParam : public cProtocolParamOf<CANSettingsBlob> {
 public:
     cCANParam();
 
@@ -46,7 +46,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // Fills the work area and returns a new[] copy of its 650 bytes.
     quint8* buildDeviceConfig();
     const quint8* deviceConfigArea() const { return m_config; }
@@ -62,11 +62,7 @@ public:
     void setSamplePoint(int percent) { m_settings.samplePoint = percent; }
     int samplePoint() const { return m_settings.samplePoint; }
 
-    CANSettingsBlob& blob() { return m_settings; }
-    const CANSettingsBlob& blob() const { return m_settings; }
-
 private:
-    CANSettingsBlob m_settings;
     quint8 m_config[kCANDeviceConfigSize];
     const char* m_error = nullptr;
 };

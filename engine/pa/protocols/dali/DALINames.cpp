@@ -199,6 +199,7 @@ const Named kInstanceCommands[] = {
     {143, "QUERY NEXT FEATURE TYPE"},
     {144, "QUERY EVENT FILTER 0-7"},
     {145, "QUERY EVENT FILTER 8-15"},
+    {146, "QUERY EVENT FILTER 16-23"},
 };
 
 // The byte 0xA1 of the product's name text is no UTF-8: it shows as the
@@ -224,7 +225,9 @@ const Named kSpecialDeviceCommands[] = {
     {51, "SEND TESTFRAME (data)"},
 };
 
-template <size_t N> QString lookup(const Named (&table)[N], int index) {
+template <size_t N> QString lookup(const Named (&table)[N], int index, int rows) {
+    if (index < 0 || index >= rows)
+        return QString();
     for (const Named& e : table)
         if (e.index == index)
             return QString::fromUtf8(e.name);
@@ -310,16 +313,28 @@ QString daliListedCommandName(int code) {
     return daliCommandName(code);
 }
 
+QString dali103TableName(DALI103Table table, int opcode, int rows) {
+    switch (table) {
+    case DALI103Table::Device:
+        return lookup(kDeviceCommands, opcode, rows);
+    case DALI103Table::Instance:
+        return lookup(kInstanceCommands, opcode, rows);
+    case DALI103Table::SpecialDevice:
+        return lookup(kSpecialDeviceCommands, opcode, rows);
+    }
+    return QString();
+}
+
 QString daliDeviceCommandName(int opcode) {
-    return lookup(kDeviceCommands, opcode);
+    return dali103TableName(DALI103Table::Device, opcode, kDALIDeviceCommandCount);
 }
 
 QString daliInstanceCommandName(int opcode) {
-    return lookup(kInstanceCommands, opcode);
+    return dali103TableName(DALI103Table::Instance, opcode, kDALIInstanceCommandCount);
 }
 
 QString daliSpecialDeviceCommandName(int instance) {
-    return lookup(kSpecialDeviceCommands, instance);
+    return dali103TableName(DALI103Table::SpecialDevice, instance, 256);
 }
 
 QString daliDescribeAnswer(int command, int answer) {

@@ -22,6 +22,12 @@ QString daliSpecialDeviceCommandName(int instance);
 
 constexpr int kDALIDeviceCommandCount = 73;
 constexpr int kDALIInstanceCommandCount = 146;
+
+// The 24-bit tables for every reader of them, each reading as many rows as
+// its own list has: an opcode at or past rows, or not in the table, has an
+// empty name. The instance table runs to opcode 146.
+enum class DALI103Table { Device, Instance, SpecialDevice };
+QString dali103TableName(DALI103Table table, int opcode, int rows);
 // Rows of the answer description table: commands 0..255, special codes 256..287.
 constexpr int kDALIAnswerRows = 300;
 

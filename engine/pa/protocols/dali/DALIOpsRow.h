@@ -7,13 +7,7 @@ int daliCreateInstance(PAProtocolInstance* instance, int code);
 int daliProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int daliBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 
-constexpr PAProtocolOps daliOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(122);
-    r.CreateInstance = daliCreateInstance;
-    r.ProcessData = daliProcessData;
-    r.BuildDeviceConfig = daliBuildDeviceConfig;
-    return r;
-}
+PAProtocolOps daliOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerDALIOps();

@@ -38,8 +38,7 @@ const PAColumnInfo* daliColumnTable() {
     return kColumns;
 }
 
-cDALIParam::cDALIParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cDALIParam::cDALIParam() {
     setDefaults();
 }
 
@@ -55,14 +54,6 @@ void cDALIParam::setDefaults() {
     s.polarity = 0;
     s.channel = 0;
     s.dataRateCopy = 1000;
-}
-
-bool cDALIParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
 }
 
 int cDALIParam::lineChannel() const {
@@ -104,11 +95,7 @@ void cDALIParam::buildDescriptor(quint8* d) const {
 }
 
 int cDALIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut) {
-        char** nameSlots = reinterpret_cast<char**>(nameOut);
-        if (nameSlots[0])
-            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
-    }
+    writeNameSlot(nameOut, 0, kDecoderName);
     if (!out || len < unsigned(kDALIDescriptorSize))
         return 0;
     buildDescriptor(static_cast<quint8*>(out));

@@ -31,32 +31,25 @@ constexpr int kDALIPortChannel = 14;
 // Largest value of the 18-bit timing fields of the set-up.
 constexpr quint32 kDALITimingMax = 0x3FFFF;
 
-class cDALIParam : public cProtocolParam {
+class cDALIParam : public cProtocolParamOf<DALISettingsBlob> {
 public:
     cDALIParam();
 
-    // A null blob restores the defaults (true); otherwise the base rule.
-    bool setParam(const void* blob) override;
     // One descriptor of 390 bytes; nameOut, when given, points at a text
     // buffer that gets "DALI2" (6 bytes). 0 without room for the descriptor.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The set-up bytes into out (290 bytes).
     void fillDeviceConfig(quint8* out) const;
     // The 290-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig() const;
     void buildDescriptor(quint8* out) const;
 
-    DALISettingsBlob& blob() { return m_settings; }
-    const DALISettingsBlob& blob() const { return m_settings; }
-
 private:
     // The set-up's channel: the port channel or the settings' LA channel.
     int lineChannel() const;
-
-    DALISettingsBlob m_settings;
 };
 
 // Report layout (6 columns) and its order {6, 0, 1, 2, 3, 4, 5}.

@@ -6,15 +6,8 @@
 
 int dpAuxCreateInstance(PAProtocolInstance* instance, int code);
 int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
-int dpAuxBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 
-constexpr PAProtocolOps dpAuxOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(126);
-    r.CreateInstance = dpAuxCreateInstance;
-    r.ProcessData = dpAuxProcessData;
-    r.BuildDeviceConfig = dpAuxBuildDeviceConfig;
-    return r;
-}
+PAProtocolOps dpAuxOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerDPAUXOps();

@@ -38,22 +38,6 @@ quint16 fieldU16(double v) {
     return v >= 65535.0 ? 65535 : quint16(int(v));
 }
 
-void fillSlots(void* names, int count) {
-    if (!names)
-        return;
-    char** s = static_cast<char**>(names);
-    for (int i = 0; i < count; ++i)
-        if (s[i])
-            std::memcpy(s[i], kDecoderName, sizeof kDecoderName);
-}
-void fillLabelSlots(void* names, int count) {
-    if (!names)
-        return;
-    char** s = static_cast<char**>(names);
-    for (int i = 0; i < count; ++i)
-        if (s[i])
-            std::memcpy(s[i], kLabelNames[i], std::strlen(kLabelNames[i]) + 1);
-}
 } // namespace
 
 const int kDPAUXColumnOrder[10] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -74,8 +58,7 @@ DpcdSelection dpVersionMasks(const DpVersionBlock& b) {
     return dpcdSelection(dp, valid && b.edpChosen == 1 ? edp : -1, coding);
 }
 
-cDP_AUXParam::cDP_AUXParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cDP_AUXParam::cDP_AUXParam() {
     setDefaults();
 }
 
@@ -90,14 +73,6 @@ void cDP_AUXParam::setDefaults() {
     s.header.sampleRate = 200000000;
     s.header.laThreshold = 1600;
     s.dpAuxSetupCode = 6;
-}
-
-bool cDP_AUXParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
 }
 
 void cDP_AUXParam::fillDeviceConfig(quint8* out) {
@@ -143,8 +118,10 @@ int cDP_AUXParam::buildDescriptors(quint8* out) const {
 int cDP_AUXParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                       void* extra) {
     const int count = m_settings.hpdEnabled ? 2 : 1;
-    fillSlots(nameOut, count);
-    fillLabelSlots(extra, count);
+    for (int i = 0; i < count; ++i) {
+        writeNameSlot(nameOut, i, kDecoderName);
+        writeNameSlot(extra, i, kLabelNames[i]);
+    }
     if (!out || len < unsigned(count * kDPAUXDescriptorSize))
         return 0;
     quint8 d[2 * kDPAUXDescriptorSize];

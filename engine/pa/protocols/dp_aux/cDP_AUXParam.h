@@ -60,12 +60,10 @@ constexpr int kDPAUXDescriptorSize = 390;
 // Bit of the header's device option word: the instrument has a DP AUX port.
 constexpr qint32 kDPAUXDevicePortBit = 1 << 6;
 
-class cDP_AUXParam : public cProtocolParam {
+class cDP_AUXParam : public cProtocolParamOf<DPAUXSettingsBlob> {
 public:
     cDP_AUXParam();
 
-    // A null blob restores the defaults (true); otherwise the base rule.
-    bool setParam(const void* blob) override;
     // 1 descriptor, or 2 with HPD; 0 when out is null or len holds fewer
     // than all of them. nameOut and extra, when given, point at text buffers
     // (one per descriptor) for the decoder names ("DP_AuxCh") and the label
@@ -74,19 +72,13 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The set-up bytes into out (890 bytes).
     void fillDeviceConfig(quint8* out);
     // The 890-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
     // The descriptors into out (390 bytes each); returns their count.
     int buildDescriptors(quint8* out) const;
-
-    DPAUXSettingsBlob& blob() { return m_settings; }
-    const DPAUXSettingsBlob& blob() const { return m_settings; }
-
-private:
-    DPAUXSettingsBlob m_settings;
 };
 
 // Report layout (10 columns) and its order {9, 0, 1, ..., 8}.

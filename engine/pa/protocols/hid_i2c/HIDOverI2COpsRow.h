@@ -10,17 +10,8 @@ int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code);
 int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob);
-QString hidOverI2CRecordTypeName(PAProtocolInstance* instance, int type);
 
-constexpr PAProtocolOps hidOverI2COpsRow() {
-    PAProtocolOps r = paSharedOpsRow(121);
-    r.CreateInstance = hidOverI2CCreateInstance;
-    r.ProcessData = hidOverI2CProcessData;
-    r.BuildDeviceConfig = hidOverI2CBuildDeviceConfig;
-    r.SetParamBlob = hidOverI2CSetParamBlob;
-    r.GetRecordTypeName = hidOverI2CRecordTypeName;
-    return r;
-}
+PAProtocolOps hidOverI2COpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerHIDOverI2COps();

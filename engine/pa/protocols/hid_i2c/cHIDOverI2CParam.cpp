@@ -32,20 +32,14 @@ const PAColumnInfo* hidOverI2CColumnTable(int addressMode) {
     return addressMode == 2 ? kLayout10 : addressMode == 1 ? kLayout8 : kLayout7;
 }
 
-cHIDOverI2CParam::cHIDOverI2CParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cHIDOverI2CParam::cHIDOverI2CParam() {
     setDefaults();
 }
 
 void cHIDOverI2CParam::setDefaults() {
     initBlobHeader(&m_settings, int(sizeof m_settings), true);
     HIDOverI2CSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laThreshold = 1600;
-    s.header.extThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    setSampleRate(kI2CDefaultSampleRate);
+    setI2CFamilyHeaderDefaults(this);
     s.portKind = 5;
     s.sclChannel = 14;
     s.sdaChannel = 15;
@@ -54,18 +48,9 @@ void cHIDOverI2CParam::setDefaults() {
     s.tenBitFlag = 0;
 }
 
-bool cHIDOverI2CParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
-}
-
 int cHIDOverI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                           void*) {
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "HIDoverI2C", 11);
+    writeNameSlot(nameOut, 0, "HIDoverI2C");
     if (!out || len < unsigned(kLADecodeDescriptorSize))
         return 0;
     quint8 d[kLADecodeDescriptorSize] = {};

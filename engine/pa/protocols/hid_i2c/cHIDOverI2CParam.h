@@ -28,25 +28,17 @@ static_assert(offsetof(HIDOverI2CSettingsBlob, portKind) == 120 &&
 
 constexpr int kHIDOverI2CDeviceConfigSize = 520;
 
-class cHIDOverI2CParam : public cProtocolParam {
+class cHIDOverI2CParam : public cProtocolParamOf<HIDOverI2CSettingsBlob> {
 public:
     cHIDOverI2CParam();
 
-    // A null blob restores the defaults (true); otherwise the base rule.
-    bool setParam(const void* blob) override;
     // nameOut, when given, points at a text buffer that receives "HIDoverI2C".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The 520-byte capture set-up block, as new[] bytes the caller frees.
     quint8* buildDeviceConfig() const;
-
-    HIDOverI2CSettingsBlob& blob() { return m_settings; }
-    const HIDOverI2CSettingsBlob& blob() const { return m_settings; }
-
-private:
-    HIDOverI2CSettingsBlob m_settings;
 };
 
 // Cells of a HID over I2C record (cell i is report column i + 1).

@@ -1,9 +1,8 @@
 #include "engine/pa/protocols/i2c/I2COpsRow.h"
 
 #include "engine/foundation/vQListRAM.h"
-#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
 #include "engine/pa/protocols/i2c/cI2CFilter.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
@@ -12,42 +11,19 @@
 
 #include <QMutexLocker>
 #include <QStringList>
-#include <cstring>
 
 namespace {
-cI2CParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI2CParam*>(i->param) : nullptr;
-}
-cPAI2C_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPAI2C_FWData*>(i->decoder) : nullptr;
-}
-cI2CStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI2CStat*>(i->stat) : nullptr;
-}
-
+using Parts = PAOpsParts<cI2CParam, cPAI2C_FWData, cI2CStat>;
 } // namespace
 
 int i2cCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(i2cColumnTable(0, false));
-    auto* param = new cI2CParam;
-    auto* stat = new cI2CStat(instance);
-    auto* decoder = new cPAI2C_FWData(instance, instance->mainColumns->count(), param, stat);
-    instance->param = param;
-    instance->stat = stat;
-    instance->decoder = decoder;
-    instance->filter = new cI2CFilter(instance, decoder);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = new int[6];
-    std::memcpy(instance->mainColumnOrder, kI2CColumnOrder, sizeof kI2CColumnOrder);
-    return 1;
+    return Parts::create<cI2CFilter>(instance, code, i2cColumnTable(0, false), kI2CColumnOrder);
 }
 
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAI2C_FWData* d = decoderOf(instance);
-    cI2CStat* stat = statOf(instance);
-    cI2CParam* param = paramOf(instance);
+    cPAI2C_FWData* d = Parts::decoder(instance);
+    cI2CStat* stat = Parts::stat(instance);
+    cI2CParam* param = Parts::param(instance);
     if (!d || !stat || !param)
         return 0;
     // The statistics change only under their mutex; one lock per chunk keeps
@@ -74,29 +50,31 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
 }
 
 int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cI2CParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kI2CDeviceConfigSize;
+    return Parts::buildDeviceConfig<kI2CDeviceConfigSize>(instance, out);
 }
 
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cI2CParam* param = paramOf(instance);
+    cI2CParam* param = Parts::param(instance);
     if (!param)
         return false;
     // The layout follows the settings actually taken, so a refused blob
     // leaves both as they were.
     const bool taken = param->setParam(blob);
-    if (taken && blob && instance->mainColumns) {
-        delete instance->mainColumns;
-        instance->mainColumns = new PAReportColumns(i2cColumnTableFor(param->blob()));
-    }
+    if (taken && blob)
+        paReplaceMainColumns(instance, i2cColumnTableFor(param->blob()));
     return taken;
 }
 
 QString i2cGetRecordTypeName(PAProtocolInstance*, int type) {
     return i2cRecordTypeName(type);
+}
+
+PAProtocolOps i2cOpsRow() {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(100), i2cCreateInstance, i2cProcessData, i2cBuildDeviceConfig);
+    r.SetParamBlob = i2cSetParamBlob;
+    r.GetRecordTypeName = i2cGetRecordTypeName;
+    return r;
 }
 
 void registerI2COps() {

@@ -9,15 +9,7 @@ int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob);
 QString i2cGetRecordTypeName(PAProtocolInstance* instance, int type);
 
-constexpr PAProtocolOps i2cOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(100);
-    r.CreateInstance = i2cCreateInstance;
-    r.ProcessData = i2cProcessData;
-    r.BuildDeviceConfig = i2cBuildDeviceConfig;
-    r.SetParamBlob = i2cSetParamBlob;
-    r.GetRecordTypeName = i2cGetRecordTypeName;
-    return r;
-}
+PAProtocolOps i2cOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerI2COps();

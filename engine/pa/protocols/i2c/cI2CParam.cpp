@@ -52,20 +52,24 @@ qint64 samplePeriodNs(qint64 rate) {
     return rate > qint64(kPAMaxSampleRate) ? 4 : 1000000000 / rate;
 }
 
-cI2CParam::cI2CParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+void setI2CFamilyHeaderDefaults(cProtocolParam* param) {
+    PAParamHeader& h = *param->header();
+    h.extPort = 1;
+    h.laThreshold = 1600;
+    h.extThreshold = 1600;
+    h.laMode = 1;
+    h.channelMask = 0xC000;
+    param->setSampleRate(kI2CDefaultSampleRate);
+}
+
+cI2CParam::cI2CParam() {
     setDefaults();
 }
 
 void cI2CParam::setDefaults() {
     initBlobHeader(&m_settings, int(sizeof m_settings), true);
     I2CSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laThreshold = 1600;
-    s.header.extThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    setSampleRate(kI2CDefaultSampleRate);
+    setI2CFamilyHeaderDefaults(this);
     s.portKind = 5;
     s.sclChannel = 14;
     s.sdaChannel = 15;
@@ -74,17 +78,8 @@ void cI2CParam::setDefaults() {
     s.rateIndex = 2;
 }
 
-bool cI2CParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
-}
-
 int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "I2C", 4);
+    writeNameSlot(nameOut, 0, "I2C");
     if (!out || len < unsigned(kLADecodeDescriptorSize))
         return 0;
     quint8 d[kLADecodeDescriptorSize] = {};

@@ -57,25 +57,22 @@ inline qint64 blobSamplePeriodNs(quint64 rate) {
     return samplePeriodNs(rate > kPAMaxSampleRate ? qint64(kPAMaxSampleRate) + 1 : qint64(rate));
 }
 
-class cI2CParam : public cProtocolParam {
+// The header defaults of the I2C-family modules: the dedicated port (SCL,
+// SDA on channels 14, 15), 1.6 V thresholds, the LA channels streamed and
+// the default sample rate.
+void setI2CFamilyHeaderDefaults(cProtocolParam* param);
+
+class cI2CParam : public cProtocolParamOf<I2CSettingsBlob> {
 public:
     cI2CParam();
 
-    // A null blob restores the defaults (true); otherwise the base rule.
-    bool setParam(const void* blob) override;
     // nameOut, when given, points at a text buffer that receives "I2C".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The 536-byte capture set-up block, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
-
-    I2CSettingsBlob& blob() { return m_settings; }
-    const I2CSettingsBlob& blob() const { return m_settings; }
-
-private:
-    I2CSettingsBlob m_settings;
 };
 
 // The report layout of an address mode, with or without the "Error" column.

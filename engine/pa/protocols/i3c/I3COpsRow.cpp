@@ -1,7 +1,6 @@
 #include "engine/pa/protocols/i3c/I3COpsRow.h"
 
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/i3c/I3CRecordDetail.h"
@@ -11,35 +10,13 @@
 #include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
 #include <QModelIndex>
-#include <cstring>
 
 namespace {
 // The type number of a Type cell or a command code of a Common Command
 // Codes cell (bit 17 set).
 constexpr int kCommandBit = 0x20000;
 
-cI3CParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cI3CParam*>(i->param) : nullptr;
-}
-cPAI3C_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPAI3C_FWData*>(i->decoder) : nullptr;
-}
-
-int* newColumnOrder() {
-    int* order = new int[8];
-    std::memcpy(order, kI3CColumnOrder, sizeof kI3CColumnOrder);
-    return order;
-}
-} // namespace
-
-void i3cReplaceColumns(PAProtocolInstance* instance, const PAColumnInfo* table) {
-    if (!instance || !instance->mainColumns || !table)
-        return;
-    delete instance->mainColumns;
-    instance->mainColumns = new PAReportColumns(table);
-    delete[] instance->mainColumnOrder;
-    instance->mainColumnOrder = newColumnOrder();
-}
+using Parts = PAOpsParts<cI3CParam, cPAI3C_FWData, cI3CStat>;
 
 int i3cCreateInstance(PAProtocolInstance* instance, int code) {
     if (!instance)
@@ -54,13 +31,13 @@ int i3cCreateInstance(PAProtocolInstance* instance, int code) {
     decoder->setStat(stat);
     instance->filter = new cI3CFilter(instance, decoder);
     param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = newColumnOrder();
+    instance->mainColumnOrder = paNewColumnOrder(kI3CColumnOrder);
     return 1;
 }
 
 int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAI3C_FWData* d = decoderOf(instance);
-    if (!d || !paramOf(instance))
+    cPAI3C_FWData* d = Parts::decoder(instance);
+    if (!d || !Parts::param(instance))
         return 0;
     if (phase == 3)
         d->beginI3CCapture(bytes);
@@ -75,16 +52,8 @@ int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
     return d->dataLostCount();
 }
 
-int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cI3CParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kI3CDeviceConfigSize;
-}
-
 bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cI3CParam* param = paramOf(instance);
+    cI3CParam* param = Parts::param(instance);
     if (!param)
         return false;
     // The layout follows the settings actually taken: a refused blob leaves
@@ -114,17 +83,28 @@ bool i3cGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, c
                         const QModelIndex* index, QString* out) {
     if (!out || !index)
         return false;
-    return i3cBuildRecordDetail(decoderOf(instance), list, index->row(), index->column(), out);
+    return i3cBuildRecordDetail(Parts::decoder(instance), list, index->row(), index->column(), out);
+}
+} // namespace
+
+void i3cReplaceColumns(PAProtocolInstance* instance, const PAColumnInfo* table) {
+    if (!table || !paReplaceMainColumns(instance, table))
+        return;
+    delete[] instance->mainColumnOrder;
+    instance->mainColumnOrder = paNewColumnOrder(kI3CColumnOrder);
 }
 
-void i3cResetWordState(cPAFWData* decoder) {
-    if (decoder)
-        decoder->resetWordState();
+int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    return Parts::buildDeviceConfig<kI3CDeviceConfigSize>(instance, out);
 }
 
-void i3cRunWordHook(cPAFWData* decoder) {
-    if (decoder)
-        decoder->runWordHook();
+PAProtocolOps i3cOpsRow() {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(125), i3cCreateInstance, i3cProcessData, i3cBuildDeviceConfig);
+    r.SetParamBlob = i3cSetParamBlob;
+    r.GetRecordTypeName = i3cGetRecordTypeName;
+    r.GetRecordDetail = i3cGetRecordDetail;
+    return r;
 }
 
 void registerI3COps() {

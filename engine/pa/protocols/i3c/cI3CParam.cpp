@@ -61,8 +61,7 @@ void setI3CColumnsInUse(const PAColumnInfo* table) {
         g_columnsInUse.store(table);
 }
 
-cI3CParam::cI3CParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cI3CParam::cI3CParam() {
     setDefaults();
     m_paramBuffer = new ParamBuffer;
 }
@@ -81,14 +80,6 @@ void cI3CParam::setDefaults() {
     s.sclChannel = 14;
     s.sdaChannel = 15;
     s.rateIndex = 1;
-}
-
-bool cI3CParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
 }
 
 int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]) {
@@ -127,8 +118,7 @@ void i3cLADecodeDescriptor(const I3CSettingsBlob& s, const QString& folder, quin
 }
 
 int cI3CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "I3C", 4);
+    writeNameSlot(nameOut, 0, "I3C");
     if (!out || len < unsigned(kI3CLADecodeDescriptorSize))
         return 0;
     quint8 d[kI3CLADecodeDescriptorSize];

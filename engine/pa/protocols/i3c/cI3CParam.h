@@ -48,27 +48,18 @@ constexpr int kI3CLADecodeDescriptorSize = 390;
 // capture start writes.
 constexpr quint8 kI3CCurrentLayoutMarker = 2;
 
-class cI3CParam : public cProtocolParam {
+class cI3CParam : public cProtocolParamOf<I3CSettingsBlob> {
 public:
     cI3CParam();
 
-    // A null blob restores the defaults (the protocol code survives) and
-    // is taken; otherwise the base rule.
-    bool setParam(const void* blob) override;
     // Reads up to six custom static addresses from "I3C_CustomStaticAddr.bin"
     // in the working folder; nameOut, when given, receives "I3C".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The 536-byte capture set-up record, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
-
-    I3CSettingsBlob& blob() { return m_settings; }
-    const I3CSettingsBlob& blob() const { return m_settings; }
-
-private:
-    I3CSettingsBlob m_settings;
 };
 
 // Up to six custom static addresses (bytes 8 to 119, others skipped) from

@@ -1,73 +1,38 @@
 #include "engine/pa/protocols/lin/LINOpsRow.h"
 
 #include "engine/foundation/vQListRAM.h"
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/lin/cLINFilter.h"
 #include "engine/pa/protocols/lin/cLINParam.h"
 #include "engine/pa/protocols/lin/cLINStat.h"
 #include "engine/pa/protocols/lin/cPALIN_FWData.h"
 
-#include <QMutexLocker>
-#include <cstring>
-
 namespace {
-cLINParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cLINParam*>(i->param) : nullptr;
-}
-cPALIN_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPALIN_FWData*>(i->decoder) : nullptr;
-}
-cLINStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cLINStat*>(i->stat) : nullptr;
-}
-} // namespace
+using Parts = PAOpsParts<cLINParam, cPALIN_FWData, cLINStat>;
 
 int linCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(linColumnTable());
-    auto* param = new cLINParam;
-    auto* stat = new cLINStat(instance);
-    auto* decoder = new cPALIN_FWData(instance, instance->mainColumns->count(), param, stat);
-    instance->decoder = decoder;
-    instance->param = param;
-    instance->stat = stat;
-    instance->filter = new cLINFilter(instance, decoder);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = new int[7];
-    std::memcpy(instance->mainColumnOrder, kLINColumnOrder, sizeof kLINColumnOrder);
-    return 1;
+    return Parts::create<cLINFilter>(instance, code, linColumnTable(), kLINColumnOrder);
 }
 
 int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPALIN_FWData* d = decoderOf(instance);
-    cLINParam* param = paramOf(instance);
-    cLINStat* stat = statOf(instance);
-    if (!d || !param || !stat)
-        return 0;
-    // The statistics change only under their mutex; one lock per chunk.
-    QMutexLocker lock(stat->mutex());
-    if (phase == 3)
-        d->beginCapture(bytes, param->blob().header.laMode != 0);
-    d->resetWordState();
-    if (phase == 0) {
-        d->finalFlush();
-        stat->finishCapture();
-    }
-    if (!d->setInput(words, bytes))
-        return 0;
-    d->forEachProtocolWord([d] { d->processWord(); });
-    return d->dataLostCount();
+    return Parts::processChunk(
+        instance, words, bytes, phase,
+        [bytes](cPALIN_FWData* d, cLINParam* p) { d->beginCapture(bytes, p->blob().header.laMode != 0); },
+        [](cPALIN_FWData* d, cLINStat* s) {
+            d->finalFlush();
+            s->finishCapture();
+        },
+        [](cPALIN_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); });
 }
 
 int linBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cLINParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kLINDeviceConfigSize;
+    return Parts::buildDeviceConfig<kLINDeviceConfigSize>(instance, out);
+}
+} // namespace
+
+PAProtocolOps linOpsRow() {
+    return paModuleOpsRow(paSharedOpsRow(110), linCreateInstance, linProcessData, linBuildDeviceConfig);
 }
 
 void registerLINOps() {

@@ -38,8 +38,7 @@ const PAColumnInfo* linColumnTable() {
     return kColumns;
 }
 
-cLINParam::cLINParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cLINParam::cLINParam() {
     setDefaults();
 }
 
@@ -135,11 +134,7 @@ void cLINParam::buildDescriptor(quint8* d) const {
 }
 
 int cLINParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut) {
-        char** nameSlots = reinterpret_cast<char**>(nameOut);
-        if (nameSlots[0])
-            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
-    }
+    writeNameSlot(nameOut, 0, kDecoderName);
     if (!out || len < unsigned(kLINDescriptorSize))
         return 0;
     buildDescriptor(static_cast<quint8*>(out));

@@ -31,7 +31,7 @@ static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettings
 constexpr int kLINDeviceConfigSize = 516;
 constexpr int kLINDescriptorSize = 390;
 
-class cLINParam : public cProtocolParam {
+class cLINParam : public cProtocolParamOf<LINSettingsBlob> {
 public:
     cLINParam();
 
@@ -47,7 +47,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out) const;
     // The 516-byte capture set-up, as new[] bytes the caller frees.
@@ -55,11 +55,7 @@ public:
     void buildDescriptor(quint8* out) const;
     const char* settingsError() const { return m_error; }
 
-    LINSettingsBlob& blob() { return m_settings; }
-    const LINSettingsBlob& blob() const { return m_settings; }
-
 private:
-    LINSettingsBlob m_settings;
     const char* m_error = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/pa/protocols/ltpi/LTPIOpsRow.h"
 
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/ltpi/LTPINames.h"
 #include "engine/pa/protocols/ltpi/cLTPIFilter.h"
@@ -11,19 +10,12 @@
 
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <cstring>
 
 namespace {
-cLTPIParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cLTPIParam*>(i->param) : nullptr;
-}
-cPALTPI_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPALTPI_FWData*>(i->decoder) : nullptr;
-}
-int* newOrder(const int (&order)[7]) {
-    int* copy = new int[7];
-    std::memcpy(copy, order, sizeof order);
-    return copy;
+using Parts = PAOpsParts<cLTPIParam, cPALTPI_FWData, cLTPIStat>;
+
+QString ltpiDescribeRawDataOp(PAProtocolInstance*, const QByteArray* raw) {
+    return ltpiDescribeRawData(raw);
 }
 } // namespace
 
@@ -39,8 +31,8 @@ int ltpiCreateInstance(PAProtocolInstance* instance, int code) {
     instance->stat = new cLTPIStat(instance);
     instance->filter = new cLTPIFilter(instance, decoder);
     param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = newOrder(kLTPIMainColumnOrder);
-    instance->secondaryColumnOrder = newOrder(kLTPISecondaryColumnOrder);
+    instance->mainColumnOrder = paNewColumnOrder(kLTPIMainColumnOrder);
+    instance->secondaryColumnOrder = paNewColumnOrder(kLTPISecondaryColumnOrder);
     instance->secondaryColumns = new PAReportColumns(ltpiSecondaryColumnTable());
     setReportColumns(instance->secondaryColumns, 1);
     instance->stat2 = new cLTPIStat(instance);
@@ -52,8 +44,8 @@ int ltpiCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPALTPI_FWData* d = decoderOf(instance);
-    cLTPIParam* param = paramOf(instance);
+    cPALTPI_FWData* d = Parts::decoder(instance);
+    cLTPIParam* param = Parts::param(instance);
     if (!d || !param || !instance->stat)
         return 0;
     if (phase == 3)
@@ -79,7 +71,7 @@ int ltpiProcessData(PAProtocolInstance* instance, const quint32* words, int byte
 }
 
 int ltpiBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cLTPIParam* param = paramOf(instance);
+    cLTPIParam* param = Parts::param(instance);
     return param && out ? param->buildDeviceConfig(out) : 0;
 }
 
@@ -87,8 +79,12 @@ QString ltpiGetRecordTypeName(PAProtocolInstance*, int code) {
     return ltpiCodeText(code);
 }
 
-QString ltpiDescribeRawDataOp(PAProtocolInstance*, const QByteArray* raw) {
-    return ltpiDescribeRawData(raw);
+PAProtocolOps ltpiOpsRow() {
+    PAProtocolOps r = paModuleOpsRow(paSharedPairOpsRow(0x0110060E), ltpiCreateInstance, ltpiProcessData,
+                                     ltpiBuildDeviceConfig);
+    r.GetRecordTypeName = ltpiGetRecordTypeName;
+    r.DescribeRawData = ltpiDescribeRawDataOp;
+    return r;
 }
 
 void registerLTPIOps() {

@@ -29,16 +29,6 @@ const PAColumnInfo kSecondaryColumns[] = {
 const char* const kLaneNames[kLTPILanes] = {"Tx CLK", "Tx DATA", "Rx CLK", "Rx DATA"};
 
 // A text into a caller's name buffer (32 bytes), when there is one.
-void putName(int** names, int i, const char* text) {
-    if (!names)
-        return;
-    char* buffer = reinterpret_cast<char**>(names)[i];
-    if (buffer)
-        std::memcpy(buffer, text, std::strlen(text) + 1);
-}
-void putName(void* names, int i, const char* text) {
-    putName(static_cast<int**>(names), i, text);
-}
 
 void writeDescriptor(quint8* d, quint8 selector, quint32 word, bool decoder, const quint16* channels, int n) {
     std::memset(d, 0, kLTPIDescriptorSize);
@@ -65,8 +55,7 @@ const PAColumnInfo* ltpiSecondaryColumnTable() {
     return kSecondaryColumns;
 }
 
-cLTPIParam::cLTPIParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cLTPIParam::cLTPIParam() {
     std::memset(m_deviceSetup, 0, sizeof m_deviceSetup);
     std::memset(&m_deviceParams, 0, sizeof m_deviceParams);
     m_paramBuffer = new ParamBuffer;
@@ -148,18 +137,18 @@ int cLTPIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len
         const unsigned room = len / unsigned(kLTPIDescriptorSize);
         const quint16 lanes[kLTPILanes] = {0, 1, 2, 3};
         writeDescriptor(d, 1, word, true, lanes, kLTPILanes);
-        putName(nameOut, 0, "LTPI");
-        putName(extra, 0, "Decode");
+        writeNameSlot(nameOut, 0, "LTPI");
+        writeNameSlot(extra, 0, "Decode");
         int count = 1;
         for (int i = 0; i < kLTPILanes && unsigned(1 + i) < room; ++i) {
             writeDescriptor(d + count * kLTPIDescriptorSize, 0, quint32(i), false, &lanes[i], 1);
-            putName(nameOut, 1 + i, "LA");
-            putName(extra, 1 + i, kLaneNames[i]);
+            writeNameSlot(nameOut, 1 + i, "LA");
+            writeNameSlot(extra, 1 + i, kLaneNames[i]);
             ++count;
         }
         return count;
     }
-    putName(nameOut, 0, "LTPI");
+    writeNameSlot(nameOut, 0, "LTPI");
     if (!out || len < unsigned(kLTPIDescriptorSize))
         return 0;
     quint16 inputs[kLTPILanes];

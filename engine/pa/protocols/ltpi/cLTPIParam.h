@@ -83,7 +83,7 @@ struct LTPIDeviceParams {
     bool anyCondition;
 };
 
-class cLTPIParam : public cProtocolParam {
+class cLTPIParam : public cProtocolParamOf<LTPISettingsBlob> {
 public:
     cLTPIParam();
 
@@ -100,7 +100,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The settings word of the LTPI decoder descriptor.
     quint32 laSettingsWord() const;
     // Rewrites the capture fields of the blob and builds the set-up: a new[]
@@ -110,13 +110,9 @@ public:
     // The lane a data-pattern condition watches: 0 Tx, 1 Rx.
     int triggerPatternLane() const;
 
-    LTPISettingsBlob& blob() { return m_settings; }
-    const LTPISettingsBlob& blob() const { return m_settings; }
-
 private:
     void prepareDeviceParams();
 
-    LTPISettingsBlob m_settings;
     quint8 m_deviceSetup[kLTPIDeviceConfigSize];
     LTPIDeviceParams m_deviceParams;
 };

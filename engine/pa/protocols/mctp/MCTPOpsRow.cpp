@@ -1,7 +1,6 @@
 #include "engine/pa/protocols/mctp/MCTPOpsRow.h"
 
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPAddressConfig.h"
@@ -13,21 +12,9 @@
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include <QModelIndex>
-#include <cstring>
 
 namespace {
-cMCTPParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cMCTPParam*>(i->param) : nullptr;
-}
-cPAMCTP_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPAMCTP_FWData*>(i->decoder) : nullptr;
-}
-int* newOrder() {
-    int* copy = new int[5];
-    std::memcpy(copy, kMCTPColumnOrder, sizeof kMCTPColumnOrder);
-    return copy;
-}
-} // namespace
+using Parts = PAOpsParts<cMCTPParam, cPAMCTP_FWData, cMCTPStat>;
 
 int mctpCreateInstance(PAProtocolInstance* instance, int code) {
     if (!instance)
@@ -44,8 +31,8 @@ int mctpCreateInstance(PAProtocolInstance* instance, int code) {
     param->blob().header.protocolCode = code;
     param->blob().transportVariant = mctpVariantOfCode(code);
     decoder->transportVariant = param->blob().transportVariant;
-    instance->mainColumnOrder = newOrder();
-    instance->secondaryColumnOrder = newOrder();
+    instance->mainColumnOrder = paNewColumnOrder(kMCTPColumnOrder);
+    instance->secondaryColumnOrder = paNewColumnOrder(kMCTPColumnOrder);
     instance->secondaryColumns = new PAReportColumns(mctpMessageColumnTable());
     setReportColumns(instance->secondaryColumns, 1);
     instance->stat2 = new cMCTPStat(instance);
@@ -54,8 +41,8 @@ int mctpCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAMCTP_FWData* d = decoderOf(instance);
-    cMCTPParam* param = paramOf(instance);
+    cPAMCTP_FWData* d = Parts::decoder(instance);
+    cMCTPParam* param = Parts::param(instance);
     if (!d || !param)
         return 0;
     MCTPSettings& s = param->blob();
@@ -75,11 +62,7 @@ int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int byte
 }
 
 int mctpBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cMCTPParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kMCTPDeviceSetupSize;
+    return Parts::buildDeviceConfig<kMCTPDeviceSetupSize>(instance, out);
 }
 
 QString mctpGetRecordTypeName(PAProtocolInstance*, int type) {
@@ -90,7 +73,7 @@ QString mctpGetRecordTypeName(PAProtocolInstance*, int type) {
 }
 
 void mctpResetInstance(PAProtocolInstance* instance) {
-    if (cPAMCTP_FWData* d = decoderOf(instance))
+    if (cPAMCTP_FWData* d = Parts::decoder(instance))
         d->resetMessages();
     protocolResetInstance(instance);
 }
@@ -99,13 +82,24 @@ bool mctpGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int, 
                          const QModelIndex* index, QString* out) {
     if (!index)
         return false;
-    cMCTPParam* param = paramOf(instance);
-    return mctpBuildRecordDetail(decoderOf(instance), param ? &param->blob() : nullptr, list, index->row(),
-                                 out);
+    cMCTPParam* param = Parts::param(instance);
+    return mctpBuildRecordDetail(Parts::decoder(instance), param ? &param->blob() : nullptr, list,
+                                 index->row(), out);
 }
 
 bool mctpHandleDetailLinkOp(PAProtocolInstance* instance, int, const QString& url) {
-    return mctpHandleDetailLink(decoderOf(instance), url);
+    return mctpHandleDetailLink(Parts::decoder(instance), url);
+}
+} // namespace
+
+PAProtocolOps mctpOpsRow(int code) {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedPairOpsRow(code), mctpCreateInstance, mctpProcessData, mctpBuildDeviceConfig);
+    r.GetRecordTypeName = mctpGetRecordTypeName;
+    r.ResetInstance = mctpResetInstance;
+    r.GetRecordDetail = mctpGetRecordDetail;
+    r.HandleDetailLink = mctpHandleDetailLinkOp;
+    return r;
 }
 
 void registerMCTPOps() {

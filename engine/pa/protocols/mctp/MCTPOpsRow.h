@@ -5,26 +5,7 @@
 // and messages, each with its layout, filter and statistics.
 #include "engine/pa/framework/PAProtocolSharedOps.h"
 
-int mctpCreateInstance(PAProtocolInstance* instance, int code);
-int mctpProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
-int mctpBuildDeviceConfig(PAProtocolInstance* instance, void** out);
-QString mctpGetRecordTypeName(PAProtocolInstance* instance, int type);
-void mctpResetInstance(PAProtocolInstance* instance);
-bool mctpGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
-                         const QModelIndex* index, QString* out);
-bool mctpHandleDetailLinkOp(PAProtocolInstance* instance, int which, const QString& url);
-
-constexpr PAProtocolOps mctpOpsRow(int code) {
-    PAProtocolOps r = paSharedPairOpsRow(code);
-    r.CreateInstance = mctpCreateInstance;
-    r.ProcessData = mctpProcessData;
-    r.BuildDeviceConfig = mctpBuildDeviceConfig;
-    r.GetRecordTypeName = mctpGetRecordTypeName;
-    r.ResetInstance = mctpResetInstance;
-    r.GetRecordDetail = mctpGetRecordDetail;
-    r.HandleDetailLink = mctpHandleDetailLinkOp;
-    return r;
-}
+PAProtocolOps mctpOpsRow(int code);
 
 // Puts both rows into the built-in table, keeping slots other parts filled.
 void registerMCTPOps();

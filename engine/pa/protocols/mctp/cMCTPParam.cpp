@@ -61,8 +61,7 @@ int mctpVariantOfCode(int code) {
     return code == kMCTPOverSMBusCode ? kMCTPVariantSMBus : kMCTPVariantI3C;
 }
 
-cMCTPParam::cMCTPParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cMCTPParam::cMCTPParam() {
     std::memset(m_setup, 0, sizeof m_setup);
     setDefaults();
     m_paramBuffer = new ParamBuffer;

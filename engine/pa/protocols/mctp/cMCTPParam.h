@@ -64,7 +64,7 @@ inline void mctpMapSet(quint8 (&map)[16], int address) {
         map[address >> 3] = quint8(map[address >> 3] | (1 << (address & 7)));
 }
 
-class cMCTPParam : public cProtocolParam {
+class cMCTPParam : public cProtocolParamOf<MCTPSettings> {
 public:
     cMCTPParam();
 
@@ -84,13 +84,9 @@ public:
     // Both descriptors into 780 bytes.
     void buildDescriptors(quint8* out) const;
 
-    MCTPSettings& blob() { return m_settings; }
-    const MCTPSettings& blob() const { return m_settings; }
-
 private:
-    void setDefaults();
+    void setDefaults() override;
 
-    MCTPSettings m_settings;
     quint8 m_setup[kMCTPDeviceSetupSize];
 };
 

@@ -1,75 +1,38 @@
 #include "engine/pa/protocols/modbus/MODBUSOpsRow.h"
 
 #include "engine/foundation/vQListRAM.h"
-#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PARecordText.h"
-#include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/modbus/cMODBUSFilter.h"
 #include "engine/pa/protocols/modbus/cMODBUSParam.h"
 #include "engine/pa/protocols/modbus/cMODBUSStat.h"
 #include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
-#include <QMutexLocker>
-#include <cstring>
-
 namespace {
-cMODBUSParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cMODBUSParam*>(i->param) : nullptr;
-}
-cPAMODBUS_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPAMODBUS_FWData*>(i->decoder) : nullptr;
-}
-cMODBUSStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cMODBUSStat*>(i->stat) : nullptr;
-}
+using Parts = PAOpsParts<cMODBUSParam, cPAMODBUS_FWData, cMODBUSStat>;
 } // namespace
 
 int modbusCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(modbusColumnTable());
-    auto* param = new cMODBUSParam;
-    auto* stat = new cMODBUSStat(instance);
-    auto* decoder = new cPAMODBUS_FWData(instance, instance->mainColumns->count(), param, stat);
-    instance->decoder = decoder;
-    instance->param = param;
-    instance->stat = stat;
-    instance->filter = new cMODBUSFilter(instance, decoder);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = new int[10];
-    std::memcpy(instance->mainColumnOrder, kMODBUSColumnOrder, sizeof kMODBUSColumnOrder);
-    return 1;
+    return Parts::create<cMODBUSFilter>(instance, code, modbusColumnTable(), kMODBUSColumnOrder);
 }
 
 int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAMODBUS_FWData* d = decoderOf(instance);
-    cMODBUSParam* param = paramOf(instance);
-    cMODBUSStat* stat = statOf(instance);
-    if (!d || !param || !stat)
-        return 0;
-    // The statistics change only under their mutex; one lock per chunk.
-    QMutexLocker lock(stat->mutex());
-    if (phase == 3)
-        d->beginCapture(bytes, param->blob().header.laMode != 0);
-    d->resetWordState();
-    if (phase == 0) {
-        d->runWordHook();
-        d->flushFrames();
-        stat->finishCapture();
-    }
-    if (!d->setInput(words, bytes))
-        return 0;
-    d->forEachProtocolWord([d] { d->handleWord(); });
-    return d->dataLostCount();
+    return Parts::processChunk(
+        instance, words, bytes, phase,
+        [bytes](cPAMODBUS_FWData* d, cMODBUSParam* p) {
+            d->beginCapture(bytes, p->blob().header.laMode != 0);
+        },
+        [](cPAMODBUS_FWData* d, cMODBUSStat* s) {
+            d->runWordHook();
+            d->flushFrames();
+            s->finishCapture();
+        },
+        [](cPAMODBUS_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); });
 }
 
 int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cMODBUSParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kMODBUSDeviceConfigSize;
+    return Parts::buildDeviceConfig<kMODBUSDeviceConfigSize>(instance, out);
 }
 
 QString modbusRecordTypeName(PAProtocolInstance*, int type) {
@@ -88,6 +51,14 @@ bool modbusGetRecordDetail(PAProtocolInstance*, PARecordList*, int, const QByteA
         return false;
     *out = modbusRecordDetailText(data);
     return true;
+}
+
+PAProtocolOps modbusOpsRow() {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(117), modbusCreateInstance, modbusProcessData, modbusBuildDeviceConfig);
+    r.GetRecordTypeName = modbusRecordTypeName;
+    r.GetRecordDetail = modbusGetRecordDetail;
+    return r;
 }
 
 void registerMODBUSOps() {

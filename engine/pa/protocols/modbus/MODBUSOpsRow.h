@@ -16,15 +16,7 @@ bool modbusGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int
 // bytes a line, as markup (the captured bytes escaped).
 QString modbusRecordDetailText(const QByteArray& data);
 
-constexpr PAProtocolOps modbusOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(117);
-    r.CreateInstance = modbusCreateInstance;
-    r.ProcessData = modbusProcessData;
-    r.BuildDeviceConfig = modbusBuildDeviceConfig;
-    r.GetRecordTypeName = modbusRecordTypeName;
-    r.GetRecordDetail = modbusGetRecordDetail;
-    return r;
-}
+PAProtocolOps modbusOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerMODBUSOps();

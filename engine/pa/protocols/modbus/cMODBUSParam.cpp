@@ -34,15 +34,6 @@ void putU32(quint8* p, int at, quint32 v) {
 }
 
 // Up to two text buffers behind a name-slot argument; either may be null.
-void fillSlots(void* names, const char* first, const char* second, bool both) {
-    if (!names)
-        return;
-    char** s = static_cast<char**>(names);
-    if (s[0])
-        std::memcpy(s[0], first, std::strlen(first) + 1);
-    if (both && s[1])
-        std::memcpy(s[1], second, std::strlen(second) + 1);
-}
 } // namespace
 
 const int kMODBUSColumnOrder[10] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -55,8 +46,7 @@ QString modbusRecordTypeText(int type) {
     return type >= 0 && type < kMODBUSFrameKindCount ? modbusFrameKindNames()[type] : QString();
 }
 
-cMODBUSParam::cMODBUSParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cMODBUSParam::cMODBUSParam() {
     setDefaults();
 }
 
@@ -88,11 +78,8 @@ bool cMODBUSParam::setParam(const void* blob) {
         m_error = nullptr;
         return true;
     }
-    // Every stored form keeps the sample rate at 16; the base keeps the
-    // current rate for a stored 0, which here is an error instead.
-    const auto* src = static_cast<const uchar*>(blob);
-    const qint32 srcSize = qFromLittleEndian<qint32>(src);
-    const quint64 storedRate = srcSize >= 24 ? qFromLittleEndian<quint64>(src + 16) : 0;
+    // The base keeps the current rate for a stored 0, which here is an error.
+    const quint64 storedRate = storedSampleRate(blob);
     const MODBUSSettingsBlob saved = m_settings;
     if (m_settings.baudRate > 0)
         setDataRate(m_settings.baudRate);
@@ -155,8 +142,10 @@ int cMODBUSParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned l
                                       void* extra) {
     quint8 d[2 * kMODBUSDescriptorSize];
     const int count = buildDescriptors(d);
-    fillSlots(nameOut, kDecoderName, kDecoderName, count == 2);
-    fillSlots(extra, kLabelNames[0], kLabelNames[1], count == 2);
+    for (int i = 0; i < count; ++i) {
+        writeNameSlot(nameOut, i, kDecoderName);
+        writeNameSlot(extra, i, kLabelNames[i]);
+    }
     if (!out)
         return 0;
     // A buffer shorter than the descriptors gets the part of them it holds:

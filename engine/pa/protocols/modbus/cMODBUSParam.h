@@ -58,7 +58,7 @@ static_assert(
 constexpr int kMODBUSDeviceConfigSize = 754;
 constexpr int kMODBUSDescriptorSize = 390;
 
-class cMODBUSParam : public cProtocolParam {
+class cMODBUSParam : public cProtocolParamOf<MODBUSSettingsBlob> {
 public:
     cMODBUSParam();
 
@@ -75,7 +75,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The 754-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
     // Tx and Rx on separate lines: two LA decoder descriptors.
@@ -84,11 +84,7 @@ public:
     int buildDescriptors(quint8* out) const;
     const char* settingsError() const { return m_error; }
 
-    MODBUSSettingsBlob& blob() { return m_settings; }
-    const MODBUSSettingsBlob& blob() const { return m_settings; }
-
 private:
-    MODBUSSettingsBlob m_settings;
     const char* m_error = nullptr;
 };
 

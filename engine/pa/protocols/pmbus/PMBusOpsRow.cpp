@@ -1,8 +1,7 @@
 #include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
 
 #include "engine/foundation/vQListBase.h"
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
 #include "engine/pa/protocols/pmbus/PMBusDetail.h"
@@ -13,18 +12,9 @@
 
 #include <QModelIndex>
 #include <QMutexLocker>
-#include <cstring>
 
 namespace {
-cPMBusParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPMBusParam*>(i->param) : nullptr;
-}
-cPAPMBus_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPAPMBus_FWData*>(i->decoder) : nullptr;
-}
-cPMBusStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPMBusStat*>(i->stat) : nullptr;
-}
+using Parts = PAOpsParts<cPMBusParam, cPAPMBus_FWData, cPMBusStat>;
 
 // A copy of the record at index, taken under the list's lock when the list
 // is the one the decoder fills.
@@ -37,30 +27,49 @@ bool recordAt(cPAPMBus_FWData* decoder, PARecordList* list, int index, PAReportR
     *out = *list->at(quint64(index));
     return true;
 }
+
+int pmbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
+    return Parts::buildDeviceConfig<kPMBusDeviceSetupSize>(instance, out);
+}
+
+void pmbusSelectColumns(PAProtocolInstance* instance, int mode) {
+    paReplaceMainColumns(instance, pmbusColumnTable(mode));
+}
+
+bool pmbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    cPMBusParam* param = Parts::param(instance);
+    if (!param || !param->setParam(blob))
+        return false;
+    pmbusSelectColumns(instance, param->blob().addressMode);
+    return true;
+}
+
+QString pmbusRecordTypeName(PAProtocolInstance*, int type) {
+    return type >= 0 && type <= 3 ? i2cRecordTypeName(type) : QString();
+}
+
+bool pmbusRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray&,
+                       const QModelIndex* index, QString* out) {
+    if (!out || !index)
+        return false;
+    cPAPMBus_FWData* d = Parts::decoder(instance);
+    PAReportRecord record, previous;
+    if (!recordAt(d, list, index->row(), &record))
+        return false;
+    const bool hasPrevious = recordAt(d, list, index->row() - 1, &previous);
+    pmbusCommandDetail(record, hasPrevious ? &previous : nullptr, index->column() - 1, quint32(id), out);
+    return true;
+}
 } // namespace
 
 int pmbusCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(pmbusColumnTable(0));
-    auto* param = new cPMBusParam;
-    auto* stat = new cPMBusStat(instance);
-    stat->rebuild();
-    auto* decoder = new cPAPMBus_FWData(instance, instance->mainColumns->count(), param, stat);
-    instance->param = param;
-    instance->stat = stat;
-    instance->decoder = decoder;
-    instance->filter = new cPMBusFilter(instance, decoder);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = new int[8];
-    std::memcpy(instance->mainColumnOrder, kPMBusColumnOrder, sizeof kPMBusColumnOrder);
-    return 1;
+    return Parts::create<cPMBusFilter>(instance, code, pmbusColumnTable(0), kPMBusColumnOrder, true);
 }
 
 int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAPMBus_FWData* d = decoderOf(instance);
-    cPMBusParam* param = paramOf(instance);
-    cPMBusStat* stat = statOf(instance);
+    cPAPMBus_FWData* d = Parts::decoder(instance);
+    cPMBusParam* param = Parts::param(instance);
+    cPMBusStat* stat = Parts::stat(instance);
     if (!d || !param || !stat || bytes < 0 || (bytes > 0 && !words) || phase > 3)
         return 0;
     // The statistics change only under their mutex; one lock per chunk keeps
@@ -86,45 +95,13 @@ int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
     return lost;
 }
 
-int pmbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cPMBusParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = param->buildDeviceConfig();
-    return kPMBusDeviceSetupSize;
-}
-
-void pmbusSelectColumns(PAProtocolInstance* instance, int mode) {
-    if (!instance || !instance->mainColumns)
-        return;
-    auto* columns = new PAReportColumns(pmbusColumnTable(mode));
-    delete instance->mainColumns;
-    instance->mainColumns = columns;
-}
-
-bool pmbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cPMBusParam* param = paramOf(instance);
-    if (!param || !param->setParam(blob))
-        return false;
-    pmbusSelectColumns(instance, param->blob().addressMode);
-    return true;
-}
-
-QString pmbusRecordTypeName(PAProtocolInstance*, int type) {
-    return type >= 0 && type <= 3 ? i2cRecordTypeName(type) : QString();
-}
-
-bool pmbusRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray&,
-                       const QModelIndex* index, QString* out) {
-    if (!out || !index)
-        return false;
-    cPAPMBus_FWData* d = decoderOf(instance);
-    PAReportRecord record, previous;
-    if (!recordAt(d, list, index->row(), &record))
-        return false;
-    const bool hasPrevious = recordAt(d, list, index->row() - 1, &previous);
-    pmbusCommandDetail(record, hasPrevious ? &previous : nullptr, index->column() - 1, quint32(id), out);
-    return true;
+PAProtocolOps pmbusOpsRow() {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(119), pmbusCreateInstance, pmbusProcessData, pmbusBuildDeviceConfig);
+    r.SetParamBlob = pmbusSetParamBlob;
+    r.GetRecordTypeName = pmbusRecordTypeName;
+    r.GetRecordDetail = pmbusRecordDetail;
+    return r;
 }
 
 void registerPMBusOps() {

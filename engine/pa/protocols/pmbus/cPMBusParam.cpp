@@ -33,9 +33,7 @@ const PAColumnInfo* pmbusColumnTable(int addressMode) {
     return addressMode == 1 ? kLayout8 : kLayout7;
 }
 
-cPMBusParam::cPMBusParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
-    std::memset(m_setup, 0, sizeof m_setup);
+cPMBusParam::cPMBusParam() {
     setDefaults();
     m_paramBuffer = new ParamBuffer;
     m_paramBuffer->init(kPMBusTriggerId);
@@ -44,12 +42,7 @@ cPMBusParam::cPMBusParam() : cProtocolParam(&m_settings) {
 void cPMBusParam::setDefaults() {
     initBlobHeader(&m_settings, int(sizeof m_settings), true);
     PMBusSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laThreshold = 1600;
-    s.header.extThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    setSampleRate(kI2CDefaultSampleRate);
+    setI2CFamilyHeaderDefaults(this);
     s.modeExponent = 5;
     s.sckChannel = 14;
     s.sdaChannel = 15;
@@ -78,17 +71,6 @@ void cPMBusParam::normalize() {
     s.violationCheck = flag(s.violationCheck);
 }
 
-bool cPMBusParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    if (!smbusFamilyBlobBounded(blob, int(sizeof m_settings)) || !cProtocolParam::setParam(blob))
-        return false;
-    normalize();
-    return true;
-}
-
 void cPMBusParam::buildDescriptor(quint8* d) const {
     const PMBusSettingsBlob& s = m_settings;
     std::memset(d, 0, kPMBusDescriptorSize);
@@ -103,30 +85,14 @@ void cPMBusParam::buildDescriptor(quint8* d) const {
 }
 
 int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    normalize();
-    quint8 d[kPMBusDescriptorSize];
-    buildDescriptor(d);
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "PMBus", 6);
-    if (!out || len < unsigned(kPMBusDescriptorSize))
-        return 0;
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerDescriptor(out, len, nameOut, "PMBus");
 }
 
 quint8* cPMBusParam::buildDeviceConfig() {
     normalize();
     const PMBusSettingsBlob& s = m_settings;
-    std::memset(m_setup, 0, sizeof m_setup);
-    appendChannelMask(s.sckChannel, reinterpret_cast<quint16*>(m_setup));
-    appendChannelMask(s.sdaChannel, nullptr);
-    // Byte 112 the check flags, 113..115 the time-out in sample periods
-    // (saturated at 24 bits rather than wrapped).
-    const quint32 period = quint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
-    putU32(m_setup, 112,
-           clkStretchWord(clkStretchFlags(s.reportStretch, s.timeoutCheck, s.violationCheck),
-                          clkStretchTicks(quint32(s.timeoutNs), period)));
-    m_setup[116] = quint8(1u << s.modeExponent);
+    fillSetup(s.sckChannel, s.sdaChannel, s.reportStretch, s.timeoutCheck, s.violationCheck, s.timeoutNs,
+              s.modeExponent);
     auto* out = new quint8[kPMBusDeviceSetupSize];
     std::memcpy(out, m_setup, kPMBusDeviceSetupSize);
     return out;

@@ -3,7 +3,7 @@
 // then the PMBus fields, laid out as the SMBus blob), the 536-byte capture
 // set-up sent to the instrument, the LA decode descriptor and the two report
 // column layouts.
-#include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/protocols/smbus/cSMBusParam.h"
 
 #include <cstddef>
 
@@ -47,32 +47,23 @@ static_assert(offsetof(PMBusSettingsBlob, modeExponent) == 120 &&
 constexpr int kPMBusDeviceSetupSize = 536;
 constexpr int kPMBusDescriptorSize = 390;
 
-class cPMBusParam : public cProtocolParam {
+static_assert(kPMBusDeviceSetupSize == kSMBusDeviceSetupSize && kPMBusDescriptorSize == kSMBusDescriptorSize,
+              "PMBus takes the SMBus family's set-up and descriptor");
+
+class cPMBusParam : public cSMBusFamilyParam<PMBusSettingsBlob> {
 public:
     cPMBusParam();
 
-    // A null blob restores the defaults (true). Otherwise the blob is bounded
-    // before the base rule copies or upgrades it; a taken blob is normalised.
-    // A refused one changes nothing.
-    bool setParam(const void* blob) override;
     // One 390-byte descriptor; nameOut, when given, points at a text buffer
     // that gets "PMBus" (6 bytes). 0 without room for the descriptor.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
-    // Out-of-range fields corrected in place.
-    void normalize();
+    void setDefaults() override;
+    void normalize() override;
     // The 536-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
-    void buildDescriptor(quint8* out) const;
-
-    PMBusSettingsBlob& blob() { return m_settings; }
-    const PMBusSettingsBlob& blob() const { return m_settings; }
-
-private:
-    PMBusSettingsBlob m_settings;
-    quint8 m_setup[kPMBusDeviceSetupSize];
+    void buildDescriptor(quint8* out) const override;
 };
 
 // The report layout of an addressing mode: 8-bit for 1, else 7-bit.

@@ -7,13 +7,7 @@ int profiBusCreateInstance(PAProtocolInstance* instance, int code);
 int profiBusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int profiBusBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 
-constexpr PAProtocolOps profiBusOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(112);
-    r.CreateInstance = profiBusCreateInstance;
-    r.ProcessData = profiBusProcessData;
-    r.BuildDeviceConfig = profiBusBuildDeviceConfig;
-    return r;
-}
+PAProtocolOps profiBusOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerProfiBusOps();

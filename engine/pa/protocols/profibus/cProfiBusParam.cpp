@@ -33,8 +33,7 @@ const PAColumnInfo* profiBusColumnTable() {
     return kColumns;
 }
 
-cProfiBusParam::cProfiBusParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cProfiBusParam::cProfiBusParam() {
     setDefaults();
 }
 
@@ -49,14 +48,6 @@ void cProfiBusParam::setDefaults() {
     s.polarity = 0;
     setSampleRate(10000000);
     setDataRate(9600);
-}
-
-bool cProfiBusParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
 }
 
 void cProfiBusParam::fillDeviceConfig(quint8* area) {
@@ -97,11 +88,7 @@ void cProfiBusParam::buildDescriptor(quint8* d) const {
 }
 
 int cProfiBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut) {
-        char** nameSlots = reinterpret_cast<char**>(nameOut);
-        if (nameSlots[0])
-            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
-    }
+    writeNameSlot(nameOut, 0, kDecoderName);
     if (!out || len < unsigned(kProfiBusDescriptorSize))
         return 0;
     buildDescriptor(static_cast<quint8*>(out));

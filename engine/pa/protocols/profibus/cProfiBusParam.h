@@ -30,29 +30,21 @@ constexpr int kProfiBusDescriptorSize = 390;
 constexpr int kProfiBusPortChannel = 14;
 constexpr int kProfiBusPortDecodeChannel = 12;
 
-class cProfiBusParam : public cProtocolParam {
+class cProfiBusParam : public cProtocolParamOf<ProfiBusSettingsBlob> {
 public:
     cProfiBusParam();
 
-    // A null blob restores the defaults (true); otherwise the base rule.
-    bool setParam(const void* blob) override;
     // One descriptor of 390 bytes; nameOut, when given, points at a text
     // buffer that gets "ProfiBus" (9 bytes). 0 without room for it.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The set-up bytes into out (720 bytes).
     void fillDeviceConfig(quint8* out);
     // The 720-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const;
-
-    ProfiBusSettingsBlob& blob() { return m_settings; }
-    const ProfiBusSettingsBlob& blob() const { return m_settings; }
-
-private:
-    ProfiBusSettingsBlob m_settings;
 };
 
 // Report layout (4 columns after the time) and its order {3, 0, 1, 2}.

@@ -1,7 +1,6 @@
 #include "engine/pa/protocols/smbus/SMBusOpsRow.h"
 
-#include "engine/pa/framework/PAProtocolInstance.h"
-#include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/framework/PAOpsRowParts.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 #include "engine/pa/protocols/smbus/cSMBusFilter.h"
@@ -9,19 +8,9 @@
 #include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <QMutexLocker>
-#include <cstring>
 
 namespace {
-cSMBusParam* paramOf(PAProtocolInstance* i) {
-    return i ? static_cast<cSMBusParam*>(i->param) : nullptr;
-}
-cPASMBus_FWData* decoderOf(PAProtocolInstance* i) {
-    return i ? static_cast<cPASMBus_FWData*>(i->decoder) : nullptr;
-}
-cSMBusStat* statOf(PAProtocolInstance* i) {
-    return i ? static_cast<cSMBusStat*>(i->stat) : nullptr;
-}
-} // namespace
+using Parts = PAOpsParts<cSMBusParam, cPASMBus_FWData, cSMBusStat>;
 
 int smbusCreateInstance(PAProtocolInstance* instance, int code) {
     if (!instance)
@@ -36,15 +25,18 @@ int smbusCreateInstance(PAProtocolInstance* instance, int code) {
     instance->decoder = decoder;
     instance->filter = new cSMBusFilter(instance, decoder, param);
     param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = new int[8];
-    std::memcpy(instance->mainColumnOrder, kSMBusColumnOrder, sizeof kSMBusColumnOrder);
+    instance->mainColumnOrder = paNewColumnOrder(kSMBusColumnOrder);
     return 1;
 }
 
+void smbusSelectColumns(PAProtocolInstance* instance, int mode) {
+    paReplaceMainColumns(instance, smbusColumnTable(mode));
+}
+
 int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPASMBus_FWData* d = decoderOf(instance);
-    cSMBusParam* param = paramOf(instance);
-    cSMBusStat* stat = statOf(instance);
+    cPASMBus_FWData* d = Parts::decoder(instance);
+    cSMBusParam* param = Parts::param(instance);
+    cSMBusStat* stat = Parts::stat(instance);
     if (!d || !param || !stat || bytes < 0 || (bytes > 0 && !words) || phase > 3)
         return 0;
     // The statistics change only under their mutex; one lock per chunk keeps
@@ -70,24 +62,11 @@ int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
 }
 
 int smbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    cSMBusParam* param = paramOf(instance);
-    if (!param || !out)
-        return 0;
-    *out = nullptr;
-    *out = param->buildDeviceConfig();
-    return kSMBusDeviceSetupSize;
-}
-
-void smbusSelectColumns(PAProtocolInstance* instance, int mode) {
-    if (!instance || !instance->mainColumns)
-        return;
-    auto* columns = new PAReportColumns(smbusColumnTable(mode));
-    delete instance->mainColumns;
-    instance->mainColumns = columns;
+    return Parts::buildDeviceConfig<kSMBusDeviceSetupSize>(instance, out);
 }
 
 bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cSMBusParam* param = paramOf(instance);
+    cSMBusParam* param = Parts::param(instance);
     if (!param || !param->setParam(blob))
         return false;
     smbusSelectColumns(instance, param->blob().addressMode);
@@ -96,6 +75,15 @@ bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
 
 QString smbusRecordTypeName(PAProtocolInstance*, int type) {
     return i2cRecordTypeName(type);
+}
+} // namespace
+
+PAProtocolOps smbusOpsRow() {
+    PAProtocolOps r =
+        paModuleOpsRow(paSharedOpsRow(118), smbusCreateInstance, smbusProcessData, smbusBuildDeviceConfig);
+    r.SetParamBlob = smbusSetParamBlob;
+    r.GetRecordTypeName = smbusRecordTypeName;
+    return r;
 }
 
 void registerSMBusOps() {

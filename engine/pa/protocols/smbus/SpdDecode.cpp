@@ -312,18 +312,25 @@ const SpdFieldEntry* fieldOf(int byteNumber) {
 }
 } // namespace
 
+const SpdByteRange spdByteRanges[6] = {
+    {39, 59, "Reserved"},
+    {60, 116, "Module Type Specific Section"},
+    {122, 125, "Module Serial Number"},
+    {128, 145, "Module Part Number"},
+    {150, 175, "Manufacturer Specific Data"},
+    {176, 255, "Open for Customer Use"},
+};
+
 bool spdRangeName(int n, QByteArray* out) {
-    const char* name = n >= 39 && n <= 59     ? "Reserved"
-                       : n >= 60 && n <= 116  ? "Module Type Specific Section"
-                       : n >= 122 && n <= 125 ? "Module Serial Number"
-                       : n >= 128 && n <= 145 ? "Module Part Number"
-                       : n >= 150 && n <= 175 ? "Manufacturer Specific Data"
-                       : n >= 176 && n <= 255 ? "Open for Customer Use"
-                                              : nullptr;
-    if (!name || !out)
+    if (!out)
         return false;
-    *out = name;
-    return true;
+    for (const SpdByteRange& r : spdByteRanges) {
+        if (n >= r.from && n <= r.to) {
+            *out = r.name;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool spdByteName(int byteNumber, QByteArray* out) {

@@ -24,6 +24,14 @@ struct SpdFieldEntry {
 };
 extern const SpdFieldEntry spdFields[];
 
+// The runs of bytes that share one name, in byte order; the SMBus condition
+// editor's DDR3 list reads them too.
+struct SpdByteRange {
+    qint32 from, to;
+    const char* name;
+};
+extern const SpdByteRange spdByteRanges[6];
+
 // The range name of a byte number outside the field rows; false for none.
 bool spdRangeName(int byteNumber, QByteArray* out);
 // The range or field name, else "Unknown"; false only without out.

@@ -38,9 +38,7 @@ const PAColumnInfo* smbusColumnTable(int addressMode) {
     return addressMode == 1 ? kLayout8 : kLayout7;
 }
 
-cSMBusParam::cSMBusParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
-    std::memset(m_setup, 0, sizeof m_setup);
+cSMBusParam::cSMBusParam() {
     setDefaults();
     m_paramBuffer = new ParamBuffer;
     m_paramBuffer->init(kSMBusTriggerId);
@@ -49,12 +47,7 @@ cSMBusParam::cSMBusParam() : cProtocolParam(&m_settings) {
 void cSMBusParam::setDefaults() {
     initBlobHeader(&m_settings, int(sizeof m_settings), true);
     SMBusSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laThreshold = 1600;
-    s.header.extThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    setSampleRate(kI2CDefaultSampleRate);
+    setI2CFamilyHeaderDefaults(this);
     s.busMode = 5;
     s.sckChannel = 14;
     s.sdaChannel = 15;
@@ -100,17 +93,6 @@ bool smbusFamilyBlobBounded(const void* blob, int capacity) {
     return src[9] == kPAParamFormatMark || size - kPAParamOldestHeaderSize <= kSMBusMaxProtocolPart;
 }
 
-bool cSMBusParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    if (!smbusFamilyBlobBounded(blob, int(sizeof m_settings)) || !cProtocolParam::setParam(blob))
-        return false;
-    normalize();
-    return true;
-}
-
 bool cSMBusParam::getPortSelection(char* out, int len) {
     if (!out || len < 2)
         return false;
@@ -133,30 +115,14 @@ void cSMBusParam::buildDescriptor(quint8* d) const {
 }
 
 int cSMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    normalize();
-    quint8 d[kSMBusDescriptorSize];
-    buildDescriptor(d);
-    if (nameOut && *nameOut)
-        std::memcpy(*nameOut, "SMBus", 6);
-    if (!out || len < unsigned(kSMBusDescriptorSize))
-        return 0;
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerDescriptor(out, len, nameOut, "SMBus");
 }
 
 const quint8* cSMBusParam::fillDeviceSetup() {
     normalize();
     const SMBusSettingsBlob& s = m_settings;
-    std::memset(m_setup, 0, sizeof m_setup);
-    appendChannelMask(s.sckChannel, reinterpret_cast<quint16*>(m_setup));
-    appendChannelMask(s.sdaChannel, nullptr);
-    // The clock-stretch word as the I2C-family triggers carry it; here the
-    // time-out is written whether or not its check is on.
-    const quint32 period = quint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
-    const quint32 word = clkStretchWord(clkStretchFlags(s.stretchCheck, s.timeoutCheck, s.violationCheck),
-                                        clkStretchTicks(quint32(s.timeoutNs), period));
-    putU32(m_setup, 112, word);
-    m_setup[116] = quint8(1u << s.busMode);
+    fillSetup(s.sckChannel, s.sdaChannel, s.stretchCheck, s.timeoutCheck, s.violationCheck, s.timeoutNs,
+              s.busMode);
     return m_setup;
 }
 

@@ -2,9 +2,13 @@
 // Settings of the SMBus module: the 160-byte settings blob (common header,
 // then the SMBus fields), the 536-byte capture set-up sent to the
 // instrument, the LA decode descriptor and the two report column layouts.
+#include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/cProtocolParam.h"
+#include "engine/pa/protocols/i2c/cI2CParam.h"
+#include "engine/triggers/ClkStretchSettings.h"
 
 #include <cstddef>
+#include <cstring>
 
 struct PAColumnInfo;
 
@@ -52,35 +56,75 @@ constexpr int kSMBusMaxProtocolPart = 40;
 // (SMBus and PMBus share the layout); only then may its bytes be used.
 bool smbusFamilyBlobBounded(const void* blob, int capacity);
 
-class cSMBusParam : public cProtocolParam {
+// The settings of the SMBus family, which shares one layout under each
+// module's own field names: a blob from outside is bounded before the base
+// rule takes it and normalised after; one descriptor; one capture set-up.
+template <class Blob> class cSMBusFamilyParam : public cProtocolParamOf<Blob> {
+public:
+    // A null blob restores the defaults (true). A refused blob changes nothing.
+    bool setParam(const void* blob) override {
+        if (!blob) {
+            this->setDefaults();
+            return true;
+        }
+        if (!smbusFamilyBlobBounded(blob, int(sizeof(Blob))) || !cProtocolParam::setParam(blob))
+            return false;
+        normalize();
+        return true;
+    }
+    // Out-of-range fields corrected in place.
+    virtual void normalize() = 0;
+    virtual void buildDescriptor(quint8* out) const = 0;
+
+protected:
+    // Normalises, then the one descriptor and the decoder name; 0 without
+    // room for the descriptor.
+    int answerDescriptor(void* out, unsigned len, int** nameOut, const char* name) {
+        normalize();
+        quint8 d[kSMBusDescriptorSize];
+        buildDescriptor(d);
+        cProtocolParam::writeNameSlot(nameOut, 0, name);
+        if (!out || len < unsigned(kSMBusDescriptorSize))
+            return 0;
+        std::memcpy(out, d, sizeof d);
+        return 1;
+    }
+    // The set-up: the SCK and SDA channel masks, the clock-stretch word as
+    // the I2C-family triggers carry it at 112 (the time-out written whether
+    // or not its check is on), the mode byte 1 << mode at 116.
+    void fillSetup(int sck, int sda, bool stretchCheck, bool timeoutCheck, bool violationCheck,
+                   qint32 timeoutNs, int mode) {
+        std::memset(m_setup, 0, sizeof m_setup);
+        this->appendChannelMask(sck, reinterpret_cast<quint16*>(m_setup));
+        this->appendChannelMask(sda, nullptr);
+        const quint32 period = quint32(qMax<qint64>(1, blobSamplePeriodNs(this->sampleRate())));
+        PABlobBytes::putU32(m_setup, 112,
+                            clkStretchWord(clkStretchFlags(stretchCheck, timeoutCheck, violationCheck),
+                                           clkStretchTicks(quint32(timeoutNs), period)));
+        m_setup[116] = quint8(1u << mode);
+    }
+
+    quint8 m_setup[kSMBusDeviceSetupSize] = {};
+};
+
+class cSMBusParam : public cSMBusFamilyParam<SMBusSettingsBlob> {
 public:
     cSMBusParam();
 
-    // A null blob restores the defaults (true). Otherwise the blob's size,
-    // header tag and header length are bounded before the base rule copies or
-    // upgrades it; a taken blob is normalised. A refused one changes nothing.
-    bool setParam(const void* blob) override;
     bool getPortSelection(char* out, int len) override;
     // One 390-byte descriptor; nameOut, when given, points at a text buffer
     // that gets "SMBus" (6 bytes). 0 without room for the descriptor.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
-    // Out-of-range fields corrected in place, the sample period recomputed.
-    void normalize();
+    void setDefaults() override;
+    // Also recomputes the sample period.
+    void normalize() override;
     // Normalises, then fills the work area and returns it (536 bytes).
     const quint8* fillDeviceSetup();
     // The 536-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
-    void buildDescriptor(quint8* out) const;
-
-    SMBusSettingsBlob& blob() { return m_settings; }
-    const SMBusSettingsBlob& blob() const { return m_settings; }
-
-private:
-    SMBusSettingsBlob m_settings;
-    quint8 m_setup[kSMBusDeviceSetupSize];
+    void buildDescriptor(quint8* out) const override;
 };
 
 // The report layout of an addressing mode: 8-bit for 1, else 7-bit.

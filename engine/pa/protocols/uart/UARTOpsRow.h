@@ -6,16 +6,8 @@
 int uartCreateInstance(PAProtocolInstance* instance, int code);
 int uartProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int uartBuildDeviceConfig(PAProtocolInstance* instance, void** out);
-QString uartRecordTypeName(PAProtocolInstance* instance, int type);
 
-constexpr PAProtocolOps uartOpsRow() {
-    PAProtocolOps r = paSharedOpsRow(102);
-    r.CreateInstance = uartCreateInstance;
-    r.ProcessData = uartProcessData;
-    r.BuildDeviceConfig = uartBuildDeviceConfig;
-    r.GetRecordTypeName = uartRecordTypeName;
-    return r;
-}
+PAProtocolOps uartOpsRow();
 
 // Puts the row into the built-in table, keeping widget slots already filled.
 void registerUARTOps();

@@ -31,15 +31,6 @@ void putU32(quint8* p, int at, quint32 v) {
 }
 
 // Two text buffers behind a name-slot argument; either may be null.
-void fillSlots(void* names, const char* first, const char* second) {
-    if (!names)
-        return;
-    char** s = static_cast<char**>(names);
-    if (s[0])
-        std::memcpy(s[0], first, std::strlen(first) + 1);
-    if (s[1])
-        std::memcpy(s[1], second, std::strlen(second) + 1);
-}
 } // namespace
 
 const int kUARTColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -59,8 +50,7 @@ QString uartRecordTypeText(int type) {
     return type >= 0 && type < 3 ? QString::fromLatin1(names[type]) : QString();
 }
 
-cUARTParam::cUARTParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cUARTParam::cUARTParam() {
     setDefaults();
 }
 
@@ -132,8 +122,10 @@ void cUARTParam::buildDescriptors(quint8* out) const {
 
 int cUARTParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                     void* extra) {
-    fillSlots(nameOut, kDecoderName, kDecoderName);
-    fillSlots(extra, kLabelNames[0], kLabelNames[1]);
+    for (int i = 0; i < 2; ++i) {
+        writeNameSlot(nameOut, i, kDecoderName);
+        writeNameSlot(extra, i, kLabelNames[i]);
+    }
     if (!out || len < unsigned(kUARTDescriptorSize))
         return 0;
     quint8 d[2 * kUARTDescriptorSize];

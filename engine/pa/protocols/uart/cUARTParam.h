@@ -49,7 +49,7 @@ static_assert(
 constexpr int kUARTDeviceConfigSize = 754;
 constexpr int kUARTDescriptorSize = 390;
 
-class cUARTParam : public cProtocolParam {
+class cUARTParam : public cProtocolParamOf<UARTSettingsBlob> {
 public:
     cUARTParam();
 
@@ -62,7 +62,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // Line length 8, no idle/break or pattern wrap, then the stamp: what a
     // blob from before the line-wrap fields runs with.
     void setLineWrapDefaults();
@@ -70,12 +70,6 @@ public:
     quint8* buildDeviceConfig();
     // The Tx and Rx descriptors, 2 x 390 bytes.
     void buildDescriptors(quint8* out) const;
-
-    UARTSettingsBlob& blob() { return m_settings; }
-    const UARTSettingsBlob& blob() const { return m_settings; }
-
-private:
-    UARTSettingsBlob m_settings;
 };
 
 // Report layout (7 columns) and its order {7, 0, 1, ..., 6}.

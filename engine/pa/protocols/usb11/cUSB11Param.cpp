@@ -61,8 +61,7 @@ QString usb11RecordTypeText(int type) {
     return type >= 0 && type < 12 ? QString::fromLatin1(kTypeNames[type]) : QString();
 }
 
-cUSB11Param::cUSB11Param() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cUSB11Param::cUSB11Param() {
     setDefaults();
 }
 
@@ -78,14 +77,6 @@ void cUSB11Param::setDefaults() {
     s.fullSpeed = 1;
     s.dpChannel = 0;
     s.dnChannel = 1;
-}
-
-bool cUSB11Param::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
 }
 
 void cUSB11Param::fillDeviceConfig(quint8* out) {
@@ -127,11 +118,7 @@ void cUSB11Param::buildDescriptor(quint8* d) const {
 }
 
 int cUSB11Param::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    if (nameOut) {
-        char** nameSlots = reinterpret_cast<char**>(nameOut);
-        if (nameSlots[0])
-            std::memcpy(nameSlots[0], kDecoderName, sizeof kDecoderName);
-    }
+    writeNameSlot(nameOut, 0, kDecoderName);
     if (!out || len < unsigned(kUSB11DescriptorSize))
         return 0;
     buildDescriptor(static_cast<quint8*>(out));

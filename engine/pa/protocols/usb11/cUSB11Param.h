@@ -29,29 +29,21 @@ static_assert(offsetof(USB11SettingsBlob, setupShift) == 120 &&
 constexpr int kUSB11DeviceConfigSize = 516;
 constexpr int kUSB11DescriptorSize = 390;
 
-class cUSB11Param : public cProtocolParam {
+class cUSB11Param : public cProtocolParamOf<USB11SettingsBlob> {
 public:
     cUSB11Param();
 
-    // A null blob restores the defaults (true); any other goes to the base rule.
-    bool setParam(const void* blob) override;
     // One descriptor of 390 bytes; nameOut, when given, points at a text
     // buffer that gets "USB1.1" (7 bytes). 0 without room for the descriptor.
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out);
     // The 516-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const;
-
-    USB11SettingsBlob& blob() { return m_settings; }
-    const USB11SettingsBlob& blob() const { return m_settings; }
-
-private:
-    USB11SettingsBlob m_settings;
 };
 
 // Report layout (7 columns) and its order {5, 0, 1, 2, 3, 4}.

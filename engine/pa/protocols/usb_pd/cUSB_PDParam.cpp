@@ -19,14 +19,6 @@ void putI64(quint8* p, int at, qint64 v) {
     qToLittleEndian<qint64>(v, p + at);
 }
 
-void fillSlot(void* slot, const char* text, size_t n) {
-    if (!slot)
-        return;
-    char* s = *static_cast<char**>(slot);
-    if (s)
-        std::memcpy(s, text, n);
-}
-
 // A count that does not fit the 8-bit (or 16-bit) device field saturates.
 quint8 saturate8(double v) {
     return v >= 255.0 ? 255 : v > 0 ? quint8(v) : 0;
@@ -36,8 +28,7 @@ quint16 saturate16(double v) {
 }
 } // namespace
 
-cUSB_PDParam::cUSB_PDParam() : cProtocolParam(&m_settings) {
-    std::memset(&m_settings, 0, sizeof m_settings);
+cUSB_PDParam::cUSB_PDParam() {
     setDefaults();
 }
 
@@ -106,8 +97,8 @@ void cUSB_PDParam::buildDescriptor(quint8* d) const {
 
 int cUSB_PDParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                       void* extra) {
-    fillSlot(nameOut, kDecoderName, sizeof kDecoderName);
-    fillSlot(extra, kLabelName, sizeof kLabelName);
+    writeNameSlot(nameOut, 0, kDecoderName);
+    writeNameSlot(extra, 0, kLabelName);
     if (!out || len < unsigned(kUSBPDShortDescriptorSize))
         return 0;
     quint8 d[kUSBPDDescriptorSize];

@@ -35,7 +35,7 @@ constexpr int kUSBPDDescriptorSize = 390;
 // A buffer of at least this many bytes takes the descriptor's first half.
 constexpr int kUSBPDShortDescriptorSize = 195;
 
-class cUSB_PDParam : public cProtocolParam {
+class cUSB_PDParam : public cProtocolParamOf<USBPDSettingsBlob> {
 public:
     cUSB_PDParam();
 
@@ -47,7 +47,7 @@ public:
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
                             void* extra) override;
 
-    void setDefaults();
+    void setDefaults() override;
     // The 562-byte capture set-up, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const;
@@ -58,10 +58,6 @@ public:
     // page may be editing the blob: both hold this lock.
     QMutex* blobMutex() { return &m_blobMutex; }
 
-    USBPDSettingsBlob& blob() { return m_settings; }
-    const USBPDSettingsBlob& blob() const { return m_settings; }
-
 private:
-    USBPDSettingsBlob m_settings;
     QMutex m_blobMutex;
 };

@@ -1,0 +1,104 @@
+#pragma once
+// The steps every protocol's row takes the same way: reaching the typed parts
+// of an instance, putting new parts in place, the device configuration and
+// the chunk loop of ProcessData. A protocol's row keeps only its own steps.
+#include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAReportColumns.h"
+
+#include <QMutexLocker>
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+// A copy of a column order (its count first) for the instance to own.
+template <std::size_t N> int* paNewColumnOrder(const int (&order)[N]) {
+    int* copy = new int[N];
+    std::memcpy(copy, order, sizeof order);
+    return copy;
+}
+
+// Only for an instance that has a main layout: puts the layout of the table
+// in its place. The new layout is built before the old one goes, as the
+// window may read it.
+inline PAReportColumns* paReplaceMainColumns(PAProtocolInstance* instance, const PAColumnInfo* table) {
+    if (!instance || !instance->mainColumns)
+        return nullptr;
+    auto* columns = new PAReportColumns(table);
+    delete instance->mainColumns;
+    instance->mainColumns = columns;
+    return columns;
+}
+
+template <class Param, class Decoder, class Stat> struct PAOpsParts {
+    static Param* param(PAProtocolInstance* i) { return i ? static_cast<Param*>(i->param) : nullptr; }
+    static Decoder* decoder(PAProtocolInstance* i) { return i ? static_cast<Decoder*>(i->decoder) : nullptr; }
+    static Stat* stat(PAProtocolInstance* i) { return i ? static_cast<Stat*>(i->stat) : nullptr; }
+
+    // Puts the parts in place, the filter last as it reads the others, and
+    // stamps the row's code into the settings. Returns CreateInstance's 1.
+    template <class Filter, std::size_t N>
+    static int install(PAProtocolInstance* instance, int code, Param* p, Decoder* d, Stat* s,
+                       const int (&order)[N]) {
+        instance->param = p;
+        instance->stat = s;
+        instance->decoder = d;
+        instance->filter = new Filter(instance, d);
+        p->blob().header.protocolCode = code;
+        instance->mainColumnOrder = paNewColumnOrder(order);
+        return 1;
+    }
+
+    // CreateInstance of a one-report module: the layout of table, new
+    // settings and statistics (their tree built first where the module asks),
+    // and the decoder over them, which takes the settings when it reads them.
+    template <class Filter, std::size_t N>
+    static int create(PAProtocolInstance* instance, int code, const PAColumnInfo* table,
+                      const int (&order)[N], bool rebuildStat = false) {
+        if (!instance)
+            return 0;
+        instance->mainColumns = new PAReportColumns(table);
+        const int columns = instance->mainColumns->count();
+        auto* p = new Param;
+        auto* s = new Stat(instance);
+        if (rebuildStat)
+            s->rebuild();
+        Decoder* d;
+        if constexpr (std::is_constructible_v<Decoder, PAProtocolInstance*, int, Param*, Stat*>)
+            d = new Decoder(instance, columns, p, s);
+        else
+            d = new Decoder(instance, columns, s);
+        return install<Filter>(instance, code, p, d, s, order);
+    }
+
+    template <int Size> static int buildDeviceConfig(PAProtocolInstance* instance, void** out) {
+        Param* p = param(instance);
+        if (!p || !out)
+            return 0;
+        *out = p->buildDeviceConfig();
+        return Size;
+    }
+
+    // ProcessData of a decoder that counts under its statistics' mutex, one
+    // lock per chunk: begin(d, p) on phase 3, finish(d, s) on phase 0, then
+    // decode(d) over the chunk's words. Returns the capture's data-lost count.
+    template <class Begin, class Finish, class Decode>
+    static int processChunk(PAProtocolInstance* instance, const quint32* words, int bytes, int phase,
+                            Begin begin, Finish finish, Decode decode) {
+        Decoder* d = decoder(instance);
+        Param* p = param(instance);
+        Stat* s = stat(instance);
+        if (!d || !p || !s)
+            return 0;
+        QMutexLocker lock(s->mutex());
+        if (phase == 3)
+            begin(d, p);
+        d->resetWordState();
+        if (phase == 0)
+            finish(d, s);
+        if (!d->setInput(words, bytes))
+            return 0;
+        decode(d);
+        return d->dataLostCount();
+    }
+};
