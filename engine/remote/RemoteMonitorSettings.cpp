@@ -1,5 +1,6 @@
 #include "engine/remote/RemoteMonitorSettings.h"
 
+#include "engine/foundation/HexDigit.h"
 #include "engine/foundation/PathHelpers.h"
 #include "engine/foundation/SettingsStore.h"
 
@@ -40,17 +41,6 @@ bool isEscaped(QChar c) {
     default:
         return false;
     }
-}
-
-int hexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -140,8 +130,8 @@ QString decodeStoredCommand(const QString& stored) {
     out.reserve(stored.size());
     for (int i = 0; i < stored.size(); ++i) {
         const bool escape = stored.at(i) == QLatin1Char('%') && i + 2 < stored.size();
-        const int hi = escape ? hexDigit(stored.at(i + 1)) : -1;
-        const int lo = hi >= 0 ? hexDigit(stored.at(i + 2)) : -1;
+        const int hi = escape ? hexDigitValue(stored.at(i + 1).unicode()) : -1;
+        const int lo = hi >= 0 ? hexDigitValue(stored.at(i + 2).unicode()) : -1;
         if (hi >= 0 && lo >= 0 && isEscaped(QChar(hi * 16 + lo))) {
             out += QChar(hi * 16 + lo);
             i += 2;

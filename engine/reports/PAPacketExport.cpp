@@ -1,5 +1,6 @@
 #include "engine/reports/PAPacketExport.h"
 
+#include "engine/foundation/HexDigit.h"
 #include "engine/foundation/ReportFile.h"
 
 #include <QDateTime>
@@ -17,16 +18,6 @@ void put32(QByteArray& out, quint32 v) {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
-}
-
-int hexDigit(ushort c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Cells of a frame: destination, source, EtherType/length, payload.
@@ -54,7 +45,7 @@ QByteArray PAPacketExport::hexFieldBytes(const QString& text, int count) {
         return out;
     out.resize(count);
     for (int i = 0; i < count; ++i) {
-        const int hi = hexDigit(uchar(digits[2 * i])), lo = hexDigit(uchar(digits[2 * i + 1]));
+        const int hi = hexDigitValue(uchar(digits[2 * i])), lo = hexDigitValue(uchar(digits[2 * i + 1]));
         if (hi < 0 || lo < 0)
             return QByteArray();
         out[i] = char(hi << 4 | lo);

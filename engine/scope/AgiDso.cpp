@@ -98,32 +98,14 @@ constexpr int kRowCount = int(sizeof kRows / sizeof kRows[0]);
 static_assert(kRowCount == 222, "the Agilent and Keysight table has 222 models");
 
 const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> rows = [] {
-        std::vector<DsoModelRecord> list;
-        for (const Row& r : kRows) {
-            DsoModelRecord m;
-            std::memset(&m, 0, sizeof m);
-            std::strncpy(m.name, r.name, sizeof m.name - 1);
+    static const std::vector<DsoModelRecord> rows =
+        StackDsoBase::modelTable(kRows, StackDso::CodeAgi, [](const Row& r, DsoModelRecord& m) {
             m.memoryDepth = r.depth;
             m.channelCount = r.channels;
             m.words[0] = r.family;
             m.words[2] = 1;
-            m.driverCode = StackDso::CodeAgi;
-            list.push_back(m);
-        }
-        DsoModelRecord end;
-        std::memset(&end, 0, sizeof end);
-        std::strcpy(end.name, "End");
-        list.push_back(end);
-        return list;
-    }();
+        });
     return rows;
-}
-
-qint64 truncated(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
-        return 0;
-    return qint64(v);
 }
 
 bool startsWithOne(const QByteArray& reply) {
@@ -149,23 +131,6 @@ AgiDso::AgiDso()
 
 const DsoModelRecord* AgiDso::models() {
     return table().data();
-}
-
-int AgiDso::family() const {
-    const DsoModelRecord* m = model();
-    return m ? familyOf(*m) : -1;
-}
-
-bool AgiDso::inFamilies(std::initializer_list<int> families) const {
-    const int f = family();
-    for (int x : families)
-        if (x == f)
-            return true;
-    return false;
-}
-
-QByteArray AgiDso::channelCommand(const char* format, int channel) const {
-    return QByteArray(format).replace("%d", QByteArray::number(channel + 1));
 }
 
 QByteArray AgiDso::formatValue(double value) {
@@ -215,20 +180,15 @@ qint64 AgiDso::querySampleRate() {
 }
 
 bool AgiDso::setCoupling(int channel, int coupling) {
-    if (!channelInRange(channel))
-        return false;
     const char* format = inFamilies({10, 11, 12})
                              ? (coupling ? ":CHANnel%d:PROBe:COUPling AC" : ":CHANnel%d:PROBe:COUPling DC")
                              : (coupling ? ":CHANnel%d:COUPling AC" : ":CHANnel%d:COUPling DC");
-    m_coupling[channel] = coupling;
-    return write(channelCommand(format, channel));
+    return writeChannelSetting(channel, m_coupling, coupling, format);
 }
 
 bool AgiDso::setBandwidthLimit(int channel, int on) {
-    if (!channelInRange(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return write(channelCommand(on ? ":CHANnel%d:BWLimit ON" : ":CHANnel%d:BWLimit OFF", channel));
+    return writeChannelSetting(channel, m_bandwidthLimit, on,
+                               on ? ":CHANnel%d:BWLimit ON" : ":CHANnel%d:BWLimit OFF");
 }
 
 bool AgiDso::setHorizontalPosition(const double* seconds) {

@@ -10,11 +10,6 @@ public:
 
     // The model table, ending with its "End" row; the family is words[0].
     static const DsoModelRecord* models();
-    // The family of a row of the table.
-    static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
-    // The identified model's family; -1 before identification.
-    int family() const;
-
     bool isAcquisitionDone() override;
     int armState() override;
     qint64 querySampleRate() override;
@@ -39,9 +34,6 @@ protected:
     bool prepareSession() override;
 
 private:
-    bool inFamilies(std::initializer_list<int> families) const;
-    QByteArray channelCommand(const char* format, int channel) const;
-
     double m_positionBias = 0.0;
     bool m_rateUsable = false;
     double m_xOrigin[kMaxChannels] = {};

@@ -44,11 +44,6 @@ GwDso::GwDso() : StackDsoBase(gwDsoModels(), 2) {
 
 GwDso::~GwDso() = default;
 
-int GwDso::family() const {
-    const DsoModelRecord* m = model();
-    return m ? m->words[0] : -1;
-}
-
 bool GwDso::writeLine(const std::string& text) {
     return m_link.write(text + "\r\n");
 }
@@ -232,6 +227,32 @@ void GwDso::zeroChannel(int channel) {
         std::memset(p, 0, size_t(m_recordLength) * 2);
 }
 
+std::string GwDso::queryScale(int k, double unit) {
+    const std::string n = std::to_string(k + 1);
+    writeLine(":CHAN" + n + ":SCAL?");
+    bool got = false;
+    const double scale = replyNumber(&got);
+    m_scale[k] = got ? scale * unit : unit;
+    return n;
+}
+
+bool GwDso::readBlock(int k, long long bytes, std::vector<char>* block) {
+    block->resize(static_cast<size_t>(bytes));
+    if (m_link.read(block->data(), block->size(), kReplyMs) == block->size())
+        return true;
+    m_link.discardInput();
+    zeroChannel(k);
+    return false;
+}
+
+void GwDso::storeBlock(int k, const std::vector<char>& block, long count) {
+    qint16* out = static_cast<qint16*>(samples(k));
+    for (long j = 0; j < count; ++j)
+        out[j] = bigEndian16(block.data() + 8 + 2 * j);
+    m_link.readLine(100); // the line end after the block
+    m_stateFlags = 1;
+}
+
 bool GwDso::readFamily0() {
     writeLine(":ACQ:LENG?");
     const long length = std::atol(reply().c_str());
@@ -244,11 +265,7 @@ bool GwDso::readFamily0() {
     for (int k = 0; k < channelCount(); ++k) {
         if (!(m_enabledMask & (1 << k)))
             continue;
-        const std::string n = std::to_string(k + 1);
-        writeLine(":CHAN" + n + ":SCAL?");
-        bool got = false;
-        const double scale = replyNumber(&got);
-        m_scale[k] = got ? scale * kScale0 : kScale0;
+        const std::string n = queryScale(k, kScale0);
         writeLine(":ACQ" + n + ":MEM?");
         long long bytes = 0;
         if (!blockHeader(&bytes) || bytes != 2LL * length + 8) {
@@ -256,22 +273,15 @@ bool GwDso::readFamily0() {
             zeroChannel(k);
             continue;
         }
-        std::vector<char> block(static_cast<size_t>(bytes));
-        if (m_link.read(block.data(), block.size(), kReplyMs) != block.size()) {
-            m_link.discardInput();
-            zeroChannel(k);
+        std::vector<char> block;
+        if (!readBlock(k, bytes, &block))
             continue;
-        }
         const float period = bigEndianFloat(block.data());
         if (period > 0 && std::isfinite(period)) {
             m_samplePeriod = period;
             m_sampleRate = rateValueOf(period);
         }
-        qint16* out = static_cast<qint16*>(samples(k));
-        for (long j = 0; j < length; ++j)
-            out[j] = bigEndian16(block.data() + 8 + 2 * j);
-        m_link.readLine(100); // the line end after the block
-        m_stateFlags = 1;
+        storeBlock(k, block, length);
     }
     return m_stateFlags != 0;
 }
@@ -291,11 +301,7 @@ bool GwDso::readFamily1() {
     for (int k = 0; k < channelCount(); ++k) {
         if (!(m_enabledMask & (1 << k)))
             continue;
-        const std::string n = std::to_string(k + 1);
-        writeLine(":CHAN" + n + ":SCAL?");
-        bool got = false;
-        const double scale = replyNumber(&got);
-        m_scale[k] = got ? scale * kScale1 : kScale1;
+        const std::string n = queryScale(k, kScale1);
         writeLine(":ACQ" + n + ":MEM?");
         long long bytes = 0;
         if (!blockHeader(&bytes)) {
@@ -317,18 +323,11 @@ bool GwDso::readFamily1() {
             zeroChannel(k);
             continue;
         }
-        std::vector<char> block(static_cast<size_t>(bytes));
-        if (m_link.read(block.data(), block.size(), kReplyMs) != block.size()) {
-            m_link.discardInput();
-            zeroChannel(k);
+        std::vector<char> block;
+        if (!readBlock(k, bytes, &block))
             continue;
-        }
         m_lastChannel = k;
-        qint16* out = static_cast<qint16*>(samples(k));
-        for (long j = 0; j < m; ++j)
-            out[j] = bigEndian16(block.data() + 8 + 2 * j);
-        m_link.readLine(100);
-        m_stateFlags = 1;
+        storeBlock(k, block, m);
     }
     return m_stateFlags != 0;
 }
@@ -341,11 +340,7 @@ bool GwDso::readFamily23() {
     for (int k = 0; k < channelCount(); ++k) {
         if (!(m_enabledMask & (1 << k)))
             continue;
-        const std::string n = std::to_string(k + 1);
-        writeLine(":CHAN" + n + ":SCAL?");
-        bool got = false;
-        const double scale = replyNumber(&got);
-        m_scale[k] = got ? scale * kScale23 : kScale23;
+        const std::string n = queryScale(k, kScale23);
         if (family() == 3) {
             writeLine(":ACQ:RECO?");
             long long d = qint64(replyNumber());

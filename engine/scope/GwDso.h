@@ -7,6 +7,7 @@
 #include "engine/scope/StackDsoBase.h"
 
 #include <string>
+#include <vector>
 
 class GwDso : public StackDsoBase {
 public:
@@ -16,8 +17,6 @@ public:
 
     GwDso();
     ~GwDso() override;
-
-    int family() const;
 
     bool connectResource(const QString& resource, int type) override;
     bool connectAddress(quint32 address, int type) override;
@@ -46,6 +45,15 @@ private:
     bool blockHeader(long long* bytes);
     void drainBlock();
     void zeroChannel(int channel);
+    // Asks channel k's volts per division into its scale (in units of
+    // `unit`); the channel's number as the commands name it.
+    std::string queryScale(int k, double unit);
+    // Channel k's memory block of `bytes` into *block; false, with the
+    // channel zeroed, when it did not come whole.
+    bool readBlock(int k, long long bytes, std::vector<char>* block);
+    // `count` big-endian samples after the block's 8 header bytes as channel
+    // k's, and the line end after the block.
+    void storeBlock(int k, const std::vector<char>& block, long count);
     bool readFamily0();
     bool readFamily1();
     bool readFamily23();

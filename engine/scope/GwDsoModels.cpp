@@ -1,5 +1,7 @@
 #include "engine/scope/GwDsoModels.h"
 
+#include "engine/scope/StackDsoBase.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -46,12 +48,8 @@ constexpr int kSteps = int(sizeof kTimebaseRates / sizeof kTimebaseRates[0]);
 static_assert(kSteps == 27, "27 timebase steps");
 
 const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> rows = [] {
-        std::vector<DsoModelRecord> list;
-        for (const Row& r : kRows) {
-            DsoModelRecord m;
-            std::memset(&m, 0, sizeof m);
-            std::strncpy(m.name, r.name, sizeof m.name - 1);
+    static const std::vector<DsoModelRecord> rows =
+        StackDsoBase::modelTable(kRows, StackDso::CodeGw, [](const Row& r, DsoModelRecord& m) {
             m.bandwidth = r.bandwidth;
             m.sampleRate = r.rate;
             m.memoryDepth = r.length;
@@ -59,15 +57,7 @@ const std::vector<DsoModelRecord>& table() {
             m.words[0] = r.family;
             m.words[1] = 10000; // position range
             m.words[2] = 2;
-            m.driverCode = StackDso::CodeGw;
-            list.push_back(m);
-        }
-        DsoModelRecord end;
-        std::memset(&end, 0, sizeof end);
-        std::strcpy(end.name, "End");
-        list.push_back(end);
-        return list;
-    }();
+        });
     return rows;
 }
 

@@ -121,25 +121,14 @@ const struct {
 };
 
 template <size_t N> std::vector<DsoModelRecord> buildTable(const Row (&rows)[N], int code) {
-    std::vector<DsoModelRecord> list;
-    for (const Row& r : rows) {
-        DsoModelRecord m;
-        std::memset(&m, 0, sizeof m);
-        std::strncpy(m.name, r.name, sizeof m.name - 1);
+    return StackDsoBase::modelTable(rows, code, [](const Row& r, DsoModelRecord& m) {
         m.bandwidth = r.bandwidthMHz * 1000000;
         m.sampleRate = r.rate;
         m.memoryDepth = r.depth;
         m.channelCount = r.channels;
         m.words[0] = r.family;
         m.words[2] = r.format;
-        m.driverCode = code;
-        list.push_back(m);
-    }
-    DsoModelRecord end;
-    std::memset(&end, 0, sizeof end);
-    std::strcpy(end.name, "End");
-    list.push_back(end);
-    return list;
+    });
 }
 
 const std::vector<DsoModelRecord>& hamegTable() {
@@ -152,12 +141,6 @@ const std::vector<DsoModelRecord>& rsTable() {
     return t;
 }
 
-qint64 truncated(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
-        return 0;
-    return qint64(v);
-}
-
 // A comma-separated field of a reply as an integer; -1 when missing.
 qint64 field(const QByteArray& reply, int index) {
     const QList<QByteArray> parts = reply.trimmed().split(',');
@@ -166,7 +149,7 @@ qint64 field(const QByteArray& reply, int index) {
     double v = 0;
     if (!StackDsoBase::leadingNumber(parts[index], &v))
         return -1;
-    return truncated(v);
+    return StackDsoBase::truncated(v);
 }
 
 constexpr ViStatus kMoreData = 0x3FFF0006;
@@ -176,23 +159,6 @@ constexpr ViStatus kMoreData = 0x3FFF0006;
 HamegRsDso::HamegRsDso(const DsoModelRecord* models)
     : VisaDso(models, 1, {QStringLiteral("VISA64")}, VisaBinding::kCommon & ~quint32(VisaBinding::FnSetBuf),
               45000) {}
-
-int HamegRsDso::family() const {
-    const DsoModelRecord* m = model();
-    return m ? familyOf(*m) : -1;
-}
-
-bool HamegRsDso::inFamilies(std::initializer_list<int> families) const {
-    const int f = family();
-    for (int x : families)
-        if (x == f)
-            return true;
-    return false;
-}
-
-QByteArray HamegRsDso::channelCommand(const char* format, int channel) {
-    return QByteArray(format).replace("%d", QByteArray::number(channel + 1));
-}
 
 bool HamegRsDso::writeAll(std::initializer_list<const char*> commands) {
     for (const char* c : commands)
@@ -223,18 +189,15 @@ double HamegRsDso::clearChannelFactor(int channel) {
 
 bool HamegRsDso::setCoupling(int channel, int coupling) {
     // The channel must exist: a number one past the last names none.
-    if (!channelInRange(channel))
-        return false;
     const char* ac = hameg() ? ":CHANnel%d:COUPling ACLimit" : ":CHANnel%d:COUPling AC";
-    m_coupling[channel] = coupling;
-    return write(channelCommand(coupling ? ac : ":CHANnel%d:COUPling DCLimit", channel));
+    return writeChannelSetting(channel, m_coupling, coupling, coupling ? ac : ":CHANnel%d:COUPling DCLimit");
 }
 
 bool HamegRsDso::setBandwidthLimit(int channel, int on) {
-    if (!channelInRange(channel) || (!hameg() && family() == 3))
+    if (!hameg() && family() == 3)
         return false;
-    m_bandwidthLimit[channel] = on;
-    return write(channelCommand(on ? ":CHANnel%d:BANDwidth B20" : ":CHANnel%d:BANDwidth FULL", channel));
+    return writeChannelSetting(channel, m_bandwidthLimit, on,
+                               on ? ":CHANnel%d:BANDwidth B20" : ":CHANnel%d:BANDwidth FULL");
 }
 
 bool HamegRsDso::armTrigger(void*) {

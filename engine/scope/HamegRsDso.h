@@ -9,10 +9,7 @@
 class HamegRsDso : public VisaDso {
 public:
     // The family is words[0], the sample-format column words[2].
-    static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
     static int formatOf(const DsoModelRecord& row) { return row.words[2]; }
-    // The identified model's family; -1 before identification.
-    int family() const;
 
     qint64 querySampleRate() override;
     bool setHorizontalPosition(const double* seconds) override;
@@ -26,8 +23,6 @@ protected:
     explicit HamegRsDso(const DsoModelRecord* models);
 
     virtual bool hameg() const = 0;
-    bool inFamilies(std::initializer_list<int> families) const;
-    static QByteArray channelCommand(const char* format, int channel);
     // Every command written in turn; false at the first that fails.
     bool writeAll(std::initializer_list<const char*> commands);
     // Per channel: the header's record length, sized within the model's

@@ -77,31 +77,15 @@ const Row kRows[] = {
 };
 
 const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> t = [] {
-        std::vector<DsoModelRecord> list;
-        for (const Row& r : kRows) {
-            DsoModelRecord m;
-            std::memset(&m, 0, sizeof m);
-            std::strncpy(m.name, r.name, sizeof m.name - 1);
+    static const std::vector<DsoModelRecord> t =
+        StackDsoBase::modelTable(kRows, StackDso::CodeLeCroy, [](const Row& r, DsoModelRecord& m) {
             m.bandwidth = r.bandwidthMHz * M;
             m.sampleRate = r.rate;
             m.memoryDepth = r.depth;
             m.channelCount = r.channels;
             m.words[2] = 1;
-            m.driverCode = StackDso::CodeLeCroy;
-            list.push_back(m);
-        }
-        DsoModelRecord end;
-        std::memset(&end, 0, sizeof end);
-        std::strcpy(end.name, "End");
-        list.push_back(end);
-        return list;
-    }();
+        });
     return t;
-}
-
-QByteArray channelCommand(const char* format, int channel) {
-    return QByteArray(format).replace("%d", QByteArray::number(channel + 1));
 }
 
 bool usable(double v) {
@@ -183,17 +167,13 @@ bool LeCroyDso2::queryInr(qint64* value) {
 }
 
 bool LeCroyDso2::setCoupling(int channel, int coupling) {
-    if (!channelInRange(channel))
-        return false;
-    m_coupling[channel] = coupling;
-    return write(channelCommand(coupling ? "C%d:COUPLING A1M" : "C%d:COUPLING D1M", channel));
+    return writeChannelSetting(channel, m_coupling, coupling,
+                               coupling ? "C%d:COUPLING A1M" : "C%d:COUPLING D1M");
 }
 
 bool LeCroyDso2::setBandwidthLimit(int channel, int on) {
-    if (!channelInRange(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return write(channelCommand(on ? "BANDWIDTH_LIMIT C%d,ON" : "BANDWIDTH_LIMIT C%d,OFF", channel));
+    return writeChannelSetting(channel, m_bandwidthLimit, on,
+                               on ? "BANDWIDTH_LIMIT C%d,ON" : "BANDWIDTH_LIMIT C%d,OFF");
 }
 
 bool LeCroyDso2::setHorizontalPosition(const double* seconds) {

@@ -371,3 +371,34 @@ bool StackDsoBase::leadingNumber(const QByteArray& text, double* value) {
         *value = v;
     return ok;
 }
+
+qint64 StackDsoBase::truncated(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
+        return 0;
+    return qint64(v);
+}
+
+DsoModelRecord StackDsoBase::modelRow(const char* name, int driverCode) {
+    DsoModelRecord m;
+    std::memset(&m, 0, sizeof m);
+    std::strncpy(m.name, name, sizeof m.name - 1);
+    m.driverCode = driverCode;
+    return m;
+}
+
+int StackDsoBase::family() const {
+    const DsoModelRecord* m = model();
+    return m ? familyOf(*m) : -1;
+}
+
+bool StackDsoBase::inFamilies(std::initializer_list<int> families) const {
+    const int f = family();
+    for (int x : families)
+        if (x == f)
+            return true;
+    return false;
+}
+
+QByteArray StackDsoBase::channelCommand(const char* format, int channel) {
+    return QByteArray(format).replace("%d", QByteArray::number(channel + 1));
+}

@@ -5,6 +5,7 @@
 // overrides where its scope behaves otherwise.
 #include "engine/scope/StackDso.h"
 
+#include <initializer_list>
 #include <vector>
 
 class StackDsoBase : public StackDso {
@@ -65,12 +66,38 @@ public:
     // The leading decimal number of a reply (blanks skipped); false when it
     // starts with none.
     static bool leadingNumber(const QByteArray& text, double* value);
+    // A reply's number as a whole count; 0 when it is not finite or too large.
+    static qint64 truncated(double v);
+    // A zeroed table row with its name and driver; a table ends with
+    // modelRow("End").
+    static DsoModelRecord modelRow(const char* name, int driverCode = 0);
+    // A brand's table: a row per entry, named as it and filled further by
+    // fill(entry, row), then the "End" row.
+    template <typename Entry, size_t N, typename Fill>
+    static std::vector<DsoModelRecord> modelTable(const Entry (&entries)[N], int driverCode, Fill fill) {
+        std::vector<DsoModelRecord> list;
+        list.reserve(N + 1);
+        for (const Entry& e : entries) {
+            list.push_back(modelRow(e.name, driverCode));
+            fill(e, list.back());
+        }
+        list.push_back(modelRow("End"));
+        return list;
+    }
+
+    // The command family of a row: words[0] in the brands' tables.
+    static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
+    // The identified model's family; -1 before identification.
+    int family() const;
 
 protected:
     // The identified row, or null.
     const DsoModelRecord* model() const;
     // 0 <= channel < the model's channel count.
     bool channelInRange(int channel) const;
+    bool inFamilies(std::initializer_list<int> families) const;
+    // The format's "%d" as the 1-based channel number.
+    static QByteArray channelCommand(const char* format, int channel);
     static bool anyChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
     // Sets the record length to `length` samples per channel while keeping
     // the samples of the first `channelsHeld` channels at their new places

@@ -242,12 +242,8 @@ qint64 bandwidthOf(const char* name) {
 }
 
 const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> t = [] {
-        std::vector<DsoModelRecord> list;
-        for (const Row& r : kRows) {
-            DsoModelRecord m;
-            std::memset(&m, 0, sizeof m);
-            std::strncpy(m.name, r.name, sizeof m.name - 1);
+    static const std::vector<DsoModelRecord> t =
+        StackDsoBase::modelTable(kRows, StackDso::CodeTek, [](const Row& r, DsoModelRecord& m) {
             m.bandwidth = bandwidthOf(r.name);
             m.sampleRate = r.rate;
             m.memoryDepth = r.depth;
@@ -255,22 +251,8 @@ const std::vector<DsoModelRecord>& table() {
             m.words[0] = r.family;
             m.words[1] = 10000;
             m.words[2] = 1;
-            m.driverCode = StackDso::CodeTek;
-            list.push_back(m);
-        }
-        DsoModelRecord end;
-        std::memset(&end, 0, sizeof end);
-        std::strcpy(end.name, "End");
-        list.push_back(end);
-        return list;
-    }();
+        });
     return t;
-}
-
-qint64 truncated(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
-        return 0;
-    return qint64(v);
 }
 
 bool startsWithNoCase(const QByteArray& reply, const char* word) {
@@ -356,23 +338,6 @@ TekDso::~TekDso() {
 
 const DsoModelRecord* TekDso::models() {
     return table().data();
-}
-
-int TekDso::family() const {
-    const DsoModelRecord* m = model();
-    return m ? familyOf(*m) : -1;
-}
-
-bool TekDso::inFamilies(std::initializer_list<int> families) const {
-    const int f = family();
-    for (int x : families)
-        if (x == f)
-            return true;
-    return false;
-}
-
-QByteArray TekDso::channelCommand(const char* format, int channel) {
-    return QByteArray(format).replace("%d", QByteArray::number(channel + 1));
 }
 
 bool TekDso::writeAll(std::initializer_list<QByteArray> commands) {
@@ -471,17 +436,11 @@ int TekDso::probeFactor(int, bool) {
 }
 
 bool TekDso::setCoupling(int channel, int coupling) {
-    if (!channelInRange(channel))
-        return false;
-    m_coupling[channel] = coupling;
-    return write(channelCommand(coupling ? "CH%d:COUP AC" : "CH%d:COUP DC", channel));
+    return writeChannelSetting(channel, m_coupling, coupling, coupling ? "CH%d:COUP AC" : "CH%d:COUP DC");
 }
 
 bool TekDso::setBandwidthLimit(int channel, int on) {
-    if (!channelInRange(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return write(channelCommand(on ? "CH%d:BAN TWE" : "CH%d:BAN FUL", channel));
+    return writeChannelSetting(channel, m_bandwidthLimit, on, on ? "CH%d:BAN TWE" : "CH%d:BAN FUL");
 }
 
 double TekDso::queryProbeAttenuation(int channel) {

@@ -13,9 +13,6 @@ public:
 
     // The model table, ending with its "End" row; the family is words[0].
     static const DsoModelRecord* models();
-    static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
-    // The identified model's family; -1 before identification.
-    int family() const;
     // True when the instrument was found on a serial resource.
     bool onSerial() const { return m_serial; }
 
@@ -44,8 +41,6 @@ protected:
                          std::vector<StackConnectRecord>* records) override;
 
 private:
-    bool inFamilies(std::initializer_list<int> families) const;
-    static QByteArray channelCommand(const char* format, int channel);
     bool writeAll(std::initializer_list<QByteArray> commands);
     // The channel's select query ("1" when displayed); family 1 asks twice
     // and the second reply counts.

@@ -52,6 +52,13 @@ bool VisaDso::write(const QByteArray& command) {
                                   ViUInt32(text.size()), &done));
 }
 
+bool VisaDso::writeChannelSetting(int channel, int (&store)[kMaxChannels], int value, const char* format) {
+    if (!channelInRange(channel))
+        return false;
+    store[channel] = value;
+    return write(channelCommand(format, channel));
+}
+
 bool VisaDso::query(const QByteArray& command, QByteArray* reply, int max) {
     if (reply)
         reply->clear();

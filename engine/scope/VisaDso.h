@@ -50,6 +50,9 @@ protected:
     // Writes one command; a line end is added when the text has none, since
     // the instrument's socket or serial line ends a message there.
     bool write(const QByteArray& command);
+    // Keeps a channel's setting in store[channel] and sends the format with
+    // the channel's number; false for a channel the model lacks.
+    bool writeChannelSetting(int channel, int (&store)[kMaxChannels], int value, const char* format);
     // Writes a query and reads its reply, at most `max` bytes (a longer reply
     // is drained so that it cannot answer the next query). False on a failed
     // write or read; *reply is then empty.

@@ -66,6 +66,24 @@ bool widthMeets(int iCondition, qint64 w, qint64 t1, qint64 t2) {
     }
 }
 
+// words(U()) with the unsigned word type of the record width; generic()
+// for any other width.
+template <typename Words, typename Generic>
+qint64 byRecordWidth(quint64 width, Words words, Generic generic) {
+    switch (width) {
+    case 1:
+        return words(quint8());
+    case 2:
+        return words(quint16());
+    case 4:
+        return words(quint32());
+    case 8:
+        return words(quint64());
+    default:
+        return generic();
+    }
+}
+
 } // namespace
 
 cCursorSearch::cCursorSearch(const cSampleStore& store, const cSampleOverview* overview)
@@ -246,18 +264,9 @@ qint64 cCursorSearch::scanRightGeneric(qint64 a, qint64 b) const {
 }
 
 qint64 cCursorSearch::scanRight(qint64 a, qint64 b) const {
-    switch (m_store.recordWidth) {
-    case 1:
-        return scanRightWords<quint8>(a, b);
-    case 2:
-        return scanRightWords<quint16>(a, b);
-    case 4:
-        return scanRightWords<quint32>(a, b);
-    case 8:
-        return scanRightWords<quint64>(a, b);
-    default:
-        return scanRightGeneric(a, b);
-    }
+    return byRecordWidth(
+        m_store.recordWidth, [&](auto word) { return scanRightWords<decltype(word)>(a, b); },
+        [&] { return scanRightGeneric(a, b); });
 }
 
 template <typename U> qint64 cCursorSearch::scanLeftWords(qint64 a, qint64 b) const {
@@ -313,18 +322,9 @@ qint64 cCursorSearch::scanLeftGeneric(qint64 a, qint64 b) const {
 }
 
 qint64 cCursorSearch::scanLeft(qint64 a, qint64 b) const {
-    switch (m_store.recordWidth) {
-    case 1:
-        return scanLeftWords<quint8>(a, b);
-    case 2:
-        return scanLeftWords<quint16>(a, b);
-    case 4:
-        return scanLeftWords<quint32>(a, b);
-    case 8:
-        return scanLeftWords<quint64>(a, b);
-    default:
-        return scanLeftGeneric(a, b);
-    }
+    return byRecordWidth(
+        m_store.recordWidth, [&](auto word) { return scanLeftWords<decltype(word)>(a, b); },
+        [&] { return scanLeftGeneric(a, b); });
 }
 
 qint64 cCursorSearch::nextChange(qint64 from, qint64 last) {

@@ -19,9 +19,6 @@
 namespace vqsim {
 
 namespace {
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 const int kFdLengths[8] = {8, 12, 16, 20, 24, 32, 48, 64};
 
 int dataLength(const CanSimFrame& f) {
@@ -81,25 +78,19 @@ void CanWordWriter::frame(const CanSimFrame& f) {
     const size_t header = f.extended ? 6 : 4;
     const size_t fastEnd = bytes.size() - 1;
     double t = double(f.atNs) * double(sampleRate) / 1e9;
+    PaTimedWords line{out, lastTick};
     for (size_t i = 0; i < bytes.size(); ++i) {
         t += 8 * (f.fd && i >= header && i < fastEnd ? dataBitTicks : bitTicks);
-        uint64_t tick = uint64_t(t);
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        uint32_t w = kProto | 1u << 10 | bytes[i];
+        uint32_t w = 1u << 10 | bytes[i];
         if (i == 0)
             w |= 1u << 9;
         if (i + 1 == bytes.size())
             w |= 1u << 8;
         if (f.event && int(i) == f.eventAt)
             w |= uint32_t(f.event & 15) << 11;
-        out->push_back(w);
+        line.word(uint64_t(t), w);
     }
+    lastTick = line.lastTick;
 }
 
 namespace {

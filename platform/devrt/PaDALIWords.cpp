@@ -12,15 +12,10 @@
 // decodes to; change both together.
 #include "PaWordGenerators.h"
 
-#include <algorithm>
-
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEnd = 1u << 8;
 constexpr uint32_t kPresent = 1u << 10;
 
@@ -55,22 +50,6 @@ std::vector<Frame> scene() {
 
 using State = PaWordList;
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 uint32_t setupU32(const std::vector<uint8_t>& s, size_t at) {
     return uint32_t(s[at]) | uint32_t(s[at + 1]) << 8 | uint32_t(s[at + 2]) << 16 | uint32_t(s[at + 3]) << 24;
 }
@@ -87,7 +66,7 @@ void* create(const PaGenContext& context) {
             bitTicks = 2.0 * half;
     }
     auto* state = new State;
-    Writer w{&state->words};
+    PaTimedWords w{&state->words};
     for (const Frame& f : scene()) {
         // A byte's word comes after its 8 bits (the start bit before them).
         double t = double(f.atBits) * bitTicks + bitTicks;

@@ -25,9 +25,6 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEnd = 1u << 8;
 constexpr uint32_t kStart = 1u << 9;
 constexpr uint32_t kByte = 1u << 10;
@@ -66,22 +63,16 @@ std::vector<uint8_t> edid() {
     return e;
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
+struct Writer : PaTimedWords {
     double bitTicks = 1;
     double ticksPerUs = 1;
 
+    // A word without bits is time alone.
     void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
         if (bits)
-            out->push_back(kProto | bits);
+            PaTimedWords::word(tick, bits);
+        else
+            advance(tick);
     }
     uint64_t at(double us) const { return uint64_t(us * ticksPerUs); }
 
@@ -116,7 +107,7 @@ void* create(const PaGenContext& context) {
             bitTicks = 2.0 * half;
     }
     auto* state = new PaWordList;
-    Writer w{&state->words, 0, bitTicks, ticksPerUs};
+    Writer w{{&state->words}, bitTicks, ticksPerUs};
 
     w.word(w.at(100), kHpdChange | kHpdHigh); // plug
     w.word(w.at(300), kWake);

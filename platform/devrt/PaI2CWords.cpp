@@ -13,14 +13,10 @@
 // decodes to; change both together.
 #include "PaWordGenerators.h"
 
-
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint64_t kBitNs = 10000; // 100 kHz clock
 constexpr uint64_t kByteNs = 9 * kBitNs;
 
@@ -29,23 +25,13 @@ struct Builder {
     bool stretchDetect = false;
     bool timeoutCheck = false;
     uint64_t timeoutSamples = 0;
-    uint64_t lastTick = 0;
     uint64_t nowNs = 0;
     std::vector<uint32_t> words;
+    PaTimedWords line{&words};
 
     uint64_t ticksAt(uint64_t ns) const { return ns * rate / 1000000000ull; }
 
-    void word(uint32_t bits) {
-        uint64_t tick = ticksAt(nowNs);
-        uint64_t delta = tick - lastTick;
-        while (delta > kMaxTicks) {
-            words.push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        words.push_back(kTimeWord | uint32_t(delta));
-        lastTick = tick;
-        words.push_back(kProto | bits);
-    }
+    void word(uint32_t bits) { line.word(ticksAt(nowNs), bits); }
     void start(uint64_t atNs) {
         nowNs = atNs;
         word(1u << 11);
@@ -132,8 +118,6 @@ void buildScene(Builder& g) {
     g.stop();
 }
 
-using State = PaWordList;
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
@@ -146,9 +130,7 @@ void* create(const PaGenContext& context) {
         g.timeoutSamples = uint64_t(s[113]) | uint64_t(s[114]) << 8 | uint64_t(s[115]) << 16;
     }
     buildScene(g);
-    auto* state = new State;
-    state->words = std::move(g.words);
-    return state;
+    return paWordListOf(std::move(g.words));
 }
 
 } // namespace

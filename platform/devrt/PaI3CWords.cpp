@@ -11,9 +11,6 @@
 namespace vqsim {
 
 namespace {
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint64_t kBitNs = 80;             // 12.5 MHz SDR clock
 constexpr uint64_t kByteNs = 9 * kBitNs;    // eight bits and the ninth
 constexpr uint64_t kHdrPartNs = 4 * kBitNs; // a third of an HDR-DDR word
@@ -45,16 +42,16 @@ int PaI3CWordBuilder::crc5(int crc, uint16_t word) {
     return crc;
 }
 
+void* PaI3CWordBuilder::sceneState(const PaGenContext& context, void (*build)(PaI3CWordBuilder&)) {
+    if (context.sampleRate == 0)
+        return nullptr;
+    PaI3CWordBuilder g(context.sampleRate);
+    build(g);
+    return paWordListOf(std::move(g.words()));
+}
+
 void PaI3CWordBuilder::word(uint32_t bits) {
-    const uint64_t tick = ticksAt(m_nowNs);
-    uint64_t delta = tick - m_lastTick;
-    while (delta > kMaxTicks) {
-        m_words.push_back(kTimeWord | kMaxTicks);
-        delta -= kMaxTicks;
-    }
-    m_words.push_back(kTimeWord | uint32_t(delta));
-    m_lastTick = tick;
-    m_words.push_back(kProto | bits);
+    m_line.word(ticksAt(m_nowNs), bits);
 }
 
 void PaI3CWordBuilder::start(uint64_t atNs) {
@@ -217,13 +214,7 @@ void buildScene(PaI3CWordBuilder& g) {
 }
 
 void* create(const PaGenContext& context) {
-    if (context.sampleRate == 0)
-        return nullptr;
-    PaI3CWordBuilder g(context.sampleRate);
-    buildScene(g);
-    auto* state = new PaWordList;
-    state->words = std::move(g.words());
-    return state;
+    return PaI3CWordBuilder::sceneState(context, buildScene);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // Protocol word: bit 0 ACK/NACK or T-bit (in HDR the preamble or parity
 // bit of the part), bits 1-8 the byte, 9 STOP, 10 repeated START, 11 START,
 // 12 byte valid, 13-16 the instrument's event code.
+#include "PaWordGenerators.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace vqsim {
 class PaI3CWordBuilder {
 public:
     explicit PaI3CWordBuilder(uint64_t sampleRate) : m_rate(sampleRate) {}
+    PaI3CWordBuilder(const PaI3CWordBuilder&) = delete;
+    PaI3CWordBuilder& operator=(const PaI3CWordBuilder&) = delete;
 
     void start(uint64_t atNs);
     void restart();
@@ -47,16 +51,19 @@ public:
     static int crc5(int crc, uint16_t word);
 
     std::vector<uint32_t>& words() { return m_words; }
+    // A generator's state for the words build() lays out at the capture's
+    // rate; null at a rate of 0.
+    static void* sceneState(const PaGenContext& context, void (*build)(PaI3CWordBuilder&));
 
 private:
     void word(uint32_t bits);
     uint64_t ticksAt(uint64_t ns) const { return ns * m_rate / 1000000000ull; }
 
     uint64_t m_rate;
-    uint64_t m_lastTick = 0;
     uint64_t m_nowNs = 0;
     int m_crc = 0x1F;
     std::vector<uint32_t> m_words;
+    PaTimedWords m_line{&m_words};
 };
 
 } // namespace vqsim

@@ -15,15 +15,10 @@
 // decodes to; change them together.
 #include "PaWordGenerators.h"
 
-#include <algorithm>
-
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEnd = 1u << 8;
 constexpr uint32_t kBreak = 1u << 9;
 constexpr uint32_t kByte = 1u << 10;
@@ -69,22 +64,6 @@ uint8_t checksum(int pid, const std::vector<uint8_t>& data, bool enhanced) {
     return uint8_t(~sum);
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
@@ -100,7 +79,7 @@ void* create(const PaGenContext& context) {
         enhanced = (s[110] & 0x40) != 0;
     }
     auto* state = new PaWordList;
-    Writer w{&state->words};
+    PaTimedWords w{&state->words};
     for (const Frame& f : scene()) {
         // The break (13 low bits and the delimiter) is reported at its end,
         // each byte after its ten bits.

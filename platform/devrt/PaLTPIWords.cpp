@@ -29,10 +29,6 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
-
 uint8_t crc8(const uint8_t* data, int n, bool reflected) {
     uint8_t crc = 0;
     for (int i = 0; i < n; ++i) {
@@ -84,22 +80,14 @@ struct Link {
     }
 
     void write(std::vector<uint32_t>* out) const {
-        uint64_t last = 0;
+        PaTimedWords link{out};
         for (const auto& s : slots) {
-            uint64_t delta = s.first - last;
-            while (delta > kMaxTicks) {
-                out->push_back(kTimeWord | kMaxTicks);
-                delta -= kMaxTicks;
-            }
-            out->push_back(kTimeWord | uint32_t(delta));
-            last = s.first;
             const LaneByte& l0 = s.second.lane[0];
             const LaneByte& l1 = s.second.lane[1];
-            uint32_t w =
-                kProto | uint32_t(l1.present ? l1.byte : 0) << 16 | (l1.present && l1.k ? 1u << 24 : 0);
+            uint32_t w = uint32_t(l1.present ? l1.byte : 0) << 16 | (l1.present && l1.k ? 1u << 24 : 0);
             if (l0.present)
                 w |= 1u << 15 | l0.byte | (l0.k ? 1u << 8 : 0) | (l0.symbolError ? 1u << 14 : 0);
-            out->push_back(w);
+            link.word(s.first, w);
         }
     }
 };

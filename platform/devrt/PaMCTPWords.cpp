@@ -8,21 +8,12 @@
 // tests/fixtures/pa/mctp/sim_packets.txt lists the records the scene decodes
 // to in each variant; change both together.
 #include "PaI3CWords.h"
+#include "PaSMBusSteps.h"
 #include "PaWordGenerators.h"
 
 namespace vqsim {
 
 namespace {
-
-uint8_t pec(const std::vector<uint8_t>& bytes) {
-    uint8_t c = 0;
-    for (uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k)
-            c = uint8_t((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-    }
-    return c;
-}
 
 // Transport header flags: SOM, EOM, sequence, tag owner, tag.
 uint8_t flags(bool som, bool eom, int seq, bool to, int tag) {
@@ -46,7 +37,7 @@ void smbusPacket(PaI3CWordBuilder& g, uint64_t atNs, const Packet& p) {
         uint8_t(p.seid),      p.flags};
     d.insert(d.end(), p.body.begin(), p.body.end());
     d[2] = uint8_t(d.size() - 3 + p.byteCountDelta);
-    d.push_back(uint8_t(pec(d) ^ (p.badPec ? 0xA5 : 0)));
+    d.push_back(uint8_t(smbusPec(d) ^ (p.badPec ? 0xA5 : 0)));
     g.start(atNs);
     for (uint8_t b : d)
         g.rawByte(b, 0);
@@ -85,7 +76,7 @@ void buildScene(PaI3CWordBuilder& g) {
     {
         std::vector<uint8_t> d = {0x2E << 1, 0x01, 0x1E, 0x08, flags(true, true, 0, true, 6),
                                   0x00,      0x82, 0x04, 0x00};
-        d.push_back(pec(d));
+        d.push_back(smbusPec(d));
         g.start(1000000);
         g.address(0x7E, false);
         g.restart();
@@ -105,13 +96,7 @@ void buildScene(PaI3CWordBuilder& g) {
 }
 
 void* create(const PaGenContext& context) {
-    if (context.sampleRate == 0)
-        return nullptr;
-    PaI3CWordBuilder g(context.sampleRate);
-    buildScene(g);
-    auto* state = new PaWordList;
-    state->words = std::move(g.words());
-    return state;
+    return PaI3CWordBuilder::sceneState(context, buildScene);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 // one line, and the decoder tells requests from responses by timing.
 #include "PaUARTLine.h"
 
-
 namespace vqsim {
 
 namespace {
@@ -90,8 +89,6 @@ void buildScene(Scene& g) {
     g.message(kTx, read);
 }
 
-using State = PaWordList;
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
@@ -103,9 +100,7 @@ void* create(const PaGenContext& context) {
         g.sharedLine = s[0] == s[2] && s[1] == s[3];
     }
     buildScene(g);
-    auto* state = new State;
-    state->words = std::move(g.words);
-    return state;
+    return paWordListOf(std::move(g.words));
 }
 
 } // namespace

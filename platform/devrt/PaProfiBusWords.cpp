@@ -13,15 +13,10 @@
 // decodes to; change both together.
 #include "PaWordGenerators.h"
 
-#include <algorithm>
-
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEnd = 1u << 8;
 constexpr uint32_t kStart = 1u << 9;
 constexpr uint32_t kValid = 1u << 10;
@@ -84,22 +79,6 @@ std::vector<Telegram> scene() {
     };
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
@@ -112,7 +91,7 @@ void* create(const PaGenContext& context) {
             bitTicks = perBit;
     }
     auto* state = new PaWordList;
-    Writer w{&state->words};
+    PaTimedWords w{&state->words};
     double t = kGapBits * bitTicks;
     for (const Telegram& tg : scene()) {
         for (size_t i = 0; i < tg.bytes.size(); ++i) {

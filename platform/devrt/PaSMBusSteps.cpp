@@ -1,37 +1,16 @@
 #include "PaSMBusSteps.h"
 #include "PaWordGenerators.h"
 
-#include <algorithm>
-
 namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kNack = 1u << 0;
 constexpr uint32_t kStop = 1u << 9;
 constexpr uint32_t kRepeatedStart = 1u << 10;
 constexpr uint32_t kStart = 1u << 11;
 constexpr uint32_t kByte = 1u << 12;
 constexpr int kEventShift = 13;
-
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
 
 } // namespace
 
@@ -48,7 +27,7 @@ uint8_t smbusPec(const std::vector<uint8_t>& bytes) {
 std::vector<uint32_t> smbusStepWords(const std::vector<SMBusStep>& steps, uint32_t sampleRate) {
     std::vector<uint32_t> words;
     const double bitTicks = double(sampleRate) / 100000.0;
-    Writer w{&words};
+    PaTimedWords w{&words};
     double t = 100 * bitTicks;
     for (const SMBusStep& s : steps) {
         switch (s.kind) {
@@ -83,9 +62,7 @@ void* smbusSceneState(const std::vector<std::vector<SMBusStep>>& transactions, u
     std::vector<SMBusStep> all;
     for (const auto& t : transactions)
         all.insert(all.end(), t.begin(), t.end());
-    auto* state = new PaWordList;
-    state->words = smbusStepWords(all, sampleRate);
-    return state;
+    return paWordListOf(smbusStepWords(all, sampleRate));
 }
 
 } // namespace vqsim

@@ -12,25 +12,16 @@
 namespace vqsim {
 
 struct UartLineWords {
-    static constexpr uint32_t kProto = 0x80000000u;
-    static constexpr uint32_t kTimeWord = 0xC0000000u;
-    static constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
+    UartLineWords() = default;
+    UartLineWords(const UartLineWords&) = delete; // the line writes into words
+    UartLineWords& operator=(const UartLineWords&) = delete;
 
     uint64_t frameTicks = 100; // one character, start to stop bit
     uint32_t dataMask = 0xFF;
-    uint64_t lastTick = 0;
     std::vector<uint32_t> words;
+    PaTimedWords line{&words};
 
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick - lastTick;
-        while (delta > kMaxTicks) {
-            words.push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        words.push_back(kTimeWord | uint32_t(delta));
-        lastTick = tick;
-        words.push_back(kProto | bits);
-    }
+    void word(uint64_t tick, uint32_t bits) { line.word(tick, bits); }
 
     // The frame length and data mask of the set-up's framing bytes (111-119
     // of the serial set-up); 9600 baud 8N1 without a set-up.

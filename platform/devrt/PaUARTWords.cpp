@@ -13,7 +13,6 @@
 // to; change both together.
 #include "PaUARTLine.h"
 
-
 namespace vqsim {
 
 namespace {
@@ -56,17 +55,13 @@ void buildScene(Builder& g) {
     g.text(95, kRx, "ok");
 }
 
-using State = PaWordList;
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
     Builder g;
     g.configure(context);
     buildScene(g);
-    auto* state = new State;
-    state->words = std::move(g.words);
-    return state;
+    return paWordListOf(std::move(g.words));
 }
 
 } // namespace

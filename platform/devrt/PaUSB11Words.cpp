@@ -22,9 +22,6 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEop = 1u << 8;
 constexpr uint32_t kSop = 1u << 9;
 constexpr uint32_t kValid = 1u << 10;
@@ -152,22 +149,6 @@ std::vector<std::vector<Packet>> scene() {
     };
 }
 
-struct Writer {
-    std::vector<uint32_t>* out;
-    uint64_t lastTick = 0;
-
-    void word(uint64_t tick, uint32_t bits) {
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            out->push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        out->push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        out->push_back(kProto | bits);
-    }
-};
-
 void* create(const PaGenContext& context) {
     if (context.sampleRate == 0)
         return nullptr;
@@ -184,7 +165,7 @@ void* create(const PaGenContext& context) {
     const uint64_t byteTicks = full ? bit15 : 8 * bit15;
     const uint64_t frameTicks = std::max<uint64_t>(context.sampleRate / 1000, 64 * byteTicks);
     auto* state = new PaWordList;
-    Writer w{&state->words};
+    PaTimedWords w{&state->words};
     uint64_t frameStart = 1000;
     for (const std::vector<Packet>& frame : scene()) {
         uint64_t t = frameStart;

@@ -20,9 +20,6 @@ namespace vqsim {
 
 namespace {
 
-constexpr uint32_t kProto = 0x80000000u;
-constexpr uint32_t kTimeWord = 0xC0000000u;
-constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
 constexpr uint32_t kEnd = 1u << 5;
 constexpr uint32_t kStart = 1u << 6;
 constexpr uint32_t kValid = 1u << 7;
@@ -107,18 +104,8 @@ void* create(const PaGenContext& context) {
     const double ticksPerMicro = double(context.sampleRate) / 1e6;
     const double symbolTicks = ticksPerMicro * 5.0 / 0.3; // 5 bits at 300 kbit/s
     auto* state = new PaWordList;
-    uint64_t lastTick = 0;
-    const auto word = [&](double at, uint32_t bits) {
-        const uint64_t tick = uint64_t(at);
-        uint64_t delta = tick > lastTick ? tick - lastTick : 0;
-        while (delta > kMaxTicks) {
-            state->words.push_back(kTimeWord | kMaxTicks);
-            delta -= kMaxTicks;
-        }
-        state->words.push_back(kTimeWord | uint32_t(delta));
-        lastTick = std::max(lastTick, tick);
-        state->words.push_back(kProto | bits);
-    };
+    PaTimedWords line{&state->words};
+    const auto word = [&line](double at, uint32_t bits) { line.word(uint64_t(at), bits); };
     for (const Packet& p : scene()) {
         const std::vector<int> symbols = symbolsOf(p);
         // The 64-bit preamble, then each symbol reported once received.

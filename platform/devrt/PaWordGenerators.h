@@ -32,6 +32,27 @@ struct PaWordList {
 };
 int paWordListGenerate(void* state, uint32_t* out, int maxWords);
 void paWordListDestroy(void* state);
+// A new list state holding words.
+void* paWordListOf(std::vector<uint32_t> words);
+
+// A capture's words as the queue hands them out: every protocol word after
+// time words that carry the ticks since the word before (more than one where
+// the gap is wider than a time word holds).
+struct PaTimedWords {
+    static constexpr uint32_t kProto = 0x80000000u;
+    static constexpr uint32_t kTimeWord = 0xC0000000u;
+    static constexpr uint32_t kMaxTicks = 0x1FFFFFFFu;
+
+    std::vector<uint32_t>* out;
+    uint64_t lastTick = 0;
+
+    // The time words up to tick; a tick before the last one adds no time.
+    void advance(uint64_t tick);
+    void word(uint64_t tick, uint32_t bits) {
+        advance(tick);
+        out->push_back(kProto | bits);
+    }
+};
 
 // The generator registered for a protocol code; null when there is none.
 const PaWordGenerator* findPaWordGenerator(uint32_t protocolCode);

@@ -22,4 +22,20 @@ void paWordListDestroy(void* p) {
     delete static_cast<PaWordList*>(p);
 }
 
+void* paWordListOf(std::vector<uint32_t> words) {
+    auto* state = new PaWordList;
+    state->words = std::move(words);
+    return state;
+}
+
+void PaTimedWords::advance(uint64_t tick) {
+    uint64_t delta = tick > lastTick ? tick - lastTick : 0;
+    while (delta > kMaxTicks) {
+        out->push_back(kTimeWord | kMaxTicks);
+        delta -= kMaxTicks;
+    }
+    out->push_back(kTimeWord | uint32_t(delta));
+    lastTick = std::max(lastTick, tick);
+}
+
 } // namespace vqsim

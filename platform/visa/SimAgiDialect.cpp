@@ -6,101 +6,91 @@
 
 namespace {
 
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.6E\n", v);
-    return text;
-}
+constexpr const char* kNumberFormat = "%+.6E\n";
 
 } // namespace
 
-SimAgiDialect::SimAgiDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
-    std::shared_ptr<Shared> shared = m_shared;
-    scope.addDialect([shared](SimScpiScope& s, const std::string& command, SimScpiScope::Reply& reply) {
-        using A = SimScpiScope::Acquisition;
-        std::lock_guard<std::mutex> lock(shared->lock);
-        State& st = shared->state;
-        std::string& out = reply.bytes;
-        const auto is = [&command](const char* pattern) { return SimScpiScope::headerIs(command, pattern); };
+SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
+    : SimScpiDialect(scope, [](SimScpiScope& s, const std::string& command, std::string& out, State& st) {
+          using A = SimScpiScope::Acquisition;
+          const auto is = [&command](const char* pattern) {
+              return SimScpiScope::headerIs(command, pattern);
+          };
 
-        std::string rest;
-        int ch = -1;
-        if (SimScpiScope::channelNode(command, &rest, &ch)) {
-            if (ch < 0 || ch >= kChannels)
-                return true; // no such channel: no answer
-            Channel& c = st.channels[ch];
-            if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay?"))
-                out = c.displayed ? "1\n" : "0\n";
-            else if (SimScpiScope::headerIs(rest, ":CHANnel:SCALe?"))
-                out = number(c.voltsPerDiv);
-            else if (SimScpiScope::headerIs(rest, ":CHANnel:PROBe?"))
-                out = st.probeReply + "\n";
-            else if (SimScpiScope::headerIs(rest, ":CHANnel:PROBe:ATTenuation?"))
-                out = "DIV" + st.probeReply + "\n";
-            else if (SimScpiScope::headerIs(rest, ":CHANnel:LABel?"))
-                out = "\"CH" + std::to_string(ch + 1) + "\"\n";
-            else if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay"))
-                c.displayed = SimScpiScope::argumentOf(rest) == "1" || SimScpiScope::argumentOf(rest) == "ON";
-            return true;
-        }
-        if (is(":ACQuire:SRATe?") || is(":ACQuire:SRATe:ANALog?")) {
-            out = number(st.sampleRate);
-        } else if (is(":AER?")) {
-            const A a = s.acquisition();
-            out = a == A::Idle ? "0\n" : "1\n";
-            if (a == A::Armed && st.autoTrigger)
-                s.setAcquisition(A::Done);
-        } else if (is("*OPC?")) {
-            out = "1\n";
-            if (s.acquisition() == A::Armed && st.autoTrigger)
-                s.setAcquisition(A::Done);
-        } else if (is(":OPERegister:EVENt?")) {
-            out = "0\n";
-        } else if (is(":OPERegister:CONDition?")) {
-            // Bit 3: running, until the armed acquisition has triggered.
-            out = s.acquisition() == A::Armed ? "8\n" : "0\n";
-        } else if (is(":TIMebase:DELay?") || is(":TIMebase:WINDow:DELay?") || is(":TIMebase:OFFSet?")) {
-            out = number(st.delay);
-        } else if (is(":TIMebase:RANGe?")) {
-            out = number(st.range);
-        } else if (is(":TIMebase:SCALe?")) {
-            out = number(st.scale);
-        } else if (is(":TIMebase:RANGe")) {
-            st.range = std::atof(SimScpiScope::argumentOf(command).c_str());
-        } else if (is(":TIMebase:SCALe")) {
-            st.scale = std::atof(SimScpiScope::argumentOf(command).c_str());
-        } else if (is(":WAVeform:POINts?") || is(":ACQuire:POINts?") || is(":ACQuire:POINts:ANALog?")) {
-            out = std::to_string(st.points) + "\n";
-        } else if (is(":WAVeform:SOURce")) {
-            std::string rest2;
-            int c = -1;
-            if (SimScpiScope::channelNode(SimScpiScope::argumentOf(command), &rest2, &c) && c >= 0 && c < kChannels)
-                st.source = c;
-        } else if (is(":WAVeform:XINCrement?")) {
-            out = number(st.sampleRate > 0 ? 1.0 / st.sampleRate : 0.0);
-        } else if (is(":WAVeform:XORigin?")) {
-            out = number(-st.range / 2);
-        } else if (is(":WAVeform:XREFerence?")) {
-            out = "0\n";
-        } else if (is(":WAVeform:YINCrement?")) {
-            out = number(st.channels[st.source].yIncrement);
-        } else if (is(":WAVeform:YORigin?")) {
-            out = number(st.channels[st.source].yOrigin);
-        } else if (is(":WAVeform:YREFerence?")) {
-            out = "128\n";
-        } else if (is(":WAVeform:DATA?")) {
-            const Channel& c = st.channels[st.source];
-            out = SimScpiScope::waveformReply(c.data.empty() ? s.waveform() : c.data, s.fault());
-        } else if (is(":ACQuire:INTerpolate?")) {
-            out = "1\n";
-        } else {
-            return false;
-        }
-        return true;
-    });
-}
-
-SimAgiDialect::State SimAgiDialect::state() const {
-    std::lock_guard<std::mutex> lock(m_shared->lock);
-    return m_shared->state;
-}
+          std::string rest;
+          int ch = -1;
+          if (SimScpiScope::channelNode(command, &rest, &ch)) {
+              if (ch < 0 || ch >= kChannels)
+                  return true; // no such channel: no answer
+              Channel& c = st.channels[ch];
+              if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay?"))
+                  out = c.displayed ? "1\n" : "0\n";
+              else if (SimScpiScope::headerIs(rest, ":CHANnel:SCALe?"))
+                  out = number(c.voltsPerDiv, kNumberFormat);
+              else if (SimScpiScope::headerIs(rest, ":CHANnel:PROBe?"))
+                  out = st.probeReply + "\n";
+              else if (SimScpiScope::headerIs(rest, ":CHANnel:PROBe:ATTenuation?"))
+                  out = "DIV" + st.probeReply + "\n";
+              else if (SimScpiScope::headerIs(rest, ":CHANnel:LABel?"))
+                  out = "\"CH" + std::to_string(ch + 1) + "\"\n";
+              else if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay"))
+                  c.displayed =
+                      SimScpiScope::argumentOf(rest) == "1" || SimScpiScope::argumentOf(rest) == "ON";
+              return true;
+          }
+          if (is(":ACQuire:SRATe?") || is(":ACQuire:SRATe:ANALog?")) {
+              out = number(st.sampleRate, kNumberFormat);
+          } else if (is(":AER?")) {
+              const A a = s.acquisition();
+              out = a == A::Idle ? "0\n" : "1\n";
+              if (a == A::Armed && st.autoTrigger)
+                  s.setAcquisition(A::Done);
+          } else if (is("*OPC?")) {
+              out = "1\n";
+              if (s.acquisition() == A::Armed && st.autoTrigger)
+                  s.setAcquisition(A::Done);
+          } else if (is(":OPERegister:EVENt?")) {
+              out = "0\n";
+          } else if (is(":OPERegister:CONDition?")) {
+              // Bit 3: running, until the armed acquisition has triggered.
+              out = s.acquisition() == A::Armed ? "8\n" : "0\n";
+          } else if (is(":TIMebase:DELay?") || is(":TIMebase:WINDow:DELay?") || is(":TIMebase:OFFSet?")) {
+              out = number(st.delay, kNumberFormat);
+          } else if (is(":TIMebase:RANGe?")) {
+              out = number(st.range, kNumberFormat);
+          } else if (is(":TIMebase:SCALe?")) {
+              out = number(st.scale, kNumberFormat);
+          } else if (is(":TIMebase:RANGe")) {
+              st.range = std::atof(SimScpiScope::argumentOf(command).c_str());
+          } else if (is(":TIMebase:SCALe")) {
+              st.scale = std::atof(SimScpiScope::argumentOf(command).c_str());
+          } else if (is(":WAVeform:POINts?") || is(":ACQuire:POINts?") || is(":ACQuire:POINts:ANALog?")) {
+              out = std::to_string(st.points) + "\n";
+          } else if (is(":WAVeform:SOURce")) {
+              std::string rest2;
+              int c = -1;
+              if (SimScpiScope::channelNode(SimScpiScope::argumentOf(command), &rest2, &c) && c >= 0 &&
+                  c < kChannels)
+                  st.source = c;
+          } else if (is(":WAVeform:XINCrement?")) {
+              out = number(st.sampleRate > 0 ? 1.0 / st.sampleRate : 0.0, kNumberFormat);
+          } else if (is(":WAVeform:XORigin?")) {
+              out = number(-st.range / 2, kNumberFormat);
+          } else if (is(":WAVeform:XREFerence?")) {
+              out = "0\n";
+          } else if (is(":WAVeform:YINCrement?")) {
+              out = number(st.channels[st.source].yIncrement, kNumberFormat);
+          } else if (is(":WAVeform:YORigin?")) {
+              out = number(st.channels[st.source].yOrigin, kNumberFormat);
+          } else if (is(":WAVeform:YREFerence?")) {
+              out = "128\n";
+          } else if (is(":WAVeform:DATA?")) {
+              const Channel& c = st.channels[st.source];
+              out = SimScpiScope::waveformReply(c.data.empty() ? s.waveform() : c.data, s.fault());
+          } else if (is(":ACQuire:INTerpolate?")) {
+              out = "1\n";
+          } else {
+              return false;
+          }
+          return true;
+      }) {}

@@ -3,12 +3,12 @@
 // timebase and record-length queries, the arm and operation registers,
 // displayed channels and per-channel BYTE waveforms with their scaling.
 // Installed on a SimScpiScope; its state is shared with the scope's handler.
-#include "platform/visa/SimScpiScope.h"
+#include "platform/visa/SimScpiDialect.h"
 
 #include <memory>
 #include <string>
 
-class SimAgiDialect {
+class SimAgiDialect : public SimScpiDialect<SimAgiDialect> {
 public:
     static constexpr int kChannels = 4;
     struct Channel {
@@ -34,17 +34,4 @@ public:
 
     // Installs the dialect on `scope`.
     explicit SimAgiDialect(SimScpiScope& scope);
-    // Changes the state under the dialect's lock.
-    template <typename F> void edit(F change) {
-        std::lock_guard<std::mutex> lock(m_shared->lock);
-        change(m_shared->state);
-    }
-    State state() const;
-
-private:
-    struct Shared {
-        std::mutex lock;
-        State state;
-    };
-    std::shared_ptr<Shared> m_shared;
 };

@@ -7,17 +7,7 @@
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3E\n", v);
-    return text;
-}
+constexpr const char* kNumberFormat = "%.3E\n";
 
 // "<prefix><n><rest>": n (1-based) when the command has that shape.
 bool numbered(const std::string& command, const char* prefix, const char* rest, int* n) {
@@ -40,62 +30,52 @@ std::string block(const std::string& data, long long announced) {
 
 } // namespace
 
-SimGwDialect::SimGwDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
-    std::shared_ptr<Shared> shared = m_shared;
-    scope.addDialect([shared](SimScpiScope&, const std::string& command, SimScpiScope::Reply& reply) {
-        std::lock_guard<std::mutex> lock(shared->lock);
-        State& st = shared->state;
-        const std::string c = upper(command);
-        st.received.push_back(command);
-        std::string& out = reply.bytes;
-        int n = 0;
-        if (c == ":TIM:SCAL?") {
-            out = number(st.timebaseScale);
-        } else if (c.compare(0, 10, ":TIM:SCAL ") == 0) {
-            st.timebaseScale = std::atof(c.c_str() + 10);
-        } else if (c == ":TIM:DEL?") {
-            out = number(st.delay);
-        } else if (c == ":ACQ:LENG?") {
-            out = std::to_string(st.length) + "\n";
-        } else if (c == ":ACQ:RECO?") {
-            out = number(double(st.record));
-        } else if (c.compare(0, 10, ":ACQ:RECO ") == 0) {
-            st.record = std::atoll(c.c_str() + 10);
-        } else if (numbered(c, ":CHAN", ":DISP?", &n)) {
-            out = (n >= 1 && n <= kChannels && (st.displayed >> (n - 1)) & 1) ? "ON\n" : "OFF\n";
-        } else if (numbered(c, ":CHAN", ":SCAL?", &n)) {
-            out = number(st.voltsPerDiv);
-        } else if (numbered(c, ":ACQ", ":MEM?", &n)) {
-            if (n < 1 || n > kChannels)
-                return true;
-            std::string samples;
-            for (int16_t v : st.samples[n - 1]) {
-                samples += char(uint16_t(v) >> 8);
-                samples += char(uint16_t(v) & 0xFF);
-            }
-            if (st.textHeader) {
-                char text[128];
-                std::snprintf(text, sizeof text, "Sampling Period,%.3E\nTrigger Address,%ld\n",
-                              double(st.period), st.triggerAddress);
-                out = text + block(samples, (long long)samples.size() + st.announceExtra) + "\n";
-            } else {
-                uint32_t bits = 0;
-                std::memcpy(&bits, &st.period, sizeof bits);
-                std::string head;
-                for (int s = 24; s >= 0; s -= 8)
-                    head += char((bits >> s) & 0xFF);
-                head += std::string(4, '\0');
-                const std::string data = head + samples;
-                out = block(data, (long long)data.size() + st.announceExtra) + "\n";
-            }
-        } else {
-            return false;
-        }
-        return true;
-    });
-}
-
-SimGwDialect::State SimGwDialect::state() const {
-    std::lock_guard<std::mutex> lock(m_shared->lock);
-    return m_shared->state;
-}
+SimGwDialect::SimGwDialect(SimScpiScope& scope)
+    : SimScpiDialect(scope, [](SimScpiScope&, const std::string& command, std::string& out, State& st) {
+          const std::string c = SimScpiScope::upper(command);
+          st.received.push_back(command);
+          int n = 0;
+          if (c == ":TIM:SCAL?") {
+              out = number(st.timebaseScale, kNumberFormat);
+          } else if (c.compare(0, 10, ":TIM:SCAL ") == 0) {
+              st.timebaseScale = std::atof(c.c_str() + 10);
+          } else if (c == ":TIM:DEL?") {
+              out = number(st.delay, kNumberFormat);
+          } else if (c == ":ACQ:LENG?") {
+              out = std::to_string(st.length) + "\n";
+          } else if (c == ":ACQ:RECO?") {
+              out = number(double(st.record), kNumberFormat);
+          } else if (c.compare(0, 10, ":ACQ:RECO ") == 0) {
+              st.record = std::atoll(c.c_str() + 10);
+          } else if (numbered(c, ":CHAN", ":DISP?", &n)) {
+              out = (n >= 1 && n <= kChannels && (st.displayed >> (n - 1)) & 1) ? "ON\n" : "OFF\n";
+          } else if (numbered(c, ":CHAN", ":SCAL?", &n)) {
+              out = number(st.voltsPerDiv, kNumberFormat);
+          } else if (numbered(c, ":ACQ", ":MEM?", &n)) {
+              if (n < 1 || n > kChannels)
+                  return true;
+              std::string samples;
+              for (int16_t v : st.samples[n - 1]) {
+                  samples += char(uint16_t(v) >> 8);
+                  samples += char(uint16_t(v) & 0xFF);
+              }
+              if (st.textHeader) {
+                  char text[128];
+                  std::snprintf(text, sizeof text, "Sampling Period,%.3E\nTrigger Address,%ld\n",
+                                double(st.period), st.triggerAddress);
+                  out = text + block(samples, (long long)samples.size() + st.announceExtra) + "\n";
+              } else {
+                  uint32_t bits = 0;
+                  std::memcpy(&bits, &st.period, sizeof bits);
+                  std::string head;
+                  for (int s = 24; s >= 0; s -= 8)
+                      head += char((bits >> s) & 0xFF);
+                  head += std::string(4, '\0');
+                  const std::string data = head + samples;
+                  out = block(data, (long long)data.size() + st.announceExtra) + "\n";
+              }
+          } else {
+              return false;
+          }
+          return true;
+      }) {}

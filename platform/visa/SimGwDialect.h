@@ -4,7 +4,7 @@
 // waveform memory as blocks of big-endian 16-bit samples, in the GDS-2000
 // and GDS-1000A form (period first) or the GDS-3000 and GDS-2000E form
 // (text lines before the block).
-#include "platform/visa/SimScpiScope.h"
+#include "platform/visa/SimScpiDialect.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class SimGwDialect {
+class SimGwDialect : public SimScpiDialect<SimGwDialect> {
 public:
     static constexpr int kChannels = 4;
     struct State {
@@ -30,16 +30,4 @@ public:
         std::vector<std::string> received;
     };
     explicit SimGwDialect(SimScpiScope& scope);
-    template <typename F> void edit(F change) {
-        std::lock_guard<std::mutex> lock(m_shared->lock);
-        change(m_shared->state);
-    }
-    State state() const;
-
-private:
-    struct Shared {
-        std::mutex lock;
-        State state;
-    };
-    std::shared_ptr<Shared> m_shared;
 };

@@ -3,12 +3,12 @@
 // operation registers, timebase queries, channel states, the per-channel
 // data header and scaling, and per-channel 8-bit blocks. Installed on a
 // SimScpiScope; its state is shared with the scope's handler.
-#include "platform/visa/SimScpiScope.h"
+#include "platform/visa/SimScpiDialect.h"
 
 #include <memory>
 #include <string>
 
-class SimHamegRsDialect {
+class SimHamegRsDialect : public SimScpiDialect<SimHamegRsDialect> {
 public:
     static constexpr int kChannels = 8;
     struct Channel {
@@ -39,16 +39,4 @@ public:
     };
 
     explicit SimHamegRsDialect(SimScpiScope& scope);
-    template <typename F> void edit(F change) {
-        std::lock_guard<std::mutex> lock(m_shared->lock);
-        change(m_shared->state);
-    }
-    State state() const;
-
-private:
-    struct Shared {
-        std::mutex lock;
-        State state;
-    };
-    std::shared_ptr<Shared> m_shared;
 };

@@ -6,19 +6,6 @@
 
 namespace {
 
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6E\n", v);
-    return text;
-}
-
-std::string upper(const std::string& s) {
-    std::string u;
-    for (char c : s)
-        u += char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 // "C2:TRACE?" → "TRACE?" and channel 1; false for a command that names no
 // channel.
 bool channelCommand(const std::string& command, std::string* rest, int* channel) {
@@ -31,7 +18,7 @@ bool channelCommand(const std::string& command, std::string* rest, int* channel)
     if (i >= command.size() || command[i] != ':')
         return false;
     *channel = std::atoi(command.substr(1, i - 1).c_str()) - 1;
-    *rest = upper(command.substr(i + 1));
+    *rest = SimScpiScope::upper(command.substr(i + 1));
     return true;
 }
 
@@ -63,57 +50,47 @@ std::string SimLeCroyDialect::waveformReply(const std::string& data, SimScpiScop
     return block + "\n";
 }
 
-SimLeCroyDialect::SimLeCroyDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
-    std::shared_ptr<Shared> shared = m_shared;
-    scope.addDialect([shared](SimScpiScope& s, const std::string& command, SimScpiScope::Reply& reply) {
-        using A = SimScpiScope::Acquisition;
-        std::lock_guard<std::mutex> lock(shared->lock);
-        State& st = shared->state;
-        std::string& out = reply.bytes;
-        const std::string text = upper(command);
+SimLeCroyDialect::SimLeCroyDialect(SimScpiScope& scope)
+    : SimScpiDialect(scope, [](SimScpiScope& s, const std::string& command, std::string& out, State& st) {
+          using A = SimScpiScope::Acquisition;
+          const std::string text = SimScpiScope::upper(command);
 
-        std::string rest;
-        int ch = -1;
-        if (channelCommand(command, &rest, &ch)) {
-            if (ch < 0 || ch >= kChannels)
-                return true;
-            Channel& c = st.channels[ch];
-            const std::string data = c.data.empty() ? s.waveform() : c.data;
-            if (rest == "TRACE?") {
-                out = c.traced ? "ON\n" : "OFF\n";
-            } else if (rest.compare(0, 8, "INSPECT?") == 0 && rest.find("WAVEDESC") != std::string::npos) {
-                out = descriptor(c, c.points >= 0 ? c.points : (long long)data.size());
-            } else if (rest == "VOLT_DIV?") {
-                out = number(c.voltsPerDiv);
-            } else if (rest == "OFST?") {
-                out = number(c.offset);
-            } else if (rest == "ATTENUATION?") {
-                out = "1\n";
-            } else if (rest == "WF? DAT1") {
-                out = waveformReply(data, s.fault());
-            } else if (rest == "COUPLING A1M" || rest == "COUPLING D1M") {
-                c.coupling = rest == "COUPLING A1M" ? 1 : 0;
-            }
-            return true;
-        }
-        if (text == "INR?") {
-            const A a = s.acquisition();
-            out = std::to_string(a == A::Armed ? st.armedInr : a == A::Done ? st.doneInr : 0) + "\n";
-            if (a == A::Armed && st.autoTrigger)
-                s.setAcquisition(A::Done);
-        } else if (text == "TRIG_DELAY?") {
-            out = number(st.triggerDelay);
-        } else if (text == "TRIG_MODE SINGLE") {
-            s.setAcquisition(A::Armed);
-        } else {
-            // Settings and STOP go on to the generic part.
-            return false;
-        }
-        return true;
-    });
-}
-
-SimLeCroyDialect::State SimLeCroyDialect::state() const {
-    std::lock_guard<std::mutex> lock(m_shared->lock);
-    return m_shared->state;
-}
+          std::string rest;
+          int ch = -1;
+          if (channelCommand(command, &rest, &ch)) {
+              if (ch < 0 || ch >= kChannels)
+                  return true;
+              Channel& c = st.channels[ch];
+              const std::string data = c.data.empty() ? s.waveform() : c.data;
+              if (rest == "TRACE?") {
+                  out = c.traced ? "ON\n" : "OFF\n";
+              } else if (rest.compare(0, 8, "INSPECT?") == 0 && rest.find("WAVEDESC") != std::string::npos) {
+                  out = descriptor(c, c.points >= 0 ? c.points : (long long)data.size());
+              } else if (rest == "VOLT_DIV?") {
+                  out = number(c.voltsPerDiv);
+              } else if (rest == "OFST?") {
+                  out = number(c.offset);
+              } else if (rest == "ATTENUATION?") {
+                  out = "1\n";
+              } else if (rest == "WF? DAT1") {
+                  out = waveformReply(data, s.fault());
+              } else if (rest == "COUPLING A1M" || rest == "COUPLING D1M") {
+                  c.coupling = rest == "COUPLING A1M" ? 1 : 0;
+              }
+              return true;
+          }
+          if (text == "INR?") {
+              const A a = s.acquisition();
+              out = std::to_string(a == A::Armed ? st.armedInr : a == A::Done ? st.doneInr : 0) + "\n";
+              if (a == A::Armed && st.autoTrigger)
+                  s.setAcquisition(A::Done);
+          } else if (text == "TRIG_DELAY?") {
+              out = number(st.triggerDelay);
+          } else if (text == "TRIG_MODE SINGLE") {
+              s.setAcquisition(A::Armed);
+          } else {
+              // Settings and STOP go on to the generic part.
+              return false;
+          }
+          return true;
+      }) {}

@@ -3,12 +3,12 @@
 // descriptors, the INR register, the trigger delay and per-channel 8-bit
 // waveform replies ("DAT1," and a definite-length block). Installed on a
 // SimScpiScope; its state is shared with the scope's handler.
-#include "platform/visa/SimScpiScope.h"
+#include "platform/visa/SimScpiDialect.h"
 
 #include <memory>
 #include <string>
 
-class SimLeCroyDialect {
+class SimLeCroyDialect : public SimScpiDialect<SimLeCroyDialect> {
 public:
     static constexpr int kChannels = 4;
     struct Channel {
@@ -35,19 +35,7 @@ public:
     };
 
     explicit SimLeCroyDialect(SimScpiScope& scope);
-    template <typename F> void edit(F change) {
-        std::lock_guard<std::mutex> lock(m_shared->lock);
-        change(m_shared->state);
-    }
-    State state() const;
 
     // The reply to "C<n>:WF? DAT1" carrying `data`, as the fault set asks.
     static std::string waveformReply(const std::string& data, SimScpiScope::Fault fault);
-
-private:
-    struct Shared {
-        std::mutex lock;
-        State state;
-    };
-    std::shared_ptr<Shared> m_shared;
 };

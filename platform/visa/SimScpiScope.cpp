@@ -378,3 +378,15 @@ bool SimScpiScope::channelNode(const std::string& command, std::string* rest, in
     *rest = ":CHANnel" + command.substr(i);
     return true;
 }
+
+std::string SimScpiScope::number(double v, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string SimScpiScope::upper(std::string text) {
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}

@@ -73,6 +73,9 @@ public:
     // The reply to a waveform query carrying `data`, as the fault set asks
     // (cut short, overlong, without its header, or whole).
     static std::string waveformReply(const std::string& data, Fault fault);
+    // A number in a brand's printf form ("%.6E\n").
+    static std::string number(double v, const char* format);
+    static std::string upper(std::string text);
 
 private:
     void serveTcp();

@@ -6,18 +6,10 @@
 
 namespace {
 
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6E\n", v);
-    return text;
-}
-
 // "CH2:OFFSet?" → "OFFSET?" and channel 1;
 // "SELECT:CH2?" → "SELECT?" and 1; false for a command naming no channel.
 bool channelCommand(const std::string& command, std::string* rest, int* channel) {
-    std::string u;
-    for (char c : command)
-        u += char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string u = SimScpiScope::upper(command);
     size_t at = 0;
     std::string prefix;
     if (u.compare(0, 2, "CH") == 0 && u.size() > 2 && std::isdigit(static_cast<unsigned char>(u[2]))) {
@@ -45,92 +37,86 @@ bool channelCommand(const std::string& command, std::string* rest, int* channel)
 
 } // namespace
 
-SimTekDialect::SimTekDialect(SimScpiScope& scope) : m_shared(std::make_shared<Shared>()) {
-    std::shared_ptr<Shared> shared = m_shared;
-    scope.addDialect([shared](SimScpiScope& s, const std::string& command, SimScpiScope::Reply& reply) {
-        using A = SimScpiScope::Acquisition;
-        std::lock_guard<std::mutex> lock(shared->lock);
-        State& st = shared->state;
-        std::string& out = reply.bytes;
-        const auto is = [&command](const char* pattern) { return SimScpiScope::headerIs(command, pattern); };
-        const auto dataOf = [&](int k) {
-            const Channel& c = st.channels[k];
-            return c.data.empty() ? s.waveform() : c.data;
-        };
+SimTekDialect::SimTekDialect(SimScpiScope& scope)
+    : SimScpiDialect(scope, [armedOnce = std::make_shared<bool>(false)](
+                                SimScpiScope& s, const std::string& command, std::string& out, State& st) {
+          using A = SimScpiScope::Acquisition;
+          const auto is = [&command](const char* pattern) {
+              return SimScpiScope::headerIs(command, pattern);
+          };
+          const auto dataOf = [&](int k) {
+              const Channel& c = st.channels[k];
+              return c.data.empty() ? s.waveform() : c.data;
+          };
 
-        std::string rest;
-        int ch = -1;
-        if (channelCommand(command, &rest, &ch)) {
-            if (ch < 0 || ch >= kChannels)
-                return true;
-            Channel& c = st.channels[ch];
-            if (rest == "SELECT?" || rest == "SEL?") {
-                out = c.selected ? "1\n" : "0\n";
-            } else if (rest == "DATA:SOURCE" || rest == "DATA:SOU" || rest == "DAT:SOU") {
-                st.source = ch;
-            } else if (rest == "OFFSET?" || rest == "OFFS?") {
-                out = number(c.offset);
-            } else if (rest == "POSITION?" || rest == "POS?") {
-                out = number(c.position);
-            } else if (rest == "SCALE?" || rest == "SCAL?") {
-                out = number(c.scale);
-            } else if (rest == "PROBE?" || rest == "PROBEFUNC:EXTATTEN?") {
-                out = number(c.probe);
-            } else if (rest == "PROBE:GAIN?") {
-                out = number(1.0 / c.probe);
-            } else if (rest == "LABEL?" || rest == "LABEL:NAME?") {
-                out = "\"\"\n";
-            }
-            return true;
-        }
-        if (is("TRIGger:STATE?")) {
-            const A a = s.acquisition();
-            if (a == A::Armed && st.reportsArmed && !shared->armedOnce) {
-                shared->armedOnce = true;
-                out = "ARMED\n";
-            } else if (a == A::Armed) {
-                out = "READY\n";
-                if (st.autoTrigger)
-                    s.setAcquisition(A::Done);
-            } else {
-                out = a == A::Done ? "SAVE\n" : "AUTO\n";
-            }
-        } else if (is("BUSY?")) {
-            out = s.acquisition() == A::Armed ? "1\n" : "0\n";
-        } else if (is("ACQuire:STATE?")) {
-            out = s.acquisition() == A::Done ? "0\n" : "1\n";
-        } else if (is("STATE") && SimScpiScope::argumentOf(command) == "RUN") {
-            s.setAcquisition(A::Armed);
-            shared->armedOnce = false;
-        } else if (is("HORizontal:RECOrdlength?")) {
-            const long long n = st.recordLength >= 0 ? st.recordLength : (long long)dataOf(st.source).size();
-            out = std::to_string(n) + "\n";
-        } else if (is("HORizontal:MAIn:SAMPLERate?") || is("HORizontal:SAMPLERate?")) {
-            out = number(st.sampleRate);
-        } else if (is("WFMPre:XINcr?") || is("WFMOutpre:XINcr?")) {
-            out = number(st.xIncrement);
-        } else if (is("WFMPre:YOFf?") || is("WFMOutpre:YOFf?")) {
-            out = number(st.yOffset);
-        } else if (is("WFMPre:YMUlt?") || is("WFMOutpre:YMUlt?")) {
-            out = number(st.yMultiplier);
-        } else if (is("HORizontal:DELay:MODe?") || is("HORizontal:DELay:STATE?")) {
-            out = st.delayOn ? "1\n" : "0\n";
-        } else if (is("HORizontal:DELay:TIMe?")) {
-            out = number(st.delayTime);
-        } else if (is("HORizontal:POSition?") || is("HORizontal:TRIGger:POSition?")) {
-            out = number(st.position);
-        } else if (is("HORizontal:SCAle?") || is("HORizontal:MAIn:SCAle?")) {
-            out = number(st.horizontalScale);
-        } else if (is("CURVe?")) {
-            out = SimScpiScope::waveformReply(dataOf(st.source), s.fault());
-        } else {
-            return false;
-        }
-        return true;
-    });
-}
-
-SimTekDialect::State SimTekDialect::state() const {
-    std::lock_guard<std::mutex> lock(m_shared->lock);
-    return m_shared->state;
-}
+          std::string rest;
+          int ch = -1;
+          if (channelCommand(command, &rest, &ch)) {
+              if (ch < 0 || ch >= kChannels)
+                  return true;
+              Channel& c = st.channels[ch];
+              if (rest == "SELECT?" || rest == "SEL?") {
+                  out = c.selected ? "1\n" : "0\n";
+              } else if (rest == "DATA:SOURCE" || rest == "DATA:SOU" || rest == "DAT:SOU") {
+                  st.source = ch;
+              } else if (rest == "OFFSET?" || rest == "OFFS?") {
+                  out = number(c.offset);
+              } else if (rest == "POSITION?" || rest == "POS?") {
+                  out = number(c.position);
+              } else if (rest == "SCALE?" || rest == "SCAL?") {
+                  out = number(c.scale);
+              } else if (rest == "PROBE?" || rest == "PROBEFUNC:EXTATTEN?") {
+                  out = number(c.probe);
+              } else if (rest == "PROBE:GAIN?") {
+                  out = number(1.0 / c.probe);
+              } else if (rest == "LABEL?" || rest == "LABEL:NAME?") {
+                  out = "\"\"\n";
+              }
+              return true;
+          }
+          if (is("TRIGger:STATE?")) {
+              const A a = s.acquisition();
+              if (a == A::Armed && st.reportsArmed && !*armedOnce) {
+                  *armedOnce = true;
+                  out = "ARMED\n";
+              } else if (a == A::Armed) {
+                  out = "READY\n";
+                  if (st.autoTrigger)
+                      s.setAcquisition(A::Done);
+              } else {
+                  out = a == A::Done ? "SAVE\n" : "AUTO\n";
+              }
+          } else if (is("BUSY?")) {
+              out = s.acquisition() == A::Armed ? "1\n" : "0\n";
+          } else if (is("ACQuire:STATE?")) {
+              out = s.acquisition() == A::Done ? "0\n" : "1\n";
+          } else if (is("STATE") && SimScpiScope::argumentOf(command) == "RUN") {
+              s.setAcquisition(A::Armed);
+              *armedOnce = false;
+          } else if (is("HORizontal:RECOrdlength?")) {
+              const long long n =
+                  st.recordLength >= 0 ? st.recordLength : (long long)dataOf(st.source).size();
+              out = std::to_string(n) + "\n";
+          } else if (is("HORizontal:MAIn:SAMPLERate?") || is("HORizontal:SAMPLERate?")) {
+              out = number(st.sampleRate);
+          } else if (is("WFMPre:XINcr?") || is("WFMOutpre:XINcr?")) {
+              out = number(st.xIncrement);
+          } else if (is("WFMPre:YOFf?") || is("WFMOutpre:YOFf?")) {
+              out = number(st.yOffset);
+          } else if (is("WFMPre:YMUlt?") || is("WFMOutpre:YMUlt?")) {
+              out = number(st.yMultiplier);
+          } else if (is("HORizontal:DELay:MODe?") || is("HORizontal:DELay:STATE?")) {
+              out = st.delayOn ? "1\n" : "0\n";
+          } else if (is("HORizontal:DELay:TIMe?")) {
+              out = number(st.delayTime);
+          } else if (is("HORizontal:POSition?") || is("HORizontal:TRIGger:POSition?")) {
+              out = number(st.position);
+          } else if (is("HORizontal:SCAle?") || is("HORizontal:MAIn:SCAle?")) {
+              out = number(st.horizontalScale);
+          } else if (is("CURVe?")) {
+              out = SimScpiScope::waveformReply(dataOf(st.source), s.fault());
+          } else {
+              return false;
+          }
+          return true;
+      }) {}

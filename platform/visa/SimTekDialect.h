@@ -3,12 +3,12 @@
 // states, horizontal queries, channel selection, waveform preambles and
 // CURVE blocks of the selected source. Installed on a SimScpiScope; its
 // state is shared with the scope's handler.
-#include "platform/visa/SimScpiScope.h"
+#include "platform/visa/SimScpiDialect.h"
 
 #include <memory>
 #include <string>
 
-class SimTekDialect {
+class SimTekDialect : public SimScpiDialect<SimTekDialect> {
 public:
     static constexpr int kChannels = 8;
     struct Channel {
@@ -39,17 +39,4 @@ public:
     };
 
     explicit SimTekDialect(SimScpiScope& scope);
-    template <typename F> void edit(F change) {
-        std::lock_guard<std::mutex> lock(m_shared->lock);
-        change(m_shared->state);
-    }
-    State state() const;
-
-private:
-    struct Shared {
-        std::mutex lock;
-        State state;
-        bool armedOnce = false;
-    };
-    std::shared_ptr<Shared> m_shared;
 };

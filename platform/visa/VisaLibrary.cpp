@@ -300,8 +300,11 @@ int timeoutOf(const Session& s) {
 }
 
 // One whole message into `text` (line end included), for the formatted reads.
+// A session closed on another thread since it was found has no channel.
 ViStatus readMessage(Session& s, std::string* text) {
     text->clear();
+    if (!s.channel)
+        return VI_ERROR_CONN_LOST;
     for (;;) {
         ViByte chunk[4096];
         size_t got = 0;
@@ -313,8 +316,31 @@ ViStatus readMessage(Session& s, std::string* text) {
 }
 
 ViStatus writeText(Session& s, const std::string& text) {
+    if (!s.channel)
+        return VI_ERROR_CONN_LOST;
     size_t done = 0;
     return s.channel->writeAll(text.data(), text.size(), timeoutOf(s), &done);
+}
+
+// viRead and viWrite: io(session, &bytes moved) on an instrument session's
+// channel under its lock, after the checks both make.
+template <typename Io>
+ViStatus transfer(ViSession session, const void* buffer, ViUInt32 count, ViUInt32* returned, Io io) {
+    if (returned)
+        *returned = 0;
+    const auto s = find(session, Session::Kind::Instrument);
+    if (!s)
+        return VI_ERROR_INV_OBJECT;
+    if (!buffer && count)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard<std::mutex> lock(s->io);
+    if (!s->channel)
+        return VI_ERROR_CONN_LOST;
+    size_t moved = 0;
+    const ViStatus st = io(*s, &moved);
+    if (returned)
+        *returned = ViUInt32(moved);
+    return st;
 }
 
 std::string format(const char* fmt, va_list args) {
@@ -430,6 +456,8 @@ VQ_VISA_EXPORT ViStatus viSetAttribute(ViObject object, ViAttr attr, ViAttrState
         s->timeoutMs = ViUInt32(value);
         return VI_SUCCESS;
     case VI_ATTR_ASRL_BAUD:
+        if (!s->channel)
+            return VI_ERROR_CONN_LOST;
         if (!s->channel->setBaud(unsigned(value)))
             return VI_ERROR_NSUP_ATTR_STATE;
         s->baud = unsigned(value);
@@ -465,39 +493,15 @@ VQ_VISA_EXPORT ViStatus viGetAttribute(ViObject object, ViAttr attr, void* value
 }
 
 VQ_VISA_EXPORT ViStatus viRead(ViSession session, ViByte* buffer, ViUInt32 count, ViUInt32* returned) {
-    if (returned)
-        *returned = 0;
-    const auto s = find(session, Session::Kind::Instrument);
-    if (!s)
-        return VI_ERROR_INV_OBJECT;
-    if (!buffer && count)
-        return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> io(s->io);
-    if (!s->channel)
-        return VI_ERROR_CONN_LOST;
-    size_t got = 0;
-    const ViStatus st = s->reader.read(*s->channel, buffer, count, &got, timeoutOf(*s));
-    if (returned)
-        *returned = ViUInt32(got);
-    return st;
+    return transfer(session, buffer, count, returned, [&](Session& s, size_t* got) {
+        return s.reader.read(*s.channel, buffer, count, got, timeoutOf(s));
+    });
 }
 
 VQ_VISA_EXPORT ViStatus viWrite(ViSession session, const ViByte* buffer, ViUInt32 count, ViUInt32* returned) {
-    if (returned)
-        *returned = 0;
-    const auto s = find(session, Session::Kind::Instrument);
-    if (!s)
-        return VI_ERROR_INV_OBJECT;
-    if (!buffer && count)
-        return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> io(s->io);
-    if (!s->channel)
-        return VI_ERROR_CONN_LOST;
-    size_t done = 0;
-    const ViStatus st = s->channel->writeAll(buffer, count, timeoutOf(*s), &done);
-    if (returned)
-        *returned = ViUInt32(done);
-    return st;
+    return transfer(session, buffer, count, returned, [&](Session& s, size_t* done) {
+        return s.channel->writeAll(buffer, count, timeoutOf(s), done);
+    });
 }
 
 // The formatted calls take C printf/scanf formats; the VISA-only

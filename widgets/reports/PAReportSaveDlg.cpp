@@ -1,5 +1,6 @@
 #include "widgets/reports/PAReportSaveDlg.h"
 
+#include "widgets/foundation/NamedObject.h"
 #include "engine/foundation/PathHelpers.h"
 #include "widgets/foundation/vQMessageBox.h"
 #include "engine/core/SysEnv.h"
@@ -130,66 +131,50 @@ void cPASaveCSV::buildForm() {
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    FileSaveGroup = new QGroupBox(this);
-    FileSaveGroup->setObjectName(QStringLiteral("FileSaveGroup"));
+    FileSaveGroup = newNamed<QGroupBox>("FileSaveGroup", this);
     auto* fsl = new QHBoxLayout(FileSaveGroup);
-    m_lbSaveType = new QLabel(FileSaveGroup);
-    m_lbSaveType->setObjectName(QStringLiteral("lbSaveType"));
-    cbFileType = new QComboBox(FileSaveGroup);
-    cbFileType->setObjectName(QStringLiteral("cbFileType"));
+    m_lbSaveType = newNamed<QLabel>("lbSaveType", FileSaveGroup);
+    cbFileType = newNamed<QComboBox>("cbFileType", FileSaveGroup);
     cbFileType->addItems({QStringLiteral("Html"), QStringLiteral("Csv/Txt")});
     fsl->addWidget(m_lbSaveType);
     fsl->addWidget(cbFileType);
     top->addWidget(FileSaveGroup);
 
     auto* totalRow = new QHBoxLayout;
-    m_lbTotal = new QLabel(this);
-    m_lbTotal->setObjectName(QStringLiteral("label"));
-    m_txtTotalLines = new QLabel(this);
-    m_txtTotalLines->setObjectName(QStringLiteral("m_txtTotalLines"));
+    m_lbTotal = newNamed<QLabel>("label", this);
+    m_txtTotalLines = newNamed<QLabel>("m_txtTotalLines", this);
     totalRow->addWidget(m_lbTotal);
     totalRow->addWidget(m_txtTotalLines);
     totalRow->addStretch(1);
     top->addLayout(totalRow);
 
-    gbNormal = new QGroupBox(this);
-    gbNormal->setObjectName(QStringLiteral("gbNormal"));
+    gbNormal = newNamed<QGroupBox>("gbNormal", this);
     auto* nl = new QVBoxLayout(gbNormal);
-    m_rbSaveAll = new QRadioButton(gbNormal);
-    m_rbSaveAll->setObjectName(QStringLiteral("m_rbSaveAll"));
+    m_rbSaveAll = newNamed<QRadioButton>("m_rbSaveAll", gbNormal);
     nl->addWidget(m_rbSaveAll);
     auto* splitRow = new QHBoxLayout;
-    m_rbSaveSplit = new QRadioButton(gbNormal);
-    m_rbSaveSplit->setObjectName(QStringLiteral("m_rbSaveSplit"));
-    m_edSaveSplit_Lines = new QLineEdit(gbNormal);
-    m_edSaveSplit_Lines->setObjectName(QStringLiteral("m_edSaveSplit_Lines"));
+    m_rbSaveSplit = newNamed<QRadioButton>("m_rbSaveSplit", gbNormal);
+    m_edSaveSplit_Lines = newNamed<QLineEdit>("m_edSaveSplit_Lines", gbNormal);
     m_edSaveSplit_Lines->setMaxLength(10);
-    m_lbLines = new QLabel(gbNormal);
-    m_lbLines->setObjectName(QStringLiteral("label_2"));
+    m_lbLines = newNamed<QLabel>("label_2", gbNormal);
     splitRow->addWidget(m_rbSaveSplit);
     splitRow->addWidget(m_edSaveSplit_Lines);
     splitRow->addWidget(m_lbLines);
     nl->addLayout(splitRow);
-    m_rbSaveRange = new QRadioButton(gbNormal);
-    m_rbSaveRange->setObjectName(QStringLiteral("m_rbSaveRange"));
+    m_rbSaveRange = newNamed<QRadioButton>("m_rbSaveRange", gbNormal);
     nl->addWidget(m_rbSaveRange);
 
-    m_gbRangeSel = new QGroupBox(gbNormal);
-    m_gbRangeSel->setObjectName(QStringLiteral("m_gbRangeSel"));
+    m_gbRangeSel = newNamed<QGroupBox>("m_gbRangeSel", gbNormal);
     m_gbRangeSel->setCheckable(true);
     auto* rl = new QGridLayout(m_gbRangeSel);
     m_lbFrom = new QLabel(m_gbRangeSel);
     m_lbTo = new QLabel(m_gbRangeSel);
-    m_edRowFrom = new QLineEdit(m_gbRangeSel);
-    m_edRowFrom->setObjectName(QStringLiteral("m_edRowFrom"));
+    m_edRowFrom = newNamed<QLineEdit>("m_edRowFrom", m_gbRangeSel);
     m_edRowFrom->setMaxLength(10);
-    m_edRowTo = new QLineEdit(m_gbRangeSel);
-    m_edRowTo->setObjectName(QStringLiteral("m_edRowTo"));
+    m_edRowTo = newNamed<QLineEdit>("m_edRowTo", m_gbRangeSel);
     m_edRowTo->setMaxLength(10);
-    m_cbRangeFrom = new QComboBox(m_gbRangeSel);
-    m_cbRangeFrom->setObjectName(QStringLiteral("m_cbRangeFrom"));
-    m_cbRangeTo = new QComboBox(m_gbRangeSel);
-    m_cbRangeTo->setObjectName(QStringLiteral("m_cbRangeTo"));
+    m_cbRangeFrom = newNamed<QComboBox>("m_cbRangeFrom", m_gbRangeSel);
+    m_cbRangeTo = newNamed<QComboBox>("m_cbRangeTo", m_gbRangeSel);
     rl->addWidget(m_lbFrom, 0, 0);
     rl->addWidget(m_edRowFrom, 0, 1);
     rl->addWidget(m_cbRangeFrom, 0, 2);
@@ -198,17 +183,14 @@ void cPASaveCSV::buildForm() {
     rl->addWidget(m_cbRangeTo, 1, 2);
     nl->addWidget(m_gbRangeSel);
 
-    m_gbColSelect = new QGroupBox(gbNormal);
-    m_gbColSelect->setObjectName(QStringLiteral("m_gbColSelect"));
+    m_gbColSelect = newNamed<QGroupBox>("m_gbColSelect", gbNormal);
     m_gbColSelect->setCheckable(true);
     auto* cl = new QGridLayout(m_gbColSelect);
     m_lbColFrom = new QLabel(m_gbColSelect);
     m_lbColTo = new QLabel(m_gbColSelect);
-    m_edColFrom = new QLineEdit(m_gbColSelect);
-    m_edColFrom->setObjectName(QStringLiteral("m_edColFrom"));
+    m_edColFrom = newNamed<QLineEdit>("m_edColFrom", m_gbColSelect);
     m_edColFrom->setMaxLength(10);
-    m_edColTo = new QLineEdit(m_gbColSelect);
-    m_edColTo->setObjectName(QStringLiteral("m_edColTo"));
+    m_edColTo = newNamed<QLineEdit>("m_edColTo", m_gbColSelect);
     m_edColTo->setMaxLength(10);
     cl->addWidget(m_lbColFrom, 0, 0);
     cl->addWidget(m_edColFrom, 0, 1);
@@ -230,41 +212,33 @@ void cPASaveCSV::buildForm() {
     ckIncludeTimeUnit = box("ckIncludeTimeUnit");
     m_cbSeparateTS = box("m_cbSeparateTS");
     auto* limitRow = new QHBoxLayout;
-    m_ckLimitSize = new QCheckBox(gbNormal);
-    m_ckLimitSize->setObjectName(QStringLiteral("m_ckLimitSize"));
-    m_spLimitSize = new QSpinBox(gbNormal);
-    m_spLimitSize->setObjectName(QStringLiteral("m_spLimitSize"));
-    m_stLimitSize = new QLabel(gbNormal);
-    m_stLimitSize->setObjectName(QStringLiteral("m_stLimitSize"));
+    m_ckLimitSize = newNamed<QCheckBox>("m_ckLimitSize", gbNormal);
+    m_spLimitSize = newNamed<QSpinBox>("m_spLimitSize", gbNormal);
+    m_stLimitSize = newNamed<QLabel>("m_stLimitSize", gbNormal);
     limitRow->addWidget(m_ckLimitSize);
     limitRow->addWidget(m_spLimitSize);
     limitRow->addWidget(m_stLimitSize);
     nl->addLayout(limitRow);
     top->addWidget(gbNormal);
 
-    m_gbLocation = new QGroupBox(this);
-    m_gbLocation->setObjectName(QStringLiteral("groupBox"));
+    m_gbLocation = newNamed<QGroupBox>("groupBox", this);
     auto* ll = new QHBoxLayout(m_gbLocation);
-    cbSaveFileName = new QComboBox(m_gbLocation);
-    cbSaveFileName->setObjectName(QStringLiteral("cbSaveFileName"));
+    cbSaveFileName = newNamed<QComboBox>("cbSaveFileName", m_gbLocation);
     cbSaveFileName->setEditable(true);
     cbSaveFileName->setFont(QFont(QStringLiteral("Arial"), 9));
     cbSaveFileName->setMinimumWidth(320);
-    m_btnBrowse = new QToolButton(m_gbLocation);
-    m_btnBrowse->setObjectName(QStringLiteral("m_btnBrowse"));
+    m_btnBrowse = newNamed<QToolButton>("m_btnBrowse", m_gbLocation);
     m_btnBrowse->setIcon(QIcon(QStringLiteral(":/icon/res/FileBrowse32.png")));
     ll->addWidget(cbSaveFileName, 1);
     ll->addWidget(m_btnBrowse);
     top->addWidget(m_gbLocation);
 
     auto* buttons = new QHBoxLayout;
-    bnOK = new QPushButton(this);
-    bnOK->setObjectName(QStringLiteral("bnOK"));
+    bnOK = newNamed<QPushButton>("bnOK", this);
     bnOK->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")));
     bnOK->setMinimumWidth(80);
     bnOK->setAutoDefault(false);
-    bnCancel = new QPushButton(this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    bnCancel = newNamed<QPushButton>("bnCancel", this);
     bnCancel->setIcon(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")));
     bnCancel->setMinimumWidth(80);
     bnCancel->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "widgets/waveform/LaBusSetting.h"
 
+#include "widgets/foundation/NamedObject.h"
 #include "engine/foundation/Formatting.h"
 
 #include <QAction>
@@ -25,14 +26,11 @@ LaBusSetting::LaBusSetting(LPCHINFO lpChInfo, int iChCount, QWidget* parent)
     resize(370, 201);
     setSizeGripEnabled(false);
 
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* main = newNamed<QVBoxLayout>("verticalLayout_2", this);
     main->setSizeConstraint(QLayout::SetFixedSize);
     auto* modes = new QHBoxLayout;
-    m_raQuickSetup = new QRadioButton(tr("Quick Setup"), this);
-    m_raQuickSetup->setObjectName(QStringLiteral("raQuickSetup"));
-    m_raUserDefined = new QRadioButton(tr("User Defined"), this);
-    m_raUserDefined->setObjectName(QStringLiteral("raUserDefined"));
+    m_raQuickSetup = newNamed<QRadioButton>("raQuickSetup", tr("Quick Setup"), this);
+    m_raUserDefined = newNamed<QRadioButton>("raUserDefined", tr("User Defined"), this);
     modes->addWidget(m_raQuickSetup);
     modes->addWidget(m_raUserDefined);
     modes->addStretch();
@@ -53,8 +51,7 @@ LaBusSetting::LaBusSetting(LPCHINFO lpChInfo, int iChCount, QWidget* parent)
     side->addWidget(m_bnAddSignal);
     side->addWidget(m_bnDelSignal);
     body->addLayout(side);
-    auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("verticalGroupBox"));
+    auto* group = newNamed<QGroupBox>("verticalGroupBox", this);
     group->setFont(QFont(QStringLiteral("Arial"), 10));
     auto* chGroup = new QVBoxLayout(group);
     auto* ends = new QHBoxLayout;
@@ -67,16 +64,15 @@ LaBusSetting::LaBusSetting(LPCHINFO lpChInfo, int iChCount, QWidget* parent)
     ends->addStretch();
     ends->addWidget(new QLabel(tr("LSB"), group));
     chGroup->addLayout(ends);
-    m_grid = new QGridLayout;
-    m_grid->setObjectName(QStringLiteral("gridLayout"));
+    m_grid = newNamed<QGridLayout>("gridLayout");
     chGroup->addLayout(m_grid);
     body->addWidget(group);
     main->addLayout(body);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), tr("OK"), this);
-    ok->setObjectName(QStringLiteral("pbOK"));
+    auto* ok =
+        newNamed<QPushButton>("pbOK", QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), tr("OK"), this);
     auto* cancel =
         new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")), tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("pbCancel"));

@@ -1,5 +1,6 @@
 #include "widgets/waveform/LaUserComment.h"
 
+#include "widgets/foundation/NamedObject.h"
 #include "widgets/foundation/FontSettings.h"
 #include "widgets/waveform/WaveformArea.h"
 
@@ -55,8 +56,7 @@ LaUserComment::LaUserComment(LPCOMMENT_INFO pInfo, QRect rect, WaveformArea* pVi
 }
 
 void LaUserComment::buildHeader(QVBoxLayout* outer, const char* pinIcon, bool withDeleteText) {
-    auto* row = new QHBoxLayout;
-    row->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* row = newNamed<QHBoxLayout>("horizontalLayout");
     bnDock = toolButton(this, "bnDock", pinIcon);
     bnMinimize = toolButton(this, "bnMinimize", ":/icon/res/UserCmt_Minimize.png");
     bnDelete = toolButton(this, "bnDelete", ":/icon/res/VAV_BTN_CANCEL.png");
@@ -254,19 +254,16 @@ LaUserComment_Text::LaUserComment_Text(LPCOMMENT_INFO pInfo, QRect rect, Wavefor
     : LaUserComment(pInfo, rect, pView, parent) {
     setObjectName(QStringLiteral("LaUserComment_Text"));
     setFont(QFont(QStringLiteral("Arial")));
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
+    auto* outer = newNamed<QVBoxLayout>("verticalLayout", this);
     outer->setSpacing(2);
     outer->setContentsMargins(7, 5, 7, 0);
     buildHeader(outer, ":/icon/res/UserCmt_Pin.png", true);
-    edTitle = new QLineEdit(this);
-    edTitle->setObjectName(QStringLiteral("edTitle"));
+    edTitle = newNamed<QLineEdit>("edTitle", this);
     edTitle->setFont(QFont(QStringLiteral("Arial"), 10));
     edTitle->setStyleSheet(QStringLiteral("min-height: 20px;"));
     edTitle->setMaxLength(32);
     outer->addWidget(edTitle);
-    edDescription = new QPlainTextEdit(this);
-    edDescription->setObjectName(QStringLiteral("edDescription"));
+    edDescription = newNamed<QPlainTextEdit>("edDescription", this);
     edDescription->setPlainText(pInfo->description());
     outer->addWidget(edDescription);
     finishConstruction();
@@ -293,15 +290,12 @@ LaUserComment_Pic::LaUserComment_Pic(LPCOMMENT_INFO pInfo, QRect rect, WaveformA
     : LaUserComment(pInfo, rect, pView, parent) {
     setObjectName(QStringLiteral("LaUserComment_Pic"));
     setWindowTitle(QStringLiteral("Form"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
+    auto* outer = newNamed<QVBoxLayout>("verticalLayout", this);
     outer->setSpacing(5);
     outer->setContentsMargins(7, 5, 7, 0);
     buildHeader(outer, ":/icon/res/UserCmt_UnPin.png", false);
-    auto* row = new QHBoxLayout;
-    row->setObjectName(QStringLiteral("horizontalLayout_3"));
-    edTitle = new QLineEdit(this);
-    edTitle->setObjectName(QStringLiteral("edTitle"));
+    auto* row = newNamed<QHBoxLayout>("horizontalLayout_3");
+    edTitle = newNamed<QLineEdit>("edTitle", this);
     edTitle->setFont(QFont(QStringLiteral("Arial")));
     edTitle->setStyleSheet(QStringLiteral("min-height: 20px;"));
     edTitle->setMaxLength(32);
@@ -309,8 +303,7 @@ LaUserComment_Pic::LaUserComment_Pic(LPCOMMENT_INFO pInfo, QRect rect, WaveformA
     row->addWidget(edTitle);
     row->addWidget(bnOpenFile);
     outer->addLayout(row);
-    wdDraw = new QWidget(this);
-    wdDraw->setObjectName(QStringLiteral("wdDraw"));
+    wdDraw = newNamed<QWidget>("wdDraw", this);
     wdDraw->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     outer->addWidget(wdDraw);
     m_picture = QPixmap(QStringLiteral(":/icon/res/UserPic_None.png"));

@@ -616,6 +616,8 @@ private:
     LaUserComment* pNoteWidget[kMaxNotes] = {};
     QStringList m_noteWarnings;
     void connectNoteWidget(LaUserComment* w);
+    // The note's widget placed on the sub-window at rect: a text or a picture.
+    void addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture);
     QStringList m_rangeLines;
     QRect m_rcRangeBox;
     // The member of an expanded row at view y: its index, or -1 in the row's first part.

@@ -41,28 +41,22 @@ QRect toSubWindow(WaveformArea* view, QWidget* sub, const QRect& rc) {
 } // namespace
 
 void WaveformArea::onFinishAddCommentText(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
-    QWidget* sub = findParentSubWindow(this);
-    const QRect r = sub == this ? rect : toSubWindow(this, sub, rect);
-    pCmt->iX = r.x();
-    pCmt->iY = r.y();
-    pCmt->iWidth = r.width();
-    pCmt->iHeight = r.height();
-    auto* w = new LaUserComment_Text(pCmt, r, this, sub);
-    pNoteWidget[iCmtIdx] = w;
-    w->show();
-    connectNoteWidget(w);
-    iNoteCount = m_notes.count();
-    onReloadUserCommentMenu();
+    addNoteWidget(pCmt, rect, iCmtIdx, false);
 }
 
 void WaveformArea::onFinishAddCommentPic(LPCOMMENT_INFO pCmt, QRect rect, int iCmtIdx) {
+    addNoteWidget(pCmt, rect, iCmtIdx, true);
+}
+
+void WaveformArea::addNoteWidget(LPCOMMENT_INFO pCmt, const QRect& rect, int iCmtIdx, bool picture) {
     QWidget* sub = findParentSubWindow(this);
     const QRect r = sub == this ? rect : toSubWindow(this, sub, rect);
     pCmt->iX = r.x();
     pCmt->iY = r.y();
     pCmt->iWidth = r.width();
     pCmt->iHeight = r.height();
-    auto* w = new LaUserComment_Pic(pCmt, r, this, sub);
+    LaUserComment* w = picture ? static_cast<LaUserComment*>(new LaUserComment_Pic(pCmt, r, this, sub))
+                               : new LaUserComment_Text(pCmt, r, this, sub);
     pNoteWidget[iCmtIdx] = w;
     w->show();
     connectNoteWidget(w);

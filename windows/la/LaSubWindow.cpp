@@ -1,5 +1,6 @@
 #include "windows/la/LaSubWindow.h"
 
+#include "widgets/foundation/NamedObject.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
 #include "widgets/la/decode/LaCursorMeas.h"
@@ -150,8 +151,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     toolBar = new LaToolBar(this);
     // The tool bar sits in a fixed tool-bar area of the window (the form's
     // "toolBar"); hiding it hides the area too.
-    auto* area = new QToolBar(this);
-    area->setObjectName(QStringLiteral("toolBar"));
+    auto* area = newNamed<QToolBar>("toolBar", this);
     area->setWindowTitle(QStringLiteral("toolBar"));
     area->setMovable(false);
     area->setFloatable(false);
@@ -235,38 +235,29 @@ void LaSubWindow::buildForm() {
     setFont(QFont(QStringLiteral("Arial")));
     setWindowTitle(tr("LA Report"));
 
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralwidget"));
-    auto* vl = new QVBoxLayout(central);
-    vl->setObjectName(QStringLiteral("verticalLayout"));
+    auto* central = newNamed<QWidget>("centralwidget", this);
+    auto* vl = newNamed<QVBoxLayout>("verticalLayout", central);
     vl->setContentsMargins(5, 2, 5, 2);
-    m_pSplitter = new QSplitter(Qt::Vertical, central);
-    m_pSplitter->setObjectName(QStringLiteral("splitter"));
+    m_pSplitter = newNamed<QSplitter>("splitter", Qt::Vertical, central);
     m_pSplitter->setChildrenCollapsible(false);
     m_pSplitter->setHandleWidth(4);
     vl->addWidget(m_pSplitter);
 
     // The view takes the frame of this pane, as it lays itself out in its parent.
-    m_pWaveArea = new QWidget(m_pSplitter);
-    m_pWaveArea->setObjectName(QStringLiteral("arWaveArea"));
+    m_pWaveArea = newNamed<QWidget>("arWaveArea", m_pSplitter);
     m_pWaveArea->setFont(QFont(QStringLiteral("Arial")));
-    auto* hl2 = new QHBoxLayout(m_pWaveArea);
-    hl2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    auto* hl2 = newNamed<QHBoxLayout>("horizontalLayout_2", m_pWaveArea);
     hl2->setContentsMargins(0, 0, 0, 0);
     hl2->addItem(new QSpacerItem(20, 400, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    auto* lower = new QWidget(m_pSplitter);
-    lower->setObjectName(QStringLiteral("verticalLayoutWidget"));
-    auto* vl2 = new QVBoxLayout(lower);
-    vl2->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* lower = newNamed<QWidget>("verticalLayoutWidget", m_pSplitter);
+    auto* vl2 = newNamed<QVBoxLayout>("verticalLayout_2", lower);
     vl2->setSpacing(3);
     vl2->setContentsMargins(0, 3, 0, 0);
-    m_pZoomWfm = new QLabel(lower);
-    m_pZoomWfm->setObjectName(QStringLiteral("lbZoomWfm"));
+    m_pZoomWfm = newNamed<QLabel>("lbZoomWfm", lower);
     vl2->addWidget(m_pZoomWfm);
 
-    auto* hl3 = new QHBoxLayout();
-    hl3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    auto* hl3 = newNamed<QHBoxLayout>("horizontalLayout_3");
     m_pTransReportBtn = reportButton(lower, "tbTransReport", ":/icon/res/VAV_RPT_TRANS.png", QSize(55, 30));
     m_pTransReportBtn->setFixedSize(55, 30);
     m_pTransReportBtn->setPopupMode(QToolButton::InstantPopup);
@@ -286,18 +277,15 @@ void LaSubWindow::buildForm() {
     m_pMeasRptBtn->setFixedSize(55, 30);
     m_pTimingMeasBtn = reportButton(lower, "bnTimingMeas", ":/icon/res/SPA/Timing_chk.png", QSize(30, 30));
     m_pTimingMeasBtn->setFixedHeight(30);
-    m_pReportSelect = new QComboBox(lower);
-    m_pReportSelect->setObjectName(QStringLiteral("cbReportSelect"));
+    m_pReportSelect = newNamed<QComboBox>("cbReportSelect", lower);
     m_pSaveReportBtn = reportButton(lower, "tbSaveReport", ":/icon/res/VAV_LA_SaveRpt.png", QSize(30, 30));
     m_pSaveReportBtn->setFixedSize(30, 30);
     m_pSaveReportBtn->setText(QStringLiteral("..."));
     m_pGotoBtn = reportButton(lower, "tbGoto", ":/icon/res/VAV_MOVE_TO.png", QSize(30, 30));
     m_pGotoBtn->setFixedSize(30, 30);
     m_pGotoBtn->hide();
-    auto* search = new QWidget(lower);
-    search->setObjectName(QStringLiteral("wdNewSearch"));
-    auto* hlSearch = new QHBoxLayout(search);
-    hlSearch->setObjectName(QStringLiteral("hlNewSearch"));
+    auto* search = newNamed<QWidget>("wdNewSearch", lower);
+    auto* hlSearch = newNamed<QHBoxLayout>("hlNewSearch", search);
     hlSearch->setSpacing(0);
     hlSearch->setContentsMargins(0, 0, 0, 0);
     m_pSearch = new AdvSearchHandler(this);

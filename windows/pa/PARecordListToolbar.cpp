@@ -1,5 +1,7 @@
 #include "windows/pa/PARecordListToolbar.h"
 
+#include "widgets/foundation/NamedObject.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -58,34 +60,28 @@ void cRecordListToolbar::setupForm() {
     setObjectName(QStringLiteral("cRecordListToolbar"));
     setWindowTitle(QStringLiteral("Form"));
     resize(475, 58);
-    auto* outer = new QHBoxLayout(this);
-    outer->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* outer = newNamed<QHBoxLayout>("horizontalLayout", this);
     outer->setSpacing(2);
     outer->setContentsMargins(2, 10, 2, 2);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
+    auto* frame = newNamed<QFrame>("frame", this);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     outer->addWidget(frame);
-    auto* box = new QHBoxLayout(frame);
-    box->setObjectName(QStringLiteral("horizontalLayout_2"));
+    auto* box = newNamed<QHBoxLayout>("horizontalLayout_2", frame);
     box->setSpacing(2);
     box->setContentsMargins(2, 7, 2, 2);
 
-    m_Title = new QLabel(frame);
-    m_Title->setObjectName(QStringLiteral("m_Title"));
+    m_Title = newNamed<QLabel>("m_Title", frame);
     m_Title->setPixmap(QPixmap(QStringLiteral(":/icon/res/RptIcon_Find.png")));
     box->addWidget(m_Title);
     box->addWidget(vline(frame, "line"));
     m_btnTop = addButton(box, "m_btnTop", ":/image/res/VAV_SearchUp_End.png");
     m_btnPrevious = addButton(box, "m_btnPrevious", ":/image/res/VAV_SearchUp.png");
-    m_currRec = new QLineEdit(frame);
-    m_currRec->setObjectName(QStringLiteral("m_currRec"));
+    m_currRec = newNamed<QLineEdit>("m_currRec", frame);
     m_currRec->setFont(QFont(QStringLiteral("Arial")));
     m_currRec->setMaxLength(32767);
     box->addWidget(m_currRec);
-    m_totalRec = new QLabel(frame);
-    m_totalRec->setObjectName(QStringLiteral("m_totalRec"));
+    m_totalRec = newNamed<QLabel>("m_totalRec", frame);
     m_totalRec->setFont(QFont(QStringLiteral("Arial")));
     box->addWidget(m_totalRec);
     m_btnNext = addButton(box, "m_btnNext", ":/image/res/VAV_SearchDown.png");

@@ -285,29 +285,22 @@ void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 gene
     connect(worker, &PACapture::finished, thread, &QThread::quit);
     connect(worker, &PACapture::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // A worker given up on (an older generation) no longer changes the window.
+    const auto ifCurrent = [this, generation](void (PASubWindow::*call)()) {
+        return [this, generation, call] {
+            if (generation == m_captureGeneration.load())
+                (this->*call)();
+        };
+    };
     // Queued: it may arrive after the next run of a series has started.
-    connect(thread, &QThread::finished, this, [this, generation] {
-        if (generation == m_captureGeneration.load())
-            stopReportRefresh();
-    });
+    connect(thread, &QThread::finished, this, ifCurrent(&PASubWindow::stopReportRefresh));
 
     // Direct: the running state changes on the worker's thread before any of
-    // its queued signals reach this window. A worker given up on (an older
-    // generation) no longer changes it.
-    connect(
-        worker, &PACapture::SetRunning, this,
-        [this, generation] {
-            if (generation == m_captureGeneration.load())
-                SetCaptureRunning();
-        },
-        Qt::DirectConnection);
-    connect(
-        worker, &PACapture::ClearRunning, this,
-        [this, generation] {
-            if (generation == m_captureGeneration.load())
-                ClearCaptureRunning();
-        },
-        Qt::DirectConnection);
+    // its queued signals reach this window.
+    connect(worker, &PACapture::SetRunning, this, ifCurrent(&PASubWindow::SetCaptureRunning),
+            Qt::DirectConnection);
+    connect(worker, &PACapture::ClearRunning, this, ifCurrent(&PASubWindow::ClearCaptureRunning),
+            Qt::DirectConnection);
     // Its last direct call: the worker is deleted after this returns, so
     // the pointer is dropped under the lock the GUI thread takes to use it.
     connect(

@@ -24,6 +24,7 @@ class cSampleOverview;
 class LaConvertWfmThread;
 class SWFilterThread;
 class vQDataStream;
+class ClauseTriggerEditor;
 class QWidget;
 struct LaRecordFormat;
 struct LaMemorySetting;
@@ -229,6 +230,11 @@ private:
     void sendThresholds();
     void deleteTriggerProgram();
     void setTriggerProgram(const void* bytes, int length);
+    // Takes an editor's command (new[]) as the program; one without bytes is
+    // freed and the program kept.
+    void adoptTriggerProgram(quint8* command, int length);
+    // The clause editor's program and channels as the capture's.
+    void takeClauseProgram(ClauseTriggerEditor* clause);
     void allocateRawBuffer();
     void freeRawBuffer();
     LaMemorySetting memorySetting() const;

@@ -108,12 +108,7 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
             clause->transferBlock(true);
         }
         if (!cancelled) {
-            deleteTriggerProgram();
-            m_programLength = clause->commandSize();
-            m_program = clause->buildCommand();
-            if (!m_program)
-                m_programLength = 0;
-            m_triggerChannels = clause->channelList();
+            takeClauseProgram(clause.get());
             mapFlag = clause->mappingFlag();
             m_portMapping = mapFlag ? 1 : 0;
             if (info.portGroup >= 0)
@@ -274,12 +269,7 @@ void LaCapture::sendTriggerSetting() {
         callPaSetTrigIn(dev, t == 7);
 
     if (clause) {
-        deleteTriggerProgram();
-        m_programLength = clause->commandSize();
-        m_program = clause->buildCommand();
-        if (!m_program)
-            m_programLength = 0;
-        m_triggerChannels = clause->channelList();
+        takeClauseProgram(clause.get());
         m_portMapping = clause->mappingFlag() ? 1 : 0;
         if (hasDevice())
             callPaEnableExtPin(dev, m_portMapping);
@@ -369,14 +359,7 @@ void LaCapture::applyStoredTriggerProgram() {
             return;
         dlg->transferBlock(true);
         const int length = dlg->commandSize();
-        quint8* command = dlg->buildCommand();
-        if (command && length > 0) {
-            deleteTriggerProgram();
-            m_program = command;
-            m_programLength = length;
-        } else {
-            delete[] command;
-        }
+        adoptTriggerProgram(dlg->buildCommand(), length);
         m_triggerChannels = dlg->channelList();
     } else if (info.kind == TriggerEditorKind::Clause) {
         std::unique_ptr<ClauseTriggerEditor> dlg(
@@ -385,15 +368,27 @@ void LaCapture::applyStoredTriggerProgram() {
             return;
         dlg->recomputeBitTiming();
         const int length = dlg->commandSize();
-        quint8* command = dlg->buildCommand();
-        if (command && length > 0) {
-            deleteTriggerProgram();
-            m_program = command;
-            m_programLength = length;
-        } else {
-            delete[] command;
-        }
+        adoptTriggerProgram(dlg->buildCommand(), length);
         m_triggerChannels = dlg->channelList();
+    }
+}
+
+void LaCapture::takeClauseProgram(ClauseTriggerEditor* clause) {
+    deleteTriggerProgram();
+    m_programLength = clause->commandSize();
+    m_program = clause->buildCommand();
+    if (!m_program)
+        m_programLength = 0;
+    m_triggerChannels = clause->channelList();
+}
+
+void LaCapture::adoptTriggerProgram(quint8* command, int length) {
+    if (command && length > 0) {
+        deleteTriggerProgram();
+        m_program = command;
+        m_programLength = length;
+    } else {
+        delete[] command;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CpuCount.h"
 #include "engine/foundation/EnvSettings.h"
+#include "engine/foundation/HexDigit.h"
 
 #include <QAbstractItemModel>
 #include <QTimer>
@@ -27,17 +28,6 @@ bool copyField(char* dst, int size, const QString& text) {
     std::memset(dst, 0, size_t(size));
     std::memcpy(dst, b.constData(), size_t(b.size()));
     return true;
-}
-
-int hexDigit(QChar ch) {
-    const ushort c = ch.unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Appends n at the end of the chain that starts at *link and follows member.
@@ -190,7 +180,7 @@ bool readSearchHexStrict(const QString& text, quint64* value) {
         return false;
     quint64 v = 0;
     for (QChar ch : t) {
-        const int d = hexDigit(ch);
+        const int d = hexDigitValue(ch.unicode());
         if (d < 0)
             return false;
         v = (v << 4) | quint64(d);
@@ -202,7 +192,7 @@ bool readSearchHexStrict(const QString& text, quint64* value) {
 quint64 readSearchHexLenient(const QString& text) {
     quint64 v = 0;
     for (QChar ch : text.trimmed()) {
-        const int d = hexDigit(ch);
+        const int d = hexDigitValue(ch.unicode());
         if (d < 0)
             break;
         v = (v << 4) | quint64(d);

@@ -155,13 +155,10 @@ bool LaDecodeHandler::loadPlugin(const QString& fileName) {
         settingsValid = 0;
     reportViaCallback = 0;
     setting.reportTextCallback = nullptr;
-    if (pfnGetPluginInfo) {
-        PluginInfo pi;
-        std::memset(&pi, 0, sizeof pi);
-        if (call([&] { pfnGetPluginInfo(&pi); }) && (pi.flags & VQ_PLUGIN_FLAG_REPORT_CALLBACK)) {
-            reportViaCallback = 1;
-            setting.reportTextCallback = &LaDecodeThread::reportTextCallback;
-        }
+    PluginInfo pi;
+    if (queryPluginInfo(&pi) && (pi.flags & VQ_PLUGIN_FLAG_REPORT_CALLBACK)) {
+        reportViaCallback = 1;
+        setting.reportTextCallback = &LaDecodeThread::reportTextCallback;
     }
     return true;
 }
@@ -438,12 +435,9 @@ bool LaDecodeHandler::loadSettings(vQDataStream& s, int version) {
 
 const qint32* LaDecodeHandler::channelRoles(qint32* count) {
     qint32 n = setting.roleCount;
-    if (n == 0 && isLoaded() && pfnGetPluginInfo) {
-        PluginInfo pi;
-        std::memset(&pi, 0, sizeof pi);
-        if (call([&] { pfnGetPluginInfo(&pi); }))
-            n = qint32(pi.roleCount);
-    }
+    PluginInfo pi;
+    if (n == 0 && isLoaded() && queryPluginInfo(&pi))
+        n = qint32(pi.roleCount);
     if (count)
         *count = n;
     return setting.roleChannels;
@@ -478,13 +472,13 @@ QString LaDecodeHandler::reportColumnHeader() {
 }
 
 const quint32* LaDecodeHandler::columnWidthTable() {
-    if (!pfnGetPluginInfo)
-        return nullptr;
     PluginInfo pi;
-    std::memset(&pi, 0, sizeof pi);
-    if (!call([&] { pfnGetPluginInfo(&pi); }))
-        return nullptr;
-    return pi.columnWidths;
+    return queryPluginInfo(&pi) ? pi.columnWidths : nullptr;
+}
+
+bool LaDecodeHandler::queryPluginInfo(PluginInfo* pi) {
+    std::memset(pi, 0, sizeof *pi);
+    return pfnGetPluginInfo && call([&] { pfnGetPluginInfo(pi); });
 }
 
 // ---- decode runs ----
@@ -744,8 +738,7 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
     }
     pluginDraws = (setting.displayFlags & VQ_DISPLAY_PLUGIN_DRAWS) ? 1 : 0;
     PluginInfo pi;
-    std::memset(&pi, 0, sizeof pi);
-    call([&] { pfnGetPluginInfo(&pi); });
+    queryPluginInfo(&pi);
     m_reportColours = (pi.flags & VQ_PLUGIN_FLAG_REPORT_COLOURS) != 0;
     if (!noReport)
         takeReport();
@@ -844,11 +837,8 @@ quint64 LaDecodeHandler::indexByteCount() const {
 }
 
 const char* LaDecodeHandler::openReport(bool* viaCallback) {
-    if (!pfnGetPluginInfo)
-        return nullptr;
     PluginInfo pi;
-    std::memset(&pi, 0, sizeof pi);
-    if (!call([&] { pfnGetPluginInfo(&pi); }))
+    if (!queryPluginInfo(&pi))
         return nullptr;
     if (noReport)
         return nullptr;

@@ -168,6 +168,9 @@ private:
     void unbind();
     // Runs a plug-in call; an exception thrown there goes out as sig_Exception.
     template <typename F> bool call(F&& f);
+    // The plug-in's information block (zeroed first); false when the plug-in
+    // has no such call or it failed.
+    bool queryPluginInfo(PluginInfo* pi);
     void closeReport();
     bool mapReportSection();
     bool takeWriterReport();

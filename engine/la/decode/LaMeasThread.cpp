@@ -25,6 +25,18 @@ namespace {
 // record, reads as level 0 and never changes.
 constexpr int kMaxMaskBytes = 16;
 
+// The smallest and largest value so far, with where each was found.
+template <typename V> void trackExtremes(LA_RUNTIME_MEAS_VAR& j, V v, quint64 at, V* mn, V* mx) {
+    if (v > *mx) {
+        *mx = v;
+        j.i64MaxPos = at;
+    }
+    if (v < *mn) {
+        *mn = v;
+        j.i64MinPos = at;
+    }
+}
+
 class StopFlag : public cScanProgress {
 public:
     explicit StopFlag(const std::atomic<bool>* stop) : m_stop(stop) {}
@@ -162,14 +174,7 @@ void periods(Scan& s, LA_RUNTIME_MEAS_VAR& j, bool frequency) {
             const quint64 p = t - tm2;
             ++count;
             sum += p;
-            if (p > mx) {
-                mx = p;
-                j.i64MaxPos = tm2;
-            }
-            if (p < mn) {
-                mn = p;
-                j.i64MinPos = tm2;
-            }
+            trackExtremes(j, p, tm2, &mn, &mx);
         }
         tm2 = tm1;
         tm1 = t;
@@ -250,14 +255,7 @@ void duty(Scan& s, LA_RUNTIME_MEAS_VAR& j, int p) {
             const double r = double(at) / double(t - tm2);
             ++count;
             sum += r;
-            if (r > mx) {
-                mx = r;
-                j.i64MaxPos = tm1;
-            }
-            if (r < mn) {
-                mn = r;
-                j.i64MinPos = tm1;
-            }
+            trackExtremes(j, r, tm1, &mn, &mx);
         }
         tm2 = tm1;
         tm1 = t;
@@ -287,14 +285,7 @@ void widths(Scan& s, LA_RUNTIME_MEAS_VAR& j, int p) {
             const quint64 w = t - start;
             ++count;
             sum += w;
-            if (w > mx) {
-                mx = w;
-                j.i64MaxPos = start;
-            }
-            if (w < mn) {
-                mn = w;
-                j.i64MinPos = start;
-            }
+            trackExtremes(j, w, start, &mn, &mx);
         }
     }
     if (count == 0 || s.stopped())
@@ -332,14 +323,7 @@ void delays(Scan& s, LA_RUNTIME_MEAS_VAR& j, int type) {
             pending = false;
         } else if (pending && bCloses) {
             const quint64 d = t - start;
-            if (d > mx) {
-                mx = d;
-                j.i64MaxPos = t;
-            }
-            if (d < mn) {
-                mn = d;
-                j.i64MinPos = t;
-            }
+            trackExtremes(j, d, t, &mn, &mx);
             sum += d;
             ++count;
             pending = false;

@@ -1,5 +1,7 @@
 #include "widgets/la/decode/AdvSearchWidget.h"
 
+#include "widgets/foundation/NamedObject.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,9 +40,16 @@ const struct {
     {QT_TRANSLATE_NOOP("SearchOptionWidget", "Text is not empry"), 0},
 };
 
+// A row of widgets without margins.
+QHBoxLayout* row(QHBoxLayout* layout, const char* name, int spacing) {
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QToolButton* toolButton(QWidget* parent, const char* name, const char* icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = newNamed<QToolButton>(name, parent);
     b->setIcon(QIcon(QLatin1String(icon)));
     b->setText(QStringLiteral("..."));
     return b;
@@ -88,58 +97,38 @@ void AdvSearchWidget::buildForm() {
     f.setFamily(QLatin1String(kArial));
     setFont(f);
 
-    auto* bar = new QHBoxLayout(this);
-    bar->setObjectName(QStringLiteral("horizontalLayout_3"));
-    bar->setSpacing(1);
-    bar->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* bar = row(new QHBoxLayout(this), "horizontalLayout_3", 1);
     m_bnSearchSetting = toolButton(this, "bnSearchSetting", ":/image/res/VAV_SearchTxt.png");
     m_bnSearchSetting->setFixedSize(23, 23);
     m_bnSearchSetting->setIconSize(QSize(32, 32));
     bar->addWidget(m_bnSearchSetting);
 
-    auto* inner = new QHBoxLayout;
-    inner->setObjectName(QStringLiteral("horizontalLayout_4"));
+    auto* inner = newNamed<QHBoxLayout>("horizontalLayout_4");
     inner->setSpacing(0);
     bar->addLayout(inner);
 
-    m_wdProgress = new QWidget(this);
-    m_wdProgress->setObjectName(QStringLiteral("wdProgress"));
-    auto* hp = new QHBoxLayout(m_wdProgress);
-    hp->setObjectName(QStringLiteral("horizontalLayout_2"));
-    hp->setSpacing(3);
-    hp->setContentsMargins(0, 0, 0, 0);
-    m_pbProgress = new QProgressBar(m_wdProgress);
-    m_pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    m_wdProgress = newNamed<QWidget>("wdProgress", this);
+    QHBoxLayout* hp = row(new QHBoxLayout(m_wdProgress), "horizontalLayout_2", 3);
+    m_pbProgress = newNamed<QProgressBar>("pbProgress", m_wdProgress);
     hp->addWidget(m_pbProgress);
     m_bnCancel = toolButton(m_wdProgress, "bnCancel", ":/icon/res/VAV_Close_Red.png");
     hp->addWidget(m_bnCancel);
     inner->addWidget(m_wdProgress);
 
-    m_wdInput = new QWidget(this);
-    m_wdInput->setObjectName(QStringLiteral("wdInput"));
-    auto* hi = new QHBoxLayout(m_wdInput);
-    hi->setObjectName(QStringLiteral("horizontalLayout"));
-    hi->setSpacing(2);
-    hi->setContentsMargins(0, 0, 0, 0);
-    m_cbSearchCol = new QComboBox(m_wdInput);
-    m_cbSearchCol->setObjectName(QStringLiteral("cbSearchCol"));
+    m_wdInput = newNamed<QWidget>("wdInput", this);
+    QHBoxLayout* hi = row(new QHBoxLayout(m_wdInput), "horizontalLayout", 2);
+    m_cbSearchCol = newNamed<QComboBox>("cbSearchCol", m_wdInput);
     m_cbSearchCol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_lbTextLead = new QLabel(QStringLiteral("V > "), m_wdInput);
-    m_lbTextLead->setObjectName(QStringLiteral("lbTextLead"));
-    m_edText1 = new QLineEdit(m_wdInput);
-    m_edText1->setObjectName(QStringLiteral("edText1"));
+    m_lbTextLead = newNamed<QLabel>("lbTextLead", QStringLiteral("V > "), m_wdInput);
+    m_edText1 = newNamed<QLineEdit>("edText1", m_wdInput);
     m_edText1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_lbTextMid = new QLabel(QStringLiteral("< V <"), m_wdInput);
-    m_lbTextMid->setObjectName(QStringLiteral("lbTextMid"));
-    m_edText2 = new QLineEdit(m_wdInput);
-    m_edText2->setObjectName(QStringLiteral("edText2"));
+    m_lbTextMid = newNamed<QLabel>("lbTextMid", QStringLiteral("< V <"), m_wdInput);
+    m_edText2 = newNamed<QLineEdit>("edText2", m_wdInput);
     m_edText2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_lbTextOption = new QLabel(m_wdInput);
-    m_lbTextOption->setObjectName(QStringLiteral("lbTextOption"));
+    m_lbTextOption = newNamed<QLabel>("lbTextOption", m_wdInput);
     m_bnSearchUp = toolButton(m_wdInput, "bnSearchUp", ":/image/res/VAV_SearchUp.png");
     m_bnSearchDown = toolButton(m_wdInput, "bnSearchDown", ":/image/res/VAV_SearchDown.png");
-    m_spSearchIndex = new QSpinBox(m_wdInput);
-    m_spSearchIndex->setObjectName(QStringLiteral("spSearchIndex"));
+    m_spSearchIndex = newNamed<QSpinBox>("spSearchIndex", m_wdInput);
     m_spSearchIndex->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_spSearchIndex->setPrefix(QString());
     m_spSearchIndex->setSuffix(QString());
@@ -486,69 +475,50 @@ SearchOptionWidget::SearchOptionWidget(qint32 kind, qint32 flags, char separator
     setObjectName(QStringLiteral("SearchOptionWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(322, 215);
-    auto* v = new QVBoxLayout(this);
-    v->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* v = newNamed<QVBoxLayout>("verticalLayout_2", this);
     v->setSpacing(5);
     v->setContentsMargins(5, 5, 5, 5);
 
-    auto* h2 = new QHBoxLayout;
-    h2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    m_raTextComp = new QRadioButton(tr("Text Compare"), this);
-    m_raTextComp->setObjectName(QStringLiteral("raTextComp"));
-    m_cbTextComp = new QComboBox(this);
-    m_cbTextComp->setObjectName(QStringLiteral("cbTextComp"));
+    auto* h2 = newNamed<QHBoxLayout>("horizontalLayout_2");
+    m_raTextComp = newNamed<QRadioButton>("raTextComp", tr("Text Compare"), this);
+    m_cbTextComp = newNamed<QComboBox>("cbTextComp", this);
     h2->addWidget(m_raTextComp);
     h2->addWidget(m_cbTextComp);
     v->addLayout(h2);
 
-    auto* vt = new QVBoxLayout;
-    vt->setObjectName(QStringLiteral("verticalLayout"));
+    auto* vt = newNamed<QVBoxLayout>("verticalLayout");
     vt->setContentsMargins(40, 0, 0, 0);
-    m_ckRegExp = new QCheckBox(tr("Use Regular Expression"), this);
-    m_ckRegExp->setObjectName(QStringLiteral("ckRegExp"));
-    m_ckCaseSense = new QCheckBox(tr("Case Sensitive"), this);
-    m_ckCaseSense->setObjectName(QStringLiteral("ckCaseSense"));
+    m_ckRegExp = newNamed<QCheckBox>("ckRegExp", tr("Use Regular Expression"), this);
+    m_ckCaseSense = newNamed<QCheckBox>("ckCaseSense", tr("Case Sensitive"), this);
     vt->addWidget(m_ckRegExp);
     vt->addWidget(m_ckCaseSense);
     v->addLayout(vt);
 
-    auto* h1 = new QHBoxLayout;
-    h1->setObjectName(QStringLiteral("horizontalLayout"));
-    m_raValueComp = new QRadioButton(tr("Value Compare"), this);
-    m_raValueComp->setObjectName(QStringLiteral("raValueComp"));
-    m_cbValueComp = new QComboBox(this);
-    m_cbValueComp->setObjectName(QStringLiteral("cbValueComp"));
+    auto* h1 = newNamed<QHBoxLayout>("horizontalLayout");
+    m_raValueComp = newNamed<QRadioButton>("raValueComp", tr("Value Compare"), this);
+    m_cbValueComp = newNamed<QComboBox>("cbValueComp", this);
     h1->addWidget(m_raValueComp);
     h1->addWidget(m_cbValueComp);
     v->addLayout(h1);
 
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
+    auto* line = newNamed<QFrame>("line", this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     v->addWidget(line);
 
-    auto* h3 = new QHBoxLayout;
-    h3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    m_ckMultiCol = new QCheckBox(tr("Multi-Column Compare"), this);
-    m_ckMultiCol->setObjectName(QStringLiteral("ckMultiCol"));
+    auto* h3 = newNamed<QHBoxLayout>("horizontalLayout_3");
+    m_ckMultiCol = newNamed<QCheckBox>("ckMultiCol", tr("Multi-Column Compare"), this);
     h3->addWidget(m_ckMultiCol);
     v->addLayout(h3);
 
-    auto* h5 = new QHBoxLayout;
-    h5->setObjectName(QStringLiteral("horizontalLayout_5"));
+    auto* h5 = newNamed<QHBoxLayout>("horizontalLayout_5");
     h5->setContentsMargins(40, 0, 0, 0);
-    auto* g = new QGridLayout;
-    g->setObjectName(QStringLiteral("gridLayout_2"));
+    auto* g = newNamed<QGridLayout>("gridLayout_2");
     g->setSpacing(3);
-    m_lbColLogic = new QLabel(tr("Logic Between Columns"), this);
-    m_lbColLogic->setObjectName(QStringLiteral("lbColLogic"));
-    m_cbColLogic = new QComboBox(this);
-    m_cbColLogic->setObjectName(QStringLiteral("cbColLogic"));
-    m_lbSep = new QLabel(tr("Column Separate by"), this);
-    m_lbSep->setObjectName(QStringLiteral("lbSep"));
-    m_cbSep = new QComboBox(this);
-    m_cbSep->setObjectName(QStringLiteral("cbSep"));
+    m_lbColLogic = newNamed<QLabel>("lbColLogic", tr("Logic Between Columns"), this);
+    m_cbColLogic = newNamed<QComboBox>("cbColLogic", this);
+    m_lbSep = newNamed<QLabel>("lbSep", tr("Column Separate by"), this);
+    m_cbSep = newNamed<QComboBox>("cbSep", this);
     g->addWidget(m_lbColLogic, 0, 0);
     g->addWidget(m_cbColLogic, 0, 1);
     g->addWidget(m_lbSep, 1, 0);
@@ -696,12 +666,10 @@ SearchColSelWidget::SearchColSelWidget(const QStringList& columns, quint64 mask,
     setObjectName(QStringLiteral("SearchColSelWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(390, 299);
-    auto* v = new QVBoxLayout(this);
-    v->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* v = newNamed<QVBoxLayout>("verticalLayout_2", this);
     v->setSpacing(5);
     v->setContentsMargins(5, 5, 5, 5);
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("twColumnSelection"));
+    m_tree = newNamed<QTreeWidget>("twColumnSelection", this);
     m_tree->setColumnCount(1);
     m_tree->headerItem()->setText(0, QStringLiteral("1"));
     m_tree->setHeaderHidden(true);

@@ -1,0 +1,47 @@
+#pragma once
+// What the brands' dialects of the simulated SCPI scope share: a state that
+// the tests change and read under one lock, and a handler installed on the
+// scope that sees each command with that state locked.
+#include "platform/visa/SimScpiScope.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+template <typename Dialect> class SimScpiDialect {
+public:
+    // Changes the state under the dialect's lock.
+    template <typename F> void edit(F change) {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        change(m_shared->state);
+    }
+    auto state() const {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        return m_shared->state;
+    }
+
+    // A number in the brand's printf form.
+    static std::string number(double v, const char* format = "%.6E\n") {
+        return SimScpiScope::number(v, format);
+    }
+
+protected:
+    // handler(scope, command, reply bytes, state) is true when it took the
+    // command; the scope's generic part answers the others.
+    template <typename Handler>
+    SimScpiDialect(SimScpiScope& scope, Handler handler) : m_shared(std::make_shared<Shared>()) {
+        std::shared_ptr<Shared> shared = m_shared;
+        scope.addDialect(
+            [shared, handler](SimScpiScope& s, const std::string& command, SimScpiScope::Reply& reply) {
+                std::lock_guard<std::mutex> lock(shared->lock);
+                return handler(s, command, reply.bytes, shared->state);
+            });
+    }
+
+private:
+    struct Shared {
+        std::mutex lock;
+        typename Dialect::State state;
+    };
+    std::shared_ptr<Shared> m_shared;
+};
