@@ -19,10 +19,6 @@ const char* const kPrefixes[kRegionCount] = {"Msg", "FCtrl", "Status", "RegB", "
 constexpr int kRegionColours[kRegionCount] = {3, 4, 5, 6, 1};
 constexpr uint32_t kRegionWidths[kRegionCount] = {50, 75, 55, 70, 80};
 
-int64_t selectorPosition(const DecodeParams* b, uint32_t selector) {
-    return selector < 7 ? int64_t(b->positions[selector]) : 0;
-}
-
 uint32_t mask(int bits) {
     return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
 }
@@ -35,20 +31,9 @@ Psi5Decoder::Psi5Decoder() {
     memcpy(columnWidths, initial, sizeof initial);
 }
 
-Psi5Decoder::~Psi5Decoder() {
-    if (m_report)
-        m_report->close();
-    codes.release();
-    positions.release();
-}
-
 void Psi5Decoder::decode(DecodeParams* params) {
-    m_params = params;
-    if (!params || (checkAbort() & 1))
+    if (!beginDecode(params))
         return;
-    m_channel = params->roles[0];
-    if (m_channel < 0 || m_channel > 127)
-        m_channel = 0;
     m_dataBits = dataBits(params);
     m_check = int(field(params, kCheck));
     m_checkBits = m_check == kCrc3 ? 3 : m_check == kNoCheck ? 0 : (m_check <= kOddParity ? 1 : 0);
@@ -68,10 +53,7 @@ void Psi5Decoder::decode(DecodeParams* params) {
     while (n < 8)
         columnWidths[n++] = 0;
 
-    const uint32_t startSel = field(params, kRangeStart);
-    const uint32_t endSel = field(params, kRangeEnd);
-    m_rangeStart = startSel == 0 ? 0 : selectorPosition(params, startSel);
-    m_rangeEnd = endSel == 0 ? int64_t(params->positions[0]) + 1 : selectorPosition(params, endSel);
+    setRange(field(params, kRangeStart), field(params, kRangeEnd));
     if (cursorOpen(m_rangeStart, m_rangeEnd)) {
         scan();
         cursorClose();
@@ -197,11 +179,6 @@ void Psi5Decoder::emitFrame() {
         append(c | (kParity << 28) | (c != expect ? kErrorBit : 0), at(2 + m_dataBits));
     }
     append(kIdle, at(m_frameBits));
-}
-
-void Psi5Decoder::append(uint32_t code, int64_t position) {
-    positions.append(position);
-    codes.append(code);
 }
 
 void Psi5Decoder::dataConv(DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour) {
