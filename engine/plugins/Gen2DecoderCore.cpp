@@ -2,6 +2,8 @@
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/paReportWriter.h"
 
+#include <cstdio>
+
 namespace vqplugin {
 
 namespace {
@@ -9,6 +11,14 @@ int64_t selectorPosition(const DecodeParams* b, uint32_t selector) {
     return selector < 7 ? int64_t(b->positions[selector]) : 0;
 }
 } // namespace
+
+bool reservedCodeText(uint32_t code, char* text, int size, int32_t* colour) {
+    if (code != kGen2IdleCode && code != kGen2UnknownCode)
+        return false;
+    snprintf(text, size_t(size), "%s", code == kGen2IdleCode ? "Idle" : "Unknown");
+    *colour = code == kGen2IdleCode ? 15 : 14;
+    return true;
+}
 
 Gen2DecoderCore::~Gen2DecoderCore() {
     if (m_report)

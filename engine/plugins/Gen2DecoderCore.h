@@ -25,6 +25,12 @@ inline void setPackedField(int32_t* word, FieldPlace p, uint32_t value) {
     *word = int32_t((uint32_t(*word) & ~mask) | ((value << p.shift) & mask));
 }
 
+// The two codes every such decoder reserves, and their texts and colours:
+// "Idle" (15) and "Unknown" (14). False, nothing written, for any other code.
+constexpr uint32_t kGen2IdleCode = 0xFFFFFFFFu;
+constexpr uint32_t kGen2UnknownCode = 0xFFFFFFFEu;
+bool reservedCodeText(uint32_t code, char* text, int size, int32_t* colour);
+
 class Gen2DecoderCore {
 public:
     Gen2DecoderCore() = default;

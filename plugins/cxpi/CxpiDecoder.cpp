@@ -10,6 +10,8 @@
 
 namespace cxpi {
 
+static_assert(kIdle == vqplugin::kGen2IdleCode && kUnknown == vqplugin::kGen2UnknownCode, "reserved codes");
+
 using namespace vqplugin;
 
 namespace {
@@ -350,13 +352,7 @@ void CxpiDecoder::dataConv(DecodeParams* params, uint32_t code, char* text, int 
     auto fmt = [&](uint32_t x, int width) {
         formatValueForContext(x, params->displayRadix, width, v, sizeof v);
     };
-    if (code == kIdle) {
-        snprintf(text, size_t(size), "Idle");
-        c = 15;
-    } else if (code == kUnknown) {
-        snprintf(text, size_t(size), "Unknown");
-        c = 14;
-    } else {
+    if (!reservedCodeText(code, text, size, &c)) {
         switch ((code >> 24) & 0xF) {
         case kPtype:
             fmt(value & 0xFF, 8);

@@ -11,6 +11,8 @@
 
 namespace psi5 {
 
+static_assert(kIdle == vqplugin::kGen2IdleCode && kUnknown == vqplugin::kGen2UnknownCode, "reserved codes");
+
 using namespace vqplugin;
 
 namespace {
@@ -188,13 +190,7 @@ void Psi5Decoder::dataConv(DecodeParams* params, uint32_t code, char* text, int 
     int32_t c = -1;
     char v[64] = {};
     const bool err = (code & kErrorBit) != 0;
-    if (code == kIdle) {
-        snprintf(text, size_t(size), "Idle");
-        c = 15;
-    } else if (code == kUnknown) {
-        snprintf(text, size_t(size), "Unknown");
-        c = 14;
-    } else {
+    if (!reservedCodeText(code, text, size, &c)) {
         switch ((code >> 28) & 7) {
         case kStart:
             snprintf(text, size_t(size), "Start");
