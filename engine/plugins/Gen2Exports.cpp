@@ -5,6 +5,7 @@
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,15 @@ int32_t gen2GetReportColumnStr(const Gen2Decoder& d, DecodeDataSetting* context,
     } catch (...) {
         return 0;
     }
+}
+
+int32_t gen2RoleName(const DecodeParams* block, int32_t role, const char* const* names, int32_t count,
+                     char* text, int32_t size) {
+    if (role >= 0 && role < count)
+        copyTextField(text, size_t(size), names[role]);
+    else if (role >= 0 && role < 256)
+        snprintf(text, size_t(size), "%d", block->roles[role]);
+    return 1;
 }
 
 } // namespace vqplugin

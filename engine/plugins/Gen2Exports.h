@@ -7,6 +7,7 @@
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/PluginInterface.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace vqplugin {
@@ -42,6 +43,52 @@ int32_t gen2ChannelName(const Gen2Decoder& d, DecodeDataSetting* context, int32_
                         int32_t size);
 int32_t gen2GetQuickSetInfo(const Gen2Decoder& d, QuickSetInfo* info);
 int32_t gen2GetReportColumnStr(const Gen2Decoder& d, DecodeDataSetting* context, char* text, int32_t size);
+
+// A channelName entry's text: names[role] for the first `count` roles, the
+// channel number of any other role; 1.
+int32_t gen2RoleName(const DecodeParams* block, int32_t role, const char* const* names, int32_t count,
+                     char* text, int32_t size);
+
+// Entries of a Gen2Decoder over the plug-in's decoder object (VQ_PLUGIN_DECODER)
+// with the result arrays `codes` and `positions` and decode(block),
+// buildReport(block) and dataConv(block, code, text, size, colour):
+// gen2Decode<&g_decoder>, gen2Report<&g_decoder>, gen2FirstCodeText<&g_decoder>.
+template <auto decoder> int32_t gen2Decode(DecodeParams* block, int64_t** positions, uint32_t** codes) {
+    auto* d = *decoder;
+    if (!d)
+        return 0;
+    d->codes.reset();
+    d->positions.reset();
+    d->decode(block);
+    d->codes.finish();
+    d->positions.finish();
+    if (d->codes.failed() || d->positions.failed() || !d->codes.view() || !d->positions.view())
+        return 0;
+    *positions = d->positions.view();
+    *codes = d->codes.view();
+    const int64_t n = d->positions.count();
+    return n < INT32_MAX ? int32_t(n) : INT32_MAX;
+}
+
+// The dialog entry: the plug-in's settings dialog over the block, run modal.
+template <class Dialog> void gen2Dialog(DecodeParams* block) {
+    Dialog dialog(block);
+    dialog.exec();
+}
+
+template <auto decoder> void gen2Report(DecodeParams* block, int64_t*, uint32_t*, int32_t) {
+    if (*decoder)
+        (*decoder)->buildReport(block);
+}
+
+// The text of the list's first code.
+template <auto decoder>
+int32_t gen2FirstCodeText(DecodeParams* block, const DataConvCodeList* list, char* text, int32_t size,
+                          int32_t* colour) {
+    if (*decoder && list->count > 0)
+        (*decoder)->dataConv(block, list->codes[0], text, size, colour);
+    return 1;
+}
 
 } // namespace vqplugin
 

@@ -18,6 +18,7 @@
 // its report pass then loops with reportContinues(), which in stream mode runs
 // to the newest item the host holds, and answers drawing or audio requests in
 // stream mode with vqplugin::liveModeNotice() (PluginUtil.h).
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paReportWriter.h"
 #include "engine/plugins/paResultArray.h"
@@ -76,6 +77,11 @@ namespace vqplugin {
 // which may be null when the library could not create it.
 int32_t analysis(paBuildReport* decoder, DecodeDataSetting* context);
 void clearDataArray(paBuildReport* decoder);
+// The Analysis of a PluginExports table over the plug-in's VQ_PLUGIN_DECODER
+// object: decoderAnalysis<&g_decoder>.
+template <auto decoder> int32_t decoderAnalysis(DecodeDataSetting* context) {
+    return analysis(*decoder, context);
+}
 
 // GetPluginInfo: fills the record; 0 for a null pointer (which is left untouched).
 int32_t fillPluginInfo(PluginInfo* info, uint32_t flags, uint32_t roleCount, int32_t channelCount2,
@@ -122,16 +128,4 @@ int32_t paDecodeProc(DecodeDataSetting* context, const HostStreamTable* table, b
     extern "C" VQ_PLUGIN_EXPORT int32_t ReportProc(DecodeDataSetting* context,                               \
                                                    const HostStreamTable* table) {                           \
         return paDecodeProc<Type>(context, table, true);                                                     \
-    }
-
-// The decoder object of a plug-in: created when the library loads, deleted
-// (closing its report section, deleting its spill files) when it unloads.
-#define VQ_PLUGIN_DECODER(Type, name)                                                                        \
-    static Type* name = nullptr;                                                                             \
-    __attribute__((constructor)) static void name##Create() {                                                \
-        name = new Type;                                                                                     \
-    }                                                                                                        \
-    __attribute__((destructor)) static void name##Destroy() {                                                \
-        delete name;                                                                                         \
-        name = nullptr;                                                                                      \
     }

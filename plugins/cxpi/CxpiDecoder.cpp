@@ -10,15 +10,13 @@
 
 namespace cxpi {
 
+static_assert(kIdle == vqplugin::kGen2IdleCode && kUnknown == vqplugin::kGen2UnknownCode, "reserved codes");
+
 using namespace vqplugin;
 
 namespace {
 
 constexpr int64_t kDetectRateBound = 160000;
-
-int64_t selectorPosition(const DecodeParams* b, uint32_t selector) {
-    return selector < 7 ? int64_t(b->positions[selector]) : 0;
-}
 
 } // namespace
 
@@ -33,13 +31,6 @@ void appendFlagNames(uint32_t flags, char* text, int size) {
             const size_t used = strlen(text);
             snprintf(text + used, size_t(size) - used, "%s", n.name);
         }
-}
-
-CxpiDecoder::~CxpiDecoder() {
-    if (m_report)
-        m_report->close();
-    codes.release();
-    positions.release();
 }
 
 double CxpiDecoder::matchStandardRate(double rate) {
@@ -66,12 +57,8 @@ void CxpiDecoder::resetState() {
 }
 
 void CxpiDecoder::decode(DecodeParams* params) {
-    m_params = params;
-    if (!params || (checkAbort() & 1))
+    if (!beginDecode(params))
         return;
-    m_channel = params->roles[0];
-    if (m_channel < 0 || m_channel > 127)
-        m_channel = 0;
     m_encoding = int(field(params, kEncoding));
     m_polarity = int(field(params, kPolarity));
     m_tolerance = int(field(params, kTolerance));
@@ -88,10 +75,7 @@ void CxpiDecoder::decode(DecodeParams* params) {
     m_tol = kTolerances[m_tolerance];
     m_sampleFraction = kSamplePoints[m_samplePoint];
 
-    const uint32_t startSel = field(params, kRangeStart);
-    const uint32_t endSel = field(params, kRangeEnd);
-    m_rangeStart = startSel == 0 ? 0 : selectorPosition(params, startSel);
-    m_rangeEnd = endSel == 0 ? int64_t(params->positions[0]) + 1 : selectorPosition(params, endSel);
+    setRange(field(params, kRangeStart), field(params, kRangeEnd));
 
     double rate = configuredRate(params);
     m_detectedRate = -1;
@@ -368,13 +352,7 @@ void CxpiDecoder::dataConv(DecodeParams* params, uint32_t code, char* text, int 
     auto fmt = [&](uint32_t x, int width) {
         formatValueForContext(x, params->displayRadix, width, v, sizeof v);
     };
-    if (code == kIdle) {
-        snprintf(text, size_t(size), "Idle");
-        c = 15;
-    } else if (code == kUnknown) {
-        snprintf(text, size_t(size), "Unknown");
-        c = 14;
-    } else {
+    if (!reservedCodeText(code, text, size, &c)) {
         switch ((code >> 24) & 0xF) {
         case kPtype:
             fmt(value & 0xFF, 8);

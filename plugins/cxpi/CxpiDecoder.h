@@ -5,12 +5,9 @@
 // item. It reaches the capture and the report only through the
 // second-generation helper calls, on the context the export adapter made
 // current.
-#include "engine/plugins/DecodeParams.h"
-#include "engine/plugins/paResultArray.h"
+#include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
-
-class paReportSection;
 
 namespace cxpi {
 
@@ -60,13 +57,8 @@ inline uint32_t cxpiIdParity(uint32_t byte) {
 // The error flag names in text order.
 void appendFlagNames(uint32_t flags, char* text, int size);
 
-class CxpiDecoder {
+class CxpiDecoder : public vqplugin::Gen2DecoderCore {
 public:
-    CxpiDecoder() = default;
-    ~CxpiDecoder();
-    CxpiDecoder(const CxpiDecoder&) = delete;
-    CxpiDecoder& operator=(const CxpiDecoder&) = delete;
-
     // One decode run into the arrays (which the caller reset).
     void decode(vqplugin::DecodeParams* params);
     // Text and colour index (-1: none) of one code.
@@ -74,14 +66,8 @@ public:
     // The decode report of the items in the arrays (finished by the caller).
     void buildReport(vqplugin::DecodeParams* params);
 
-    paResultArray<uint32_t> codes;
-    paResultArray<int64_t> positions;
-
-    double samplesPerBit() const { return m_samplesPerBit; }
     // -1 when no detection ran, 0 when it found nothing.
     double detectedBitRate() const { return m_detectedRate; }
-    int64_t rangeStart() const { return m_rangeStart; }
-    int64_t rangeEnd() const { return m_rangeEnd; }
     // The measured rate mapped to a standard rate as detection does (0 outside 2000-25000).
     static double matchStandardRate(double measured);
 
@@ -98,14 +84,7 @@ private:
     void feedCrc(uint32_t byte);
     uint32_t computedCrc(int width) const;
 
-    paReportSection* m_report = nullptr;
-    int64_t m_rangeStart = 0;
-    int64_t m_rangeEnd = 0;
-    vqplugin::DecodeParams* m_params = nullptr;
-    uint8_t m_state[16] = {};
-
     // settings
-    int m_channel = 0;
     int m_encoding = 0;
     int m_polarity = 0;
     int m_tolerance = 3;
@@ -115,7 +94,6 @@ private:
     bool m_detectPtype = true;
     bool m_checkCounter = true;
 
-    double m_samplesPerBit = 2;
     double m_detectedRate = -1;
     double m_sampleFraction = 0.5;
     double m_tol = 0.2;

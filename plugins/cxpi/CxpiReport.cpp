@@ -77,18 +77,9 @@ std::string bitRateText(const DecodeParams* b, double detected) {
 } // namespace
 
 void CxpiDecoder::buildReport(DecodeParams* params) {
-    m_params = params;
-    if (m_report) {
-        m_report->close();
-        m_report = nullptr;
-    }
-    if (!params)
+    if (!beginReport(params))
         return;
     const int64_t count = positions.count();
-    if (!reportOpen(count, true)) {
-        m_report = reportClose();
-        return;
-    }
     const int n = sixteenColumns(params) ? 16 : 8;
     const int colCrc = n + 3, colError = n + 4, colInfo = n + 5;
     const std::vector<std::string> names = reportColumns(params);

@@ -4,6 +4,7 @@
 // rate (word 3). Every setter clears its field first and stores the value
 // masked to the field's width.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
 
@@ -25,10 +26,7 @@ enum Field : int { // shift, width
     kFieldCount
 };
 
-struct FieldPlace {
-    int shift;
-    int width;
-};
+using vqplugin::FieldPlace;
 constexpr FieldPlace kPlaces[kFieldCount] = {{0, 4},  {4, 4},  {8, 4},  {12, 1}, {13, 1}, {14, 4},
                                              {18, 3}, {21, 3}, {24, 2}, {26, 1}, {27, 1}, {28, 1}};
 
@@ -43,14 +41,11 @@ constexpr int kCrc8None = 5;
 constexpr int kCrc16None = 2;
 
 inline uint32_t field(const vqplugin::DecodeParams* b, Field f) {
-    const FieldPlace p = kPlaces[f];
-    return (uint32_t(b->settingWords[0]) >> p.shift) & ((1u << p.width) - 1);
+    return vqplugin::packedField(b->settingWords[0], kPlaces[f]);
 }
 
 inline void setField(vqplugin::DecodeParams* b, Field f, uint32_t value) {
-    const FieldPlace p = kPlaces[f];
-    const uint32_t mask = ((1u << p.width) - 1) << p.shift;
-    b->settingWords[0] = int32_t((uint32_t(b->settingWords[0]) & ~mask) | ((value << p.shift) & mask));
+    vqplugin::setPackedField(&b->settingWords[0], kPlaces[f], value);
 }
 
 // The custom rate as the decoder uses it: 0 or less counts as 20000.

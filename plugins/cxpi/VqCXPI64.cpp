@@ -6,6 +6,7 @@
 #include "plugins/cxpi/CxpiWidths.h"
 #include "plugins/cxpi/cVqCXPIDlg.h"
 #include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
 
@@ -17,28 +18,20 @@
 
 namespace {
 
-cxpi::CxpiDecoder* g_decoder = nullptr;
+VQ_PLUGIN_DECODER(cxpi::CxpiDecoder, g_decoder)
 uint32_t g_widths[cxpi::kWidthSlots];
 
-__attribute__((constructor)) void createDecoder() {
-    g_decoder = new (std::nothrow) cxpi::CxpiDecoder;
+__attribute__((constructor)) void fillWidths() {
     cxpi::fillColumnWidths(g_widths, false);
 }
-__attribute__((destructor)) void destroyDecoder() {
-    delete g_decoder;
-    g_decoder = nullptr;
-}
+
+constexpr auto dialog = vqplugin::gen2Dialog<cVqCXPIDlg>;
 
 int32_t pluginInfo(PluginInfo* info) {
     info->channelCount2 = -1;
     vqplugin::copyTextField(info->name, sizeof info->name, "CXPI");
     info->columnWidths = g_widths;
     return 1;
-}
-
-void dialog(vqplugin::DecodeParams* b) {
-    cVqCXPIDlg dlg(b);
-    dlg.exec();
 }
 
 // The dialog's "Default" without a dialog: the same defaults and result,
@@ -50,40 +43,16 @@ void defaults(vqplugin::DecodeParams* b) {
 
 int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {
     cxpi::fillColumnWidths(g_widths, cxpi::sixteenColumns(b));
-    if (!g_decoder)
-        return 0;
-    g_decoder->codes.reset();
-    g_decoder->positions.reset();
-    g_decoder->decode(b);
-    g_decoder->codes.finish();
-    g_decoder->positions.finish();
-    if (g_decoder->codes.failed() || g_decoder->positions.failed() || !g_decoder->codes.view() ||
-        !g_decoder->positions.view())
-        return 0;
-    *positions = g_decoder->positions.view();
-    *codes = g_decoder->codes.view();
-    return int32_t(std::min<int64_t>(g_decoder->positions.count(), INT32_MAX));
-}
-
-void report(vqplugin::DecodeParams* b, int64_t*, uint32_t*, int32_t) {
-    if (g_decoder)
-        g_decoder->buildReport(b);
-}
-
-int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out, int32_t size,
-             int32_t* colour) {
-    if (g_decoder && list->count > 0)
-        g_decoder->dataConv(b, list->codes[0], out, size, colour);
-    return 1;
+    return vqplugin::gen2Decode<&g_decoder>(b, positions, codes);
 }
 
 int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    if (role == 0)
-        vqplugin::copyTextField(out, size_t(size), "CXPI");
-    else if (role > 0 && role < 256)
-        snprintf(out, size_t(size), "%d", b->roles[role]);
-    return 1;
+    static const char* const names[] = {"CXPI"};
+    return vqplugin::gen2RoleName(b, role, names, 1, out, size);
 }
+
+constexpr auto report = vqplugin::gen2Report<&g_decoder>;
+constexpr auto text = vqplugin::gen2FirstCodeText<&g_decoder>;
 
 void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
     *channels = 1;
@@ -104,32 +73,7 @@ bool columns(vqplugin::DecodeParams* b, char* out, int32_t size) {
 const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,
                                        channelName, quickSet, nullptr,  nullptr,  columns};
 
-int32_t noEffect() {
-    return 1;
-}
-
 } // namespace
 
 VQ_PLUGIN_GEN2_EXPORTS(g_table)
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    if (!name)
-        return 0;
-    vqplugin::copyTextField(name, 32, "CXPI");
-    return 1;
-}
-
-VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
-    vqplugin::setMsgInfo(type, payload);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return noEffect();
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return noEffect();
-}
-}
+VQ_PLUGIN_COMMON_EXPORTS("CXPI")

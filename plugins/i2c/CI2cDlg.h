@@ -1,41 +1,34 @@
 #pragma once
 // The settings dialog of the I2C plug-in: edits the DecoderSettings of one
 // DecodeDataSetting. Only OK, Cancel and closing write the record.
-#include <QDialog>
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 class CColorPicker;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class cDoubleInputEdit;
 struct DecodeDataSetting;
 
-class CI2cDlg : public QDialog {
+class CI2cDlg : public PluginSettingsDlg {
 public:
     explicit CI2cDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The "Default" button: the default choices in the controls.
-    void onDefault();
+    void onDefault() override;
     void accept() override;
-    void reject() override;
 
     // The timeout text as the three settings words hold it: integer part,
     // fraction digits as an integer and their count (point included).
     static void parseTimeout(const QString& text, int32_t* integerPart, int32_t* fraction, int32_t* digits);
     static QString timeoutText(int32_t integerPart, int32_t fraction, int32_t digits);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void load();
     void updateTimeoutControls();
-    void updateChannelLabel(QSpinBox* spin, QLabel* label);
 
-    DecodeDataSetting* m_context;
     QSpinBox* m_scl;
     QSpinBox* m_sda;
     QLabel* m_sclLabel;
@@ -47,13 +40,6 @@ private:
     QCheckBox* m_ascii;
     QCheckBox* m_stretch;
     QLabel* m_timeoutLabel;
-    cDoubleInputEdit* m_timeout;
-    QLabel* m_timeoutUnit;
-    QCheckBox* m_glitch;
-    QSpinBox* m_filter;
-    QLabel* m_filterValue;
-    QComboBox* m_from;
-    QComboBox* m_to;
     CColorPicker* m_start;
     CColorPicker* m_restart;
     CColorPicker* m_address;
@@ -62,6 +48,4 @@ private:
     CColorPicker* m_stop;
     CColorPicker* m_hidden1;
     CColorPicker* m_hidden2;
-    QWidget* m_icons[3];
-    QPushButton* m_cancel;
 };

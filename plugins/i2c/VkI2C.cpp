@@ -1,4 +1,5 @@
 #include "plugins/i2c/VkI2C.h"
+#include "plugins/i2c/I2cLines.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -12,38 +13,6 @@ namespace i2c {
 namespace {
 
 uint32_t g_columnWidths[21] = {};
-
-uint32_t word(const DecodeDataSetting* context, int index) {
-    return uint32_t(context->settingWords[index]);
-}
-
-int nibble(uint32_t value, int shift) {
-    return int((value >> shift) & 0xF);
-}
-
-double pow10Clamped(int32_t digits) {
-    if (digits < 0)
-        digits = 0;
-    if (digits > 30)
-        digits = 30;
-    return std::pow(10.0, digits);
-}
-
-// Appends to a NUL-terminated text in a buffer of `size` bytes.
-struct Appender {
-    char* text;
-    int size;
-    int n;
-    Appender(char* t, int s) : text(t), size(s), n(int(strnlen(t, size_t(s - 1)))) { text[n] = 0; }
-    void put(const char* s) {
-        const int len = int(strlen(s));
-        const int room = size - 1 - n;
-        const int take = len < room ? len : room;
-        memcpy(text + n, s, size_t(take));
-        n += take;
-        text[n] = 0;
-    }
-};
 
 } // namespace
 
@@ -60,10 +29,9 @@ bool sixteenColumns(const DecodeDataSetting* context) {
     return (word(context, kWordOptions) & 0xF00u) != 0;
 }
 
+static_assert(kWordTimeoutInt == 3 && kWordTimeoutFrac == 4 && kWordTimeoutDigits == 5, "timeout words");
 double timeoutMicroseconds(const DecodeDataSetting* context) {
-    return double(context->settingWords[kWordTimeoutInt]) +
-           double(context->settingWords[kWordTimeoutFrac]) /
-               pow10Clamped(context->settingWords[kWordTimeoutDigits]);
+    return timeoutWordsMicroseconds(context);
 }
 
 void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
@@ -239,43 +207,23 @@ namespace {
 
 enum State { Idle, Address, ReadWrite, Acknowledge, Data };
 
-inline int levelOf(const uint8_t state[16], int byte, int shift) {
-    return (state[byte] >> shift) & 1;
-}
-
 } // namespace
 
 void VkI2C::decode(DecodeDataSetting* context) {
-    int64_t start, end;
-    if (!decodeRange(context, &start, &end))
-        return;
-    const int sclChannel = context->roleChannels[0];
-    const int sdaChannel = context->roleChannels[1];
-    if (sclChannel < 0 || sclChannel >= 128 || sdaChannel < 0 || sdaChannel >= 128)
-        return;
     const bool duration = durationMode(context);
     // Durations need a sample rate to mean anything: without one there is nothing to measure.
     if (duration && context->sampleRate <= 0)
         return;
-
-    paSampleCursor both, sclCursor, sdaCursor;
-    both.setRange(context, start, end);
-    both.clearChannels();
-    both.addChannel(sclChannel);
-    both.addChannel(sdaChannel);
-    sclCursor.setRange(context, start, end);
-    sclCursor.clearChannels();
-    sclCursor.addChannel(sclChannel);
-    sdaCursor.setRange(context, start, end);
-    sdaCursor.clearChannels();
-    sdaCursor.addChannel(sdaChannel);
+    int scl, sda;
+    BusCursors bus;
+    if (!bus.open(context, &scl, &sda))
+        return;
+    paSampleCursor &both = bus.both, &sclCursor = bus.clock, &sdaCursor = bus.data;
+    const int64_t start = bus.start, end = bus.end;
+    const int sclChannel = bus.clockChannel, sdaChannel = bus.dataChannel;
 
     const int sclByte = sclChannel >> 3, sclShift = sclChannel & 7;
     const int sdaByte = sdaChannel >> 3, sdaShift = sdaChannel & 7;
-    uint8_t st[16];
-    both.seek(start, st);
-    int scl = levelOf(st, sclByte, sclShift);
-    int sda = levelOf(st, sdaByte, sdaShift);
 
     const bool eightBit = (word(context, kWordRange) & kRangeEightBit) != 0;
     const uint32_t options = word(context, kWordOptions);
@@ -318,17 +266,7 @@ void VkI2C::decode(DecodeDataSetting* context) {
     uint8_t states[kBatch][16];
     int batchCount = 0, k = 0;
     auto glitch = [&](paSampleCursor& line, int64_t p) {
-        const int64_t following = k + 1 < batchCount ? positions[k + 1] : both.current();
-        if (following - p >= filter)
-            return false; // nothing watched changes that soon
-        uint8_t tmp[16];
-        if (!line.seek(p, tmp))
-            return false;
-        int64_t q = p;
-        for (int i = 0; i < 10 && q <= p; ++i)
-            if (!line.nextChange(&q, tmp))
-                return false;
-        return q > p && q - p < filter;
+        return isGlitch(line, p, k + 1 < batchCount ? positions[k + 1] : both.current(), filter);
     };
 
     // Step 7: the state machine, driven by SCL rises; SDA is sampled there.

@@ -1,4 +1,5 @@
 #include "plugins/linecode/DecodeDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/linecode/VkDecode.h"
@@ -266,10 +267,5 @@ void DecodeDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // Two separator lines above the buttons, as the dialog's frame has them.
     QPainter p(this);
-    const int y = m_cancel->geometry().top();
-    const int left = 5, right = width() - 5;
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawLine(left, y - 10, right, y - 10);
-    p.setPen(Qt::white);
-    p.drawLine(left, y - 9, right, y - 9);
+    vqplugin::drawEtchedLine(&p, 5, width() - 5, m_cancel->geometry().top() - 10);
 }

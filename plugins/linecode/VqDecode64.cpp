@@ -1,29 +1,21 @@
 // The exports of the line-code decoder plug-in.
 #include "engine/plugins/Gen2Util.h"
-#include "engine/plugins/PluginInterface.h"
-#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/VqG_Draw.h"
 #include "engine/plugins/paBuildReport.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "widgets/plugins/VqG_Paint.h"
 #include "plugins/linecode/DecodeDlg.h"
 #include "plugins/linecode/VkDecode.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <cstdio>
 
 namespace {
 // The application object's one decoder, for as long as the library is loaded.
 VQ_PLUGIN_DECODER(VkDecode, g_decoder)
-} // namespace
 
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo* info) {
-    return vqplugin::fillPluginInfo(info, 0x400000DCu, 1, -1, "Line Decoding", nullptr);
-}
-
-VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     const int32_t channel = role >= 0 && role < 256 ? context->roleChannels[role] : 0;
@@ -31,41 +23,24 @@ VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, c
     return 1;
 }
 
-VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting*, char* text, int32_t size) {
+int32_t columns(DecodeDataSetting*, char* text, int32_t size) {
     static const char* const names[] = {"Data"};
     vqplugin::writeColumnText(text, size, names, 1);
     return 1;
 }
 
-VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (!context)
-        return;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        context->dialogResult = VQ_DIALOG_CANCELLED; // no GUI to ask in
-        return;
-    }
-    DecodeDlg dialog(context, QApplication::activeWindow());
-    dialog.exec();
-}
+const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, -1, "Line Decoding", nullptr},
+                                           vqplugin::decoderAnalysis<&g_decoder>,
+                                           {nullptr, 0, channelName},
+                                           {linecode::writeDefaults, linecode::dataConv, columns},
+                                           {0, 0, 0}};
+} // namespace
 
-VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {
-    if (!context)
-        return 0;
-    linecode::writeDefaults(context);
-    return 1;
-}
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(DecodeDlg)
+VQ_PLUGIN_MESSAGE_EXPORT()
 
-VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* context) {
-    return g_decoder ? g_decoder->runAnalysis(context) : 0;
-}
-
-VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
-    return linecode::dataConv(context, code, text, size);
-}
-
-VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
-    vqplugin::setMsgInfo(type, payload);
-}
+extern "C" {
 
 VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
     return 1;

@@ -27,15 +27,8 @@ bool readHex(const QByteArray& text, uint32_t* value) {
     uint32_t v = 0;
     int digits = 0;
     for (; i < text.size(); ++i, ++digits) {
-        const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
+        const int d = hexDigitValue(text[i]);
+        if (d < 0)
             break;
         v = (v << 4) | uint32_t(d);
     }

@@ -1,4 +1,5 @@
 #include "plugins/mctp/MctpOemOverlay.h"
+#include "plugins/mctp/MctpAddressList.h"
 
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
@@ -110,15 +111,8 @@ bool readUnsigned(const QByteArray& t, int i, uint64_t* value) {
     uint64_t v = 0;
     int digits = 0;
     for (; i < t.size(); ++i, ++digits) {
-        const char c = t[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
+        const int d = hexDigitValue(t[i]);
+        if (d < 0)
             break;
         if (d >= base)
             break;

@@ -2,6 +2,7 @@
 // second-generation adapters over one cVqMCTPAnalysis made when the library
 // loads.
 #include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/mctp/MctpSettingsView.h"
@@ -14,31 +15,20 @@
 
 namespace {
 
-cVqMCTPAnalysis* g_decoder = nullptr;
-
-__attribute__((constructor)) void createDecoder() {
-    g_decoder = new (std::nothrow) cVqMCTPAnalysis;
-}
-__attribute__((destructor)) void destroyDecoder() {
-    delete g_decoder;
-    g_decoder = nullptr;
-}
+VQ_PLUGIN_DECODER(cVqMCTPAnalysis, g_decoder)
 
 const char* const kColumns[] = {"Address", "CMD code", "ByteCount", "SlaveAddr", "HeaderVer", "DEID",
                                 "SEID",    "SOM",      "EOM",       "PktSeq.",   "TO",        "MsgTag",
                                 "IC",      "MsgType",  "MsgBody",   "PEC"};
 uint32_t g_widths[] = {60, 70, 70, 70, 70, 40, 40, 40, 40, 50, 40, 50, 40, 170, 410, 100, 0};
 
+constexpr auto dialog = vqplugin::gen2Dialog<cVqMCTPDlg>;
+
 int32_t pluginInfo(PluginInfo* info) {
     info->channelCount2 = -1;
     vqplugin::copyTextField(info->name, sizeof info->name, "MCTPoverI2C");
     info->columnWidths = g_widths;
     return 2;
-}
-
-void dialog(vqplugin::DecodeParams* b) {
-    cVqMCTPDlg dlg(b);
-    dlg.exec();
 }
 
 // The defaults stand as accepted settings, as after the dialog's OK.
@@ -66,13 +56,8 @@ int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out,
 }
 
 int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    if (role == 0)
-        vqplugin::copyTextField(out, size_t(size), "SCL");
-    else if (role == 1)
-        vqplugin::copyTextField(out, size_t(size), "SDA");
-    else if (role > 1 && role < 256)
-        snprintf(out, size_t(size), "%d", b->roles[role]);
-    return 1;
+    static const char* const names[] = {"SCL", "SDA"};
+    return vqplugin::gen2RoleName(b, role, names, 2, out, size);
 }
 
 void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
@@ -95,37 +80,12 @@ bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
 const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,
                                        channelName, quickSet, nullptr,  nullptr,  columns};
 
-int32_t noEffect() {
-    return 1;
-}
-
 } // namespace
 
 VQ_PLUGIN_GEN2_EXPORTS(g_table)
+VQ_PLUGIN_COMMON_EXPORTS("MCTP over I2C")
 
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    if (!name)
-        return 0;
-    vqplugin::copyTextField(name, 32, "MCTP over I2C");
-    return 1;
-}
-
-VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
-    vqplugin::setMsgInfo(type, payload);
-}
-
-VQ_PLUGIN_EXPORT void ClearDataArray(void) {
+extern "C" VQ_PLUGIN_EXPORT void ClearDataArray(void) {
     if (g_decoder)
         g_decoder->clearDataArrays();
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return noEffect();
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return noEffect();
-}
 }

@@ -1,4 +1,5 @@
 #include "plugins/mctp/cVqMCTPDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include "widgets/plugins/CColorPicker.h"
 #include "engine/plugins/DecodeParams.h"
@@ -294,24 +295,7 @@ cVqMCTPDlg::cVqMCTPDlg(vqplugin::DecodeParams* params, QWidget* parent)
     top->addWidget(colours);
 
     heading("Range", 2);
-    auto* range = new QGroupBox(QStringLiteral("Decode Range"), this);
-    auto* rg = new QGridLayout(range);
-    m_from = new QComboBox(range);
-    m_from->setObjectName(QStringLiteral("rangeFrom"));
-    m_to = new QComboBox(range);
-    m_to->setObjectName(QStringLiteral("rangeTo"));
-    const QStringList markers = {QStringLiteral("Cursor Trigger(T)"), QStringLiteral("Cursor A"),
-                                 QStringLiteral("Cursor B"),          QStringLiteral("Cursor C"),
-                                 QStringLiteral("Cursor D"),          QStringLiteral("Cursor E")};
-    m_from->addItem(QStringLiteral("Buffer Head"));
-    m_from->addItems(markers);
-    m_to->addItem(QStringLiteral("Buffer Tail"));
-    m_to->addItems(markers);
-    rg->addWidget(new QLabel(QStringLiteral("From"), range), 0, 0);
-    rg->addWidget(m_from, 0, 1);
-    rg->addWidget(new QLabel(QStringLiteral("To"), range), 1, 0);
-    rg->addWidget(m_to, 1, 1);
-    top->addWidget(range);
+    top->addWidget(vqplugin::decodeRangeGroup(this, &m_from, &m_to));
 
     top->addSpacing(14); // room for the etched line above the buttons
     auto* buttons = new QHBoxLayout;
@@ -453,17 +437,11 @@ void cVqMCTPDlg::paintEvent(QPaintEvent* event) {
     setWindowTitle(QStringLiteral("MCTP over I2C Settings"));
     QDialog::paintEvent(event);
     QPainter p(this);
-    const int y = m_cancel->geometry().top() - 10;
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawLine(5, y, width() - 6, y);
-    p.setPen(Qt::white);
-    p.drawLine(5, y + 1, width() - 6, y + 1);
+    vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);
     // Icons over their placeholders, transparent where the mask is white.
     const QPixmap& icons = sectionIcons();
     for (int i = 0; i < 3; ++i) {
         const QPoint at = m_icons[i]->mapTo(this, QPoint(0, 0));
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 32, vqplugin::kSrcAnd);
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
+        vqplugin::blitGroupIcon(&p, at.x(), at.y(), icons, i);
     }
 }

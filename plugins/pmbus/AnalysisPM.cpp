@@ -1,4 +1,5 @@
 #include "plugins/pmbus/AnalysisPM.h"
+#include "plugins/i2c/I2cLines.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -9,18 +10,14 @@
 
 namespace pmbus {
 
+using i2c::Appender;
+using i2c::nibble;
+using i2c::word;
+
 namespace {
 
 // 19 columns and the closing 0 at most.
 uint32_t g_columnWidths[20] = {};
-
-uint32_t word(const DecodeDataSetting* context, int index) {
-    return uint32_t(context->settingWords[index]);
-}
-
-int nibble(uint32_t value, int shift) {
-    return int((value >> shift) & 0xF);
-}
 
 uint32_t flagsOf(const DecodeDataSetting* context) {
     return context->settingsFlags & 0xFFu;
@@ -31,21 +28,6 @@ uint32_t flagsOf(const DecodeDataSetting* context) {
 bool stretchDisplay(const DecodeDataSetting* context) {
     return (flagsOf(context) & (kFlagStretching | kFlagTimeout)) != 0;
 }
-
-struct Appender {
-    char* text;
-    int size;
-    int n;
-    Appender(char* t, int s) : text(t), size(s), n(0) { text[0] = 0; }
-    void put(const char* s) {
-        const int len = int(strlen(s));
-        const int room = size - 1 - n;
-        const int take = len < room ? len : room;
-        memcpy(text + n, s, size_t(take));
-        n += take;
-        text[n] = 0;
-    }
-};
 
 // Column indexes of the report layout.
 struct Layout {
@@ -95,17 +77,17 @@ Colours colours(const DecodeDataSetting* context) {
                    nibble(w2, 4), nibble(w2, 8), nibble(w2, 12), nibble(w2, 16)};
 }
 
+// The words of the I2C decoder's timeout.
+static_assert(kWordTimeoutWhole == 3 && kWordTimeoutFraction == 4 && kWordTimeoutScale == 5, "timeout words");
 double timeoutMicroseconds(const DecodeDataSetting* context) {
-    int32_t scale = context->settingWords[kWordTimeoutScale];
-    scale = scale < 0 ? 0 : (scale > 30 ? 30 : scale);
-    return double(context->settingWords[kWordTimeoutWhole]) +
-           double(context->settingWords[kWordTimeoutFraction]) / std::pow(10.0, scale);
+    return i2c::timeoutWordsMicroseconds(context);
 }
 
 int32_t dataConv(DecodeDataSetting* context, uint64_t code64, char* text, int32_t size) {
     if (!context || !text || size <= 0)
         return 0;
     context->colourValid = 24;
+    text[0] = 0;
     Appender out(text, size);
     const uint32_t code = uint32_t(code64);
     const bool prefix = (context->displayFlags & VQ_DISPLAY_NO_ADDRESS_PREFIX) == 0;
@@ -259,13 +241,14 @@ struct PendingByte {
 } // namespace
 
 void AnalysisPM::decode(DecodeDataSetting* context) {
-    int64_t start, end;
-    if (!decodeRange(context, &start, &end))
+    // The bit level is the I2C decoder's.
+    int sck, sda;
+    i2c::BusCursors bus;
+    if (!bus.open(context, &sck, &sda))
         return;
-    const int sckChannel = context->roleChannels[0];
-    const int sdaChannel = context->roleChannels[1];
-    if (sckChannel < 0 || sckChannel >= 128 || sdaChannel < 0 || sdaChannel >= 128)
-        return;
+    paSampleCursor &both = bus.both, &sckCursor = bus.clock, &sdaCursor = bus.data;
+    const int64_t start = bus.start, end = bus.end;
+    const int sckChannel = bus.clockChannel, sdaChannel = bus.dataChannel;
     const uint32_t flags = flagsOf(context);
     const bool pecOn = (flags & kFlagPec) != 0;
     const bool eightBit = (flags & kFlagEightBit) != 0;
@@ -287,24 +270,8 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             threshold = us * double(context->sampleRate) / 1e6;
     }
 
-    paSampleCursor both, sckCursor, sdaCursor;
-    both.setRange(context, start, end);
-    both.clearChannels();
-    both.addChannel(sckChannel);
-    both.addChannel(sdaChannel);
-    sckCursor.setRange(context, start, end);
-    sckCursor.clearChannels();
-    sckCursor.addChannel(sckChannel);
-    sdaCursor.setRange(context, start, end);
-    sdaCursor.clearChannels();
-    sdaCursor.addChannel(sdaChannel);
-
     const int sckByte = sckChannel >> 3, sdaByte = sdaChannel >> 3;
     const uint8_t sckMask = uint8_t(1u << (sckChannel & 7)), sdaMask = uint8_t(1u << (sdaChannel & 7));
-    uint8_t st0[16];
-    both.seek(start, st0);
-    int sck = (st0[sckByte] & sckMask) != 0;
-    int sda = (st0[sdaByte] & sdaMask) != 0;
     int64_t sdaLastRise = start, sdaLastFall = start;
 
     // Transaction state.
@@ -464,17 +431,7 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     int batchCount = 0, k = 0;
     // An edge is a glitch when its line changes back within `filter` samples.
     auto glitch = [&](paSampleCursor& line, int64_t p) {
-        const int64_t following = k + 1 < batchCount ? positions[k + 1] : both.current();
-        if (following - p >= filter)
-            return false; // nothing watched changes that soon
-        uint8_t tmp[16];
-        if (!line.seek(p, tmp))
-            return false;
-        int64_t q = p;
-        for (int i = 0; i < 10 && q <= p; ++i)
-            if (!line.nextChange(&q, tmp))
-                return false;
-        return q > p && q - p < filter;
+        return i2c::isGlitch(line, p, k + 1 < batchCount ? positions[k + 1] : both.current(), filter);
     };
 
     paProgress progress(context, start, end, 0);

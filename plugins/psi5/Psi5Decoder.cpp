@@ -11,6 +11,8 @@
 
 namespace psi5 {
 
+static_assert(kIdle == vqplugin::kGen2IdleCode && kUnknown == vqplugin::kGen2UnknownCode, "reserved codes");
+
 using namespace vqplugin;
 
 namespace {
@@ -18,10 +20,6 @@ namespace {
 const char* const kPrefixes[kRegionCount] = {"Msg", "FCtrl", "Status", "RegB", "RegA"};
 constexpr int kRegionColours[kRegionCount] = {3, 4, 5, 6, 1};
 constexpr uint32_t kRegionWidths[kRegionCount] = {50, 75, 55, 70, 80};
-
-int64_t selectorPosition(const DecodeParams* b, uint32_t selector) {
-    return selector < 7 ? int64_t(b->positions[selector]) : 0;
-}
 
 uint32_t mask(int bits) {
     return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
@@ -35,20 +33,9 @@ Psi5Decoder::Psi5Decoder() {
     memcpy(columnWidths, initial, sizeof initial);
 }
 
-Psi5Decoder::~Psi5Decoder() {
-    if (m_report)
-        m_report->close();
-    codes.release();
-    positions.release();
-}
-
 void Psi5Decoder::decode(DecodeParams* params) {
-    m_params = params;
-    if (!params || (checkAbort() & 1))
+    if (!beginDecode(params))
         return;
-    m_channel = params->roles[0];
-    if (m_channel < 0 || m_channel > 127)
-        m_channel = 0;
     m_dataBits = dataBits(params);
     m_check = int(field(params, kCheck));
     m_checkBits = m_check == kCrc3 ? 3 : m_check == kNoCheck ? 0 : (m_check <= kOddParity ? 1 : 0);
@@ -68,10 +55,7 @@ void Psi5Decoder::decode(DecodeParams* params) {
     while (n < 8)
         columnWidths[n++] = 0;
 
-    const uint32_t startSel = field(params, kRangeStart);
-    const uint32_t endSel = field(params, kRangeEnd);
-    m_rangeStart = startSel == 0 ? 0 : selectorPosition(params, startSel);
-    m_rangeEnd = endSel == 0 ? int64_t(params->positions[0]) + 1 : selectorPosition(params, endSel);
+    setRange(field(params, kRangeStart), field(params, kRangeEnd));
     if (cursorOpen(m_rangeStart, m_rangeEnd)) {
         scan();
         cursorClose();
@@ -199,11 +183,6 @@ void Psi5Decoder::emitFrame() {
     append(kIdle, at(m_frameBits));
 }
 
-void Psi5Decoder::append(uint32_t code, int64_t position) {
-    positions.append(position);
-    codes.append(code);
-}
-
 void Psi5Decoder::dataConv(DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour) {
     if (!text || size <= 0)
         return;
@@ -211,13 +190,7 @@ void Psi5Decoder::dataConv(DecodeParams* params, uint32_t code, char* text, int 
     int32_t c = -1;
     char v[64] = {};
     const bool err = (code & kErrorBit) != 0;
-    if (code == kIdle) {
-        snprintf(text, size_t(size), "Idle");
-        c = 15;
-    } else if (code == kUnknown) {
-        snprintf(text, size_t(size), "Unknown");
-        c = 14;
-    } else {
+    if (!reservedCodeText(code, text, size, &c)) {
         switch ((code >> 28) & 7) {
         case kStart:
             snprintf(text, size_t(size), "Start");

@@ -4,12 +4,9 @@
 // significant first), a parity bit, a 3-bit CRC or no check, the data
 // optionally cut into payload regions. It reaches the capture and the report
 // only through the second-generation helper calls.
-#include "engine/plugins/DecodeParams.h"
-#include "engine/plugins/paResultArray.h"
+#include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
-
-class paReportSection;
 
 namespace psi5 {
 
@@ -30,43 +27,27 @@ inline uint32_t psi5Crc3(uint32_t data, int bits) {
     return reg;
 }
 
-class Psi5Decoder {
+class Psi5Decoder : public vqplugin::Gen2DecoderCore {
 public:
     Psi5Decoder();
-    ~Psi5Decoder();
-    Psi5Decoder(const Psi5Decoder&) = delete;
-    Psi5Decoder& operator=(const Psi5Decoder&) = delete;
 
     void decode(vqplugin::DecodeParams* params);
     void dataConv(vqplugin::DecodeParams* params, uint32_t code, char* text, int size, int32_t* colour);
     void buildReport(vqplugin::DecodeParams* params);
 
-    paResultArray<uint32_t> codes;
-    paResultArray<int64_t> positions;
     // The report's column widths, ending with 0; each decode rewrites them.
     uint32_t columnWidths[8];
-
-    double samplesPerBit() const { return m_samplesPerBit; }
 
 private:
     void scan();
     void takeBit(uint32_t bit, int64_t position);
     void emitFrame();
-    void append(uint32_t code, int64_t position);
     int64_t at(double bits) const;
 
-    paReportSection* m_report = nullptr;
-    int64_t m_rangeStart = 0;
-    int64_t m_rangeEnd = 0;
-    vqplugin::DecodeParams* m_params = nullptr;
-    uint8_t m_state[16] = {};
-
-    int m_channel = 0;
     int m_dataBits = 10;
     int m_check = 0;
     int m_checkBits = 1;
     int m_frameBits = 13;
-    double m_samplesPerBit = 2;
 
     bool m_inFrame = false;
     int m_bitCount = 0;

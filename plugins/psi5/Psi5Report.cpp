@@ -20,18 +20,9 @@ constexpr int kPairRed = 4;
 } // namespace
 
 void Psi5Decoder::buildReport(DecodeParams* params) {
-    m_params = params;
-    if (m_report) {
-        m_report->close();
-        m_report = nullptr;
-    }
-    if (!params)
+    if (!beginReport(params))
         return;
     const int64_t count = positions.count();
-    if (!reportOpen(count, true)) {
-        m_report = reportClose();
-        return;
-    }
     const RegionLayout r = psi5Regions(params);
     const int d = dataBits(params);
     int regionColumn[kRegionCount];

@@ -4,6 +4,7 @@
 // time in ns (word 3) and the payload regions (word 4). Setters clear their
 // field first and store the value masked to the field's width.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2DecoderCore.h"
 
 #include <cstdint>
 
@@ -22,10 +23,7 @@ enum Field : int {
     kFieldCount
 };
 
-struct FieldPlace {
-    int shift;
-    int width;
-};
+using vqplugin::FieldPlace;
 constexpr FieldPlace kPlaces[kFieldCount] = {{0, 4},  {4, 4},  {8, 2},  {10, 6}, {16, 3},
                                              {19, 1}, {20, 4}, {24, 1}, {25, 3}};
 
@@ -35,14 +33,11 @@ constexpr int kRateCustom = 2;
 constexpr double kDefaultBitNs = 8000;
 
 inline uint32_t field(const vqplugin::DecodeParams* b, Field f) {
-    const FieldPlace p = kPlaces[f];
-    return (uint32_t(b->settingWords[0]) >> p.shift) & ((1u << p.width) - 1);
+    return vqplugin::packedField(b->settingWords[0], kPlaces[f]);
 }
 
 inline void setField(vqplugin::DecodeParams* b, Field f, uint32_t value) {
-    const FieldPlace p = kPlaces[f];
-    const uint32_t mask = ((1u << p.width) - 1) << p.shift;
-    b->settingWords[0] = int32_t((uint32_t(b->settingWords[0]) & ~mask) | ((value << p.shift) & mask));
+    vqplugin::setPackedField(&b->settingWords[0], kPlaces[f], value);
 }
 
 // The data bits as the decoder uses them: clamped to 8..28.

@@ -1,6 +1,7 @@
 // The exports of the PSI5 decoder plug-in: the second-generation adapters over
 // one Psi5Decoder made when the library loads.
 #include "engine/plugins/Gen2Exports.h"
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
 #include "plugins/psi5/Psi5Decoder.h"
@@ -14,27 +15,16 @@
 
 namespace {
 
-psi5::Psi5Decoder* g_decoder = nullptr;
+VQ_PLUGIN_DECODER(psi5::Psi5Decoder, g_decoder)
 uint32_t g_noWidths[4] = {150, 120, 200, 0};
 
-__attribute__((constructor)) void createDecoder() {
-    g_decoder = new (std::nothrow) psi5::Psi5Decoder;
-}
-__attribute__((destructor)) void destroyDecoder() {
-    delete g_decoder;
-    g_decoder = nullptr;
-}
+constexpr auto dialog = vqplugin::gen2Dialog<cVqPSI5Dlg>;
 
 int32_t pluginInfo(PluginInfo* info) {
     info->channelCount2 = -1;
     vqplugin::copyTextField(info->name, sizeof info->name, "PSI5");
     info->columnWidths = g_decoder ? g_decoder->columnWidths : g_noWidths;
     return 1;
-}
-
-void dialog(vqplugin::DecodeParams* b) {
-    cVqPSI5Dlg dlg(b);
-    dlg.exec();
 }
 
 // The dialog's "Default" without a dialog: the same defaults and result,
@@ -44,41 +34,14 @@ void defaults(vqplugin::DecodeParams* b) {
     b->dialogAccepted = 1;
 }
 
-int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {
-    if (!g_decoder)
-        return 0;
-    g_decoder->codes.reset();
-    g_decoder->positions.reset();
-    g_decoder->decode(b);
-    g_decoder->codes.finish();
-    g_decoder->positions.finish();
-    if (g_decoder->codes.failed() || g_decoder->positions.failed() || !g_decoder->codes.view() ||
-        !g_decoder->positions.view())
-        return 0;
-    *positions = g_decoder->positions.view();
-    *codes = g_decoder->codes.view();
-    return int32_t(std::min<int64_t>(g_decoder->positions.count(), INT32_MAX));
-}
-
-void report(vqplugin::DecodeParams* b, int64_t*, uint32_t*, int32_t) {
-    if (g_decoder)
-        g_decoder->buildReport(b);
-}
-
-int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out, int32_t size,
-             int32_t* colour) {
-    if (g_decoder && list->count > 0)
-        g_decoder->dataConv(b, list->codes[0], out, size, colour);
-    return 1;
-}
-
 int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    if (role == 0)
-        vqplugin::copyTextField(out, size_t(size), "PSI5");
-    else if (role > 0 && role < 256)
-        snprintf(out, size_t(size), "%d", b->roles[role]);
-    return 1;
+    static const char* const names[] = {"PSI5"};
+    return vqplugin::gen2RoleName(b, role, names, 1, out, size);
 }
+
+constexpr auto analysis = vqplugin::gen2Decode<&g_decoder>;
+constexpr auto report = vqplugin::gen2Report<&g_decoder>;
+constexpr auto text = vqplugin::gen2FirstCodeText<&g_decoder>;
 
 void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
     *channels = 1;
@@ -94,32 +57,7 @@ bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
 const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,
                                        channelName, quickSet, nullptr,  nullptr,  columns};
 
-int32_t noEffect() {
-    return 1;
-}
-
 } // namespace
 
 VQ_PLUGIN_GEN2_EXPORTS(g_table)
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    if (!name)
-        return 0;
-    vqplugin::copyTextField(name, 32, "PSI5");
-    return 1;
-}
-
-VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
-    vqplugin::setMsgInfo(type, payload);
-}
-
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return noEffect();
-}
-
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return noEffect();
-}
-}
+VQ_PLUGIN_COMMON_EXPORTS("PSI5")

@@ -1,4 +1,5 @@
 #include "plugins/uart/CUartDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 #include "widgets/plugins/CColorPicker.h"
 #include "engine/plugins/PluginInterface.h"
 #include "widgets/plugins/PluginMessageBox.h"
@@ -496,11 +497,7 @@ void CUartDlg::paintEvent(QPaintEvent* event) {
     // Etched lines under the group titles.
     for (QLabel* t : m_titles) {
         const QRect g = t->geometry();
-        const int y = g.bottom() + 2;
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawLine(g.left(), y, g.left() + 200, y);
-        p.setPen(Qt::white);
-        p.drawLine(g.left(), y + 1, g.left() + 200, y + 1);
+        vqplugin::drawEtchedLine(&p, g.left(), g.left() + 200, g.bottom() + 2);
     }
     // Group icons: a serial frame and a range bracket.
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,12 +1,11 @@
 // The exports of the UART (RS232) decoder plug-in.
-#include "engine/plugins/PluginInterface.h"
-#include "engine/plugins/PluginUtil.h"
+#include "engine/plugins/PluginExports.h"
 #include "engine/plugins/paBuildReport.h"
 #include "engine/plugins/paSampleCursor.h"
+#include "widgets/plugins/PluginDialogExport.h"
 #include "plugins/uart/CUartDlg.h"
 #include "plugins/uart/VkUart.h"
 
-#include <QApplication>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,31 +65,20 @@ int32_t analysis(VkUart* d, DecodeDataSetting* c) {
     return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
 
-} // namespace
-
-extern "C" {
-
-VQ_PLUGIN_EXPORT int32_t GetPluginInfo(PluginInfo* info) {
-    return vqplugin::fillPluginInfo(info, 0x4000009Cu, 2, 2, "UART(RS232)", uart::columnWidthTable());
-}
-
-VQ_PLUGIN_EXPORT int32_t GetQuickSetInfo(QuickSetInfo* info) {
-    if (!info)
+// A throw leaves no views of the aborted decode behind.
+int32_t guardedAnalysis(DecodeDataSetting* context) {
+    if (!context || !g_decoder)
         return 0;
-    info->channelCount = 1;
-    info->level = 1600;
-    info->sampleRate = 50000000;
-    return 1;
-}
-
-VQ_PLUGIN_EXPORT int32_t GetDisplayName(char name[32]) {
-    if (!name)
+    try {
+        return analysis(g_decoder, context);
+    } catch (...) {
+        context->resultCodes = nullptr;
+        context->resultPositions = nullptr;
         return 0;
-    vqplugin::copyTextField(name, 32, "UART(RS232)");
-    return 1;
+    }
 }
 
-VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
     if (!context || !text || size <= 0 || role < 0 || role >= 256)
         return 0;
     const bool rxShown = (context->settingsFlags & uart::kFlagTwoDirections) &&
@@ -100,58 +88,19 @@ VQ_PLUGIN_EXPORT int32_t ChannelName(DecodeDataSetting* context, int32_t role, c
     return 1;
 }
 
-VQ_PLUGIN_EXPORT void ConfigDialog(DecodeDataSetting* context) {
-    if (!context)
-        return;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (context->size == VQ_DECODE_DATA_SETTING_SIZE)
-            context->dialogResult = VQ_DIALOG_CANCELLED; // no GUI to ask in
-        return;
-    }
-    CUartDlg dialog(context, QApplication::activeWindow());
-    dialog.exec();
-}
-
-VQ_PLUGIN_EXPORT int32_t DefaultSettings(DecodeDataSetting* context) {
-    if (!context)
-        return 0;
-    uart::writeDefaults(context);
-    return 1;
-}
-
-VQ_PLUGIN_EXPORT int32_t Analysis(DecodeDataSetting* context) {
-    if (!context || !g_decoder)
-        return 0;
-    try {
-        return analysis(g_decoder, context);
-    } catch (...) {
-        context->resultCodes = nullptr;
-        context->resultPositions = nullptr;
-        return 0; // nothing crosses the C boundary
-    }
-}
-
-VQ_PLUGIN_EXPORT int32_t DataConv(DecodeDataSetting* context, uint64_t code, char* text, int32_t size) {
-    return uart::dataConv(context, code, text, size);
-}
-
-VQ_PLUGIN_EXPORT int32_t GetReportColumnStr(DecodeDataSetting* context, char* text, int32_t size) {
+int32_t columns(DecodeDataSetting* context, char* text, int32_t size) {
     return uart::reportColumnText(context, text, size);
 }
 
-VQ_PLUGIN_EXPORT void SetMsgInfo(uint32_t type, const void* payload) {
-    vqplugin::setMsgInfo(type, payload);
-}
+const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, 2, "UART(RS232)", uart::columnWidthTable},
+                                           guardedAnalysis,
+                                           {nullptr, 0, channelName},
+                                           {uart::writeDefaults, uart::dataConv, columns},
+                                           {1, 1600, 50000000}};
 
-// DeleteNotify and DrawIt: one function without effect.
-static int32_t noEffect() {
-    return 1;
-}
-VQ_PLUGIN_EXPORT int32_t DeleteNotify(DecodeDataSetting*) {
-    return noEffect();
-}
-VQ_PLUGIN_EXPORT int32_t DrawIt(DecodeDataSetting*, void*, const PluginRect*, int64_t, int64_t) {
-    return noEffect();
-}
+} // namespace
 
-} // extern "C"
+VQ_PLUGIN_EXPORTS(g_exports)
+VQ_PLUGIN_QUICKSET_EXPORT(g_exports)
+VQ_PLUGIN_DIALOG_EXPORT(CUartDlg)
+VQ_PLUGIN_COMMON_EXPORTS("UART(RS232)")

@@ -29,4 +29,10 @@ void blitBitmap(QPainter* painter, int x, int y, int width, int height, const QP
     painter->setCompositionMode(before);
 }
 
+void blitGroupIcon(QPainter* painter, int x, int y, const QPixmap& sheet, int index) {
+    blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 0, kSrcInvert);
+    blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 32, kSrcAnd);
+    blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 0, kSrcInvert);
+}
+
 } // namespace vqplugin

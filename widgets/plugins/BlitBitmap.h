@@ -20,4 +20,8 @@ enum : uint32_t {
 void blitBitmap(QPainter* painter, int x, int y, int width, int height, const QPixmap& bitmap, int sourceX,
                 int sourceY, uint32_t rasterOp);
 
+// Group icon `index` of a sheet (32x32 symbols side by side, their masks in
+// the row below) at (x, y), transparent where the mask is white.
+void blitGroupIcon(QPainter* painter, int x, int y, const QPixmap& sheet, int index);
+
 } // namespace vqplugin

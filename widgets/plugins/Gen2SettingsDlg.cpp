@@ -1,4 +1,5 @@
 #include "widgets/plugins/Gen2SettingsDlg.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include "widgets/plugins/CColorPicker.h"
 #include "widgets/plugins/BlitBitmap.h"
@@ -213,20 +214,13 @@ void Gen2SettingsDlg::reject() {
 void Gen2SettingsDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
-    if (m_cancel) {
-        const int y = m_cancel->geometry().top() - 10;
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawLine(5, y, width() - 6, y);
-        p.setPen(Qt::white);
-        p.drawLine(5, y + 1, width() - 6, y + 1);
-    }
+    if (m_cancel)
+        vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);
     const QPixmap& icons = vqplugin::gen2GroupIcons();
     for (int i = 0; i < 3; ++i) {
         if (!m_icons[i])
             continue;
         const QPoint at = m_icons[i]->mapTo(this, QPoint(0, 0));
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 32, vqplugin::kSrcAnd);
-        vqplugin::blitBitmap(&p, at.x(), at.y(), 32, 32, icons, i * 32, 0, vqplugin::kSrcInvert);
+        vqplugin::blitGroupIcon(&p, at.x(), at.y(), icons, i);
     }
 }

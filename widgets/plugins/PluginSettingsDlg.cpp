@@ -1,0 +1,215 @@
+#include "widgets/plugins/PluginSettingsDlg.h"
+#include "engine/plugins/PluginInterface.h"
+#include "engine/plugins/PluginUtil.h"
+#include "widgets/plugins/CColorPicker.h"
+#include "widgets/plugins/cDoubleInputEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vqplugin {
+
+CColorPicker* namedColourPicker(QWidget* parent, const char* name) {
+    auto* p = new CColorPicker(parent);
+    p->setObjectName(QLatin1String(name));
+    fillItems(p);
+    return p;
+}
+
+void selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+int selectedIndex(const QComboBox* box) {
+    return box->currentIndex() < 0 ? 0 : box->currentIndex();
+}
+
+QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to) {
+    auto* range = new QGroupBox(QStringLiteral("Decode Range"), parent);
+    auto* grid = new QGridLayout(range);
+    *from = new QComboBox(range);
+    (*from)->setObjectName(QStringLiteral("rangeFrom"));
+    *to = new QComboBox(range);
+    (*to)->setObjectName(QStringLiteral("rangeTo"));
+    const QStringList markers = {QStringLiteral("Cursor Trigger(T)"), QStringLiteral("Cursor A"),
+                                 QStringLiteral("Cursor B"),          QStringLiteral("Cursor C"),
+                                 QStringLiteral("Cursor D"),          QStringLiteral("Cursor E")};
+    (*from)->addItem(QStringLiteral("Buffer Head"));
+    (*from)->addItems(markers);
+    (*to)->addItem(QStringLiteral("Buffer Tail"));
+    (*to)->addItems(markers);
+    grid->addWidget(new QLabel(QStringLiteral("From"), range), 0, 0);
+    grid->addWidget(*from, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To"), range), 1, 0);
+    grid->addWidget(*to, 1, 1);
+    return range;
+}
+
+void drawEtchedLine(QPainter* p, int x1, int x2, int y) {
+    p->setPen(QColor(0x80, 0x80, 0x80));
+    p->drawLine(x1, y, x2, y);
+    p->setPen(Qt::white);
+    p->drawLine(x1, y + 1, x2, y + 1);
+}
+
+void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) {
+    p->setPen(QPen(QColor(0x20, 0x40, 0x90), 2));
+    p->setBrush(Qt::NoBrush);
+    if (kind == 0) {
+        const QPoint pts[] = {{2, 22}, {8, 22}, {8, 10}, {16, 10}, {16, 22}, {24, 22}, {24, 10}, {30, 10}};
+        QPolygon wave;
+        for (const QPoint& q : pts)
+            wave << r.topLeft() + q;
+        p->drawPolyline(wave);
+    } else if (kind == 1) {
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t c = backgroundColour(colours[k]);
+            p->setBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            p->drawEllipse(QRect(r.left() + 2 + (k % 2) * 14, r.top() + 2 + (k / 2) * 14, 13, 13));
+        }
+    } else {
+        p->drawLine(r.left() + 4, r.top() + 6, r.left() + 4, r.top() + 26);
+        p->drawLine(r.left() + 28, r.top() + 6, r.left() + 28, r.top() + 26);
+        p->drawLine(r.left() + 4, r.top() + 16, r.left() + 28, r.top() + 16);
+    }
+}
+
+} // namespace vqplugin
+
+PluginSettingsDlg::PluginSettingsDlg(DecodeDataSetting* context, const QString& title,
+                                     const int iconColours[4], QWidget* parent)
+    : QDialog(parent), m_context(context) {
+    for (int k = 0; k < 4; ++k)
+        m_iconColours[k] = iconColours[k];
+    setWindowTitle(title);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    m_top->addLayout(columns);
+    m_left = new QVBoxLayout;
+    m_right = new QVBoxLayout;
+    columns->addLayout(m_left);
+    columns->addLayout(m_right);
+}
+
+QHBoxLayout* PluginSettingsDlg::headingRow(int icon, const char* caption) {
+    auto* row = new QHBoxLayout;
+    m_icons[icon] = new QWidget(this);
+    m_icons[icon]->setFixedSize(32, 32);
+    row->addWidget(m_icons[icon]);
+    row->addWidget(new QLabel(QLatin1String(caption), this));
+    row->addStretch();
+    return row;
+}
+
+void PluginSettingsDlg::addChannelRow(QGridLayout* grid, int row, const char* caption, const char* spinName,
+                                      const char* labelName, QSpinBox** spin, QLabel** label) {
+    QWidget* parent = grid->parentWidget();
+    *spin = new QSpinBox(parent);
+    (*spin)->setObjectName(QLatin1String(spinName));
+    *label = new QLabel(parent);
+    (*label)->setObjectName(QLatin1String(labelName));
+    grid->addWidget(new QLabel(QLatin1String(caption), parent), row, 0);
+    grid->addWidget(*label, row, 1);
+    grid->addWidget(*spin, row, 2);
+    QSpinBox* s = *spin;
+    QLabel* l = *label;
+    connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, s, l] { updateChannelLabel(s, l); });
+}
+
+void PluginSettingsDlg::setChannelRange(QSpinBox* a, QSpinBox* b) {
+    const int last = m_context && m_context->channelCount > 0 ? m_context->channelCount - 1 : 0;
+    a->setRange(0, last);
+    b->setRange(0, last);
+}
+
+void PluginSettingsDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
+    char text[32];
+    vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
+    label->setText(QString::fromUtf8(text));
+}
+
+void PluginSettingsDlg::makeGlitchFilter(QWidget* parent) {
+    m_glitch = new QCheckBox(QStringLiteral("Ignore glitch"), parent);
+    m_glitch->setObjectName(QStringLiteral("ignoreGlitch"));
+    m_filter = new QSpinBox(parent);
+    m_filter->setObjectName(QStringLiteral("filter"));
+    m_filter->setRange(2, 7);
+    m_filterValue = new QLabel(parent);
+    m_filterValue->setObjectName(QStringLiteral("filterValue"));
+    connect(m_filter, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this](int width) { m_filterValue->setText(QString::number(width)); });
+}
+
+void PluginSettingsDlg::setFilter(int width) {
+    m_filter->setValue(width);
+    m_filterValue->setText(QString::number(m_filter->value()));
+}
+
+void PluginSettingsDlg::makeTimeout(QWidget* parent) {
+    m_timeout = new cDoubleInputEdit(parent);
+    m_timeout->setObjectName(QStringLiteral("timeout"));
+    m_timeout->setMaxLength(31);
+    m_timeoutUnit = new QLabel(QStringLiteral("us"), parent);
+}
+
+int PluginSettingsDlg::addColourRows(QGridLayout* grid, int row, std::initializer_list<ColourRow> rows) {
+    for (const ColourRow& r : rows) {
+        *r.picker = vqplugin::namedColourPicker(this, r.name);
+        grid->addWidget(new QLabel(QLatin1String(r.caption), this), row, 0);
+        grid->addWidget(*r.picker, row++, 1);
+    }
+    return row;
+}
+
+QGroupBox* PluginSettingsDlg::rangeGroup() {
+    return vqplugin::decodeRangeGroup(this, &m_from, &m_to);
+}
+
+void PluginSettingsDlg::addButtons() {
+    m_top->addSpacing(24); // room for the separator
+    auto* buttons = new QHBoxLayout;
+    auto* defaults = new QPushButton(QStringLiteral("Default"), this);
+    defaults->setObjectName(QStringLiteral("defaultButton"));
+    defaults->setAutoDefault(false);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAutoDefault(false);
+    buttons->addWidget(defaults);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    m_top->addLayout(buttons);
+    connect(defaults, &QPushButton::clicked, this, [this] { onDefault(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void PluginSettingsDlg::reject() {
+    if (m_context)
+        m_context->dialogResult = VQ_DIALOG_CANCELLED;
+    QDialog::reject();
+}
+
+void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    if (m_cancel)
+        vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 3; ++i)
+        if (m_icons[i])
+            vqplugin::drawGroupIcon(&p, QRect(m_icons[i]->mapTo(this, QPoint(0, 0)), QSize(32, 32)), i,
+                                    m_iconColours);
+}

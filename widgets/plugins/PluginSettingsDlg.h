@@ -1,0 +1,101 @@
+#pragma once
+// The frame of the first-generation plug-ins' settings dialogs over one
+// DecodeDataSetting: two columns under a title, group headings with their
+// icons, the channel rows with their "CH n" texts, the glitch filter and
+// timeout controls, the decode range lists, Default/OK/Cancel, and the
+// etched line above the buttons. A plug-in's dialog derives, builds its own
+// groups into the columns with these pieces, and keeps its fields, texts and
+// settings words. Only OK, Cancel and closing write the record.
+#include <QDialog>
+
+#include <initializer_list>
+
+class CColorPicker;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QRect;
+class QSpinBox;
+class QVBoxLayout;
+class cDoubleInputEdit;
+struct DecodeDataSetting;
+
+namespace vqplugin {
+// A colour picker with the palette's items, named for tests.
+CColorPicker* namedColourPicker(QWidget* parent, const char* name);
+// Selects `index`, or the first item when it is out of range.
+void selectIndex(QComboBox* box, int index);
+// The selected index, 0 when none is.
+int selectedIndex(const QComboBox* box);
+// "Decode Range" with its From ("Buffer Head", the markers) and To ("Buffer
+// Tail", the markers) lists, named rangeFrom and rangeTo.
+QGroupBox* decodeRangeGroup(QWidget* parent, QComboBox** from, QComboBox** to);
+// The grey-over-white line of the dialogs' frames from x1 to x2 at y.
+void drawEtchedLine(QPainter* p, int x1, int x2, int y);
+// The group icons in a 32x32 square: 0 a clock wave, 1 four palette colours
+// (their indexes), 2 a range bracket.
+void drawGroupIcon(QPainter* p, const QRect& square, int kind, const int colours[4]);
+} // namespace vqplugin
+
+class PluginSettingsDlg : public QDialog {
+public:
+    // The "Default" button: the default choices in the controls.
+    virtual void onDefault() = 0;
+    void reject() override;
+
+protected:
+    // `iconColours`: the palette indexes the colour group's icon shows.
+    PluginSettingsDlg(DecodeDataSetting* context, const QString& title, const int iconColours[4],
+                      QWidget* parent);
+
+    // A group heading: icon `icon` (0 to 2) and its caption.
+    QHBoxLayout* headingRow(int icon, const char* caption);
+    // Caption, "CH n" text and channel up-down in row `row` of `grid`.
+    void addChannelRow(QGridLayout* grid, int row, const char* caption, const char* spinName,
+                       const char* labelName, QSpinBox** spin, QLabel** label);
+    // The channel up-downs' range: the capture's channels.
+    void setChannelRange(QSpinBox* a, QSpinBox* b);
+    void updateChannelLabel(QSpinBox* spin, QLabel* label);
+    // "Ignore glitch", the filter width (2 to 7) and its value text.
+    void makeGlitchFilter(QWidget* parent);
+    // Sets the filter width and its text.
+    void setFilter(int width);
+    // The timeout entry and its "us" unit.
+    void makeTimeout(QWidget* parent);
+    // A labelled colour picker per row of `grid` from row `row` on; the next free row.
+    struct ColourRow {
+        const char* caption;
+        const char* name;
+        CColorPicker** picker;
+    };
+    int addColourRows(QGridLayout* grid, int row, std::initializer_list<ColourRow> rows);
+    // "Decode Range" with its From and To lists (m_from, m_to).
+    QGroupBox* rangeGroup();
+    // Default, OK and Cancel under the columns (m_ok, m_cancel).
+    void addButtons();
+
+    void paintEvent(QPaintEvent* event) override;
+
+    DecodeDataSetting* m_context;
+    QVBoxLayout* m_top;
+    QVBoxLayout* m_left;
+    QVBoxLayout* m_right;
+    QCheckBox* m_glitch = nullptr;
+    QSpinBox* m_filter = nullptr;
+    QLabel* m_filterValue = nullptr;
+    cDoubleInputEdit* m_timeout = nullptr;
+    QLabel* m_timeoutUnit = nullptr;
+    QComboBox* m_from = nullptr;
+    QComboBox* m_to = nullptr;
+    QWidget* m_icons[3] = {};
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+
+private:
+    int m_iconColours[4];
+};
