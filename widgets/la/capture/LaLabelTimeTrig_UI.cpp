@@ -25,7 +25,7 @@ void LaLabelTimeTrig_UI::nameControl(QWidget* w, const char* name) {
     w->setFont(QFont(QStringLiteral("Arial"), 10));
 }
 
-QGridLayout* LaLabelTimeTrig_UI::beginLabelForm(QVBoxLayout** column, QWidget* matchControl) {
+QGridLayout* LaLabelTimeTrig_UI::beginLabelForm(QVBoxLayout** column) {
     setWindowTitle(tr("Dialog"));
     auto* vl = new QVBoxLayout(this);
     vl->setObjectName(QStringLiteral("verticalLayout"));
@@ -35,7 +35,10 @@ QGridLayout* LaLabelTimeTrig_UI::beginLabelForm(QVBoxLayout** column, QWidget* m
     grid->addWidget(named(new QLabel(tr("Channel Label"), this), "lbLabel"), 0, 0);
     m_cbLabel = named(new QComboBox(this), "cbChLabelSel");
     grid->addWidget(m_cbLabel, 0, 1);
-    grid->addWidget(matchControl, 1, 0);
+    return grid;
+}
+
+void LaLabelTimeTrig_UI::addValueRow(QGridLayout* grid) {
     auto* v2 = new QVBoxLayout;
     v2->setObjectName(QStringLiteral("verticalLayout_2"));
     m_cbValue = named(new QComboBox(this), "cbChValue");
@@ -43,7 +46,6 @@ QGridLayout* LaLabelTimeTrig_UI::beginLabelForm(QVBoxLayout** column, QWidget* m
     v2->addWidget(m_cbValue);
     v2->addWidget(m_edValue);
     grid->addLayout(v2, 1, 1);
-    return grid;
 }
 
 void LaLabelTimeTrig_UI::endLabelForm(QVBoxLayout* vl) {

@@ -63,9 +63,11 @@ protected:
         nameControl(w, name);
         return w;
     }
-    // The form's layout with the label row and, beside matchControl, the
-    // value row (rows 0 and 1 of the returned grid).
-    QGridLayout* beginLabelForm(QVBoxLayout** column, QWidget* matchControl);
+    // The form's layout with the label row (row 0 of the returned grid);
+    // the dialog puts its match control at (1, 0), then adds the value row
+    // beside it.
+    QGridLayout* beginLabelForm(QVBoxLayout** column);
+    void addValueRow(QGridLayout* grid);
     // The pass count, a line and the button row; then the slots by name.
     void endLabelForm(QVBoxLayout* column);
 

@@ -40,9 +40,11 @@ LaTrigTimeout::LaTrigTimeout(TRIG* block, QWidget* parent) : LaLabelTimeTrig_UI(
 
 void LaTrigTimeout::buildForm() {
     resize(427, 312);
-    m_ckMatch = new QCheckBox(tr("Match"), this);
     QVBoxLayout* vl = nullptr;
-    QGridLayout* grid = beginLabelForm(&vl, named(m_ckMatch, "ckMatch"));
+    QGridLayout* grid = beginLabelForm(&vl);
+    m_ckMatch = named(new QCheckBox(tr("Match"), this), "ckMatch");
+    grid->addWidget(m_ckMatch, 1, 0);
+    addValueRow(grid);
     auto* lbTime = named(new QLabel(tr("Match Time > "), this), "lbTrigTime");
     lbTime->setFixedWidth(100);
     grid->addWidget(lbTime, 2, 0);

@@ -53,7 +53,9 @@ void LaTrigWidth::buildForm() {
     resize(419, 351);
     setFont(QFont(QStringLiteral("Arial")));
     QVBoxLayout* vl = nullptr;
-    QGridLayout* grid = beginLabelForm(&vl, named(new QLabel(tr("Match"), this), "lbChValue"));
+    QGridLayout* grid = beginLabelForm(&vl);
+    grid->addWidget(named(new QLabel(tr("Match"), this), "lbChValue"), 1, 0);
+    addValueRow(grid);
     auto* lbTime = named(new QLabel(tr("Match Time "), this), "lbTrigTime");
     lbTime->setFixedWidth(100);
     grid->addWidget(lbTime, 2, 0);
