@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <type_traits>
+
 class cClauseObjBtn;
 class cClauseTrig_Virtual;
 class cVqClosableBtn;
@@ -59,6 +61,19 @@ public:
     void writeDefaultsFromParameters(TRIG* block, const qint16* channelList, quint32 channelWord,
                                      bool portFlag, const quint8* paSettings, int paSettingsLength) override {
         writeDefaultsFrom(block, channelList, channelWord, portFlag, paSettings, paSettingsLength);
+    }
+
+    // Registers Dialog as the clause editor of a trigger type; a dialog
+    // that can use a dedicated port is told whether the model has one.
+    template <class Dialog> static void installAs(int type) {
+        registerClauseTriggerEditor(
+            type, [](TRIG* block, int channelCount, bool portFlag, QObject* parent) -> ClauseTriggerEditor* {
+                QWidget* w = qobject_cast<QWidget*>(parent);
+                if constexpr (std::is_constructible_v<Dialog, TRIG*, int, int, bool, QWidget*>)
+                    return new Dialog(block, 0, channelCount, portFlag, w);
+                else
+                    return new Dialog(block, 0, channelCount, w);
+            });
     }
 
     // Builds the graph on panel (once, from the subclass constructor).

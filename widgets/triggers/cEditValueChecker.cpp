@@ -6,14 +6,16 @@
 #include <QLineEdit>
 #include <QPalette>
 
-namespace {
-void setTextColour(QLineEdit* edit, const QColor& colour) {
-    QPalette pal = edit->palette();
+void cEditValueChecker::setTextColour(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(group, QPalette::Text, colour);
-    edit->setPalette(pal);
+    w->setPalette(pal);
 }
-} // namespace
+
+void cEditValueChecker::markError(QWidget* w, bool err) {
+    setTextColour(w, err ? errorColour() : normalColour());
+}
 
 cEditValueChecker::cEditValueChecker(QObject* parent) : QObject(parent) {}
 

@@ -8,6 +8,7 @@
 
 class QColor;
 class QLineEdit;
+class QWidget;
 
 class cEditValueChecker : public QObject {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     static const QColor& errorColour();
     static const QColor& normalColour();
     static const QColor& disabledColour();
+    // Paints the text of w in colour, in every state of the widget.
+    static void setTextColour(QWidget* w, const QColor& colour);
+    // Red for an invalid entry, black otherwise.
+    static void markError(QWidget* w, bool err);
 
 signals:
     void sig_EditValueErr(QObject* pEdit, bool fErr);

@@ -16,18 +16,12 @@
 
 namespace {
 
-constexpr int kMaxPassCount = 16777215;
 const QString kRed = QStringLiteral("color:red");
-
-BasicTriggerEditor* makeWidth(TRIG* block, int, QObject* parent) {
-    QWidget* w = qobject_cast<QWidget*>(parent);
-    return new LaTrigWidth(block, w ? w->window() : nullptr);
-}
 
 } // namespace
 
 void LaTrigWidth::install() {
-    registerBasicTriggerEditor(5, &makeWidth);
+    installAs<LaTrigWidth>(5);
 }
 
 quint32 LaTrigWidth::conditionCode(int condition, quint64 t1, quint64 t2, quint64* first, quint64* second) {
@@ -38,8 +32,7 @@ quint32 LaTrigWidth::conditionCode(int condition, quint64 t1, quint64 t2, quint6
     return condition >= 0 && condition <= 5 ? codes[condition] : 0;
 }
 
-LaTrigWidth::LaTrigWidth(TRIG* block, QWidget* parent)
-    : VirtualMultiTrig_UI(block, parent), m_rows(new QVector<LaLabelRow>) {
+LaTrigWidth::LaTrigWidth(TRIG* block, QWidget* parent) : LaLabelTimeTrig_UI(block, parent) {
     m_restoring = true;
     m_channelShift = false;
     buildForm();
@@ -56,35 +49,13 @@ LaTrigWidth::LaTrigWidth(TRIG* block, QWidget* parent)
     m_restoring = false;
 }
 
-LaTrigWidth::~LaTrigWidth() {
-    delete m_rows;
-}
-
 void LaTrigWidth::buildForm() {
     resize(419, 351);
-    setWindowTitle(tr("Dialog"));
     setFont(QFont(QStringLiteral("Arial")));
-    const QFont f(QStringLiteral("Arial"), 10);
-    auto* vl = new QVBoxLayout(this);
-    vl->setObjectName(QStringLiteral("verticalLayout"));
-    auto* grid = new QGridLayout;
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    auto named = [&](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setFont(f);
-        return w;
-    };
-    grid->addWidget(named(new QLabel(tr("Channel Label"), this), "lbLabel"), 0, 0);
-    m_cbLabel = named(new QComboBox(this), "cbChLabelSel");
-    grid->addWidget(m_cbLabel, 0, 1);
+    QVBoxLayout* vl = nullptr;
+    QGridLayout* grid = beginLabelForm(&vl);
     grid->addWidget(named(new QLabel(tr("Match"), this), "lbChValue"), 1, 0);
-    auto* v2 = new QVBoxLayout;
-    v2->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_cbValue = named(new QComboBox(this), "cbChValue");
-    m_edValue = named(new QLineEdit(this), "edChValue");
-    v2->addWidget(m_cbValue);
-    v2->addWidget(m_edValue);
-    grid->addLayout(v2, 1, 1);
+    addValueRow(grid);
     auto* lbTime = named(new QLabel(tr("Match Time "), this), "lbTrigTime");
     lbTime->setFixedWidth(100);
     grid->addWidget(lbTime, 2, 0);
@@ -110,32 +81,7 @@ void LaTrigWidth::buildForm() {
     m_preview = named(new QLabel(this), "lbTrigPreview");
     m_preview->setMinimumHeight(75);
     vl->addWidget(m_preview);
-
-    auto* h2 = new QHBoxLayout;
-    h2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    h2->addStretch();
-    h2->addWidget(named(new QLabel(tr("Pass Count"), this), "lbPassCount"));
-    m_passCount = named(new QSpinBox(this), "spPassCount");
-    h2->addWidget(m_passCount);
-    vl->addLayout(h2);
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    vl->addWidget(line);
-
-    vl->addLayout(latrig::buttonRow(this, &m_bnOK));
-
-    QMetaObject::connectSlotsByName(this);
-}
-
-void LaTrigWidth::setWaveformArea(WaveformArea* view) {
-    VirtualMultiTrig_UI::setWaveformArea(view);
-    *m_rows = labelRowsOfView(view);
-    const bool was = m_restoring;
-    m_restoring = true;
-    latrig::fillLabelBox(m_cbLabel, *m_rows);
-    m_restoring = was;
+    endLabelForm(vl);
 }
 
 void LaTrigWidth::setDialogState(quint8* area) {
@@ -160,17 +106,6 @@ void LaTrigWidth::setDialogState(quint8* area) {
     m_restoring = false;
 }
 
-void LaTrigWidth::setTriggerSetting(const LA_TRIG_SETTING* setting) {
-    if (setting)
-        m_setting = *setting;
-}
-
-LA_TRIG_SETTING* LaTrigWidth::triggerSetting(LA_TRIG_SETTING* out) {
-    if (out)
-        *out = m_setting;
-    return out;
-}
-
 void LaTrigWidth::rebuildSetting() {
     if (!m_dialogState)
         return;
@@ -183,12 +118,6 @@ void LaTrigWidth::rebuildSetting() {
                       code, true);
 }
 
-void LaTrigWidth::showEvent(QShowEvent* event) {
-    VirtualMultiTrig_UI::showEvent(event);
-    refreshControls();
-    updatePreview();
-}
-
 void LaTrigWidth::resetState() {
     m_labelName.clear();
     m_t1Ns = 10000;
@@ -199,12 +128,6 @@ void LaTrigWidth::resetState() {
     passCount = 0;
     m_labelWidth = 1;
     refreshControls();
-}
-
-void LaTrigWidth::lookUpWidth() {
-    m_labelWidth = 1;
-    if (m_waveformArea)
-        m_labelWidth = latrig::labelWidth(*m_rows, m_labelName);
 }
 
 bool LaTrigWidth::rangeShown() const {
@@ -234,38 +157,19 @@ void LaTrigWidth::markTimes() {
     m_bnOK->setEnabled(!bad1 && !(bad2 && rangeShown()));
 }
 
-void LaTrigWidth::refreshControls() {
-    const bool was = m_restoring;
-    m_restoring = true;
-    m_cbLabel->setCurrentText(m_labelName);
-    m_labelWidth = 1;
-    // Without a waveform view only the label part stays empty; the times and
-    // the pass count still show, so the dialog can be used.
-    if (m_waveformArea) {
-        lookUpWidth();
-        latrig::showValue(m_cbValue, m_edValue, m_labelWidth, m_value);
-    }
-    {
-        m_unit1 = laStateUnit(m_unit1);
-        m_unit2 = laStateUnit(m_unit2);
-        m_edTime->setText(latrig::timeText(m_t1Ns, m_unit1));
-        m_edTime2->setText(latrig::timeText(m_t2Ns, m_unit2));
-        m_cbCondition->setCurrentIndex(m_condition);
-        m_passCount->setValue(int(qMin<quint32>(passCount, kMaxPassCount)));
-        updateUnitTexts();
-        markTimes();
-        updatePreview();
-    }
-    m_restoring = was;
+void LaTrigWidth::refreshTimes() {
+    m_unit1 = laStateUnit(m_unit1);
+    m_unit2 = laStateUnit(m_unit2);
+    m_edTime->setText(latrig::timeText(m_t1Ns, m_unit1));
+    m_edTime2->setText(latrig::timeText(m_t2Ns, m_unit2));
+    m_cbCondition->setCurrentIndex(m_condition);
+    m_passCount->setValue(int(qMin<quint32>(passCount, kMaxPassCount)));
+    updateUnitTexts();
+    markTimes();
+    updatePreview();
 }
 
-void LaTrigWidth::collectControls() {
-    if (m_restoring)
-        return;
-    m_labelName = m_cbLabel->currentText();
-    lookUpWidth();
-    m_value = latrig::readValue(m_cbValue, m_edValue, m_labelWidth);
-    latrig::showValueControl(m_cbValue, m_edValue, m_labelWidth);
+void LaTrigWidth::collectTimes() {
     quint64 ns = 0;
     if (latrig::readTime(m_edTime->text(), m_unit1, kMaxTimeNs, &ns) == latrig::TimeInput::Number)
         m_t1Ns = ns;
@@ -314,24 +218,6 @@ void LaTrigWidth::updatePreview() {
     m_preview->setPixmap(latrig::drawPreview(m_preview->size(), p));
 }
 
-void LaTrigWidth::on_cbChLabelSel_currentIndexChanged(int) {
-    collectControls();
-}
-
-void LaTrigWidth::on_cbChValue_currentIndexChanged(int) {
-    collectControls();
-}
-
-void LaTrigWidth::on_edChValue_textChanged(const QString&) {
-    lookUpWidth();
-    latrig::markValue(m_edValue, m_labelWidth);
-    collectControls();
-}
-
-void LaTrigWidth::on_edTimeValue_textChanged(const QString&) {
-    collectControls();
-}
-
 void LaTrigWidth::on_edTimeValue_2_textChanged(const QString&) {
     collectControls();
 }
@@ -365,10 +251,6 @@ void LaTrigWidth::on_bnDefault_clicked() {
     updateRangeVisibility();
 }
 
-void LaTrigWidth::on_bnCancel_clicked() {
-    reject();
-}
-
 void LaTrigWidth::on_bnOK_clicked() {
     if (!m_bnOK->isEnabled())
         return;
@@ -396,16 +278,10 @@ void LaTrigWidth::on_bnOK_clicked() {
         latrig::writeStateLabelName(s.label, m_labelName);
         std::memcpy(m_dialogState, &s, sizeof s);
     }
-    const int row = m_cbLabel->currentIndex();
     quint64 value = 0, mask = 0;
-    if (row >= 0 && row < m_rows->size())
-        latrig::labelPattern(&m_rows->at(row), m_value, m_channelShift, &value, &mask);
+    labelPattern(&value, &mask);
     quint64 first = 0, second = 0;
     const quint32 code = conditionCode(m_condition, m_t1Ns, m_t2Ns, &first, &second);
     buildWidthSetting(&m_setting, &value, &mask, first, second, m_sampleRate, code, false);
-    passCount = quint32(m_passCount->value());
-    if (m_trig)
-        m_trig->passCount = passCount;
-    m_channels.clear();
-    accept();
+    acceptWithPassCount();
 }

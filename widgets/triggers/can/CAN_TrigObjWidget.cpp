@@ -1,9 +1,7 @@
 #include "widgets/triggers/can/CAN_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
@@ -22,47 +20,12 @@ constexpr int kBaseIdBits = 11;
 constexpr int kExtBits = 18;
 constexpr quint32 kIdMask29 = 0x1FFFFFFF;
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<CAN_TrigObj*>(owner);
-    return o ? new CAN_TrigObjWidget(o) : nullptr;
-}
-
 bool idIs29Bit(int mode) {
     return mode == CAN_TrigObj::Mode29BitId || mode == CAN_TrigObj::Mode29BitIdData;
 }
 
 bool idIs11Bit(int mode) {
     return mode == CAN_TrigObj::Mode11BitId || mode == CAN_TrigObj::Mode11BitIdData;
-}
-
-// Care and value bits of a text read as a pattern of width bits preset to
-// don't care: an empty or unreadable text leaves every bit don't care.
-void readPattern(const QString& text, int width, quint32* value, quint32* care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray bytes = text.toLatin1();
-    patternFromText(&p, bytes.constData(), 0);
-    *value = *care = 0;
-    for (int j = 0; j < width; ++j) {
-        const char c = p.bits[j];
-        *value = *value << 1 | (c == '1' ? 1u : 0u);
-        *care = *care << 1 | (c == 'X' ? 0u : 1u);
-    }
-}
-
-QString patternText(quint32 value, quint32 care, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const quint32 bit = 1u << (width - 1 - j);
-        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
 }
 
 // A 29-bit identifier as written (base identifier in bits 18-28) in the
@@ -76,16 +39,11 @@ quint32 fromRecordOrder(quint32 id) {
 } // namespace
 
 void CAN_TrigObjWidget::install() {
-    CAN_TrigObj::setEditorFactory(&makeEditor);
+    installFor<CAN_TrigObj, CAN_TrigObjWidget>();
 }
 
-CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
-    setObjectName(QStringLiteral("CAN_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(242, 310);
+CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent)
+    : TrigObjEditorWidget("CAN_TrigObjWidget", 242, 310, parent), m_pOwner(owner) {
     auto* top = new QVBoxLayout(this);
 
     auto* modeRow = new QHBoxLayout;
@@ -116,21 +74,7 @@ CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent) : QWid
     go->addWidget(spDataOfs);
     go->addWidget(lbDataOfsByte);
     gd->addWidget(groupBox);
-    auto* rows = new QGridLayout;
-    // Label object names of bytes 1..8, as the form has them.
-    static const int kLabelNumbers[kDataEdits] = {7, 4, 8, 6, 9, 10, 11, 12};
-    for (int k = 0; k < kDataEdits; ++k) {
-        auto* l = new QLabel(QStringLiteral("Byte %1").arg(k + 1), gbData);
-        l->setObjectName(QStringLiteral("label_%1").arg(kLabelNumbers[k]));
-        l->setAlignment(Qt::AlignCenter);
-        QLineEdit* e = new QLineEdit(gbData);
-        e->setAlignment(Qt::AlignCenter);
-        e->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
-        rows->addWidget(l, k / 2, (k % 2) * 2);
-        rows->addWidget(e, k / 2, (k % 2) * 2 + 1);
-        dataEdits[k] = e;
-    }
-    gd->addLayout(rows);
+    gd->addLayout(makeByteEdits(gbData, dataEdits));
     top->addWidget(gbData);
     top->addStretch();
 
@@ -151,16 +95,7 @@ CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent) : QWid
         m_checker.addEdit(e, 8);
     m_checker.addEdit(edID_Value, kBaseIdBits);
     spDataOfs->setRange(0, 63);
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
-}
-
-CAN_TrigObjWidget::~CAN_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void CAN_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
+    reportTo(m_pOwner);
 }
 
 void CAN_TrigObjWidget::on_cbTrigMode_currentIndexChanged(int index) {

@@ -2,38 +2,22 @@
 // The editor of one CAN frame condition: what is compared (an 11- or 29-bit
 // identifier, the data, or both), the identifier pattern, the data offset
 // and the patterns of up to eight data bytes.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class CAN_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 
-class CAN_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class CAN_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kDataEdits = 8;
 
     explicit CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent = nullptr);
-    ~CAN_TrigObjWidget() override;
 
-    void clearFields();
+    void clearFields() override;
     void updateEnabled();
-    // The entries into the owning condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
     int currentMode() const { return m_iMode; }
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every CAN condition built from now on gets this editor.
     static void install();
@@ -57,5 +41,4 @@ private:
     CAN_TrigObj* m_pOwner;
     // -2 while the mode list is filled, -1 until the fields were first set.
     int m_iMode = -2;
-    cEditValueChecker m_checker;
 };

@@ -1,13 +1,9 @@
 #include "widgets/triggers/can/CAN_Trigger.h"
 
 #include "engine/foundation/Formatting.h"
-#include "widgets/resources/MainIcons.h"
 #include "engine/triggers/can/CAN_ClauseStruct.h"
 #include "engine/triggers/can/CAN_TrigObj.h"
 #include "widgets/triggers/can/CAN_TrigObjWidget.h"
-#include "widgets/triggers/uart/UART_Trigger.h"
-#include "widgets/triggers/TriggerButtonRow.h"
-#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,37 +18,16 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <climits>
 
 namespace {
 constexpr int kCANTriggerType = 8;
 constexpr int kShownConditions = 4;
 constexpr int kSampleMin = 70;
 constexpr int kSampleMax = 80;
-
-ClauseTriggerEditor* makeCANTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new CAN_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
-
-QComboBox* rateList(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setMaxCount(50);
-    box->setMinimumContentsLength(8);
-    box->setStyleSheet(QStringLiteral("font: 9pt \"Arial\";"));
-    return box;
-}
-
-QLabel* bpsLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(QStringLiteral("bps"), parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 } // namespace
 
 void CAN_Trigger::install() {
-    registerClauseTriggerEditor(kCANTriggerType, &makeCANTrigger);
+    installAs<CAN_Trigger>(kCANTriggerType);
 }
 
 QString CAN_Trigger::rateText(quint32 bitRate) {
@@ -62,19 +37,12 @@ QString CAN_Trigger::rateText(quint32 bitRate) {
 }
 
 CAN_Trigger::CAN_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : ProtocolClauseTrig(block, channelCount, parent) {
     buildForm();
-    CAN_TrigObjWidget::install();
-    m_pModel = new CAN_ClauseStruct(block);
-    setClauseModel(m_pModel);
+    createModel();
     spCH->setRange(0, m_iChannelCount - 1);
-    setAndOrChoice(false);
-    buildClauseView(gbClauseTrig, kShownConditions, QPoint(0, 0), 0);
-    // Conditions 4..7 are not offered: their entries do not hold OK back.
-    for (int i = kShownConditions; i < kCANCondCount; ++i)
-        disconnect(m_pModel->condition(i), &cTrigObj::sig_EditValueErr, this,
-                   &VirtualClauseTrig_UI::onEditValueErr);
+    openClauseView(kShownConditions);
+    ignoreConditionsFrom(kShownConditions, kCANCondCount);
     cbChInput->addItems({QStringLiteral("CAN L"), QStringLiteral("CAN H")});
     for (quint32 rate :
          {33300u, 50000u, 83300u, 100000u, 125000u, 250000u, 400000u, 500000u, 800000u, 1000000u})
@@ -82,9 +50,7 @@ CAN_Trigger::CAN_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     for (quint32 rate = 500000; rate <= 10000000; rate += 500000)
         cbFDDataRate->addItem(rateText(rate));
     m_sdSamplePoint->setRange(kSampleMin, kSampleMax);
-    syncBlock(false);
-    if (!m_pModel->isClauseSet())
-        on_bnDefault_clicked();
+    openFrom(*m_pModel);
     on_m_sdSamplePoint_sliderMoved(m_sdSamplePoint->value());
     // The label also follows keyboard and page steps, which move no slider.
     connect(m_sdSamplePoint, &QSlider::valueChanged, this, &CAN_Trigger::on_m_sdSamplePoint_sliderMoved);
@@ -95,26 +61,8 @@ CAN_Trigger::CAN_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     checkRates();
 }
 
-CAN_Trigger::~CAN_Trigger() {
-    setClauseModel(nullptr);
-    // The model frees its objects, and they their editors, unless the
-    // clause view's widgets already took an editor with them.
-    delete m_pModel;
-}
-
-CAN_TrigObjWidget* CAN_Trigger::conditionEditor(int i) const {
-    CAN_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<CAN_TrigObjWidget*>(o->editor()) : nullptr;
-}
-
 void CAN_Trigger::buildForm() {
-    initMainIconResources();
-    setObjectName(QStringLiteral("CAN_Trigger"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(847, 762);
-    auto* top = new QGridLayout(this);
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
+    QVBoxLayout* left = beginForm("CAN_Trigger", 847, 762);
     left->setSpacing(2);
 
     groupBox_3 = new QGroupBox(QStringLiteral("Channel"), this);
@@ -136,12 +84,9 @@ void CAN_Trigger::buildForm() {
     left->addWidget(groupBox_3);
 
     groupBox = new QGroupBox(QStringLiteral("Data Rate"), this);
-    auto* gr = new QHBoxLayout(groupBox);
-    gr->setSpacing(5);
-    gr->setContentsMargins(11, 5, 5, 5);
-    cbDataRate = rateList(groupBox);
-    gr->addWidget(cbDataRate);
-    gr->addWidget(bpsLabel(groupBox, "label"));
+    cbDataRate = addRateRow(groupBox, 50, "label", true);
+    groupBox->layout()->setSpacing(5);
+    groupBox->layout()->setContentsMargins(11, 5, 5, 5);
     left->addWidget(groupBox);
 
     m_cbCANFD = new QGroupBox(QStringLiteral("CAN FD"), this);
@@ -153,11 +98,8 @@ void CAN_Trigger::buildForm() {
     raIsoCRC = new QRadioButton(QStringLiteral("ISO-CRC"), m_cbCANFD);
     raNonIsoCRC = new QRadioButton(QStringLiteral("Non ISO-CRC"), m_cbCANFD);
     groupBox_4 = new QGroupBox(QStringLiteral("Data Phase"), m_cbCANFD);
-    auto* gp = new QHBoxLayout(groupBox_4);
-    gp->setSpacing(2);
-    cbFDDataRate = rateList(groupBox_4);
-    gp->addWidget(cbFDDataRate);
-    gp->addWidget(bpsLabel(groupBox_4, "label_2"));
+    cbFDDataRate = addRateRow(groupBox_4, 50, "label_2", true);
+    groupBox_4->layout()->setSpacing(2);
     m_txtSamplePoint = new QLabel(QStringLiteral("Sample Point [00%]"), m_cbCANFD);
     m_sdSamplePoint = new QSlider(Qt::Horizontal, m_cbCANFD);
     for (QWidget* w : std::initializer_list<QWidget*>{raIsoCRC, raNonIsoCRC, groupBox_4, m_txtSamplePoint,
@@ -165,35 +107,18 @@ void CAN_Trigger::buildForm() {
         gf->addWidget(w);
     left->addWidget(m_cbCANFD);
 
-    gbSimpleTrig = new QGroupBox(QStringLiteral("Simple Trigger"), this);
-    auto* gs = new QVBoxLayout(gbSimpleTrig);
+    gbSimpleTrig = addCheckGroup(left, "gbSimpleTrig", "Simple Trigger",
+                                 {{&ckStartFrame, "ckStartFrame", "Start of frame"},
+                                  {&ckEndFrame, "ckEndFrame", "End of frame"},
+                                  {&ckDataFrame, "ckDataFrame", "Data frame"},
+                                  {&ckRemoteFrame, "ckRemoteFrame", "Remote frame"},
+                                  {&ckErrorFrame, "ckErrorFrame", "Error frame"},
+                                  {&ckOverloadFrame, "ckOverloadFrame", "Overload frame"},
+                                  {&ckAckErrorFrame, "ckAckErrorFrame", "ACK Error"},
+                                  {&ckCRCErrorFrame, "ckCRCErrorFrame", "CRC Error"}});
+    auto* gs = static_cast<QVBoxLayout*>(gbSimpleTrig->layout());
     gs->setSpacing(2);
     gs->setContentsMargins(5, 3, 5, 3);
-    ckStartFrame = new QCheckBox(QStringLiteral("Start of frame"), gbSimpleTrig);
-    ckEndFrame = new QCheckBox(QStringLiteral("End of frame"), gbSimpleTrig);
-    ckDataFrame = new QCheckBox(QStringLiteral("Data frame"), gbSimpleTrig);
-    ckRemoteFrame = new QCheckBox(QStringLiteral("Remote frame"), gbSimpleTrig);
-    ckErrorFrame = new QCheckBox(QStringLiteral("Error frame"), gbSimpleTrig);
-    ckOverloadFrame = new QCheckBox(QStringLiteral("Overload frame"), gbSimpleTrig);
-    ckAckErrorFrame = new QCheckBox(QStringLiteral("ACK Error"), gbSimpleTrig);
-    ckCRCErrorFrame = new QCheckBox(QStringLiteral("CRC Error"), gbSimpleTrig);
-    for (QCheckBox* c : {ckStartFrame, ckEndFrame, ckDataFrame, ckRemoteFrame, ckErrorFrame, ckOverloadFrame,
-                         ckAckErrorFrame, ckCRCErrorFrame})
-        gs->addWidget(c);
-    left->addWidget(gbSimpleTrig);
-    left->addStretch();
-    body->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    gbClauseTrig = new QGroupBox(QStringLiteral("Clause Trigger"), this);
-    gbClauseTrig->setFixedSize(650, 560);
-    right->addWidget(gbClauseTrig);
-    right->addStretch();
-    body->addLayout(right, 1);
-    top->addLayout(body, 0, 0);
-
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, true);
-    top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {
         {groupBox_3, "groupBox_3"},
@@ -210,26 +135,8 @@ void CAN_Trigger::buildForm() {
         {cbFDDataRate, "cbFDDataRate"},
         {m_txtSamplePoint, "m_txtSamplePoint"},
         {m_sdSamplePoint, "m_sdSamplePoint"},
-        {gbSimpleTrig, "gbSimpleTrig"},
-        {ckStartFrame, "ckStartFrame"},
-        {ckEndFrame, "ckEndFrame"},
-        {ckDataFrame, "ckDataFrame"},
-        {ckRemoteFrame, "ckRemoteFrame"},
-        {ckErrorFrame, "ckErrorFrame"},
-        {ckOverloadFrame, "ckOverloadFrame"},
-        {ckAckErrorFrame, "ckAckErrorFrame"},
-        {ckCRCErrorFrame, "ckCRCErrorFrame"},
-        {gbClauseTrig, "gbClauseTrig"},
-        {bnDefault, "bnDefault"},
-        {bnOK, "bnOK"},
-        {bnCancel, "bnCancel"},
     };
-    setObjectNames(names);
-    QMetaObject::connectSlotsByName(this);
-}
-
-int CAN_Trigger::commandSize() {
-    return CAN_ClauseStruct::commandSize();
+    endForm(left, QSize(650, 560), true, names);
 }
 
 quint8* CAN_Trigger::buildCommand() {
@@ -237,11 +144,11 @@ quint8* CAN_Trigger::buildCommand() {
 }
 
 void CAN_Trigger::checkRates() {
-    UART_Trigger::checkBaudRate(this, cbDataRate);
+    checkBaudRate(this, cbDataRate);
     // The data-phase rate counts only while CAN FD is on; off, its field is
     // disabled with the group and holds nothing the instrument uses.
     if (m_cbCANFD->isChecked())
-        UART_Trigger::checkBaudRate(this, cbFDDataRate);
+        checkBaudRate(this, cbFDDataRate);
     else
         onEditValueErr(cbFDDataRate->lineEdit(), false);
 }
@@ -264,16 +171,12 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
         for (const auto& e : events)
             flags |= e.first->isChecked() ? e.second : 0;
         m.eventFlags = flags;
-        m.nominalBitRate = UART_Trigger::parseBaudRate(cbDataRate->currentText());
-        m.dataBitRate = UART_Trigger::parseBaudRate(cbFDDataRate->currentText());
+        m.nominalBitRate = parseBaudRate(cbDataRate->currentText());
+        m.dataBitRate = parseBaudRate(cbFDDataRate->currentText());
         m.samplePoint = quint32(m_sdSamplePoint->value());
         m.fIsoCrc = raIsoCRC->isChecked();
         m.fCanFd = m_cbCANFD->isChecked();
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
@@ -296,35 +199,6 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
     return true;
 }
 
-void CAN_Trigger::writeDefaults(TRIG* block, bool port) {
-    CAN_ClauseStruct::writeDefaults(block, port);
-}
-
-void CAN_Trigger::recomputeTiming() {
-    CAN_ClauseStruct::recomputeBitTiming(callerBlock());
-}
-
-bool CAN_Trigger::mappingEnabled() {
-    return m_pModel && m_pModel->isPortMapping();
-}
-
-QStringList CAN_Trigger::portNames() {
-    return CAN_ClauseStruct::portNames();
-}
-
-int CAN_Trigger::mappingBegin() {
-    return CAN_ClauseStruct::channelMapBegin();
-}
-
-void CAN_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                    bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channel = 0;
-    if (channelList && channelList[0] >= 0)
-        channel = quint16(channelList[0]);
-    CAN_ClauseStruct::writeProtocolDefaults(block, &channel, int(qMin<quint32>(channelWord, INT_MAX)),
-                                            portFlag, paSettings, paSettingsLength);
-}
-
 void CAN_Trigger::updateControls() {
     const bool la = raLaPort_3->isChecked();
     spCH->setEnabled(la);
@@ -345,17 +219,6 @@ void CAN_Trigger::on_bnDefault_clicked() {
     m_cbCANFD->setChecked(false);
     updateControls();
     resetClause();
-}
-
-void CAN_Trigger::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
-}
-
-void CAN_Trigger::on_bnCancel_clicked() {
-    reject();
 }
 
 void CAN_Trigger::on_raLaPort_3_clicked() {

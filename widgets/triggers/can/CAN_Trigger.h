@@ -4,39 +4,19 @@
 // kind, data-phase bit rate, sample point), the simple frame events and the
 // state-machine trigger over four frame conditions; it builds the 336-byte
 // trigger command.
-#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "engine/triggers/can/CAN_ClauseStruct.h"
+#include "widgets/triggers/ProtocolClauseTrig.h"
+#include "widgets/triggers/can/CAN_TrigObjWidget.h"
 
-class CAN_ClauseStruct;
-class CAN_TrigObjWidget;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QSlider;
-class QSpinBox;
 
-class CAN_Trigger : public VirtualClauseTrig_UI {
+class CAN_Trigger : public ProtocolClauseTrig<CAN_ClauseStruct, CAN_TrigObjWidget> {
     Q_OBJECT
 public:
     CAN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
-    ~CAN_Trigger() override;
 
-    int commandSize() override;
     quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void recomputeTiming() override;
-    bool mappingEnabled() override;
-    QStringList portNames() override;
-    int mappingBegin() override;
-    // channelWord is the nominal bit rate.
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
-
-    CAN_ClauseStruct* model() const { return m_pModel; }
-    CAN_TrigObjWidget* conditionEditor(int i) const;
     // The text a bit rate is shown as in the rate lists ("83.30K", "1M").
     static QString rateText(quint32 bitRate);
     // Registers the dialog as the editor of the CAN trigger type (8).
@@ -65,15 +45,9 @@ public:
     QCheckBox* ckOverloadFrame;
     QCheckBox* ckAckErrorFrame;
     QCheckBox* ckCRCErrorFrame;
-    QGroupBox* gbClauseTrig;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 public slots:
-    void on_bnDefault_clicked();
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnDefault_clicked() override;
     void on_raLaPort_3_clicked();
     void on_raCAN_Port_clicked();
     void on_m_sdSamplePoint_sliderMoved(int position);
@@ -82,7 +56,4 @@ private:
     void buildForm();
     void updateControls();
     void checkRates();
-
-    CAN_ClauseStruct* m_pModel = nullptr;
-    int m_iChannelCount;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/triggers/dali/DALI_CommandTables.h"
 #include "engine/triggers/dali/DALI_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
@@ -16,11 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<DALI_TrigObj*>(owner);
-    return o ? new DALI_TrigObjWidget(o) : nullptr;
-}
-
 // At least two upper-case hexadecimal digits.
 QString hx(int v) {
     return QString::number(v, 16).toUpper().rightJustified(2, QLatin1Char('0'));
@@ -40,22 +34,15 @@ void refill(QComboBox* list, DALIList items, const QString& closing = QString())
     list->addItems(l);
 }
 
-void setTextColour(QLineEdit* edit, const QColor& colour) {
-    QPalette pal = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Text, colour);
-    edit->setPalette(pal);
-}
 } // namespace
 
 void DALI_TrigObjWidget::install() {
-    DALI_TrigObj::setEditorFactory(&makeEditor);
+    installFor<DALI_TrigObj, DALI_TrigObjWidget>();
 }
 
 DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent)
-    : QWidget(parent), m_pOwner(owner) {
+    : TrigObjEditorWidget("DALI_TrigObjWidget", 484, 596, parent), m_pOwner(owner) {
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     QMetaObject::connectSlotsByName(this);
     for (QLineEdit* m : {editAddrMask, editDataMask, editOpcodeMask})
         connect(m, &QLineEdit::textChanged, this, [this, m] { checkMask(m); });
@@ -63,18 +50,9 @@ DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent)
     cbDALIType->addItems(daliFrameTypes());
 }
 
-DALI_TrigObjWidget::~DALI_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
 void DALI_TrigObjWidget::buildForm() {
-    setObjectName(QStringLiteral("DALI_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(484, 596);
-    const QFont fontA(QStringLiteral("Arial"), 9);
     QFont fontB;
     fontB.setPointSize(9);
-    setFont(fontA);
     auto* grid = new QGridLayout(this);
 
     auto* lists = new QVBoxLayout;
@@ -170,10 +148,6 @@ void DALI_TrigObjWidget::buildForm() {
         {cbDataRange, "cbDataRange"},
     };
     setObjectNames(names);
-}
-
-void DALI_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 int DALI_TrigObjWidget::frameType() const {
@@ -457,7 +431,7 @@ void DALI_TrigObjWidget::checkMask(QLineEdit* edit) {
     // A mask that is no byte would be stored as something else: it holds OK
     // back until it is one.
     const bool err = !maskTextValid(edit->text());
-    setTextColour(edit, err ? cEditValueChecker::errorColour() : cEditValueChecker::normalColour());
+    cEditValueChecker::markError(edit, err);
     if (m_pOwner)
         m_pOwner->on_EditValueErr(edit, err);
 }

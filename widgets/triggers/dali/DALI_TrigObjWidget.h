@@ -4,37 +4,22 @@
 // command and the opcode, picked from lists that write the matching values
 // and masks of the three frame bytes, or typed directly with "Custome"; plus
 // five option flags that it only stores.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class DALI_TrigObj;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 
-class DALI_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class DALI_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     explicit DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent = nullptr);
-    ~DALI_TrigObjWidget() override;
 
-    void clearFields();
-    void saveToCondition();
-    void loadFromCondition();
+    void clearFields() override;
+    void saveToCondition() override;
+    void loadFromCondition() override;
     void setDataRowHidden(bool hidden);
     void setOpcodeRowHidden(bool hidden);
     // A mask entry is a hexadecimal byte, or empty (don't care).
     static bool maskTextValid(const QString& text);
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every DALI condition built from now on gets this editor.
     static void install();
@@ -90,5 +75,4 @@ private:
     void checkMask(QLineEdit* edit);
 
     DALI_TrigObj* m_pOwner;
-    cEditValueChecker m_checker;
 };

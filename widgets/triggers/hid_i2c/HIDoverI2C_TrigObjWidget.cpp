@@ -1,4 +1,5 @@
 #include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
@@ -6,15 +7,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-namespace {
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<HIDoverI2C_TrigObj*>(owner);
-    return o ? new HIDoverI2C_TrigObjWidget(o) : nullptr;
-}
-} // namespace
-
 void HIDoverI2C_TrigObjWidget::install() {
-    HIDoverI2C_TrigObj::setEditorFactory(&makeEditor);
+    TrigObjEditorWidget::installFor<HIDoverI2C_TrigObj, HIDoverI2C_TrigObjWidget>();
 }
 
 HIDoverI2C_TrigObjWidget::HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent)

@@ -10,13 +10,9 @@ class HIDoverI2C_TrigObjWidget : public I2CAddressTrigObjWidget {
 public:
     explicit HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent = nullptr);
 
-    void storeCondition();
-    void loadCondition();
-    void clearCondition();
-
-    void commitToOwner() override { storeCondition(); }
-    void clearValue() override { clearCondition(); }
-    void loadFromOwner() override { loadCondition(); }
+    void storeCondition() override;
+    void loadCondition() override;
+    void clearCondition() override;
 
     // Every condition built from now on gets this editor.
     static void install();

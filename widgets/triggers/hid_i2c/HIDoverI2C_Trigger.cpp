@@ -3,14 +3,10 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 #include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
 
-namespace {
-ClauseTriggerEditor* makeHIDTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new HIDoverI2C_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
-} // namespace
+namespace {} // namespace
 
 void HIDoverI2C_Trigger::install() {
-    registerClauseTriggerEditor(kHIDoverI2CTriggerType, &makeHIDTrigger);
+    installAs<HIDoverI2C_Trigger>(kHIDoverI2CTriggerType);
 }
 
 HIDoverI2C_Trigger::HIDoverI2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)

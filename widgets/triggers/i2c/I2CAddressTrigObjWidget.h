@@ -22,8 +22,16 @@ class I2CAddressTrigObjWidget : public QWidget, public cTrigObjEditor {
 public:
     ~I2CAddressTrigObjWidget() override;
 
+    // The entries into the condition, back, and cleared.
+    virtual void storeCondition() = 0;
+    virtual void loadCondition() = 0;
+    virtual void clearCondition() = 0;
+
     void showIn(QObject* host) override;
     void hideEditor() override { hide(); }
+    void commitToOwner() override { storeCondition(); }
+    void clearValue() override { clearCondition(); }
+    void loadFromOwner() override { loadCondition(); }
 
     QGroupBox* gbAddress;
     QComboBox* cbAddressMode;

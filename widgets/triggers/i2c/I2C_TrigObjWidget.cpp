@@ -1,4 +1,5 @@
 #include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
@@ -22,14 +23,10 @@ void fill(QComboBox* box, std::initializer_list<const char*> items) {
         box->addItem(QString::fromLatin1(t));
 }
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<I2C_TrigObj*>(owner);
-    return o ? new I2C_TrigObjWidget(o) : nullptr;
-}
 } // namespace
 
 void I2C_TrigObjWidget::install() {
-    I2C_TrigObj::setEditorFactory(&makeEditor);
+    TrigObjEditorWidget::installFor<I2C_TrigObj, I2C_TrigObjWidget>();
 }
 
 I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)

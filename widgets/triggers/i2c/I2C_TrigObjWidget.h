@@ -14,13 +14,9 @@ class I2C_TrigObjWidget : public I2CAddressTrigObjWidget {
 public:
     explicit I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent = nullptr);
 
-    void storeCondition();
-    void loadCondition();
-    void clearCondition();
-
-    void commitToOwner() override { storeCondition(); }
-    void clearValue() override { clearCondition(); }
-    void loadFromOwner() override { loadCondition(); }
+    void storeCondition() override;
+    void loadCondition() override;
+    void clearCondition() override;
 
     // Every condition built from now on gets this editor.
     static void install();

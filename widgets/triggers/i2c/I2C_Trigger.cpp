@@ -13,10 +13,6 @@ namespace {
 constexpr int kI2CTriggerType = 9;
 constexpr int kI2CClkDialogMode = 0;
 
-ClauseTriggerEditor* makeI2CTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new I2C_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
-
 I2CFamilyTrigger::Form i2cForm() {
     I2CFamilyTrigger::Form f;
     f.clkStretchMode = kI2CClkDialogMode;
@@ -27,7 +23,7 @@ I2CFamilyTrigger::Form i2cForm() {
 } // namespace
 
 void I2C_Trigger::install() {
-    registerClauseTriggerEditor(kI2CTriggerType, &makeI2CTrigger);
+    installAs<I2C_Trigger>(kI2CTriggerType);
 }
 
 I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
@@ -22,11 +23,6 @@ void fill(QComboBox* box, std::initializer_list<const char*> items) {
     box->clear();
     for (const char* t : items)
         box->addItem(QString::fromLatin1(t));
-}
-
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<I3C_TrigObj*>(owner);
-    return o ? new I3C_TrigObjWidget(o) : nullptr;
 }
 
 bool isHdrEntry(int e) {
@@ -77,7 +73,7 @@ QString i3cTriggerCccEntryText(int e) {
 }
 
 void I3C_TrigObjWidget::install() {
-    I3C_TrigObj::setEditorFactory(&makeEditor);
+    TrigObjEditorWidget::installFor<I3C_TrigObj, I3C_TrigObjWidget>();
 }
 
 I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {

@@ -17,10 +17,6 @@ namespace {
 // I3C, MCTP over I3C, MCTP over SMBus/I2C: one dialog, one command.
 constexpr int kTriggerTypes[] = {32, 49, 50};
 
-ClauseTriggerEditor* makeI3CTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new I3C_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
-
 I2CFamilyTrigger::Form i3cForm() {
     I2CFamilyTrigger::Form f;
     f.clauseSize = QSize(651, 561);
@@ -30,7 +26,7 @@ I2CFamilyTrigger::Form i3cForm() {
 
 void I3C_Trigger::install() {
     for (int type : kTriggerTypes)
-        registerClauseTriggerEditor(type, &makeI3CTrigger);
+        installAs<I3C_Trigger>(type);
 }
 
 I3C_Trigger::I3C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)

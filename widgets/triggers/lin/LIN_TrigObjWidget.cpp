@@ -1,9 +1,7 @@
 #include "widgets/triggers/lin/LIN_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/lin/LIN_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QGridLayout>
@@ -19,55 +17,14 @@ namespace {
 constexpr int kIdBits = 6;
 constexpr int kParityBits = 2;
 constexpr quint8 kIdField = 0x3F;
-
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<LIN_TrigObj*>(owner);
-    return o ? new LIN_TrigObjWidget(o) : nullptr;
-}
-
-// Value and care bits of a text read as a pattern of width bits preset to
-// don't care: an empty or unreadable text leaves every bit don't care.
-void readPattern(const QString& text, int width, quint8* value, quint8* care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray bytes = text.toLatin1();
-    patternFromText(&p, bytes.constData(), 0);
-    quint32 v = 0, c = 0;
-    for (int j = 0; j < width; ++j) {
-        v = v << 1 | (p.bits[j] == '1' ? 1u : 0u);
-        c = c << 1 | (p.bits[j] == 'X' ? 0u : 1u);
-    }
-    *value = quint8(v);
-    *care = quint8(c);
-}
-
-QString patternText(quint32 value, quint32 care, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const quint32 bit = 1u << (width - 1 - j);
-        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
-}
 } // namespace
 
 void LIN_TrigObjWidget::install() {
-    LIN_TrigObj::setEditorFactory(&makeEditor);
+    installFor<LIN_TrigObj, LIN_TrigObjWidget>();
 }
 
-LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
-    setObjectName(QStringLiteral("LIN_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(242, 221);
+LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent)
+    : TrigObjEditorWidget("LIN_TrigObjWidget", 242, 221, parent), m_pOwner(owner) {
     auto* top = new QVBoxLayout(this);
 
     auto* idRow = new QHBoxLayout;
@@ -96,20 +53,7 @@ LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent) : QWid
     top->addLayout(lengthRow);
 
     gbData = new QGroupBox(QStringLiteral("Data"), this);
-    auto* rows = new QGridLayout(gbData);
-    // Label object names of bytes 1..8, as the form has them.
-    static const int kLabelNumbers[kDataEdits] = {7, 4, 8, 6, 9, 10, 11, 12};
-    for (int k = 0; k < kDataEdits; ++k) {
-        auto* l = new QLabel(QStringLiteral("Byte %1").arg(k + 1), gbData);
-        l->setObjectName(QStringLiteral("label_%1").arg(kLabelNumbers[k]));
-        l->setAlignment(Qt::AlignCenter);
-        QLineEdit* e = new QLineEdit(gbData);
-        e->setAlignment(Qt::AlignCenter);
-        e->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
-        rows->addWidget(l, k / 2, (k % 2) * 2);
-        rows->addWidget(e, k / 2, (k % 2) * 2 + 1);
-        dataEdits[k] = e;
-    }
+    gbData->setLayout(makeByteEdits(gbData, dataEdits));
     top->addWidget(gbData);
     top->addStretch();
 
@@ -125,16 +69,7 @@ LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent) : QWid
         m_checker.addEdit(e, 8);
     m_checker.addEdit(edID_Value, kIdBits);
     m_checker.addEdit(edParity, kParityBits);
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
-}
-
-LIN_TrigObjWidget::~LIN_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void LIN_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
+    reportTo(m_pOwner);
 }
 
 void LIN_TrigObjWidget::on_spDataSize_valueChanged(int) {

@@ -3,38 +3,18 @@
 // LIN version, the simple frame and error events, the checksum kind, and
 // the state-machine trigger over eight frame conditions; it builds the
 // 269-byte trigger command.
-#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "engine/triggers/lin/LIN_ClauseStruct.h"
+#include "widgets/triggers/ProtocolClauseTrig.h"
+#include "widgets/triggers/lin/LIN_TrigObjWidget.h"
 
-class LIN_ClauseStruct;
-class LIN_TrigObjWidget;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-
-class LIN_Trigger : public VirtualClauseTrig_UI {
+class LIN_Trigger : public ProtocolClauseTrig<LIN_ClauseStruct, LIN_TrigObjWidget> {
     Q_OBJECT
 public:
     LIN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
-    ~LIN_Trigger() override;
 
-    int commandSize() override;
     quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void recomputeTiming() override;
-    bool mappingEnabled() override;
-    QStringList portNames() override;
-    int mappingBegin() override;
-    // channelWord is the bit rate.
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
 
-    LIN_ClauseStruct* model() const { return m_pModel; }
-    LIN_TrigObjWidget* conditionEditor(int i) const;
     // Registers the dialog as the editor of the LIN trigger type (11).
     static void install();
 
@@ -58,20 +38,11 @@ public:
     QGroupBox* groupBox_2;
     QRadioButton* raClassic;
     QRadioButton* raEnhanced;
-    QGroupBox* gbClauseTrig;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 public slots:
-    void on_bnDefault_clicked();
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnDefault_clicked() override;
     void on_cbLinVersion_currentIndexChanged(int index);
 
 private:
     void buildForm();
-
-    LIN_ClauseStruct* m_pModel = nullptr;
-    int m_iChannelCount;
 };

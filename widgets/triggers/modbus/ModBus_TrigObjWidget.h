@@ -17,11 +17,8 @@ public:
 
     void updateEnabled() override;
     // As the UART editor's, keeping the display mode.
-    void clearFields();
-    void loadFromCondition();
-
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
+    void clearFields() override;
+    void loadFromCondition() override;
 
     QFrame* frData0;
     QFrame* frData4;

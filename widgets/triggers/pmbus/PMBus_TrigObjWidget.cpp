@@ -76,7 +76,7 @@ void PMBus_TrigObjWidget::saveToCondition() {
     const bool extended = ckExtended->isChecked();
     quint8 value = 0, mask = 0;
     if (extended)
-        patternBits(leExtCmd->text(), 8, &value, &mask);
+        readPattern(leExtCmd->text(), 8, &value, &mask);
     o.storeExtended(extended, value, mask);
     const int extAck = cbExtCmdAck->currentIndex();
     if (extended && extAck > 0) {

@@ -14,14 +14,10 @@ public:
 
     // Also leExtCmd and cbExtCmdAck enabled exactly while ckExtended is checked.
     void updateEnabled() override;
-    void clearFields();
+    void clearFields() override;
     // The entries into the condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
-
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
+    void saveToCondition() override;
+    void loadFromCondition() override;
 
     // Every PMBus condition built from now on gets this editor.
     static void install();

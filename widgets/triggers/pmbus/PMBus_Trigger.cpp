@@ -10,14 +10,10 @@
 
 namespace {
 constexpr int kPMBusClkDialogMode = 2;
-
-ClauseTriggerEditor* makePMBusTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new PMBus_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
 } // namespace
 
 void PMBus_Trigger::install() {
-    registerClauseTriggerEditor(kPMBusTriggerType, &makePMBusTrigger);
+    installAs<PMBus_Trigger>(kPMBusTriggerType);
 }
 
 PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent)

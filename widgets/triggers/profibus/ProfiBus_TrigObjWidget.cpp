@@ -1,9 +1,7 @@
 #include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,56 +51,15 @@ int bytesOf(const Field& f) {
     return f.kind == kData ? kProfiBusDataUnits : 1;
 }
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<ProfiBus_TrigObj*>(owner);
-    return o ? new ProfiBus_TrigObjWidget(o) : nullptr;
-}
-
-// Value and care bits of a text read as an 8-bit pattern preset to don't
-// care: an empty or unreadable text leaves every bit don't care.
-void readPattern(const QString& text, quint8* value, quint8* care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = 8;
-    const QByteArray bytes = text.toLatin1();
-    patternFromText(&p, bytes.constData(), 0);
-    quint32 v = 0, c = 0;
-    for (int j = 0; j < 8; ++j) {
-        v = v << 1 | (p.bits[j] == '1' ? 1u : 0u);
-        c = c << 1 | (p.bits[j] == 'X' ? 0u : 1u);
-    }
-    *value = quint8(v);
-    *care = quint8(c);
-}
-
-QString patternText(quint8 value, quint8 care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = 8;
-    for (int j = 0; j < 8; ++j) {
-        const quint8 bit = quint8(1u << (7 - j));
-        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
-}
 } // namespace
 
 void ProfiBus_TrigObjWidget::install() {
-    ProfiBus_TrigObj::setEditorFactory(&makeEditor);
+    installFor<ProfiBus_TrigObj, ProfiBus_TrigObjWidget>();
 }
 
 ProfiBus_TrigObjWidget::ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget* parent)
-    : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
+    : TrigObjEditorWidget("ProfiBus_TrigObjWidget", 330, 324, parent), m_pOwner(owner) {
     m_fBusy = true;
-    setObjectName(QStringLiteral("ProfiBus_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(330, 324);
     auto* top = new QVBoxLayout(this);
 
     auto* sdRow = new QHBoxLayout;
@@ -150,17 +107,8 @@ ProfiBus_TrigObjWidget::ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget*
         cbSDSel->addItem(QString::fromLatin1(ProfiBus_TrigObj::delimiter(k).name));
     for (QLineEdit* e : edits)
         m_checker.addEdit(e, 8);
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    reportTo(m_pOwner);
     m_fBusy = false;
-}
-
-ProfiBus_TrigObjWidget::~ProfiBus_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void ProfiBus_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 int ProfiBus_TrigObjWidget::layoutIndex() const {
@@ -251,14 +199,14 @@ void ProfiBus_TrigObjWidget::saveToCondition() {
         const Field& field = l.fields[f];
         if (field.kind >= 0 && n < kFields) {
             quint8 value, care;
-            readPattern(edits[n]->text(), &value, &care);
+            readPattern(edits[n]->text(), 8, &value, &care);
             const int shift = 8 * field.kind;
             o.headerValues = (o.headerValues & ~(quint64(0xFF) << shift)) | quint64(value) << shift;
             o.headerMasks = (o.headerMasks & ~(quint64(0xFF) << shift)) | quint64(care) << shift;
         } else if (field.kind == kData) {
             data = true;
             for (int u = 0; u < kProfiBusDataUnits; ++u)
-                readPattern(n + u < kFields ? edits[n + u]->text() : QString(), &dataValues[u],
+                readPattern(n + u < kFields ? edits[n + u]->text() : QString(), 8, &dataValues[u],
                             &dataMasks[u]);
         }
         n += bytesOf(field);
@@ -290,10 +238,11 @@ void ProfiBus_TrigObjWidget::loadFromCondition() {
         const Field& field = l.fields[f];
         if (field.kind >= 0 && n < kFields) {
             const int shift = 8 * field.kind;
-            edits[n]->setText(patternText(quint8(o.headerValues >> shift), quint8(o.headerMasks >> shift)));
+            edits[n]->setText(
+                patternText(quint8(o.headerValues >> shift), quint8(o.headerMasks >> shift), 8));
         } else if (field.kind == kData) {
             for (int u = 0; u < kProfiBusDataUnits && n + u < kFields; ++u)
-                edits[n + u]->setText(patternText(o.dataValues[u], o.dataMasks[u]));
+                edits[n + u]->setText(patternText(o.dataValues[u], o.dataMasks[u], 8));
         }
         n += bytesOf(field);
     }

@@ -3,42 +3,25 @@
 // start delimiter, then one edit per telegram byte in telegram order (the
 // header fields and data units editable, the bytes the kind fixes shown
 // disabled), and the data offset.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class ProfiBus_TrigObj;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 
-class ProfiBus_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class ProfiBus_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kFields = 18;
 
     explicit ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget* parent = nullptr);
-    ~ProfiBus_TrigObjWidget() override;
 
-    void clearFields();
-    // The entries into the owning condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
+    void clearFields() override;
+    void saveToCondition() override;
+    void loadFromCondition() override;
     // Shows the fields of the chosen telegram kind; resetTexts puts "XXh"
     // into its editable fields. Nothing happens when that kind is shown.
     void applySdLayout(bool resetTexts);
     void updateFieldLabels();
     int appliedLayout() const { return m_iLayout; }
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every PROFIBUS condition built from now on gets this editor.
     static void install();
@@ -62,7 +45,6 @@ private:
     void applyLayout(int k, bool resetTexts);
 
     ProfiBus_TrigObj* m_pOwner;
-    cEditValueChecker m_checker;
     int m_iLayout = -1;
     int m_iHeaderFields = 0;
     bool m_fBusy = false;

@@ -1,12 +1,8 @@
 #include "widgets/triggers/profibus/ProfiBus_Trigger.h"
 
-#include "widgets/resources/MainIcons.h"
 #include "engine/triggers/profibus/ProfiBus_ClauseStruct.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 #include "widgets/triggers/profibus/ProfiBus_TrigObjWidget.h"
-#include "widgets/triggers/uart/UART_Trigger.h"
-#include "widgets/triggers/TriggerButtonRow.h"
-#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,72 +16,39 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <climits>
 
 namespace {
 constexpr int kProfiBusTriggerType = 13;
 constexpr int kPortFlagOffset = 328;
-
-ClauseTriggerEditor* makeProfiBusTrigger(TRIG* block, int channelCount, bool portFlag, QObject* parent) {
-    return new ProfiBus_Trigger(block, 0, channelCount, portFlag, qobject_cast<QWidget*>(parent));
-}
 } // namespace
 
 void ProfiBus_Trigger::install() {
-    registerClauseTriggerEditor(kProfiBusTriggerType, &makeProfiBusTrigger);
+    installAs<ProfiBus_Trigger>(kProfiBusTriggerType);
 }
 
 ProfiBus_Trigger::ProfiBus_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
-    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)),
-      m_fHasDedicatedPort(hasDedicatedPort) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : ProtocolClauseTrig(block, channelCount, parent), m_fHasDedicatedPort(hasDedicatedPort) {
     buildForm();
-    ProfiBus_TrigObjWidget::install();
-    m_pModel = new ProfiBus_ClauseStruct(block);
-    setClauseModel(m_pModel);
+    createModel();
     spCH->setRange(0, m_iChannelCount - 1);
-    setAndOrChoice(false);
-    buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
+    openClauseView(8);
     cbInput->addItems({QStringLiteral("Start bit is Low"), QStringLiteral("Start bit is High")});
     for (int rate : {9600, 19200, 45450, 93750, 187500, 500000, 1500000, 3000000, 6000000, 12000000})
         cbDataRate->addItem(QString::number(rate));
     cbParitySel->addItems({QStringLiteral("Even"), QStringLiteral("Odd")});
-    syncBlock(false);
-    if (!m_pModel->isClauseSet())
-        on_bnDefault_clicked();
+    openFrom(*m_pModel);
     if (!m_fHasDedicatedPort) {
         raLaPort->setChecked(true);
         raUART_Port->setEnabled(false);
         // The channel controls follow the port now shown, not the block's.
         updateControls();
     }
-    connect(cbDataRate->lineEdit(), &QLineEdit::textChanged, this,
-            [this] { UART_Trigger::checkBaudRate(this, cbDataRate); });
-    setOkButton(bnOK);
-    UART_Trigger::checkBaudRate(this, cbDataRate);
-}
-
-ProfiBus_Trigger::~ProfiBus_Trigger() {
-    setClauseModel(nullptr);
-    // The model frees its objects, and they their editors, unless the
-    // clause view's widgets already took an editor with them.
-    delete m_pModel;
-}
-
-ProfiBus_TrigObjWidget* ProfiBus_Trigger::conditionEditor(int i) const {
-    ProfiBus_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<ProfiBus_TrigObjWidget*>(o->editor()) : nullptr;
+    watchRate(cbDataRate);
 }
 
 void ProfiBus_Trigger::buildForm() {
-    initMainIconResources();
-    setObjectName(QStringLiteral("ProfiBus_Trigger"));
+    QVBoxLayout* left = beginForm("ProfiBus_Trigger", 838, 704);
     setWindowTitle(QStringLiteral("Dialog"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(838, 704);
-    auto* top = new QGridLayout(this);
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
 
     groupBox_3 = new QGroupBox(QStringLiteral("Channel"), this);
     auto* gc = new QVBoxLayout(groupBox_3);
@@ -106,52 +69,25 @@ void ProfiBus_Trigger::buildForm() {
     cbInput = new QComboBox(groupBox);
     go->addWidget(cbInput);
     groupBox_2 = new QGroupBox(QStringLiteral("Data Rate"), groupBox);
-    auto* gr = new QHBoxLayout(groupBox_2);
-    cbDataRate = new QComboBox(groupBox_2);
-    cbDataRate->setEditable(true);
-    cbDataRate->setMaxCount(10);
-    cbDataRate->setMinimumContentsLength(8);
-    cbDataRate->setStyleSheet(QStringLiteral("font: 9pt \"Arial\";"));
-    auto* bps = new QLabel(QStringLiteral("bps"), groupBox_2);
-    bps->setAlignment(Qt::AlignCenter);
-    bps->setObjectName(QStringLiteral("label"));
-    gr->addWidget(cbDataRate);
-    gr->addWidget(bps);
+    cbDataRate = addRateRow(groupBox_2, 10, "label", true);
     go->addWidget(groupBox_2);
     left->addWidget(groupBox);
 
-    gbSimpleTrig = new QGroupBox(QStringLiteral("Simple Trigger"), this);
-    auto* gs = new QVBoxLayout(gbSimpleTrig);
-    ckStartFrame = new QCheckBox(QStringLiteral("Start of frame"), gbSimpleTrig);
-    ckEndFrame = new QCheckBox(QStringLiteral("End of frame"), gbSimpleTrig);
-    ckChkSumErr = new QCheckBox(QStringLiteral("Chksum Error"), gbSimpleTrig);
-    ckSDErr = new QCheckBox(QStringLiteral("SD Error"), gbSimpleTrig);
-    ckEDErr = new QCheckBox(QStringLiteral("ED Error"), gbSimpleTrig);
-    ckLEErr = new QCheckBox(QStringLiteral("LE Error"), gbSimpleTrig);
-    ckDASAErr = new QCheckBox(QStringLiteral("DA/SA Error"), gbSimpleTrig);
-    ckParityErr = new QCheckBox(QStringLiteral("Parity Error"), gbSimpleTrig);
-    for (QCheckBox* c :
-         {ckStartFrame, ckEndFrame, ckChkSumErr, ckSDErr, ckEDErr, ckLEErr, ckDASAErr, ckParityErr})
-        gs->addWidget(c);
+    gbSimpleTrig = addCheckGroup(left, "gbSimpleTrig", "Simple Trigger",
+                                 {{&ckStartFrame, "ckStartFrame", "Start of frame"},
+                                  {&ckEndFrame, "ckEndFrame", "End of frame"},
+                                  {&ckChkSumErr, "ckChkSumErr", "Chksum Error"},
+                                  {&ckSDErr, "ckSDErr", "SD Error"},
+                                  {&ckEDErr, "ckEDErr", "ED Error"},
+                                  {&ckLEErr, "ckLEErr", "LE Error"},
+                                  {&ckDASAErr, "ckDASAErr", "DA/SA Error"},
+                                  {&ckParityErr, "ckParityErr", "Parity Error"}});
+    auto* gs = static_cast<QVBoxLayout*>(gbSimpleTrig->layout());
     gbParity = new QGroupBox(QStringLiteral("Parity Setting"), gbSimpleTrig);
     auto* gp = new QHBoxLayout(gbParity);
     cbParitySel = new QComboBox(gbParity);
     gp->addWidget(cbParitySel);
     gs->addWidget(gbParity);
-    left->addWidget(gbSimpleTrig);
-    left->addStretch();
-    body->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    gbClauseTrig = new QGroupBox(QStringLiteral("Clause Trigger"), this);
-    gbClauseTrig->setFixedSize(650, 561);
-    right->addWidget(gbClauseTrig);
-    right->addStretch();
-    body->addLayout(right, 1);
-    top->addLayout(body, 0, 0);
-
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
-    top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {
         {groupBox_3, "groupBox_3"},
@@ -163,28 +99,10 @@ void ProfiBus_Trigger::buildForm() {
         {cbInput, "cbInput"},
         {groupBox_2, "groupBox_2"},
         {cbDataRate, "cbDataRate"},
-        {gbSimpleTrig, "gbSimpleTrig"},
-        {ckStartFrame, "ckStartFrame"},
-        {ckEndFrame, "ckEndFrame"},
-        {ckChkSumErr, "ckChkSumErr"},
-        {ckSDErr, "ckSDErr"},
-        {ckEDErr, "ckEDErr"},
-        {ckLEErr, "ckLEErr"},
-        {ckDASAErr, "ckDASAErr"},
-        {ckParityErr, "ckParityErr"},
         {gbParity, "gbParity"},
         {cbParitySel, "cbParitySel"},
-        {gbClauseTrig, "gbClauseTrig"},
-        {bnDefault, "bnDefault"},
-        {bnOK, "bnOK"},
-        {bnCancel, "bnCancel"},
     };
-    setObjectNames(names);
-    QMetaObject::connectSlotsByName(this);
-}
-
-int ProfiBus_Trigger::commandSize() {
-    return ProfiBus_ClauseStruct::commandSize();
+    endForm(left, QSize(650, 561), false, names);
 }
 
 quint8* ProfiBus_Trigger::buildCommand() {
@@ -212,12 +130,8 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
         m.lineFlags = quint8((ckParityErr->isChecked() ? P::ParityError : 0) |
                              (cbInput->currentIndex() == 1 ? P::StartBitHigh : 0) |
                              (cbParitySel->currentIndex() != 0 ? P::OddParity : 0));
-        m.bitRate = UART_Trigger::parseBaudRate(cbDataRate->currentText());
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        m.bitRate = parseBaudRate(cbDataRate->currentText());
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
@@ -234,35 +148,6 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
     copySampleClock(true, callerBlock());
     updateControls();
     return true;
-}
-
-void ProfiBus_Trigger::writeDefaults(TRIG* block, bool port) {
-    ProfiBus_ClauseStruct::writeDefaults(block, port);
-}
-
-void ProfiBus_Trigger::recomputeTiming() {
-    ProfiBus_ClauseStruct::recomputeBitTiming(callerBlock());
-}
-
-bool ProfiBus_Trigger::mappingEnabled() {
-    return m_pModel && m_pModel->isPortMapping();
-}
-
-QStringList ProfiBus_Trigger::portNames() {
-    return ProfiBus_ClauseStruct::portNames();
-}
-
-int ProfiBus_Trigger::mappingBegin() {
-    return ProfiBus_ClauseStruct::channelMapBegin();
-}
-
-void ProfiBus_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                         bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channel = 0;
-    if (channelList && channelList[0] >= 0)
-        channel = quint16(channelList[0]);
-    ProfiBus_ClauseStruct::writeProtocolDefaults(block, &channel, int(qMin<quint32>(channelWord, INT_MAX)),
-                                                 portFlag ? 1 : 0, paSettings, paSettingsLength);
 }
 
 void ProfiBus_Trigger::updateControls() {
@@ -285,17 +170,6 @@ void ProfiBus_Trigger::on_bnDefault_clicked() {
     cbParitySel->setCurrentIndex(0);
     resetClause();
     updateControls();
-}
-
-void ProfiBus_Trigger::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
-}
-
-void ProfiBus_Trigger::on_bnCancel_clicked() {
-    reject();
 }
 
 void ProfiBus_Trigger::on_ckParityErr_clicked() {

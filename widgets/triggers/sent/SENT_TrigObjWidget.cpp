@@ -1,10 +1,8 @@
 #include "widgets/triggers/sent/SENT_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
@@ -25,43 +23,6 @@ namespace {
 const char kEqualIcon[] = ":/image/res/VAV_EQU.png";
 const char kNotEqualIcon[] = ":/image/res/VAV_NEQ.png";
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<SENT_TrigObj*>(owner);
-    return o ? new SENT_TrigObjWidget(o) : nullptr;
-}
-
-// The value and care bits of a pattern entry of width bits; an emptied entry
-// leaves the preset: all bits don't care.
-void patternBits(const QLineEdit* edit, int width, quint16* value, quint16* mask) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray text = edit->text().toLatin1();
-    patternFromText(&p, text.constData(), 0);
-    quint32 v = 0, m = 0;
-    for (int j = 0; j < width; ++j) {
-        const char c = p.bits[j];
-        v = v << 1 | (c == '1' ? 1u : 0u);
-        m = m << 1 | (c == 'X' ? 0u : 1u);
-    }
-    *value = quint16(v);
-    *mask = quint16(m);
-}
-
-QString patternText(quint32 value, quint32 mask, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const quint32 bit = 1u << (width - 1 - j);
-        p.bits[j] = !(mask & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
-}
-
 const QString& xNibble() {
     static const QString s = QStringLiteral("Xh");
     return s;
@@ -69,29 +30,18 @@ const QString& xNibble() {
 } // namespace
 
 void SENT_TrigObjWidget::install() {
-    SENT_TrigObj::setEditorFactory(&makeEditor);
+    installFor<SENT_TrigObj, SENT_TrigObjWidget>();
 }
 
 SENT_TrigObjWidget::SENT_TrigObjWidget(SENT_TrigObj* owner, QWidget* parent)
-    : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
+    : TrigObjEditorWidget("SENT_TrigObjWidget", 386, 243, parent), m_pOwner(owner) {
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    reportTo(m_pOwner);
     QMetaObject::connectSlotsByName(this);
     clearFields();
 }
 
-SENT_TrigObjWidget::~SENT_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
 void SENT_TrigObjWidget::buildForm() {
-    setObjectName(QStringLiteral("SENT_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(386, 243);
     auto* top = new QVBoxLayout(this);
     top->setObjectName(QStringLiteral("verticalLayout_2"));
     auto* upper = new QHBoxLayout;
@@ -179,10 +129,6 @@ void SENT_TrigObjWidget::buildForm() {
         {label_6, "label_6"},
     };
     setObjectNames(names);
-}
-
-void SENT_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 void SENT_TrigObjWidget::setTextColor(QWidget* widget, const QColor& color) {
@@ -287,24 +233,24 @@ void SENT_TrigObjWidget::saveToCondition() {
     o.auxBits = o.fAux ? 0xC0 : 0x00;
     quint16 v = 0, m = 0;
     if (o.messageFormat == SENT_ClauseStruct::FastChannel) {
-        patternBits(edSC, 4, &v, &m);
+        readPattern(edSC->text(), 4, &v, &m);
         o.statusValue = quint8(v);
         o.statusMask = quint8(m);
         o.fNotEqualA = o.fNotEqualB = m_fNotEqual;
         const int n = qBound(0, spNumOfNibbles->value(), kNibbleEdits);
         quint8 values[kNibbleEdits] = {}, masks[kNibbleEdits] = {};
         for (int k = 0; k < n; ++k) {
-            patternBits(edNumDat[k], 4, &v, &m);
+            readPattern(edNumDat[k]->text(), 4, &v, &m);
             values[k] = quint8(v);
             masks[k] = quint8(m);
         }
         o.setNibbles(values, masks, n);
     } else {
         const bool shortMsg = o.messageFormat == SENT_ClauseStruct::ShortSerial;
-        patternBits(edMsgID, shortMsg ? 4 : 8, &v, &m);
+        readPattern(edMsgID->text(), shortMsg ? 4 : 8, &v, &m);
         o.idValue = quint8(v);
         o.idMask = quint8(m);
-        patternBits(edDat, shortMsg ? 8 : 16, &v, &m);
+        readPattern(edDat->text(), shortMsg ? 8 : 16, &v, &m);
         o.dataValue = v;
         o.dataMask = m;
     }

@@ -4,49 +4,32 @@
 // nibbles and whether they must equal or differ from the pattern; in the
 // short and enhanced serial formats the message identifier and data. Every
 // field is a bit pattern with don't-care bits.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class SENT_TrigObj;
 class QColor;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 
-class SENT_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class SENT_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kNibbleEdits = 8;
 
     explicit SENT_TrigObjWidget(SENT_TrigObj* owner, QWidget* parent = nullptr);
-    ~SENT_TrigObjWidget() override;
 
     // The blank condition, laid out for the owner's message format.
-    void clearFields();
+    void clearFields() override;
     // Lays the editor out for the owner's message format; the serial fields
     // are reset when it is a serial format.
     void applyMessageFormat();
     void updateAuxGroup();
     void updateOperatorIcon();
-    void saveToCondition();
-    void loadFromCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
     static void setTextColor(QWidget* widget, const QColor& color);
 
     bool notEqual() const { return m_fNotEqual; }
     // The resource the operator button shows.
     QString operatorIcon() const { return m_strIcon; }
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every SENT condition built from now on gets this editor.
     static void install();
@@ -76,5 +59,4 @@ private:
     SENT_TrigObj* m_pOwner;
     bool m_fNotEqual = false;
     QString m_strIcon;
-    cEditValueChecker m_checker;
 };

@@ -1,12 +1,9 @@
 #include "widgets/triggers/sent/SENT_Trigger.h"
 
 #include "widgets/foundation/VqSpinBox.h"
-#include "widgets/resources/MainIcons.h"
 #include "engine/triggers/sent/SENT_ClauseStruct.h"
 #include "engine/triggers/sent/SENT_TrigObj.h"
 #include "widgets/triggers/sent/SENT_TrigObjWidget.h"
-#include "widgets/triggers/TriggerButtonRow.h"
-#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,59 +22,31 @@ constexpr int kDefaultNibblesIndex = SENT_ClauseStruct::kDefaultNibbles - 1;
 constexpr int kDefaultVersion = 1; // "2010/2016"
 constexpr int kDefaultCrc = 1;     // "Recom"
 
-ClauseTriggerEditor* makeSENTTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new SENT_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
-
 QString tickText(int index) {
     return QString::number(SENT_ClauseStruct::tickMicroseconds(index)) + QStringLiteral(" us");
 }
 } // namespace
 
 void SENT_Trigger::install() {
-    registerClauseTriggerEditor(kSENTTriggerType, &makeSENTTrigger);
+    installAs<SENT_Trigger>(kSENTTriggerType);
 }
 
 SENT_Trigger::SENT_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : ProtocolClauseTrig(block, channelCount, parent) {
     buildForm();
-    SENT_TrigObjWidget::install();
-    m_pModel = new SENT_ClauseStruct(block);
-    setClauseModel(m_pModel);
+    createModel();
     spChannel->setRange(0, m_iChannelCount - 1);
     ckAUX->hide();
     on_cbVerSENT_currentIndexChanged(cbVerSENT->currentIndex());
-    setAndOrChoice(false);
-    buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
-    syncBlock(false);
-    if (!m_pModel->isClauseSet())
-        on_bnDefault_clicked();
+    openClauseView(8);
+    openFrom(*m_pModel);
     setOkButton(bnOK);
 }
 
-SENT_Trigger::~SENT_Trigger() {
-    setClauseModel(nullptr);
-    // The model frees its objects, and they their editors, unless the
-    // clause view's widgets already took an editor with them.
-    delete m_pModel;
-}
-
-SENT_TrigObjWidget* SENT_Trigger::conditionEditor(int i) const {
-    SENT_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<SENT_TrigObjWidget*>(o->editor()) : nullptr;
-}
-
 void SENT_Trigger::buildForm() {
-    initMainIconResources();
-    setObjectName(QStringLiteral("SENT_Trigger"));
+    QVBoxLayout* left = beginForm("SENT_Trigger", 831, 621);
     setWindowTitle(QStringLiteral("Dialog"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(831, 621);
-    auto* top = new QGridLayout(this);
-    top->setObjectName(QStringLiteral("gridLayout"));
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
+    layout()->setObjectName(QStringLiteral("gridLayout"));
 
     gbChannel = new QGroupBox(QStringLiteral("Channel"), this);
     auto* glChannel = new QGridLayout(gbChannel);
@@ -122,39 +91,17 @@ void SENT_Trigger::buildForm() {
     }
     left->addWidget(gbStartup);
 
-    gbSimpleTrig = new QGroupBox(QStringLiteral("Simple Trigger"), this);
-    auto* gs = new QVBoxLayout(gbSimpleTrig);
-    ckTrigFastStart = new QCheckBox(QStringLiteral("Start of Fast"), gbSimpleTrig);
-    ckTrigShortStart = new QCheckBox(QStringLiteral("Start of Short"), gbSimpleTrig);
-    ckTrigEnhancedStart = new QCheckBox(QStringLiteral("Start of Enhanced"), gbSimpleTrig);
-    for (QCheckBox* c : {ckTrigFastStart, ckTrigShortStart, ckTrigEnhancedStart})
-        gs->addWidget(c);
-    left->addWidget(gbSimpleTrig);
+    gbSimpleTrig = addCheckGroup(left, "gbSimpleTrig", "Simple Trigger",
+                                 {{&ckTrigFastStart, "ckTrigFastStart", "Start of Fast"},
+                                  {&ckTrigShortStart, "ckTrigShortStart", "Start of Short"},
+                                  {&ckTrigEnhancedStart, "ckTrigEnhancedStart", "Start of Enhanced"}});
 
-    gbErrorTrig = new QGroupBox(QStringLiteral("Error Trigger"), this);
-    auto* ge = new QVBoxLayout(gbErrorTrig);
-    ckTrigSyncErr = new QCheckBox(QStringLiteral("Sync Pulse Error"), gbErrorTrig);
-    ckTrigPauseErr = new QCheckBox(QStringLiteral("Pulse Period Error"), gbErrorTrig);
-    ckTrigEnhancedCrcErr = new QCheckBox(QStringLiteral("Enhanc. CRC Error"), gbErrorTrig);
-    ckTrigShortCrcErr = new QCheckBox(QStringLiteral("Short CRC Error"), gbErrorTrig);
-    ckTrigFastCrcErr = new QCheckBox(QStringLiteral("Fast CRC Error"), gbErrorTrig);
-    for (QCheckBox* c :
-         {ckTrigSyncErr, ckTrigPauseErr, ckTrigEnhancedCrcErr, ckTrigShortCrcErr, ckTrigFastCrcErr})
-        ge->addWidget(c);
-    left->addWidget(gbErrorTrig);
-    left->addStretch();
-    body->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    gbClauseTrig = new QGroupBox(QStringLiteral("Clause Trigger"), this);
-    gbClauseTrig->setFixedSize(641, 561);
-    right->addWidget(gbClauseTrig);
-    right->addStretch();
-    body->addLayout(right, 1);
-    top->addLayout(body, 0, 0);
-
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, true);
-    top->addLayout(buttons, 1, 0);
+    gbErrorTrig = addCheckGroup(left, "gbErrorTrig", "Error Trigger",
+                                {{&ckTrigSyncErr, "ckTrigSyncErr", "Sync Pulse Error"},
+                                 {&ckTrigPauseErr, "ckTrigPauseErr", "Pulse Period Error"},
+                                 {&ckTrigEnhancedCrcErr, "ckTrigEnhancedCrcErr", "Enhanc. CRC Error"},
+                                 {&ckTrigShortCrcErr, "ckTrigShortCrcErr", "Short CRC Error"},
+                                 {&ckTrigFastCrcErr, "ckTrigFastCrcErr", "Fast CRC Error"}});
 
     const std::pair<QObject*, const char*> names[] = {
         {gbChannel, "gbChannel"},
@@ -166,39 +113,12 @@ void SENT_Trigger::buildForm() {
         {cbPause, "cbPause"},
         {cbVerCRC, "cbVerCRC"},
         {cbMsgFormat, "cbMsgFormat"},
-        {gbSimpleTrig, "gbSimpleTrig"},
-        {ckTrigFastStart, "ckTrigFastStart"},
-        {ckTrigShortStart, "ckTrigShortStart"},
-        {ckTrigEnhancedStart, "ckTrigEnhancedStart"},
-        {gbErrorTrig, "gbErrorTrig"},
-        {ckTrigSyncErr, "ckTrigSyncErr"},
-        {ckTrigPauseErr, "ckTrigPauseErr"},
-        {ckTrigEnhancedCrcErr, "ckTrigEnhancedCrcErr"},
-        {ckTrigShortCrcErr, "ckTrigShortCrcErr"},
-        {ckTrigFastCrcErr, "ckTrigFastCrcErr"},
-        {gbClauseTrig, "gbClauseTrig"},
-        {bnDefault, "bnDefault"},
-        {bnOK, "bnOK"},
-        {bnCancel, "bnCancel"},
     };
-    setObjectNames(names);
-    QMetaObject::connectSlotsByName(this);
-}
-
-int SENT_Trigger::commandSize() {
-    return SENT_ClauseStruct::commandSize();
+    endForm(left, QSize(641, 561), true, names);
 }
 
 quint8* SENT_Trigger::buildCommand() {
     return SENT_ClauseStruct::buildCommand(callerBlock(), cbTick->currentIndex(), &m_channels);
-}
-
-void SENT_Trigger::writeDefaults(TRIG* block, bool port) {
-    SENT_ClauseStruct::writeDefaults(block, port);
-}
-
-QStringList SENT_Trigger::portNames() {
-    return SENT_ClauseStruct::portNames();
 }
 
 void SENT_Trigger::applyToConditions(int format, bool aux, bool reload) {
@@ -248,11 +168,7 @@ bool SENT_Trigger::syncBlock(bool toBlock) {
         for (int i = 0; i < kSENTCondCount; ++i)
             if (SENT_TrigObj* o = m.condition(i))
                 o->fAux = m.fAux;
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
@@ -292,17 +208,6 @@ void SENT_Trigger::on_bnDefault_clicked() {
     cbMsgFormat->setCurrentIndex(SENT_ClauseStruct::FastChannel);
     applyToConditions(SENT_ClauseStruct::FastChannel, false, false);
     resetClause();
-}
-
-void SENT_Trigger::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
-}
-
-void SENT_Trigger::on_bnCancel_clicked() {
-    reject();
 }
 
 void SENT_Trigger::on_ckAUX_clicked(bool checked) {

@@ -1,9 +1,6 @@
 #include "widgets/triggers/smbus/SMBusFamilyTrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
-#include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QCloseEvent>
@@ -16,36 +13,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cstring>
-
-void SMBusFamilyTrigObjWidget::patternBits(const QString& text, int width, quint8* value, quint8* mask) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray t = text.toLatin1();
-    patternFromText(&p, t.constData(), 0);
-    quint8 v = 0, m = 0;
-    for (int j = 0; j < width; ++j) {
-        v = quint8(v << 1 | (p.bits[j] == '1' ? 1 : 0));
-        m = quint8(m << 1 | (p.bits[j] == 'X' ? 0 : 1));
-    }
-    *value = v;
-    *mask = m;
-}
-
-QString SMBusFamilyTrigObjWidget::patternText(quint8 value, quint8 mask, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const int bit = 1 << (width - 1 - j);
-        p.bits[j] = !(mask & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
-}
 
 int SMBusFamilyTrigObjWidget::ackChoice(int care, int nack, int bit) {
     return !((care >> bit) & 1) ? 0 : ((nack >> bit) & 1) ? 2 : 1;
@@ -59,11 +26,7 @@ QComboBox* SMBusFamilyTrigObjWidget::makeAckBox(QWidget* parent) {
 }
 
 SMBusFamilyTrigObjWidget::SMBusFamilyTrigObjWidget(SMBusFamilyTrigObj* condition, QWidget* parent)
-    : QWidget(parent) {
-    initTriggerResources();
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    : TrigObjEditorWidget(parent) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
 
@@ -125,17 +88,8 @@ SMBusFamilyTrigObjWidget::SMBusFamilyTrigObjWidget(SMBusFamilyTrigObj* condition
     m_checker.addEdit(leAddr, 7);
     for (QLineEdit* e : edData_Value)
         m_checker.addEdit(e, 8);
-    if (condition)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, condition, &cTrigObj::on_EditValueErr);
+    reportTo(condition);
     raAnyPos->setChecked(true);
-}
-
-SMBusFamilyTrigObjWidget::~SMBusFamilyTrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void SMBusFamilyTrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 void SMBusFamilyTrigObjWidget::closeEvent(QCloseEvent* event) {
@@ -162,7 +116,7 @@ void SMBusFamilyTrigObjWidget::clearAddressAndData() {
 
 void SMBusFamilyTrigObjWidget::saveAddressAndCommandAck(SMBusFamilyTrigObj& o) const {
     quint8 v = 0, m = 0;
-    patternBits(leAddr->text(), 7, &v, &m);
+    readPattern(leAddr->text(), 7, &v, &m);
     o.ucHeaderCount = 2;
     const int rw = cbAddrStatus->currentIndex();
     o.ucAddr = quint8(v << 1 | (rw == 1 ? 1 : 0));
@@ -181,7 +135,7 @@ void SMBusFamilyTrigObjWidget::saveData(SMBusFamilyTrigObj& o) const {
     o.ucDataNackUi = 0;
     o.ucDataAckCareUi = 0;
     for (int j = 0; j < kDataBytes; ++j) {
-        patternBits(edData_Value[j]->text(), 8, &o.aucData[j], &o.aucDataMask[j]);
+        readPattern(edData_Value[j]->text(), 8, &o.aucData[j], &o.aucDataMask[j]);
         const int ack = cbData_ACK[j]->currentIndex();
         const quint8 bit = quint8(1u << (3 - j));
         if (ack == 2)

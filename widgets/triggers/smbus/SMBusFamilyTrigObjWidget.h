@@ -3,31 +3,17 @@
 // bit and acknowledge, the command group's ACK choice and list, and up to
 // four data bytes with their acknowledges at any or a fixed offset. Each
 // editor lays out its own command group and stores its own command fields.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class SMBusFamilyTrigObj;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 
-class SMBusFamilyTrigObjWidget : public QWidget, public cTrigObjEditor {
+class SMBusFamilyTrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kDataBytes = 4;
 
-    ~SMBusFamilyTrigObjWidget() override;
-
     // spOffset and lbOffset enabled exactly when raAnyPos is not checked.
     virtual void updateEnabled();
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
 
     QGroupBox* gbAddr;
     QComboBox* cbAddrStatus;
@@ -67,12 +53,7 @@ protected:
     // List item code + 1; a code the list does not have selects "XXh".
     void selectCommand(int code);
 
-    // A pattern's value and care mask; an empty or bad text is all don't care.
-    static void patternBits(const QString& text, int width, quint8* value, quint8* mask);
-    static QString patternText(quint8 value, quint8 mask, int width);
     // An ACK choice from one bit: 0 "---" not compared, 1 "ACK", 2 "NACK".
     static int ackChoice(int care, int nack, int bit);
     static QComboBox* makeAckBox(QWidget* parent);
-
-    cEditValueChecker m_checker;
 };

@@ -80,7 +80,7 @@ void SMBus_TrigObjWidget::saveToCondition() {
     saveAddressAndCommandAck(o);
     const bool free = cbCmd->isHidden();
     if (free) {
-        patternBits(leCmd->text(), 8, &o.ucCmd, &o.ucCmdMask);
+        readPattern(leCmd->text(), 8, &o.ucCmd, &o.ucCmdMask);
     } else {
         const int k = cbCmd->currentIndex();
         o.ucCmd = k >= 1 ? quint8(k - 1) : 0;

@@ -11,17 +11,13 @@ class SMBus_TrigObjWidget : public SMBusFamilyTrigObjWidget {
     Q_OBJECT
 public:
     explicit SMBus_TrigObjWidget(SMBus_TrigObj* condition, QWidget* parent = nullptr);
-    void clearFields();
+    void clearFields() override;
     // The entries into the condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
     // The command entry after the dialog's protocol or memory type changed.
     void rebuildForMainProtocol();
     void rebuildForSubProtocol();
-
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every SMBus condition built from now on gets this editor.
     static void install();

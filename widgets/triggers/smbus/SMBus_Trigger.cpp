@@ -12,14 +12,10 @@
 namespace {
 constexpr int kMainSPD = 2;
 constexpr int kSMBusClkDialogMode = 1;
-
-ClauseTriggerEditor* makeSMBusTrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new SMBus_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
 } // namespace
 
 void SMBus_Trigger::install() {
-    registerClauseTriggerEditor(kSMBusTriggerType, &makeSMBusTrigger);
+    installAs<SMBus_Trigger>(kSMBusTriggerType);
 }
 
 SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent)

@@ -1,9 +1,7 @@
 #include "widgets/triggers/spi/SPI_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/spi/SPI_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
@@ -22,67 +20,19 @@ namespace {
 constexpr int kLastBitLimit = 0x0FFF;
 constexpr int kFreshWidth = 8;
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<SPI_TrigObj*>(owner);
-    return o ? new SPI_TrigObjWidget(o) : nullptr;
-}
-
-// A word's value and care mask from its text; an empty or bad text is all
-// don't care.
-void wordFromText(const QString& text, int width, quint32* value, quint32* mask) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray t = text.toLatin1();
-    patternFromText(&p, t.constData(), 0);
-    quint32 v = 0, m = 0;
-    for (int j = 0; j < width; ++j) {
-        const char c = p.bits[j];
-        v = v << 1 | (c == '1' ? 1u : 0u);
-        m = m << 1 | (c == 'X' ? 0u : 1u);
-    }
-    *value = v;
-    *mask = m;
-}
-
-QString wordText(quint32 value, quint32 mask, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const quint32 bit = 1u << (width - 1 - j);
-        p.bits[j] = !(mask & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
-}
-
 // The text of a word that compares no bit.
 QString dontCareText(int width) {
     return QString((width + 3) / 4, QLatin1Char('X')) + QLatin1Char('h');
 }
 
-void setTextColour(QWidget* w, const QColor& colour) {
-    QPalette pal = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Text, colour);
-    w->setPalette(pal);
-}
 } // namespace
 
 void SPI_TrigObjWidget::install() {
-    SPI_TrigObj::setEditorFactory(&makeEditor);
+    installFor<SPI_TrigObj, SPI_TrigObjWidget>();
 }
 
-SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
-    setObjectName(QStringLiteral("SPI_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(248, 248);
+SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent)
+    : TrigObjEditorWidget("SPI_TrigObjWidget", 248, 248, parent), m_pOwner(owner) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
 
@@ -131,22 +81,13 @@ SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent) : QWid
     };
     setObjectNames(names);
 
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    reportTo(m_pOwner);
     QMetaObject::connectSlotsByName(this);
     for (QLineEdit* e : edData_Value)
         connect(e, &QLineEdit::textChanged, this, [this] { checkOffset(); });
     connect(spOffset, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { checkOffset(); });
     watchWordEdits(kFreshWidth);
     clearFields();
-}
-
-SPI_TrigObjWidget::~SPI_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void SPI_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 void SPI_TrigObjWidget::watchWordEdits(int bitWidth) {
@@ -162,7 +103,7 @@ void SPI_TrigObjWidget::onSetDataWidth(int i32DataWidth) {
     // compared nothing ("XXh") would compare its new high bits with 0.
     for (QLineEdit* e : edData_Value) {
         quint32 v = 0, m = 0;
-        wordFromText(e->text(), old, &v, &m);
+        readPattern(e->text(), old, &v, &m);
         if (m == 0 && !e->text().isEmpty() && patternTextValid(e->text(), old))
             e->setText(dontCareText(m_iWordSize));
     }
@@ -197,7 +138,7 @@ int SPI_TrigObjWidget::usedWords() const {
     const int width = m_iWordSize > 0 ? m_iWordSize : kFreshWidth;
     for (int k = kWords; k > 0; --k) {
         quint32 v = 0, m = 0;
-        wordFromText(edData_Value[k - 1]->text(), width, &v, &m);
+        readPattern(edData_Value[k - 1]->text(), width, &v, &m);
         if (m != 0)
             return k;
     }
@@ -215,9 +156,9 @@ void SPI_TrigObjWidget::checkOffset() {
     // An offset past the record's last-bit field would reach the instrument
     // as another offset: it is refused like an invalid word.
     const bool err = !offsetFits();
-    setTextColour(spOffset, !spOffset->isEnabled() ? cEditValueChecker::disabledColour()
-                            : err                  ? cEditValueChecker::errorColour()
-                                                   : cEditValueChecker::normalColour());
+    cEditValueChecker::setTextColour(spOffset, !spOffset->isEnabled() ? cEditValueChecker::disabledColour()
+                                               : err                  ? cEditValueChecker::errorColour()
+                                                                      : cEditValueChecker::normalColour());
     if (m_pOwner)
         m_pOwner->on_EditValueErr(spOffset, err);
 }
@@ -234,7 +175,7 @@ void SPI_TrigObjWidget::saveToCondition() {
     const int width = m_iWordSize > 0 ? m_iWordSize : int(qBound<quint32>(1, o.wordSize, kSPIMaxWordSize));
     // Every word is read, also one past what fits: the condition keeps it.
     for (int k = 0; k < kWords; ++k)
-        wordFromText(edData_Value[k]->text(), width, &o.values[k], &o.masks[k]);
+        readPattern(edData_Value[k]->text(), width, &o.values[k], &o.masks[k]);
     o.wordSize = quint32(width);
 }
 
@@ -254,7 +195,7 @@ void SPI_TrigObjWidget::loadFromCondition() {
     }
     const quint32 keep = m_iWordSize >= 32 ? 0xFFFFFFFFu : (1u << m_iWordSize) - 1;
     for (int k = 0; k < kWords; ++k)
-        edData_Value[k]->setText(wordText(o.values[k] & keep, o.masks[k] & keep, m_iWordSize));
+        edData_Value[k]->setText(patternText(o.values[k] & keep, o.masks[k] & keep, m_iWordSize));
     updateEnabled();
 }
 

@@ -2,43 +2,26 @@
 // The editor of one SPI trigger condition: the data direction, any or a
 // fixed word offset within the chip-select frame, and up to eight words as
 // bit patterns of the dialog's word size.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class SPI_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 
-class SPI_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class SPI_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kWords = 8;
 
     explicit SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent = nullptr);
-    ~SPI_TrigObjWidget() override;
 
-    void clearFields();
+    void clearFields() override;
     void updateEnabled();
-    // The entries into the owning condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
     // Bits per word; -1 until the dialog or the condition gives it.
     int wordSize() const { return m_iWordSize; }
     // Whether the fixed offset, with the words entered, still fits the
     // record's 12-bit last-bit position (always true for any offset).
     bool offsetFits() const;
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every SPI condition built from now on gets this editor.
     static void install();
@@ -65,5 +48,4 @@ private:
 
     SPI_TrigObj* m_pOwner;
     int m_iWordSize = -1;
-    cEditValueChecker m_checker;
 };

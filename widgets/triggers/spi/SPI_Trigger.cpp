@@ -1,12 +1,9 @@
 #include "widgets/triggers/spi/SPI_Trigger.h"
 
-#include "widgets/resources/MainIcons.h"
 #include "widgets/resources/SPIFrameGuardPicture.h"
 #include "engine/triggers/spi/SPI_ClauseStruct.h"
 #include "engine/triggers/spi/SPI_TrigObj.h"
 #include "widgets/triggers/spi/SPI_TrigObjWidget.h"
-#include "widgets/triggers/TriggerButtonRow.h"
-#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,58 +29,30 @@ constexpr int kDelayStepNs = 5;
 constexpr quint64 kMaxGuardNs = 0x3FFFF;
 const char* const kUnitTexts[] = {"ns", "us", "ms", "s"};
 constexpr quint64 kUnitNs[] = {1, 1000, 1000000, 1000000000};
-
-ClauseTriggerEditor* makeSPITrigger(TRIG* block, int channelCount, bool, QObject* parent) {
-    return new SPI_Trigger(block, 0, channelCount, qobject_cast<QWidget*>(parent));
-}
 } // namespace
 
 void SPI_Trigger::install() {
-    registerClauseTriggerEditor(kSPITriggerType, &makeSPITrigger);
+    installAs<SPI_Trigger>(kSPITriggerType);
 }
 
 SPI_Trigger::SPI_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : ProtocolClauseTrig(block, channelCount, parent) {
     buildForm();
-    SPI_TrigObjWidget::install();
-    m_pModel = new SPI_ClauseStruct(block);
-    setClauseModel(m_pModel);
+    createModel();
     for (QSpinBox* s : {spCS, spClock, spData0, spData1})
         s->setRange(0, m_iChannelCount - 1);
-    setAndOrChoice(false);
-    buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
+    openClauseView(8);
     for (int i = 0; i < kSPICondCount; ++i)
         if (SPI_TrigObjWidget* e = conditionEditor(i))
             connect(this, &SPI_Trigger::setWordSize, e, &SPI_TrigObjWidget::onSetDataWidth);
-    syncBlock(false);
-    if (!m_pModel->isClauseSet())
-        on_bnDefault_clicked();
+    openFrom(*m_pModel);
     setOkButton(bnOK);
 }
 
-SPI_Trigger::~SPI_Trigger() {
-    setClauseModel(nullptr);
-    // The model frees its objects, and they their editors, unless the
-    // clause view's widgets already took an editor with them.
-    delete m_pModel;
-}
-
-SPI_TrigObjWidget* SPI_Trigger::conditionEditor(int i) const {
-    SPI_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<SPI_TrigObjWidget*>(o->editor()) : nullptr;
-}
-
 void SPI_Trigger::buildForm() {
-    initMainIconResources();
+    QVBoxLayout* left = beginForm("SPI_Trigger", 832, 620);
     initSPIFrameGuardResources();
-    setObjectName(QStringLiteral("SPI_Trigger"));
     setWindowTitle(tr("Dialog"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(832, 620);
-    auto* top = new QGridLayout(this);
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
 
     groupBox_3 = new QGroupBox(tr("Channel"), this);
     auto* gc = new QGridLayout(groupBox_3);
@@ -161,51 +130,18 @@ void SPI_Trigger::buildForm() {
             go->addLayout(std::get<3>(options[r]), r, 1);
     }
     left->addWidget(groupBox);
-    left->addStretch();
-    body->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
-    gbClauseTrig->setFixedSize(650, 560);
-    right->addWidget(gbClauseTrig);
-    right->addStretch();
-    body->addLayout(right, 1);
-    top->addLayout(body, 0, 0);
-
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, true);
-    top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {
-        {groupBox_3, "groupBox_3"},
-        {ckUseCS, "ckUseCS"},
-        {spCS, "spCS"},
-        {lbCH_2, "lbCH_2"},
-        {spClock, "spClock"},
-        {lbCH_3, "lbCH_3"},
-        {spData0, "spData0"},
-        {lbCH_4, "lbCH_4"},
-        {spData1, "spData1"},
-        {gbFrameTime, "gbFrameTime"},
-        {label_6, "label_6"},
-        {spFrameTime, "spFrameTime"},
-        {bnFrameTime, "bnFrameTime"},
-        {groupBox, "groupBox"},
-        {cbClockMode, "cbClockMode"},
-        {cbCSMode, "cbCSMode"},
-        {slODLY, "slODLY"},
-        {lbODLY, "lbODLY"},
+        {groupBox_3, "groupBox_3"},   {ckUseCS, "ckUseCS"},   {spCS, "spCS"},
+        {lbCH_2, "lbCH_2"},           {spClock, "spClock"},   {lbCH_3, "lbCH_3"},
+        {spData0, "spData0"},         {lbCH_4, "lbCH_4"},     {spData1, "spData1"},
+        {gbFrameTime, "gbFrameTime"}, {label_6, "label_6"},   {spFrameTime, "spFrameTime"},
+        {bnFrameTime, "bnFrameTime"}, {groupBox, "groupBox"}, {cbClockMode, "cbClockMode"},
+        {cbCSMode, "cbCSMode"},       {slODLY, "slODLY"},     {lbODLY, "lbODLY"},
         {cbWordSize, "cbWordSize"},
-        {gbClauseTrig, "gbClauseTrig"},
-        {bnDefault, "bnDefault"},
-        {bnOK, "bnOK"},
-        {bnCancel, "bnCancel"},
     };
-    setObjectNames(names);
-    QMetaObject::connectSlotsByName(this);
-}
-
-int SPI_Trigger::commandSize() {
-    return SPI_ClauseStruct::commandSize();
+    endForm(left, QSize(650, 560), true, names);
+    gbClauseTrig->setTitle(tr("Clause Trigger"));
 }
 
 quint8* SPI_Trigger::buildCommand() {
@@ -232,11 +168,7 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
         const quint64 thousandths = quint64(std::llround(spFrameTime->value() * 1000.0));
         const int unit = qBound(int(UnitNs), m_iGuardUnit, int(UnitS));
         m.frameGuardTime = quint32(qMin(thousandths * kUnitNs[unit] / 1000, kMaxGuardNs));
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     // A word size past 32 (a block from a file) shows 8, as a stored 0 does.
@@ -267,10 +199,6 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
     copySampleClock(true, callerBlock());
     updateControls();
     return true;
-}
-
-void SPI_Trigger::writeDefaults(TRIG* block, bool port) {
-    SPI_ClauseStruct::writeDefaults(block, port);
 }
 
 void SPI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,
@@ -307,17 +235,6 @@ void SPI_Trigger::on_bnDefault_clicked() {
         m_pModel->fDefaultsMark = false;
     resetClause();
     updateControls();
-}
-
-void SPI_Trigger::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
-}
-
-void SPI_Trigger::on_bnCancel_clicked() {
-    reject();
 }
 
 void SPI_Trigger::on_ckUseCS_clicked() {

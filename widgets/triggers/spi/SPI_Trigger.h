@@ -3,43 +3,28 @@
 // chip-select or frame-guard-time framing, the clock edge, the chip-select
 // polarity, the data output delay, the word size and the state-machine
 // trigger over eight SPI conditions; it builds the 396-byte trigger command.
-#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "engine/triggers/spi/SPI_ClauseStruct.h"
+#include "widgets/triggers/ProtocolClauseTrig.h"
+#include "widgets/triggers/spi/SPI_TrigObjWidget.h"
 
-class SPI_ClauseStruct;
-class SPI_TrigObjWidget;
-class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 class QSlider;
-class QSpinBox;
 
-class SPI_Trigger : public VirtualClauseTrig_UI {
+class SPI_Trigger : public ProtocolClauseTrig<SPI_ClauseStruct, SPI_TrigObjWidget> {
     Q_OBJECT
 public:
     enum GuardUnit { UnitNs, UnitUs, UnitMs, UnitS };
 
     SPI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
-    ~SPI_Trigger() override;
 
-    int commandSize() override;
     quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void recomputeTiming() override {}
-    bool mappingEnabled() override { return false; }
-    QStringList portNames() override { return {}; }
-    int mappingBegin() override { return -1; }
     // channelList: chip select, MOSI, MISO and clock, as the protocol
     // analyzer lists them; a list that ends (-1) early keeps the defaults of
     // the missing signals.
     void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
                            const quint8* paSettings, int paSettingsLength) override;
 
-    SPI_ClauseStruct* model() const { return m_pModel; }
-    SPI_TrigObjWidget* conditionEditor(int i) const;
     int guardUnit() const { return m_iGuardUnit; }
     // Registers the dialog as the editor of the SPI trigger type (14).
     static void install();
@@ -63,19 +48,13 @@ public:
     QSlider* slODLY;
     QLabel* lbODLY;
     QComboBox* cbWordSize;
-    QGroupBox* gbClauseTrig;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 signals:
     // Bits per word of the condition patterns.
     void setWordSize(int iWordSize);
 
 public slots:
-    void on_bnDefault_clicked();
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnDefault_clicked() override;
     void on_ckUseCS_clicked();
     void on_slODLY_valueChanged(int value);
     void on_cbWordSize_currentIndexChanged(int index);
@@ -84,7 +63,5 @@ private:
     void buildForm();
     void updateControls();
 
-    SPI_ClauseStruct* m_pModel = nullptr;
-    int m_iChannelCount;
     int m_iGuardUnit = UnitNs;
 };

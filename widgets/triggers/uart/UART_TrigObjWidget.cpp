@@ -1,9 +1,7 @@
 #include "widgets/triggers/uart/UART_TrigObjWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
-#include "widgets/triggers/cCnterObjDlg.h"
 #include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
@@ -22,11 +20,6 @@
 namespace {
 constexpr int kMaxWidth = 16; // a data item is a u16 value and mask
 
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<UART_TrigObj*>(owner);
-    return o ? new UART_TrigObjWidget(o) : nullptr;
-}
-
 void presetDontCare(TrigPattern* p, int width) {
     std::memset(p, 0, sizeof *p);
     std::memset(p->bits, 'X', sizeof p->bits);
@@ -35,17 +28,11 @@ void presetDontCare(TrigPattern* p, int width) {
 } // namespace
 
 void UART_TrigObjWidget::install() {
-    UART_TrigObj::setEditorFactory(&makeEditor);
+    installFor<UART_TrigObj, UART_TrigObjWidget>();
 }
 
 UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
-    : QWidget(parent), m_pOwner(owner) {
-    initTriggerResources();
-    setObjectName(QStringLiteral("UART_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(399, 513);
+    : TrigObjEditorWidget("UART_TrigObjWidget", 399, 513, parent), m_pOwner(owner) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
@@ -136,19 +123,10 @@ UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
     };
     setObjectNames(names);
 
-    if (m_pOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    reportTo(m_pOwner);
     QMetaObject::connectSlotsByName(this);
     clearFields();
     watchDataEdits();
-}
-
-UART_TrigObjWidget::~UART_TrigObjWidget() {
-    m_checker.removeAll();
-}
-
-void UART_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 void UART_TrigObjWidget::watchDataEdits() {

@@ -2,41 +2,22 @@
 // The editor of one UART trigger condition: the line it watches, up to 16
 // data items as bit patterns of the frame's data width or as ASCII text, and
 // how many data items to pass over after a break.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class UART_TrigObj;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 
-class UART_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class UART_TrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
     static constexpr int kItems = 16;
 
     explicit UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent = nullptr);
-    ~UART_TrigObjWidget() override;
 
-    void clearFields();
+    void clearFields() override;
     virtual void updateEnabled();
-    // The entries into the owning condition (marked set), and back.
-    void saveToCondition();
-    void loadFromCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
     int dataWidth() const { return m_iDataWidth; }
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { saveToCondition(); }
-    void clearValue() override { clearFields(); }
-    void loadFromOwner() override { loadFromCondition(); }
 
     // Every UART condition built from now on gets this editor.
     static void install();
@@ -74,5 +55,4 @@ private:
 
     UART_TrigObj* m_pOwner;
     int m_iDataWidth = 8;
-    cEditValueChecker m_checker;
 };

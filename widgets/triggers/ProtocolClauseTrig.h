@@ -1,0 +1,152 @@
+#pragma once
+// The frame the protocol trigger dialogs share: a settings column on the
+// left, the "Clause Trigger" group on the right, the Default / OK / Cancel
+// row below, the protocol's clause model with its condition editors, and the
+// steps every dialog takes to open from the caller's block and to write the
+// controls back. A protocol dialog derives from ProtocolClauseTrig with its
+// model and editor, builds its own controls into the left column and keeps
+// only its settings.
+#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/VirtualClauseTrig_UI.h"
+
+#include <QSize>
+#include <QStringList>
+
+#include <climits>
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+class ProtocolClauseTrig_UI : public VirtualClauseTrig_UI {
+    Q_OBJECT
+public:
+    QGroupBox* gbClauseTrig = nullptr;
+    QPushButton* bnDefault = nullptr;
+    QPushButton* bnOK = nullptr;
+    QPushButton* bnCancel = nullptr;
+
+    // The baud rate a rate text gives, 0 for one the instrument cannot take.
+    static quint32 parseBaudRate(const QString& text);
+    // Paints the rate text red and holds OK of dialog back while it is no
+    // baud rate.
+    static void checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBox* rate);
+
+    // The Default button's work: the protocol's defaults and an empty
+    // clause. Each dialog declares it as its slot.
+    virtual void on_bnDefault_clicked() = 0;
+
+public slots:
+    void on_bnOK_clicked();
+    void on_bnCancel_clicked();
+
+protected:
+    // The editor of the model's object i, null where there is none.
+    cTrigObjEditor* objectEditor(int i) const;
+
+    ProtocolClauseTrig_UI(TRIG* block, int channelCount, QWidget* parent);
+
+    // Names the dialog, sets its font and size and returns the left column.
+    QVBoxLayout* beginForm(const char* objectName, int width, int height);
+    // The left column closed, the clause group of clauseSize on the right,
+    // the button row (smallIcons: 12-pixel OK and Cancel icons) below; then
+    // the dialog's own names and its slots connected by name.
+    template <std::size_t N>
+    void endForm(QVBoxLayout* left, QSize clauseSize, bool smallIcons,
+                 const std::pair<QObject*, const char*> (&names)[N]) {
+        finishFrame(left, clauseSize, smallIcons);
+        nameControls(names, N);
+    }
+    // A group of named checks, one under the other, added to column.
+    struct Check {
+        QCheckBox** box;
+        const char* name;
+        const char* text;
+    };
+    QGroupBox* addCheckGroup(QVBoxLayout* column, const char* name, const char* title,
+                             std::initializer_list<Check> checks);
+    // A row in group: an editable rate list of at most maxCount entries
+    // (9-point Arial with arialStyle) and its "bps" label named bpsName.
+    QComboBox* addRateRow(QGroupBox* group, int maxCount, const char* bpsName, bool arialStyle,
+                          QWidget** bps = nullptr);
+    // The state graph in the clause group, showing conditions 0..shown-1.
+    void openClauseView(int shown);
+    // Conditions from shown on never reach the instrument: their entries do
+    // not hold OK back.
+    void ignoreConditionsFrom(int shown, int count);
+    // Opens the dialog from the model: the block into the controls, the
+    // defaults where the block holds no clause; OK is then held back while
+    // an entry is invalid.
+    void openFrom(const cClauseTrig_Virtual& model);
+    // The last steps of writing the controls into the caller's block.
+    bool storeModel(cClauseTrig_Virtual& model);
+    // The rate text is painted red and holds OK back while it is no rate the
+    // instrument can take; checked now and on every edit.
+    void watchRate(QComboBox* rate);
+    // Each channel of the list up to its end (-1) replaces a default.
+    template <std::size_t N> static void takeChannels(const qint16* list, quint16 (&channels)[N]) {
+        for (std::size_t s = 0; list && s < N && list[s] >= 0; ++s)
+            channels[s] = quint16(list[s]);
+    }
+    static int clampedRate(quint32 word) { return int(qMin<quint32>(word, INT_MAX)); }
+
+    int m_iChannelCount;
+
+private:
+    void finishFrame(QVBoxLayout* left, QSize clauseSize, bool smallIcons);
+    void nameControls(const std::pair<QObject*, const char*>* names, std::size_t count);
+
+    QGridLayout* m_pFormTop = nullptr;
+    QHBoxLayout* m_pFormBody = nullptr;
+};
+
+// The model and condition editor of one protocol; the model's static
+// defaults, timing and port names answer for the dialog.
+template <class Model, class Editor, class Base = ProtocolClauseTrig_UI>
+class ProtocolClauseTrig : public Base {
+public:
+    Model* model() const { return m_pModel; }
+    Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(this->objectEditor(i)); }
+
+    int commandSize() override { return Model::commandSize(); }
+    void writeDefaults(TRIG* block, bool port) override { Model::writeDefaults(block, port); }
+    void recomputeTiming() override { Model::recomputeBitTiming(this->callerBlock()); }
+    bool mappingEnabled() override { return m_pModel && m_pModel->isPortMapping(); }
+    QStringList portNames() override { return Model::portNames(); }
+    int mappingBegin() override { return Model::channelMapBegin(); }
+    // One line channel; channelWord is the bit rate.
+    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
+                           const quint8* paSettings, int paSettingsLength) override {
+        quint16 channel[1] = {0};
+        Base::takeChannels(channelList, channel);
+        Model::writeProtocolDefaults(block, channel, Base::clampedRate(channelWord), portFlag ? 1 : 0,
+                                     paSettings, paSettingsLength);
+    }
+
+protected:
+    template <class... Args>
+    explicit ProtocolClauseTrig(Args&&... args) : Base(std::forward<Args>(args)...) {}
+    ~ProtocolClauseTrig() override {
+        this->setClauseModel(nullptr);
+        // The model frees its objects, and they their editors, unless the
+        // clause view's widgets already took an editor with them.
+        delete m_pModel;
+    }
+
+    // The protocol's editors for every condition built from now on, and the
+    // model over the caller's block.
+    void createModel() {
+        Editor::install();
+        m_pModel = new Model(this->callerBlock());
+        this->setClauseModel(m_pModel);
+    }
+    Model* m_pModel = nullptr;
+};

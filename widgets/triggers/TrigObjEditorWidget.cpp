@@ -1,0 +1,83 @@
+#include "widgets/triggers/TrigObjEditorWidget.h"
+
+#include "engine/triggers/TrigPatternText.h"
+#include "widgets/resources/TriggerResources.h"
+#include "widgets/triggers/cCnterObjDlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstring>
+
+TrigObjEditorWidget::TrigObjEditorWidget(QWidget* parent) : QWidget(parent) {
+    initTriggerResources();
+    setWindowTitle(QStringLiteral("Form"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+}
+
+TrigObjEditorWidget::TrigObjEditorWidget(const char* objectName, int width, int height, QWidget* parent)
+    : TrigObjEditorWidget(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    resize(width, height);
+}
+
+TrigObjEditorWidget::~TrigObjEditorWidget() {
+    m_checker.removeAll();
+}
+
+QGridLayout* TrigObjEditorWidget::makeByteEdits(QWidget* group, QLineEdit* edits[8]) {
+    auto* rows = new QGridLayout;
+    // Label object names of bytes 1..8, as the forms have them.
+    static const int kLabelNumbers[8] = {7, 4, 8, 6, 9, 10, 11, 12};
+    for (int k = 0; k < 8; ++k) {
+        auto* l = new QLabel(QStringLiteral("Byte %1").arg(k + 1), group);
+        l->setObjectName(QStringLiteral("label_%1").arg(kLabelNumbers[k]));
+        l->setAlignment(Qt::AlignCenter);
+        QLineEdit* e = new QLineEdit(group);
+        e->setAlignment(Qt::AlignCenter);
+        e->setObjectName(QStringLiteral("edData_Value%1").arg(k + 1));
+        rows->addWidget(l, k / 2, (k % 2) * 2);
+        rows->addWidget(e, k / 2, (k % 2) * 2 + 1);
+        edits[k] = e;
+    }
+    return rows;
+}
+
+void TrigObjEditorWidget::reportTo(cTrigObj* owner) {
+    if (owner)
+        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, owner, &cTrigObj::on_EditValueErr);
+}
+
+void TrigObjEditorWidget::showIn(QObject* host) {
+    showTrigObjEditorIn(this, host);
+}
+
+QString TrigObjEditorWidget::patternText(quint32 value, quint32 care, int width) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = width;
+    for (int j = 0; j < width; ++j) {
+        const quint32 bit = 1u << (width - 1 - j);
+        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
+    }
+    char text[sizeof p.bits + 2];
+    patternToText(p, text, 16);
+    return QString::fromLatin1(text);
+}
+
+void TrigObjEditorWidget::readPattern(const QString& text, int width, quint32* value, quint32* care) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    std::memset(p.bits, 'X', sizeof p.bits);
+    p.bitCount = width;
+    const QByteArray bytes = text.toLatin1();
+    patternFromText(&p, bytes.constData(), 0);
+    *value = *care = 0;
+    for (int j = 0; j < width; ++j) {
+        const char c = p.bits[j];
+        *value = *value << 1 | (c == '1' ? 1u : 0u);
+        *care = *care << 1 | (c == 'X' ? 0u : 1u);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The base of the protocol condition editors: a form the dialog shows in its
+// condition area for one condition object, whose pattern edits are checked
+// as they change (an invalid one holds the dialog's OK back through the
+// owner) and which writes its entries into the owner and reads them back.
+// A protocol's editor derives from it, builds its fields and keeps only how
+// they map onto its condition.
+#include "engine/triggers/cTrigObj.h"
+#include "widgets/triggers/cEditValueChecker.h"
+
+#include <QWidget>
+
+// The controls the forms of the derived editors hold.
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class TrigObjEditorWidget : public QWidget, public cTrigObjEditor {
+    Q_OBJECT
+public:
+    ~TrigObjEditorWidget() override;
+
+    virtual void clearFields() = 0;
+    // The entries into the owning condition (marked set), and back.
+    virtual void saveToCondition() = 0;
+    virtual void loadFromCondition() = 0;
+
+    void showIn(QObject* host) override;
+    void hideEditor() override { hide(); }
+    void commitToOwner() override { saveToCondition(); }
+    void clearValue() override { clearFields(); }
+    void loadFromOwner() override { loadFromCondition(); }
+
+    // Every Owner condition built from now on gets an Editor.
+    template <class Owner, class Editor> static void installFor() {
+        Owner::setEditorFactory([](cTrigObj* owner) -> cTrigObjEditor* {
+            auto* o = qobject_cast<Owner*>(owner);
+            return o ? new Editor(o) : nullptr;
+        });
+    }
+
+    // A pattern of width bits as its edit shows it ('X' for a bit not
+    // compared), and the value and care bits of an edit's text: an empty or
+    // unreadable text leaves every bit don't care.
+    static QString patternText(quint32 value, quint32 care, int width);
+    static void readPattern(const QString& text, int width, quint32* value, quint32* care);
+    template <class T> static void readPattern(const QString& text, int width, T* value, T* care) {
+        quint32 v = 0, c = 0;
+        readPattern(text, width, &v, &c);
+        *value = T(v);
+        *care = T(c);
+    }
+
+protected:
+    // A "Form" in Arial 9 without a help button; with its name and size.
+    explicit TrigObjEditorWidget(QWidget* parent);
+    TrigObjEditorWidget(const char* objectName, int width, int height, QWidget* parent);
+    // Eight byte edits ("Byte 1" .. "Byte 8", edData_Value1 ..) in two
+    // columns of group; the grid is returned for the caller to place.
+    static QGridLayout* makeByteEdits(QWidget* group, QLineEdit* edits[8]);
+    // The checker's verdicts go to owner, which passes them to the dialog.
+    void reportTo(cTrigObj* owner);
+
+    cEditValueChecker m_checker;
+};

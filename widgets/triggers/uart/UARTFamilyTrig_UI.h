@@ -1,0 +1,78 @@
+#pragma once
+// The serial-line trigger dialogs (UART and Modbus): the Channel group (the
+// dedicated UART port or Tx and Rx on LA channels, with the idle level), the
+// Baud Rate group, an Option group of the line's settings, the simple frame
+// triggers and the state-machine trigger over four data conditions; both
+// build the UART trigger's 388-byte command.
+#include "widgets/triggers/ProtocolClauseTrig.h"
+
+#include <initializer_list>
+
+class UART_ClauseStruct;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+class UARTFamilyTrig_UI : public ProtocolClauseTrig_UI {
+    Q_OBJECT
+public:
+    QGroupBox* groupBox_3;
+    QRadioButton* raUART_Port;
+    QComboBox* cbChInput;
+    QLabel* lbTx;
+    QSpinBox* spTx;
+    QLabel* lbRx;
+    QSpinBox* spRx;
+    QGroupBox* groupBox;
+    QComboBox* cbDataRate;
+    QGroupBox* groupBox_2;
+    QComboBox* cbParity;
+    QGroupBox* gbSimpleTrig;
+    QCheckBox* ckStartFrame;
+    QCheckBox* ckEndFrame;
+    QCheckBox* ckParityError;
+    QCheckBox* ckBreakFrame;
+
+signals:
+    // Bits per data item of the condition patterns.
+    void setDataWidth(int iDataWidth);
+
+public slots:
+    void on_raUART_Port_clicked();
+
+protected:
+    UARTFamilyTrig_UI(TRIG* block, int channelCount, bool hasDedicatedPort, QWidget* parent);
+
+    // The form up to the Option group, whose grid is returned; laPortName
+    // names the LA port choice.
+    QGridLayout* beginSerialForm(const char* objectName, int width, QVBoxLayout** left,
+                                 const char* laPortName);
+    struct OptionRow {
+        const char* labelName;
+        const char* text;
+        QComboBox* list;
+    };
+    void addOptionRows(QGridLayout* grid, std::initializer_list<OptionRow> rows);
+    // The Simple Trigger group's checks, in the protocol's order.
+    Check startFrame() { return {&ckStartFrame, "ckStartFrame", "Start of frame"}; }
+    Check endFrame() { return {&ckEndFrame, "ckEndFrame", "End of frame"}; }
+    Check breakFrame() { return {&ckBreakFrame, "ckBreakFrame", "Break/Idle frame"}; }
+    Check parityError() { return {&ckParityError, "ckParityError", "Parity Error"}; }
+    // After the clause view: channel ranges, and conditions 4..7 (which
+    // never reach the instrument) kept from holding OK back.
+    void openSerialView();
+    // After the block is shown: the port choice without a dedicated port,
+    // then the baud-rate check.
+    void finishSerialOpen();
+    void storeLine(UART_ClauseStruct& m) const;
+    void loadLine(const UART_ClauseStruct& m);
+    void defaultLine();
+    void updateControls();
+
+    QRadioButton* m_pLaPort = nullptr;
+    bool m_fHasDedicatedPort;
+};
