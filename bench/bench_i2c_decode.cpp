@@ -1,12 +1,15 @@
 // The I2C plug-in's decode through its Analysis export, over 10^7 level
 // changes of 400 kHz I2C traffic sampled at 50 MHz, against two baselines on
-// the same capture: copying its bytes and walking it through the host callback
-// without decoding. Items are level changes.
+// the same capture: copying its bytes, walking it through the host callback
+// without decoding, and walking both lines with the plug-ins' sample cursor.
+// Items are level changes; the decode's rate over the cursor walk's is
+// printed once both have run (goals: 100 M changes/s, half the walk).
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +91,16 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
     return benchhost::answerSampleState(capture(), position, state);
 }
 
+double g_decodeRate = 0, g_walkRate = 0; // changes per second
+
+void printRatio() {
+    if (g_decodeRate > 0 && g_walkRate > 0)
+        fprintf(stderr,
+                "I2C decode / cursor walk: %.2f (%.0f M changes/s decoded, %.0f M walked; walk / decode "
+                "%.2f)\n",
+                g_decodeRate / g_walkRate, g_decodeRate / 1e6, g_walkRate / 1e6, g_walkRate / g_decodeRate);
+}
+
 benchhost::DecodePlugin& plugin() {
     static benchhost::DecodePlugin p("VqI2C64.so");
     return p;
@@ -114,12 +127,18 @@ void BM_I2cDecode(benchmark::State& state) {
     ctx.abortFlag = &abortWord;
     p.defaults(&ctx); // glitch filter on, as by default
     int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
     for (auto _ : state) {
         c.last = 0;
         ctx.progress = 0;
         items = p.analysis(&ctx);
         benchmark::DoNotOptimize(items);
+        ++runs;
     }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_decodeRate = s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+    printRatio();
     state.counters["items"] = items;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
 }
@@ -159,6 +178,16 @@ void BM_I2cBaselineCallbackScan(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
 }
 BENCHMARK(BM_I2cBaselineCallbackScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: every change of SCL and SDA walked with the sample cursor.
+void BM_I2cBaselineCursorWalk(benchmark::State& state) {
+    static DecodeDataSetting ctx;
+    static int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0, 1});
+    printRatio();
+}
+BENCHMARK(BM_I2cBaselineCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

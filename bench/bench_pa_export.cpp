@@ -132,9 +132,9 @@ private:
     std::vector<char> m_buffer;
 };
 
-void exportCsv(benchmark::State& state, const PAExportSource& source) {
+void exportCsv(benchmark::State& state, const PAExportSource& source, bool csv = true) {
     PAReportWriter writer;
-    writer.csv = true;
+    writer.csv = csv;
     qint64 bytes = 0;
     for (auto _ : state) {
         CopySink out;
@@ -145,13 +145,15 @@ void exportCsv(benchmark::State& state, const PAExportSource& source) {
     state.SetItemsProcessed(state.iterations() * kExportRecords);
 }
 
-// The export of the window: cells formatted from the records.
+// The export of the window, which every report save of the user takes (the
+// save dialog, the tool bar, the remote save commands): cells formatted from
+// the records. Arg 1 writes ".CSV", arg 0 ".TXT".
 void BM_ExportCsv(benchmark::State& state) {
     PARecordExportSource::Settings s;
     exportModel()->exportSettings(&s);
-    exportCsv(state, PARecordExportSource(std::move(s)));
+    exportCsv(state, PARecordExportSource(std::move(s)), state.range(0) != 0);
 }
-BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportCsv)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same rows asked from the table model cell by cell (the earlier export).
 void BM_ExportCsvThroughModel(benchmark::State& state) {

@@ -113,8 +113,11 @@ void vQDataStream::resetBufferStream() {
     m_current = m_bufferStream;
 }
 
+// Deflating runs several times slower than inflating: a save keeps every
+// usable core packing blocks, so that it keeps pace with a load. Eight blocks
+// hold at most some 160 MB between them.
 int vQDataStream::maxBlocksInFlight() {
-    return qBound(1, usableCpuCount(), 4);
+    return qBound(1, usableCpuCount(), 8);
 }
 
 void vQDataStream::writeBlock() {
