@@ -124,6 +124,16 @@ protected:
     void createCounterAndTimerObjects();
     // Takes ownership of object i (0..objectCount-1).
     void setTrigObj(int i, cTrigObj* obj);
+    // Conditions 0..count-1 as T(i, i), then the counters and timers.
+    template <class T> void createConditions(int count) {
+        for (int i = 0; i < count; ++i)
+            setTrigObj(i, new T(i, i));
+        createCounterAndTimerObjects();
+    }
+    // Condition i as the protocol's class; null outside 0..count-1.
+    template <class T> T* conditionAs(int i, int count) const {
+        return i >= 0 && i < count ? static_cast<T*>(trigObj(i)) : nullptr;
+    }
     // The protocol's settings and per-condition bytes, between the trigger
     // and the jump conditions.
     virtual void encodeProtocolSettings(bool encode);

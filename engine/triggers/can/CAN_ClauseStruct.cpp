@@ -59,13 +59,11 @@ void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 d
 } // namespace
 
 CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kCANCondCount; ++i)
-        setTrigObj(i, new CAN_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<CAN_TrigObj>(kCANCondCount);
 }
 
 CAN_TrigObj* CAN_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kCANCondCount ? static_cast<CAN_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<CAN_TrigObj>(i, kCANCondCount);
 }
 
 void CAN_ClauseStruct::setChannel(int signal, int channel) {

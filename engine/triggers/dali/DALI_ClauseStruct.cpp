@@ -38,13 +38,11 @@ void writeFixedWords(quint8* b) {
 } // namespace
 
 DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kDALICondCount; ++i)
-        setTrigObj(i, new DALI_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<DALI_TrigObj>(kDALICondCount);
 }
 
 DALI_TrigObj* DALI_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kDALICondCount ? static_cast<DALI_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<DALI_TrigObj>(i, kDALICondCount);
 }
 
 void DALI_ClauseStruct::setChannel(int signal, int channel) {

@@ -1,6 +1,7 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
 #include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <cstring>
 
@@ -12,7 +13,6 @@ cTrigObjEditorFactory g_editorFactory = nullptr;
 constexpr int kModeOffset = 113;
 constexpr int kDescriptorOffset = 121;
 constexpr int kOffsetOffset = 129;
-constexpr int kEnabledOffset = 231;
 // Rows before the report-descriptor items.
 constexpr int kFirstItemRow = 3;
 } // namespace
@@ -51,11 +51,7 @@ void HIDoverI2C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
 
 HIDoverI2C_TrigObj::HIDoverI2C_TrigObj(int ownerState, int index)
     : I2C_TrigObj(ownerState, index, NoEditor{}) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(g_editorFactory);
 }
 
 void HIDoverI2C_TrigObj::storeDescriptor(int row) {
@@ -71,43 +67,24 @@ void HIDoverI2C_TrigObj::storeDescriptor(int row) {
 }
 
 bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kI2CCondCount)
+    quint8* r = conditionRecord(block, kI2CCondOffset, kI2CCondSize, kI2CCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kI2CCondOffset + kI2CCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         // Bits 2-4 (inverted comparisons) are not this editor's.
         r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
         r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
         std::memcpy(r + 1, i8AddrValue, 3);
         std::memcpy(r + 4, i8AddrMask, 3);
-        quint8 value[4], mask[4];
-        std::memcpy(value, i8DataValue, 4);
-        std::memcpy(mask, i8DataMask, 4);
-        // n: one more than the last data byte that is compared.
-        int n = 0;
-        for (int j = 0; j < 4; ++j)
-            if (mask[j])
-                n = j + 1;
-        if (n >= 1 && n <= 3) {
-            // The used bytes go to the end of the record's four.
-            quint8 v[4] = {}, m[4] = {};
-            std::memcpy(v + 4 - n, value, size_t(n));
-            std::memcpy(m + 4 - n, mask, size_t(n));
-            std::memcpy(value, v, 4);
-            std::memcpy(mask, m, 4);
-        }
-        std::memcpy(r + 9, value, 4);
-        std::memcpy(r + 13, mask, 4);
+        storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
         r[17] = 0;
-        r[8] = quint8(qMin(255, int(i8Offset) + n)); // past 255 it stays there, unwrapped
         b[kModeOffset + i] = i8AddrMode;
         b[kDescriptorOffset + i] = i8Descriptor;
         b[kOffsetOffset + i] = i8Offset;
-        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        storeEnabledBit(block);
         return true;
     }
     // Blocks come from files: a kind, mode, row or acknowledge field out of
@@ -118,20 +95,11 @@ bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
     i8AckValue = quint8(qMin(r[7] & 7, 1));
     std::memcpy(i8AddrValue, r + 1, 3);
     std::memcpy(i8AddrMask, r + 4, 3);
-    std::memcpy(i8DataValue, r + 9, 4);
-    std::memcpy(i8DataMask, r + 13, 4);
     fFixedOffset = r[0] & 0x80;
     i8Offset = b[kOffsetOffset + i];
+    loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8Descriptor = quint8(hidTrigDescriptorIndex(b[kDescriptorOffset + i]));
-    if (r[8] > i8Offset && r[8] - i8Offset <= 3) {
-        const int n = r[8] - i8Offset;
-        quint8 v[4] = {}, m[4] = {};
-        std::memcpy(v, i8DataValue + 4 - n, size_t(n));
-        std::memcpy(m, i8DataMask + 4 - n, size_t(n));
-        std::memcpy(i8DataValue, v, 4);
-        std::memcpy(i8DataMask, m, 4);
-    }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

@@ -45,13 +45,11 @@ void put19(quint8* b, int offset, quint32 v) {
 } // namespace
 
 LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kLINCondCount; ++i)
-        setTrigObj(i, new LIN_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<LIN_TrigObj>(kLINCondCount);
 }
 
 LIN_TrigObj* LIN_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kLINCondCount ? static_cast<LIN_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<LIN_TrigObj>(i, kLINCondCount);
 }
 
 void LIN_ClauseStruct::setChannel(int signal, int channel) {

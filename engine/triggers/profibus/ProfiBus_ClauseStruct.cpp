@@ -42,13 +42,11 @@ void writeCommonDefaults(TRIG* block) {
 } // namespace
 
 ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kProfiBusCondCount; ++i)
-        setTrigObj(i, new ProfiBus_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<ProfiBus_TrigObj>(kProfiBusCondCount);
 }
 
 ProfiBus_TrigObj* ProfiBus_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kProfiBusCondCount ? static_cast<ProfiBus_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<ProfiBus_TrigObj>(i, kProfiBusCondCount);
 }
 
 void ProfiBus_ClauseStruct::setChannel(int signal, int channel) {

@@ -30,13 +30,11 @@ quint8 bit(bool on, int n) {
 } // namespace
 
 SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kSENTCondCount; ++i)
-        setTrigObj(i, new SENT_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<SENT_TrigObj>(kSENTCondCount);
 }
 
 SENT_TrigObj* SENT_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSENTCondCount ? static_cast<SENT_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<SENT_TrigObj>(i, kSENTCondCount);
 }
 
 void SENT_ClauseStruct::setChannel(int signal, int channel) {

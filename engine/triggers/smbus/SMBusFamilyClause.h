@@ -6,13 +6,14 @@
 // 279-byte trigger command.
 #include "engine/triggers/ClkStretchSettings.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 #include <QStringList>
 
 struct TrigCmdFrame;
 
-class SMBusFamilyClause : public cClauseTrig_Virtual {
+class SMBusFamilyClause : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
     void setChannel(int signal, int channel) override;
     int channel(int signal) const override;
@@ -40,11 +41,6 @@ public:
     static int channelMapBegin() { return 14; }
     static void recomputeBitTiming(TRIG*) {}
 
-    bool fStart = false;
-    bool fRepeatStart = false;
-    bool fStop = false;
-    bool fAck = false;
-    bool fNack = false;
     bool fCheckPec = false;
     ClkStretchSettings clkStretch;
     bool fI2cPort = false;

@@ -28,13 +28,11 @@ const TrigCmdFrame& frame() {
 } // namespace
 
 SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kSPICondCount; ++i)
-        setTrigObj(i, new SPI_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<SPI_TrigObj>(kSPICondCount);
 }
 
 SPI_TrigObj* SPI_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSPICondCount ? static_cast<SPI_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<SPI_TrigObj>(i, kSPICondCount);
 }
 
 void SPI_ClauseStruct::setChannel(int signal, int channel) {

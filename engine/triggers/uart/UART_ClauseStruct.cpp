@@ -63,7 +63,7 @@ UART_ClauseStruct::UART_ClauseStruct(const TRIG* block, UART_TrigObj* (*makeCond
 }
 
 UART_TrigObj* UART_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kUARTCondCount ? static_cast<UART_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<UART_TrigObj>(i, kUARTCondCount);
 }
 
 void UART_ClauseStruct::setChannel(int signal, int channel) {
