@@ -14,27 +14,14 @@ constexpr int kPortOffset = 328;
 constexpr int kStretchWordOffset = 340;
 constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
-
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kI2CTriggerType);
-}
 } // namespace
 
-I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kI2CTriggerType) {
     createConditions<I2C_TrigObj>(kI2CCondCount);
 }
 
 I2C_TrigObj* I2C_ClauseStruct::condition(int i) const {
     return conditionAs<I2C_TrigObj>(i, kI2CCondCount);
-}
-
-void I2C_ClauseStruct::setChannel(int signal, int channel) {
-    if (signal == 0 || signal == 1)
-        setFrameChannel(frame(), signal, channel);
-}
-
-int I2C_ClauseStruct::channel(int signal) const {
-    return signal == 0 || signal == 1 ? frameChannel(frame(), signal) : -1;
 }
 
 quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
@@ -99,7 +86,7 @@ quint8* I2C_ClauseStruct::buildCommand(TRIG* callerBlock, QList<int>* channels) 
             qToLittleEndian<quint32>(w, b + kStretchWordOffset);
         }
     }
-    return buildTriggerCommand(*callerBlock, frame(), fI2CPort, channels);
+    return buildFrameCommand(callerBlock, fI2CPort, channels);
 }
 
 void I2C_ClauseStruct::writeDefaults(TRIG* block, bool port) {

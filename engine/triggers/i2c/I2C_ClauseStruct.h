@@ -19,8 +19,6 @@ class I2C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
     explicit I2C_ClauseStruct(const TRIG* block);
 
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
     bool encodeProtocol(bool encode) override;
 
     I2C_TrigObj* condition(int i) const;

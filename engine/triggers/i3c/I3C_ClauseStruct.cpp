@@ -14,30 +14,17 @@ constexpr int kEventsOffset = 344;    // S0
 constexpr int kErrorsOffset = 345;    // S1
 constexpr int kSdrErrorsOffset = 346; // S2
 
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kI3CTriggerType);
-}
-
 bool namesHdrCcc(const quint8* record) {
     return (record[0] & 3) == 2 && record[2] >= 0x20 && record[2] <= 0x22;
 }
 } // namespace
 
-I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kI3CTriggerType) {
     createConditions<I3C_TrigObj>(kI3CCondCount);
 }
 
 I3C_TrigObj* I3C_ClauseStruct::condition(int i) const {
     return conditionAs<I3C_TrigObj>(i, kI3CCondCount);
-}
-
-void I3C_ClauseStruct::setChannel(int signal, int channel) {
-    if (signal == 0 || signal == 1)
-        setFrameChannel(frame(), signal, channel);
-}
-
-int I3C_ClauseStruct::channel(int signal) const {
-    return signal == 0 || signal == 1 ? frameChannel(frame(), signal) : -1;
 }
 
 int I3C_ClauseStruct::timingDivisor(quint64 rate) {
@@ -78,9 +65,7 @@ void I3C_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* I3C_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), fI2CPort, channels);
+    return buildFrameCommand(callerBlock, fI2CPort, channels);
 }
 
 void I3C_ClauseStruct::writeDefaults(TRIG* block, bool port) {

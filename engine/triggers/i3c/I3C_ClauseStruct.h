@@ -17,9 +17,6 @@ class I3C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
     explicit I3C_ClauseStruct(const TRIG* block);
 
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     I3C_TrigObj* condition(int i) const;
 
     // The 279-byte command of the caller's block (new[], the caller frees

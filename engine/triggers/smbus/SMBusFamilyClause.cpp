@@ -21,16 +21,7 @@ quint32 periodOf(quint64 rate) {
 } // namespace
 
 SMBusFamilyClause::SMBusFamilyClause(const TRIG* block, int triggerType)
-    : cClauseTrig_Virtual(block, 12, 8, 12), m_frame(*trigCmdFrameOfType(triggerType)) {}
-
-void SMBusFamilyClause::setChannel(int signal, int channel) {
-    if (signal == 0 || signal == 1)
-        setFrameChannel(m_frame, signal, channel);
-}
-
-int SMBusFamilyClause::channel(int signal) const {
-    return signal == 0 || signal == 1 ? frameChannel(m_frame, signal) : -1;
-}
+    : cClauseTrig_Virtual(block, triggerType) {}
 
 int SMBusFamilyClause::commandSize() {
     return kI2CCommandSize;
@@ -90,5 +81,5 @@ quint8* SMBusFamilyClause::buildCommand(TRIG* callerBlock, QList<int>* channels)
             qToLittleEndian<quint32>((w & 0xFF) | clkStretchTicks(clkStretch.uiTimeoutNs, period) << 8,
                                      b + kStretchWordOffset);
     }
-    return buildTriggerCommand(*callerBlock, m_frame, fI2cPort, channels);
+    return buildFrameCommand(callerBlock, fI2cPort, channels);
 }

@@ -15,9 +15,6 @@ struct TrigCmdFrame;
 
 class SMBusFamilyClause : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     // The 279-byte command of the caller's block (new[], the caller frees
     // it), with the LA channels it uses. When the block's time-out check is
     // on, refreshes the time-out ticks at +340 of that block first if they
@@ -49,7 +46,4 @@ public:
 protected:
     SMBusFamilyClause(const TRIG* block, int triggerType);
     void encodeProtocolSettings(bool encode) override;
-
-private:
-    const TrigCmdFrame& m_frame;
 };

@@ -21,26 +21,14 @@ constexpr quint8 kDefaultsMark = 0x08;
 constexpr quint8 kWordSizeBits = 0x3F;
 constexpr quint8 kDefaultWordSize = 8;
 constexpr quint64 kProtocolRateCopy = 200000000;
-
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kSPITriggerType);
-}
 } // namespace
 
-SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
+SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kSPITriggerType) {
     createConditions<SPI_TrigObj>(kSPICondCount);
 }
 
 SPI_TrigObj* SPI_ClauseStruct::condition(int i) const {
     return conditionAs<SPI_TrigObj>(i, kSPICondCount);
-}
-
-void SPI_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int SPI_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
 }
 
 bool SPI_ClauseStruct::encodeProtocol(bool encode) {
@@ -72,9 +60,7 @@ void SPI_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* SPI_ClauseStruct::buildCommand(const TRIG* callerBlock) {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), false);
+    return buildTriggerCommandOfType(callerBlock, kSPITriggerType, false);
 }
 
 void SPI_ClauseStruct::writeDefaults(TRIG* block, bool) {

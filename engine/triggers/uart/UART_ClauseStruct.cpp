@@ -31,10 +31,6 @@ constexpr int kPaParity = 0x84;
 constexpr int kPaStopBits = 0x88;
 constexpr int kPaPolarity = 0x8C;
 
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kUARTTriggerType);
-}
-
 quint32 ticks(double t) {
     // A negative rate read from a file gives 0, not an undefined conversion.
     if (!(t > 0))
@@ -56,7 +52,7 @@ UART_ClauseStruct::UART_ClauseStruct(const TRIG* block)
     : UART_ClauseStruct(block, [](int i) { return new UART_TrigObj(i, i); }) {}
 
 UART_ClauseStruct::UART_ClauseStruct(const TRIG* block, UART_TrigObj* (*makeCondition)(int i))
-    : cClauseTrig_Virtual(block, 12, kUARTFullStates, 12) {
+    : cClauseTrig_Virtual(block, kUARTTriggerType, kUARTFullStates) {
     for (int i = 0; i < kUARTCondCount; ++i)
         setTrigObj(i, makeCondition(i));
     createCounterAndTimerObjects();
@@ -150,9 +146,7 @@ void UART_ClauseStruct::writeBitTiming(TRIG* block, double clock, quint32 baudRa
 }
 
 quint8* UART_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+    return buildFrameCommand(callerBlock, fPortMapping, channels);
 }
 
 void UART_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
