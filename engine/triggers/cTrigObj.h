@@ -96,6 +96,21 @@ private:
     QObject* m_pEditorHost = nullptr;
 };
 
+// The editor factory all conditions of class T share (GUI thread): the
+// widgets layer installs it, T's constructor builds its editor with it once
+// its fields hold their defaults.
+template <class T> class cTrigEditorSlot {
+public:
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory) { s_factory = factory; }
+
+protected:
+    static cTrigObjEditorFactory editorFactory() { return s_factory; }
+
+private:
+    static inline cTrigObjEditorFactory s_factory = nullptr;
+};
+
 // A counter: the state it belongs to must be passed loopCount + 1 times.
 class cCounterObj : public cTrigObj {
     Q_OBJECT

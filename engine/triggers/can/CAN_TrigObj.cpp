@@ -3,9 +3,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kModeOffset = 113; // + i: trigger mode of condition i
 constexpr int kIdWordAt = 1;     // u16: value bits 0-10, compare kind 13-15
 constexpr int kIdLongAt = 3;     // u64: mask, extension value and mask, offset
@@ -17,12 +14,8 @@ constexpr quint64 kLongWritten = 0x7FFull | (quint64(CAN_TrigObj::kExtIdMask) <<
 
 } // namespace
 
-void CAN_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 CAN_TrigObj::CAN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 quint16 CAN_TrigObj::compareKind(int mode) {

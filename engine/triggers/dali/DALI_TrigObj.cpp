@@ -1,9 +1,6 @@
 #include "engine/triggers/dali/DALI_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kFrameTypeOffset = 112;
 constexpr int kCommandTypeOffset = 120;
 constexpr int kArcPowerOffset = 128;
@@ -17,12 +14,8 @@ constexpr quint8 kOptionBits = kDataRange | kDataNot | kBackFrame | kAuxPtn | kA
 
 } // namespace
 
-void DALI_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 DALI_TrigObj::DALI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 bool DALI_TrigObj::encode(bool encode, TRIG* block) {

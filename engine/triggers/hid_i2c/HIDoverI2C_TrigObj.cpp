@@ -6,9 +6,6 @@
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 // Host bytes of the editor, per condition.
 constexpr int kModeOffset = 113;
 constexpr int kDescriptorOffset = 121;
@@ -45,13 +42,9 @@ QString hidTrigDescriptorText(int r) {
     return QStringLiteral("XXh");
 }
 
-void HIDoverI2C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 HIDoverI2C_TrigObj::HIDoverI2C_TrigObj(int ownerState, int index)
     : I2C_TrigObj(ownerState, index, NoEditor{}) {
-    installEditor(g_editorFactory);
+    installEditor(cTrigEditorSlot<HIDoverI2C_TrigObj>::editorFactory());
 }
 
 void HIDoverI2C_TrigObj::storeDescriptor(int row) {

@@ -6,9 +6,6 @@
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 // Host bytes of the editor, per condition.
 constexpr int kModeOffset = 118;
 constexpr int kOffsetOffset = 126;
@@ -92,12 +89,8 @@ int I2C_TrigObj::dataAckIndex(int j) const {
     return 1 + ((i8DataAckValue >> (3 - j)) & 1);
 }
 
-void I2C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 I2C_TrigObj::I2C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 bool I2C_TrigObj::encode(bool encode, TRIG* block) {

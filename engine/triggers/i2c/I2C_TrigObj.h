@@ -14,7 +14,7 @@ constexpr int kI2CCondOffset = 363;
 constexpr int kI2CCondSize = 18;
 constexpr int kI2CCondCount = 8;
 
-class I2C_TrigObj : public cTrigObj {
+class I2C_TrigObj : public cTrigObj, public cTrigEditorSlot<I2C_TrigObj> {
     Q_OBJECT
 public:
     // Address modes of the editor.
@@ -24,9 +24,6 @@ public:
     // true writes the record and host bytes of this condition, false reads
     // them back (values out of range read as the nearest valid one).
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // What the editor's controls mean for the record. Texts are pattern
     // texts (hexadecimal with h, binary with b, decimal; X don't care); an

@@ -7,9 +7,6 @@
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kExtraOffset = 113;
 constexpr int kOffsetOffset = 121;
 constexpr int kCccIndexOffset = 129;
@@ -23,12 +20,8 @@ bool isHdr(int entry) {
 }
 } // namespace
 
-void I3C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 I3C_TrigObj::I3C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 bool I3C_TrigObj::encode(bool encode, TRIG* block) {

@@ -1,9 +1,6 @@
 #include "engine/triggers/lin/LIN_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr quint8 kPidCompared = 0x01;
 constexpr quint8 kDataCompared = 0x02;
 constexpr int kLengthShift = 2;
@@ -12,12 +9,8 @@ constexpr int kDataValuesAt = 3;
 constexpr int kDataMasksAt = 11;
 } // namespace
 
-void LIN_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 LIN_TrigObj::LIN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 bool LIN_TrigObj::encode(bool encode, TRIG* block) {

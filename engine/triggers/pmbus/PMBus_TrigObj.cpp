@@ -1,20 +1,13 @@
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 // Offset, data NACK and data acknowledge choices of the editor.
 constexpr SMBusFamilyTrigObj::HostBytes kHostBytes = {118, 134, 142};
 constexpr int kExtendedOffset = 126;
 } // namespace
 
-void PMBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 PMBus_TrigObj::PMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 void PMBus_TrigObj::storeExtended(bool extended, quint8 value, quint8 mask) {

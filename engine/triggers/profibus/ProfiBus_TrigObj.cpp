@@ -3,9 +3,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kIndexOffset = 112;
 constexpr int kHeaderValuesAt = 4;
 constexpr int kHeaderMasksAt = 9;
@@ -29,12 +26,8 @@ quint64 getHeader(const quint8* at) {
 }
 } // namespace
 
-void ProfiBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 ProfiBus_TrigObj::ProfiBus_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 const ProfiBusDelimiter& ProfiBus_TrigObj::delimiter(int index) {

@@ -5,9 +5,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kAuxOffset = 227;
 constexpr int kGroupSize = 4;
 
@@ -16,12 +13,8 @@ quint8 countByte(quint8 stored, quint8 count, bool carried, bool notEqual) {
 }
 } // namespace
 
-void SENT_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 SENT_TrigObj::SENT_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 void SENT_TrigObj::setNibbles(const quint8* values, const quint8* masks, int count) {

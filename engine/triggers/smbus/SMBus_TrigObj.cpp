@@ -3,8 +3,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
 SMBus_TrigObj::ProtocolHook g_protocolHook = nullptr;
 
 // Offset, data NACK and data acknowledge choices of the editor.
@@ -15,12 +13,8 @@ constexpr int kCmdIndexOffset = 136;
 constexpr quint16 kMaxCmdIndex = 255;
 } // namespace
 
-void SMBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 SMBus_TrigObj::SMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 void SMBus_TrigObj::setProtocolHook(ProtocolHook hook) {

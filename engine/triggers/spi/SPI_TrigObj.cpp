@@ -4,9 +4,6 @@
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kDirectionOffset = 112;
 constexpr int kWordCountOffset = 120;
 constexpr int kWordSizeOffset = 349;
@@ -26,12 +23,8 @@ bool fieldBit(const quint8* field, int e) {
 }
 } // namespace
 
-void SPI_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 SPI_TrigObj::SPI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(g_editorFactory);
+    installEditor(editorFactory());
 }
 
 int SPI_TrigObj::usedWords() const {

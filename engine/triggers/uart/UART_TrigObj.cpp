@@ -3,9 +3,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kAsciiFlagsOffset = 113; // bit i: condition i is ASCII
 constexpr int kBypassCountOffset = 118;
 constexpr int kValuesAt = 3;
@@ -13,12 +10,8 @@ constexpr int kMasksAt = 35;
 
 } // namespace
 
-void UART_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 UART_TrigObj::UART_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, g_editorFactory, 0xC0) {}
+    : UART_TrigObj(ownerState, index, editorFactory(), 0xC0) {}
 
 UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
     : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {
