@@ -1,9 +1,6 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 
 #include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
-#include "engine/triggers/i2c/I2CFamilyRecord.h"
-
-#include <cstring>
 
 namespace {
 // Host bytes of the editor, per condition.
@@ -69,10 +66,7 @@ bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
         commitEditor();
         // Bits 2-4 (inverted comparisons) are not this editor's.
         r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
-        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
-        std::memcpy(r + 1, i8AddrValue, 3);
-        std::memcpy(r + 4, i8AddrMask, 3);
-        storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
+        storeAddressAndData(r, 0);
         r[17] = 0;
         b[kModeOffset + i] = i8AddrMode;
         b[kDescriptorOffset + i] = i8Descriptor;
@@ -80,17 +74,9 @@ bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
         storeEnabledBit(block);
         return true;
     }
-    // Blocks come from files: a kind, mode, row or acknowledge field out of
-    // range reads as the nearest value the editor can show.
-    const int kind = r[0] & 3;
-    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
-    i8AckMask = quint8(qMin((r[7] >> 4) & 7, 1));
-    i8AckValue = quint8(qMin(r[7] & 7, 1));
-    std::memcpy(i8AddrValue, r + 1, 3);
-    std::memcpy(i8AddrMask, r + 4, 3);
-    fFixedOffset = r[0] & 0x80;
     i8Offset = b[kOffsetOffset + i];
-    loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);
+    loadAddressAndData(r);
+    // A mode or row out of range reads as the nearest one.
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8Descriptor = quint8(hidTrigDescriptorIndex(b[kDescriptorOffset + i]));
     loadEnabledBit(block);

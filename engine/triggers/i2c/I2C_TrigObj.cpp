@@ -102,10 +102,7 @@ bool I2C_TrigObj::encode(bool encode, TRIG* block) {
     if (encode) {
         commitEditor();
         r[0] = quint8((r[0] & 0x10) | (i8Kind & 3) | (fAddrEqual ? 0 : 4) | (fDataEqual ? 0 : 8));
-        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
-        std::memcpy(r + 1, i8AddrValue, 3);
-        std::memcpy(r + 4, i8AddrMask, 3);
-        const int n = storeI2CRecordData(r, i8DataValue, i8DataMask, i8DataAckMask, i8Offset);
+        const int n = storeAddressAndData(r, i8DataAckMask);
         r[17] = quint8(alignI2CDataBits(i8DataAckMask, n) << 4 | alignI2CDataBits(i8DataAckValue, n));
         r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
         b[kModeOffset + i] = i8AddrMode;
@@ -116,22 +113,32 @@ bool I2C_TrigObj::encode(bool encode, TRIG* block) {
         return true;
     }
     r[0] &= 0x9F;
-    // Blocks come from files: a kind, mode or acknowledge field out of range
-    // reads as the nearest value the editor can show.
-    const int kind = r[0] & 3;
-    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
-    i8AckMask = quint8(qMin((r[7] >> 4) & 7, 1));
-    i8AckValue = quint8(qMin(r[7] & 7, 1));
     fAddrEqual = !(r[0] & 4);
     fDataEqual = !(r[0] & 8);
-    std::memcpy(i8AddrValue, r + 1, 3);
-    std::memcpy(i8AddrMask, r + 4, 3);
-    fFixedOffset = r[0] & 0x80;
     i8Offset = b[kOffsetOffset + i];
-    loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);
+    loadAddressAndData(r);
+    // A mode out of range reads as the nearest one.
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8DataAckValue = b[kDataAckValueOffset + i] & 0x0F;
     i8DataAckMask = b[kDataAckMaskOffset + i] & 0x0F;
     loadEnabledBit(block);
     return true;
+}
+
+int I2C_TrigObj::storeAddressAndData(quint8* r, quint8 dataCare) const {
+    r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
+    std::memcpy(r + 1, i8AddrValue, 3);
+    std::memcpy(r + 4, i8AddrMask, 3);
+    return storeI2CRecordData(r, i8DataValue, i8DataMask, dataCare, i8Offset);
+}
+
+void I2C_TrigObj::loadAddressAndData(const quint8* r) {
+    const int kind = r[0] & 3;
+    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
+    i8AckMask = quint8(qMin((r[7] >> 4) & 7, 1));
+    i8AckValue = quint8(qMin(r[7] & 7, 1));
+    std::memcpy(i8AddrValue, r + 1, 3);
+    std::memcpy(i8AddrMask, r + 4, 3);
+    fFixedOffset = r[0] & 0x80;
+    loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);
 }

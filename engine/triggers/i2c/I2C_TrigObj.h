@@ -59,4 +59,12 @@ protected:
     // For a condition of the family that builds its own editor.
     struct NoEditor {};
     I2C_TrigObj(int ownerState, int index, NoEditor) : cTrigObj(ownerState, index, KindCondition) {}
+    // Record bytes 1-16 (the address, its acknowledge, the data bytes after
+    // i8Offset, counted up to the last with a mask or a bit of dataCare);
+    // returns that count.
+    int storeAddressAndData(quint8* r, quint8 dataCare) const;
+    // Reads them and the fixed-offset bit back, i8Offset set first; a kind or
+    // acknowledge field out of range (blocks come from files) reads as the
+    // nearest value the editor can show.
+    void loadAddressAndData(const quint8* r);
 };
