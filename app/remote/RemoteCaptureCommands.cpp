@@ -4,6 +4,7 @@
 #include "app/remote/RemoteWindowAccess.h"
 
 #include "engine/foundation/Formatting.h"
+#include "engine/foundation/TriggerTypes.h"
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
@@ -47,58 +48,20 @@ const char* const kStatusTexts[] = {
     "File Save Finished",
 };
 
-// Names of the trigger types, with their codes.
-const char* const kTriggerNames[] = {
-    "Free Run",
-    "Manual",
-    "Single Level",
-    "Multi Level",
-    "Parallel Clause",
-    "Width",
-    "Timeout",
-    "External",
-    "CAN",
-    "I2C",
-    "I2S",
-    "LIN",
-    "MDIO",
-    "ProfiBus",
-    "SPI",
-    "UART",
-    "USB 1.1",
-    "SDIO/MMC",
-    "NAND Flash",
-    "SD 4.0",
-    "SDIO/MMC Data",
-    "Serial Flash",
-    "eSPI",
-    "LPC",
-    "SVID",
-    "USB PD",
-    "SVI2",
-    "SMBus",
-    "PMBus",
-    "HIDoverI2C",
-    "MIPI SPMI",
-    "DALI2",
-    "MIPI I3C",
-    "Modbus",
-    "DP_AuxCh",
-    "MIPI RFFE",
-    "SVI3",
-    "UFS",
-    "MiniLED",
-    "MCTP",
-    "MCTP over SMBus/I2C",
-    "MCTP over I2C",
-    "LTPI",
-};
-const int kTriggerCodes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                             15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                             30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 50, 50, 52};
-static_assert(sizeof kTriggerNames / sizeof kTriggerNames[0] ==
-                  sizeof kTriggerCodes / sizeof kTriggerCodes[0],
-              "one code per name");
+// The trigger types the command takes by their own names, and the words it
+// has for the MCTP types.
+constexpr int kTypesByName[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 50, 52};
+const char* const kMctpWords[] = {"MCTP", "MCTP over I2C"};
+const int kMctpWordTypes[] = {49, 50};
+
+int triggerTypeOfWord(const QString& word) {
+    for (int type : kTypesByName)
+        if (word.compare(QLatin1String(triggerTypeName(type)), Qt::CaseInsensitive) == 0)
+            return type;
+    return lookupKeyword(word, kMctpWordTypes, kMctpWords, 2);
+}
 
 LaSubWindow* activeLa(MainWindowServices& main) {
     return qobject_cast<LaSubWindow*>(activeWindow(main));
@@ -232,8 +195,7 @@ int triggerType(MainWindowServices& main, const QStringList& para) {
         return 1005;
     if (para.isEmpty())
         return 13;
-    const int n = int(sizeof kTriggerCodes / sizeof kTriggerCodes[0]);
-    const int code = lookupKeyword(para.at(0), kTriggerCodes, kTriggerNames, n);
+    const int code = triggerTypeOfWord(para.at(0));
     if (code < 0)
         return 13;
     // Called directly rather than from the trigger menu, the controller takes

@@ -88,6 +88,10 @@ QStringList getTriggerTypeNames() {
     return names;
 }
 
+const char* triggerTypeName(int type) {
+    return type >= 0 && type < kTriggerTypeCount ? kTypes[type].name : nullptr;
+}
+
 int triggerTypeProtocolCode(int type) {
     if (type < 0 || type >= kTriggerTypeCount || isAlwaysType(type))
         return 0;

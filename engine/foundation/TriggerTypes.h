@@ -9,6 +9,8 @@ constexpr int kTriggerTypeCount = 53;
 
 // The names in type order; those of the basic types (0-7, 41-43) translated.
 QStringList getTriggerTypeNames();
+// The name of a type as written (untranslated); null outside 0..52.
+const char* triggerTypeName(int type);
 // True for types 0, 1, 2, 5, 6 and 7, and for a type whose protocol code is
 // in `codes`; false for every other type.
 bool isTriggerTypeSupported(const QList<int>& codes, int type);

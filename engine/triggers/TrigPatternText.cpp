@@ -95,3 +95,29 @@ bool patternTextValid(const QString& text, int bitWidth) {
     patternToText(p, back, radix);
     return stripZeros(QString::fromLatin1(back)).compare(typed, Qt::CaseInsensitive) == 0;
 }
+
+void patternBitsFromText(const char* text, int width, quint32* value, quint32* care) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    std::memset(p.bits, 'X', sizeof p.bits);
+    p.bitCount = width;
+    patternFromText(&p, text ? text : "", 0);
+    *value = *care = 0;
+    for (int i = 0; i < width; ++i) {
+        *care = *care << 1 | (p.bits[i] != 'X');
+        *value = *value << 1 | (p.bits[i] == '1');
+    }
+}
+
+QByteArray patternBitsText(quint32 value, quint32 care, int width) {
+    TrigPattern p;
+    std::memset(&p, 0, sizeof p);
+    p.bitCount = width;
+    for (int i = 0; i < width; ++i) {
+        const int bit = width - 1 - i;
+        p.bits[i] = !((care >> bit) & 1) ? 'X' : ((value >> bit) & 1) ? '1' : '0';
+    }
+    char text[72];
+    patternToText(p, text, 16);
+    return QByteArray(text);
+}

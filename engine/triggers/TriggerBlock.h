@@ -96,6 +96,12 @@ constexpr quint16 kTrigBlockSize = 1264;
 constexpr quint16 kTrigDefaultHeader = 101;
 constexpr int kTrigStateMachineOffset = 240;
 constexpr int kTrigProtocolAreaOffset = 328;
+// Bit i: protocol condition i is set (the host keeps it; most protocols).
+constexpr int kTrigCondEnabledOffset = 231;
+
+inline void setTrigBit(quint8& byte, int bit, bool on) {
+    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
+}
 // A block as written with defaults: all zero but for its size and header
 // word in the first four bytes (0x006504F0).
 void initTriggerBlock(TRIG* block);

@@ -188,6 +188,14 @@ quint32 bitTimingSamples(double rate, quint32 bitRate, double factor, quint32 fi
     return quint32(v);
 }
 
+quint8* buildTriggerCommandOfType(const TRIG* block, int triggerType, bool dedicatedPort,
+                                  QList<int>* channels) {
+    const TrigCmdFrame* frame = trigCmdFrameOfType(triggerType);
+    if (!block || !frame)
+        return nullptr;
+    return buildTriggerCommand(*block, *frame, dedicatedPort, channels);
+}
+
 quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,
                             QList<int>* channels) {
     const int size = frame.commandSize();

@@ -47,6 +47,9 @@ const TrigCmdFrame* trigCmdFrameOfType(int triggerType);
 // channels with the dedicated port; -1 for a channel word outside 0..31).
 quint8* buildTriggerCommand(const TRIG& block, const TrigCmdFrame& frame, bool dedicatedPort,
                             QList<int>* channels = nullptr);
+// The same in the frame of triggerType; null without a block or a frame.
+quint8* buildTriggerCommandOfType(const TRIG* block, int triggerType, bool dedicatedPort,
+                                  QList<int>* channels = nullptr);
 
 // The trigger command of protocol trigger id 8 (CAN), 9, 27, 28 (I2C, SMBus,
 // PMBus) or 48 (10BASE-T1S): channel-mask header, packed state machine (with

@@ -418,6 +418,26 @@ bool cClauseTrig_Virtual::encodeProtocol(bool encode) {
     return true;
 }
 
+cClauseTrig_Virtual::cClauseTrig_Virtual(const TRIG* block, int triggerType, int fullStateCount)
+    : cClauseTrig_Virtual(block, cTrigObj::kObjectCount, fullStateCount, kMaxStates) {
+    m_pFrame = trigCmdFrameOfType(triggerType);
+}
+
+void cClauseTrig_Virtual::setChannel(int signal, int channel) {
+    if (m_pFrame)
+        setFrameChannel(*m_pFrame, signal, channel);
+}
+
+int cClauseTrig_Virtual::channel(int signal) const {
+    return m_pFrame ? frameChannel(*m_pFrame, signal) : -1;
+}
+
+quint8* cClauseTrig_Virtual::buildFrameCommand(const TRIG* callerBlock, bool dedicatedPort,
+                                               QList<int>* channels) const {
+    return m_pFrame ? buildTriggerCommandOfType(callerBlock, m_pFrame->triggerType, dedicatedPort, channels)
+                    : nullptr;
+}
+
 void cClauseTrig_Virtual::setFrameChannel(const TrigCmdFrame& frame, int signal, int channel) {
     if (signal < 0 || signal >= frame.signalCount || signal >= 4)
         return;

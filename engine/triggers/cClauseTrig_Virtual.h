@@ -7,6 +7,7 @@
 // settings in encodeProtocolSettings.
 #include "engine/triggers/TriggerBlock.h"
 
+#include <QList>
 #include <QVector>
 
 class cTrigObj;
@@ -51,9 +52,11 @@ public:
     cClauseTrig_Virtual& operator=(const cClauseTrig_Virtual&) = delete;
 
     bool encodeTrig(bool encode, TRIG* block);
-    virtual void setChannel(int signal, int channel) = 0;
+    // A protocol built on its trigger frame keeps the channels in the frame's
+    // channel words; others say where theirs are.
+    virtual void setChannel(int signal, int channel);
     // -1 for a signal the protocol does not have.
-    virtual int channel(int signal) const = 0;
+    virtual int channel(int signal) const;
     // true: the trigger, the header word and the settings into the block
     // copy, jump conditions, flag bit 0; false: read back from the copy.
     virtual bool encodeProtocol(bool encode);
@@ -117,6 +120,13 @@ public:
     void copyJumpConditions(TRIG* block);
 
 protected:
+    // A protocol of triggerType with twelve objects and states, whose
+    // channels and command follow the type's trigger frame.
+    cClauseTrig_Virtual(const TRIG* block, int triggerType, int fullStateCount = 8);
+    // The command of the caller's block in the protocol's frame (new[], the
+    // caller frees it); null without a block.
+    quint8* buildFrameCommand(const TRIG* callerBlock, bool dedicatedPort,
+                              QList<int>* channels = nullptr) const;
     // For a protocol whose block can say that no clause is set although its
     // flag bit 0 is.
     void setClauseSet(bool set) { m_fClauseSet = set; }
@@ -124,6 +134,16 @@ protected:
     void createCounterAndTimerObjects();
     // Takes ownership of object i (0..objectCount-1).
     void setTrigObj(int i, cTrigObj* obj);
+    // Conditions 0..count-1 as T(i, i), then the counters and timers.
+    template <class T> void createConditions(int count) {
+        for (int i = 0; i < count; ++i)
+            setTrigObj(i, new T(i, i));
+        createCounterAndTimerObjects();
+    }
+    // Condition i as the protocol's class; null outside 0..count-1.
+    template <class T> T* conditionAs(int i, int count) const {
+        return i >= 0 && i < count ? static_cast<T*>(trigObj(i)) : nullptr;
+    }
     // The protocol's settings and per-condition bytes, between the trigger
     // and the jump conditions.
     virtual void encodeProtocolSettings(bool encode);
@@ -135,6 +155,7 @@ protected:
     int frameChannel(const TrigCmdFrame& frame, int signal) const;
 
 private:
+    const TrigCmdFrame* m_pFrame = nullptr;
     TRIG m_block;
     QVector<cTrigObj*> m_objects;
     cTrigState m_states[kMaxStates];

@@ -8,9 +8,6 @@ namespace {
 cTrigObjEditorFactory g_counterEditor = nullptr;
 cTrigObjEditorFactory g_timerEditor = nullptr;
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? (byte | (1u << bit)) : (byte & ~(1u << bit)));
-}
 } // namespace
 
 void setTrigObjEditorFactory(int kind, cTrigObjEditorFactory factory) {
@@ -43,14 +40,34 @@ void cTrigObj::setEditor(cTrigObjEditor* editor) {
 }
 
 void cTrigObj::createEditor() {
-    const cTrigObjEditorFactory f = m_iKind == KindCounter ? g_counterEditor
-                                    : m_iKind == KindTimer ? g_timerEditor
-                                                           : nullptr;
-    if (!f)
+    installEditor(m_iKind == KindCounter ? g_counterEditor : m_iKind == KindTimer ? g_timerEditor : nullptr);
+}
+
+void cTrigObj::installEditor(cTrigObjEditorFactory factory) {
+    if (!factory)
         return;
-    setEditor(f(this));
+    setEditor(factory(this));
     if (cTrigObjEditor* e = editor())
         e->hideEditor();
+}
+
+void cTrigObj::commitEditor() {
+    if (cTrigObjEditor* e = editor())
+        e->commitToOwner();
+}
+
+quint8* cTrigObj::conditionRecord(TRIG* block, int offset, int size, int count) const {
+    if (!block || m_iIndex < 0 || m_iIndex >= count)
+        return nullptr;
+    return block->bytes() + offset + size * m_iIndex;
+}
+
+void cTrigObj::storeEnabledBit(TRIG* block) const {
+    setTrigBit(block->bytes()[kTrigCondEnabledOffset], m_iIndex, m_fSet);
+}
+
+void cTrigObj::loadEnabledBit(const TRIG* block) {
+    m_fSet = (block->bytes()[kTrigCondEnabledOffset] >> m_iIndex) & 1;
 }
 
 void cTrigObj::showEditor() {
@@ -92,11 +109,10 @@ bool cCounterObj::encode(bool encode, TRIG* block) {
         return false;
     quint32& stored = block->stateMachine.loopCount[k];
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         // A count the device field cannot hold saturates instead of wrapping.
         stored = qToLittleEndian(qMin(m_uiLoopCount, kMaxLoopCount));
-        setBit(block->clause.timerSetFlags, k, isSet());
+        setTrigBit(block->clause.timerSetFlags, k, isSet());
     } else {
         // Blocks come from files: keep only what the device takes.
         m_uiLoopCount = qFromLittleEndian(stored) & kMaxLoopCount;
@@ -119,10 +135,9 @@ bool cTimerObj::encode(bool encode, TRIG* block) {
     const quint64 tick = triggerTickLengthNs(rate);
     quint64& stored = block->stateMachine.timerTicks[k];
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         stored = qToLittleEndian(qMin(m_ui64Time / tick, kMaxTicks));
-        setBit(block->clause.timerSetFlags, k, isSet());
+        setTrigBit(block->clause.timerSetFlags, k, isSet());
     } else {
         const quint64 ticks = qFromLittleEndian(stored) & kMaxTicks;
         // At the slowest clocks 48 bits of ticks exceed 64 bits of nanoseconds.

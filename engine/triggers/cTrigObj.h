@@ -73,6 +73,16 @@ protected:
     void setEditor(cTrigObjEditor* editor);
     // The factory's editor for this object's kind, when one is installed.
     void createEditor();
+    // factory's editor for this object, hidden; nothing without a factory.
+    void installEditor(cTrigObjEditorFactory factory);
+    // Takes the editor's entries into this object before it is written.
+    void commitEditor();
+    // This condition's record among count records of size bytes at block
+    // +offset; null without a block or for an index outside them.
+    quint8* conditionRecord(TRIG* block, int offset, int size, int count) const;
+    // The condition's bit in the enable byte (block +231).
+    void storeEnabledBit(TRIG* block) const;
+    void loadEnabledBit(const TRIG* block);
 
 private:
     int m_iIndex;
@@ -84,6 +94,21 @@ private:
     bool m_fShown = false;
     int m_iKind;
     QObject* m_pEditorHost = nullptr;
+};
+
+// The editor factory all conditions of class T share (GUI thread): the
+// widgets layer installs it, T's constructor builds its editor with it once
+// its fields hold their defaults.
+template <class T> class cTrigEditorSlot {
+public:
+    // The editor the widgets layer builds for every condition from now on.
+    static void setEditorFactory(cTrigObjEditorFactory factory) { s_factory = factory; }
+
+protected:
+    static cTrigObjEditorFactory editorFactory() { return s_factory; }
+
+private:
+    static inline cTrigObjEditorFactory s_factory = nullptr;
 };
 
 // A counter: the state it belongs to must be passed loopCount + 1 times.

@@ -58,22 +58,12 @@ void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 d
 }
 } // namespace
 
-CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kCANCondCount; ++i)
-        setTrigObj(i, new CAN_TrigObj(i, i));
-    createCounterAndTimerObjects();
+CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kCANTriggerType) {
+    createConditions<CAN_TrigObj>(kCANCondCount);
 }
 
 CAN_TrigObj* CAN_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kCANCondCount ? static_cast<CAN_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void CAN_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int CAN_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<CAN_TrigObj>(i, kCANCondCount);
 }
 
 QStringList CAN_ClauseStruct::portNames() {
@@ -117,9 +107,7 @@ void CAN_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* CAN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+    return buildFrameCommand(callerBlock, fPortMapping, channels);
 }
 
 void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {

@@ -34,11 +34,6 @@ public:
 
     explicit CAN_ClauseStruct(const TRIG* block);
 
-    // One signal, the CAN line, at +329 (the way every one-signal protocol
-    // keeps it); other signals are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     CAN_TrigObj* condition(int i) const;
     bool isPortMapping() const { return fPortMapping; }
 

@@ -3,34 +3,19 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kModeOffset = 113; // + i: trigger mode of condition i
-constexpr int kEnabledOffset = 231;
-constexpr int kIdWordAt = 1; // u16: value bits 0-10, compare kind 13-15
-constexpr int kIdLongAt = 3; // u64: mask, extension value and mask, offset
+constexpr int kIdWordAt = 1;     // u16: value bits 0-10, compare kind 13-15
+constexpr int kIdLongAt = 3;     // u64: mask, extension value and mask, offset
 constexpr int kDataValuesAt = 11;
 constexpr int kDataMasksAt = 19;
 
 constexpr quint64 kLongWritten = 0x7FFull | (quint64(CAN_TrigObj::kExtIdMask) << 16) |
                                  (quint64(CAN_TrigObj::kExtIdMask) << 40) | (0x3Full << 58);
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
-}
 } // namespace
 
-void CAN_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 CAN_TrigObj::CAN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 quint16 CAN_TrigObj::compareKind(int mode) {
@@ -49,14 +34,13 @@ quint16 CAN_TrigObj::compareKind(int mode) {
 }
 
 bool CAN_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kCANCondCount)
+    quint8* r = conditionRecord(block, kCANCondOffset, kCANCondSize, kCANCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kCANCondOffset + kCANCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[0] &= 0xFC;
         const quint16 word = qFromLittleEndian<quint16>(r + kIdWordAt);
         qToLittleEndian<quint16>(quint16((word & 0x1800) | (idValue & kBaseIdMask) | compareKind(mode) << 13),
@@ -70,7 +54,7 @@ bool CAN_TrigObj::encode(bool encode, TRIG* block) {
             r[kDataMasksAt + k] = dataMask[k];
         }
         b[kModeOffset + i] = mode;
-        setBit(b[kEnabledOffset], i, isSet());
+        storeEnabledBit(block);
         return true;
     }
     const quint16 word = qFromLittleEndian<quint16>(r + kIdWordAt);
@@ -83,6 +67,6 @@ bool CAN_TrigObj::encode(bool encode, TRIG* block) {
         dataMask[k] = r[kDataMasksAt + k];
     }
     mode = b[kModeOffset + i];
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

@@ -11,7 +11,7 @@ constexpr int kCANCondSize = 27;
 constexpr int kCANCondCount = 8;
 constexpr int kCANDataBytes = 8;
 
-class CAN_TrigObj : public cTrigObj {
+class CAN_TrigObj : public cTrigObj, public cTrigEditorSlot<CAN_TrigObj> {
     Q_OBJECT
 public:
     // Trigger modes, the index of the editor's mode list.
@@ -30,9 +30,6 @@ public:
     // compared, 14 a 29-bit identifier, 15 data compared. A mode outside the
     // list compares an 11-bit identifier.
     static quint16 compareKind(int mode);
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     quint32 idValue = 0;
     quint32 idMask = 0; // 1 bits are compared

@@ -25,10 +25,6 @@ constexpr quint8 kRecordCarried = 0x34;
 constexpr int kFlagBits[7] = {6, 5, 7, 3, 2, 1, 0};
 constexpr quint8 kFlagsWritten = 0xEF;
 
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kDALITriggerType);
-}
-
 void writeFixedWords(quint8* b) {
     qToLittleEndian<quint16>(kWordA, b + kWordAOffset);
     b[kOneOffset] = 1;
@@ -37,22 +33,12 @@ void writeFixedWords(quint8* b) {
 }
 } // namespace
 
-DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kDALICondCount; ++i)
-        setTrigObj(i, new DALI_TrigObj(i, i));
-    createCounterAndTimerObjects();
+DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kDALITriggerType) {
+    createConditions<DALI_TrigObj>(kDALICondCount);
 }
 
 DALI_TrigObj* DALI_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kDALICondCount ? static_cast<DALI_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void DALI_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int DALI_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<DALI_TrigObj>(i, kDALICondCount);
 }
 
 void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
@@ -85,9 +71,7 @@ void DALI_ClauseStruct::restoreCarriedBits(const TRIG& before) {
 }
 
 quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+    return buildTriggerCommandOfType(callerBlock, kDALITriggerType, false, channels);
 }
 
 void DALI_ClauseStruct::writeDefaults(TRIG* block, bool) {

@@ -27,10 +27,6 @@ public:
 
     explicit DALI_ClauseStruct(const TRIG* block);
 
-    // One signal, the DALI line, at +329; other signals are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     DALI_TrigObj* condition(int i) const;
 
     // The 172-byte command of the caller's block (new[], the caller frees

@@ -1,9 +1,6 @@
 #include "engine/triggers/dali/DALI_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kFrameTypeOffset = 112;
 constexpr int kCommandTypeOffset = 120;
 constexpr int kArcPowerOffset = 128;
@@ -11,37 +8,24 @@ constexpr int kAddressPosOffset = 136;
 constexpr int kDataPosOffset = 144;
 constexpr int kOpcodePosOffset = 152;
 constexpr int kCustomOffset = 160;
-constexpr int kEnabledOffset = 231;
 // Option bits of record byte 0; bits 2, 4 and 5 are carried.
 constexpr quint8 kDataRange = 0x01, kDataNot = 0x02, kBackFrame = 0x08, kAuxPtn = 0x40, kAuxMask = 0x80;
 constexpr quint8 kOptionBits = kDataRange | kDataNot | kBackFrame | kAuxPtn | kAuxMask;
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
-}
 } // namespace
 
-void DALI_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 DALI_TrigObj::DALI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 bool DALI_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kDALICondCount)
+    quint8* r = conditionRecord(block, kDALICondOffset, kDALICondSize, kDALICondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kDALICondOffset + kDALICondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[0] = quint8((r[0] & ~kOptionBits) | (cbDataRange ? kDataRange : 0) | (cbDataNot ? kDataNot : 0) |
                       (cbBackFrame ? kBackFrame : 0) | (cbAuxPtn ? kAuxPtn : 0) | (cbAuxMask ? kAuxMask : 0));
         r[1] = addressValue;
@@ -57,7 +41,7 @@ bool DALI_TrigObj::encode(bool encode, TRIG* block) {
         b[kDataPosOffset + i] = quint8(dataPos);
         b[kOpcodePosOffset + i] = quint8(opcodePos);
         b[kCustomOffset + i] = fCustom;
-        setBit(b[kEnabledOffset], i, isSet());
+        storeEnabledBit(block);
         return true;
     }
     cbDataRange = (r[0] & kDataRange) ? 1 : 0;
@@ -78,6 +62,6 @@ bool DALI_TrigObj::encode(bool encode, TRIG* block) {
     dataPos = b[kDataPosOffset + i];
     opcodePos = b[kOpcodePosOffset + i];
     fCustom = b[kCustomOffset + i];
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

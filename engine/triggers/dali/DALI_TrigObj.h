@@ -10,15 +10,13 @@ constexpr int kDALICondOffset = 340;
 constexpr int kDALICondSize = 7;
 constexpr int kDALICondCount = 8;
 
-class DALI_TrigObj : public cTrigObj {
+class DALI_TrigObj : public cTrigObj, public cTrigEditorSlot<DALI_TrigObj> {
     Q_OBJECT
 public:
     DALI_TrigObj(int ownerState, int index);
     // true writes the record and host bytes of this condition, false reads
     // them back.
     bool encode(bool encode, TRIG* block) override;
-
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // Positions in the editor's lists; the block keeps their low 8 bits.
     int frameType = 0; // 0 "102", 1 "103"

@@ -10,29 +10,21 @@ constexpr int kHighBitsOffset = 345;
 
 HIDoverI2C_ClauseStruct::HIDoverI2C_ClauseStruct(const TRIG* block)
     : SMBusFamilyClause(block, kHIDoverI2CTriggerType) {
-    for (int i = 0; i < kI2CCondCount; ++i)
-        setTrigObj(i, new HIDoverI2C_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<HIDoverI2C_TrigObj>(kI2CCondCount);
 }
 
 HIDoverI2C_TrigObj* HIDoverI2C_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kI2CCondCount ? static_cast<HIDoverI2C_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<HIDoverI2C_TrigObj>(i, kI2CCondCount);
 }
 
 void HIDoverI2C_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        b[kEventsOffset] = quint8((b[kEventsOffset] & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) |
-                                  (fStop ? 0x08 : 0) | (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+        storeEvents(&b[kEventsOffset]);
         b[kHighBitsOffset] &= 0x1F;
         b[kPortOffset] = fI2cPort ? 1 : 0;
         return;
     }
-    const quint8 ev = b[kEventsOffset];
-    fNack = ev & 0x02;
-    fAck = ev & 0x04;
-    fStop = ev & 0x08;
-    fRepeatStart = ev & 0x10;
-    fStart = ev & 0x20;
+    loadEvents(b[kEventsOffset]);
     fI2cPort = b[kPortOffset] != 0;
 }

@@ -2,17 +2,11 @@
 
 #include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
 
-#include <cstring>
-
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 // Host bytes of the editor, per condition.
 constexpr int kModeOffset = 113;
 constexpr int kDescriptorOffset = 121;
 constexpr int kOffsetOffset = 129;
-constexpr int kEnabledOffset = 231;
 // Rows before the report-descriptor items.
 constexpr int kFirstItemRow = 3;
 } // namespace
@@ -45,17 +39,9 @@ QString hidTrigDescriptorText(int r) {
     return QStringLiteral("XXh");
 }
 
-void HIDoverI2C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 HIDoverI2C_TrigObj::HIDoverI2C_TrigObj(int ownerState, int index)
     : I2C_TrigObj(ownerState, index, NoEditor{}) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(cTrigEditorSlot<HIDoverI2C_TrigObj>::editorFactory());
 }
 
 void HIDoverI2C_TrigObj::storeDescriptor(int row) {
@@ -71,67 +57,28 @@ void HIDoverI2C_TrigObj::storeDescriptor(int row) {
 }
 
 bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kI2CCondCount)
+    quint8* r = conditionRecord(block, kI2CCondOffset, kI2CCondSize, kI2CCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kI2CCondOffset + kI2CCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         // Bits 2-4 (inverted comparisons) are not this editor's.
         r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
-        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
-        std::memcpy(r + 1, i8AddrValue, 3);
-        std::memcpy(r + 4, i8AddrMask, 3);
-        quint8 value[4], mask[4];
-        std::memcpy(value, i8DataValue, 4);
-        std::memcpy(mask, i8DataMask, 4);
-        // n: one more than the last data byte that is compared.
-        int n = 0;
-        for (int j = 0; j < 4; ++j)
-            if (mask[j])
-                n = j + 1;
-        if (n >= 1 && n <= 3) {
-            // The used bytes go to the end of the record's four.
-            quint8 v[4] = {}, m[4] = {};
-            std::memcpy(v + 4 - n, value, size_t(n));
-            std::memcpy(m + 4 - n, mask, size_t(n));
-            std::memcpy(value, v, 4);
-            std::memcpy(mask, m, 4);
-        }
-        std::memcpy(r + 9, value, 4);
-        std::memcpy(r + 13, mask, 4);
+        storeAddressAndData(r, 0);
         r[17] = 0;
-        r[8] = quint8(qMin(255, int(i8Offset) + n)); // past 255 it stays there, unwrapped
         b[kModeOffset + i] = i8AddrMode;
         b[kDescriptorOffset + i] = i8Descriptor;
         b[kOffsetOffset + i] = i8Offset;
-        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        storeEnabledBit(block);
         return true;
     }
-    // Blocks come from files: a kind, mode, row or acknowledge field out of
-    // range reads as the nearest value the editor can show.
-    const int kind = r[0] & 3;
-    i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
-    i8AckMask = quint8(qMin((r[7] >> 4) & 7, 1));
-    i8AckValue = quint8(qMin(r[7] & 7, 1));
-    std::memcpy(i8AddrValue, r + 1, 3);
-    std::memcpy(i8AddrMask, r + 4, 3);
-    std::memcpy(i8DataValue, r + 9, 4);
-    std::memcpy(i8DataMask, r + 13, 4);
-    fFixedOffset = r[0] & 0x80;
     i8Offset = b[kOffsetOffset + i];
+    loadAddressAndData(r);
+    // A mode or row out of range reads as the nearest one.
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8Descriptor = quint8(hidTrigDescriptorIndex(b[kDescriptorOffset + i]));
-    if (r[8] > i8Offset && r[8] - i8Offset <= 3) {
-        const int n = r[8] - i8Offset;
-        quint8 v[4] = {}, m[4] = {};
-        std::memcpy(v, i8DataValue + 4 - n, size_t(n));
-        std::memcpy(m, i8DataMask + 4 - n, size_t(n));
-        std::memcpy(i8DataValue, v, 4);
-        std::memcpy(i8DataMask, m, 4);
-    }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

@@ -24,7 +24,7 @@ QString hidTrigDescriptorText(int r);
 // separator the row after it.
 int hidTrigDescriptorIndex(int r);
 
-class HIDoverI2C_TrigObj : public I2C_TrigObj {
+class HIDoverI2C_TrigObj : public I2C_TrigObj, public cTrigEditorSlot<HIDoverI2C_TrigObj> {
     Q_OBJECT
 public:
     HIDoverI2C_TrigObj(int ownerState, int index);
@@ -33,8 +33,7 @@ public:
     // nearest valid value).
     bool encode(bool encode, TRIG* block) override;
 
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
+    using cTrigEditorSlot<HIDoverI2C_TrigObj>::setEditorFactory;
 
     // The data part from a descriptor row.
     void storeDescriptor(int row);

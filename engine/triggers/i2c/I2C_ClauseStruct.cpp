@@ -14,30 +14,14 @@ constexpr int kPortOffset = 328;
 constexpr int kStretchWordOffset = 340;
 constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
-constexpr int kTimingOffset = 347;
-
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kI2CTriggerType);
-}
 } // namespace
 
-I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kI2CCondCount; ++i)
-        setTrigObj(i, new I2C_TrigObj(i, i));
-    createCounterAndTimerObjects();
+I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kI2CTriggerType) {
+    createConditions<I2C_TrigObj>(kI2CCondCount);
 }
 
 I2C_TrigObj* I2C_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kI2CCondCount ? static_cast<I2C_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void I2C_ClauseStruct::setChannel(int signal, int channel) {
-    if (signal == 0 || signal == 1)
-        setFrameChannel(frame(), signal, channel);
-}
-
-int I2C_ClauseStruct::channel(int signal) const {
-    return signal == 0 || signal == 1 ? frameChannel(frame(), signal) : -1;
+    return conditionAs<I2C_TrigObj>(i, kI2CCondCount);
 }
 
 quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
@@ -47,7 +31,7 @@ quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
 }
 
 int I2C_ClauseStruct::timingDivisor(quint64 rate) {
-    return rate == 0 ? 0 : int(200000000.0 / double(rate));
+    return i2cTimingDivisor(rate);
 }
 
 bool I2C_ClauseStruct::encodeProtocol(bool encode) {
@@ -61,12 +45,9 @@ void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
     const quint64 rate = block().sampleRate;
     const int divisor = timingDivisor(rate);
     if (encode) {
-        b[kEventsOffset] = quint8((b[kEventsOffset] & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) |
-                                  (fStop ? 0x08 : 0) | (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+        storeEvents(&b[kEventsOffset]);
         b[kViolationOffset] = quint8((b[kViolationOffset] & 0x1F) | (fTimingViolation ? 0x20 : 0));
-        if (divisor != 0)
-            for (int k = 0; k < 8; ++k)
-                qToLittleEndian<quint16>(quint16(i16Timing[k] / divisor), b + kTimingOffset + 2 * k);
+        storeI2CTimingLimits(b, i16Timing, divisor);
         b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
         qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
         const ClkStretchSettings& c = clkStretch;
@@ -78,18 +59,9 @@ void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
         b[kPortOffset] = fI2CPort ? 1 : 0;
         return;
     }
-    const quint8 ev = b[kEventsOffset];
-    fNack = ev & 0x02;
-    fAck = ev & 0x04;
-    fStop = ev & 0x08;
-    fRepeatStart = ev & 0x10;
-    fStart = ev & 0x20;
+    loadEvents(b[kEventsOffset]);
     fTimingViolation = b[kViolationOffset] & 0x20;
-    for (int k = 0; k < 8; ++k) {
-        // A limit the 16-bit model value cannot hold saturates.
-        const quint32 v = quint32(qFromLittleEndian<quint16>(b + kTimingOffset + 2 * k)) * quint32(divisor);
-        i16Timing[k] = quint16(qMin<quint32>(v, 0xFFFF));
-    }
+    loadI2CTimingLimits(b, i16Timing, divisor);
     const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
     clkStretch.fClkStretchTrig = w & 0x20;
     clkStretch.fTimeoutCheck = w & 0x10;
@@ -114,7 +86,7 @@ quint8* I2C_ClauseStruct::buildCommand(TRIG* callerBlock, QList<int>* channels) 
             qToLittleEndian<quint32>(w, b + kStretchWordOffset);
         }
     }
-    return buildTriggerCommand(*callerBlock, frame(), fI2CPort, channels);
+    return buildFrameCommand(callerBlock, fI2CPort, channels);
 }
 
 void I2C_ClauseStruct::writeDefaults(TRIG* block, bool port) {

@@ -6,6 +6,7 @@
 // builds the family's 279-byte trigger command.
 #include "engine/triggers/ClkStretchSettings.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 
@@ -14,12 +15,10 @@ class I2C_TrigObj;
 constexpr int kI2CCommandSize = 279;
 constexpr quint32 kI2CMaxTimeoutNs = 67108860;
 
-class I2C_ClauseStruct : public cClauseTrig_Virtual {
+class I2C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
     explicit I2C_ClauseStruct(const TRIG* block);
 
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
     bool encodeProtocol(bool encode) override;
 
     I2C_TrigObj* condition(int i) const;
@@ -37,11 +36,6 @@ public:
     static void writeDefaults(TRIG* block, bool port);
     static void writeDefaultsFrom(TRIG* block, const qint16* channels, bool port);
 
-    bool fStart = false;
-    bool fRepeatStart = false;
-    bool fStop = false;
-    bool fAck = false;
-    bool fNack = false;
     bool fTimingViolation = false;
     // tSU;STA, tHD;STA, tSU;DAT, tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH in 5 ns; 0 = off
     quint16 i16Timing[8] = {};

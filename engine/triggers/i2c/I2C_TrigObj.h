@@ -14,7 +14,7 @@ constexpr int kI2CCondOffset = 363;
 constexpr int kI2CCondSize = 18;
 constexpr int kI2CCondCount = 8;
 
-class I2C_TrigObj : public cTrigObj {
+class I2C_TrigObj : public cTrigObj, public cTrigEditorSlot<I2C_TrigObj> {
     Q_OBJECT
 public:
     // Address modes of the editor.
@@ -24,9 +24,6 @@ public:
     // true writes the record and host bytes of this condition, false reads
     // them back (values out of range read as the nearest valid one).
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // What the editor's controls mean for the record. Texts are pattern
     // texts (hexadecimal with h, binary with b, decimal; X don't care); an
@@ -62,4 +59,12 @@ protected:
     // For a condition of the family that builds its own editor.
     struct NoEditor {};
     I2C_TrigObj(int ownerState, int index, NoEditor) : cTrigObj(ownerState, index, KindCondition) {}
+    // Record bytes 1-16 (the address, its acknowledge, the data bytes after
+    // i8Offset, counted up to the last with a mask or a bit of dataCare);
+    // returns that count.
+    int storeAddressAndData(quint8* r, quint8 dataCare) const;
+    // Reads them and the fixed-offset bit back, i8Offset set first; a kind or
+    // acknowledge field out of range (blocks come from files) reads as the
+    // nearest value the editor can show.
+    void loadAddressAndData(const quint8* r);
 };

@@ -5,6 +5,7 @@
 // triggers and the timing-violation limits in the I2C family's 26-byte
 // settings block (block +337). It builds the family's 279-byte command.
 #include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 
@@ -12,12 +13,9 @@ class I3C_TrigObj;
 
 constexpr int kI3CCommandSize = 279;
 
-class I3C_ClauseStruct : public cClauseTrig_Virtual {
+class I3C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
     explicit I3C_ClauseStruct(const TRIG* block);
-
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
 
     I3C_TrigObj* condition(int i) const;
 
@@ -35,11 +33,6 @@ public:
     static void writeDefaultsFrom(TRIG* block, const qint16* channels, bool port);
 
     bool fI2CPort = false;
-    bool fStart = false;
-    bool fRepeatStart = false;
-    bool fStop = false;
-    bool fAck = false;
-    bool fNack = false;
     bool fHdrMode = false;
     bool fTE[6] = {};
     bool fCrcErr = false;

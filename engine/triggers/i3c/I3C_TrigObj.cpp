@@ -1,76 +1,37 @@
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 
-#include "engine/triggers/TrigPattern.h"
 #include "engine/triggers/TrigPatternText.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QtEndian>
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kExtraOffset = 113;
 constexpr int kOffsetOffset = 121;
 constexpr int kCccIndexOffset = 129;
 constexpr int kEntdaaOffset = 145;
 constexpr int kDataTValueOffset = 153;
 constexpr int kDataTMaskOffset = 161;
-constexpr int kEnabledOffset = 231;
 constexpr quint8 kPreambles[4] = {0, 8, 4, 12}; // "2'b00" .. "2'b11"
-
-void readPattern(const QByteArray& text, int width, quint32* value, quint32* care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    patternFromText(&p, text.constData(), 0);
-    *value = *care = 0;
-    for (int i = 0; i < width; ++i) {
-        *care = *care << 1 | (p.bits[i] != 'X');
-        *value = *value << 1 | (p.bits[i] == '1');
-    }
-}
-
-QByteArray patternText(quint32 value, quint32 care, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int i = 0; i < width; ++i) {
-        const int bit = width - 1 - i;
-        p.bits[i] = !((care >> bit) & 1) ? 'X' : ((value >> bit) & 1) ? '1' : '0';
-    }
-    char text[72];
-    patternToText(p, text, 16);
-    return QByteArray(text);
-}
 
 bool isHdr(int entry) {
     return entry >= I3CCondEntries::kHdrDdr && entry <= I3CCondEntries::kHdrDdr + 2;
 }
 } // namespace
 
-void I3C_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 I3C_TrigObj::I3C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 bool I3C_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kI3CCondCount)
+    quint8* r = conditionRecord(block, kI3CCondOffset, kI3CCondSize, kI3CCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kI3CCondOffset + kI3CCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
         r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
         r[17] = quint8((i8TMask & 0x0F) << 4 | (i8TValue & 0x0F));
@@ -80,31 +41,14 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
         r[4] = i8AddrMask;
         r[5] = i8CccMask;
         r[6] = i8ResMask;
-        quint8 value[4], mask[4];
-        std::memcpy(value, i8DataValue, 4);
-        std::memcpy(mask, i8DataMask, 4);
-        int n = 0;
-        for (int j = 0; j < 4; ++j)
-            if (mask[j])
-                n = j + 1;
-        if (n >= 1 && n <= 3) {
-            quint8 v[4] = {}, m[4] = {};
-            std::memcpy(v + 4 - n, value, size_t(n));
-            std::memcpy(m + 4 - n, mask, size_t(n));
-            std::memcpy(value, v, 4);
-            std::memcpy(mask, m, 4);
-        }
-        std::memcpy(r + 9, value, 4);
-        std::memcpy(r + 13, mask, 4);
-        // The end position saturates rather than wrapping to a small offset.
-        r[8] = quint8(qMin(255, i8Offset + n));
+        storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
         b[kExtraOffset + i] = i8Extra;
         b[kOffsetOffset + i] = i8Offset;
         qToLittleEndian<quint16>(i16CccIndex, b + kCccIndexOffset + 2 * i);
         b[kEntdaaOffset + i] = fEntdaa ? 1 : 0;
         b[kDataTValueOffset + i] = i8DataTValue;
         b[kDataTMaskOffset + i] = i8DataTMask;
-        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        storeEnabledBit(block);
         return true;
     }
     r[0] &= 0x9F;
@@ -121,10 +65,9 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
     i8AddrMask = r[4];
     i8CccMask = r[5];
     i8ResMask = r[6];
-    std::memcpy(i8DataValue, r + 9, 4);
-    std::memcpy(i8DataMask, r + 13, 4);
     i8Extra = b[kExtraOffset + i];
     i8Offset = b[kOffsetOffset + i];
+    loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);
     // Blocks come from files: a position past the list names no CCC, and
     // only a later condition can hold the ENTDAA layout.
     i16CccIndex = qFromLittleEndian<quint16>(b + kCccIndexOffset + 2 * i);
@@ -133,15 +76,7 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
     fEntdaa = b[kEntdaaOffset + i] != 0 && i != 0;
     i8DataTValue = b[kDataTValueOffset + i] & 0x0F;
     i8DataTMask = b[kDataTMaskOffset + i] & 0x0F;
-    if (r[8] > i8Offset && r[8] - i8Offset <= 3) {
-        const int n = r[8] - i8Offset;
-        quint8 v[4] = {}, m[4] = {};
-        std::memcpy(v, i8DataValue + 4 - n, size_t(n));
-        std::memcpy(m, i8DataMask + 4 - n, size_t(n));
-        std::memcpy(i8DataValue, v, 4);
-        std::memcpy(i8DataMask, m, 4);
-    }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }
 
@@ -163,7 +98,7 @@ void i3cCondExtrasFromRecord(const quint8* r, bool enabled, quint8* extras) {
     if (!extras)
         return;
     std::memset(extras, 0, kExtrasSize);
-    extras[kEnabledOffset - kBase] = enabled ? 1 : 0;
+    extras[kTrigCondEnabledOffset - kBase] = enabled ? 1 : 0;
     if (!r)
         return;
     const int entry = I3C_TrigObj::cccEntryOf(r[2], r[5], r[6]);
@@ -190,7 +125,7 @@ void i3cCondExtrasFromRecord(const quint8* r, bool enabled, quint8* extras) {
 void I3C_TrigObj::storeEntries(const I3CCondEntries& e) {
     i8Kind = 1;
     quint32 a, m;
-    readPattern(e.address, 7, &a, &m);
+    patternBitsFromText(e.address.constData(), 7, &a, &m);
     i8AddrValue = quint8(a << 1 | (e.rw == 1 ? 1 : 0));
     i8AddrMask = quint8(m << 1 | (e.rw != 0 ? 1 : 0));
     i8AckValue = e.ack == 2 ? 1 : 0;
@@ -220,7 +155,7 @@ void I3C_TrigObj::storeEntries(const I3CCondEntries& e) {
     i8TValue = i8TMask = i8DataTValue = i8DataTMask = 0;
     if (isHdr(ccc)) {
         quint32 v, c;
-        readPattern(e.hdr, 16, &v, &c);
+        patternBitsFromText(e.hdr.constData(), 16, &v, &c);
         const quint8 values[4] = {quint8(v >> 8), quint8(v), 0, 0};
         const quint8 masks[4] = {quint8(c >> 8), quint8(c), 0, 0};
         std::memcpy(i8DataValue, values, 4);
@@ -248,7 +183,7 @@ void I3C_TrigObj::storeEntries(const I3CCondEntries& e) {
         } else {
             for (int j = 0; j < 4; ++j) {
                 quint32 v, c;
-                readPattern(e.data[j], 8, &v, &c);
+                patternBitsFromText(e.data[j].constData(), 8, &v, &c);
                 i8DataValue[j] = quint8(v);
                 i8DataMask[j] = quint8(c);
                 const quint8 bit = quint8(1u << (3 - j));
@@ -270,7 +205,7 @@ void I3C_TrigObj::storeEntdaaData(const QByteArray data[4]) {
     quint32 v = 0, c = 0;
     for (int j = 0; j < 4; ++j) {
         quint32 bv, bc;
-        readPattern(data[j], 8, &bv, &bc);
+        patternBitsFromText(data[j].constData(), 8, &bv, &bc);
         v = v << 8 | bv;
         c = c << 8 | bc;
     }
@@ -295,20 +230,20 @@ void I3C_TrigObj::loadEntdaaData(QByteArray data[4]) const {
     const quint32 v = gather(i8DataValue, i8TValue);
     const quint32 c = gather(i8DataMask, i8TMask);
     for (int k = 0; k < 4; ++k)
-        data[k] = patternText(v >> (24 - 8 * k), c >> (24 - 8 * k), 8);
+        data[k] = patternBitsText(v >> (24 - 8 * k), c >> (24 - 8 * k), 8);
 }
 
 void I3C_TrigObj::loadEntries(I3CCondEntries* e) const {
     if (!e)
         return;
     e->rw = !(i8AddrMask & 1) ? 0 : (i8AddrValue & 1) ? 1 : 2;
-    e->address = patternText(i8AddrValue >> 1, i8AddrMask >> 1, 7);
+    e->address = patternBitsText(i8AddrValue >> 1, i8AddrMask >> 1, 7);
     e->ack = !(i8AckMask & 1) ? 0 : (i8AckValue & 1) ? 2 : 1;
     e->ccc = cccEntry();
     e->t = !(i8AckMask & 2) ? 0 : (i8AckValue & 2) ? 2 : 1;
     if (i8CccValue >= 0x20 && i8CccValue <= 0x22) {
-        e->hdr = patternText(quint32(i8DataValue[0]) << 8 | i8DataValue[1],
-                             quint32(i8DataMask[0]) << 8 | i8DataMask[1], 16);
+        e->hdr = patternBitsText(quint32(i8DataValue[0]) << 8 | i8DataValue[1],
+                                 quint32(i8DataMask[0]) << 8 | i8DataMask[1], 16);
         e->preamble = 0;
         if (i8TMask)
             for (int p = 0; p < 4; ++p)
@@ -320,7 +255,7 @@ void I3C_TrigObj::loadEntries(I3CCondEntries* e) const {
             t = 0;
     } else {
         for (int j = 0; j < 4; ++j) {
-            e->data[j] = patternText(i8DataValue[j], i8DataMask[j], 8);
+            e->data[j] = patternBitsText(i8DataValue[j], i8DataMask[j], 8);
             const int bit = 3 - j;
             e->dataT[j] = !((i8DataTMask >> bit) & 1) ? 0 : ((i8DataTValue >> bit) & 1) ? 2 : 1;
         }

@@ -40,16 +40,13 @@ struct I3CCondEntries {
     int hdrOffset = 0; // 16-bit words
 };
 
-class I3C_TrigObj : public cTrigObj {
+class I3C_TrigObj : public cTrigObj, public cTrigEditorSlot<I3C_TrigObj> {
     Q_OBJECT
 public:
     I3C_TrigObj(int ownerState, int index);
     // true writes the record, the per-condition bytes and the enable bit;
     // false reads them back, fields out of range taken as the nearest valid.
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // Controls into the fields, and the fields as controls show them.
     void storeEntries(const I3CCondEntries& e);

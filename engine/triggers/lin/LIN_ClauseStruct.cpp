@@ -44,22 +44,12 @@ void put19(quint8* b, int offset, quint32 v) {
 }
 } // namespace
 
-LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kLINCondCount; ++i)
-        setTrigObj(i, new LIN_TrigObj(i, i));
-    createCounterAndTimerObjects();
+LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kLINTriggerType) {
+    createConditions<LIN_TrigObj>(kLINCondCount);
 }
 
 LIN_TrigObj* LIN_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kLINCondCount ? static_cast<LIN_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void LIN_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int LIN_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<LIN_TrigObj>(i, kLINCondCount);
 }
 
 void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate) {
@@ -99,9 +89,7 @@ void LIN_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* LIN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+    return buildTriggerCommandOfType(callerBlock, kLINTriggerType, false, channels);
 }
 
 void LIN_ClauseStruct::writeDefaults(TRIG* block, bool) {

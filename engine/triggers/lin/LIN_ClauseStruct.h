@@ -33,10 +33,6 @@ public:
 
     explicit LIN_ClauseStruct(const TRIG* block);
 
-    // One signal, the LIN line, at +328; other signals are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     LIN_TrigObj* condition(int i) const;
 
     // The 269-byte command of the caller's block (new[], the caller frees

@@ -1,10 +1,6 @@
 #include "engine/triggers/lin/LIN_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
-constexpr int kEnabledOffset = 231;
 constexpr quint8 kPidCompared = 0x01;
 constexpr quint8 kDataCompared = 0x02;
 constexpr int kLengthShift = 2;
@@ -13,27 +9,18 @@ constexpr int kDataValuesAt = 3;
 constexpr int kDataMasksAt = 11;
 } // namespace
 
-void LIN_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 LIN_TrigObj::LIN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 bool LIN_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kLINCondCount)
+    quint8* r = conditionRecord(block, kLINCondOffset, kLINCondSize, kLINCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kLINCondOffset + kLINCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[1] = pidValue;
         r[2] = pidMask;
         bool dataCompared = false;
@@ -46,7 +33,7 @@ bool LIN_TrigObj::encode(bool encode, TRIG* block) {
         const quint8 length = quint8(qBound(1, int(dataLength), kLINDataBytes) - 1);
         r[0] = quint8((r[0] & 0xE0) | length << kLengthShift | (dataCompared ? kDataCompared : 0) |
                       (pidMask ? kPidCompared : 0));
-        b[kEnabledOffset] = quint8(isSet() ? b[kEnabledOffset] | (1u << i) : b[kEnabledOffset] & ~(1u << i));
+        storeEnabledBit(block);
         return true;
     }
     pidValue = r[1];
@@ -56,6 +43,6 @@ bool LIN_TrigObj::encode(bool encode, TRIG* block) {
         dataValue[k] = r[kDataValuesAt + k];
         dataMask[k] = r[kDataMasksAt + k];
     }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

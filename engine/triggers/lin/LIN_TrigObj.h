@@ -10,16 +10,13 @@ constexpr int kLINCondSize = 19;
 constexpr int kLINCondCount = 8;
 constexpr int kLINDataBytes = 8;
 
-class LIN_TrigObj : public cTrigObj {
+class LIN_TrigObj : public cTrigObj, public cTrigEditorSlot<LIN_TrigObj> {
     Q_OBJECT
 public:
     LIN_TrigObj(int ownerState, int index);
     // true writes the record and the enable bit of this condition, false
     // reads them back.
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     quint8 pidValue = 0; // bits 0-5 frame identifier, 6-7 parity
     quint8 pidMask = 0;  // 1 bits are compared

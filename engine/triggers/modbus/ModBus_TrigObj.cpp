@@ -1,23 +1,17 @@
 #include "engine/triggers/modbus/ModBus_TrigObj.h"
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
 ModBus_TrigObj::RtuModeHook g_rtuModeHook = nullptr;
 
 constexpr quint8 kClearedByte0Bits = 0x60;
 } // namespace
-
-void ModBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
 
 void ModBus_TrigObj::setRtuModeHook(RtuModeHook hook) {
     g_rtuModeHook = hook;
 }
 
 ModBus_TrigObj::ModBus_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, g_editorFactory, kClearedByte0Bits) {}
+    : UART_TrigObj(ownerState, index, cTrigEditorSlot<ModBus_TrigObj>::editorFactory(), kClearedByte0Bits) {}
 
 void ModBus_TrigObj::setRtuMode(bool rtu) {
     if (cTrigObjEditor* e = editor())

@@ -4,13 +4,12 @@
 // seven bits of each character (masks 0x007F), RTU frames whole bytes.
 #include "engine/triggers/uart/UART_TrigObj.h"
 
-class ModBus_TrigObj : public UART_TrigObj {
+class ModBus_TrigObj : public UART_TrigObj, public cTrigEditorSlot<ModBus_TrigObj> {
     Q_OBJECT
 public:
     ModBus_TrigObj(int ownerState, int index);
 
-    // The editor the widgets layer builds for every Modbus condition.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
+    using cTrigEditorSlot<ModBus_TrigObj>::setEditorFactory;
     // The editor's frame-mode hook; the widgets layer installs it together
     // with the editor factory.
     using RtuModeHook = void (*)(cTrigObjEditor* editor, bool rtu);

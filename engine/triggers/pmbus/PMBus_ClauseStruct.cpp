@@ -8,13 +8,11 @@ constexpr quint8 kGroupCommandBit = 0x40;
 } // namespace
 
 PMBus_ClauseStruct::PMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kPMBusTriggerType) {
-    for (int i = 0; i < kSMBusCondCount; ++i)
-        setTrigObj(i, new PMBus_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<PMBus_TrigObj>(kSMBusCondCount);
 }
 
 PMBus_TrigObj* PMBus_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSMBusCondCount ? static_cast<PMBus_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<PMBus_TrigObj>(i, kSMBusCondCount);
 }
 
 void PMBus_ClauseStruct::encodeProtocolSettings(bool encode) {

@@ -3,15 +3,12 @@
 // from the PMBus extended-command codes may add an extended command byte.
 #include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
-class PMBus_TrigObj : public SMBusFamilyTrigObj {
+class PMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<PMBus_TrigObj> {
 public:
     PMBus_TrigObj(int ownerState, int index);
     // true writes the record and the host bytes of this condition, false
     // reads them back.
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // Header count, extended command byte and mask from the editor's
     // "Extended" choice: 3 only when the extended byte is compared at all.

@@ -25,10 +25,6 @@ constexpr quint32 kDefaultBitRate = 9600;
 constexpr int kPaPortFlag = 8;
 constexpr int kPaStartBit = 132;
 
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kProfiBusTriggerType);
-}
-
 void putPeriod(quint8* at, quint32 samples) {
     const quint16 kept = qFromLittleEndian<quint16>(at) & ~kPeriodMask;
     qToLittleEndian<quint16>(quint16(kept | (samples & kPeriodMask)), at);
@@ -41,22 +37,13 @@ void writeCommonDefaults(TRIG* block) {
 }
 } // namespace
 
-ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kProfiBusCondCount; ++i)
-        setTrigObj(i, new ProfiBus_TrigObj(i, i));
-    createCounterAndTimerObjects();
+ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block)
+    : cClauseTrig_Virtual(block, kProfiBusTriggerType) {
+    createConditions<ProfiBus_TrigObj>(kProfiBusCondCount);
 }
 
 ProfiBus_TrigObj* ProfiBus_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kProfiBusCondCount ? static_cast<ProfiBus_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void ProfiBus_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int ProfiBus_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<ProfiBus_TrigObj>(i, kProfiBusCondCount);
 }
 
 void ProfiBus_ClauseStruct::writeBitTiming(TRIG* block, double sampleRate, quint32 bitRate) {
@@ -86,9 +73,7 @@ void ProfiBus_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* ProfiBus_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+    return buildFrameCommand(callerBlock, fPortMapping, channels);
 }
 
 void ProfiBus_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {

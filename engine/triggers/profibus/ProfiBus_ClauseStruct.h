@@ -29,10 +29,6 @@ public:
 
     explicit ProfiBus_ClauseStruct(const TRIG* block);
 
-    // One signal, the PROFIBUS line, at +329; other signals are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     ProfiBus_TrigObj* condition(int i) const;
     bool isPortMapping() const { return fPortMapping; }
 

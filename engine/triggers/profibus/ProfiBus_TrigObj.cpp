@@ -3,11 +3,7 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kIndexOffset = 112;
-constexpr int kEnabledOffset = 231;
 constexpr int kHeaderValuesAt = 4;
 constexpr int kHeaderMasksAt = 9;
 constexpr int kDataOffsetAt = 14;
@@ -20,10 +16,6 @@ constexpr ProfiBusDelimiter kDelimiters[ProfiBus_TrigObj::kDelimiterCount] = {
     {"SD1", 0x10, 3, 0}, {"SD2", 0x68, 5, 8}, {"SD3", 0xA2, 3, 8}, {"SD4", 0xDC, 2, 0}, {"SC", 0xE5, 0, 0},
 };
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
-}
-
 // Five header bytes: the low four as a u32, the fifth after them.
 void putHeader(quint8* at, quint64 v) {
     qToLittleEndian<quint32>(quint32(v), at);
@@ -34,16 +26,8 @@ quint64 getHeader(const quint8* at) {
 }
 } // namespace
 
-void ProfiBus_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 ProfiBus_TrigObj::ProfiBus_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 const ProfiBusDelimiter& ProfiBus_TrigObj::delimiter(int index) {
@@ -72,14 +56,13 @@ void ProfiBus_TrigObj::setDataPattern(const quint8 values[kProfiBusDataUnits],
 }
 
 bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kProfiBusCondCount)
+    quint8* r = conditionRecord(block, kProfiBusCondOffset, kProfiBusCondSize, kProfiBusCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kProfiBusCondOffset + kProfiBusCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[1] = sdByte;
         r[2] = ffByte;
         r[3] = quint8((r[3] & 0xF8) | (headerCount & 0x07));
@@ -93,7 +76,7 @@ bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
             r[kDataMasksAt + k] = dataMasks[k];
         }
         b[kIndexOffset + i] = sdIndex;
-        setBit(b[kEnabledOffset], i, isSet());
+        storeEnabledBit(block);
         return true;
     }
     // Blocks come from files: an unknown kind reads as SD1, and counts and
@@ -111,6 +94,6 @@ bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
         dataValues[k] = r[kDataValuesAt + k];
         dataMasks[k] = r[kDataMasksAt + k];
     }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

@@ -20,7 +20,7 @@ struct ProfiBusDelimiter {
     quint8 dataUnits;
 };
 
-class ProfiBus_TrigObj : public cTrigObj {
+class ProfiBus_TrigObj : public cTrigObj, public cTrigEditorSlot<ProfiBus_TrigObj> {
     Q_OBJECT
 public:
     enum Delimiter { SD1 = 0, SD2 = 1, SD3 = 2, SD4 = 3, SC = 4 };
@@ -43,8 +43,6 @@ public:
     void setDataPattern(const quint8 values[kProfiBusDataUnits], const quint8 masks[kProfiBusDataUnits],
                         quint8 offset, bool fixedOffset);
     int dataLength() const { return dataInfo & kDataLengthMask; }
-
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     quint8 sdIndex = SD1;
     quint8 sdByte = 0x10;

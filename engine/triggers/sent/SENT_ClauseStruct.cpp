@@ -20,31 +20,17 @@ constexpr int kErrorsOffset = 339;
 constexpr double kTicksUs[kSENTTickCount] = {3,  4,  4.5, 5,  6,  7,  8,  9,  10, 12, 15, 20, 24,
                                              25, 30, 45,  50, 55, 60, 65, 70, 75, 80, 85, 90};
 
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kSENTTriggerType);
-}
-
 quint8 bit(bool on, int n) {
     return on ? quint8(1u << n) : 0;
 }
 } // namespace
 
-SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kSENTCondCount; ++i)
-        setTrigObj(i, new SENT_TrigObj(i, i));
-    createCounterAndTimerObjects();
+SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kSENTTriggerType) {
+    createConditions<SENT_TrigObj>(kSENTCondCount);
 }
 
 SENT_TrigObj* SENT_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSENTCondCount ? static_cast<SENT_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void SENT_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int SENT_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<SENT_TrigObj>(i, kSENTCondCount);
 }
 
 double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
@@ -136,5 +122,5 @@ quint8* SENT_ClauseStruct::buildCommand(TRIG* callerBlock, int tickIndex, QList<
         return nullptr;
     qToLittleEndian<quint32>(tickSamples(tickIndex, qint64(callerBlock->sampleRate)),
                              callerBlock->bytes() + kTickOffset);
-    return buildTriggerCommand(*callerBlock, frame(), false, channels);
+    return buildTriggerCommandOfType(callerBlock, kSENTTriggerType, false, channels);
 }

@@ -27,10 +27,6 @@ public:
     // outside the list, reads as the fast channel (the Default choice).
     static quint8 messageFormatOf(const quint8* block);
 
-    // One signal, the SENT line, at +329; other signals are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     SENT_TrigObj* condition(int i) const;
 
     // The clock tick of a tick index in microseconds; an index outside the

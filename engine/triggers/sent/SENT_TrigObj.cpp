@@ -5,9 +5,6 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kAuxOffset = 227;
 constexpr int kGroupSize = 4;
 
@@ -16,16 +13,8 @@ quint8 countByte(quint8 stored, quint8 count, bool carried, bool notEqual) {
 }
 } // namespace
 
-void SENT_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 SENT_TrigObj::SENT_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 void SENT_TrigObj::setNibbles(const quint8* values, const quint8* masks, int count) {
@@ -42,14 +31,13 @@ void SENT_TrigObj::setNibbles(const quint8* values, const quint8* masks, int cou
 }
 
 bool SENT_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kSENTCondCount)
+    quint8* r = conditionRecord(block, kSENTCondOffset, kSENTCondSize, kSENTCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kSENTCondOffset + kSENTCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         r[0] = quint8((r[0] & 0x3F) | (auxBits & 0xC0));
         r[1] = idValue;
         r[2] = idMask;

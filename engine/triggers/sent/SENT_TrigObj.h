@@ -11,7 +11,7 @@ constexpr int kSENTCondSize = 18;
 constexpr int kSENTCondCount = 8;
 constexpr int kSENTMaxNibbles = 8;
 
-class SENT_TrigObj : public cTrigObj {
+class SENT_TrigObj : public cTrigObj, public cTrigEditorSlot<SENT_TrigObj> {
     Q_OBJECT
 public:
     SENT_TrigObj(int ownerState, int index);
@@ -23,8 +23,6 @@ public:
     // Data nibbles 1..count (values and care masks, 4 bits each) into group
     // A (nibbles 1-4) and group B (5-8), the first nibble most significant.
     void setNibbles(const quint8* values, const quint8* masks, int count);
-
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     quint8 auxBits = 0; // bits 6-7 of record byte 0
     quint8 idValue = 0, idMask = 0;

@@ -21,16 +21,7 @@ quint32 periodOf(quint64 rate) {
 } // namespace
 
 SMBusFamilyClause::SMBusFamilyClause(const TRIG* block, int triggerType)
-    : cClauseTrig_Virtual(block, 12, 8, 12), m_frame(*trigCmdFrameOfType(triggerType)) {}
-
-void SMBusFamilyClause::setChannel(int signal, int channel) {
-    if (signal == 0 || signal == 1)
-        setFrameChannel(m_frame, signal, channel);
-}
-
-int SMBusFamilyClause::channel(int signal) const {
-    return signal == 0 || signal == 1 ? frameChannel(m_frame, signal) : -1;
-}
+    : cClauseTrig_Virtual(block, triggerType) {}
 
 int SMBusFamilyClause::commandSize() {
     return kI2CCommandSize;
@@ -57,8 +48,7 @@ quint32 SMBusFamilyClause::stretchWord(quint32 word, const ClkStretchSettings& c
 void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
-        b[kEventsOffset] = quint8((b[kEventsOffset] & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) |
-                                  (fStop ? 0x08 : 0) | (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+        storeEvents(&b[kEventsOffset]);
         b[kPecOffset] = quint8((b[kPecOffset] & 0x1F) | (fCheckPec ? 0x80 : 0));
         b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
         qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
@@ -68,12 +58,7 @@ void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
         b[kPortOffset] = fI2cPort ? 1 : 0;
         return;
     }
-    const quint8 ev = b[kEventsOffset];
-    fNack = ev & 0x02;
-    fAck = ev & 0x04;
-    fStop = ev & 0x08;
-    fRepeatStart = ev & 0x10;
-    fStart = ev & 0x20;
+    loadEvents(b[kEventsOffset]);
     fCheckPec = b[kPecOffset] & 0x80;
     const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
     clkStretch.fClkStretchTrig = w & 0x20;
@@ -96,5 +81,5 @@ quint8* SMBusFamilyClause::buildCommand(TRIG* callerBlock, QList<int>* channels)
             qToLittleEndian<quint32>((w & 0xFF) | clkStretchTicks(clkStretch.uiTimeoutNs, period) << 8,
                                      b + kStretchWordOffset);
     }
-    return buildTriggerCommand(*callerBlock, m_frame, fI2cPort, channels);
+    return buildFrameCommand(callerBlock, fI2cPort, channels);
 }

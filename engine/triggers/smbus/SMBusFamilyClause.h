@@ -6,17 +6,15 @@
 // 279-byte trigger command.
 #include "engine/triggers/ClkStretchSettings.h"
 #include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 #include <QStringList>
 
 struct TrigCmdFrame;
 
-class SMBusFamilyClause : public cClauseTrig_Virtual {
+class SMBusFamilyClause : public cClauseTrig_Virtual, public I2CBusEvents {
 public:
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
-
     // The 279-byte command of the caller's block (new[], the caller frees
     // it), with the LA channels it uses. When the block's time-out check is
     // on, refreshes the time-out ticks at +340 of that block first if they
@@ -40,11 +38,6 @@ public:
     static int channelMapBegin() { return 14; }
     static void recomputeBitTiming(TRIG*) {}
 
-    bool fStart = false;
-    bool fRepeatStart = false;
-    bool fStop = false;
-    bool fAck = false;
-    bool fNack = false;
     bool fCheckPec = false;
     ClkStretchSettings clkStretch;
     bool fI2cPort = false;
@@ -53,7 +46,4 @@ public:
 protected:
     SMBusFamilyClause(const TRIG* block, int triggerType);
     void encodeProtocolSettings(bool encode) override;
-
-private:
-    const TrigCmdFrame& m_frame;
 };

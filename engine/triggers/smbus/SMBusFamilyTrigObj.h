@@ -15,6 +15,13 @@ class SMBusFamilyTrigObj : public cTrigObj {
 public:
     SMBusFamilyTrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {}
 
+    // Where a protocol's editor keeps its per-condition bytes (+offset + i).
+    struct HostBytes {
+        int offset;
+        int dataNackUi;
+        int dataAckCareUi;
+    };
+
     quint8 ucHeaderCount = 0; // 2: address and command, 3: with the extended command
     quint8 ucAddr = 0;        // bits 1-7 the address, bit 0 R/W (1 read)
     quint8 ucCmd = 0;
@@ -38,4 +45,7 @@ protected:
     // missing block or an index outside 0..7. Reading takes the data count
     // from record byte 8 less ucOffset, so ucOffset is read first.
     bool encodeRecord(bool encode, TRIG* block);
+    // The record plus the host bytes both editors keep per condition and
+    // the enable bit; the caller adds its own.
+    bool encodeCondition(bool encode, TRIG* block, const HostBytes& at);
 };

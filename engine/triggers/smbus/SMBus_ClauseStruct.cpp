@@ -10,13 +10,11 @@ constexpr quint8 kMaxSubProtocol = 4;
 } // namespace
 
 SMBus_ClauseStruct::SMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kSMBusTriggerType) {
-    for (int i = 0; i < kSMBusCondCount; ++i)
-        setTrigObj(i, new SMBus_TrigObj(i, i));
-    createCounterAndTimerObjects();
+    createConditions<SMBus_TrigObj>(kSMBusCondCount);
 }
 
 SMBus_TrigObj* SMBus_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSMBusCondCount ? static_cast<SMBus_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<SMBus_TrigObj>(i, kSMBusCondCount);
 }
 
 void SMBus_ClauseStruct::encodeProtocolSettings(bool encode) {

@@ -4,15 +4,12 @@
 // protocol choice of the dialog).
 #include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
-class SMBus_TrigObj : public SMBusFamilyTrigObj {
+class SMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<SMBus_TrigObj> {
 public:
     SMBus_TrigObj(int ownerState, int index);
     // true writes the record and the host bytes of this condition, false
     // reads them back (indexes out of range read as the nearest valid one).
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // The dialog's protocol choice, kept for the editor; not encoded. The
     // editor then rebuilds its command entry through the protocol hook.

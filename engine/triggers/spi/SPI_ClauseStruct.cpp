@@ -21,28 +21,14 @@ constexpr quint8 kDefaultsMark = 0x08;
 constexpr quint8 kWordSizeBits = 0x3F;
 constexpr quint8 kDefaultWordSize = 8;
 constexpr quint64 kProtocolRateCopy = 200000000;
-
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kSPITriggerType);
-}
 } // namespace
 
-SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, 12, 8, 12) {
-    for (int i = 0; i < kSPICondCount; ++i)
-        setTrigObj(i, new SPI_TrigObj(i, i));
-    createCounterAndTimerObjects();
+SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kSPITriggerType) {
+    createConditions<SPI_TrigObj>(kSPICondCount);
 }
 
 SPI_TrigObj* SPI_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kSPICondCount ? static_cast<SPI_TrigObj*>(trigObj(i)) : nullptr;
-}
-
-void SPI_ClauseStruct::setChannel(int signal, int channel) {
-    setFrameChannel(frame(), signal, channel);
-}
-
-int SPI_ClauseStruct::channel(int signal) const {
-    return frameChannel(frame(), signal);
+    return conditionAs<SPI_TrigObj>(i, kSPICondCount);
 }
 
 bool SPI_ClauseStruct::encodeProtocol(bool encode) {
@@ -74,9 +60,7 @@ void SPI_ClauseStruct::encodeProtocolSettings(bool encode) {
 }
 
 quint8* SPI_ClauseStruct::buildCommand(const TRIG* callerBlock) {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), false);
+    return buildTriggerCommandOfType(callerBlock, kSPITriggerType, false);
 }
 
 void SPI_ClauseStruct::writeDefaults(TRIG* block, bool) {

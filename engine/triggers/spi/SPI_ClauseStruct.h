@@ -25,9 +25,6 @@ public:
 
     explicit SPI_ClauseStruct(const TRIG* block);
 
-    // Signals 0 clock, 1 chip select, 2 MOSI, 3 MISO; others are ignored (-1).
-    void setChannel(int signal, int channel) override;
-    int channel(int signal) const override;
     // Decoding a block that carries the defaults mark sets the model's mark
     // and leaves the clause unset, so the dialog applies its defaults.
     bool encodeProtocol(bool encode) override;

@@ -4,12 +4,8 @@
 #include <cstring>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kDirectionOffset = 112;
 constexpr int kWordCountOffset = 120;
-constexpr int kEnabledOffset = 231;
 constexpr int kWordSizeOffset = 349;
 constexpr int kLastBitAt = 1;
 constexpr int kValuesAt = 3;
@@ -18,12 +14,8 @@ constexpr int kFieldBytes = kSPIFieldBits / 8;
 constexpr quint16 kLastBitMask = 0x0FFF;
 constexpr quint8 kMaxDirection = 3;
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
-}
-
 void setFieldBit(quint8* field, int e, bool on) {
-    setBit(field[e / 8], e % 8, on);
+    setTrigBit(field[e / 8], e % 8, on);
 }
 
 bool fieldBit(const quint8* field, int e) {
@@ -31,16 +23,8 @@ bool fieldBit(const quint8* field, int e) {
 }
 } // namespace
 
-void SPI_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 SPI_TrigObj::SPI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    if (g_editorFactory) {
-        setEditor(g_editorFactory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(editorFactory());
 }
 
 int SPI_TrigObj::usedWords() const {
@@ -51,18 +35,17 @@ int SPI_TrigObj::usedWords() const {
 }
 
 bool SPI_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kSPICondCount)
+    quint8* r = conditionRecord(block, kSPICondOffset, kSPICondSize, kSPICondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kSPICondOffset + kSPICondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         const int ws = int(qMin<quint32>(wordSize, kSPIMaxWordSize));
-        setBit(r[0], 5, flags & ReferredToDelay);
-        setBit(r[0], 4, flags & DualData);
-        setBit(r[0], 3, flags & FixedOffset);
+        setTrigBit(r[0], 5, flags & ReferredToDelay);
+        setTrigBit(r[0], 4, flags & DualData);
+        setTrigBit(r[0], 3, flags & FixedOffset);
         const int n = usedWords();
         std::memset(r + kValuesAt, 0, 2 * kFieldBytes);
         // The last words are placed first; a word that does not fit whole
@@ -80,7 +63,7 @@ bool SPI_TrigObj::encode(bool encode, TRIG* block) {
         qToLittleEndian<quint16>(lastBit, r + kLastBitAt);
         b[kDirectionOffset + i] = flags & DirectionMask;
         b[kWordCountOffset + i] = quint8(n);
-        setBit(b[kEnabledOffset], i, isSet());
+        storeEnabledBit(block);
         return true;
     }
     // Blocks come from files: the direction reads as one of the four, the
@@ -105,6 +88,6 @@ bool SPI_TrigObj::encode(bool encode, TRIG* block) {
         const int words = ((qFromLittleEndian<quint16>(r + kLastBitAt) & kLastBitMask) + 1) / ws - n;
         offset = quint16(qBound(0, words, int(kSPIMaxOffset)));
     }
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

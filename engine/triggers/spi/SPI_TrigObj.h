@@ -15,7 +15,7 @@ constexpr int kSPIFieldBits = 128;
 constexpr int kSPIMaxWordSize = 32;
 constexpr quint16 kSPIMaxOffset = 2047;
 
-class SPI_TrigObj : public cTrigObj {
+class SPI_TrigObj : public cTrigObj, public cTrigEditorSlot<SPI_TrigObj> {
     Q_OBJECT
 public:
     // Condition flags.
@@ -30,9 +30,6 @@ public:
     // true writes the record and the direction and word-count bytes of this
     // condition, false reads them back.
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // The number (1..8) of the last word with a care mask, 0 for none.
     int usedWords() const;

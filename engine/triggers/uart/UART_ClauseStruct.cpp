@@ -24,16 +24,14 @@ constexpr quint8 kEndFrame = 0x08, kStartFrame = 0x20, kBreakFrame = 0x40;
 constexpr quint8 kIdleLow = 0x80, kParityError = 0x08, kStopBitError = 0x04;
 constexpr int kMaxDataBitsCode = 12, kMaxParityCode = 4, kMaxStopBitsCode = 7;
 constexpr quint32 kProtocolClock = 200000000;
+constexpr quint32 kDefaultBaud = 9600;
+constexpr quint64 kDefaultsRateCopy = 50000000;
 
 // Fields of the protocol analyzer's UART settings blob that the trigger takes.
 constexpr int kPaDataBits = 0x80;
 constexpr int kPaParity = 0x84;
 constexpr int kPaStopBits = 0x88;
 constexpr int kPaPolarity = 0x8C;
-
-const TrigCmdFrame& frame() {
-    return *trigCmdFrameOfType(kUARTTriggerType);
-}
 
 quint32 ticks(double t) {
     // A negative rate read from a file gives 0, not an undefined conversion.
@@ -56,14 +54,14 @@ UART_ClauseStruct::UART_ClauseStruct(const TRIG* block)
     : UART_ClauseStruct(block, [](int i) { return new UART_TrigObj(i, i); }) {}
 
 UART_ClauseStruct::UART_ClauseStruct(const TRIG* block, UART_TrigObj* (*makeCondition)(int i))
-    : cClauseTrig_Virtual(block, 12, kUARTFullStates, 12) {
+    : cClauseTrig_Virtual(block, kUARTTriggerType, kUARTFullStates) {
     for (int i = 0; i < kUARTCondCount; ++i)
         setTrigObj(i, makeCondition(i));
     createCounterAndTimerObjects();
 }
 
 UART_TrigObj* UART_ClauseStruct::condition(int i) const {
-    return i >= 0 && i < kUARTCondCount ? static_cast<UART_TrigObj*>(trigObj(i)) : nullptr;
+    return conditionAs<UART_TrigObj>(i, kUARTCondCount);
 }
 
 void UART_ClauseStruct::setChannel(int signal, int channel) {
@@ -150,9 +148,7 @@ void UART_ClauseStruct::writeBitTiming(TRIG* block, double clock, quint32 baudRa
 }
 
 quint8* UART_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* channels) const {
-    if (!callerBlock)
-        return nullptr;
-    return buildTriggerCommand(*callerBlock, frame(), fPortMapping, channels);
+    return buildFrameCommand(callerBlock, fPortMapping, channels);
 }
 
 void UART_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
@@ -160,22 +156,24 @@ void UART_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
         return;
     const qint64 clock = triggerClockOfBlockRate(block->sampleRate);
     initTriggerBlock(block);
+    writeLineDefaults(block, dedicatedPort, clock);
+}
+
+void UART_ClauseStruct::writeLineDefaults(TRIG* block, bool dedicatedPort, double clock) {
     quint8* b = block->bytes();
     b[kEventsOffset] |= kStartFrame;
     qToLittleEndian<quint32>(dedicatedPort ? 14 : 0, b + kTxOffset);
     qToLittleEndian<quint32>(dedicatedPort ? 15 : 1, b + kRxOffset);
     b[kPortDefaultsOffset] = dedicatedPort ? 1 : 0;
-    writeBitTiming(block, clock, 9600);
+    writeBitTiming(block, clock, kDefaultBaud);
     b[kPortFlagOffset] = dedicatedPort ? 1 : 0;
-    qToLittleEndian<quint32>(9600, b + kBaudOffset);
-    block->clause.sampleRateCopy = 50000000;
+    qToLittleEndian<quint32>(kDefaultBaud, b + kBaudOffset);
+    block->clause.sampleRateCopy = kDefaultsRateCopy;
 }
 
-void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                              quint8 dedicatedPort, const void* paSettings,
-                                              int paSettingsLength) {
-    if (!block)
-        return;
+void UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                                  quint8 dedicatedPort, const void* paSettings,
+                                                  int paSettingsLength, int polarityOffset) {
     initTriggerBlock(block);
     block->sampleRate = kProtocolClock;
     block->clause.sampleRateCopy = kProtocolClock;
@@ -185,20 +183,31 @@ void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channel
     b[kEventsOffset] |= kStartFrame;
     qToLittleEndian<quint32>(channels ? channels[0] : 0, b + kTxOffset);
     qToLittleEndian<quint32>(channels ? channels[1] : 1, b + kRxOffset);
-    // The blob comes from the analyzer's settings or a file: a field past
-    // its end is not read and keeps the default.
+    // The record comes from the analyzer's settings or a file: a polarity
+    // past its end is not read and leaves the line idle high.
     const auto* pa = static_cast<const quint8*>(paSettings);
+    if (pa && paSettingsLength >= polarityOffset + 4 && (qFromLittleEndian<qint32>(pa + polarityOffset) & 1))
+        b[kLineOffset] |= kIdleLow;
+    writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
+}
+
+void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                              quint8 dedicatedPort, const void* paSettings,
+                                              int paSettingsLength) {
+    if (!block)
+        return;
+    writeLineProtocolDefaults(block, channels, baudRate, dedicatedPort, paSettings, paSettingsLength,
+                              kPaPolarity);
+    // A field past the blob's end is not read and keeps the default.
+    const auto* pa = static_cast<const quint8*>(paSettings);
+    quint8* b = block->bytes();
     const auto field = [&](int offset, quint8* to) {
         if (pa && paSettingsLength >= offset + 4)
             *to = quint8(qFromLittleEndian<qint32>(pa + offset));
     };
-    quint8 polarity = 0;
-    field(kPaPolarity, &polarity);
-    setBits(b[kLineOffset], kIdleLow, polarity & 1);
     field(kPaDataBits, &b[kDataBitsOffset]);
     field(kPaParity, &b[kParityOffset]);
     field(kPaStopBits, &b[kStopBitsOffset]);
-    writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
 }
 
 void UART_ClauseStruct::recomputeBitTiming(TRIG* block) {

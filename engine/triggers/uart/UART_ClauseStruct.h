@@ -72,6 +72,16 @@ protected:
     // timing counted in ticks of clock; the stop-bit error trigger only when
     // the protocol has it.
     void encodeLineSettings(bool encode, double clock, bool withStopBitError);
+    // What the defaults of both line triggers write into a zeroed block: Start
+    // of frame, 9600 baud with its timing at clock, Tx 0 and Rx 1 (14 and 15
+    // on the dedicated port), the rate copy.
+    static void writeLineDefaults(TRIG* block, bool dedicatedPort, double clock);
+    // The same for a protocol-analyzer capture at 200 MHz; the idle level is
+    // read from the analyzer's settings record at polarityOffset when the
+    // record holds it.
+    static void writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                          quint8 dedicatedPort, const void* paSettings, int paSettingsLength,
+                                          int polarityOffset);
 
 private:
     void dropMarksBeyondFullStates();

@@ -3,45 +3,29 @@
 #include <QtEndian>
 
 namespace {
-// GUI thread.
-cTrigObjEditorFactory g_editorFactory = nullptr;
-
 constexpr int kAsciiFlagsOffset = 113; // bit i: condition i is ASCII
 constexpr int kBypassCountOffset = 118;
-constexpr int kEnabledOffset = 231;
 constexpr int kValuesAt = 3;
 constexpr int kMasksAt = 35;
 
-void setBit(quint8& byte, int bit, bool on) {
-    byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
-}
 } // namespace
 
-void UART_TrigObj::setEditorFactory(cTrigObjEditorFactory factory) {
-    g_editorFactory = factory;
-}
-
 UART_TrigObj::UART_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, g_editorFactory, 0xC0) {}
+    : UART_TrigObj(ownerState, index, editorFactory(), 0xC0) {}
 
 UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
     : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {
-    if (factory) {
-        setEditor(factory(this));
-        if (cTrigObjEditor* e = editor())
-            e->hideEditor();
-    }
+    installEditor(factory);
 }
 
 bool UART_TrigObj::encode(bool encode, TRIG* block) {
-    const int i = index();
-    if (!block || i < 0 || i >= kUARTCondCount)
+    quint8* r = conditionRecord(block, kUARTCondOffset, kUARTCondSize, kUARTCondCount);
+    if (!r)
         return false;
+    const int i = index();
     quint8* b = block->bytes();
-    quint8* r = b + kUARTCondOffset + kUARTCondSize * i;
     if (encode) {
-        if (editor())
-            editor()->commitToOwner();
+        commitEditor();
         const int count = qBound(0, iDataCount, kUARTMaxItems);
         r[0] = quint8((r[0] & ~m_clearedByte0Bits & 0xFE) | (fRx ? 1 : 0));
         r[2] = quint8((r[2] & 0x60) | (fBypass ? 0x80 : 0) | (count & 31));
@@ -50,9 +34,9 @@ bool UART_TrigObj::encode(bool encode, TRIG* block) {
             qToLittleEndian<quint16>(k < count ? usValue[k] : 0, r + kValuesAt + 2 * k);
             qToLittleEndian<quint16>(k < count ? usMask[k] : 0, r + kMasksAt + 2 * k);
         }
-        setBit(b[kAsciiFlagsOffset], i, !fHex);
+        setTrigBit(b[kAsciiFlagsOffset], i, !fHex);
         b[kBypassCountOffset + i] = quint8(iBypassCount);
-        setBit(b[kEnabledOffset], i, isSet());
+        storeEnabledBit(block);
         return true;
     }
     r[0] = quint8(r[0] & ~m_clearedByte0Bits);
@@ -66,6 +50,6 @@ bool UART_TrigObj::encode(bool encode, TRIG* block) {
     }
     fHex = !((b[kAsciiFlagsOffset] >> i) & 1);
     iBypassCount = b[kBypassCountOffset + i];
-    setSet((b[kEnabledOffset] >> i) & 1);
+    loadEnabledBit(block);
     return true;
 }

@@ -14,16 +14,13 @@ constexpr int kUARTCondCount = 8;
 constexpr int kUARTSentConditions = 4;
 constexpr int kUARTMaxItems = 16;
 
-class UART_TrigObj : public cTrigObj {
+class UART_TrigObj : public cTrigObj, public cTrigEditorSlot<UART_TrigObj> {
     Q_OBJECT
 public:
     UART_TrigObj(int ownerState, int index);
     // true writes the record and host bytes of this condition, false reads
     // them back (an item count beyond 16 reads as 16).
     bool encode(bool encode, TRIG* block) override;
-
-    // The editor the widgets layer builds for every condition from now on.
-    static void setEditorFactory(cTrigObjEditorFactory factory);
 
     // Items at and beyond iDataCount hold value 0 and mask 0.
     quint16 usValue[kUARTMaxItems] = {};

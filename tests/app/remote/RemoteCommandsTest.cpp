@@ -317,6 +317,14 @@ TEST_F(RemoteCommandsTest, CaptureSettingsAndProgressTexts) {
         EXPECT_EQ(run(S("*LA:I_CAPTURE:TRIGGERTYPE ") + t.command), S("0/0")) << t.command;
         EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, t.code) << t.command;
     }
+    // The names come from the trigger types' own table; a type the command
+    // does not offer is refused and leaves the type as it was.
+    EXPECT_EQ(run("*LA:I_CAPTURE:TRIGGERTYPE modbus"), S("0/0"));
+    EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, 33);
+    EXPECT_EQ(run("*LA:I_CAPTURE:TRIGGERTYPE \"MCTP over SMBus/I2C\""), S("0/0"));
+    EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, 50);
+    EXPECT_EQ(run("*LA:I_CAPTURE:TRIGGERTYPE SENT"), S("2/13"));
+    EXPECT_EQ(w->capture()->triggerBlockPointer()->triggerType, 50);
 
     // Progress and status texts follow the window's last progress call.
     struct {

@@ -19,6 +19,14 @@ TEST(TriggerTypes, NamesInTypeOrder) {
     EXPECT_EQ(names[52], "LTPI");
 }
 
+TEST(TriggerTypes, NamesAsWrittenForEachTypeAndNoneOutside) {
+    EXPECT_STREQ(triggerTypeName(0), "Free Run");
+    EXPECT_STREQ(triggerTypeName(41), "Analog - Edge");
+    EXPECT_STREQ(triggerTypeName(52), "LTPI");
+    EXPECT_EQ(triggerTypeName(-1), nullptr);
+    EXPECT_EQ(triggerTypeName(53), nullptr);
+}
+
 TEST(TriggerTypes, OfferedTypesFollowTheDeviceCodes) {
     auto offered = [](const QList<int>& codes) {
         QList<int> types;

@@ -1,0 +1,80 @@
+#include "engine/triggers/i2c/I2CFamilyRecord.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+constexpr int kValuesAt = 9;
+constexpr int kMasksAt = 13;
+constexpr int kEndAt = 8;
+constexpr int kTimingOffset = 347;
+} // namespace
+
+int storeI2CRecordData(quint8* r, const quint8 value[4], const quint8 mask[4], quint8 care, quint8 offset) {
+    int n = 0;
+    for (int j = 0; j < 4; ++j)
+        if (mask[j] || ((care >> (3 - j)) & 1))
+            n = j + 1;
+    quint8 v[4], m[4];
+    std::memcpy(v, value, 4);
+    std::memcpy(m, mask, 4);
+    if (n >= 1 && n <= 3) {
+        std::memset(v, 0, 4);
+        std::memset(m, 0, 4);
+        std::memcpy(v + 4 - n, value, size_t(n));
+        std::memcpy(m + 4 - n, mask, size_t(n));
+    }
+    std::memcpy(r + kValuesAt, v, 4);
+    std::memcpy(r + kMasksAt, m, 4);
+    // Past 255 the end stays there rather than wrapping to a position near the start.
+    r[kEndAt] = quint8(qMin(255, int(offset) + n));
+    return n;
+}
+
+void loadI2CRecordData(const quint8* r, quint8 offset, quint8 value[4], quint8 mask[4]) {
+    std::memcpy(value, r + kValuesAt, 4);
+    std::memcpy(mask, r + kMasksAt, 4);
+    const int n = int(r[kEndAt]) - int(offset);
+    if (n > 0 && n < 4) {
+        quint8 v[4] = {}, m[4] = {};
+        std::memcpy(v, value + 4 - n, size_t(n));
+        std::memcpy(m, mask + 4 - n, size_t(n));
+        std::memcpy(value, v, 4);
+        std::memcpy(mask, m, 4);
+    }
+}
+
+quint8 alignI2CDataBits(quint8 bits, int n) {
+    bits &= 0x0F;
+    return n >= 1 && n <= 3 ? quint8(bits >> (4 - n)) : bits;
+}
+
+void I2CBusEvents::storeEvents(quint8* byte) const {
+    *byte = quint8((*byte & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) | (fStop ? 0x08 : 0) |
+                   (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+}
+
+void I2CBusEvents::loadEvents(quint8 byte) {
+    fNack = byte & 0x02;
+    fAck = byte & 0x04;
+    fStop = byte & 0x08;
+    fRepeatStart = byte & 0x10;
+    fStart = byte & 0x20;
+}
+
+int i2cTimingDivisor(quint64 rate) {
+    return rate == 0 ? 0 : int(200000000.0 / double(rate));
+}
+
+void storeI2CTimingLimits(quint8* b, const quint16 limits[8], int divisor) {
+    if (divisor != 0)
+        for (int k = 0; k < 8; ++k)
+            qToLittleEndian<quint16>(quint16(limits[k] / divisor), b + kTimingOffset + 2 * k);
+}
+
+void loadI2CTimingLimits(const quint8* b, quint16 limits[8], int divisor) {
+    for (int k = 0; k < 8; ++k) {
+        const quint32 v = quint32(qFromLittleEndian<quint16>(b + kTimingOffset + 2 * k)) * quint32(divisor);
+        limits[k] = quint16(qMin<quint32>(v, 0xFFFF));
+    }
+}

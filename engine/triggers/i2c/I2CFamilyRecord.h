@@ -1,0 +1,38 @@
+#pragma once
+// What the I2C-family triggers (I2C, HID over I2C, I3C, SMBus, PMBus) share
+// in the trigger block: the data bytes of the 18-byte condition record, the
+// bus-event byte at +344 and the eight timing limits at +347.
+#include <QtGlobal>
+
+// The model keeps a condition's four data bytes left-aligned, data byte 1
+// first; the record keeps the compared ones right-aligned (values at +9,
+// masks at +13) and byte 8 is the offset plus their count n: one more than
+// the last data byte with a mask or with its bit (3 - j) of care set. Writes
+// them and byte 8 (saturating at 255) into record r and returns n.
+int storeI2CRecordData(quint8* r, const quint8 value[4], const quint8 mask[4], quint8 care, quint8 offset);
+// Reads them back; a count outside 1..3 (all four, none, or a damaged
+// record) leaves the bytes as stored.
+void loadI2CRecordData(const quint8* r, quint8 offset, quint8 value[4], quint8 mask[4]);
+// Acknowledge bits of the data bytes (data byte 1 in bit 3) as the record
+// keeps them: the last compared byte in bit 0.
+quint8 alignI2CDataBits(quint8 bits, int n);
+
+// The simple trigger events of byte +344; bits 0 and 7 are carried.
+struct I2CBusEvents {
+    bool fStart = false;
+    bool fRepeatStart = false;
+    bool fStop = false;
+    bool fAck = false;
+    bool fNack = false;
+
+    void storeEvents(quint8* byte) const;
+    void loadEvents(quint8 byte);
+};
+
+// The divisor of the timing limits for a rate, 0 above 200 MHz.
+int i2cTimingDivisor(quint64 rate);
+// tSU;STA .. tHIGH in 5 ns at +347, scaled down by divisor; above 200 MHz
+// (divisor 0) the stored words stay. A stored word that the 16-bit limit
+// cannot hold once scaled up saturates.
+void storeI2CTimingLimits(quint8* b, const quint16 limits[8], int divisor);
+void loadI2CTimingLimits(const quint8* b, quint16 limits[8], int divisor);
