@@ -22,11 +22,6 @@ ProtocolClauseTrig_UI::ProtocolClauseTrig_UI(TRIG* block, int channelCount, QWid
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
-cTrigObjEditor* ProtocolClauseTrig_UI::objectEditor(int i) const {
-    cTrigObj* o = clauseModel() ? clauseModel()->trigObj(i) : nullptr;
-    return o ? o->editor() : nullptr;
-}
-
 QVBoxLayout* ProtocolClauseTrig_UI::beginForm(const char* objectName, int width, int height) {
     initMainIconResources();
     setObjectName(QString::fromLatin1(objectName));
@@ -125,10 +120,7 @@ void ProtocolClauseTrig_UI::watchRate(QComboBox* rate) {
 }
 
 void ProtocolClauseTrig_UI::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
+    acceptFrom(bnOK);
 }
 
 void ProtocolClauseTrig_UI::on_bnCancel_clicked() {

@@ -49,9 +49,6 @@ public slots:
     void on_bnCancel_clicked();
 
 protected:
-    // The editor of the model's object i, null where there is none.
-    cTrigObjEditor* objectEditor(int i) const;
-
     ProtocolClauseTrig_UI(TRIG* block, int channelCount, QWidget* parent);
 
     // Names the dialog, sets its font and size and returns the left column.

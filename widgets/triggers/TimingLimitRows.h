@@ -4,7 +4,7 @@
 // a check box and a nanosecond field, kept in the clause model as limits in
 // units of 5 ns (0 = off) and in its block copy as bit 5 of byte 345 and the
 // 16-bit fields 347 to 361.
-#include <QtGlobal>
+#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -38,3 +38,34 @@ void applyDefaults(QCheckBox* const* checks, QLineEdit* const* edits, quint8* bl
 bool store(QCheckBox* const* checks, QLineEdit* const* edits, quint16* limits);
 
 } // namespace TimingLimitRows
+
+// A timing-violation dialog over a clause model that keeps the limits
+// (fTimingViolation, i16Timing and their block copy) and must outlive it.
+template <class Model> class TimingLimitDialog : public QDialog {
+public:
+    QCheckBox* check(int k) const { return m_checks[k]; }
+    QLineEdit* edit(int k) const { return m_edits[k]; }
+
+protected:
+    TimingLimitDialog(Model* model, QWidget* parent) : QDialog(parent), m_pModel(model) {}
+
+    // The stored limits into the rows; false, and nothing shown, while the
+    // model holds none.
+    bool showStored() {
+        if (!m_pModel || !m_pModel->fTimingViolation)
+            return false;
+        TimingLimitRows::show(m_checks, m_edits, m_pModel->i16Timing);
+        return true;
+    }
+    void applyDefaultRows() {
+        TimingLimitRows::applyDefaults(m_checks, m_edits, m_pModel ? m_pModel->block().bytes() : nullptr);
+    }
+    void storeRows() {
+        if (m_pModel)
+            m_pModel->fTimingViolation = TimingLimitRows::store(m_checks, m_edits, m_pModel->i16Timing);
+    }
+
+    Model* m_pModel;
+    QCheckBox* m_checks[TimingLimitRows::kCount] = {};
+    QLineEdit* m_edits[TimingLimitRows::kCount] = {};
+};

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cstring>
-
 TrigObjEditorWidget::TrigObjEditorWidget(QWidget* parent) : QWidget(parent) {
     initTriggerResources();
     setWindowTitle(QStringLiteral("Form"));
@@ -55,29 +53,9 @@ void TrigObjEditorWidget::showIn(QObject* host) {
 }
 
 QString TrigObjEditorWidget::patternText(quint32 value, quint32 care, int width) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = width;
-    for (int j = 0; j < width; ++j) {
-        const quint32 bit = 1u << (width - 1 - j);
-        p.bits[j] = !(care & bit) ? 'X' : (value & bit) ? '1' : '0';
-    }
-    char text[sizeof p.bits + 2];
-    patternToText(p, text, 16);
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(patternBitsText(value, care, width));
 }
 
 void TrigObjEditorWidget::readPattern(const QString& text, int width, quint32* value, quint32* care) {
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    std::memset(p.bits, 'X', sizeof p.bits);
-    p.bitCount = width;
-    const QByteArray bytes = text.toLatin1();
-    patternFromText(&p, bytes.constData(), 0);
-    *value = *care = 0;
-    for (int j = 0; j < width; ++j) {
-        const char c = p.bits[j];
-        *value = *value << 1 | (c == '1' ? 1u : 0u);
-        *care = *care << 1 | (c == 'X' ? 0u : 1u);
-    }
+    patternBitsFromText(text.toLatin1().constData(), width, value, care);
 }

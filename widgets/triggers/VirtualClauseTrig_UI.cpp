@@ -848,6 +848,13 @@ void VirtualClauseTrig_UI::collectStates() {
     syncBlock(true);
 }
 
+void VirtualClauseTrig_UI::acceptFrom(const QWidget* okButton) {
+    if (!okButton->isEnabled())
+        return;
+    collectStates();
+    accept();
+}
+
 void VirtualClauseTrig_UI::resetClause() {
     if (!m_pClause)
         return;
@@ -880,6 +887,11 @@ void VirtualClauseTrig_UI::OnBnClickedClear() {
 }
 
 // ---- painting ----
+
+cTrigObjEditor* VirtualClauseTrig_UI::objectEditor(int i) const {
+    cTrigObj* o = m_pClause ? m_pClause->trigObj(i) : nullptr;
+    return o ? o->editor() : nullptr;
+}
 
 bool VirtualClauseTrig_UI::eventFilter(QObject* watched, QEvent* event) {
     if (!m_fDying) {

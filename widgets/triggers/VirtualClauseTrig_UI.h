@@ -17,6 +17,7 @@
 
 class cClauseObjBtn;
 class cClauseTrig_Virtual;
+class cTrigObjEditor;
 class cVqClosableBtn;
 class cVqTabCtrl;
 class ClauseAdvSetting;
@@ -80,6 +81,9 @@ public:
     void buildClauseView(QWidget* graphPanel, int maxEvents, QPoint editorOrigin, int reserved);
     // The OK path: the graph's button records, then syncBlock (true).
     void collectStates();
+    // OK's work: nothing while okButton is held disabled, else the states
+    // collected and the dialog accepted.
+    void acceptFrom(const QWidget* okButton);
     // true: the graph into the model; false: the model's graph into the buttons.
     void applyClauseView(bool toModel);
     // false: the block's sample rate copy (+232) := its rate (+32).
@@ -136,6 +140,8 @@ protected:
     // The subclass creates its model after this base and deletes it in its
     // own destructor (setting it back to null first).
     void setClauseModel(cClauseTrig_Virtual* model) { m_pClause = model; }
+    // The editor of the model's object i, null where there is none.
+    cTrigObjEditor* objectEditor(int i) const;
     TRIG* callerBlock() const { return m_pTrig; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintGraph(QPainter& painter);

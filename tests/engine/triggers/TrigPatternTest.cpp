@@ -152,3 +152,37 @@ TEST(TrigPattern, EditTextValidity) {
     for (const auto& c : cases)
         EXPECT_EQ(patternTextValid(QString::fromUtf8(c.text), c.width), c.valid) << c.width << " " << c.text;
 }
+
+// The value and care words the condition editors store, and the edit text
+// they show for them again.
+TEST(TrigPattern, ValueAndCareWords) {
+    struct {
+        int width;
+        const char* text;
+        quint32 value;
+        quint32 care;
+        const char* shown;
+    } const cases[] = {
+        {8, "", 0, 0, "XXh"},  // an emptied edit compares nothing
+        {8, "Q", 0, 0, "XXh"}, // nor does an unreadable one
+        {8, "xfh", 0x0F, 0x0F, "XFh"},
+        {4, "1x0b", 0x4, 0xD, "01X0b"},
+        {7, "7Fh", 0x7F, 0x7F, "7Fh"},
+        {8, "1FFh", 0x1F, 0xFF, "1Fh"}, // digits beyond the width drop at the right
+        {29, "1FFFFFFFh", 0x1FFFFFFF, 0x1FFFFFFF, "1FFFFFFFh"},
+        {32, "FFFFFFFFh", 0xFFFFFFFF, 0xFFFFFFFF, "FFFFFFFFh"},
+        {16, "X1X2h", 0x0102, 0x0F0F, "X1X2h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        quint32 value = 0xA5A5A5A5, care = 0xA5A5A5A5;
+        patternBitsFromText(c.text, c.width, &value, &care);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(care, c.care);
+        EXPECT_EQ(patternBitsText(value, care, c.width), QByteArray(c.shown));
+    }
+    quint32 value = 1, care = 1;
+    patternBitsFromText(nullptr, 8, &value, &care);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(care, 0u);
+}

@@ -238,10 +238,7 @@ void I2CFamilyTrigger::on_bnDefault_clicked() {
 }
 
 void I2CFamilyTrigger::on_bnOK_clicked() {
-    if (!bnOK->isEnabled())
-        return;
-    collectStates();
-    accept();
+    acceptFrom(bnOK);
 }
 
 void I2CFamilyTrigger::on_bnCancel_clicked() {

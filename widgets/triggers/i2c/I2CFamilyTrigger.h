@@ -144,3 +144,36 @@ private:
     int m_iChannelCount;
     int m_iClkStretchMode;
 };
+
+// A family dialog over its own clause model, whose static block defaults
+// and command builder it takes. The subclass creates the model and hands
+// it to setFamilyModel.
+template <class Model> class I2CFamilyTriggerOver : public I2CFamilyTrigger {
+public:
+    quint8* buildCommand() override {
+        return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
+    }
+    void writeDefaults(TRIG* block, bool port) override { Model::writeDefaults(block, port); }
+    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool portFlag, const quint8*,
+                           int) override {
+        Model::writeDefaultsFrom(block, channelList, portFlag);
+    }
+
+    Model* model() const { return m_pModel; }
+
+protected:
+    using I2CFamilyTrigger::I2CFamilyTrigger;
+
+    // Runs a sub-dialog that edits the model ("Timing Violation Settings"
+    // and the like) and frees it; nothing without a model.
+    template <class Dialog> void runModelDialog(const QString& title) {
+        if (!m_pModel)
+            return;
+        auto* dlg = new Dialog(m_pModel, this);
+        dlg->setWindowTitle(title);
+        runSub(dlg);
+        delete dlg;
+    }
+
+    Model* m_pModel = nullptr;
+};

@@ -27,7 +27,7 @@ void I2C_Trigger::install() {
 }
 
 I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : I2CFamilyTrigger(block, channelCount, parent, i2cForm()) {
+    : I2CFamilyTriggerOver(block, channelCount, parent, i2cForm()) {
     setObjectName(QStringLiteral("I2C_Trigger"));
     resize(1010, 680);
     // The timing-violation button sits between the channels and the clock
@@ -43,19 +43,6 @@ I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     finishConstruction();
 }
 
-quint8* I2C_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
-void I2C_Trigger::writeDefaults(TRIG* block, bool port) {
-    I2C_ClauseStruct::writeDefaults(block, port);
-}
-
-void I2C_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool portFlag,
-                                    const quint8*, int) {
-    I2C_ClauseStruct::writeDefaultsFrom(block, channelList, portFlag);
-}
-
 void I2C_Trigger::protocolDefaults() {
     ckClkStretching->setChecked(false);
     bnClkStretching->setEnabled(false);
@@ -63,10 +50,5 @@ void I2C_Trigger::protocolDefaults() {
 }
 
 void I2C_Trigger::on_bnTimingViolation_clicked() {
-    if (!m_pModel)
-        return;
-    auto* dlg = new SetI2CTimingViolationDlg(m_pModel, this);
-    dlg->setWindowTitle(QStringLiteral("Timing Violation Settings"));
-    runSub(dlg);
-    delete dlg;
+    runModelDialog<SetI2CTimingViolationDlg>(QStringLiteral("Timing Violation Settings"));
 }

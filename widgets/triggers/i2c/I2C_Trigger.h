@@ -3,21 +3,14 @@
 // I2C port, the simple trigger events, the clock-stretching and
 // timing-violation checks, and the state-machine trigger over eight I2C
 // conditions; it builds the 279-byte trigger command.
+#include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-class I2C_ClauseStruct;
-
-class I2C_Trigger : public I2CFamilyTrigger {
+class I2C_Trigger : public I2CFamilyTriggerOver<I2C_ClauseStruct> {
     Q_OBJECT
 public:
     I2C_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    quint8* buildCommand() override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
-
-    I2C_ClauseStruct* model() const { return m_pModel; }
     // Registers the dialog as the editor of the I2C trigger type (9).
     static void install();
 
@@ -32,7 +25,4 @@ protected:
     void protocolToModel() override {}
     void protocolFromModel() override {}
     void protocolDefaults() override;
-
-private:
-    I2C_ClauseStruct* m_pModel = nullptr;
 };

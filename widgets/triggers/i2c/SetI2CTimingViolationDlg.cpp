@@ -3,13 +3,13 @@
 #include "widgets/resources/MainIcons.h"
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "widgets/triggers/TimingLimitRows.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +27,7 @@ const int kColumn[8] = {0, 0, 1, 1, 2, 2, 3, 3};
 } // namespace
 
 SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWidget* parent)
-    : QDialog(parent), m_pModel(model) {
+    : TimingLimitDialog(model, parent) {
     initMainIconResources();
     setObjectName(QStringLiteral("SetI2CTimingViolationDlg"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -56,37 +56,24 @@ SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWid
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);
     top->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
     bnDefault->setObjectName(QStringLiteral("bnDefault"));
     bnOK->setObjectName(QStringLiteral("bnOK"));
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
     top->addLayout(buttons);
     QMetaObject::connectSlotsByName(this);
 
     // The edits keep the enabled state of the form here.
-    if (m_pModel && m_pModel->fTimingViolation) {
-        TimingLimitRows::show(m_checks, m_edits, m_pModel->i16Timing);
-    } else {
+    if (!showStored())
         on_bnDefault_clicked();
-    }
 }
 
 void SetI2CTimingViolationDlg::on_bnDefault_clicked() {
-    TimingLimitRows::applyDefaults(m_checks, m_edits, m_pModel ? m_pModel->block().bytes() : nullptr);
+    applyDefaultRows();
 }
 
 void SetI2CTimingViolationDlg::on_bnOK_clicked() {
-    if (m_pModel)
-        m_pModel->fTimingViolation = TimingLimitRows::store(m_checks, m_edits, m_pModel->i16Timing);
+    storeRows();
     accept();
 }
 

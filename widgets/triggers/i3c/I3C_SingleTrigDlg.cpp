@@ -3,12 +3,12 @@
 #include "widgets/resources/MainIcons.h"
 #include "engine/triggers/TriggerBlock.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,22 +80,13 @@ void I3C_SingleTrigDlg::buildForm() {
     inner->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(frame, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
     const QFont arial9(QStringLiteral("Arial"), 9);
-    bnDefault = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_DEFAULT.png")),
-                                QStringLiteral("Default"), this);
-    bnOK = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_OK.png")), QStringLiteral("OK"), this);
-    bnCancel = new QPushButton(QIcon(QStringLiteral(":/icon/res/VAV_BTN_CANCEL.png")),
-                               QStringLiteral("Cancel"), this);
     for (QPushButton* b : {bnDefault, bnOK, bnCancel})
         b->setFont(arial9);
     bnDefault->setObjectName(QStringLiteral("bnDefault"));
     bnOK->setObjectName(QStringLiteral("bnOK"));
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    buttons->addWidget(bnDefault);
-    buttons->addStretch();
-    buttons->addWidget(bnOK);
-    buttons->addWidget(bnCancel);
     grid->addLayout(buttons, 1, 0);
     QMetaObject::connectSlotsByName(this);
 }

@@ -30,7 +30,7 @@ void I3C_Trigger::install() {
 }
 
 I3C_Trigger::I3C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : I2CFamilyTrigger(block, channelCount, parent, i3cForm()) {
+    : I2CFamilyTriggerOver(block, channelCount, parent, i3cForm()) {
     setObjectName(QStringLiteral("I3C_Trigger"));
     resize(799, 611);
     bnTimingViolation = new QPushButton(QStringLiteral("Timing Violation"), groupBox_3);
@@ -90,10 +90,6 @@ QList<QCheckBox*> I3C_Trigger::errorBoxes() const {
     return boxes;
 }
 
-quint8* I3C_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
 void I3C_Trigger::protocolToModel() {
     I3C_ClauseStruct& m = *m_pModel;
     for (int k = 0; k < 6; ++k)
@@ -120,22 +116,8 @@ void I3C_Trigger::protocolDefaults() {
         c->setChecked(false);
 }
 
-void I3C_Trigger::writeDefaults(TRIG* block, bool port) {
-    I3C_ClauseStruct::writeDefaults(block, port);
-}
-
-void I3C_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool portFlag,
-                                    const quint8*, int) {
-    I3C_ClauseStruct::writeDefaultsFrom(block, channelList, portFlag);
-}
-
 void I3C_Trigger::on_bnTimingViolation_clicked() {
-    if (!m_pModel)
-        return;
     // OK writes into the model, Default into its block copy: the result
     // tells nothing more.
-    auto* dlg = new cSetI3CTimingViolationDlg(m_pModel, this);
-    dlg->setWindowTitle(QStringLiteral("Timing Violation Settings"));
-    runSub(dlg);
-    delete dlg;
+    runModelDialog<cSetI3CTimingViolationDlg>(QStringLiteral("Timing Violation Settings"));
 }

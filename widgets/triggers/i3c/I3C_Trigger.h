@@ -4,21 +4,14 @@
 // simple triggers, the SDR and HDR error triggers, the timing-violation
 // limits and the state-machine trigger over eight I3C conditions; it builds
 // the I2C family's 279-byte trigger command.
+#include "engine/triggers/i3c/I3C_ClauseStruct.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-class I3C_ClauseStruct;
-
-class I3C_Trigger : public I2CFamilyTrigger {
+class I3C_Trigger : public I2CFamilyTriggerOver<I3C_ClauseStruct> {
     Q_OBJECT
 public:
     I3C_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    quint8* buildCommand() override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
-
-    I3C_ClauseStruct* model() const { return m_pModel; }
     // Registers the dialog for the I3C, MCTP over I3C and MCTP over
     // SMBus/I2C trigger types.
     static void install();
@@ -41,6 +34,4 @@ protected:
 
 private:
     QList<QCheckBox*> errorBoxes() const;
-
-    I3C_ClauseStruct* m_pModel = nullptr;
 };

@@ -56,7 +56,7 @@ QPushButton* makeButton(const QString& text, const QString& icon, QWidget* paren
 } // namespace
 
 cSetI3CTimingViolationDlg::cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QWidget* parent)
-    : QDialog(parent), m_pModel(model) {
+    : TimingLimitDialog(model, parent) {
     initMainIconResources();
     initI3CTimingResources();
     setObjectName(QStringLiteral("cSetI3CTimingViolationDlg"));
@@ -110,8 +110,7 @@ cSetI3CTimingViolationDlg::cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QW
     m_pen = QPen(QBrush(QColor(198, 220, 1)), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     QMetaObject::connectSlotsByName(this);
 
-    if (m_pModel && m_pModel->fTimingViolation) {
-        TimingLimitRows::show(m_checks, m_edits, m_pModel->i16Timing);
+    if (showStored()) {
         for (int k = 0; k < kRows; ++k)
             m_edits[k]->setEnabled(m_checks[k]->isChecked());
         checkEntries();
@@ -123,7 +122,7 @@ cSetI3CTimingViolationDlg::cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QW
 cSetI3CTimingViolationDlg::~cSetI3CTimingViolationDlg() = default;
 
 void cSetI3CTimingViolationDlg::applyDefaults() {
-    TimingLimitRows::applyDefaults(m_checks, m_edits, m_pModel ? m_pModel->block().bytes() : nullptr);
+    applyDefaultRows();
     checkEntries();
     update();
 }
@@ -176,8 +175,7 @@ void cSetI3CTimingViolationDlg::on_bnDefault_clicked() {
 void cSetI3CTimingViolationDlg::on_bnOK_clicked() {
     if (!bnOK->isEnabled())
         return;
-    if (m_pModel)
-        m_pModel->fTimingViolation = TimingLimitRows::store(m_checks, m_edits, m_pModel->i16Timing);
+    storeRows();
     accept();
 }
 

@@ -5,7 +5,6 @@
 // switched on.
 #include "widgets/triggers/TimingLimitRows.h"
 
-#include <QDialog>
 #include <QPen>
 #include <QRect>
 #include <QVector>
@@ -19,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class cSetI3CTimingViolationDlg : public QDialog {
+class cSetI3CTimingViolationDlg : public TimingLimitDialog<I3C_ClauseStruct> {
     Q_OBJECT
 public:
     // Rows in the model's order of limits: tSU;STA, tHD;STA, tSU;DAT,
@@ -30,8 +29,6 @@ public:
     cSetI3CTimingViolationDlg(I3C_ClauseStruct* model, QWidget* parent = nullptr);
     ~cSetI3CTimingViolationDlg() override;
 
-    QCheckBox* check(int k) const { return m_checks[k]; }
-    QLineEdit* edit(int k) const { return m_edits[k]; }
     // A checked row whose field holds no number: shown red, OK disabled.
     bool rowInvalid(int k) const;
     // The place of the picture and the frames the paint routine draws on it
@@ -69,8 +66,5 @@ private:
     void rowClicked(int k, bool checked);
     void checkEntries();
 
-    I3C_ClauseStruct* m_pModel;
-    QCheckBox* m_checks[kRows];
-    QLineEdit* m_edits[kRows];
     QPen m_pen;
 };

@@ -1,7 +1,6 @@
 #include "widgets/triggers/pmbus/PMBus_Trigger.h"
 
 #include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
-#include "engine/triggers/pmbus/PMBus_TrigObj.h"
 #include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
 
 #include <QGroupBox>
@@ -41,8 +40,7 @@ PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
 }
 
 PMBus_TrigObjWidget* PMBus_Trigger::conditionEditor(int i) const {
-    PMBus_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<PMBus_TrigObjWidget*>(o->editor()) : nullptr;
+    return dynamic_cast<PMBus_TrigObjWidget*>(objectEditor(i));
 }
 
 void PMBus_Trigger::protocolToModel() {

@@ -55,8 +55,7 @@ SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
 }
 
 SMBus_TrigObjWidget* SMBus_Trigger::conditionEditor(int i) const {
-    SMBus_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-    return o ? dynamic_cast<SMBus_TrigObjWidget*>(o->editor()) : nullptr;
+    return dynamic_cast<SMBus_TrigObjWidget*>(objectEditor(i));
 }
 
 void SMBus_Trigger::protocolToModel() {

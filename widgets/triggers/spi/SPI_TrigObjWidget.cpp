@@ -19,12 +19,6 @@ namespace {
 // The record keeps the last bit of a fixed-offset sequence in 12 bits.
 constexpr int kLastBitLimit = 0x0FFF;
 constexpr int kFreshWidth = 8;
-
-// The text of a word that compares no bit.
-QString dontCareText(int width) {
-    return QString((width + 3) / 4, QLatin1Char('X')) + QLatin1Char('h');
-}
-
 } // namespace
 
 void SPI_TrigObjWidget::install() {
@@ -105,7 +99,7 @@ void SPI_TrigObjWidget::onSetDataWidth(int i32DataWidth) {
         quint32 v = 0, m = 0;
         readPattern(e->text(), old, &v, &m);
         if (m == 0 && !e->text().isEmpty() && patternTextValid(e->text(), old))
-            e->setText(dontCareText(m_iWordSize));
+            e->setText(patternText(0, 0, m_iWordSize));
     }
     watchWordEdits(m_iWordSize);
     updateEnabled();
@@ -128,7 +122,7 @@ void SPI_TrigObjWidget::clearFields() {
     cbDataDir->setCurrentIndex(0);
     raAnyOfs->setChecked(true);
     spOffset->setValue(0);
-    const QString fresh = dontCareText(m_iWordSize > 0 ? m_iWordSize : kFreshWidth);
+    const QString fresh = patternText(0, 0, m_iWordSize > 0 ? m_iWordSize : kFreshWidth);
     for (QLineEdit* e : edData_Value)
         e->setText(fresh);
     updateEnabled();

@@ -1,6 +1,5 @@
 #include "widgets/triggers/uart/UART_TrigObjWidget.h"
 
-#include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/uart/UART_TrigObj.h"
 #include "widgets/triggers/ObjectNames.h"
 
@@ -19,12 +18,6 @@
 
 namespace {
 constexpr int kMaxWidth = 16; // a data item is a u16 value and mask
-
-void presetDontCare(TrigPattern* p, int width) {
-    std::memset(p, 0, sizeof *p);
-    std::memset(p->bits, 'X', sizeof p->bits);
-    p->bitCount = width;
-}
 } // namespace
 
 void UART_TrigObjWidget::install() {
@@ -180,27 +173,14 @@ void UART_TrigObjWidget::saveToCondition() {
     if (!m_pOwner)
         return;
     UART_TrigObj& o = *m_pOwner;
-    TrigPattern pattern;
-    presetDontCare(&pattern, m_iDataWidth);
     std::memset(o.usValue, 0, sizeof o.usValue);
     std::memset(o.usMask, 0, sizeof o.usMask);
     const bool hex = raHex->isChecked();
     if (hex) {
         const int count = qBound(0, cbDataSize->currentIndex() + 1, kItems);
-        for (int k = 0; k < count; ++k) {
-            presetDontCare(&pattern, m_iDataWidth);
-            // An emptied entry leaves the preset: all bits don't care.
-            const QByteArray text = dataEdits[k]->text().toLatin1();
-            patternFromText(&pattern, text.constData(), 0);
-            quint32 value = 0, mask = 0;
-            for (int j = 0; j < pattern.bitCount; ++j) {
-                const char c = pattern.bits[j];
-                value = (value << 1 | (c == '1' ? 1 : 0)) & 0xFFFF;
-                mask = (mask << 1 | (c == 'X' ? 0 : 1)) & 0xFFFF;
-            }
-            o.usValue[k] = quint16(value);
-            o.usMask[k] = quint16(mask);
-        }
+        // An emptied entry leaves all bits don't care.
+        for (int k = 0; k < count; ++k)
+            readPattern(dataEdits[k]->text(), m_iDataWidth, &o.usValue[k], &o.usMask[k]);
         o.iDataCount = count;
     } else {
         const QByteArray text = edDataASCII->text().toLatin1();
@@ -224,19 +204,8 @@ void UART_TrigObjWidget::loadFromCondition() {
     const int width = m_iDataWidth;
     const quint32 widthMask = (1u << width) - 1;
     if (o.fHex) {
-        TrigPattern pattern;
-        presetDontCare(&pattern, width);
-        char text[sizeof pattern.bits + 2];
-        for (int k = 0; k < kItems; ++k) {
-            const quint32 v = o.usValue[k] & widthMask;
-            const quint32 m = o.usMask[k] & widthMask;
-            for (int j = 0; j < width; ++j) {
-                const quint32 bit = 1u << (width - 1 - j);
-                pattern.bits[j] = !(m & bit) ? 'X' : (v & bit) ? '1' : '0';
-            }
-            patternToText(pattern, text, 16);
-            dataEdits[k]->setText(QString::fromLatin1(text));
-        }
+        for (int k = 0; k < kItems; ++k)
+            dataEdits[k]->setText(patternText(o.usValue[k] & widthMask, o.usMask[k] & widthMask, width));
     } else {
         QByteArray text;
         for (int k = 0; k < qBound(0, o.iDataCount, kItems); ++k)

@@ -149,16 +149,7 @@ void I3CSetDlg::showPacketCondition() {
         m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QStringLiteral("Any"));
         return;
     }
-    TrigPattern p;
-    std::memset(&p, 0, sizeof p);
-    p.bitCount = 8;
-    for (int i = 0; i < 8; ++i) {
-        const int bit = 7 - i;
-        p.bits[i] = !((mask >> bit) & 1) ? 'X' : ((value >> bit) & 1) ? '1' : '0';
-    }
-    char text[72] = {};
-    patternToText(p, text, 16);
-    m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QString::fromLatin1(text));
+    m_ui->bnI3Cpacket->setText(QStringLiteral("CMD:") + QString::fromLatin1(patternBitsText(value, mask, 8)));
 }
 
 void I3CSetDlg::doSettingOK() {
