@@ -11,19 +11,6 @@
 #include <cstring>
 
 namespace {
-struct CrcTable {
-    quint8 t[256];
-    CrcTable() {
-        for (int i = 0; i < 256; ++i) {
-            quint8 c = quint8(i);
-            for (int k = 0; k < 8; ++k)
-                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-            t[i] = c;
-        }
-    }
-};
-const CrcTable kCrc;
-
 // "NAME (XX)" of every command, made once: records take them without
 // formatting.
 struct CommandText {
@@ -74,8 +61,7 @@ void cPAPMBus_FWData::startCapture(int bytes, bool waveformFeed) {
     m_stat->setRecordLink(int(mainRecordCount()));
     m_inFrame = m_restartFrame = m_stopSeen = false;
     m_byteCount = 0;
-    m_pecBytes = 0;
-    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_pec = SMBusPecRun();
     m_pecError = false;
     m_event = 0;
     m_errorText.clear();
@@ -86,7 +72,7 @@ void cPAPMBus_FWData::startCapture(int bytes, bool waveformFeed) {
 
 void cPAPMBus_FWData::checkPec() {
     // The last byte of the transaction is the CRC of every byte before it.
-    m_pecError = m_pecBytes < 1 || m_crcBeforeLast != m_lastByte;
+    m_pecError = m_pec.bytes < 1 || m_pec.beforeLast != m_pec.last;
     if (m_pecError && m_errorText.isEmpty())
         m_errorText = kPMBusPecErrorText;
 }
@@ -109,7 +95,7 @@ void cPAPMBus_FWData::flushFrame() {
             checkPec();
         endFrame();
     }
-    m_pecBytes = 0;
+    m_pec.bytes = 0;
     m_stat->clearCounters();
     m_started = false;
 }
@@ -129,7 +115,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
         // even of a dropped frame, counts into its PEC or its events. After
         // a repeated START the transaction's PEC goes on.
         if (m_start)
-            m_pecBytes = 0;
+            m_pec.bytes = 0;
         m_event = 0;
         m_inFrame = true;
         m_stopSeen = false;
@@ -151,7 +137,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     if (m_byteCount >= kMaxFrameBytes) {
         m_inFrame = m_restartFrame = m_stopSeen = false;
         m_byteCount = 0;
-        m_pecBytes = 0;
+        m_pec.bytes = 0;
         return;
     }
     // 5.
@@ -170,12 +156,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     m_bytes[m_byteCount++] = b;
     // 9.
     if (pec) {
-        if (m_pecBytes == 0)
-            m_crcAll = 0;
-        m_crcBeforeLast = m_crcAll;
-        m_crcAll = kCrc.t[m_crcAll ^ b];
-        m_lastByte = b;
-        ++m_pecBytes;
+        m_pec.add(b);
     }
 }
 

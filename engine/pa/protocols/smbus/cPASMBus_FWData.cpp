@@ -11,19 +11,6 @@
 #include <cstring>
 
 namespace {
-struct CrcTable {
-    quint8 t[256];
-    CrcTable() {
-        for (int i = 0; i < 256; ++i) {
-            quint8 c = quint8(i);
-            for (int k = 0; k < 8; ++k)
-                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-            t[i] = c;
-        }
-    }
-};
-const CrcTable kCrc;
-
 void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
     if (text.isEmpty())
         r.cells.setNull(cell);
@@ -31,12 +18,6 @@ void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
         r.cells.setLatin1(cell, text.constData(), text.size());
 }
 } // namespace
-
-quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
-    for (int i = 0; i < n; ++i)
-        crc = kCrc.t[crc ^ data[i]];
-    return crc;
-}
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
@@ -62,8 +43,7 @@ void cPASMBus_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_stat->setRecordLink(int(mainRecordCount()));
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
     m_byteCount = 0;
-    m_pecBytes = 0;
-    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_pec = SMBusPecRun();
     m_lastBatteryCommand = m_lastSpdOffset = -1;
     m_pecError = false;
     m_writeCount = m_readCount = 0;
@@ -82,7 +62,7 @@ void cPASMBus_FWData::finishCapture() {
         m_byteCount = 0;
     }
     runWordHook();
-    m_pecBytes = 0;
+    m_pec.bytes = 0;
     m_stat->clearCounters();
     m_started = false;
 }
@@ -90,13 +70,13 @@ void cPASMBus_FWData::finishCapture() {
 void cPASMBus_FWData::dropPacket() {
     m_stat->clearAscii();
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
-    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+    m_byteCount = m_writeCount = m_readCount = m_pec.bytes = 0;
     m_lastBatteryCommand = m_lastSpdOffset = -1;
 }
 
 void cPASMBus_FWData::endPacket() {
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
-    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+    m_byteCount = m_writeCount = m_readCount = m_pec.bytes = 0;
 }
 
 void cPASMBus_FWData::processWord() {
@@ -115,7 +95,7 @@ void cPASMBus_FWData::processWord() {
         m_packetStart = m_runningTime;
         if (m_start) {
             m_writeCount = m_readCount = 0;
-            m_pecBytes = 0;
+            m_pec.bytes = 0;
         }
     }
     // 2.
@@ -147,12 +127,7 @@ void cPASMBus_FWData::processWord() {
         m_values[m_byteCount] = b;
         ++m_byteCount;
         if (pec) {
-            if (m_pecBytes == 0)
-                m_crcAll = 0;
-            m_crcBeforeLast = m_crcAll;
-            m_crcAll = kCrc.t[m_crcAll ^ b];
-            m_lastByte = b;
-            ++m_pecBytes;
+            m_pec.add(b);
         }
         if (m_bytes[0] & 1)
             ++m_readCount;
@@ -163,8 +138,8 @@ void cPASMBus_FWData::processWord() {
     if (m_stopSeen && m_inPacket) {
         if (pec && m_byteCount >= 2) {
             // The CRC of every byte but the last equals the last.
-            const quint8 expected = m_pecBytes >= 2 ? m_crcBeforeLast : 0;
-            m_pecError = m_pecBytes < 1 || expected != m_lastByte;
+            const quint8 expected = m_pec.bytes >= 2 ? m_pec.beforeLast : 0;
+            m_pecError = m_pec.bytes < 1 || expected != m_pec.last;
             if (m_pecError && m_pendingText.isEmpty())
                 m_pendingText = smbusEventName(1).toLatin1();
         }
