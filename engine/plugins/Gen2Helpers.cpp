@@ -58,6 +58,20 @@ const char* hostText(const char* text, char (&buf)[4096]) {
     return convertTextCopy(state().context, text, buf, int(sizeof buf));
 }
 
+// A text for the open writer in the host's form: kErrNullText without one,
+// kErrRefused when the writer turns it down.
+template <typename Put> bool putWriterText(const char* text, const Put& put) {
+    paReportWriter* w = openWriter();
+    if (!w)
+        return false;
+    if (!text)
+        return fail(kErrNullText);
+    char buf[4096];
+    if (!put(w, hostText(text, buf)))
+        return fail(kErrRefused);
+    return true;
+}
+
 } // namespace
 
 int32_t lastError() {
@@ -176,15 +190,8 @@ bool reportOpen(int64_t rows, bool toFile) {
 }
 
 bool reportSetColumnName(int column, const char* text) {
-    paReportWriter* w = openWriter();
-    if (!w)
-        return false;
-    if (!text)
-        return fail(kErrNullText);
-    char buf[4096];
-    if (!w->setColumnName(column, hostText(text, buf)))
-        return fail(kErrRefused);
-    return true;
+    return putWriterText(text,
+                         [column](paReportWriter* w, const char* t) { return w->setColumnName(column, t); });
 }
 
 bool reportSetColumnColour(int column, int pair) {
@@ -218,15 +225,7 @@ void reportSetTime(int64_t time) {
 }
 
 bool reportSetCell(int column, const char* text) {
-    paReportWriter* w = openWriter();
-    if (!w)
-        return false;
-    if (!text)
-        return fail(kErrNullText);
-    char buf[4096];
-    if (!w->setCell(column, hostText(text, buf)))
-        return fail(kErrRefused);
-    return true;
+    return putWriterText(text, [column](paReportWriter* w, const char* t) { return w->setCell(column, t); });
 }
 
 void reportWriteRow() {

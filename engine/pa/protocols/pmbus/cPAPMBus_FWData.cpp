@@ -29,12 +29,6 @@ const CommandText& commandText(quint8 code) {
     return table.t[code];
 }
 
-void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
-    if (text.isEmpty())
-        r.cells.setNull(cell);
-    else
-        r.cells.setLatin1(cell, text.constData(), text.size());
-}
 } // namespace
 
 cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
@@ -218,11 +212,11 @@ void cPAPMBus_FWData::emitRecord() {
     bool errorShown = false, infoShown = false;
     if (m_event == 12 || m_event == 14) {
         r.kind = 0;
-        setLatin1(r, kPMBusCellError, m_errorText);
+        smbusSetTextCell(r, kPMBusCellError, m_errorText);
         errorShown = true;
         m_event = 0;
     } else if (m_event == 13) {
-        setLatin1(r, kPMBusCellInfo, m_errorText);
+        smbusSetTextCell(r, kPMBusCellInfo, m_errorText);
         infoShown = true;
         m_event = 0;
     }
@@ -268,7 +262,7 @@ void cPAPMBus_FWData::emitRecord() {
             static const char kHex[] = "0123456789ABCDEF";
             const char pecText[3] = {kHex[m_bytes[n - 1] >> 4], kHex[m_bytes[n - 1] & 0xF], '*'};
             c.setLatin1(kPMBusCellPec, pecText, m_nack[n - 1] ? 3 : 2);
-            setLatin1(r, kPMBusCellError, m_errorText);
+            smbusSetTextCell(r, kPMBusCellError, m_errorText);
             if (!m_errorText.isEmpty())
                 r.kind = 0;
             c.setNull(kPMBusCellInfo);

@@ -7,7 +7,7 @@
 // the frame's PMBus command once one is known.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/smbus/SMBusCrc.h"
+#include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
 
 #include <QByteArray>
 

@@ -10,15 +10,6 @@
 
 #include <cstring>
 
-namespace {
-void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
-    if (text.isEmpty())
-        r.cells.setNull(cell);
-    else
-        r.cells.setLatin1(cell, text.constData(), text.size());
-}
-} // namespace
-
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
     : cPAFWData(owner), m_param(param), m_stat(stat) {
@@ -218,11 +209,11 @@ void cPASMBus_FWData::emitRecord() {
     bool errorShown = false, infoShown = false;
     if (m_eventCode == 12 || m_eventCode == 14) {
         r.kind = 0;
-        setLatin1(r, kSMBusCellError, m_pendingText);
+        smbusSetTextCell(r, kSMBusCellError, m_pendingText);
         errorShown = true;
         m_eventCode = 0;
     } else if (m_eventCode == 13) {
-        setLatin1(r, kSMBusCellInfo, m_pendingText);
+        smbusSetTextCell(r, kSMBusCellInfo, m_pendingText);
         infoShown = true;
         m_eventCode = 0;
     }
@@ -275,7 +266,7 @@ void cPASMBus_FWData::emitRecord() {
             command.clear();
             appendFormat(&command, "%s (%02X)", name.constData(), m_bytes[1]);
         }
-        setLatin1(r, kSMBusCellCommand, command);
+        smbusSetTextCell(r, kSMBusCellCommand, command);
         if (isBlock) {
             const int n = bc - pec - 2;
             if (m_bytes[2] == n - 1)
@@ -336,8 +327,8 @@ void cPASMBus_FWData::emitRecord() {
         if (m_pecError || m_stopSeen) {
             QByteArray p;
             appendFormat(&p, m_nack[bc - 1] ? "%02X*" : "%02X", m_bytes[bc - 1]);
-            setLatin1(r, kSMBusCellPec, p);
-            setLatin1(r, kSMBusCellError, m_pendingText);
+            smbusSetTextCell(r, kSMBusCellPec, p);
+            smbusSetTextCell(r, kSMBusCellError, m_pendingText);
             if (!m_pendingText.isEmpty())
                 r.kind = 0;
             m_pecError = false;
@@ -362,7 +353,7 @@ void cPASMBus_FWData::emitRecord() {
                 if (word.isEmpty())
                     continue;
                 if (first) {
-                    setLatin1(r, kSMBusCellInfo, word);
+                    smbusSetTextCell(r, kSMBusCellInfo, word);
                     append(r);
                     first = false;
                     for (int cell : {kSMBusCellStatus, kSMBusCellAddress, kSMBusCellRW, kSMBusCellCommand,
@@ -370,16 +361,16 @@ void cPASMBus_FWData::emitRecord() {
                         c.setNull(cell);
                     continue;
                 }
-                setLatin1(r, kSMBusCellInfo, word);
+                smbusSetTextCell(r, kSMBusCellInfo, word);
                 append(r);
             }
             if (first)
                 append(r);
             return;
         }
-        setLatin1(r, kSMBusCellInfo, batteryText);
+        smbusSetTextCell(r, kSMBusCellInfo, batteryText);
     } else if (isSpd && !spdText.isEmpty()) {
-        setLatin1(r, kSMBusCellInfo, spdText);
+        smbusSetTextCell(r, kSMBusCellInfo, spdText);
     } else if (!infoShown) {
         r.cells.setLatin1(kSMBusCellInfo, reservedAddresses[addressClass].description,
                           int(std::strlen(reservedAddresses[addressClass].description)));

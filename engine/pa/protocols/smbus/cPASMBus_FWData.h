@@ -7,7 +7,7 @@
 // (one per flag for a written Smart Battery bit-flag word).
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/smbus/SMBusCrc.h"
+#include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
 #include "engine/pa/protocols/smbus/SpdDecode.h"
 
 #include <QByteArray>

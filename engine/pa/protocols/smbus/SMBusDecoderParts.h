@@ -1,5 +1,9 @@
 #pragma once
-// The SMBus Packet Error Code, which PMBus and MCTP over SMBus reuse.
+// What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
+// Packet Error Code and the text cells of a record.
+#include "engine/pa/framework/PAReportRecord.h"
+
+#include <QByteArray>
 #include <QtGlobal>
 
 struct SMBusCrc8Table {
@@ -45,3 +49,11 @@ struct SMBusPecRun {
         ++bytes;
     }
 };
+
+// A text cell of Latin-1 text; empty text leaves the cell null.
+inline void smbusSetTextCell(PAReportRecord& r, int cell, const QByteArray& text) {
+    if (text.isEmpty())
+        r.cells.setNull(cell);
+    else
+        r.cells.setLatin1(cell, text.constData(), text.size());
+}
