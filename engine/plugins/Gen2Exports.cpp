@@ -17,6 +17,39 @@ namespace vqplugin {
 namespace {
 constexpr uint32_t kGen2Flags = 0xDCu;
 constexpr int kColumnBuffer = 4096;
+
+// A settings call over the context's parameter block, written back after.
+int32_t runOnBlock(void (*call)(DecodeParams*), DecodeDataSetting* context) {
+    if (!context)
+        return 0;
+    try {
+        DecodeParams b;
+        fromContext(context, &b);
+        if (call)
+            call(&b);
+        toContext(&b, context);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// A text export: `fill` writes the text from the context's parameter block
+// (and writes the block back); the text then goes to the host's form.
+template <typename Fill>
+int32_t textExport(DecodeDataSetting* context, char* text, int32_t size, const Fill& fill) {
+    if (!context || !text || size <= 0)
+        return 0;
+    try {
+        DecodeParams b;
+        fromContext(context, &b);
+        const int32_t result = fill(b);
+        convertTextForHost(context, text, size);
+        return result;
+    } catch (...) {
+        return 0;
+    }
+}
 } // namespace
 
 int32_t gen2GetPluginInfo(const Gen2Decoder& d, PluginInfo* info) {
@@ -38,31 +71,11 @@ int32_t gen2GetPluginInfo(const Gen2Decoder& d, PluginInfo* info) {
 }
 
 void gen2ConfigDialog(const Gen2Decoder& d, DecodeDataSetting* context) {
-    if (!context)
-        return;
-    try {
-        DecodeParams b;
-        fromContext(context, &b);
-        if (d.dialog)
-            d.dialog(&b);
-        toContext(&b, context);
-    } catch (...) {
-    }
+    runOnBlock(d.dialog, context);
 }
 
 int32_t gen2DefaultSettings(const Gen2Decoder& d, DecodeDataSetting* context) {
-    if (!context)
-        return 0;
-    try {
-        DecodeParams b;
-        fromContext(context, &b);
-        if (d.defaults)
-            d.defaults(&b);
-        toContext(&b, context);
-        return 1;
-    } catch (...) {
-        return 0;
-    }
+    return runOnBlock(d.defaults, context);
 }
 
 int32_t gen2Analysis(const Gen2Decoder& d, DecodeDataSetting* context) {
@@ -95,11 +108,7 @@ int32_t gen2Analysis(const Gen2Decoder& d, DecodeDataSetting* context) {
 
 int32_t gen2DataConv(const Gen2Decoder& d, DecodeDataSetting* context, uint64_t codeOrList, char* text,
                      int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
-    try {
-        DecodeParams b;
-        fromContext(context, &b);
+    return textExport(context, text, size, [&](DecodeParams& b) {
         setCurrentContext(context);
         DataConvCodeList one = {};
         const DataConvCodeList* list = &one;
@@ -117,28 +126,18 @@ int32_t gen2DataConv(const Gen2Decoder& d, DecodeDataSetting* context, uint64_t 
             context->colourValid = 0;
         else
             setItemColours(context, palette);
-        convertTextForHost(context, text, size);
         return result;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int32_t gen2ChannelName(const Gen2Decoder& d, DecodeDataSetting* context, int32_t role, char* text,
                         int32_t size) {
-    if (!context || !text || size <= 0)
-        return 0;
-    try {
-        DecodeParams b;
-        fromContext(context, &b);
+    return textExport(context, text, size, [&](DecodeParams& b) {
         text[0] = 0;
         const int32_t result = d.channelName ? d.channelName(&b, role, text, size) : 0;
         toContext(&b, context);
-        convertTextForHost(context, text, size);
         return result;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int32_t gen2GetQuickSetInfo(const Gen2Decoder& d, QuickSetInfo* info) {

@@ -35,9 +35,41 @@ bool fail(int32_t code) {
     return false;
 }
 
+// A call's start: the error cleared, then the open cursor or writer, or null
+// with kErrNoObject when there is none.
+paSampleCursor* openCursor() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.cursor)
+        fail(kErrNoObject);
+    return s.cursor.get();
+}
+
+paReportWriter* openWriter() {
+    HelperState& s = state();
+    s.error = kErrNone;
+    if (!s.writer)
+        fail(kErrNoObject);
+    return s.writer.get();
+}
+
 // The writer's text in the host's form, in a buffer of the writer's size.
 const char* hostText(const char* text, char (&buf)[4096]) {
     return convertTextCopy(state().context, text, buf, int(sizeof buf));
+}
+
+// A text for the open writer in the host's form: kErrNullText without one,
+// kErrRefused when the writer turns it down.
+template <typename Put> bool putWriterText(const char* text, const Put& put) {
+    paReportWriter* w = openWriter();
+    if (!w)
+        return false;
+    if (!text)
+        return fail(kErrNullText);
+    char buf[4096];
+    if (!put(w, hostText(text, buf)))
+        return fail(kErrRefused);
+    return true;
 }
 
 } // namespace
@@ -81,77 +113,58 @@ bool cursorOpen(int64_t start, int64_t end) {
 }
 
 bool cursorSeek(const int64_t* position, uint8_t st[16]) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject);
+    paSampleCursor* c = openCursor();
+    if (!c)
+        return false;
     if (!st)
         return fail(kErrNullOutput);
-    return s.cursor->seek(position ? *position : s.cursor->current(), st);
+    return c->seek(position ? *position : c->current(), st);
 }
 
 bool cursorNext(int64_t* position, uint8_t st[16]) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject);
+    paSampleCursor* c = openCursor();
+    if (!c)
+        return false;
     if (!st)
         return fail(kErrNullOutput);
     int64_t p = 0;
-    const bool ok = s.cursor->nextChange(&p, st);
+    const bool ok = c->nextChange(&p, st);
     if (position)
         *position = p;
     return ok;
 }
 
 int64_t cursorPosition() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), -1;
-    return s.cursor->current();
+    const paSampleCursor* c = openCursor();
+    return c ? c->current() : -1;
 }
 
 int64_t cursorEnd() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), -1;
-    return s.cursor->rangeEnd();
+    return cursorRangeEnd();
 }
 
 int64_t cursorRangeStart() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), -1;
-    return s.cursor->rangeStart();
+    const paSampleCursor* c = openCursor();
+    return c ? c->rangeStart() : -1;
 }
 
 int64_t cursorRangeEnd() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), -1;
-    return s.cursor->rangeEnd();
+    const paSampleCursor* c = openCursor();
+    return c ? c->rangeEnd() : -1;
 }
 
 int cursorNextBatch(int64_t* positions, uint8_t (*states)[16], int max) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), 0;
+    paSampleCursor* c = openCursor();
+    if (!c)
+        return 0;
     if (!positions || !states || max <= 0)
         return fail(kErrNullOutput), 0;
-    return s.cursor->nextChanges(positions, states, max);
+    return c->nextChanges(positions, states, max);
 }
 
 int32_t cursorBitPeriod(int channel, int64_t highestRate) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.cursor)
-        return fail(kErrNoObject), -1;
-    return int32_t(estimateBitPeriod(s.cursor.get(), channel, highestRate));
+    paSampleCursor* c = openCursor();
+    return c ? int32_t(estimateBitPeriod(c, channel, highestRate)) : -1;
 }
 
 int32_t cursorClose() {
@@ -177,79 +190,47 @@ bool reportOpen(int64_t rows, bool toFile) {
 }
 
 bool reportSetColumnName(int column, const char* text) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer)
-        return fail(kErrNoObject);
-    if (!text)
-        return fail(kErrNullText);
-    char buf[4096];
-    if (!s.writer->setColumnName(column, hostText(text, buf)))
-        return fail(kErrRefused);
-    return true;
+    return putWriterText(text,
+                         [column](paReportWriter* w, const char* t) { return w->setColumnName(column, t); });
 }
 
 bool reportSetColumnColour(int column, int pair) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer)
-        return fail(kErrNoObject);
+    paReportWriter* w = openWriter();
+    if (!w)
+        return false;
     if (column < 0)
         return fail(kErrRefused);
-    if (!s.writer->setColumnColour(column, pair))
+    if (!w->setColumnColour(column, pair))
         return fail(kErrColour);
     return true;
 }
 
 bool reportSetColourPair(int pair, uint32_t textColour, uint32_t backColour) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer)
-        return fail(kErrNoObject);
-    if (!s.writer->setColourPair(pair, textColour, backColour))
+    paReportWriter* w = openWriter();
+    if (!w)
+        return false;
+    if (!w->setColourPair(pair, textColour, backColour))
         return fail(kErrColour);
     return true;
 }
 
 bool reportWriteHeader() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer)
-        return fail(kErrNoObject);
-    return s.writer->writeHeader() != 0;
+    paReportWriter* w = openWriter();
+    return w && w->writeHeader() != 0;
 }
 
 void reportSetTime(int64_t time) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer) {
-        fail(kErrNoObject);
-        return;
-    }
-    s.writer->setTime(time);
+    if (paReportWriter* w = openWriter())
+        w->setTime(time);
 }
 
 bool reportSetCell(int column, const char* text) {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer)
-        return fail(kErrNoObject);
-    if (!text)
-        return fail(kErrNullText);
-    char buf[4096];
-    if (!s.writer->setCell(column, hostText(text, buf)))
-        return fail(kErrRefused);
-    return true;
+    return putWriterText(text, [column](paReportWriter* w, const char* t) { return w->setCell(column, t); });
 }
 
 void reportWriteRow() {
-    HelperState& s = state();
-    s.error = kErrNone;
-    if (!s.writer) {
-        fail(kErrNoObject);
-        return;
-    }
-    s.writer->writeRow();
+    if (paReportWriter* w = openWriter())
+        w->writeRow();
 }
 
 paReportSection* reportClose() {

@@ -15,17 +15,6 @@ namespace vqplugin {
 
 namespace {
 
-int putText(char* text, int size, const char* value) {
-    if (!text || size <= 0)
-        return 0;
-    size_t n = strlen(value);
-    if (n > size_t(size - 1))
-        n = size_t(size - 1);
-    memcpy(text, value, n);
-    text[n] = 0;
-    return int(n);
-}
-
 uint64_t maskTo64(uint64_t value, int width) {
     if (width >= 64)
         return value;
@@ -112,7 +101,7 @@ int formatValue64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, i
     default:
         break;
     }
-    return putText(text, size, buf);
+    return putValueText(text, size, buf);
 }
 
 int formatValueAscii64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width, char* text,

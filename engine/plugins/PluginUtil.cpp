@@ -57,17 +57,6 @@ MsgStore g_msg;
 
 uint64_t g_tempCounter = 0;
 
-int putText(char* text, int size, const char* value) {
-    if (!text || size <= 0)
-        return 0;
-    size_t n = strlen(value);
-    if (n > size_t(size - 1))
-        n = size_t(size - 1);
-    memcpy(text, value, n);
-    text[n] = 0;
-    return int(n);
-}
-
 uint32_t maskTo(uint32_t value, int width) {
     if (width >= 32)
         return value;
@@ -139,7 +128,7 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
     default:
         break;
     }
-    return putText(text, size, buf);
+    return putValueText(text, size, buf);
 }
 
 void durationText(uint64_t samples, int64_t sampleRate, char* text, int size) {
@@ -267,6 +256,17 @@ uint32_t backgroundColour(int index) {
 }
 uint32_t textColour(int index) {
     return index >= 0 && index < 16 ? kText[index] : 0;
+}
+
+int putValueText(char* text, int size, const char* value) {
+    if (!text || size <= 0)
+        return 0;
+    size_t n = strlen(value);
+    if (n > size_t(size - 1))
+        n = size_t(size - 1);
+    memcpy(text, value, n);
+    text[n] = 0;
+    return int(n);
 }
 
 size_t copyTextField(char* field, size_t size, const char* text) {

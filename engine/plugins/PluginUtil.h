@@ -91,6 +91,9 @@ bool makeTempFileName(char* out, size_t size);
 // The same file opened "w+b"; null when none could be made.
 FILE* createTempFile(char* path, size_t size, int maxTries = 1000);
 
+// A formatted value into the caller's `text` of `size` bytes with its NUL, cut
+// to fit byte for byte. Returns the length written (0 for no buffer).
+int putValueText(char* text, int size, const char* value);
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);

@@ -1,5 +1,6 @@
 #include "plugins/mctp/MctpAddressList.h"
 
+#include "engine/foundation/HexDigit.h"
 #include "engine/foundation/ReportFile.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/PluginInterface.h"

@@ -14,17 +14,6 @@ struct DecodeParams;
 
 namespace mctp {
 
-// The value of a hexadecimal digit, -1 for any other character.
-inline int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 enum DeviceType : uint32_t {
     kDevControl = 0,
     kDevPldm = 1,

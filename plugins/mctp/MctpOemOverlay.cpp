@@ -1,6 +1,7 @@
 #include "plugins/mctp/MctpOemOverlay.h"
 #include "plugins/mctp/MctpAddressList.h"
 
+#include "engine/foundation/HexDigit.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/PluginUtil.h"
 

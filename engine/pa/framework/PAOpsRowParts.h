@@ -30,6 +30,11 @@ inline PAReportColumns* paReplaceMainColumns(PAProtocolInstance* instance, const
     return columns;
 }
 
+// A step that does nothing, for hooks a row does not need.
+struct PANoStep {
+    template <class... A> void operator()(A&&...) const {}
+};
+
 template <class Param, class Decoder, class Stat> struct PAOpsParts {
     static Param* param(PAProtocolInstance* i) { return i ? static_cast<Param*>(i->param) : nullptr; }
     static Decoder* decoder(PAProtocolInstance* i) { return i ? static_cast<Decoder*>(i->decoder) : nullptr; }
@@ -81,10 +86,12 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
 
     // ProcessData of a decoder that counts under its statistics' mutex, one
     // lock per chunk: begin(d, p) on phase 3, finish(d, s) on phase 0, then
-    // decode(d) over the chunk's words. Returns the capture's data-lost count.
-    template <class Begin, class Finish, class Decode>
+    // decode(d) over the chunk's words, and last done(s), still under the
+    // lock, whether the chunk had words or not. Returns the capture's
+    // data-lost count.
+    template <class Begin, class Finish, class Decode, class Done = PANoStep>
     static int processChunk(PAProtocolInstance* instance, const quint32* words, int bytes, int phase,
-                            Begin begin, Finish finish, Decode decode) {
+                            Begin begin, Finish finish, Decode decode, Done done = {}) {
         Decoder* d = decoder(instance);
         Param* p = param(instance);
         Stat* s = stat(instance);
@@ -96,9 +103,12 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
         d->resetWordState();
         if (phase == 0)
             finish(d, s);
-        if (!d->setInput(words, bytes))
+        if (!d->setInput(words, bytes)) {
+            done(s);
             return 0;
+        }
         decode(d);
+        done(s);
         return d->dataLostCount();
     }
 };

@@ -7,8 +7,6 @@
 #include "engine/pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
 
-#include <QMutexLocker>
-
 namespace {
 using Parts = PAOpsParts<cHIDOverI2CParam, cPAHIDOverI2C_FWData, cHIDOverI2CStat>;
 
@@ -23,29 +21,20 @@ int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAHIDOverI2C_FWData* d = Parts::decoder(instance);
-    cHIDOverI2CStat* stat = Parts::stat(instance);
-    cHIDOverI2CParam* param = Parts::param(instance);
-    if (!d || !stat || !param || bytes < 0 || (bytes > 0 && !words))
+    if (bytes < 0 || (bytes > 0 && !words))
         return 0;
-    // The statistics change only under their mutex; one lock per chunk keeps
-    // the per-byte counting cheap.
-    QMutexLocker lock(stat->mutex());
-    if (phase == 3)
-        d->beginHIDCapture(bytes, param->blob().header.laMode != 0);
-    d->resetWordState();
-    if (phase == 0) {
-        // A transaction still open at the end gives no record.
-        stat->clearCounters();
-        d->runWordHook();
-    }
-    if (!d->setInput(words, bytes)) {
-        stat->flushCounts();
-        return 0;
-    }
-    d->forEachProtocolWord([d] { d->handleWord(); });
-    stat->flushCounts();
-    return d->dataLostCount();
+    return Parts::processChunk(
+        instance, words, bytes, phase,
+        [bytes](cPAHIDOverI2C_FWData* d, cHIDOverI2CParam* p) {
+            d->beginHIDCapture(bytes, p->blob().header.laMode != 0);
+        },
+        [](cPAHIDOverI2C_FWData* d, cHIDOverI2CStat* s) {
+            // A transaction still open at the end gives no record.
+            s->clearCounters();
+            d->runWordHook();
+        },
+        [](cPAHIDOverI2C_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); },
+        [](cHIDOverI2CStat* s) { s->flushCounts(); });
 }
 
 int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

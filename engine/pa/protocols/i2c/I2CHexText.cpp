@@ -1,28 +1,18 @@
 #include "engine/pa/protocols/i2c/I2CHexText.h"
+#include "engine/foundation/HexDigit.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace i2chex {
 namespace {
-int hexDigit(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // Hexadecimal digits only, at most maxDigits of them.
 bool readHex(const QString& s, int maxDigits, quint32* out) {
     if (s.isEmpty() || s.size() > maxDigits)
         return false;
     quint32 v = 0;
     for (QChar c : s) {
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(c.unicode());
         if (d < 0)
             return false;
         v = v * 16 + quint32(d);

@@ -9,7 +9,6 @@
 #include "engine/pa/protocols/i2c/cI2CStat.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
-#include <QMutexLocker>
 #include <QStringList>
 
 namespace {
@@ -21,32 +20,19 @@ int i2cCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAI2C_FWData* d = Parts::decoder(instance);
-    cI2CStat* stat = Parts::stat(instance);
-    cI2CParam* param = Parts::param(instance);
-    if (!d || !stat || !param)
-        return 0;
-    // The statistics change only under their mutex; one lock per chunk keeps
-    // the per-byte counting cheap.
-    QMutexLocker lock(stat->mutex());
-    if (phase == 3)
-        d->beginI2CCapture(bytes, param->blob().header.laMode != 0);
-    d->resetWordState();
-    if (phase == 0) {
-        stat->clearCounters();
-        if (d->byteCount() > 0) {
-            d->emitRecord();
-            d->clearByteCount();
-        }
-        d->runWordHook();
-    }
-    if (!d->setInput(words, bytes)) {
-        stat->flushCounts();
-        return 0;
-    }
-    d->forEachProtocolWord([d] { d->handleWord(); });
-    stat->flushCounts();
-    return d->dataLostCount();
+    return Parts::processChunk(
+        instance, words, bytes, phase,
+        [bytes](cPAI2C_FWData* d, cI2CParam* p) { d->beginI2CCapture(bytes, p->blob().header.laMode != 0); },
+        [](cPAI2C_FWData* d, cI2CStat* s) {
+            s->clearCounters();
+            if (d->byteCount() > 0) {
+                d->emitRecord();
+                d->clearByteCount();
+            }
+            d->runWordHook();
+        },
+        [](cPAI2C_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); },
+        [](cI2CStat* s) { s->flushCounts(); });
 }
 
 int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

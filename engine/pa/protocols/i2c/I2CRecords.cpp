@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/i2c/I2CRecords.h"
 
+#include "engine/foundation/HexDigit.h"
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
@@ -117,15 +118,6 @@ QByteArray i2cRecordPackedData(const PAReportRecord& r) {
 }
 
 namespace {
-int hexDigit(ushort c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c |= 0x20;
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-} // namespace
-
-namespace {
 // Two to seven hex digits and maybe a trailing "*", as the decoder writes
 // them; false for any other text.
 template <typename Char> bool plainHexAddress(const Char* u, int size, int* address, bool* nack) {
@@ -135,7 +127,7 @@ template <typename Char> bool plainHexAddress(const Char* u, int size, int* addr
         return false;
     int v = 0;
     for (int k = 0; k < digits; ++k) {
-        const int d = hexDigit(ushort(u[k]));
+        const int d = hexDigitValue(ushort(u[k]));
         if (d < 0)
             return false;
         v = (v << 4) | d;

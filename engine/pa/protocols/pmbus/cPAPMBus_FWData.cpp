@@ -11,19 +11,6 @@
 #include <cstring>
 
 namespace {
-struct CrcTable {
-    quint8 t[256];
-    CrcTable() {
-        for (int i = 0; i < 256; ++i) {
-            quint8 c = quint8(i);
-            for (int k = 0; k < 8; ++k)
-                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-            t[i] = c;
-        }
-    }
-};
-const CrcTable kCrc;
-
 // "NAME (XX)" of every command, made once: records take them without
 // formatting.
 struct CommandText {
@@ -42,12 +29,6 @@ const CommandText& commandText(quint8 code) {
     return table.t[code];
 }
 
-void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
-    if (text.isEmpty())
-        r.cells.setNull(cell);
-    else
-        r.cells.setLatin1(cell, text.constData(), text.size());
-}
 } // namespace
 
 cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
@@ -74,8 +55,7 @@ void cPAPMBus_FWData::startCapture(int bytes, bool waveformFeed) {
     m_stat->setRecordLink(int(mainRecordCount()));
     m_inFrame = m_restartFrame = m_stopSeen = false;
     m_byteCount = 0;
-    m_pecBytes = 0;
-    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_pec = SMBusPecRun();
     m_pecError = false;
     m_event = 0;
     m_errorText.clear();
@@ -86,7 +66,7 @@ void cPAPMBus_FWData::startCapture(int bytes, bool waveformFeed) {
 
 void cPAPMBus_FWData::checkPec() {
     // The last byte of the transaction is the CRC of every byte before it.
-    m_pecError = m_pecBytes < 1 || m_crcBeforeLast != m_lastByte;
+    m_pecError = m_pec.bytes < 1 || m_pec.beforeLast != m_pec.last;
     if (m_pecError && m_errorText.isEmpty())
         m_errorText = kPMBusPecErrorText;
 }
@@ -109,7 +89,7 @@ void cPAPMBus_FWData::flushFrame() {
             checkPec();
         endFrame();
     }
-    m_pecBytes = 0;
+    m_pec.bytes = 0;
     m_stat->clearCounters();
     m_started = false;
 }
@@ -129,7 +109,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
         // even of a dropped frame, counts into its PEC or its events. After
         // a repeated START the transaction's PEC goes on.
         if (m_start)
-            m_pecBytes = 0;
+            m_pec.bytes = 0;
         m_event = 0;
         m_inFrame = true;
         m_stopSeen = false;
@@ -151,7 +131,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     if (m_byteCount >= kMaxFrameBytes) {
         m_inFrame = m_restartFrame = m_stopSeen = false;
         m_byteCount = 0;
-        m_pecBytes = 0;
+        m_pec.bytes = 0;
         return;
     }
     // 5.
@@ -170,12 +150,7 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
     m_bytes[m_byteCount++] = b;
     // 9.
     if (pec) {
-        if (m_pecBytes == 0)
-            m_crcAll = 0;
-        m_crcBeforeLast = m_crcAll;
-        m_crcAll = kCrc.t[m_crcAll ^ b];
-        m_lastByte = b;
-        ++m_pecBytes;
+        m_pec.add(b);
     }
 }
 
@@ -237,11 +212,11 @@ void cPAPMBus_FWData::emitRecord() {
     bool errorShown = false, infoShown = false;
     if (m_event == 12 || m_event == 14) {
         r.kind = 0;
-        setLatin1(r, kPMBusCellError, m_errorText);
+        smbusSetTextCell(r, kPMBusCellError, m_errorText);
         errorShown = true;
         m_event = 0;
     } else if (m_event == 13) {
-        setLatin1(r, kPMBusCellInfo, m_errorText);
+        smbusSetTextCell(r, kPMBusCellInfo, m_errorText);
         infoShown = true;
         m_event = 0;
     }
@@ -287,7 +262,7 @@ void cPAPMBus_FWData::emitRecord() {
             static const char kHex[] = "0123456789ABCDEF";
             const char pecText[3] = {kHex[m_bytes[n - 1] >> 4], kHex[m_bytes[n - 1] & 0xF], '*'};
             c.setLatin1(kPMBusCellPec, pecText, m_nack[n - 1] ? 3 : 2);
-            setLatin1(r, kPMBusCellError, m_errorText);
+            smbusSetTextCell(r, kPMBusCellError, m_errorText);
             if (!m_errorText.isEmpty())
                 r.kind = 0;
             c.setNull(kPMBusCellInfo);

@@ -7,6 +7,7 @@
 // the frame's PMBus command once one is known.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
 
 #include <QByteArray>
 
@@ -80,10 +81,7 @@ private:
     // The PEC runs over every byte since the last START (across repeated
     // STARTs): the CRC up to the byte before the last, and the last byte,
     // are all the check needs.
-    int m_pecBytes = 0;
-    quint8 m_crcAll = 0;
-    quint8 m_crcBeforeLast = 0;
-    quint8 m_lastByte = 0;
+    SMBusPecRun m_pec;
     bool m_pecError = false;
     QByteArray m_errorText;
     int m_event = 0;

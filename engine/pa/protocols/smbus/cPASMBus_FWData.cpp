@@ -10,34 +10,6 @@
 
 #include <cstring>
 
-namespace {
-struct CrcTable {
-    quint8 t[256];
-    CrcTable() {
-        for (int i = 0; i < 256; ++i) {
-            quint8 c = quint8(i);
-            for (int k = 0; k < 8; ++k)
-                c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-            t[i] = c;
-        }
-    }
-};
-const CrcTable kCrc;
-
-void setLatin1(PAReportRecord& r, int cell, const QByteArray& text) {
-    if (text.isEmpty())
-        r.cells.setNull(cell);
-    else
-        r.cells.setLatin1(cell, text.constData(), text.size());
-}
-} // namespace
-
-quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
-    for (int i = 0; i < n; ++i)
-        crc = kCrc.t[crc ^ data[i]];
-    return crc;
-}
-
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
     : cPAFWData(owner), m_param(param), m_stat(stat) {
@@ -62,8 +34,7 @@ void cPASMBus_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_stat->setRecordLink(int(mainRecordCount()));
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
     m_byteCount = 0;
-    m_pecBytes = 0;
-    m_crcAll = m_crcBeforeLast = m_lastByte = 0;
+    m_pec = SMBusPecRun();
     m_lastBatteryCommand = m_lastSpdOffset = -1;
     m_pecError = false;
     m_writeCount = m_readCount = 0;
@@ -82,7 +53,7 @@ void cPASMBus_FWData::finishCapture() {
         m_byteCount = 0;
     }
     runWordHook();
-    m_pecBytes = 0;
+    m_pec.bytes = 0;
     m_stat->clearCounters();
     m_started = false;
 }
@@ -90,13 +61,13 @@ void cPASMBus_FWData::finishCapture() {
 void cPASMBus_FWData::dropPacket() {
     m_stat->clearAscii();
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
-    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+    m_byteCount = m_writeCount = m_readCount = m_pec.bytes = 0;
     m_lastBatteryCommand = m_lastSpdOffset = -1;
 }
 
 void cPASMBus_FWData::endPacket() {
     m_inPacket = m_startedByRepeatedStart = m_stopSeen = false;
-    m_byteCount = m_writeCount = m_readCount = m_pecBytes = 0;
+    m_byteCount = m_writeCount = m_readCount = m_pec.bytes = 0;
 }
 
 void cPASMBus_FWData::processWord() {
@@ -115,7 +86,7 @@ void cPASMBus_FWData::processWord() {
         m_packetStart = m_runningTime;
         if (m_start) {
             m_writeCount = m_readCount = 0;
-            m_pecBytes = 0;
+            m_pec.bytes = 0;
         }
     }
     // 2.
@@ -147,12 +118,7 @@ void cPASMBus_FWData::processWord() {
         m_values[m_byteCount] = b;
         ++m_byteCount;
         if (pec) {
-            if (m_pecBytes == 0)
-                m_crcAll = 0;
-            m_crcBeforeLast = m_crcAll;
-            m_crcAll = kCrc.t[m_crcAll ^ b];
-            m_lastByte = b;
-            ++m_pecBytes;
+            m_pec.add(b);
         }
         if (m_bytes[0] & 1)
             ++m_readCount;
@@ -163,8 +129,8 @@ void cPASMBus_FWData::processWord() {
     if (m_stopSeen && m_inPacket) {
         if (pec && m_byteCount >= 2) {
             // The CRC of every byte but the last equals the last.
-            const quint8 expected = m_pecBytes >= 2 ? m_crcBeforeLast : 0;
-            m_pecError = m_pecBytes < 1 || expected != m_lastByte;
+            const quint8 expected = m_pec.bytes >= 2 ? m_pec.beforeLast : 0;
+            m_pecError = m_pec.bytes < 1 || expected != m_pec.last;
             if (m_pecError && m_pendingText.isEmpty())
                 m_pendingText = smbusEventName(1).toLatin1();
         }
@@ -243,11 +209,11 @@ void cPASMBus_FWData::emitRecord() {
     bool errorShown = false, infoShown = false;
     if (m_eventCode == 12 || m_eventCode == 14) {
         r.kind = 0;
-        setLatin1(r, kSMBusCellError, m_pendingText);
+        smbusSetTextCell(r, kSMBusCellError, m_pendingText);
         errorShown = true;
         m_eventCode = 0;
     } else if (m_eventCode == 13) {
-        setLatin1(r, kSMBusCellInfo, m_pendingText);
+        smbusSetTextCell(r, kSMBusCellInfo, m_pendingText);
         infoShown = true;
         m_eventCode = 0;
     }
@@ -300,7 +266,7 @@ void cPASMBus_FWData::emitRecord() {
             command.clear();
             appendFormat(&command, "%s (%02X)", name.constData(), m_bytes[1]);
         }
-        setLatin1(r, kSMBusCellCommand, command);
+        smbusSetTextCell(r, kSMBusCellCommand, command);
         if (isBlock) {
             const int n = bc - pec - 2;
             if (m_bytes[2] == n - 1)
@@ -361,8 +327,8 @@ void cPASMBus_FWData::emitRecord() {
         if (m_pecError || m_stopSeen) {
             QByteArray p;
             appendFormat(&p, m_nack[bc - 1] ? "%02X*" : "%02X", m_bytes[bc - 1]);
-            setLatin1(r, kSMBusCellPec, p);
-            setLatin1(r, kSMBusCellError, m_pendingText);
+            smbusSetTextCell(r, kSMBusCellPec, p);
+            smbusSetTextCell(r, kSMBusCellError, m_pendingText);
             if (!m_pendingText.isEmpty())
                 r.kind = 0;
             m_pecError = false;
@@ -387,7 +353,7 @@ void cPASMBus_FWData::emitRecord() {
                 if (word.isEmpty())
                     continue;
                 if (first) {
-                    setLatin1(r, kSMBusCellInfo, word);
+                    smbusSetTextCell(r, kSMBusCellInfo, word);
                     append(r);
                     first = false;
                     for (int cell : {kSMBusCellStatus, kSMBusCellAddress, kSMBusCellRW, kSMBusCellCommand,
@@ -395,16 +361,16 @@ void cPASMBus_FWData::emitRecord() {
                         c.setNull(cell);
                     continue;
                 }
-                setLatin1(r, kSMBusCellInfo, word);
+                smbusSetTextCell(r, kSMBusCellInfo, word);
                 append(r);
             }
             if (first)
                 append(r);
             return;
         }
-        setLatin1(r, kSMBusCellInfo, batteryText);
+        smbusSetTextCell(r, kSMBusCellInfo, batteryText);
     } else if (isSpd && !spdText.isEmpty()) {
-        setLatin1(r, kSMBusCellInfo, spdText);
+        smbusSetTextCell(r, kSMBusCellInfo, spdText);
     } else if (!infoShown) {
         r.cells.setLatin1(kSMBusCellInfo, reservedAddresses[addressClass].description,
                           int(std::strlen(reservedAddresses[addressClass].description)));

@@ -7,6 +7,7 @@
 // (one per flag for a written Smart Battery bit-flag word).
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusDecoderParts.h"
 #include "engine/pa/protocols/smbus/SpdDecode.h"
 
 #include <QByteArray>
@@ -24,10 +25,6 @@ constexpr quint32 kSMBusWordRepeatedStart = 1u << 10;
 constexpr quint32 kSMBusWordStart = 1u << 11;
 constexpr quint32 kSMBusWordByteValid = 1u << 12;
 constexpr int kSMBusWordEventShift = 13;
-
-// The SMBus Packet Error Code (CRC-8, x^8 + x^2 + x + 1, register 0, no
-// reflection) of n bytes continued from crc.
-quint8 smbusCrc8(quint8 crc, const quint8* data, int n);
 
 class cPASMBus_FWData : public cPAFWData {
 public:
@@ -72,10 +69,7 @@ private:
     int m_readCount = 0;
     // The PEC runs over every byte since the last START: the CRC up to the
     // byte before the last, and the last byte, are all the check needs.
-    int m_pecBytes = 0;
-    quint8 m_crcAll = 0;
-    quint8 m_crcBeforeLast = 0;
-    quint8 m_lastByte = 0;
+    SMBusPecRun m_pec;
     bool m_pecError = false;
     QByteArray m_pendingText;
     int m_eventCode = 0;

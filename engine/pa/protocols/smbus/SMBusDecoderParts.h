@@ -1,0 +1,59 @@
+#pragma once
+// What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
+// Packet Error Code and the text cells of a record.
+#include "engine/pa/framework/PAReportRecord.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+struct SMBusCrc8Table {
+    quint8 t[256];
+};
+
+constexpr SMBusCrc8Table makeSMBusCrc8Table() {
+    SMBusCrc8Table table{};
+    for (int i = 0; i < 256; ++i) {
+        quint8 c = quint8(i);
+        for (int k = 0; k < 8; ++k)
+            c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
+        table.t[i] = c;
+    }
+    return table;
+}
+
+// Built by the compiler, so the decoders' per-byte step is one look-up.
+inline constexpr SMBusCrc8Table kSMBusCrc8 = makeSMBusCrc8Table();
+
+// The SMBus Packet Error Code (CRC-8, x^8 + x^2 + x + 1, register 0, no
+// reflection) of n bytes continued from crc.
+inline quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
+    for (int i = 0; i < n; ++i)
+        crc = kSMBusCrc8.t[crc ^ data[i]];
+    return crc;
+}
+
+// The running code of a transaction: over every byte so far, and before the
+// last byte, which is the PEC when the transaction ends there.
+struct SMBusPecRun {
+    int bytes = 0;
+    quint8 all = 0;
+    quint8 beforeLast = 0;
+    quint8 last = 0;
+
+    void add(quint8 b) {
+        if (bytes == 0)
+            all = 0;
+        beforeLast = all;
+        all = kSMBusCrc8.t[all ^ b];
+        last = b;
+        ++bytes;
+    }
+};
+
+// A text cell of Latin-1 text; empty text leaves the cell null.
+inline void smbusSetTextCell(PAReportRecord& r, int cell, const QByteArray& text) {
+    if (text.isEmpty())
+        r.cells.setNull(cell);
+    else
+        r.cells.setLatin1(cell, text.constData(), text.size());
+}
