@@ -25,6 +25,10 @@ inline void handoverRelease(const void*) {}
 inline void handoverAcquire(const void*) {}
 #endif
 
+// Marks a call about to be posted to another thread's event queue, for
+// posts that reach Qt by a way the marks below do not see (invokeMethod).
+void handoverPost();
+
 // Called once by each program's main: in checker builds, every signal sent
 // and every queued call delivered is marked as the hand-over Qt makes of it.
 void installThreadHandoverMarks();
