@@ -47,7 +47,11 @@ template <typename F> struct PostedWork {
     F* work;
     DoneOnDestroy done;
     MarkOnMove mark; // last: moved after the rest
-    void operator()() { (*work)(); }
+    void operator()() {
+        (*work)();
+        // Qt may drop the call's last reference on either thread.
+        handoverRelease(done.state.get());
+    }
 };
 } // namespace objectthread_detail
 
@@ -65,4 +69,5 @@ template <typename F> void runOnObjectThread(QObject* o, F&& f) {
         Qt::QueuedConnection);
     std::unique_lock<std::mutex> hold(state->lock);
     state->cv.wait(hold, [&] { return state->done; });
+    handoverAcquire(state.get());
 }

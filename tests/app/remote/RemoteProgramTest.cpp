@@ -475,12 +475,16 @@ TEST_F(RemoteProgramTest, ClientsThatLeaveMidCommandDoNotTakeTheProgramDown) {
     QElapsedTimer t;
     t.start();
     while ((closed = status("*FILE:CLOSE -ALL")) != "0/0" && t.elapsed() < 60000) {
-        // A client gone before its command was read leaves that command
-        // undone: with no page left there is nothing to close.
+        // With no page left there is nothing to close; but a command of a
+        // client that has gone can still be read after ours (the connections
+        // are not ordered), and a page it adds then is closed in the next turn.
         if (closed == "2/1002") {
-            EXPECT_EQ(status("*WINDOW:SIZE?"), "2/1002");
-            closed = "0/0";
-            break;
+            if (status("*WINDOW:SIZE?") == "2/1002") {
+                closed = "0/0";
+                break;
+            }
+            waitText("*STB?", "1");
+            continue;
         }
         // A page still being added, or still busy, stays: the close says so.
         EXPECT_EQ(closed, "2/1004");

@@ -234,8 +234,11 @@ TEST(I2CDecoder, LayoutSwitchedBesideAReader) {
     vQListRAM<PAReportRecord> list;
     protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
     const Words w = {S(), B(0x50), P()};
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, looked{false};
     std::thread capture([&] {
+        // A fast capture would otherwise end before the first look.
+        while (!looked)
+            std::this_thread::yield();
         for (int i = 0; i < 300; ++i) {
             static_cast<cI2CParam*>(instance.param)->blob().addressMode = i % 3;
             i2cProcessData(&instance, w.data(), int(w.size() * 4), 3);
@@ -250,6 +253,7 @@ TEST(I2CDecoder, LayoutSwitchedBesideAReader) {
         ASSERT_GE(c->count(), 7);
         switches += c != seen;
         seen = c;
+        looked = true;
     }
     capture.join();
     EXPECT_GE(switches, 1);
