@@ -50,7 +50,14 @@ logs="$build/sanitizer-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp second_deadlock_stack=1 history_size=4 log_path=$logs/tsan log_exe_name=1"
+# The checked program runs several times slower: the tests stretch their time limits.
+export SXA_TEST_SLOW="${SXA_TEST_SLOW:-10}"
+# Qt, gRPC and the C++ runtime are not built with the checker: what their own
+# code copies or frees through the C library is handed over by atomics and
+# futexes inside them that the checker never sees. Their locks and waits still
+# count (and ThreadHandover marks Qt's), and every access our code makes is
+# checked.
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 second_deadlock_stack=1 history_size=4 log_path=$logs/tsan log_exe_name=1"
 export ASAN_OPTIONS="detect_leaks=0 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1 log_path=$logs/asan log_exe_name=1"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 log_path=$logs/ubsan log_exe_name=1"
 args=(--test-dir "$build" --output-on-failure --timeout 1800 -j "$jobs")

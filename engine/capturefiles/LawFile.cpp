@@ -420,7 +420,13 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
     }
     s->writeInt32(0);
     for (int k = 0; k < N; ++k) {
-        if (LaDecodeHandler* h = labels.decoder(k)) {
+        if (o.decoderSettings) {
+            const QByteArray none;
+            const QByteArray& taken = k < o.decoderSettings->size() ? o.decoderSettings->at(k) : none;
+            s->writeInt8(taken.isEmpty() ? 0 : 1);
+            if (!taken.isEmpty())
+                s->writeRawData(taken.constData(), taken.size());
+        } else if (LaDecodeHandler* h = labels.decoder(k)) {
             s->writeInt8(1);
             h->saveSettings(*s, o.version);
         } else {

@@ -145,6 +145,10 @@ struct LawSaveOptions {
     int swFilterWindow = 0; // the window number in their names
     bool* forceStop = nullptr;
     qint32 version = kLawVersion;
+    // Each label's decoder settings as its saveSettings wrote them, empty for
+    // a label without one: taken on the window's thread by a save that runs
+    // on a worker while the window paints (and so converts with) its decoders.
+    const QVector<QByteArray>* decoderSettings = nullptr;
 };
 
 // Writes one LAW block. False when a write failed, a filter file could not be

@@ -237,6 +237,66 @@ void handoverPost() {
     handoverRelease(&g_queuedCalls);
 }
 
+namespace {
+// Wraps a functor handed to Qt. Qt drops its last reference with an atomic
+// the checker cannot see, often on another thread than the one that ran it:
+// each run releases the wrapper and its end acquires it, so freeing the
+// functor is ordered after every run.
+class MarkedSlot : public QtPrivate::QSlotObjectBase {
+public:
+    explicit MarkedSlot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), m_inner(inner) {}
+
+private:
+    static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret) {
+        auto* me = static_cast<MarkedSlot*>(self);
+        switch (which) {
+        case Destroy:
+            handoverAcquire(me);
+            me->m_inner->destroyIfLastRef();
+            delete me;
+            break;
+        case Call:
+            me->m_inner->call(receiver, args);
+            handoverRelease(me);
+            break;
+        case Compare:
+            *ret = me->m_inner->compare(args);
+            break;
+        default:
+            break;
+        }
+    }
+    QtPrivate::QSlotObjectBase* m_inner;
+};
+
+QtPrivate::QSlotObjectBase* marked(QtPrivate::QSlotObjectBase* slot) {
+    return slot ? new MarkedSlot(slot) : slot;
+}
+} // namespace
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                   void* ret) {
+    SXA_REAL(
+        bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    // A queued call reaches Qt's event queue from inside Qt, past the
+    // postEvent mark.
+    handoverRelease(&g_queuedCalls);
+    return real(object, marked(slot), type, ret);
+}
+
+QMetaObject::Connection QObject::connectImpl(const QObject* sender, void** signal, const QObject* receiver,
+                                             void** slotPtr, QtPrivate::QSlotObjectBase* slot,
+                                             Qt::ConnectionType type, const int* types,
+                                             const QMetaObject* senderMetaObject) {
+    SXA_REAL(QMetaObject::Connection(*)(const QObject*, void**, const QObject*, void**,
+                                        QtPrivate::QSlotObjectBase*, Qt::ConnectionType, const int*,
+                                        const QMetaObject*),
+             "_ZN7QObject11connectImplEPKS_PPvS1_S3_"
+             "PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+    return real(sender, signal, receiver, slotPtr, marked(slot), type, types, senderMetaObject);
+}
+
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority) {
     SXA_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     handoverRelease(&g_queuedCalls);

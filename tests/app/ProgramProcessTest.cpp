@@ -45,7 +45,7 @@ protected:
         for (auto& p : processes) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
-                p->waitForFinished(5000);
+                p->waitForFinished(sxatest::slow(5000));
             }
         }
         // A killed instance leaves its segments; remove them as the program would.
@@ -84,7 +84,7 @@ protected:
         const QString exe = program.isEmpty() ? sxatest::programDir() + "/SXA" : program;
         p->setWorkingDirectory(QFileInfo(exe).absolutePath());
         p->start(exe, args);
-        EXPECT_TRUE(p->waitForStarted(5000));
+        EXPECT_TRUE(p->waitForStarted(sxatest::slow(5000)));
         return *p;
     }
 
@@ -94,7 +94,7 @@ protected:
     };
     Result finish(QProcess& p, int timeoutMs = 20000) {
         Result r;
-        EXPECT_TRUE(p.waitForFinished(timeoutMs));
+        EXPECT_TRUE(p.waitForFinished(sxatest::slow(timeoutMs)));
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
@@ -112,7 +112,7 @@ protected:
     bool waitForSegment(int timeoutMs = 15000) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < timeoutMs) {
+        while (t.elapsed() < sxatest::slow(timeoutMs)) {
             auto m = segment();
             if (m->attach(QSharedMemory::ReadOnly))
                 return true;
@@ -123,7 +123,7 @@ protected:
     bool waitUntilGone(const QString& path, int timeoutMs = 15000) {
         QElapsedTimer t;
         t.start();
-        while (QFile::exists(path) && t.elapsed() < timeoutMs)
+        while (QFile::exists(path) && t.elapsed() < sxatest::slow(timeoutMs))
             QThread::msleep(50);
         return !QFile::exists(path);
     }
@@ -204,7 +204,7 @@ TEST_F(ProgramProcessTest, SegmentOfAKilledInstanceIsCleaned) {
     QProcess& first = start({}, QString(), 60000);
     ASSERT_TRUE(waitForSegment());
     first.kill();
-    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(first.waitForFinished(sxatest::slow(5000)));
     // The segment outlives its killed owner...
     EXPECT_TRUE(QFile::exists(segment()->nativeKey()));
 
@@ -235,7 +235,7 @@ TEST_F(ProgramProcessTest, AnswersIdnOverTheLocalSocket) {
     t.start();
     QLocalSocket client;
     // The socket appears with the main window; retry until it accepts.
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < sxatest::slow(20000)) {
         client.connectToServer(path);
         if (client.waitForConnected(500))
             break;
@@ -250,9 +250,9 @@ TEST_F(ProgramProcessTest, AnswersIdnOverTheLocalSocket) {
     EXPECT_EQ(st.st_mode & 0077, 0u);
 
     client.write(sxatest::readFixture("remote/idn_request.bin"));
-    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    ASSERT_TRUE(client.waitForBytesWritten(sxatest::slow(5000)));
     QByteArray answer;
-    while (answer.size() < 24 && client.waitForReadyRead(5000))
+    while (answer.size() < 24 && client.waitForReadyRead(sxatest::slow(5000)))
         answer += client.readAll();
     // No page is open yet: the status frame of result 2, status 1002.
     EXPECT_EQ(answer.toHex(' '),

@@ -7,6 +7,7 @@
 #include "app/SXAMainWindow.h"
 #include "app/StartupThread.h"
 
+#include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +55,10 @@ protected:
         thread.start();
         QElapsedTimer t;
         t.start();
-        while (!done && t.elapsed() < 10000)
+        while (!done && t.elapsed() < sxatest::slow(10000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(done);
-        EXPECT_TRUE(thread.wait(5000));
+        EXPECT_TRUE(thread.wait(sxatest::slow(5000)));
         return lines;
     }
 
@@ -124,7 +125,7 @@ TEST_F(StartupDialogTest, StartUpShowsThePictureThenTheWindow) {
     t.start();
     window.startUp();
     EXPECT_GE(t.elapsed(), 3000 + 2 * 300);
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_LT(t.elapsed(), sxatest::slow(10000));
 
     EXPECT_TRUE(window.isStartupDone());
     EXPECT_TRUE(window.isVisible());

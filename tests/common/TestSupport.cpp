@@ -1,3 +1,4 @@
+#include <limits>
 #include "TestSupport.h"
 #include "SparseFixture.h"
 
@@ -87,7 +88,13 @@ QByteArray sparseFixtureBytes(const QString& name, int size, bool* ok) {
     return out;
 }
 
+int slow(int ms) {
+    static const int factor = qBound(1, qEnvironmentVariableIntValue("SXA_TEST_SLOW"), 100);
+    return ms > std::numeric_limits<int>::max() / factor ? std::numeric_limits<int>::max() : ms * factor;
+}
+
 bool waitFor(const std::function<bool()>& done, int ms) {
+    ms = slow(ms);
     QElapsedTimer t;
     t.start();
     // Sleeps in the event loop between looks instead of spinning: a spinning

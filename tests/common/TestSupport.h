@@ -31,7 +31,11 @@ QString programDir();
 // Bytes from a hex text such as "01 a0 ff"; white space is ignored.
 QByteArray hexBytes(const char* text);
 
-// Runs the event loop until done() holds or ms have passed; done() at the end.
+// A time limit stretched for slow runs: the sanitizer runs set SXA_TEST_SLOW
+// to the factor their checks slow the program by.
+int slow(int ms);
+
+// Runs the event loop until done() holds or slow(ms) have passed; done() at the end.
 bool waitFor(const std::function<bool()>& done, int ms = 30000);
 
 // Cuts a window's own periodic timer off from the window: the timer runs on

@@ -15,6 +15,7 @@
 #include "widgets/la/decode/LaCursorMeas.h"
 
 #include "engine/la/decode/LaCustomizeRptHandler.h"
+#include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaMeasReport.h"
 #include "subwindow/LaToolBar.h"
 #include "subwindow/MainWindowServices.h"
@@ -180,6 +181,17 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     o.swFilterSize = m_pCapture->fSWFilterOn ? m_pCapture->iSWFilterSize : 0;
     o.swFilterWindow = m_pCapture->windowNumber();
     o.forceStop = &fileAbort;
+    QVector<QByteArray> decoderSettings;
+    runOnObjectThread(this, [this, &decoderSettings, &o] {
+        const LaLabelTable& labels = waveform->lawLabels();
+        decoderSettings.resize(labels.count());
+        for (int k = 0; k < labels.count(); ++k)
+            if (const LaDecodeHandler* h = labels.decoder(k)) {
+                vQDataStream out(&decoderSettings[k], QIODevice::WriteOnly);
+                h->saveSettings(out, o.version);
+            }
+    });
+    o.decoderSettings = &decoderSettings;
     QString why;
     if (!lawSave(waveform, &s, o, &why))
         return failBody(why);

@@ -76,6 +76,10 @@ LaDecodeHandler::LaDecodeHandler(QObject* parent) : QObject(parent) {
 LaDecodeHandler::~LaDecodeHandler() {
     discardQueuedWorker();
     abortDecode();
+    // A worker whose result was taken may still be inside the emit that
+    // handed it over, reading this handler; it ends at once after it.
+    if (LaDecodeThread* w = m_running.data())
+        w->wait();
     closeReport();
     delete labelRows;
     labelRows = nullptr;
