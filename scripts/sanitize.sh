@@ -26,6 +26,9 @@ case "$kind" in
     ;;
 esac
 jobs="${SXA_SANITIZE_JOBS:-4}"
+# The tests mostly wait on the checkers, not on the compiler: they may run
+# wider than the build.
+test_jobs="${SXA_SANITIZE_TEST_JOBS:-$jobs}"
 
 bash "$root/scripts/install-deps.sh"
 # Instrumented objects must not push the release tree's objects out of the
@@ -60,7 +63,7 @@ export SXA_TEST_SLOW="${SXA_TEST_SLOW:-10}"
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 second_deadlock_stack=1 history_size=4 log_path=$logs/tsan log_exe_name=1"
 export ASAN_OPTIONS="detect_leaks=0 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1 log_path=$logs/asan log_exe_name=1"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 log_path=$logs/ubsan log_exe_name=1"
-args=(--test-dir "$build" --output-on-failure --timeout 1800 -j "$jobs")
+args=(--test-dir "$build" --output-on-failure --timeout 1800 -j "$test_jobs")
 if [ -n "$filter" ]; then
   args+=(-R "$filter")
 fi

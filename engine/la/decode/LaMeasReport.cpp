@@ -129,27 +129,21 @@ QString LaMeasReport::labelName(const char* field) const {
 }
 
 int LaMeasReport::findLabel(const QString& name) const {
-    for (int i = 0; m_labels && i < m_labelCount; ++i)
-        if (::labelName(m_labels[i]) == name)
+    for (int i = 0; i < m_labels.size(); ++i)
+        if (m_labels[i].name == name)
             return i;
     return -1;
 }
 
 int LaMeasReport::labelKind(int label) const {
-    return m_labels && label >= 0 && label < m_labelCount ? m_labels[label].iLabelType : -1;
+    return label >= 0 && label < m_labels.size() ? m_labels[label].kind : -1;
 }
 
 int LaMeasReport::labelChannel(int label, int n) const {
-    const int kind = labelKind(label);
-    const qint32* list = nullptr;
-    int count = 0;
-    if (kind == LABEL_CHANNEL || kind == LABEL_BUS || kind == LABEL_STACKED_SCOPE) {
-        list = m_labels[label].piChList;
-        count = m_labels[label].iChCount;
-    } else if (kind == LABEL_PROTOCOL && m_labelTable && label < m_labelTable->count()) {
-        list = m_labelTable->rowChannels(label, &count);
-    }
-    if (!list || n < 0 || n >= count)
+    if (label < 0 || label >= m_labels.size())
+        return -1;
+    const QVector<qint32>& list = m_labels[label].channels;
+    if (n < 0 || n >= list.size())
         return -1;
     return list[n] < 0 ? -1 : list[n];
 }
@@ -183,6 +177,7 @@ int LaMeasReport::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LaMeasReport::headerData(int section, Qt::Orientation orientation, int role) const {
+    QReadLocker lock(&m_lock);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_titles.size())
         return m_titles.at(section);
     return QVariant();
@@ -329,19 +324,20 @@ bool LaMeasReport::setData(const QModelIndex& index, const QVariant& value, int)
     LA_MEAS_ITEM row = m_rows[r];
     const LA_MEAS_ITEM before = row;
     auto setName = [this](char* field, int label) {
-        if (m_labels && label >= 0 && label < m_labelCount)
-            setUtf8Field(field, kLabelNameSize, ::labelName(m_labels[label]));
+        if (label >= 0 && label < m_labels.size())
+            setUtf8Field(field, kLabelNameSize, m_labels[label].name);
     };
+    const int labels = m_labels.size();
     switch (c) {
     case 0:
-        if (row.iType == 0 && v != 0 && m_labels && m_labelCount > 0) {
+        if (row.iType == 0 && v != 0 && labels > 0) {
             setName(row.szLabelA, 0);
-            setName(row.szLabelB, m_labelCount > 1 ? 1 : 0);
+            setName(row.szLabelB, labels > 1 ? 1 : 0);
         }
-        if (isScopeType(v) != isScopeType(row.iType) && m_labels && m_labelCount > 0) {
+        if (isScopeType(v) != isScopeType(row.iType) && labels > 0) {
             int matches = 0;
-            for (int i = 0; i < m_labelCount && matches < 2; ++i) {
-                if ((m_labels[i].iLabelType == LABEL_STACKED_SCOPE) != isScopeType(v))
+            for (int i = 0; i < labels && matches < 2; ++i) {
+                if ((m_labels[i].kind == LABEL_STACKED_SCOPE) != isScopeType(v))
                     continue;
                 if (matches == 0)
                     setName(row.szLabelA, i);
@@ -398,25 +394,16 @@ QVector<LaMeasReport::EditorItem> LaMeasReport::editorItems(int row, int column)
     }
     if (column == 1 || column == 2) {
         const bool scope = row >= 0 && row < kRows && isScopeType(m_rows[row].iType);
-        for (int i = 0; m_labels && i < m_labelCount; ++i) {
-            const CHINFO& l = m_labels[i];
-            const QString name = ::labelName(l);
+        for (int i = 0; i < m_labels.size(); ++i) {
+            const LabelCopy& l = m_labels[i];
             if (scope) {
-                if (l.iLabelType == LABEL_STACKED_SCOPE)
-                    items.append({name, i, 2});
-            } else if (l.iLabelType == LABEL_CHANNEL) {
-                items.append({name, i, 1});
-            } else if (l.iLabelType == LABEL_BUS || l.iLabelType == LABEL_PROTOCOL) {
-                int n = 0;
-                const qint32* list = nullptr;
-                if (l.iLabelType == LABEL_BUS) {
-                    list = l.piChList;
-                    n = l.iChCount;
-                } else if (m_labelTable && i < m_labelTable->count()) {
-                    list = m_labelTable->rowChannels(i, &n);
-                }
-                for (int j = 0; list && j < n; ++j)
-                    items.append({name + QStringLiteral(" (Ch %1)").arg(list[j]), i + 65536 * j, 1});
+                if (l.kind == LABEL_STACKED_SCOPE)
+                    items.append({l.name, i, 2});
+            } else if (l.kind == LABEL_CHANNEL) {
+                items.append({l.name, i, 1});
+            } else if (l.kind == LABEL_BUS || l.kind == LABEL_PROTOCOL) {
+                for (int j = 0; j < l.channels.size(); ++j)
+                    items.append({l.name + QStringLiteral(" (Ch %1)").arg(l.channels[j]), i + 65536 * j, 1});
             }
         }
         return items;
@@ -454,9 +441,28 @@ void LaMeasReport::setLabelInfo(const CHINFO* labels, int count, const CURSOR_IN
     const QByteArray cursor = cursorInfo
                                   ? QByteArray(reinterpret_cast<const char*>(cursorInfo), sizeof(CURSOR_INFO))
                                   : QByteArray();
-    if (count != m_labelCount || first != m_lastFirstLabel || cursor != m_lastCursor)
-        clearValid();
-    m_labels = labels;
+    QVector<LabelCopy> copy;
+    for (int i = 0; labels && i < count; ++i) {
+        const CHINFO& r = labels[i];
+        LabelCopy l{::labelName(r), r.iLabelType, {}};
+        const qint32* list = nullptr;
+        int n = 0;
+        if (l.kind == LABEL_CHANNEL || l.kind == LABEL_BUS || l.kind == LABEL_STACKED_SCOPE) {
+            list = r.piChList;
+            n = r.iChCount;
+        } else if (l.kind == LABEL_PROTOCOL && m_labelTable && i < m_labelTable->count()) {
+            list = m_labelTable->rowChannels(i, &n);
+        }
+        if (list && n > 0)
+            l.channels = QVector<qint32>(list, list + n);
+        copy.append(std::move(l));
+    }
+    {
+        QWriteLocker lock(&m_lock);
+        if (count != m_labelCount || first != m_lastFirstLabel || cursor != m_lastCursor)
+            markAllStale();
+        m_labels.swap(copy);
+    }
     m_labelCount = count;
     m_cursor = cursorInfo;
     m_lastFirstLabel = first;
@@ -679,7 +685,16 @@ bool LaMeasReport::saveText(const QString& fileName, double* progress) {
 
 bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
     lastSaveError = SaveOk;
-    if (m_rowCount < 1 || m_titles.isEmpty()) {
+    // The save runs on a worker of its own while the window may load or
+    // retranslate.
+    QStringList titles;
+    int rowCount;
+    {
+        QReadLocker lock(&m_lock);
+        titles = m_titles;
+        rowCount = m_rowCount;
+    }
+    if (rowCount < 1 || titles.isEmpty()) {
         lastSaveError = SaveNothing;
         return false;
     }
@@ -689,12 +704,12 @@ bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
         return false;
     }
     QStringList cells;
-    for (const QString& t : qAsConst(m_titles))
+    for (const QString& t : qAsConst(titles))
         cells << csvField(t);
     file.pending() += cells.join(QLatin1Char(',')).toUtf8();
     for (int r = 0; r < kRows; ++r) {
         if (progress)
-            setProgress(progress, *progress + 1.0 / m_rowCount);
+            setProgress(progress, *progress + 1.0 / rowCount);
         cells.clear();
         for (int c = 0; c < kColumns; ++c)
             cells << csvField(data(index(r, c), ExportRole).toString());

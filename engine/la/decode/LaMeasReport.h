@@ -81,11 +81,15 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // ---- what the window gives ----
-    // Labels and the cursor record are the window's and must outlive the
-    // model's use of them. A changed count, first label or cursor record
-    // makes every result stale.
+    // The labels are copied (names, kinds, channels), since a report save or
+    // a search reads them on threads of their own while the user edits the
+    // window's table; the window gives them again after every label change.
+    // The cursor record is the window's and must outlive the model's use of
+    // it. A changed count, first label or cursor record makes every result
+    // stale.
     void setLabelInfo(const CHINFO* labels, int count, const CURSOR_INFO* cursorInfo);
-    // Gives the decoder channel lists of protocol labels; may be null.
+    // Gives the decoder channel lists of protocol labels to the next
+    // setLabelInfo; may be null.
     void setLabelTable(const LaLabelTable* table) { m_labelTable = table; }
     // A new sample list makes every result stale.
     void setDataSource(const cSampleStore* store);
@@ -167,7 +171,13 @@ private:
     int m_rowCount = kRows;
     LA_MEAS_ITEM m_rows[kRows];
     QStringList m_descriptions;
-    const CHINFO* m_labels = nullptr;
+    struct LabelCopy {
+        QString name;
+        qint32 kind;
+        QVector<qint32> channels;
+    };
+    // Replaced on the GUI thread under m_lock.
+    QVector<LabelCopy> m_labels;
     int m_labelCount = -1;
     const LaLabelTable* m_labelTable = nullptr;
     const CURSOR_INFO* m_cursor = nullptr;

@@ -2,21 +2,22 @@
 
 #include "engine/foundation/TempFileBuffer.h"
 #include "platform/sys/SysFiles.h"
+#include "platform/sys/SysMemory.h"
 #include "engine/core/MemManager.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 std::function<qint64()> g_budget;
+std::function<qint64(const QString&)> g_freeSpace;
 
 qint64 budgetKiB() {
     if (g_budget)
@@ -28,6 +29,12 @@ qint64 budgetKiB() {
 // Larger ranges than the address space a process can have are no arrays.
 constexpr quint64 kMaxRange = quint64(1) << 47;
 
+qint64 freeBytes(const QString& folder) {
+    if (g_freeSpace)
+        return g_freeSpace(folder);
+    return QStorageInfo(folder).bytesAvailable();
+}
+
 } // namespace
 
 bool vqReadableRange(const void* p, quint64 n) {
@@ -35,15 +42,10 @@ bool vqReadableRange(const void* p, quint64 n) {
         return true;
     if (!p || n > kMaxRange)
         return false;
-    const quint64 page = quint64(sysconf(_SC_PAGESIZE));
-    const quint64 begin = quint64(reinterpret_cast<quintptr>(p)) & ~(page - 1);
-    const quint64 end = quint64(reinterpret_cast<quintptr>(p)) + n;
-    if (end < begin || end > kMaxRange * 2)
-        return false;
-    const quint64 length = end - begin;
-    std::vector<unsigned char> pages(size_t((length + page - 1) / page));
-    // mincore fails with ENOMEM for a range that holds unmapped pages.
-    return mincore(reinterpret_cast<void*>(begin), size_t(length), pages.data()) == 0;
+    // Any mapped pages are not enough: a claim that runs on from a small
+    // array into the neighbouring mappings would be copied, gigabytes of
+    // them, before anything failed.
+    return vqsys::readableBytesAt(p) >= n;
 }
 
 bool vqSafeCopy(void* dst, const void* src, quint64 n) {
@@ -78,6 +80,10 @@ bool vqSafeCopy(void* dst, const void* src, quint64 n) {
 
 void cResultCopyFile::setBudgetSource(std::function<qint64()> budget) {
     g_budget = std::move(budget);
+}
+
+void cResultCopyFile::setFreeSpaceSource(std::function<qint64(const QString& folder)> bytes) {
+    g_freeSpace = std::move(bytes);
 }
 
 cResultCopyFile::cResultCopyFile() {
@@ -133,7 +139,13 @@ const void* cResultCopyFile::store(const void* data, quint64 n, Status* status) 
         }
     }
     st = NoMemory;
-    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_file.fileName().isEmpty())
+        return nullptr;
+    // A copy the disk cannot take is refused before the disk is filled.
+    const qint64 room = freeBytes(QFileInfo(m_file).absolutePath());
+    if (room >= 0 && quint64(room) < n) // below 0: not known
+        return nullptr;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return nullptr;
     // write() reports a bad source address as an error instead of faulting.
     quint64 done = 0;

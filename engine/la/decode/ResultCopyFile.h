@@ -31,6 +31,9 @@ public:
     // The memory budget in KiB that store() asks for; the memory manager's
     // by default (tests give their own; an empty function restores it).
     static void setBudgetSource(std::function<qint64()> budgetKiB);
+    // The free bytes of the folder of the copy's file; the file system's by
+    // default (tests give their own; an empty function restores it).
+    static void setFreeSpaceSource(std::function<qint64(const QString& folder)> bytes);
 
 private:
     QFile m_file;
@@ -42,5 +45,5 @@ private:
 // Copies n bytes from src to dst, or returns false without crashing when src
 // is not readable over the whole range.
 bool vqSafeCopy(void* dst, const void* src, quint64 n);
-// Whether [p, p + n) lies in mapped memory.
+// Whether [p, p + n) lies in one readable mapping (the plug-in's array).
 bool vqReadableRange(const void* p, quint64 n);

@@ -62,7 +62,10 @@ TEST(SysMemory, WorkingSetFollowsTouchedMemory) {
     block.clear();
     block.shrink_to_fit();
     vqsys::trimWorkingSet();
+#ifndef __SANITIZE_ADDRESS__
+    // The address checker's allocator keeps freed blocks in quarantine.
     EXPECT_LT(vqsys::processWorkingSet(), during);
+#endif
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QLibrary>
 #include <QMutex>
+#include <QTemporaryFile>
 
 #include <cstring>
 #include <fcntl.h>
@@ -123,6 +124,7 @@ protected:
     }
     void TearDown() override {
         cResultCopyFile::setBudgetSource(nullptr);
+        cResultCopyFile::setFreeSpaceSource(nullptr);
         DecodeEnv::TearDown();
     }
 
@@ -660,6 +662,85 @@ TEST_F(DecodeHost, ResultCopiesFollowTheMemoryBudget) {
     EXPECT_EQ(QFileInfo(h->positionCopy->fileName()).size(), 300000 * 8);
     EXPECT_EQ(h->resultCodes()[299999], 299999u);
     EXPECT_EQ(h->resultPositions()[123456], 123456);
+}
+
+// A plug-in's claim is held against the one mapping its array lies in: what
+// runs on into the neighbouring mappings is refused before anything is
+// copied, however readable they are, and a copy the disk cannot take is
+// refused before the disk is filled.
+TEST_F(DecodeHost, ResultClaimsStopAtTheArraysMapping) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    QTemporaryFile backing;
+    ASSERT_TRUE(backing.open());
+    ASSERT_TRUE(backing.resize(qint64(3 * page)));
+    const int fd = int(backing.handle());
+    // An anonymous page, the file's first two pages right behind it.
+    auto* anon = static_cast<char*>(
+        mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(anon, MAP_FAILED);
+    ASSERT_NE(mmap(anon + page, 2 * page, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0), MAP_FAILED);
+    // The whole file, its middle page made read-only: three pieces of one mapping.
+    auto* split = static_cast<char*>(mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    ASSERT_NE(split, MAP_FAILED);
+    ASSERT_EQ(mprotect(split + page, page, PROT_READ), 0);
+    std::memset(split, 0x5a, page);
+
+    struct {
+        const char* name;
+        const void* data;
+        quint64 bytes;
+        bool copied;
+    } cases[] = {
+        {"inside the anonymous page", anon + 100, page - 100, true},
+        {"on into the file behind it", anon + 100, page, false},
+        {"across the pieces of one file mapping", split, 3 * page, true},
+        {"past the file mapping's end", split + page, 2 * page + 8, false},
+        {"a count of 2^31 positions", anon, quint64(1) << 34, false},
+    };
+    for (qint64 budget : {qint64(0), qint64(1 << 20)}) {
+        cResultCopyFile::setBudgetSource([&] { return budget; });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (budget ? ", heap" : ", file"));
+            cResultCopyFile copy;
+            cResultCopyFile::Status st;
+            const void* p = copy.store(c.data, c.bytes, &st);
+            EXPECT_EQ(p != nullptr, c.copied);
+            EXPECT_EQ(st, c.copied ? cResultCopyFile::Copied : cResultCopyFile::Unreadable);
+            if (p)
+                EXPECT_EQ(std::memcmp(p, c.data, size_t(c.bytes)), 0);
+            else
+                EXPECT_EQ(QFileInfo(copy.fileName()).size(), 0);
+        }
+    }
+    munmap(split, 3 * page);
+    munmap(anon, 3 * page);
+
+    // Beyond the budget the copy goes to a file: a disk with too little room
+    // refuses it unwritten; room that cannot be told does not refuse.
+    std::vector<quint32> data(5000, 7);
+    const quint64 bytes = data.size() * 4;
+    cResultCopyFile::setBudgetSource([] { return qint64(0); });
+    struct {
+        qint64 room;
+        cResultCopyFile::Status status;
+    } rooms[] = {{qint64(bytes) - 1, cResultCopyFile::NoMemory},
+                 {qint64(bytes), cResultCopyFile::Copied},
+                 {-1, cResultCopyFile::Copied}};
+    for (const auto& r : rooms) {
+        QString asked;
+        cResultCopyFile::setFreeSpaceSource([&](const QString& folder) {
+            asked = folder;
+            return r.room;
+        });
+        cResultCopyFile copy;
+        cResultCopyFile::Status st;
+        const void* p = copy.store(data.data(), bytes, &st);
+        EXPECT_EQ(st, r.status) << r.room;
+        EXPECT_EQ(p != nullptr, r.status == cResultCopyFile::Copied) << r.room;
+        EXPECT_EQ(QFileInfo(copy.fileName()).size(), p ? qint64(bytes) : 0) << r.room;
+        EXPECT_EQ(asked + "/", workDir + "Temp/");
+    }
+    cResultCopyFile::setFreeSpaceSource(nullptr);
 }
 
 TEST_F(DecodeHost, DecodeNowRunsOnTheCallingThread) {

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <tuple>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -678,4 +680,47 @@ TEST_F(MeasReport, ASearchRunsWhileTheRowsAreReplaced) {
     EXPECT_GT(overlapped, 0) << "no search ran beside a replacement";
     m.onCalcFinished(results(), kRows);
     EXPECT_EQ(cell(m, 2, 5), QString("min 2 of pass %1").arg(generation));
+}
+
+// The report is saved on a worker of its own while the user edits the
+// window's labels: a label's channel list freed and given anew, its name
+// changed. The save reads the labels as last given, never the window's
+// records.
+TEST_F(MeasReport, ASaveRunsWhileTheLabelsChange) {
+    Labels l({{"Clk", {LABEL_CHANNEL, {0}}}, {"Bus", {LABEL_BUS, {4, 5}}}});
+    LaMeasReport m;
+    use(m, l);
+    for (int r = 0; r < LaMeasReport::kRows; ++r) {
+        m.setData(m.index(r, 0), 3);
+        m.setData(m.index(r, 1), 1 + 65536 * 1); // Bus, its second channel
+    }
+    m.resetCalculation(true);
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/meas.csv";
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0}, failed{0};
+    std::thread save([&] {
+        while (!stop || saves == 0) {
+            failed += m.saveCsv(file) ? 0 : 1;
+            ++saves;
+        }
+    });
+    for (int pass = 0; pass < 2000 || saves < 3; ++pass) {
+        const qint32 ch[2] = {pass % 40, pass % 40 + 1};
+        setChannels(l.rows[1], ch, 2);
+        setLabelName(l.rows[1], pass % 3 ? "Bus" : "Renamed");
+        use(m, l);
+    }
+    stop = true;
+    save.join();
+    EXPECT_EQ(failed, 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 201);
+    const QRegularExpression labelCell("^(Bus|Bus \\(Ch ([1-9]|[1-3][0-9]|40)\\))$");
+    for (int r = 1; r < lines.size(); ++r) {
+        const QString cellA = QString::fromUtf8(lines[r].split(',').value(1));
+        EXPECT_TRUE(labelCell.match(cellA).hasMatch()) << r << " " << qPrintable(cellA);
+    }
 }
