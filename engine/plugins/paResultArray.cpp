@@ -89,48 +89,39 @@ bool paResultArrayBase::grow() {
     const int64_t e = m_elementSize;
     int64_t want = std::max<int64_t>(kFirstCapacity, m_capacity * 2);
     want = std::max(want, m_count + 1);
-    const int64_t bytes = want * e;
-    if (m_file) {
-        const int fd = fileno(m_file);
+    int64_t bytes = want * e;
+    const int fd = m_file ? fileno(m_file) : -1;
+    if (fd >= 0) {
         // Blocks are reserved before the pages are written: a write into a
         // mapped hole of a full disk would end the process instead of failing.
         if (m_fileBytes < bytes) {
             const int r = posix_fallocate(fd, off_t(m_fileBytes), off_t(bytes - m_fileBytes));
-            if (r != 0 && !(r == EOPNOTSUPP || r == EINVAL)) {
-                m_failed = true;
-                return false;
-            }
-            if (r != 0 && ftruncate(fd, off_t(bytes)) != 0) {
+            if ((r != 0 && r != EOPNOTSUPP && r != EINVAL) || (r != 0 && ftruncate(fd, off_t(bytes)) != 0)) {
                 m_failed = true;
                 return false;
             }
             m_fileBytes = bytes;
         }
-        void* p;
-        if (m_data && m_fileMapped)
-            p = mremap(m_data, size_t(m_mappedBytes), size_t(m_fileBytes), MREMAP_MAYMOVE);
-        else
-            p = mmap(nullptr, size_t(m_fileBytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (p == MAP_FAILED) {
-            m_failed = true;
-            return false;
-        }
-        m_data = static_cast<uint8_t*>(p);
-        m_mappedBytes = m_fileBytes;
-        m_fileMapped = true;
-        m_capacity = m_fileBytes / e;
-        return true;
+        bytes = m_fileBytes;
     }
-    void* p = m_data
-                  ? mremap(m_data, size_t(m_mappedBytes), size_t(bytes), MREMAP_MAYMOVE)
-                  : mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Storage of the same kind grows in place or moves without copying its pages.
+    const bool sameKind = m_data && m_fileMapped == (fd >= 0);
+    void* p = sameKind ? mremap(m_data, size_t(m_mappedBytes), size_t(bytes), MREMAP_MAYMOVE)
+                       : mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                              fd >= 0 ? MAP_SHARED : MAP_PRIVATE | MAP_ANONYMOUS, fd, 0);
     if (p == MAP_FAILED) {
         m_failed = true;
         return false;
     }
+    if (m_data && !sameKind) {
+        // Elements kept in memory before the file was opened move into it.
+        memcpy(p, m_data, size_t(std::min(m_count, m_capacity) * e));
+        munmap(m_data, size_t(m_mappedBytes));
+    }
     m_data = static_cast<uint8_t*>(p);
     m_mappedBytes = bytes;
-    m_capacity = want;
+    m_fileMapped = fd >= 0;
+    m_capacity = bytes / e;
     return true;
 }
 

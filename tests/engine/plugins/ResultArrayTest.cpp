@@ -178,6 +178,22 @@ TEST_F(ResultArray, FinishWithoutResetLeavesItUnmapped) {
     EXPECT_EQ(a.at(0), 1u);
 }
 
+// Elements appended before the file opened move into it when it grows.
+TEST_F(ResultArray, ElementsBeforeTheFileMoveIntoIt) {
+    paResultArray<uint32_t> a;
+    for (uint32_t i = 0; i < 3; ++i)
+        a.append(i + 1);
+    ASSERT_TRUE(a.openTempFile());
+    for (int64_t i = 3; i < B; ++i)
+        a.append(uint32_t(i + 1));
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    EXPECT_EQ(fileSize(a.spillPath()), B * 4);
+    EXPECT_EQ(a.view()[0], 1u);
+    EXPECT_EQ(a.view()[2], 3u);
+    EXPECT_EQ(a.view()[B - 1], uint32_t(B));
+}
+
 TEST_F(ResultArray, MissingWorkingDirectoryFailsCleanly) {
     vqplugin::setMsgInfo(VQ_MSG_WORKING_DIRECTORY, "/no/such/folder/");
     paResultArray<uint32_t> a;
