@@ -140,6 +140,55 @@ inline double runCursorWalk(benchmark::State& state, DecodeDataSetting& ctx, Cha
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }
 
+// A decode's rate beside its cursor walk's over the same capture, in the
+// same unit: the ratio is printed both ways (decode over walk, and walk over
+// decode) once both benchmarks of the run have measured theirs.
+class DecodeWalkRatio {
+public:
+    DecodeWalkRatio(const char* name, const char* unit) : m_name(name), m_unit(unit) {}
+    void setDecode(double rate) {
+        m_decode = rate;
+        print();
+    }
+    void setWalk(double rate) {
+        m_walk = rate;
+        print();
+    }
+
+private:
+    void print() const {
+        if (m_decode > 0 && m_walk > 0)
+            fprintf(
+                stderr,
+                "%s decode / cursor walk: %.2f (%.0f M %s/s decoded, %.0f M walked; walk / decode %.2f)\n",
+                m_name, m_decode / m_walk, m_decode / 1e6, m_unit, m_walk / 1e6, m_walk / m_decode);
+    }
+    const char* m_name;
+    const char* m_unit;
+    double m_decode = 0, m_walk = 0;
+};
+
+// The Analysis export over the whole capture once an iteration, on ctx as
+// the caller set it up; returns the changes decoded per second and puts the
+// items of the last run in the state's "items" counter.
+inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, DecodeDataSetting& ctx,
+                          ChangeCapture& c) {
+    int32_t items = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        c.last = 0;
+        ctx.progress = 0;
+        items = analysis(&ctx);
+        benchmark::DoNotOptimize(items);
+        ++runs;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["items"] = items;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
+}
+
 // A second-generation decoder over the whole capture once an iteration, on
 // params as loadDefaults leaves them; returns the samples decoded per second
 // (the capture spans `samples`) and puts the items of the last run in the
@@ -175,43 +224,33 @@ double runGen2Decode(benchmark::State& state, DecodeDataSetting& ctx, ChangeCapt
 // A second-generation decoder beside the cursor walk over the same capture:
 // the bodies of both benchmarks, and the ratio of their sample rates printed
 // once both have run.
-template <class Decoder, class Params>
-class Gen2DecodeVsWalk {
+template <class Decoder, class Params> class Gen2DecodeVsWalk {
 public:
     Gen2DecodeVsWalk(const char* name, ChangeCapture& (*capture)(), SampleStateCallback answer, int64_t rate,
                      int64_t samples, void (*loadDefaults)(Params*))
-        : m_name(name), m_capture(capture), m_answer(answer), m_rate(rate), m_samples(samples),
+        : m_ratio(name, "samples"), m_capture(capture), m_answer(answer), m_rate(rate), m_samples(samples),
           m_loadDefaults(loadDefaults) {}
 
     void decode(benchmark::State& state) {
         initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
-        m_decodeRate = runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults);
-        report();
+        m_ratio.setDecode(runGen2Decode<Decoder>(state, m_ctx, m_capture(), m_samples, m_loadDefaults));
     }
     // Baseline: every change of the line walked with the sample cursor.
     void walk(benchmark::State& state) {
         initDecodeContext(m_ctx, m_capture(), m_answer, m_rate, &m_abort);
         const double changesPerSecond = runCursorWalk(state, m_ctx, m_capture(), {0});
-        m_walkRate = changesPerSecond * double(m_samples) / double(m_capture().pos.size());
         state.SetItemsProcessed(int64_t(state.iterations()) * m_samples);
-        report();
+        m_ratio.setWalk(changesPerSecond * double(m_samples) / double(m_capture().pos.size()));
     }
 
 private:
-    void report() {
-        if (m_decodeRate > 0 && m_walkRate > 0)
-            fprintf(stderr, "%s decode / cursor walk: %.2f (%.0f M samples/s decoded, %zu changes)\n", m_name,
-                    m_decodeRate / m_walkRate, m_decodeRate / 1e6, m_capture().pos.size());
-    }
-
-    const char* m_name;
+    DecodeWalkRatio m_ratio;
     ChangeCapture& (*m_capture)();
     SampleStateCallback m_answer;
     int64_t m_rate, m_samples;
     void (*m_loadDefaults)(Params*);
     DecodeDataSetting m_ctx{};
     int32_t m_abort = 0;
-    double m_decodeRate = 0, m_walkRate = 0;
 };
 
 } // namespace benchhost

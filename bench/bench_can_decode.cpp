@@ -1,7 +1,7 @@
 // The CAN plug-in's decode through its Analysis export, over 10^8 samples of
 // a busy 500 kbit/s bus (classic frames back to back, sampled at 10 MHz),
-// against a plain scan of the same channel's edges with the sample cursor.
-// Goal: the decode within 3x of the scan.
+// against a plain walk of the same channel's edges with the sample cursor.
+// Items are level changes; the ratio is printed both ways.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -96,6 +96,8 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
 
+benchhost::DecodeWalkRatio g_ratio("CAN", "changes");
+
 void BM_CanDecode(benchmark::State& state) {
     static benchhost::DecodePlugin p("VqCan64.so");
     if (!p.analysis || !p.defaults) {
@@ -105,31 +107,23 @@ void BM_CanDecode(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    p.defaults(&ctx); // CAN_H line, 500 kbit/s
-    int32_t items = 0;
-    for (auto _ : state) {
-        capture().last = 0;
-        ctx.progress = 0;
-        items = p.analysis(&ctx);
-        benchmark::DoNotOptimize(items);
-    }
-    state.counters["items"] = items;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    p.defaults(&ctx);
+    // The defaults read the line as CAN_L with the bit rate estimated; the
+    // capture is CAN_H at 500 kbit/s, so the bench says so itself.
+    ctx.settingsFlags = 0x21 | (1 << 1);
+    ctx.settingWords[0] = int32_t(uint32_t(ctx.settingWords[0]) & 0xF000FFFFu) | (500 << 16);
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
 }
 BENCHMARK(BM_CanDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: every edge of the channel walked with the sample cursor.
-void BM_CanEdgeScan(benchmark::State& state) {
+void BM_CanCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    for (auto _ : state) {
-        capture().last = 0;
-        benchmark::DoNotOptimize(benchhost::walkChanges(ctx, capture().tail, {0}));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
 }
-BENCHMARK(BM_CanEdgeScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

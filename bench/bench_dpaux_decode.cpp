@@ -97,12 +97,7 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
 
-double g_decodeRate = 0, g_walkRate = 0;
-
-void report() {
-    if (g_decodeRate > 0 && g_walkRate > 0)
-        fprintf(stderr, "DP AUX decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
-}
+benchhost::DecodeWalkRatio g_ratio("DP AUX", "changes");
 
 // The decode in DP_Aux mode, settings format 3, starting with a Request.
 void BM_DpAuxDecode(benchmark::State& state) {
@@ -115,21 +110,7 @@ void BM_DpAuxDecode(benchmark::State& state) {
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
     ctx.settingWords[0] = 0x03000000;
-    int32_t items = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        capture().last = 0;
-        ctx.progress = 0;
-        items = p.analysis(&ctx);
-        benchmark::DoNotOptimize(items);
-        ++runs;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
-    report();
-    state.counters["items"] = items;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
 }
 BENCHMARK(BM_DpAuxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -138,8 +119,7 @@ void BM_DpAuxCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0});
-    report();
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
 }
 BENCHMARK(BM_DpAuxCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

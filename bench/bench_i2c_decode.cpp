@@ -91,15 +91,7 @@ int64_t sampleState(int64_t position, uint8_t state[16]) {
     return benchhost::answerSampleState(capture(), position, state);
 }
 
-double g_decodeRate = 0, g_walkRate = 0; // changes per second
-
-void printRatio() {
-    if (g_decodeRate > 0 && g_walkRate > 0)
-        fprintf(stderr,
-                "I2C decode / cursor walk: %.2f (%.0f M changes/s decoded, %.0f M walked; walk / decode "
-                "%.2f)\n",
-                g_decodeRate / g_walkRate, g_decodeRate / 1e6, g_walkRate / 1e6, g_walkRate / g_decodeRate);
-}
+benchhost::DecodeWalkRatio g_ratio("I2C", "changes");
 
 benchhost::DecodePlugin& plugin() {
     static benchhost::DecodePlugin p("VqI2C64.so");
@@ -115,32 +107,9 @@ void BM_I2cDecode(benchmark::State& state) {
     }
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
-    memset(&ctx, 0, sizeof ctx);
-    ctx.size = VQ_DECODE_DATA_SETTING_SIZE;
-    ctx.sampleStateCallback = sampleState;
-    ctx.stopCheckCallback = benchhost::neverStop;
-    ctx.channelCount = 16;
-    ctx.sampleCount = int64_t(c.pos.size());
-    ctx.PositionTable[0] = uint64_t(c.tail);
-    ctx.captureEnd = c.tail;
-    ctx.sampleRate = kRate;
-    ctx.abortFlag = &abortWord;
+    benchhost::initDecodeContext(ctx, c, sampleState, kRate, &abortWord);
     p.defaults(&ctx); // glitch filter on, as by default
-    int32_t items = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        c.last = 0;
-        ctx.progress = 0;
-        items = p.analysis(&ctx);
-        benchmark::DoNotOptimize(items);
-        ++runs;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_decodeRate = s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
-    printRatio();
-    state.counters["items"] = items;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, c));
 }
 BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -184,8 +153,7 @@ void BM_I2cBaselineCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
-    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0, 1});
-    printRatio();
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
 }
 BENCHMARK(BM_I2cBaselineCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,12 +5,13 @@
 // vendor-defined),
 // in level changes per second, beside a plain cursor walk of the same
 // changes. Goal: at least 20 M changes/s; the ratio decode / plain walk is
-// printed as the counter "ratio_to_cursor".
+// printed both ways.
 //
 // The capture is too large to store (some 4 * 10^8 changes), so the host
 // callback computes it: every packet lies in a slot of one length, and slot i
 // plays packet pattern i % kPatterns, each pattern kept as its own list of
 // changes.
+#include "DecodeBenchHost.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"
@@ -266,7 +267,7 @@ Setup& setup() {
     return s;
 }
 
-double g_cursorSeconds = 0;
+benchhost::DecodeWalkRatio g_ratio("MCTP", "changes");
 
 // Baseline: the same changes walked with the sample cursor, nothing decoded.
 void BM_CursorWalk(benchmark::State& state) {
@@ -293,7 +294,7 @@ void BM_CursorWalk(benchmark::State& state) {
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["changes"] = double(n);
     }
-    g_cursorSeconds = total / double(state.iterations());
+    g_ratio.setWalk(total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0);
     state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
 }
 BENCHMARK(BM_CursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -319,8 +320,7 @@ void BM_MctpDecode(benchmark::State& state) {
         ends += dec.mctpCodes().at(i) == i3c::code(i3c::kRoleType, mctp::kKeyEndOfPacket);
     state.counters["mctp_codes"] = double(items);
     state.counters["packets"] = double(ends);
-    if (g_cursorSeconds > 0)
-        state.counters["ratio_to_cursor"] = total / double(state.iterations()) / g_cursorSeconds;
+    g_ratio.setDecode(total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0);
     state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
 }
 BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -121,12 +121,7 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
 
-double g_decodeRate = 0, g_walkRate = 0;
-
-void report() {
-    if (g_decodeRate > 0 && g_walkRate > 0)
-        fprintf(stderr, "PMBus decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
-}
+benchhost::DecodeWalkRatio g_ratio("PMBus", "changes");
 
 // The decode with PEC and the glitch filter on (width 2), as after the dialog's OK.
 void BM_PmbusDecode(benchmark::State& state) {
@@ -141,21 +136,7 @@ void BM_PmbusDecode(benchmark::State& state) {
     p.defaults(&ctx);
     ctx.settingsFlags = 1 | 0x02;
     ctx.settingWords[2] = int32_t(0x100BAC65u);
-    int32_t items = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        capture().last = 0;
-        ctx.progress = 0;
-        items = p.analysis(&ctx);
-        benchmark::DoNotOptimize(items);
-        ++runs;
-    }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
-    report();
-    state.counters["items"] = items;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
+    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
 }
 BENCHMARK(BM_PmbusDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -164,8 +145,7 @@ void BM_PmbusCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0, 1});
-    report();
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
 }
 BENCHMARK(BM_PmbusCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

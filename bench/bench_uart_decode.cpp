@@ -74,12 +74,7 @@ void initContext(DecodeDataSetting& ctx, int32_t* abortWord) {
     benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, abortWord);
 }
 
-double g_decodeRate = 0, g_walkRate = 0;
-
-void report() {
-    if (g_decodeRate > 0 && g_walkRate > 0)
-        fprintf(stderr, "UART decode / cursor walk: %.2f\n", g_decodeRate / g_walkRate);
-}
+benchhost::DecodeWalkRatio g_ratio("UART", "changes");
 
 // 8N1 without start/stop items, one direction, as the plug-in decodes by default.
 void BM_UartDecode(benchmark::State& state) {
@@ -109,8 +104,7 @@ void BM_UartDecode(benchmark::State& state) {
         ++runs;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_decodeRate = s > 0 ? double(runs) * double(capture().pos.size()) / s : 0;
-    report();
+    g_ratio.setDecode(s > 0 ? double(runs) * double(capture().pos.size()) / s : 0);
     state.counters["items"] = double(items);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
@@ -121,8 +115,7 @@ void BM_UartCursorWalk(benchmark::State& state) {
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
     initContext(ctx, &abortWord);
-    g_walkRate = benchhost::runCursorWalk(state, ctx, capture(), {0});
-    report();
+    g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0}));
 }
 BENCHMARK(BM_UartCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,11 +3,19 @@
 #include "engine/plugins/PluginUtil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The first storage: 2^16 elements; from there it doubles.
+constexpr int64_t kFirstCapacity = int64_t(1) << 16;
+
+} // namespace
 
 paResultArrayBase::paResultArrayBase(int elementSize) : m_elementSize(elementSize) {
     m_path = static_cast<char*>(calloc(260, 1));
@@ -26,27 +34,18 @@ void paResultArrayBase::reset() {
             m_stream->reset(m_stream->user, m_streamNo);
         return;
     }
-    m_fill[0] = m_fill[1] = 0;
-    m_spilled = 0;
-    m_count = 0;
-    m_active = 0;
-    m_windowStart = 0;
-    m_windowCount = 0;
-    m_failed = false;
-    m_written = false;
     unmap();
-    if (m_file) {
-        // Reuse the file of the last decode, emptied down to one zero byte so
-        // that even an empty result maps.
-        fflush(m_file);
-        if (ftruncate(fileno(m_file), 0) != 0) {
-            // the later writes overwrite what is left
-        }
-        rewind(m_file);
-        fputc(0, m_file);
-        rewind(m_file);
+    m_count = 0;
+    m_failed = false;
+    if (!openTempFile()) {
+        m_failed = true; // the decode goes on in memory and reports no items
+        return;
     }
-    openTempFile();
+    if (!m_fileMapped && m_data) {
+        // Elements of an earlier run without a file: the file takes over.
+        dropStorage();
+    }
+    m_capacity = m_fileMapped ? m_fileBytes / m_elementSize : 0;
 }
 
 bool paResultArrayBase::openTempFile() {
@@ -55,7 +54,6 @@ bool paResultArrayBase::openTempFile() {
     if (m_borrowed || !m_path)
         return false;
     if (m_path[0]) {
-        // The named file of an earlier decode is gone (closed after a failure).
         vqplugin::deleteFileUtf8(m_path);
         m_path[0] = 0;
     }
@@ -73,26 +71,58 @@ int64_t paResultArrayBase::count() const {
     return m_count;
 }
 
-bool paResultArrayBase::allocateBlock() {
-    m_block = static_cast<uint8_t*>(malloc(size_t(2 * kBlock * m_elementSize)));
-    return m_block != nullptr;
+void paResultArrayBase::dropStorage() {
+    if (m_data)
+        munmap(m_data, size_t(m_mappedBytes));
+    m_data = nullptr;
+    m_mappedBytes = 0;
+    m_capacity = 0;
+    m_fileBytes = 0;
+    m_fileMapped = false;
 }
 
-bool paResultArrayBase::writeElements(const void* data, int64_t n) {
-    if (!m_file)
+bool paResultArrayBase::grow() {
+    if (m_borrowed) {
+        m_failed = true;
         return false;
-    return fwrite(data, size_t(m_elementSize), size_t(n), m_file) == size_t(n);
-}
-
-void paResultArrayBase::switchBuffer() {
-    const int other = 1 - m_active;
-    if (m_fill[other] == kBlock) {
-        if (!writeElements(buffer(other), kBlock))
-            m_failed = true; // those elements are lost; the decode will report none
-        m_spilled += kBlock;
-        m_fill[other] = 0;
     }
-    m_active = other;
+    const int64_t e = m_elementSize;
+    int64_t want = std::max<int64_t>(kFirstCapacity, m_capacity * 2);
+    want = std::max(want, m_count + 1);
+    int64_t bytes = want * e;
+    const int fd = m_file ? fileno(m_file) : -1;
+    if (fd >= 0) {
+        // Blocks are reserved before the pages are written: a write into a
+        // mapped hole of a full disk would end the process instead of failing.
+        if (m_fileBytes < bytes) {
+            const int r = posix_fallocate(fd, off_t(m_fileBytes), off_t(bytes - m_fileBytes));
+            if ((r != 0 && r != EOPNOTSUPP && r != EINVAL) || (r != 0 && ftruncate(fd, off_t(bytes)) != 0)) {
+                m_failed = true;
+                return false;
+            }
+            m_fileBytes = bytes;
+        }
+        bytes = m_fileBytes;
+    }
+    // Storage of the same kind grows in place or moves without copying its pages.
+    const bool sameKind = m_data && m_fileMapped == (fd >= 0);
+    void* p = sameKind ? mremap(m_data, size_t(m_mappedBytes), size_t(bytes), MREMAP_MAYMOVE)
+                       : mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                              fd >= 0 ? MAP_SHARED : MAP_PRIVATE | MAP_ANONYMOUS, fd, 0);
+    if (p == MAP_FAILED) {
+        m_failed = true;
+        return false;
+    }
+    if (m_data && !sameKind) {
+        // Elements kept in memory before the file was opened move into it.
+        memcpy(p, m_data, size_t(std::min(m_count, m_capacity) * e));
+        munmap(m_data, size_t(m_mappedBytes));
+    }
+    m_data = static_cast<uint8_t*>(p);
+    m_mappedBytes = bytes;
+    m_fileMapped = fd >= 0;
+    m_capacity = bytes / e;
+    return true;
 }
 
 int64_t paResultArrayBase::streamAppend(const void* value) {
@@ -118,124 +148,58 @@ void paResultArrayBase::streamLastValue(void* out) const {
         memcpy(out, p, size_t(m_elementSize));
 }
 
-bool paResultArrayBase::loadWindow(int64_t i) const {
-    const int64_t start = i & ~(kWindow - 1);
-    if (start >= m_spilled || !m_file)
-        return false;
-    if (!m_window) {
-        m_window = static_cast<uint8_t*>(malloc(size_t(kWindow * m_elementSize)));
-        if (!m_window)
-            return false;
-    }
-    fflush(m_file);
-    const int64_t want = std::min<int64_t>(m_spilled - start, kWindow);
-    const ssize_t got =
-        pread(fileno(m_file), m_window, size_t(want * m_elementSize), off_t(start * m_elementSize));
-    if (got <= 0)
-        return false;
-    m_windowStart = start;
-    m_windowCount = got / m_elementSize;
-    return m_windowCount > 0;
-}
-
-void paResultArrayBase::readSpilled(int64_t i, void* out) const {
-    if (!m_window || i < m_windowStart || i >= m_windowStart + m_windowCount) {
-        if (!loadWindow(i) || i >= m_windowStart + m_windowCount) {
-            memset(out, 0, size_t(m_elementSize));
-            return;
-        }
-    }
-    memcpy(out, m_window + (i - m_windowStart) * m_elementSize, size_t(m_elementSize));
-}
-
 void paResultArrayBase::setElement(int64_t i, const void* value) {
     if (m_stream || i < 0 || i >= m_count)
         return;
-    const size_t n = size_t(m_elementSize);
-    if (m_view) {
-        if ((i + 1) * m_elementSize <= m_viewBytes)
-            memcpy(m_view + i * m_elementSize, value, n);
+    uint8_t* base = m_view ? m_view : m_data;
+    if (!base || (m_view && (i + 1) * m_elementSize > m_viewBytes) || (!m_view && i >= m_capacity))
         return;
-    }
-    if (i >= m_spilled) {
-        if (!m_block)
-            return;
-        const int64_t d = m_count - i;
-        const int other = 1 - m_active;
-        if (d <= m_fill[m_active])
-            memcpy(buffer(m_active) + (m_fill[m_active] - d) * m_elementSize, value, n);
-        else
-            memcpy(buffer(other) + (m_fill[other] - (d - m_fill[m_active])) * m_elementSize, value, n);
-        return;
-    }
-    if (!m_file)
-        return;
-    // Spilled: written at its place in the file; appends go on at the end.
-    fflush(m_file);
-    if (pwrite(fileno(m_file), value, n, off_t(i * m_elementSize)) != ssize_t(n))
-        m_failed = true;
-    if (m_window && i >= m_windowStart && i < m_windowStart + m_windowCount)
-        memcpy(m_window + (i - m_windowStart) * m_elementSize, value, n);
+    memcpy(base + i * m_elementSize, value, size_t(m_elementSize));
 }
 
 void paResultArrayBase::finish() {
     if (m_borrowed || m_view || !m_file || m_stream)
         return;
-    const int other = 1 - m_active;
-    if (m_block && !m_written) {
-        if (m_fill[other] > 0 && !writeElements(buffer(other), m_fill[other]))
-            m_failed = true;
-        if (m_fill[m_active] > 0 && !writeElements(buffer(m_active), m_fill[m_active]))
-            m_failed = true;
-        m_written = true;
+    if (m_count > m_capacity) {
+        m_failed = true; // elements were lost on the way: the view holds those kept
+        m_count = m_capacity;
     }
-    if (fflush(m_file) != 0)
-        m_failed = true;
-    struct stat st;
-    if (fstat(fileno(m_file), &st) != 0) {
-        m_failed = true;
-        return;
-    }
-    int64_t size = st.st_size;
+    const int fd = fileno(m_file);
+    const int64_t kept = m_count;
+    // The file holds exactly the elements; an empty result is one zero byte.
+    int64_t size = kept * m_elementSize;
     if (size == 0) {
-        // An empty result still maps its one zero byte.
-        fputc(0, m_file);
-        fflush(m_file);
+        if (!m_fileMapped && !grow())
+            return;
+        m_data[0] = 0;
         size = 1;
     }
-    if (size < m_count * m_elementSize)
-        m_failed = true; // a short write; the view must not be read past the file
-    void* p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fileno(m_file), 0);
-    if (p == MAP_FAILED) {
+    if (ftruncate(fd, off_t(size)) != 0) {
         m_failed = true;
         return;
     }
-    m_view = static_cast<uint8_t*>(p);
+    m_fileBytes = size;
+    m_capacity = size / m_elementSize;
+    m_view = m_data;
     m_viewBytes = size;
-    // The RAM buffers stay for the next decode (release() frees them): fresh
-    // pages at every decode cost more than the writes into them.
-    free(m_window);
-    m_window = nullptr;
-    m_windowCount = 0;
 }
 
 bool paResultArrayBase::dropLast() {
-    if (m_stream || m_view || m_count <= m_spilled || !m_block)
+    if (m_stream || m_view || m_count <= 0 || m_count > m_capacity)
         return false;
-    if (m_fill[m_active] == 0) {
-        const int other = 1 - m_active;
-        if (m_fill[other] == 0)
-            return false;
-        m_active = other;
-    }
-    --m_fill[m_active];
     --m_count;
     return true;
 }
 
 void paResultArrayBase::unmap() {
-    if (m_view && !m_borrowed)
-        munmap(m_view, size_t(m_viewBytes));
+    if (m_borrowed) {
+        m_view = nullptr;
+        m_viewBytes = 0;
+        m_count = 0;
+        return;
+    }
+    if (m_view)
+        m_count = 0; // the finished elements are gone with their view
     m_view = nullptr;
     m_viewBytes = 0;
 }
@@ -253,11 +217,9 @@ void paResultArrayBase::release() {
             m_stream->streamCall(m_stream->user, m_streamNo);
         return;
     }
-    free(m_block);
-    m_block = nullptr;
-    free(m_window);
-    m_window = nullptr;
-    unmap();
+    m_view = nullptr;
+    m_viewBytes = 0;
+    dropStorage();
     if (m_file) {
         fclose(m_file);
         m_file = nullptr;
@@ -266,9 +228,7 @@ void paResultArrayBase::release() {
         vqplugin::deleteFileUtf8(m_path);
         m_path[0] = 0;
     }
-    m_fill[0] = m_fill[1] = 0;
-    m_spilled = m_count = 0;
-    m_active = 0;
+    m_count = 0;
 }
 
 void paResultArrayBase::bindStream(const HostStreamTable* table, int stream) {

@@ -168,6 +168,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     int64_t syncPosition = 0;
     uint32_t* value = m_fieldValue.data();
     int64_t* fieldEnd = m_fieldPosition.data();
+    memset(value, 0, sizeof(uint32_t) * kFieldSlots); // what the last decode left
 
     auto put = [&](uint32_t code, int64_t pos) { addItem(pos, code); };
     auto typed = [&](uint32_t kind, uint32_t v) {
@@ -248,7 +249,11 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
 
     // Sync End found: the fields of a new transaction.
     auto beginTransaction = [&](int64_t out, int n) {
-        memset(value, 0, sizeof(uint32_t) * kFieldSlots);
+        // Only the fields the last transaction reached hold bits: its data
+        // bytes went no further than its dataIndex.
+        memset(value, 0, sizeof(uint32_t) * kData);
+        for (int i = 0; i <= dataIndex && i < kMaxDataBytes; ++i)
+            value[kData + 16 * i] = 0;
         syncValue = kSyncPlain;
         syncEndDone = commandDone = addressDone = lengthDone = false;
         dataIndex = dataDone = 0;

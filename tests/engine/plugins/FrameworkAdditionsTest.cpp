@@ -119,7 +119,7 @@ TEST(FrameworkAdditions, AStreamBoundArrayNeverSpills) {
     codes.finish();
     EXPECT_EQ(codes.view(), nullptr);
     EXPECT_FALSE(codes.isMapped());
-    EXPECT_EQ(codes.spilled(), 0);
+    EXPECT_EQ(codes.capacity(), 0); // no storage of its own
     EXPECT_TRUE(codes.spillPath() == nullptr || codes.spillPath()[0] == 0);
     EXPECT_EQ(streams.data[1].size(), size_t(3 * paResultArrayBase::kBlock / 4096 * 4));
 }

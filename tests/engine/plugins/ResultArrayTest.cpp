@@ -55,48 +55,39 @@ TEST_F(ResultArray, OneItemIsMappedAndAnIndexPastTheEndGivesTheFirst) {
     EXPECT_EQ(a.at(0), 0);
 }
 
-TEST_F(ResultArray, BuffersTakeTurnsAndSpillInBlocks) {
+// Appends across the storage's growth steps keep every element where it was,
+// and setAt patches them before and after the view exists.
+TEST_F(ResultArray, GrowingStorageKeepsAndPatchesEveryElement) {
     paResultArray<uint32_t> a;
     a.reset();
-    for (int64_t i = 0; i < B; ++i)
-        a.append(uint32_t(i));
-    EXPECT_EQ(a.activeBuffer(), 1);
-    EXPECT_EQ(a.spilled(), 0);
-    EXPECT_EQ(a.fill(0), B);
-    for (int64_t i = B; i < 2 * B; ++i)
-        a.append(uint32_t(i));
-    // The 2^21-th append filled the second buffer and spilled the first.
-    EXPECT_EQ(a.spilled(), B);
-    EXPECT_EQ(a.activeBuffer(), 0);
-    EXPECT_EQ(a.fill(0), 0);
-    EXPECT_EQ(a.fill(1), B);
-    EXPECT_EQ(a.last(), uint32_t(2 * B - 1)); // the active buffer is empty: the other holds it
-}
-
-TEST_F(ResultArray, SetAtPatchesCodesWhereverTheyLive) {
-    paResultArray<uint32_t> a;
-    a.reset();
-    const int64_t n = 2 * B + 100; // one block spilled, one full, 100 in the active buffer
+    const int64_t n = 2 * B + 100;
     for (int64_t i = 0; i < n; ++i)
         a.append(uint32_t(i));
-    ASSERT_EQ(a.spilled(), B);
-    EXPECT_EQ(a.at(7), 7u); // loads the read window over index 7
-    const int64_t where[] = {7, B - 1, B, 2 * B - 1, 2 * B, n - 1};
+    EXPECT_EQ(a.count(), n);
+    EXPECT_GE(a.capacity(), n);
+    const int64_t where[] = {0, 7, 65535, 65536, B - 1, B, 2 * B - 1, 2 * B, n - 1};
+    for (int64_t i : where)
+        EXPECT_EQ(a.at(i), uint32_t(i)) << i;
     for (int64_t i : where)
         a.setAt(i, 0xC0DE0000u | uint32_t(i & 0xFFFF));
     for (int64_t i : where)
         EXPECT_EQ(a.at(i), 0xC0DE0000u | uint32_t(i & 0xFFFF)) << i;
     EXPECT_EQ(a.at(8), 8u);
     EXPECT_EQ(a.last(), 0xC0DE0000u | uint32_t((n - 1) & 0xFFFF));
+    EXPECT_TRUE(a.dropLast());
     a.append(1);
     a.finish();
     ASSERT_TRUE(a.isMapped());
+    EXPECT_EQ(fileSize(a.spillPath()), n * 4);
     for (int64_t i : where)
-        EXPECT_EQ(a.view()[i], 0xC0DE0000u | uint32_t(i & 0xFFFF)) << i;
+        if (i != n - 1)
+            EXPECT_EQ(a.view()[i], 0xC0DE0000u | uint32_t(i & 0xFFFF)) << i;
+    EXPECT_EQ(a.view()[n - 1], 1u);
     a.setAt(3, 33);
     EXPECT_EQ(a.view()[3], 33u);
     a.setAt(n + 5, 1); // past the end: nothing
-    EXPECT_EQ(a.count(), n + 1);
+    EXPECT_EQ(a.count(), n);
+    EXPECT_FALSE(a.dropLast()); // the view is the host's now
 }
 
 TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
@@ -106,11 +97,8 @@ TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
     for (int64_t i = 0; i < n; ++i)
         a.append(i * 3 + 1);
     EXPECT_EQ(a.count(), n);
-    EXPECT_EQ(a.spilled(), 2 * B);
-    // Spilled elements come through the read window, the newest from RAM.
     for (int64_t i : {int64_t(0), int64_t(65535), int64_t(65536), B + 7, 2 * B - 1, 2 * B, n - 1})
         EXPECT_EQ(a.at(i), i * 3 + 1) << i;
-    EXPECT_EQ(a.at(0), 1);
     a.finish();
     ASSERT_TRUE(a.isMapped());
     EXPECT_EQ(fileSize(a.spillPath()), n * 8);
@@ -118,6 +106,43 @@ TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
     for (int64_t i = 0; i < n; i += 9973)
         ASSERT_EQ(v[i], i * 3 + 1) << i;
     EXPECT_EQ(v[n - 1], (n - 1) * 3 + 1);
+}
+
+// The file is cut to the elements when the view is made: an element appended
+// afterwards would lie past its end, so the array refuses it.
+TEST_F(ResultArray, AFinishedArrayTakesNoMoreElements) {
+    paResultArray<int64_t> a;
+    a.reset();
+    for (int i = 0; i < 1000; ++i)
+        a.append(i);
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    a.append(5);
+    EXPECT_EQ(a.count(), 1000);
+    EXPECT_TRUE(a.failed());
+    EXPECT_EQ(a.at(999), 999);
+    EXPECT_EQ(fileSize(a.spillPath()), 8000);
+}
+
+// A second, larger and then smaller decode over the same file: each view
+// holds exactly its own elements.
+TEST_F(ResultArray, DecodesOfOtherSizesReuseTheFile) {
+    paResultArray<uint32_t> a;
+    for (int64_t n : {int64_t(10), B + 3, int64_t(70000), int64_t(0), int64_t(5)}) {
+        a.unmap();
+        a.reset();
+        for (int64_t i = 0; i < n; ++i)
+            a.append(uint32_t(n - i));
+        a.finish();
+        ASSERT_TRUE(a.isMapped()) << n;
+        EXPECT_FALSE(a.failed()) << n;
+        EXPECT_EQ(a.count(), n);
+        EXPECT_EQ(fileSize(a.spillPath()), n == 0 ? 1 : n * 4) << n;
+        if (n > 0) {
+            EXPECT_EQ(a.view()[0], uint32_t(n));
+            EXPECT_EQ(a.view()[n - 1], 1u);
+        }
+    }
 }
 
 TEST_F(ResultArray, NextDecodeStartsFromAnEmptiedFileAndKeepsTheName) {
@@ -151,6 +176,22 @@ TEST_F(ResultArray, FinishWithoutResetLeavesItUnmapped) {
     a.finish();
     EXPECT_FALSE(a.isMapped());
     EXPECT_EQ(a.at(0), 1u);
+}
+
+// Elements appended before the file opened move into it when it grows.
+TEST_F(ResultArray, ElementsBeforeTheFileMoveIntoIt) {
+    paResultArray<uint32_t> a;
+    for (uint32_t i = 0; i < 3; ++i)
+        a.append(i + 1);
+    ASSERT_TRUE(a.openTempFile());
+    for (int64_t i = 3; i < B; ++i)
+        a.append(uint32_t(i + 1));
+    a.finish();
+    ASSERT_TRUE(a.isMapped());
+    EXPECT_EQ(fileSize(a.spillPath()), B * 4);
+    EXPECT_EQ(a.view()[0], 1u);
+    EXPECT_EQ(a.view()[2], 3u);
+    EXPECT_EQ(a.view()[B - 1], uint32_t(B));
 }
 
 TEST_F(ResultArray, MissingWorkingDirectoryFailsCleanly) {
