@@ -60,7 +60,60 @@ double runScan(benchmark::State& state, const char* what, const std::vector<quin
     return perRun;
 }
 
+// Every stream decoder's goal: records included, at least half the rate of
+// its plain word scan.
+constexpr double kScanGoal = 0.5;
+
 using ProcessData = int (*)(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
+
+// src through process in the read queue's chunks (each passes the words it
+// holds), the first with phase 3, then the final call with phase 0.
+template <class Process> void feedChunks(const std::vector<quint32>& src, int chunkWords, Process process) {
+    int phase = 3;
+    for (size_t pos = 0; pos < src.size(); pos += size_t(chunkWords)) {
+        const size_t n = std::min<size_t>(size_t(chunkWords), src.size() - pos);
+        process(src.data() + pos, int(n * 4), phase);
+        phase = 2;
+    }
+    process(nullptr, 0, 0);
+}
+
+// ", 0.40 of the base scan's rate, 2.50 x its time (…); goal 0.50": the
+// decoder's rate over the scan's, both ways (scanSeconds 0: not run).
+inline void printScanRatio(benchmark::State& state, size_t words, double scanSeconds, double perRun,
+                           double goal) {
+    if (scanSeconds <= 0 || perRun <= 0)
+        return;
+    const double ratio = scanSeconds / perRun;
+    state.counters["x_scan"] = ratio;
+    std::printf(", %.2f of the base scan's rate, %.2f x its time (scan %.1f M words/s); goal %.2f", ratio,
+                1 / ratio, double(words) / scanSeconds / 1e6, goal);
+}
+
+// A decode per iteration: once(&seconds) sets up, decodes src.size() words
+// timing only the decode, and returns the records made. Prints
+// "<what>, decoded: …" with the rates and the ratio to the scan.
+template <class Once>
+void runDecodeTimed(benchmark::State& state, const char* what, size_t words, Once once, double scanSeconds,
+                    double goal) {
+    double total = 0;
+    quint64 records = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        records = once(&seconds);
+        total += seconds;
+    }
+    const double perRun = total / double(state.iterations());
+    const double rate = double(words) / perRun / 1e6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(words));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(words * 4));
+    state.counters["Mwords/s"] = rate;
+    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
+    std::printf("%s, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s", what,
+                (unsigned long long)words, (unsigned long long)records, rate, double(records) / perRun / 1e6);
+    printScanRatio(state, words, scanSeconds, perRun, goal);
+    std::printf("\n");
+}
 
 // A row's decode of src into a record list, a capture per iteration (the
 // first fills fresh memory, later ones what the cleared list gave back), with
@@ -69,39 +122,19 @@ inline void runDecode(benchmark::State& state, const char* what, const std::vect
                       int chunkWords, PAProtocolInstance& instance, ProcessData process, double scanSeconds,
                       double goal) {
     vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += size_t(chunkWords)) {
-            const size_t n = std::min<size_t>(size_t(chunkWords), src.size() - pos);
-            process(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        process(&instance, nullptr, 0, 0);
-        total += secondsSince(t0);
-        records = list.size();
-    }
-    const double perRun = total / double(state.iterations());
-    const double rate = double(src.size()) / perRun / 1e6;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mwords/s"] = rate;
-    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
-    std::printf("%s, decoded: %llu words, %llu records, %.1f M words/s, %.2f M records/s", what,
-                (unsigned long long)src.size(), (unsigned long long)records, rate,
-                double(records) / perRun / 1e6);
-    if (scanSeconds > 0) {
-        const double ratio = scanSeconds / perRun;
-        state.counters["x_scan"] = ratio;
-        std::printf(", %.2f of the base scan's rate (%.1f M words/s); goal %.2f", ratio,
-                    double(src.size()) / scanSeconds / 1e6, goal);
-    }
-    std::printf("\n");
+    runDecodeTimed(
+        state, what, src.size(),
+        [&](double* seconds) {
+            list.clear();
+            protocolResetInstance(&instance);
+            protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+            const auto t0 = std::chrono::steady_clock::now();
+            feedChunks(src, chunkWords,
+                       [&](const quint32* w, int bytes, int phase) { process(&instance, w, bytes, phase); });
+            *seconds = secondsSince(t0);
+            return quint64(list.size());
+        },
+        scanSeconds, goal);
 }
 
 // Decodes src from its start into list until it holds at least `records`
@@ -176,6 +209,24 @@ public:
     void processWord() override { sum += quint64(nack + stop + restart + start + valid + event + value); }
     void emitRecord() override {}
     int nack = 0, stop = 0, restart = 0, start = 0, valid = 0, event = 0, value = 0;
+    quint64 sum = 0;
+};
+
+// The base's word scan with the fields of a byte-per-word framing (data
+// byte, end, start, valid, a 3-bit error code: USB 1.1, PROFIBUS), each
+// word's fields summed.
+class ByteFrameScanDecoder final : public cPAFWData {
+public:
+    ByteFrameScanDecoder() : cPAFWData(nullptr) {
+        const PAWordField fields[] = {
+            {&data, 7, 8, 0, 0},   {&eop, 8, 1, 0, 0},           {&sop, 9, 1, 0, 0},    {&valid, 10, 1, 0, 0},
+            {&error, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0}, {nullptr, 0, 0, 0, 0},
+        };
+        setWordFields(fields);
+    }
+    void processWord() override { sum += quint64(data + eop + sop + valid + error); }
+    void emitRecord() override {}
+    int data = 0, eop = 0, sop = 0, valid = 0, error = 0;
     quint64 sum = 0;
 };
 

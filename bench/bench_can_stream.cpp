@@ -4,7 +4,8 @@
 // time word before every byte word), fed in the read queue's 8 KiB chunks
 // into a record list with its statistics, beside the word-stream base's
 // plain pass over the same words with the CAN fields (no frames, no
-// records). Goal: at least 50 M words/s.
+// records). Goals: at least 50 M words/s and half the plain pass's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -83,33 +84,7 @@ public:
 double g_plainSeconds = 0;
 
 void BM_CANStreamPlainPass(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    PlainPass d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, 100000000);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            for (;;) {
-                const int r = d.nextWord();
-                if (r == cPAFWData::kProtocolWord)
-                    d.processWord();
-                else if (r == cPAFWData::kNoWord)
-                    break;
-            }
-        }
-        benchmark::DoNotOptimize(d.sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    g_plainSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / g_plainSeconds / 1e6;
-    std::printf("Base decoder plain pass: %llu words, %.1f M words/s\n", (unsigned long long)src.size(),
-                double(src.size()) / g_plainSeconds / 1e6);
+    g_plainSeconds = streambench::runScan<PlainPass>(state, "CAN words", stream(), kChunkWords, 100000000);
 }
 BENCHMARK(BM_CANStreamPlainPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -125,34 +100,22 @@ void BM_CANStreamDecode(benchmark::State& state) {
     param->setCanFd(true);
     param->setDataPhaseRate(2000);
     vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        stat->rebuild();
-        instance.decoder->clearPending();
-        instance.decoder->attachOutputs(&list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            canProcessData(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        canProcessData(&instance, nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-    }
-    const double perRun = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / perRun / 1e6;
-    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
-    std::printf("CAN stream: %llu words, %llu records (%llu frames), %.1f M words/s, %.2f M records/s",
-                (unsigned long long)src.size(), (unsigned long long)records, (unsigned long long)g_frames,
-                double(src.size()) / perRun / 1e6, double(records) / perRun / 1e6);
-    if (g_plainSeconds > 0)
-        std::printf(", %.2f x the time of the base decoder's plain pass", perRun / g_plainSeconds);
-    std::printf("; goal 50 M words/s\n");
+    streambench::runDecodeTimed(
+        state, "CAN words", src.size(),
+        [&](double* seconds) {
+            list.clear();
+            stat->rebuild();
+            instance.decoder->clearPending();
+            instance.decoder->attachOutputs(&list, nullptr, nullptr, nullptr);
+            const auto t0 = std::chrono::steady_clock::now();
+            streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
+                canProcessData(&instance, w, bytes, phase);
+            });
+            *seconds = streambench::secondsSince(t0);
+            return quint64(list.size());
+        },
+        g_plainSeconds, streambench::kScanGoal);
+    std::printf("CAN stream: %llu frames generated; goal also 50 M words/s\n", (unsigned long long)g_frames);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory the
 // cleared record list gave back (a capture after a capture).

@@ -4,7 +4,7 @@
 // and then a wake pair and an HPD pulse, with HPD captured), fed through the
 // DP AUX row in the read queue's 8 KiB chunks into a record list, beside the
 // word-stream base's plain scan of the same words with the DP AUX fields in
-// the same run. Goal: at least a third of the scan's rate.
+// the same run. Goal: at least half the scan's rate.
 // The record filter's test over 10^6 of the decoded records, run by run as the
 // hide worker asks (after its prepare), beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
@@ -112,7 +112,7 @@ void BM_DPAUXStreamDecode(benchmark::State& state) {
     dpAuxCreateInstance(&instance, kDPAUXProtocolCode);
     static_cast<cDP_AUXParam*>(instance.param)->blob().hpdEnabled = 1;
     streambench::runDecode(state, "DP AUX words", stream(), kChunkWords, instance, dpAuxProcessData,
-                           g_scanSeconds, 0.33);
+                           g_scanSeconds, streambench::kScanGoal);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).

@@ -2,8 +2,11 @@
 // beside the I2C decoder on the same words: a generated 20 M-word stream (a
 // time word before every protocol word) of HID descriptor reads,
 // report-descriptor reads of 60 to 300 bytes and input reports of 4 to 64
-// bytes, each fed through its row in 8 KiB chunks into a record list. The
-// HID decoder makes one record per field, the I2C decoder one per transfer.
+// bytes, each fed through its row in 8 KiB chunks into a record list, beside
+// the word-stream base's plain scan of the same words with the I2C fields.
+// The HID decoder makes one record per field, the I2C decoder one per
+// transfer. Goal: the HID decoder at least half the scan's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
@@ -74,54 +77,26 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-// Feeds the stream through the row of code; returns the records made.
-quint64 decodeOnce(int code, double* seconds) {
-    const std::vector<quint32>& src = stream();
+double g_scanSeconds = 0;
+
+void BM_HIDStreamScan(benchmark::State& state) {
+    g_scanSeconds = streambench::runScan<streambench::I2cFamilyScanDecoder>(state, "HID over I2C words",
+                                                                            stream(), kChunkWords, 1000000);
+}
+BENCHMARK(BM_HIDStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The stream through the row of code, into a record list.
+void run(benchmark::State& state, int code, const char* label) {
+    registerI2COps();
+    registerHIDOverI2COps();
     PAProtocolInstance instance;
     instance.selectProtocol(code);
     if (code == kHIDOverI2CProtocolCode)
         static_cast<cHIDOverI2CParam*>(instance.param)->blob().header.sampleRate = 1000000;
     else
         static_cast<cI2CParam*>(instance.param)->blob().header.sampleRate = 1000000;
-    PARecordList list;
-    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    int phase = 3;
-    for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-        const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-        instance.processData(src.data() + pos, int(n * 4), phase);
-        phase = 2;
-    }
-    instance.processData(nullptr, 0, 0);
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const quint64 records = list.size();
-    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
-    return records;
-}
-
-double g_i2cRate = 0;
-
-void run(benchmark::State& state, int code, const char* label) {
-    registerI2COps();
-    registerHIDOverI2COps();
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        double s = 0;
-        records = decodeOnce(code, &s);
-        total += s;
-    }
-    const double seconds = total / double(state.iterations());
-    const double rate = double(stream().size()) / seconds / 1e6;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(stream().size()));
-    state.counters["Mwords/s"] = rate;
-    if (code == kI2CProtocolCode)
-        g_i2cRate = rate;
-    std::printf("%s: %.1f M words/s into %llu records", label, rate,
-                static_cast<unsigned long long>(records));
-    if (code == kHIDOverI2CProtocolCode && g_i2cRate > 0)
-        std::printf(" (%.2f of the I2C decoder's rate)", rate / g_i2cRate);
-    std::printf("\n");
+    streambench::runDecode(state, label, stream(), kChunkWords, instance, instance.row()->ProcessData,
+                           g_scanSeconds, streambench::kScanGoal);
 }
 
 void BM_HIDStreamI2CDecoder(benchmark::State& state) {
@@ -132,7 +107,11 @@ BENCHMARK(BM_HIDStreamI2CDecoder)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_HIDStreamHIDDecoder(benchmark::State& state) {
     run(state, kHIDOverI2CProtocolCode, "HID over I2C words, HID over I2C decoder");
 }
-BENCHMARK(BM_HIDStreamHIDDecoder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_HIDStreamHIDDecoder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
 
 } // namespace
 

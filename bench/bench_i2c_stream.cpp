@@ -1,11 +1,11 @@
 // The I2C stream decoder from device words to report records: a generated
 // bus of 100 M words (16 devices, a time word before every protocol word;
 // transfers of 1 to 48 data bytes, some reads after a repeated START, some
-// NACKs), fed
-// through the I2C row in the read queue's 8 KiB chunks into a record list,
-// beside a memcpy of the same words and the same decoder with its records
-// dropped. Goals: at least 50 M words/s, and at least half the rate of the
-// decoder without records.
+// NACKs), fed through the I2C row in the read queue's 8 KiB chunks into a
+// record list, and the same decoder with its records dropped, beside the
+// word-stream base's plain scan of the same words with the I2C fields.
+// Goals: at least 50 M words/s, and at least half the scan's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -60,69 +59,42 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-double g_memcpySeconds = 0;
+double g_scanSeconds = 0;
 
-void BM_I2CStreamMemcpy(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    std::vector<quint32> dst(src.size());
-    std::memcpy(dst.data(), src.data(), src.size() * 4);
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        std::memcpy(dst.data(), src.data(), src.size() * 4);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    g_memcpySeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
+void BM_I2CStreamScan(benchmark::State& state) {
+    g_scanSeconds =
+        streambench::runScan<streambench::I2cFamilyScanDecoder>(state, "I2C words", stream(), kChunkWords);
 }
-BENCHMARK(BM_I2CStreamMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_I2CStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Arg 0: records built and appended; 1: the decoder core alone, its record
 // fields dropped.
 void BM_I2CStreamDecode(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
     PAProtocolInstance instance;
     i2cCreateInstance(&instance, 100);
-    protocolResetInstance(&instance);
-    quint64 dropped = 0;
-    if (state.range(0) == 1)
+    if (state.range(0) == 0) {
+        streambench::runDecode(state, "I2C words", stream(), kChunkWords, instance, i2cProcessData,
+                               g_scanSeconds, streambench::kScanGoal);
+    } else {
+        quint64 dropped = 0;
         static_cast<cPAI2C_FWData*>(instance.decoder)
             ->setRecordSink([](void* c, const I2CRecordFields&) { ++*static_cast<quint64*>(c); }, &dropped);
-    vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            i2cProcessData(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        i2cProcessData(&instance, nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size() + dropped;
-        dropped = 0;
+        streambench::runDecodeTimed(
+            state, "I2C words (core, no records)", stream().size(),
+            [&](double* seconds) {
+                dropped = 0;
+                protocolResetInstance(&instance);
+                const auto t0 = std::chrono::steady_clock::now();
+                streambench::feedChunks(stream(), kChunkWords, [&](const quint32* w, int bytes, int phase) {
+                    i2cProcessData(&instance, w, bytes, phase);
+                });
+                *seconds = streambench::secondsSince(t0);
+                return dropped;
+            },
+            g_scanSeconds, streambench::kScanGoal);
     }
-    const double perRun = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mwords/s"] = double(src.size()) / perRun / 1e6;
-    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
-    std::printf("I2C stream%s: %llu words, %llu records (%llu transfers), %.1f M words/s, %.2f M records/s",
-                state.range(0) ? " (core, no records)" : "", (unsigned long long)src.size(),
-                (unsigned long long)records, (unsigned long long)g_records, double(src.size()) / perRun / 1e6,
-                double(records) / perRun / 1e6);
-    if (g_memcpySeconds > 0)
-        std::printf(", %.1f x the time of memcpy (%.0f M words/s)", perRun / g_memcpySeconds,
-                    double(src.size()) / g_memcpySeconds / 1e6);
-    std::printf("; goal 50 M words/s\n");
+    std::printf("I2C stream: %llu transfers generated; goal also 50 M words/s\n",
+                (unsigned long long)g_records);
 }
 // Three repetitions: the first fills fresh memory, the later ones the
 // memory that the cleared record list gave back (a capture after a capture).

@@ -2,9 +2,9 @@
 // before every protocol word; SDR private writes and reads, broadcast and
 // direct CCCs with a repeated START, HDR-DDR transfers), fed in the read
 // queue's 8 KiB chunks, beside the base decoder's plain scan of the same
-// words (fields cut, nothing assembled). Goals: the decoder assembling
-// transfers at least a third of the plain scan's rate; with its report rows
-// made and appended to a record list, at least a quarter.
+// words (fields cut, nothing assembled). Goal: the decoder with its report
+// rows made and appended to a record list at least half the scan's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
@@ -78,52 +78,31 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-// The base decoder cutting the same fields and doing nothing with them.
-class PlainScan final : public cPAFWData {
-public:
-    PlainScan() : cPAFWData(nullptr) {
-        const PAWordField fields[] = {
-            {&a, 0, 1, 0, 0},      {&b, 9, 1, 0, 0}, {&c, 10, 1, 0, 0}, {&d, 11, 1, 0, 0},
-            {&e, 12, 1, 0, 0},     {&f, 8, 8, 0, 0}, {&g, 16, 4, 0, 0}, {&m_waveValue, 27, 11, 0, 0},
-            {nullptr, 0, 0, 0, 0},
-        };
-        setWordFields(fields);
-    }
-    void processWord() override { sum += quint64(a + b + c + d + e + f + g); }
-    void emitRecord() override {}
-    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
-    quint64 sum = 0;
-};
-
+// The decoder's word loop over src in the read queue's chunks (each passes
+// the words it holds).
 template <typename D> double run(D& d, const std::vector<quint32>& src) {
     const auto t0 = std::chrono::steady_clock::now();
     d.beginCapture(kChunkWords * 4, false, 100000000);
     for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
+        const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
         d.resetWordState();
-        if (!d.setInput(src.data() + pos, kChunkWords * 4))
+        if (!d.setInput(src.data() + pos, int(n * 4)))
             continue;
         for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
             if (r == cPAFWData::kProtocolWord)
                 d.processWord();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return streambench::secondsSince(t0);
 }
 
 double g_plainSeconds = 0;
 
+// The base's scan with the same fields (the I2C family's), nothing assembled.
 void BM_I3CPlainScan(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    PlainScan d;
-    double total = 0;
-    for (auto _ : state) {
-        total += run(d, src);
-        benchmark::DoNotOptimize(d.sum);
-    }
-    g_plainSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / g_plainSeconds / 1e6;
+    g_plainSeconds = streambench::runScan<streambench::I2cFamilyScanDecoder>(state, "I3C words", stream(),
+                                                                             kChunkWords, 100000000);
 }
-BENCHMARK(BM_I3CPlainScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_I3CPlainScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The transfer parts alone: rows are not made.
 class PartsOnly final : public cPAI3C_FWData {
@@ -150,24 +129,23 @@ void BM_I3CDecode(benchmark::State& state) {
     full.attachOutputs(&list, nullptr, nullptr, nullptr);
     cPAI3C_FWData& d = rows ? static_cast<cPAI3C_FWData&>(full) : parts;
     d.setWorkFolder(folder.path());
-    double total = 0;
-    for (auto _ : state) {
-        list.clear();
-        total += run(d, src);
-    }
-    state.counters["rows"] = double(list.size());
-    const double perRun = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / perRun / 1e6;
-    if (g_plainSeconds > 0) {
-        state.counters["x_plain_rate"] = g_plainSeconds / perRun;
-        std::printf("I3C %s: %.0f M words/s; plain scan %.0f M words/s; ratio %.2f (goal >= %s)\n",
-                    rows ? "rows" : "parts", double(src.size()) / perRun / 1e6,
-                    double(src.size()) / g_plainSeconds / 1e6, g_plainSeconds / perRun,
-                    rows ? "0.25" : "0.33");
-    }
+    streambench::runDecodeTimed(
+        state, rows ? "I3C words (rows)" : "I3C words (transfer parts, no rows)", src.size(),
+        [&](double* seconds) {
+            list.clear();
+            parts.parts = 0;
+            *seconds = run(d, src);
+            return rows ? quint64(list.size()) : parts.parts;
+        },
+        g_plainSeconds, streambench::kScanGoal);
 }
-BENCHMARK(BM_I3CDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_I3CDecode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
 
 } // namespace
 

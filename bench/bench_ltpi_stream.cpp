@@ -5,6 +5,7 @@
 // queue's 8 KiB chunks into a record list, beside the word-stream base's
 // plain pass over the same words with the LTPI fields (no frames, no
 // records). Goal: at least half the plain pass's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -88,33 +89,8 @@ public:
 double g_plainSeconds = 0;
 
 void BM_LTPIStreamPlainPass(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    PlainPass d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, kLTPISampleRate);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            for (;;) {
-                const int r = d.nextWord();
-                if (r == cPAFWData::kProtocolWord)
-                    d.processWord();
-                else if (r == cPAFWData::kNoWord)
-                    break;
-            }
-        }
-        benchmark::DoNotOptimize(d.sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    g_plainSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / g_plainSeconds / 1e6;
-    std::printf("Base decoder plain pass: %llu words, %.1f M words/s\n", (unsigned long long)src.size(),
-                double(src.size()) / g_plainSeconds / 1e6);
+    g_plainSeconds =
+        streambench::runScan<PlainPass>(state, "LTPI words", stream(), kChunkWords, kLTPISampleRate);
 }
 BENCHMARK(BM_LTPIStreamPlainPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -123,35 +99,21 @@ void BM_LTPIStreamDecode(benchmark::State& state) {
     PAProtocolInstance instance;
     ltpiCreateInstance(&instance, kLTPIProtocolCode);
     vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        instance.decoder->clearPending();
-        instance.decoder->attachOutputs(&list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            ltpiProcessData(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        ltpiProcessData(&instance, nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-    }
-    const double perRun = total / double(state.iterations());
-    const double rate = double(src.size()) / perRun / 1e6;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = rate;
-    state.counters["Mrecords/s"] = double(records) / perRun / 1e6;
-    std::printf("LTPI stream: %llu words, %llu records (%llu frames), %.1f M words/s, %.2f M records/s",
-                (unsigned long long)src.size(), (unsigned long long)records, (unsigned long long)g_frames,
-                rate, double(records) / perRun / 1e6);
-    if (g_plainSeconds > 0)
-        std::printf(", %.2f of the base decoder's plain-pass rate (%.1f M words/s); goal 0.50",
-                    g_plainSeconds / perRun, double(src.size()) / g_plainSeconds / 1e6);
-    std::printf("\n");
+    streambench::runDecodeTimed(
+        state, "LTPI words", src.size(),
+        [&](double* seconds) {
+            list.clear();
+            instance.decoder->clearPending();
+            instance.decoder->attachOutputs(&list, nullptr, nullptr, nullptr);
+            const auto t0 = std::chrono::steady_clock::now();
+            streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
+                ltpiProcessData(&instance, w, bytes, phase);
+            });
+            *seconds = streambench::secondsSince(t0);
+            return quint64(list.size());
+        },
+        g_plainSeconds, streambench::kScanGoal);
+    std::printf("LTPI stream: %llu frames generated\n", (unsigned long long)g_frames);
 }
 BENCHMARK(BM_LTPIStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 

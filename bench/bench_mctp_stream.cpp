@@ -5,7 +5,7 @@
 // "MCTP over SMBus/I2C" row in 8 KiB chunks into a record list, beside the
 // word-stream base's plain scan of the same words with the I3C fields in the
 // same run. Reports segments per second of both; goal: the decoder at least
-// a tenth of the scan's rate.
+// half the scan's rate.
 #include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
@@ -83,69 +83,42 @@ const std::vector<quint32>& stream() {
 
 using ScanDecoder = streambench::I2cFamilyScanDecoder;
 
-double g_scanSegmentsPerSecond = 0;
+double g_scanSeconds = 0;
 
 void BM_MCTPStreamScan(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    ScanDecoder d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, 10000000);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            d.forEachProtocolWord([&d] { d.processWord(); });
-        }
-        benchmark::DoNotOptimize(d.sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    const double seconds = total / double(state.iterations());
-    g_scanSegmentsPerSecond = double(g_segments) / seconds;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_segments));
-    state.counters["Msegments/s"] = g_scanSegmentsPerSecond / 1e6;
-    std::printf("MCTP stream, base scan: %.2f M segments/s (%.1f M words/s)\n", g_scanSegmentsPerSecond / 1e6,
-                double(src.size()) / seconds / 1e6);
+    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "MCTP words", stream(), kChunkWords, 10000000);
+    std::printf("MCTP stream, base scan: %.2f M segments/s\n", double(g_segments) / g_scanSeconds / 1e6);
 }
 BENCHMARK(BM_MCTPStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_MCTPStreamDecode(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
     QTemporaryDir folder;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        registerMCTPOps();
-        PAProtocolInstance instance;
-        instance.selectProtocol(kMCTPOverSMBusCode);
-        static_cast<cPAMCTP_FWData*>(instance.decoder)->setWorkFolder(folder.path());
-        PARecordList list, messages;
-        instance.attachOutputs(&list, nullptr, nullptr, &messages);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            instance.processData(src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        instance.processData(nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-        instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
-    }
-    const double seconds = total / double(state.iterations());
-    const double rate = double(g_segments) / seconds;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_segments));
-    state.counters["Msegments/s"] = rate / 1e6;
-    std::printf(
-        "MCTP stream, decoded: %.2f M segments/s into %llu records; %.3f of the scan's rate (goal: at "
-        "least 0.1)\n",
-        rate / 1e6, static_cast<unsigned long long>(records),
-        g_scanSegmentsPerSecond > 0 ? rate / g_scanSegmentsPerSecond : 0.0);
+    registerMCTPOps();
+    PAProtocolInstance instance;
+    instance.selectProtocol(kMCTPOverSMBusCode);
+    static_cast<cPAMCTP_FWData*>(instance.decoder)->setWorkFolder(folder.path());
+    PARecordList list, messages;
+    streambench::runDecodeTimed(
+        state, "MCTP words", stream().size(),
+        [&](double* seconds) {
+            list.clear();
+            messages.clear();
+            protocolResetInstance(&instance);
+            instance.attachOutputs(&list, nullptr, nullptr, &messages);
+            const auto t0 = std::chrono::steady_clock::now();
+            streambench::feedChunks(stream(), kChunkWords, [&](const quint32* w, int bytes, int phase) {
+                instance.processData(w, bytes, phase);
+            });
+            *seconds = streambench::secondsSince(t0);
+            std::printf("MCTP stream: %.2f M segments/s; ", double(g_segments) / *seconds / 1e6);
+            return quint64(list.size());
+        },
+        g_scanSeconds, streambench::kScanGoal);
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
 }
-BENCHMARK(BM_MCTPStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_MCTPStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
 } // namespace
 

@@ -4,8 +4,9 @@
 // idle gaps between frames, some parity errors and bad CRCs), fed through
 // the Modbus row in the read queue's 8 KiB chunks into a record list with
 // blocks of 16 bytes, beside the word-stream base's plain scan of the same
-// words with the Modbus fields in the same run. Goal: within 4x of the
-// scan's rate (characters decoded per second).
+// words with the Modbus fields in the same run. Goal: at least half the
+// scan's rate.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
@@ -83,75 +84,24 @@ public:
 double g_scanSeconds = 0;
 
 void BM_ModbusStreamScan(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    ScanDecoder d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, 1000000);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
-                if (r == cPAFWData::kProtocolWord)
-                    d.processWord();
-        }
-        benchmark::DoNotOptimize(d.sum);
-        benchmark::DoNotOptimize(d.runningTime());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    g_scanSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_characters));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mchars/s"] = double(g_characters) / g_scanSeconds / 1e6;
+    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "Modbus words", stream(), kChunkWords, 1000000);
     std::printf("Modbus words, base scan: %.1f M characters/s\n", double(g_characters) / g_scanSeconds / 1e6);
 }
 BENCHMARK(BM_ModbusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ModbusStreamDecode(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
     PAProtocolInstance instance;
     modbusCreateInstance(&instance, kMODBUSProtocolCode);
     MODBUSSettingsBlob& s = static_cast<cMODBUSParam*>(instance.param)->blob();
     s.header.sampleRate = 1000000;
     s.baudRate = 10000;
     s.blockLength = 2;
-    vQListRAM<PAReportRecord> list;
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        list.clear();
-        protocolResetInstance(&instance);
-        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            modbusProcessData(&instance, src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        modbusProcessData(&instance, nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-    }
-    const double perRun = total / double(state.iterations());
-    const double rate = double(g_characters) / perRun / 1e6;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_characters));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size() * 4));
-    state.counters["Mchars/s"] = rate;
-    std::printf("Modbus words, decoded: %llu characters, %llu records, %.1f M characters/s",
-                (unsigned long long)g_characters, (unsigned long long)records, rate);
-    if (g_scanSeconds > 0) {
-        const double ratio = perRun / g_scanSeconds;
-        state.counters["x_scan_time"] = ratio;
-        std::printf(", %.2fx the base scan's time (%.1f M characters/s); goal within 4x", ratio,
-                    double(g_characters) / g_scanSeconds / 1e6);
-    }
-    std::printf("\n");
+    streambench::runDecode(state, "Modbus words", stream(), kChunkWords, instance, modbusProcessData,
+                           g_scanSeconds, streambench::kScanGoal);
 }
-BENCHMARK(BM_ModbusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_ModbusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
 } // namespace
 

@@ -4,8 +4,8 @@
 // START such as READ_VOUT and STATUS_WORD, and block writes of up to 32
 // bytes, all with PEC bytes), fed through the PMBus row in the read queue's
 // chunks into a record list, beside the word-stream base's plain scan of the
-// same words with the PMBus fields in the same run. Goal: a quarter of the
-// scan's rate.
+// same words with the PMBus fields in the same run. Goal: half the scan's
+// rate.
 #include "StreamBenchHost.h"
 #include "engine/pa/protocols/pmbus/PMBusOpsRow.h"
 #include "engine/pa/protocols/pmbus/cPAPMBus_FWData.h"
@@ -97,7 +97,7 @@ void BM_PMBusStreamDecode(benchmark::State& state) {
     s.header.sampleRate = 1000000;
     s.pecEnabled = 1;
     streambench::runDecode(state, "PMBus words", stream(), kChunkWords, instance, pmbusProcessData,
-                           g_scanSeconds, 0.25);
+                           g_scanSeconds, streambench::kScanGoal);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).

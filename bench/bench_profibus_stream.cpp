@@ -3,9 +3,12 @@
 // cycle of SD2 data exchanges of 1 to 32 data units with their responses,
 // short acknowledgements, SD1 status requests and replies, SD3 telegrams and
 // SD4 tokens, some with a parity or FCS fault), fed through the PROFIBUS row
-// in the read queue's 8 KiB chunks into a record list, beside appending as
-// many bare records (time only) to the same kind of list in the same run.
-// Goal: telegram rows within 2x of the bare appends' time.
+// in the read queue's 8 KiB chunks into a record list, beside the
+// word-stream base's plain scan of the same words with the PROFIBUS fields
+// and beside appending as many bare records (time only) to the same kind of
+// list in the same run. Goals: at least half the scan's rate, and telegram
+// rows within 2x of the bare appends' time.
+#include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportRecord.h"
@@ -104,24 +107,13 @@ vQListRAM<PAReportRecord>& sharedList() {
 
 quint64 g_rows = 0;
 double g_decodeSeconds = 0;
+double g_scanSeconds = 0;
 
-quint64 decodeInto(vQListRAM<PAReportRecord>& list, PAProtocolInstance& instance, double* seconds) {
-    const std::vector<quint32>& src = stream();
-    list.clear();
-    protocolResetInstance(&instance);
-    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    int phase = 3;
-    for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-        const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-        profiBusProcessData(&instance, src.data() + pos, int(n * 4), phase);
-        phase = 2;
-    }
-    profiBusProcessData(&instance, nullptr, 0, 0);
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
-    return list.size();
+void BM_ProfiBusStreamScan(benchmark::State& state) {
+    g_scanSeconds = streambench::runScan<streambench::ByteFrameScanDecoder>(state, "PROFIBUS words", stream(),
+                                                                            kChunkWords, 1000000);
 }
+BENCHMARK(BM_ProfiBusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ProfiBusStreamDecode(benchmark::State& state) {
     const std::vector<quint32>& src = stream();
@@ -129,19 +121,28 @@ void BM_ProfiBusStreamDecode(benchmark::State& state) {
     profiBusCreateInstance(&instance, kProfiBusProtocolCode);
     static_cast<cProfiBusParam*>(instance.param)->blob().header.sampleRate = 1000000;
     vQListRAM<PAReportRecord>& list = sharedList();
+    auto once = [&](double* seconds) {
+        list.clear();
+        protocolResetInstance(&instance);
+        protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+        const auto t0 = std::chrono::steady_clock::now();
+        streambench::feedChunks(src, kChunkWords, [&](const quint32* w, int bytes, int phase) {
+            profiBusProcessData(&instance, w, bytes, phase);
+        });
+        *seconds = streambench::secondsSince(t0);
+        protocolAttachOutputs(&instance, nullptr, nullptr, nullptr, nullptr);
+        return quint64(list.size());
+    };
     double warm = 0;
-    g_rows = decodeInto(list, instance, &warm); // untimed: the list's memory
-    double total = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        g_rows = decodeInto(list, instance, &seconds);
-        total += seconds;
-    }
-    g_decodeSeconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g_rows));
-    state.counters["Mrows/s"] = double(g_rows) / g_decodeSeconds / 1e6;
-    std::printf("PROFIBUS: %llu words, %llu telegram rows, %.2f M rows/s\n", (unsigned long long)src.size(),
-                (unsigned long long)g_rows, double(g_rows) / g_decodeSeconds / 1e6);
+    g_rows = once(&warm); // untimed: the list's memory
+    streambench::runDecodeTimed(
+        state, "PROFIBUS words", src.size(),
+        [&](double* seconds) {
+            g_rows = once(seconds);
+            g_decodeSeconds = *seconds;
+            return g_rows;
+        },
+        g_scanSeconds, streambench::kScanGoal);
 }
 BENCHMARK(BM_ProfiBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

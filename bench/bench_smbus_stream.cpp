@@ -3,7 +3,8 @@
 // Smart Battery read words, block reads and plain writes of 2 to 32 bytes,
 // with and without PEC bytes), fed through the SMBus row in 8 KiB chunks
 // into a record list, beside the word-stream base's plain scan of the same
-// words with the SMBus fields in the same run. Goal: at least 50 M words/s.
+// words with the SMBus fields in the same run. Goal: at least half the
+// scan's rate.
 #include "StreamBenchHost.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PADeviceWord.h"
@@ -80,64 +81,26 @@ const std::vector<quint32>& stream() {
 
 using ScanDecoder = streambench::I2cFamilyScanDecoder;
 
+double g_scanSeconds = 0;
+
 void BM_SMBusStreamScan(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    ScanDecoder d;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.beginCapture(kChunkWords * 4, false, 1000000);
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            d.resetWordState();
-            if (!d.setInput(src.data() + pos, int(n * 4)))
-                continue;
-            for (int r; (r = d.nextWord()) != cPAFWData::kNoWord;)
-                if (r == cPAFWData::kProtocolWord)
-                    d.processWord();
-        }
-        benchmark::DoNotOptimize(d.sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    const double seconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / seconds / 1e6;
-    std::printf("SMBus words, base scan: %.1f M words/s\n", double(src.size()) / seconds / 1e6);
+    g_scanSeconds = streambench::runScan<ScanDecoder>(state, "SMBus words", stream(), kChunkWords, 1000000);
 }
 BENCHMARK(BM_SMBusStreamScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_SMBusStreamDecode(benchmark::State& state) {
-    const std::vector<quint32>& src = stream();
-    double total = 0;
-    quint64 records = 0;
-    for (auto _ : state) {
-        registerSMBusOps();
-        PAProtocolInstance instance;
-        instance.selectProtocol(kSMBusProtocolCode);
-        SMBusSettingsBlob& s = static_cast<cSMBusParam*>(instance.param)->blob();
-        s.header.sampleRate = 1000000;
-        s.pecCheck = 1;
-        PARecordList list;
-        instance.attachOutputs(&list, nullptr, nullptr, nullptr);
-        const auto t0 = std::chrono::steady_clock::now();
-        int phase = 3;
-        for (size_t pos = 0; pos < src.size(); pos += kChunkWords) {
-            const size_t n = std::min<size_t>(kChunkWords, src.size() - pos);
-            instance.processData(src.data() + pos, int(n * 4), phase);
-            phase = 2;
-        }
-        instance.processData(nullptr, 0, 0);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        records = list.size();
-        instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
-    }
-    const double seconds = total / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(src.size()));
-    state.counters["Mwords/s"] = double(src.size()) / seconds / 1e6;
-    std::printf("SMBus words, decoded: %.1f M words/s into %llu records (goal: at least 50)\n",
-                double(src.size()) / seconds / 1e6, static_cast<unsigned long long>(records));
+    registerSMBusOps();
+    PAProtocolInstance instance;
+    instance.selectProtocol(kSMBusProtocolCode);
+    SMBusSettingsBlob& s = static_cast<cSMBusParam*>(instance.param)->blob();
+    s.header.sampleRate = 1000000;
+    s.pecCheck = 1;
+    streambench::runDecode(state, "SMBus words", stream(), kChunkWords, instance, instance.row()->ProcessData,
+                           g_scanSeconds, streambench::kScanGoal);
 }
-BENCHMARK(BM_SMBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Repetitions: the first fills fresh memory, the later ones the memory that
+// the cleared record list gave back (a capture after a capture).
+BENCHMARK(BM_SMBusStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
 } // namespace
 

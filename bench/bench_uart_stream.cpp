@@ -4,8 +4,8 @@
 // idle/break events and pauses), fed through the UART row in the read
 // queue's 8 KiB chunks into a record list with a length-64, CR LF and
 // idle/break line wrap, beside the word-stream base's plain scan of the same
-// words with the UART fields in the same run. Goal: at least a quarter of
-// the scan's rate.
+// words with the UART fields in the same run. Goal: at least half the
+// scan's rate.
 #include "StreamBenchHost.h"
 #include "engine/pa/protocols/uart/UARTOpsRow.h"
 #include "engine/pa/protocols/uart/cUARTParam.h"
@@ -90,7 +90,7 @@ void BM_UARTStreamDecode(benchmark::State& state) {
     s.pattern2 = 0x0A;
     s.lineWrapStamp = kUARTLineWrapStamp;
     streambench::runDecode(state, "UART words", stream(), kChunkWords, instance, uartProcessData,
-                           g_scanSeconds, 0.25);
+                           g_scanSeconds, streambench::kScanGoal);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).

@@ -4,7 +4,7 @@
 // bytes, ACK and NAK, now and then a SETUP transaction and an error code),
 // fed through the USB 1.1 row in the read queue's 8 KiB chunks into a record
 // list, beside the word-stream base's plain scan of the same words with the
-// USB fields in the same run. Goal: at least a third of the scan's rate.
+// USB fields in the same run. Goal: at least half the scan's rate.
 #include "StreamBenchHost.h"
 #include "engine/pa/protocols/usb11/USB11OpsRow.h"
 #include "engine/pa/protocols/usb11/cUSB11Param.h"
@@ -78,21 +78,7 @@ const std::vector<quint32>& stream() {
     return w;
 }
 
-// The base's scan with the USB word fields, each word's fields summed.
-class ScanDecoder final : public cPAFWData {
-public:
-    ScanDecoder() : cPAFWData(nullptr) {
-        const PAWordField fields[] = {
-            {&data, 7, 8, 0, 0},   {&eop, 8, 1, 0, 0},           {&sop, 9, 1, 0, 0},    {&valid, 10, 1, 0, 0},
-            {&error, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0}, {nullptr, 0, 0, 0, 0},
-        };
-        setWordFields(fields);
-    }
-    void processWord() override { sum += quint64(data + eop + sop + valid + error); }
-    void emitRecord() override {}
-    int data = 0, eop = 0, sop = 0, valid = 0, error = 0;
-    quint64 sum = 0;
-};
+using ScanDecoder = streambench::ByteFrameScanDecoder;
 
 double g_scanSeconds = 0;
 
@@ -105,7 +91,7 @@ void BM_USB11StreamDecode(benchmark::State& state) {
     PAProtocolInstance instance;
     usb11CreateInstance(&instance, kUSB11ProtocolCode);
     streambench::runDecode(state, "USB 1.1 words", stream(), kChunkWords, instance, usb11ProcessData,
-                           g_scanSeconds, 0.33);
+                           g_scanSeconds, streambench::kScanGoal);
 }
 // Repetitions: the first fills fresh memory, the later ones the memory that
 // the cleared record list gave back (a capture after a capture).

@@ -4,7 +4,7 @@
 // SOP', some with error codes), fed through the USB PD row in the read
 // queue's 8 KiB chunks into a record list, beside the word-stream base's
 // plain scan of the same words with the USB PD fields in the same run.
-// Goal: at least a third of the scan's rate.
+// Goal: at least half the scan's rate.
 // The record filter's test over 10^6 of the decoded records, run by run as the
 // hide worker asks, beside a plain read of the cells it reads. Goal: within
 // twice the read's time.
@@ -110,7 +110,7 @@ void BM_USBPDStreamDecode(benchmark::State& state) {
     PAProtocolInstance instance;
     usbPdCreateInstance(&instance, kUSBPDProtocolCode);
     streambench::runDecode(state, "USB PD words", stream(), kChunkWords, instance, usbPdProcessData,
-                           g_scanSeconds, 0.33);
+                           g_scanSeconds, streambench::kScanGoal);
 }
 BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
 

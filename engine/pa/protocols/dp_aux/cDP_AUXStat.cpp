@@ -58,21 +58,29 @@ void cDP_AUXStat::rebuild() {
 void cDP_AUXStat::buildTree() {
     freeStatItemList(&m_current);
     const PTC_STAT* t = dpAuxStatTemplates();
-    for (int i = 0; i < kDPAUXStatItems; ++i)
+    for (int i = 0; i < kDPAUXStatItems; ++i) {
         m_current.append(t[i]);
+        m_childAt[i].clear();
+    }
 }
 
 int cDP_AUXStat::findChild(int key, int item) const {
     if (item < 0 || item >= m_current.size() || !m_current[item].children)
         return 0;
     const QList<PTC_STAT>& children = *m_current[item].children;
+    if (item < kDPAUXStatItems) {
+        const auto it = m_childAt[item].find(key);
+        if (it != m_childAt[item].end() && it->second >= 0 && it->second < children.size() &&
+            children[it->second].key == key)
+            return it->second;
+    }
     for (int i = 0; i < children.size(); ++i)
         if (children[i].key == key)
             return i;
     return children.size();
 }
 
-void cDP_AUXStat::count(int item, int key, const char* caption) {
+template <class Caption> void cDP_AUXStat::count(int item, int key, Caption caption) {
     if (item < 0 || item >= kDPAUXStatItems)
         return;
     // The window may have emptied the tree (a statistics reset).
@@ -81,41 +89,46 @@ void cDP_AUXStat::count(int item, int key, const char* caption) {
     PTC_STAT& parent = m_current[item];
     if (!parent.children)
         parent.children = new QList<PTC_STAT>;
-    int at = findChild(key, item);
-    if (at == parent.children->size()) {
+    QList<PTC_STAT>& children = *parent.children;
+    int& known = m_childAt[item].try_emplace(key, -1).first->second;
+    if (known < 0 || known >= children.size() || children[known].key != key)
+        known = findChild(key, item);
+    const int at = known;
+    if (at == children.size()) {
         PTC_STAT child = dpAuxStatTemplates()[item];
         child.key = key;
-        child.setCaption(caption);
-        parent.children->append(child);
+        char text[64];
+        child.setCaption(caption(text, int(sizeof text)));
+        children.append(child);
     }
     const int record = statRecordNumber;
     ++parent.count;
     parent.bytes = -1;
     parent.records.append(record);
-    PTC_STAT& c = (*parent.children)[at];
+    PTC_STAT& c = children[at];
     ++c.count;
     c.bytes = -1;
     c.records.append(record);
 }
 
 void cDP_AUXStat::countNativeRequest(int address, int kind) {
-    char caption[16];
-    std::snprintf(caption, sizeof caption, "%05Xh", unsigned(address));
-    count(kind, address, kind == kDPAUXStatUnknown ? "Native Aux Unknown" : caption);
+    count(kind, address, [address, kind](char* text, int n) -> const char* {
+        if (kind == kDPAUXStatUnknown)
+            return "Native Aux Unknown";
+        std::snprintf(text, size_t(n), "%05Xh", unsigned(address));
+        return text;
+    });
 }
 
 void cDP_AUXStat::countI2cRequest(int kind) {
     const char* caption =
         kind >= 0 && kind < kDpAuxRequestKindCount ? dpAuxRequestKinds[kind].name : "I2C Unknown";
-    count(kind + kDPAUXStatI2cFirst, kind, caption);
+    count(kind + kDPAUXStatI2cFirst, kind, [caption](char*, int) { return caption; });
 }
 
 void cDP_AUXStat::countReply(int code, bool i2c) {
-    if (!i2c) {
-        count(kDPAUXStatNativeReply, code, dpAuxReplyKinds[code & 3].name);
-        return;
-    }
-    const int aux = (code >> 4) & 3;
-    count(kDPAUXStatI2cReply, code,
-          aux ? dpAuxReplyKinds[aux].name : dpAuxI2cReplyKinds[(code >> 6) & 3].name);
+    const char* caption = !i2c              ? dpAuxReplyKinds[code & 3].name
+                          : (code >> 4) & 3 ? dpAuxReplyKinds[(code >> 4) & 3].name
+                                            : dpAuxI2cReplyKinds[(code >> 6) & 3].name;
+    count(i2c ? kDPAUXStatI2cReply : kDPAUXStatNativeReply, code, [caption](char*, int) { return caption; });
 }

@@ -4,6 +4,8 @@
 // counting transactions and the report rows they were counted at.
 #include "engine/pa/framework/cProtocolStat.h"
 
+#include <unordered_map>
+
 enum {
     kDPAUXStatNativeWrite = 0,
     kDPAUXStatNativeRead = 1,
@@ -38,5 +40,11 @@ public:
 
 private:
     void buildTree();
-    void count(int item, int key, const char* caption);
+    // Counts a transaction into the item's child with key; caption(buffer)
+    // names a child made for it, so only a new key pays for its text.
+    template <class Caption> void count(int item, int key, Caption caption);
+
+    // Child positions by key: a native address has one of 2^20 keys, too
+    // many children to search at every row. A position is checked before use.
+    std::unordered_map<int, int> m_childAt[kDPAUXStatItems];
 };

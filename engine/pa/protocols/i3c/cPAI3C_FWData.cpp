@@ -410,8 +410,19 @@ quint8 rowKindByte(int kind) {
     }
 }
 
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Two upper-case hex digits of the low byte of v at p; returns p past them.
+char* putHex2(char* p, int v) {
+    *p++ = kHexDigits[(v >> 4) & 15];
+    *p++ = kHexDigits[v & 15];
+    return p;
+}
+
 QString hex2(int v) {
-    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    char t[2];
+    putHex2(t, v);
+    return QString::fromLatin1(t, 2);
 }
 
 int capped(size_t n) {
@@ -430,15 +441,15 @@ void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int en
 }
 } // namespace
 
-std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
-    std::vector<quint8> out;
-    out.reserve(size_t(count > 0 ? count : 0));
+namespace {
+// The symbols of the first count data entries into out.
+void writeEntrySymbols(const I3CTransferSlot& s, int count, quint8* out) {
     const size_t n = s.symbols.size();
     int skip = 0, parts = 0;
     for (int k = 0; k < count; ++k) {
         const size_t at = size_t(k + skip + 1);
         const quint8 sym = at < n ? s.symbols[at] : 0;
-        out.push_back(sym);
+        out[k] = sym;
         if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData) {
             if (++parts == 2) {
                 ++skip;
@@ -446,33 +457,36 @@ std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
             }
         }
     }
+}
+} // namespace
+
+std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
+    std::vector<quint8> out(size_t(count > 0 ? count : 0));
+    writeEntrySymbols(s, count, out.data());
     return out;
 }
 
-QByteArray i3cRawRecord(const I3CTransferSlot& s) {
+int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     // Counts are 8 bits: a longer list is cut so that they match the bytes.
     const int nd = capped(s.dataBytes.size());
     const int nA = capped(s.hdrPreambleBits.size());
     const int nP = capped(s.parityBits.size());
     const int nK = capped(s.ackBits.size());
     const int m = qMax(nA, nK);
-    QByteArray raw(11 + 2 * nd + m, '\0');
     raw[0] = 3;
-    raw[1] = char(nd);
-    raw[2] = char(nA);
-    raw[3] = char(nP);
-    raw[4] = char(nK);
+    raw[1] = quint8(nd);
+    raw[2] = quint8(nA);
+    raw[3] = quint8(nP);
+    raw[4] = quint8(nK);
     raw[5] = 1;
-    raw[6] = char((s.restartCount >> 8) & 0xFF);
-    raw[7] = char(s.restartCount & 0xFF);
-    raw[8] = char(s.kind);
-    raw[9] = char(s.mode);
-    raw[10] = char(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
-    const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
-    for (int k = 0; k < nd; ++k) {
-        raw[11 + k] = char(s.dataBytes[size_t(k)] & 0xFF);
-        raw[11 + nd + k] = char(syms[size_t(k)]);
-    }
+    raw[6] = quint8((s.restartCount >> 8) & 0xFF);
+    raw[7] = quint8(s.restartCount & 0xFF);
+    raw[8] = quint8(s.kind);
+    raw[9] = quint8(s.mode);
+    raw[10] = quint8(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
+    for (int k = 0; k < nd; ++k)
+        raw[11 + k] = quint8(s.dataBytes[size_t(k)] & 0xFF);
+    writeEntrySymbols(s, nd, raw + 11 + nd);
     for (int k = 0; k < m; ++k) {
         int f = 0;
         if (k < nA && s.hdrPreambleBits[size_t(k)])
@@ -481,9 +495,15 @@ QByteArray i3cRawRecord(const I3CTransferSlot& s) {
             f |= 2;
         if (k < nK && s.ackBits[size_t(k)])
             f |= 1;
-        raw[11 + 2 * nd + k] = char(f);
+        raw[11 + 2 * nd + k] = quint8(f);
     }
-    return raw;
+    return 11 + 2 * nd + m;
+}
+
+QByteArray i3cRawRecord(const I3CTransferSlot& s) {
+    quint8 raw[kI3CRawRecordMax];
+    const int n = i3cRawRecordInto(s, raw);
+    return QByteArray(reinterpret_cast<const char*>(raw), n);
 }
 
 int i3cCrc5(int crc, quint16 word) {
@@ -548,7 +568,14 @@ void cPAI3C_FWData::emitRecord() {
         case I3CSymbol::kAddress:
             if (has)
                 a = (s.dataBytes[size_t(e)] >> 1) & 0x7F;
-            cells.setText(3, a == 0x7E ? QStringLiteral("Broadcast Addr.(7Eh)") : hex2(a) + QLatin1Char('h'));
+            if (a == 0x7E) {
+                static const char kBroadcast[] = "Broadcast Addr.(7Eh)";
+                cells.setLatin1(3, kBroadcast, int(sizeof kBroadcast) - 1);
+            } else {
+                char text[3];
+                *putHex2(text, a) = 'h';
+                cells.setLatin1(3, text, 3);
+            }
             if (has)
                 cells.setInt(4, 51 + (s.dataBytes[size_t(e)] & 1));
             if (!s.ackBits.empty())
@@ -661,9 +688,12 @@ void cPAI3C_FWData::emitRecord() {
         rec.kind = 0;
     }
 
-    cells.setBytes(10, i3cRawRecord(s));
+    quint8 raw[kI3CRawRecordMax];
+    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
 
-    QString data;
+    // At most nine bytes shown, each "XX* ", then "...".
+    char data[9 * 4 + 3];
+    char* put = data;
     if (s.ccc == 0x07 && nd == 9) {
         // ENTDAA: 72 bits of PID, BCR, DCR and the assigned address, eight
         // bits and a T-bit at a time.
@@ -696,29 +726,36 @@ void cPAI3C_FWData::emitRecord() {
             error += QString::fromLatin1(i3cErrorText(I3CError::kTE3));
             rec.kind = 0;
         }
-        for (int k = 0; k < 8; ++k)
-            data += hex2(e[k]) + QLatin1Char(' ');
-        data += QStringLiteral("...");
+        for (int k = 0; k < 8; ++k) {
+            put = putHex2(put, e[k]);
+            *put++ = ' ';
+        }
+        *put++ = '.';
+        *put++ = '.';
+        *put++ = '.';
     } else {
         QStringList nacked;
         const int shown = qMin(nd - c, 9);
         for (int k = 0; k < shown; ++k) {
             const int at = c + k;
-            data += hex2(s.dataBytes[size_t(at)]);
+            put = putHex2(put, s.dataBytes[size_t(at)]);
             if (s.kind == I3CKind::kI2CStatic && at + 1 < nd && size_t(at) < s.ackBits.size() &&
                 s.ackBits[size_t(at)]) {
-                data += QLatin1Char('*');
+                *put++ = '*';
                 nacked << QStringLiteral("D%1").arg(k + 1);
             }
-            data += QLatin1Char(' ');
+            *put++ = ' ';
         }
         if (!nacked.isEmpty())
             info = QStringLiteral("NACK: ") + nacked.join(QStringLiteral(", "));
-        if (nd - c > 8)
-            data += QStringLiteral("...");
+        if (nd - c > 8) {
+            *put++ = '.';
+            *put++ = '.';
+            *put++ = '.';
+        }
     }
-    if (!data.isEmpty())
-        cells.setText(6, data);
+    if (put != data)
+        cells.setLatin1(6, data, int(put - data));
     if (!error.isEmpty())
         cells.setText(7, error);
     if (!info.isEmpty())

@@ -175,6 +175,9 @@ std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count);
 // The RAW(h) cell of a part: version 3, counts, header, bytes, their
 // symbols and flags (bit 2 preamble, bit 1 parity, bit 0 ACK/T-bit).
 QByteArray i3cRawRecord(const I3CTransferSlot& s);
+// The same bytes written to raw (room for kI3CRawRecordMax); returns their count.
+constexpr int kI3CRawRecordMax = 11 + 3 * 255;
+int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw);
 // HDR-DDR CRC-5 (x^5 + x^2 + 1) over a word's 16 bits, high bit first.
 int i3cCrc5(int crc, quint16 word);
 

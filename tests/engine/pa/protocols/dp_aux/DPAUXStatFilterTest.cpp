@@ -101,6 +101,14 @@ TEST(DPAUXStat, CountsChildrenPerAddressKindAndReply) {
     stat->countReply(1, false);
     ASSERT_EQ(11, tree->size());
     EXPECT_EQ("Native Aux Reply=1[5,] AUX NACK#1=1", describeItem((*tree)[8]));
+    // Children known before the reset are found where they are now, not
+    // where they were.
+    stat->countNativeRequest(0x102, 0);
+    stat->countNativeRequest(0x100, 0);
+    stat->countNativeRequest(0x102, 0);
+    EXPECT_EQ("Native Aux Write=3[5,5,5,] 00102h#258=2 00100h#256=1", describeItem((*tree)[0]));
+    EXPECT_EQ(0, stat->findChild(0x102, 0));
+    EXPECT_EQ(2, stat->findChild(0x101, 0));
 }
 
 TEST(DPAUXStat, DecodedTransactionsAreCountedAtTheirRows) {
