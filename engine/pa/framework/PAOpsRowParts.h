@@ -6,6 +6,7 @@
 #include "engine/pa/framework/PAReportColumns.h"
 
 #include <QMutexLocker>
+#include <QString>
 
 #include <cstddef>
 #include <cstring>
@@ -28,6 +29,11 @@ inline PAReportColumns* paReplaceMainColumns(PAProtocolInstance* instance, const
     delete instance->mainColumns;
     instance->mainColumns = columns;
     return columns;
+}
+
+// GetRecordTypeName of a row whose record types are named by text(type).
+template <QString (*text)(int)> QString paRecordTypeNameOf(PAProtocolInstance*, int type) {
+    return text(type);
 }
 
 // A step that does nothing, for hooks a row does not need.
@@ -74,6 +80,17 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
         else
             d = new Decoder(instance, columns, s);
         return install<Filter>(instance, code, p, d, s, order);
+    }
+
+    // The begin step of a decoder whose beginCapture takes the bytes of the
+    // chunk and whether the LA channels stream too.
+    struct Begin {
+        int bytes;
+        void operator()(Decoder* d, Param* p) const { d->beginCapture(bytes, p->blob().header.laMode != 0); }
+    };
+    // The decode step that runs the decoder's step on every protocol word.
+    template <auto step> static void eachWord(Decoder* d) {
+        d->forEachProtocolWord([d] { (d->*step)(); });
     }
 
     template <int Size> static int buildDeviceConfig(PAProtocolInstance* instance, void** out) {

@@ -22,6 +22,13 @@ static_assert(offsetof(PAColumnInfo, name) == 8 && offsetof(PAColumnInfo, width)
                   offsetof(PAColumnInfo, stretch) == 44,
               "column entry layout");
 
+// The first column of most reports: the time stamp with the record's length.
+constexpr PAColumnInfo kPATimestampColumn = {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false};
+// The last column of most reports before the end entry.
+constexpr PAColumnInfo paInformationColumn(int width) {
+    return {2, 1, "Information", width, false};
+}
+
 class PAReportColumns {
 public:
     // Copies the entries before the first one whose format is 0.

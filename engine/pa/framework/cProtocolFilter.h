@@ -80,3 +80,17 @@ private:
     cPAFWData* m_listDecoder;
     int m_resetSize;
 };
+
+// A list filter with its blob inline, zeroed and sized on construction.
+template <class Blob> class cDecoderListFilterOf : public cDecoderListFilter {
+public:
+    Blob& blob() { return m_filter; }
+
+protected:
+    cDecoderListFilterOf(PAProtocolInstance* instance, cPAFWData* decoder)
+        : cDecoderListFilter(instance, &m_filter, int(sizeof(Blob)), decoder) {
+        resetBlob(int(sizeof(Blob)));
+    }
+
+    Blob m_filter;
+};

@@ -184,6 +184,28 @@ void cProtocolParam::appendChannelMask(int channel, quint16* listStart) {
     ++m_maskCount;
 }
 
+void cProtocolParam::putChannelPair(quint8* area, int first, int second, bool port) {
+    appendChannelMask(port ? 14 : first, reinterpret_cast<quint16*>(area));
+    appendChannelMask(port ? 15 : second, nullptr);
+    m_maskCursor = nullptr; // the area belongs to the caller
+}
+
+void cProtocolParam::applyHeaderDefaults(const PAHeaderDefaults& d) {
+    m_blob->laThreshold = d.laThreshold;
+    m_blob->channelMask = d.channelMask;
+    m_blob->laMode = 1;
+    m_blob->extPort = d.extPort;
+    m_blob->extThreshold = d.extThreshold;
+    setSampleRate(d.sampleRate);
+    setDataRate(d.dataRate);
+}
+
+quint8* cProtocolParam::newCopy(const quint8* src, int n) {
+    auto* out = new quint8[n];
+    std::memcpy(out, src, size_t(n));
+    return out;
+}
+
 int sampleRateForBitRate(quint64 bitRate) {
     if (bitRate > 1013760)
         return 100000000;

@@ -5,6 +5,8 @@
 // per-window settings store and the settings pages, so a blob from outside is
 // bounded before any byte of it is used, and an older, smaller blob is
 // upgraded to the current layout.
+#include "engine/pa/framework/PABlobBytes.h"
+
 #include <QtGlobal>
 #include <cstddef>
 #include <cstring>
@@ -77,6 +79,17 @@ struct ParamBuffer {
                      const void* conditions, int count);
 };
 
+// What a module's defaults write into the common header of a zeroed blob,
+// laMode 1 besides; the rates go through setSampleRate and setDataRate.
+struct PAHeaderDefaults {
+    quint16 laThreshold;
+    quint16 channelMask;
+    quint64 sampleRate;
+    qint32 dataRate = 0;
+    quint8 extPort = 0;
+    quint16 extThreshold = 0;
+};
+
 class cProtocolParam {
 public:
     // The subclass's inline blob; bound for the object's life.
@@ -127,6 +140,30 @@ public:
     int channelMaskCount() const { return m_maskCount; }
 
 protected:
+    // The channel masks at the start of a two-line set-up: first and second,
+    // or the dedicated port's channels 14 and 15 with port.
+    void putChannelPair(quint8* area, int first, int second, bool port);
+    void applyHeaderDefaults(const PAHeaderDefaults& d);
+    // A new[] copy of n bytes; the caller frees it.
+    static quint8* newCopy(const quint8* src, int n);
+    // A new[] block of n bytes written by fill; the caller frees it.
+    template <class Fill> static quint8* newBlock(int n, Fill fill) {
+        auto* out = new quint8[n];
+        fill(out);
+        return out;
+    }
+    // One LA descriptor of size bytes built by build into out, the decoder
+    // name into slot 0 first; 0 without room for it.
+    template <class Build>
+    static int answerOneDescriptor(void* out, unsigned len, int** nameOut, const char* name, int size,
+                                   Build build) {
+        writeNameSlot(nameOut, 0, name);
+        if (!out || len < unsigned(size))
+            return 0;
+        build(static_cast<quint8*>(out));
+        return 1;
+    }
+
     ParamBuffer* m_paramBuffer = nullptr; // owned
     int m_maskCount = 0;
     quint16* m_maskCursor = nullptr;
@@ -154,7 +191,44 @@ public:
 protected:
     cProtocolParamOf() : cProtocolParam(&m_settings) { std::memset(&m_settings, 0, sizeof m_settings); }
 
+    // The blob zeroed (keeping protocolCode) and stamped, for setDefaults.
+    Blob& resetBlob() {
+        initBlobHeader(&m_settings, int(sizeof m_settings), true);
+        return m_settings;
+    }
+    Blob& resetBlob(const PAHeaderDefaults& d) {
+        resetBlob();
+        applyHeaderDefaults(d);
+        return m_settings;
+    }
+
     Blob m_settings;
+};
+
+// A module with one LA descriptor of DescriptorSize bytes and a capture
+// set-up of ConfigSize bytes, which Derived's buildDescriptor and
+// fillDeviceConfig write into the caller's bytes.
+template <class Derived, class Blob, int ConfigSize, int DescriptorSize>
+class cOneDescriptorParamOf : public cProtocolParamOf<Blob> {
+public:
+    // nameOut, when given, points at a text buffer that gets the decoder
+    // name; 0 without room for the descriptor.
+    int getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) override {
+        return cProtocolParam::answerOneDescriptor(out, len, nameOut, m_decoderName, DescriptorSize,
+                                                   [this](quint8* d) { self()->buildDescriptor(d); });
+    }
+    // The capture set-up, as new[] bytes the caller frees.
+    quint8* buildDeviceConfig() {
+        return cProtocolParam::newBlock(ConfigSize, [this](quint8* o) { self()->fillDeviceConfig(o); });
+    }
+
+protected:
+    explicit cOneDescriptorParamOf(const char* decoderName) : m_decoderName(decoderName) {}
+
+private:
+    Derived* self() { return static_cast<Derived*>(this); }
+
+    const char* m_decoderName;
 };
 
 // The instrument's sample rate for a bus bit rate.

@@ -23,6 +23,17 @@ void PTC_STAT::setCaption(const char* text) {
     std::memcpy(caption, cut.constData(), size_t(cut.size()));
 }
 
+PTC_STAT statItem(int id, int subCount, const char* caption, int key, int count, int bytes) {
+    PTC_STAT s;
+    s.id = qint16(id);
+    s.subCount = qint16(subCount);
+    s.setCaption(caption);
+    s.key = key;
+    s.count = count;
+    s.bytes = bytes;
+    return s;
+}
+
 void freeStatItemList(QList<PTC_STAT>* list) {
     if (!list)
         return;

@@ -25,6 +25,8 @@ struct PTC_STAT {
     void setCaption(const char* text);
 };
 
+// An item with these figures, its caption cut to fit; no children, no records.
+PTC_STAT statItem(int id, int subCount, const char* caption, int key, int count, int bytes);
 // Frees every item's children, recursively, then empties the list.
 void freeStatItemList(QList<PTC_STAT>* list);
 // Appends a deep copy of every item of src to dst.

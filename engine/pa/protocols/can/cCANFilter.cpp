@@ -26,9 +26,7 @@ bool rangeHides(qint64 v, qint64 from, qint64 to, bool isNot) {
 } // namespace
 
 cCANFilter::cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cCANFilter::matchRecord(const PAReportRecord& record) const {
     const CANFilterBlob& f = m_filter;

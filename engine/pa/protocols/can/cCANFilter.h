@@ -35,16 +35,11 @@ static_assert(offsetof(CANFilterBlob, idActive) == 40 && offsetof(CANFilterBlob,
 
 enum CANFilterFormat { kCANHideBase = 1, kCANHideExtended = 2 };
 
-class cCANFilter : public cDecoderListFilter {
+class cCANFilter : public cDecoderListFilterOf<CANFilterBlob> {
 public:
     cCANFilter(PAProtocolInstance* instance, cPACAN_FWData* decoder);
 
     // A stored blob of 84 bytes is taken as it is: its ranges are put in
     // order where they are used.
     bool matchRecord(const PAReportRecord& record) const override;
-
-    CANFilterBlob& blob() { return m_filter; }
-
-private:
-    CANFilterBlob m_filter;
 };

@@ -5,12 +5,7 @@
 #include <cstring>
 
 namespace {
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 // A sample count for a 16-bit device field: never negative, never wrapped.
 quint16 field16(double v) {
     return v <= 0 ? 0 : v >= 65535.0 ? 65535 : quint16(v);
@@ -37,21 +32,11 @@ cCANParam::cCANParam() {
 }
 
 void cCANParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    CANSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    setSampleRate(100000000);
-    s.header.laMode = 1;
-    s.header.channelMask = 0x8000;
-    s.channel = 0;
-    s.header.laThreshold = 1900;
-    s.reserved124 = 0;
-    s.canFd = 0;
+    CANSettingsBlob& s = resetBlob({1900, 0x8000, 100000000, 500000, 1});
     s.isoCrc = 1;
     s.dataPhaseRate = 1000;
     s.samplePoint = 80;
     s.mode = 5;
-    setDataRate(500000);
 }
 
 bool cCANParam::setParam(const void* blob) {

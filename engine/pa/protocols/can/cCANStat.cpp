@@ -9,14 +9,7 @@ namespace {
 constexpr int kDataGroup = 6, kRemoteGroup = 7, kOverloadGroup = 4, kErrorFrameGroup = 5, kErrorState = 8;
 
 PTC_STAT makeItem(int key, const char* caption, int subCount, int count, int bytes) {
-    PTC_STAT s;
-    s.reset();
-    s.key = key;
-    s.subCount = qint16(subCount);
-    s.setCaption(caption);
-    s.count = count;
-    s.bytes = bytes;
-    return s;
+    return statItem(-1, subCount, caption, key, count, bytes);
 }
 
 quint64 idKey(int subKey, int identifier) {

@@ -24,16 +24,11 @@ constexpr int kStepDone = 8;
 
 // name, format, value type, width, stretch
 const PAColumnInfo kCANColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
-    {10, 9, "Frame Types", 120, false},
-    {11, 2, "ID", 100, false},
-    {1, 3, "DLC", 50, false},
-    {3, 4, "Data", 300, true},
-    {14, 2, "CRC", 80, false},
-    {11, 3, "ACK", 30, false},
-    {2, 1, "Error", 200, false},
-    {2, 1, "Information", 200, false},
-    {},
+    kPATimestampColumn,        {10, 9, "Frame Types", 120, false},
+    {11, 2, "ID", 100, false}, {1, 3, "DLC", 50, false},
+    {3, 4, "Data", 300, true}, {14, 2, "CRC", 80, false},
+    {11, 3, "ACK", 30, false}, {2, 1, "Error", 200, false},
+    paInformationColumn(200),  {},
 };
 
 const int kCANColumnOrder[6] = {5, 0, 1, 2, 3, 4};

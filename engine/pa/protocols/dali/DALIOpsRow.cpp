@@ -26,7 +26,7 @@ int daliProcessData(PAProtocolInstance* instance, const quint32* words, int byte
             d->runWordHook();
             s->finishCapture();
         },
-        [](cPADALI_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); });
+        Parts::eachWord<&cPADALI_FWData::processWord>);
 }
 
 int daliBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

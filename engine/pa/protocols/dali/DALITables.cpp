@@ -4,14 +4,7 @@
 
 namespace {
 PTC_STAT row(int id, const char* caption, int key = 0) {
-    PTC_STAT s;
-    s.reset();
-    s.id = qint16(id);
-    s.setCaption(caption);
-    s.key = key;
-    s.count = 0;
-    s.bytes = 0;
-    return s;
+    return statItem(id, 0, caption, key, 0, 0);
 }
 } // namespace
 

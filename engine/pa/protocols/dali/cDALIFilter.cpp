@@ -9,9 +9,7 @@
 #include <algorithm>
 
 cDALIFilter::cDALIFilter(PAProtocolInstance* instance, cPADALI_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cDALIFilter::matchRecord(const PAReportRecord& record) const {
     const DALIFilterBlob& f = m_filter;

@@ -45,14 +45,9 @@ static_assert(offsetof(DALIFilterBlob, rangeCount) == 169 && offsetof(DALIFilter
                   offsetof(DALIFilterBlob, hideResponse) == 1476,
               "DALI filter blob layout");
 
-class cDALIFilter : public cDecoderListFilter {
+class cDALIFilter : public cDecoderListFilterOf<DALIFilterBlob> {
 public:
     cDALIFilter(PAProtocolInstance* instance, cPADALI_FWData* decoder);
 
     bool matchRecord(const PAReportRecord& record) const override;
-
-    DALIFilterBlob& blob() { return m_filter; }
-
-private:
-    DALIFilterBlob m_filter;
 };

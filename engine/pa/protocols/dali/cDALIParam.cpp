@@ -10,7 +10,7 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {2, 1, "Data(h)", 150, true},
     {2, 1, "Type", 150, true},
     {2, 1, "Address", 100, true},
@@ -24,12 +24,7 @@ const char kDecoderName[] = "DALI2";
 quint32 getU32(const quint8* p, int at) {
     return qFromLittleEndian<quint32>(p + at);
 }
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kDALIColumnOrder[7] = {6, 0, 1, 2, 3, 4, 5};
@@ -38,21 +33,13 @@ const PAColumnInfo* daliColumnTable() {
     return kColumns;
 }
 
-cDALIParam::cDALIParam() {
+cDALIParam::cDALIParam() : cOneDescriptorParamOf(kDecoderName) {
     setDefaults();
 }
 
 void cDALIParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    DALISettingsBlob& s = m_settings;
-    s.header.laThreshold = 1600;
-    setSampleRate(50000000);
-    setDataRate(1000);
-    s.header.laMode = 1;
-    s.header.channelMask = 0x7FFF;
+    DALISettingsBlob& s = resetBlob({1600, 0x7FFF, 50000000, 1000});
     s.portMode = 6;
-    s.polarity = 0;
-    s.channel = 0;
     s.dataRateCopy = 1000;
 }
 
@@ -76,12 +63,6 @@ void cDALIParam::fillDeviceConfig(quint8* area) const {
     putU32(area, 112, (getU32(area, 112) & ~kDALITimingMax) | quarter);
 }
 
-quint8* cDALIParam::buildDeviceConfig() const {
-    auto* out = new quint8[kDALIDeviceConfigSize];
-    fillDeviceConfig(out);
-    return out;
-}
-
 void cDALIParam::buildDescriptor(quint8* d) const {
     std::memset(d, 0, kDALIDescriptorSize);
     const qint32 channel = m_settings.header.extPort ? kDALIPortChannel : qint32(qint16(m_settings.channel));
@@ -92,12 +73,4 @@ void cDALIParam::buildDescriptor(quint8* d) const {
     putU16(d, 130, 17);
     putU16(d, 132, quint16(channel));
     putU16(d, 388, 1);
-}
-
-int cDALIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, kDecoderName);
-    if (!out || len < unsigned(kDALIDescriptorSize))
-        return 0;
-    buildDescriptor(static_cast<quint8*>(out));
-    return 1;
 }

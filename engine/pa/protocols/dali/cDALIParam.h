@@ -31,20 +31,14 @@ constexpr int kDALIPortChannel = 14;
 // Largest value of the 18-bit timing fields of the set-up.
 constexpr quint32 kDALITimingMax = 0x3FFFF;
 
-class cDALIParam : public cProtocolParamOf<DALISettingsBlob> {
+class cDALIParam
+    : public cOneDescriptorParamOf<cDALIParam, DALISettingsBlob, kDALIDeviceConfigSize, kDALIDescriptorSize> {
 public:
     cDALIParam();
-
-    // One descriptor of 390 bytes; nameOut, when given, points at a text
-    // buffer that gets "DALI2" (6 bytes). 0 without room for the descriptor.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
 
     void setDefaults() override;
     // The set-up bytes into out (290 bytes).
     void fillDeviceConfig(quint8* out) const;
-    // The 290-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig() const;
     void buildDescriptor(quint8* out) const;
 
 private:

@@ -20,11 +20,6 @@ cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
 }
 
-cDALIStat::~cDALIStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
-}
-
 void cDALIStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     buildTree();

@@ -19,7 +19,6 @@ enum DALIStatCategory {
 class cDALIStat : public cProtocolStat {
 public:
     explicit cDALIStat(PAProtocolInstance* instance);
-    ~cDALIStat() override;
 
     // Frees the tree and builds the six categories again.
     void rebuild() override;

@@ -22,10 +22,7 @@ int dpAuxCreateInstance(PAProtocolInstance* instance, int code) {
 
 int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
-        instance, words, bytes, phase,
-        [bytes](cPADP_AUX_FWData* d, cDP_AUXParam* p) {
-            d->beginCapture(bytes, p->blob().header.laMode != 0);
-        },
+        instance, words, bytes, phase, Parts::Begin{bytes},
         [](cPADP_AUX_FWData* d, cDP_AUXStat*) { d->finishCapture(); },
         [](cPADP_AUX_FWData* d) { d->decodeChunk(); });
 }

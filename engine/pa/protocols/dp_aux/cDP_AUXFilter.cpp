@@ -60,9 +60,7 @@ uint32_t dpAuxFilterAddress(int row) {
 }
 
 cDP_AUXFilter::cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cDP_AUXFilter::matchRecord(const PAReportRecord& record) const {
     const DPAUXFilterBlob& f = m_filter;

@@ -46,7 +46,7 @@ const char* dpAuxFilterReplyName(int i);
 int dpAuxFilterAddressRows();
 uint32_t dpAuxFilterAddress(int row);
 
-class cDP_AUXFilter : public cDecoderListFilter {
+class cDP_AUXFilter : public cDecoderListFilterOf<DPAUXFilterBlob> {
 public:
     cDP_AUXFilter(PAProtocolInstance* instance, cPADP_AUX_FWData* decoder);
 
@@ -54,8 +54,6 @@ public:
     bool setFilter(const void* blob, int which) override;
     bool prepare(int which) override;
     bool matchRecord(const PAReportRecord& record) const override;
-
-    DPAUXFilterBlob& blob() { return m_filter; }
 
 private:
     struct CheckedAddress {
@@ -76,7 +74,6 @@ private:
     };
     const CommandDecision& decide(std::string_view command) const;
 
-    DPAUXFilterBlob m_filter;
     mutable bool m_checkedValid = false;
     mutable std::vector<std::string_view> m_checkedKinds;
     mutable std::vector<CheckedAddress> m_checked;

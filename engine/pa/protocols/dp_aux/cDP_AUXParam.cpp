@@ -10,7 +10,7 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {2, 1, "SYNC", 85, false},
     {2, 1, "Command", 250, false},
     {2, 1, "Address", 80, false},
@@ -26,12 +26,7 @@ const PAColumnInfo kColumns[] = {
 const char kDecoderName[] = "DP_AuxCh";
 const char* const kLabelNames[2] = {"Aux", "HPD"};
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 
 // A timing count that does not fit its field saturates.
 quint16 fieldU16(double v) {
@@ -63,15 +58,8 @@ cDP_AUXParam::cDP_AUXParam() {
 }
 
 void cDP_AUXParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    DPAUXSettingsBlob& s = m_settings;
-    s.header.laMode = 1;
-    s.auxChannel = 0;
-    s.header.channelMask = 0xFFFF;
+    DPAUXSettingsBlob& s = resetBlob({1600, 0xFFFF, 200000000, 1000000});
     s.hpdChannel = 1;
-    setDataRate(1000000);
-    s.header.sampleRate = 200000000;
-    s.header.laThreshold = 1600;
     s.dpAuxSetupCode = 6;
 }
 
@@ -92,9 +80,7 @@ void cDP_AUXParam::fillDeviceConfig(quint8* out) {
 }
 
 quint8* cDP_AUXParam::buildDeviceConfig() {
-    auto* out = new quint8[kDPAUXDeviceConfigSize];
-    fillDeviceConfig(out);
-    return out;
+    return newBlock(kDPAUXDeviceConfigSize, [this](quint8* out) { fillDeviceConfig(out); });
 }
 
 int cDP_AUXParam::buildDescriptors(quint8* out) const {

@@ -22,15 +22,8 @@ struct StatTemplates {
             "I2C Reply",
             "Unknown",
         };
-        for (int i = 0; i < kDPAUXStatItems; ++i) {
-            PTC_STAT& s = items[i];
-            s.id = i == kDPAUXStatUnknown ? 1 : 0;
-            s.subCount = 0;
-            s.key = 0;
-            s.count = 0;
-            s.bytes = 0;
-            s.setCaption(captions[i]);
-        }
+        for (int i = 0; i < kDPAUXStatItems; ++i)
+            items[i] = statItem(i == kDPAUXStatUnknown ? 1 : 0, 0, captions[i], 0, 0, 0);
     }
 };
 } // namespace
@@ -43,11 +36,6 @@ const PTC_STAT* dpAuxStatTemplates() {
 cDP_AUXStat::cDP_AUXStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     QMutexLocker lock(&m_mutex);
     buildTree();
-}
-
-cDP_AUXStat::~cDP_AUXStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
 }
 
 void cDP_AUXStat::rebuild() {

@@ -22,7 +22,6 @@ const PTC_STAT* dpAuxStatTemplates();
 class cDP_AUXStat : public cProtocolStat {
 public:
     explicit cDP_AUXStat(PAProtocolInstance* instance);
-    ~cDP_AUXStat() override;
 
     void rebuild() override;
     void finishCapture() override {}

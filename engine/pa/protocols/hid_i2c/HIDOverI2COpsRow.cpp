@@ -10,9 +10,6 @@
 namespace {
 using Parts = PAOpsParts<cHIDOverI2CParam, cPAHIDOverI2C_FWData, cHIDOverI2CStat>;
 
-QString hidOverI2CRecordTypeName(PAProtocolInstance*, int type) {
-    return i2cRecordTypeName(type);
-}
 } // namespace
 
 int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code) {
@@ -33,8 +30,7 @@ int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, in
             s->clearCounters();
             d->runWordHook();
         },
-        [](cPAHIDOverI2C_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); },
-        [](cHIDOverI2CStat* s) { s->flushCounts(); });
+        Parts::eachWord<&cPAHIDOverI2C_FWData::handleWord>, [](cHIDOverI2CStat* s) { s->flushCounts(); });
 }
 
 int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
@@ -57,7 +53,7 @@ PAProtocolOps hidOverI2COpsRow() {
     PAProtocolOps r = paModuleOpsRow(paSharedOpsRow(121), hidOverI2CCreateInstance, hidOverI2CProcessData,
                                      hidOverI2CBuildDeviceConfig);
     r.SetParamBlob = hidOverI2CSetParamBlob;
-    r.GetRecordTypeName = hidOverI2CRecordTypeName;
+    r.GetRecordTypeName = paRecordTypeNameOf<i2cRecordTypeName>;
     return r;
 }
 

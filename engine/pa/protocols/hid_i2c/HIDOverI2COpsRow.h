@@ -2,16 +2,10 @@
 // Row 121 ("HID over I2C") of the protocol operations table. The settings
 // page and filter panel come from the module's widgets, which fill their
 // slots of the row when registered.
-#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAModuleRowEntries.h"
 
-int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code);
+PA_MODULE_ROW_ENTRIES(hidOverI2C, HIDOverI2C);
 // Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.
 // Returns the data-lost events of the capture so far.
-int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
 int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob);
-
-PAProtocolOps hidOverI2COpsRow();
-
-// Puts the row into the built-in table, keeping widget slots already filled.
-void registerHIDOverI2COps();

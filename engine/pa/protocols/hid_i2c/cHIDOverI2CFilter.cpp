@@ -45,7 +45,7 @@ bool hidIsDescriptorField(const char* text, int n) {
 }
 
 cHIDOverI2CFilter::cHIDOverI2CFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
+    : cDecoderListFilterOf(instance, decoder) {
     std::memset(&m_filter, 0, sizeof m_filter);
     m_filter.header.size = int(sizeof m_filter);
 }

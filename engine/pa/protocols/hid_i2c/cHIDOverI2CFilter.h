@@ -24,7 +24,7 @@ static_assert(offsetof(HIDOverI2CFilterBlob, hideHidDescriptor) == 40 &&
                   offsetof(HIDOverI2CFilterBlob, hideRead) == 60,
               "HID over I2C filter blob layout");
 
-class cHIDOverI2CFilter : public cDecoderListFilter {
+class cHIDOverI2CFilter : public cDecoderListFilterOf<HIDOverI2CFilterBlob> {
 public:
     cHIDOverI2CFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
@@ -32,11 +32,9 @@ public:
     bool setFilter(const void* blob, int which) override;
     bool matchRecord(const PAReportRecord& record) const override;
 
-    HIDOverI2CFilterBlob& blob() { return m_filter; }
     int lastDirection() const { return m_lastDirection; }
 
 private:
-    HIDOverI2CFilterBlob m_filter;
     // 0, 2 (read) or 3 (write); the hiding worker walks records in order.
     mutable int m_lastDirection = 0;
 };

@@ -9,21 +9,15 @@
 namespace {
 // format, value type, name, width, stretch
 #define HID_COLUMNS(ADDRESS_FORMAT, ADDRESS, AWIDTH)                                                         \
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 100, false},                     \
-        {ADDRESS_FORMAT, 5, ADDRESS, AWIDTH, false}, {10, 9, "RW", 65, false}, {2, 1, "Field", 250, true},   \
-        {2, 1, "Information", 400, false}, {}
+    kPATimestampColumn, {10, 9, "Status", 100, false}, {ADDRESS_FORMAT, 5, ADDRESS, AWIDTH, false},          \
+        {10, 9, "RW", 65, false}, {2, 1, "Field", 250, true}, paInformationColumn(400), {}
 
 const PAColumnInfo kLayout7[] = {HID_COLUMNS(6, "Address(7b)", 95)};
 const PAColumnInfo kLayout8[] = {HID_COLUMNS(6, "Address(8b)", 95)};
 const PAColumnInfo kLayout10[] = {HID_COLUMNS(7, "Address(10b)", 105)};
 #undef HID_COLUMNS
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kHIDOverI2CColumnOrder[6] = {5, 0, 1, 2, 3, 4};
@@ -37,15 +31,7 @@ cHIDOverI2CParam::cHIDOverI2CParam() {
 }
 
 void cHIDOverI2CParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    HIDOverI2CSettingsBlob& s = m_settings;
-    setI2CFamilyHeaderDefaults(this);
-    s.portKind = 5;
-    s.sclChannel = 14;
-    s.sdaChannel = 15;
-    s.addressMode = 0;
-    s.reserved4 = 4;
-    s.tenBitFlag = 0;
+    setI2CBlobDefaults(this, resetBlob());
 }
 
 int cHIDOverI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,

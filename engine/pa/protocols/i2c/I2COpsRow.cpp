@@ -31,8 +31,7 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
             }
             d->runWordHook();
         },
-        [](cPAI2C_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); },
-        [](cI2CStat* s) { s->flushCounts(); });
+        Parts::eachWord<&cPAI2C_FWData::handleWord>, [](cI2CStat* s) { s->flushCounts(); });
 }
 
 int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

@@ -43,14 +43,7 @@ const I2CStatTemplateItem kI2CAddressDetailTemplate[kI2CAddressDetailTemplateCou
 };
 
 PTC_STAT statItemFromTemplate(const I2CStatTemplateItem& t, const char* caption) {
-    PTC_STAT s;
-    s.id = t.id;
-    s.subCount = t.children;
-    s.setCaption(caption ? caption : t.caption);
-    s.key = t.key;
-    s.count = t.count;
-    s.bytes = t.bytes;
-    return s;
+    return statItem(t.id, t.children, caption ? caption : t.caption, t.key, t.count, t.bytes);
 }
 
 QList<PTC_STAT>* newAddressDetailList() {

@@ -34,6 +34,31 @@ extern const I2CStatTemplateItem kI2CAddressItemTemplate[kI2CAddressItemTemplate
 constexpr int kI2CAddressDetailTemplateCount = 13;
 extern const I2CStatTemplateItem kI2CAddressDetailTemplate[kI2CAddressDetailTemplateCount];
 
+// Positions in an address's detail list.
+namespace I2CDetail {
+enum : int {
+    kAckTotal = 0,
+    kAck = 1,
+    kAckAddress = 2,
+    kAckData = 3,
+    kNack = 4,
+    kNackAddress = 5,
+    kNackData = 6,
+    kLength = 7,
+    kBucket16 = 8,
+    kBucketMore = 12,
+    kDetailCount = 13,
+};
+// The length bucket of a transfer of n bytes: <= 16, 64, 256, 1024, more.
+inline int lengthBucket(int n) {
+    return n <= 16     ? kBucket16
+           : n <= 64   ? kBucket16 + 1
+           : n <= 256  ? kBucket16 + 2
+           : n <= 1024 ? kBucket16 + 3
+                       : kBucketMore;
+}
+} // namespace I2CDetail
+
 // A statistics item from a template item, with its caption unless one is given.
 PTC_STAT statItemFromTemplate(const I2CStatTemplateItem& t, const char* caption = nullptr);
 // A new address detail list (the caller owns it): the detail template's first

@@ -8,28 +8,23 @@
 namespace {
 // name, format, value type, width, stretch
 #define I2C_COLUMNS(ADDRESS, AWIDTH)                                                                         \
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 130, false},                     \
-        {2, 1, ADDRESS, AWIDTH, false}, {10, 9, "RW", 65, false}, {3, 4, "Data", 250, true}, {               \
+    kPATimestampColumn, {10, 9, "Status", 130, false}, {2, 1, ADDRESS, AWIDTH, false},                       \
+        {10, 9, "RW", 65, false}, {3, 4, "Data", 250, true}, {                                               \
         2, 1, "ASCII", 200, false                                                                            \
     }
 
-const PAColumnInfo kLayout7[] = {I2C_COLUMNS("Address(7b)", 95), {2, 1, "Information", 200, false}, {}};
-const PAColumnInfo kLayout8[] = {I2C_COLUMNS("Address(8b)", 95), {2, 1, "Information", 200, false}, {}};
-const PAColumnInfo kLayout10[] = {I2C_COLUMNS("Address(10b)", 105), {2, 1, "Information", 200, false}, {}};
+const PAColumnInfo kLayout7[] = {I2C_COLUMNS("Address(7b)", 95), paInformationColumn(200), {}};
+const PAColumnInfo kLayout8[] = {I2C_COLUMNS("Address(8b)", 95), paInformationColumn(200), {}};
+const PAColumnInfo kLayout10[] = {I2C_COLUMNS("Address(10b)", 105), paInformationColumn(200), {}};
 const PAColumnInfo kLayout7E[] = {
-    I2C_COLUMNS("Address(7b)", 95), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+    I2C_COLUMNS("Address(7b)", 95), {2, 1, "Error", 60, false}, paInformationColumn(200), {}};
 const PAColumnInfo kLayout8E[] = {
-    I2C_COLUMNS("Address(8b)", 95), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+    I2C_COLUMNS("Address(8b)", 95), {2, 1, "Error", 60, false}, paInformationColumn(200), {}};
 const PAColumnInfo kLayout10E[] = {
-    I2C_COLUMNS("Address(10b)", 105), {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}};
+    I2C_COLUMNS("Address(10b)", 105), {2, 1, "Error", 60, false}, paInformationColumn(200), {}};
 #undef I2C_COLUMNS
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kI2CColumnOrder[6] = {5, 0, 1, 2, 3, 4};
@@ -67,15 +62,7 @@ cI2CParam::cI2CParam() {
 }
 
 void cI2CParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    I2CSettingsBlob& s = m_settings;
-    setI2CFamilyHeaderDefaults(this);
-    s.portKind = 5;
-    s.sclChannel = 14;
-    s.sdaChannel = 15;
-    s.addressMode = 0;
-    s.reserved4 = 4;
-    s.rateIndex = 2;
+    setI2CBlobDefaults(this, resetBlob()).rateIndex = 2;
 }
 
 int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
@@ -101,11 +88,7 @@ int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len,
 quint8* cI2CParam::buildDeviceConfig() {
     quint8 area[kI2CDeviceConfigSize] = {};
     const I2CSettingsBlob& s = m_settings;
-    auto* list = reinterpret_cast<quint16*>(area);
-    const bool port = s.header.extPort != 0;
-    appendChannelMask(port ? 14 : s.sclChannel, list);
-    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
-    m_maskCursor = nullptr; // the area is a local
+    putChannelPair(area, s.sclChannel, s.sdaChannel, s.header.extPort != 0);
     area[116] = quint8(1u << (s.portKind & 7));
     quint8 flags = 0;
     if (s.stretchDetect)
@@ -120,7 +103,5 @@ quint8* cI2CParam::buildDeviceConfig() {
     area[113] = quint8(samples);
     area[114] = quint8(samples >> 8);
     area[115] = quint8(samples >> 16);
-    auto* out = new quint8[kI2CDeviceConfigSize];
-    std::memcpy(out, area, sizeof area);
-    return out;
+    return newCopy(area, kI2CDeviceConfigSize);
 }

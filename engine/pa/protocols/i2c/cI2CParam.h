@@ -61,6 +61,16 @@ inline qint64 blobSamplePeriodNs(quint64 rate) {
 // SDA on channels 14, 15), 1.6 V thresholds, the LA channels streamed and
 // the default sample rate.
 void setI2CFamilyHeaderDefaults(cProtocolParam* param);
+// Those header defaults and the I2C blob fields I2C and HID over I2C share:
+// port kind 5, clock on channel 14, data on 15.
+template <class Blob> Blob& setI2CBlobDefaults(cProtocolParam* param, Blob& s) {
+    setI2CFamilyHeaderDefaults(param);
+    s.portKind = 5;
+    s.sclChannel = 14;
+    s.sdaChannel = 15;
+    s.reserved4 = 4;
+    return s;
+}
 
 class cI2CParam : public cProtocolParamOf<I2CSettingsBlob> {
 public:

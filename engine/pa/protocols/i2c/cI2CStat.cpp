@@ -6,31 +6,7 @@
 #include <cstdio>
 
 namespace {
-// Positions in an address's detail list.
-enum Detail {
-    kAckTotal = 0,
-    kAck = 1,
-    kAckAddress = 2,
-    kAckData = 3,
-    kNack = 4,
-    kNackAddress = 5,
-    kNackData = 6,
-    kLength = 7,
-    kBucket16 = 8,
-    kBucketMore = 12,
-    kDetailCount = 13,
-};
-
-PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int key, int count, int bytes) {
-    PTC_STAT s;
-    s.id = id;
-    s.subCount = children;
-    s.setCaption(caption);
-    s.key = key;
-    s.count = count;
-    s.bytes = bytes;
-    return s;
-}
+using namespace I2CDetail;
 
 PTC_STAT makeItem(const I2CStatTemplateItem& t, const char* caption = nullptr) {
     return statItemFromTemplate(t, caption);
@@ -74,7 +50,7 @@ cI2CStat::~cI2CStat() {
 void cI2CStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     freeStatItemList(&m_current);
-    m_current.append(makeItem(1, 0, m_rootCaption, 0, -1, -1));
+    m_current.append(statItem(1, 0, m_rootCaption, 0, -1, -1));
     m_addressCount = 0;
     m_currentIndex = 0;
     m_pendingData[0] = m_pendingData[1] = 0;
@@ -120,7 +96,7 @@ void cI2CStat::countAddress(quint16 addressByte, bool nack, int width) {
     resetAscii();
     if (position >= m_current.size()) {
         if (m_current.isEmpty())
-            m_current.append(makeItem(1, 0, m_rootCaption, 0, -1, -1));
+            m_current.append(statItem(1, 0, m_rootCaption, 0, -1, -1));
         char caption[64];
         if (m_bitCaptions)
             std::snprintf(caption, sizeof caption,
@@ -192,11 +168,7 @@ void cI2CStat::countTransferEnd() {
     ++d[kLength].count;
     d[kLength].bytes += n;
     addRecord(d[kLength], record);
-    const int bucket = n <= 16     ? kBucket16
-                       : n <= 64   ? kBucket16 + 1
-                       : n <= 256  ? kBucket16 + 2
-                       : n <= 1024 ? kBucket16 + 3
-                                   : kBucketMore;
+    const int bucket = lengthBucket(n);
     ++d[bucket].count;
     d[bucket].bytes += n;
     addRecord(d[bucket], record);

@@ -215,6 +215,21 @@ bool definingOrReply(int messageType, int segment, int index, QString* out) {
     return usable(messageType, segment, index, out) && messageType == kDirect;
 }
 
+// The opening of a direct command with a defining byte: false when the byte
+// is not one to decode further, or was the defining byte itself (written
+// here); value comes back as its low byte.
+bool pastDefiningByte(const char* (*name)(int), int messageType, int segment, int index, int& value,
+                      int* state, QString* out) {
+    if (!definingOrReply(messageType, segment, index, out))
+        return false;
+    value &= 0xFF;
+    if (segment != 0)
+        return true;
+    if (index == 0)
+        definingByte(name(value), value, state, out);
+    return false;
+}
+
 // The defining-byte commands ENDXFER and RSTACT.
 void definingByteCommand(const char* (*name)(int), const char* dataLabel, int messageType, int segment,
                          int index, int value, int* state, QString* out) {
@@ -362,14 +377,8 @@ void i3cDecodeGETPID(const cPAFWData*, int messageType, int segment, int index, 
 
 void i3cDecodeGETSTATUS(const cPAFWData*, int messageType, int segment, int index, int value, int* state,
                         QString* out) {
-    if (!definingOrReply(messageType, segment, index, out))
+    if (!pastDefiningByte(getStatusName, messageType, segment, index, value, state, out))
         return;
-    value &= 0xFF;
-    if (segment == 0) {
-        if (index == 0)
-            definingByte(getStatusName(value), value, state, out);
-        return;
-    }
     if (index > 1)
         return;
     const int s = stateOf(state);
@@ -432,14 +441,8 @@ void i3cDecodeSETROUTE(const cPAFWData*, int messageType, int segment, int index
 
 void i3cDecodeGETMXDS(const cPAFWData*, int messageType, int segment, int index, int value, int* state,
                       QString* out) {
-    if (!definingOrReply(messageType, segment, index, out))
+    if (!pastDefiningByte(getMxdsName, messageType, segment, index, value, state, out))
         return;
-    value &= 0xFF;
-    if (segment == 0) {
-        if (index == 0)
-            definingByte(getMxdsName(value), value, state, out);
-        return;
-    }
     const int s = stateOf(state);
     if (s < 1) {
         switch (index) {
@@ -483,14 +486,8 @@ void i3cDecodeGETMXDS(const cPAFWData*, int messageType, int segment, int index,
 
 void i3cDecodeGETCAPS(const cPAFWData*, int messageType, int segment, int index, int value, int* state,
                       QString* out) {
-    if (!definingOrReply(messageType, segment, index, out))
+    if (!pastDefiningByte(getCapsName, messageType, segment, index, value, state, out))
         return;
-    value &= 0xFF;
-    if (segment == 0) {
-        if (index == 0)
-            definingByte(getCapsName(value), value, state, out);
-        return;
-    }
     const int s = stateOf(state);
     if (s > 4) {
         if (index == 0)

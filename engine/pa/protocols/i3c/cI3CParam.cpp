@@ -10,17 +10,17 @@
 
 namespace {
 #define I3C_COMMON_COLUMNS                                                                                   \
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 11, "Type", 100, false},                      \
-        {10, 11, "Common Command Codes", 200, false}, {10, 11, "S/Sr", 50, false},                           \
-        {2, 1, "Address(h)", 180, false}, {10, 11, "RW", 50, false}, {10, 11, "ACK", 50, false}, {           \
+    kPATimestampColumn, {10, 11, "Type", 100, false}, {10, 11, "Common Command Codes", 200, false},          \
+        {10, 11, "S/Sr", 50, false}, {2, 1, "Address(h)", 180, false}, {10, 11, "RW", 50, false},            \
+        {10, 11, "ACK", 50, false}, {                                                                        \
         2, 1, "Data(h)", 250, false                                                                          \
     }
 
-const PAColumnInfo kCurrent[] = {
-    I3C_COMMON_COLUMNS,         {2, 1, "Error", 80, false},  {2, 1, "Information", 300, false},
-    {10, 11, "End", 50, false}, {3, 4, "RAW(h)", 250, true}, {}};
+const PAColumnInfo kCurrent[] = {I3C_COMMON_COLUMNS,          {2, 1, "Error", 80, false},
+                                 paInformationColumn(300),    {10, 11, "End", 50, false},
+                                 {3, 4, "RAW(h)", 250, true}, {}};
 const PAColumnInfo kEarlier[] = {I3C_COMMON_COLUMNS,          {10, 11, "Stop", 50, false},
-                                 {2, 1, "Error", 80, false},  {2, 1, "Information", 300, false},
+                                 {2, 1, "Error", 80, false},  paInformationColumn(300),
                                  {3, 4, "RAW(h)", 250, true}, {}};
 #undef I3C_COMMON_COLUMNS
 
@@ -29,12 +29,7 @@ std::atomic<const PAColumnInfo*> g_columnsInUse{kCurrent};
 
 constexpr quint64 kRates[3] = {4000000, 10000000, 200000000};
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 
 } // namespace
 
@@ -67,15 +62,8 @@ cI3CParam::cI3CParam() {
 }
 
 void cI3CParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    I3CSettingsBlob& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laThreshold = 900;
-    s.header.extThreshold = 900;
+    I3CSettingsBlob& s = resetBlob({900, 0xC000, kRates[1], 0, 1, 900});
     s.header.layoutSelector = kI3CCurrentLayoutMarker;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    setSampleRate(kRates[1]);
     s.setupShift = 5;
     s.sclChannel = 14;
     s.sdaChannel = 15;
@@ -130,15 +118,9 @@ int cI3CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len,
 quint8* cI3CParam::buildDeviceConfig() {
     quint8 area[kI3CDeviceConfigSize] = {};
     const I3CSettingsBlob& s = m_settings;
-    auto* list = reinterpret_cast<quint16*>(area);
-    const bool port = s.header.extPort != 0;
-    appendChannelMask(port ? 14 : s.sclChannel, list);
-    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
-    m_maskCursor = nullptr; // the area is a local
+    putChannelPair(area, s.sclChannel, s.sdaChannel, s.header.extPort != 0);
     area[112] = 0;
     area[116] = quint8(1u << (quint32(s.setupShift) & 31));
     area[117] = 16;
-    auto* out = new quint8[kI3CDeviceConfigSize];
-    std::memcpy(out, area, sizeof area);
-    return out;
+    return newCopy(area, kI3CDeviceConfigSize);
 }

@@ -23,14 +23,7 @@ const Template kChildren[] = {
 };
 
 PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int count) {
-    PTC_STAT s;
-    s.id = id;
-    s.subCount = children;
-    s.setCaption(caption);
-    s.key = 0;
-    s.count = count;
-    s.bytes = -1;
-    return s;
+    return statItem(id, children, caption, 0, count, -1);
 }
 } // namespace
 

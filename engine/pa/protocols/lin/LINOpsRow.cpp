@@ -17,13 +17,12 @@ int linCreateInstance(PAProtocolInstance* instance, int code) {
 
 int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
-        instance, words, bytes, phase,
-        [bytes](cPALIN_FWData* d, cLINParam* p) { d->beginCapture(bytes, p->blob().header.laMode != 0); },
+        instance, words, bytes, phase, Parts::Begin{bytes},
         [](cPALIN_FWData* d, cLINStat* s) {
             d->finalFlush();
             s->finishCapture();
         },
-        [](cPALIN_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); });
+        Parts::eachWord<&cPALIN_FWData::processWord>);
 }
 
 int linBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

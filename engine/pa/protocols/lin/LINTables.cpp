@@ -4,14 +4,7 @@
 
 namespace {
 PTC_STAT row(int id, const char* caption) {
-    PTC_STAT s;
-    s.reset();
-    s.id = qint16(id);
-    s.setCaption(caption);
-    s.key = 0;
-    s.count = 0;
-    s.bytes = 0;
-    return s;
+    return statItem(id, 0, caption, 0, 0, 0);
 }
 } // namespace
 

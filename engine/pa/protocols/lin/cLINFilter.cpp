@@ -18,9 +18,7 @@ int byteAt(const QString& t, int at) {
 } // namespace
 
 cLINFilter::cLINFilter(PAProtocolInstance* instance, cPALIN_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cLINFilter::matchRecord(const PAReportRecord& record) const {
     const LINFilterBlob& f = m_filter;

@@ -26,17 +26,12 @@ static_assert(offsetof(LINFilterBlob, idOn) == 40 && offsetof(LINFilterBlob, pid
                   offsetof(LINFilterBlob, pid) == 48 && offsetof(LINFilterBlob, data) == 52,
               "LIN filter blob layout");
 
-class cLINFilter : public cDecoderListFilter {
+class cLINFilter : public cDecoderListFilterOf<LINFilterBlob> {
 public:
     cLINFilter(PAProtocolInstance* instance, cPALIN_FWData* decoder);
 
     bool matchRecord(const PAReportRecord& record) const override;
 
-    LINFilterBlob& blob() { return m_filter; }
-
     // The texts the filter panel last applied (not part of the blob).
     QString idText, pidText, dataText;
-
-private:
-    LINFilterBlob m_filter;
 };

@@ -9,23 +9,18 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {3, 1, "ID (PID)(h)", 100, false},
     {3, 4, "Data(h)", 250, true},
     {3, 4, "Check sum(h)", 50, false},
     {2, 1, "ASCII", 100, false},
-    {2, 1, "Information", 200, false},
+    paInformationColumn(200),
     {},
 };
 
 const char kDecoderName[] = "LIN";
 
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
+using namespace PABlobBytes;
 // A combo-box code outside its list reads as its first entry.
 qint32 bounded(qint32 code, qint32 last) {
     return code >= 0 && code <= last ? code : 0;
@@ -38,26 +33,16 @@ const PAColumnInfo* linColumnTable() {
     return kColumns;
 }
 
-cLINParam::cLINParam() {
+cLINParam::cLINParam() : cOneDescriptorParamOf(kDecoderName) {
     setDefaults();
 }
 
 void cLINParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    LINSettingsBlob& s = m_settings;
-    s.header.extPort = 0;
-    s.header.laThreshold = 1600;
+    LINSettingsBlob& s = resetBlob({1600, 0x3FFF, 10000000, 9600});
     s.header.layoutSelector = 1;
-    s.header.laMode = 1;
-    s.header.channelMask = 0x3FFF;
     s.portMode = 5;
     s.baudRate = 9600;
     s.version = kLINVersion22;
-    s.checksum = 0;
-    s.polarity = 0;
-    s.channel = 0;
-    setDataRate(9600);
-    setSampleRate(10000000);
 }
 
 bool cLINParam::setParam(const void* blob) {
@@ -114,12 +99,6 @@ void cLINParam::fillDeviceConfig(quint8* area) const {
     putU32(area, 114, quint32(samples / 2));
 }
 
-quint8* cLINParam::buildDeviceConfig() const {
-    auto* out = new quint8[kLINDeviceConfigSize];
-    fillDeviceConfig(out);
-    return out;
-}
-
 void cLINParam::buildDescriptor(quint8* d) const {
     const LINSettingsBlob& s = m_settings;
     std::memset(d, 0, kLINDescriptorSize);
@@ -131,12 +110,4 @@ void cLINParam::buildDescriptor(quint8* d) const {
     putU16(d, 130, quint16((quint32(s.version) & 3) | 0x80 | (s.checksum ? 0x2000 : 0)));
     putU16(d, 132, quint16(s.channel));
     putU16(d, 388, 1);
-}
-
-int cLINParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, kDecoderName);
-    if (!out || len < unsigned(kLINDescriptorSize))
-        return 0;
-    buildDescriptor(static_cast<quint8*>(out));
-    return 1;
 }

@@ -31,7 +31,8 @@ static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettings
 constexpr int kLINDeviceConfigSize = 516;
 constexpr int kLINDescriptorSize = 390;
 
-class cLINParam : public cProtocolParamOf<LINSettingsBlob> {
+class cLINParam
+    : public cOneDescriptorParamOf<cLINParam, LINSettingsBlob, kLINDeviceConfigSize, kLINDescriptorSize> {
 public:
     cLINParam();
 
@@ -42,16 +43,10 @@ public:
     // were; settingsError() then says why.
     bool setParam(const void* blob) override;
     bool getPortSelection(char* out, int len) override;
-    // One descriptor of 390 bytes; nameOut, when given, points at a text
-    // buffer that gets "LIN" (4 bytes). 0 without room for the descriptor.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
 
     void setDefaults() override;
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out) const;
-    // The 516-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig() const;
     void buildDescriptor(quint8* out) const;
     const char* settingsError() const { return m_error; }
 

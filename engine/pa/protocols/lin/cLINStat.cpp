@@ -9,11 +9,6 @@ cLINStat::cLINStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
 }
 
-cLINStat::~cLINStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
-}
-
 void cLINStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     buildPlaceholder();
@@ -22,15 +17,7 @@ void cLINStat::rebuild() {
 void cLINStat::buildPlaceholder() {
     freeStatItemList(&m_current);
     m_itemAt.clear();
-    PTC_STAT s;
-    s.reset();
-    s.id = -1;
-    s.subCount = 0;
-    s.setCaption("ID");
-    s.key = 0;
-    s.count = -1;
-    s.bytes = -1;
-    m_current.append(s);
+    m_current.append(statItem(-1, 0, "ID", 0, -1, -1));
     m_pidItems = 1;
 }
 

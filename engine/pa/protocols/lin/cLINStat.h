@@ -9,7 +9,6 @@
 class cLINStat : public cProtocolStat {
 public:
     explicit cLINStat(PAProtocolInstance* instance);
-    ~cLINStat() override;
 
     // Frees the tree and leaves the placeholder alone.
     void rebuild() override;

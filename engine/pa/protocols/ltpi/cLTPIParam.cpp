@@ -64,8 +64,7 @@ cLTPIParam::cLTPIParam() {
 }
 
 void cLTPIParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    LTPISettingsBlob& s = m_settings;
+    LTPISettingsBlob& s = resetBlob();
     s.header.extPort = kLTPIPortSelection;
     s.header.laThreshold = 1600;
     s.header.extThreshold = kLTPIPortThreshold;

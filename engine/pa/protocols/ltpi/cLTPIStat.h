@@ -6,7 +6,6 @@
 class cLTPIStat : public cProtocolStat {
 public:
     explicit cLTPIStat(PAProtocolInstance* instance);
-    ~cLTPIStat() override;
 
     // Empties the tree.
     void rebuild() override;

@@ -8,7 +8,7 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kPacketColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {2, 1, "Type", 120, false},
     {2, 1, "S.Addr", 80, false},
     {2, 1, "CCC(I3C) / CC+BC+SSA(I2C)", 240, false},
@@ -29,7 +29,7 @@ const PAColumnInfo kPacketColumns[] = {
 
 // Columns 5 and 6 carry the received and computed PEC of a message, unseen.
 const PAColumnInfo kMessageColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {2, 1, "MsgType", 150, false},
     {2, 1, "MsgBody", 200, false},
     {2, 1, "PEC", 180, false},
@@ -39,12 +39,7 @@ const PAColumnInfo kMessageColumns[] = {
     {},
 };
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kMCTPColumnOrder[5] = {4, 0, 1, 2, 3};
@@ -69,17 +64,10 @@ cMCTPParam::cMCTPParam() {
 }
 
 void cMCTPParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    MCTPSettings& s = m_settings;
-    s.header.extPort = 1;
-    s.header.laMode = 1;
-    s.header.channelMask = 0xC000;
-    s.header.laThreshold = 900;
-    s.header.extThreshold = 900;
+    MCTPSettings& s = resetBlob({900, 0xC000, 10000000, 0, 1, 900});
     s.sclChannel = 14;
     s.sdaChannel = 15;
     s.sampleRateIndex = 1;
-    setSampleRate(10000000);
     s.captureEngine = 5;
     s.transportVariant = mctpVariantOfCode(s.header.protocolCode);
     s.spdmSignatureSize = 256;
@@ -108,17 +96,11 @@ bool cMCTPParam::getPortSelection(char* out, int len) {
 quint8* cMCTPParam::buildDeviceConfig() {
     const MCTPSettings& s = m_settings;
     std::memset(m_setup, 0, sizeof m_setup);
-    auto* list = reinterpret_cast<quint16*>(m_setup);
-    const bool port = s.header.extPort != 0;
-    appendChannelMask(port ? 14 : s.sclChannel, list);
-    appendChannelMask(port ? 15 : s.sdaChannel, nullptr);
-    m_maskCursor = nullptr;
+    putChannelPair(m_setup, s.sclChannel, s.sdaChannel, s.header.extPort != 0);
     m_setup[112] = 0;
     m_setup[116] = quint8(1u << (quint32(s.captureEngine) & 31));
     m_setup[117] = 16;
-    auto* out = new quint8[kMCTPDeviceSetupSize];
-    std::memcpy(out, m_setup, sizeof m_setup);
-    return out;
+    return newCopy(m_setup, kMCTPDeviceSetupSize);
 }
 
 void cMCTPParam::buildDescriptors(quint8* out) const {

@@ -19,16 +19,13 @@ int modbusCreateInstance(PAProtocolInstance* instance, int code) {
 
 int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
-        instance, words, bytes, phase,
-        [bytes](cPAMODBUS_FWData* d, cMODBUSParam* p) {
-            d->beginCapture(bytes, p->blob().header.laMode != 0);
-        },
+        instance, words, bytes, phase, Parts::Begin{bytes},
         [](cPAMODBUS_FWData* d, cMODBUSStat* s) {
             d->runWordHook();
             d->flushFrames();
             s->finishCapture();
         },
-        [](cPAMODBUS_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); });
+        Parts::eachWord<&cPAMODBUS_FWData::handleWord>);
 }
 
 int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

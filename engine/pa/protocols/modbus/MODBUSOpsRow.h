@@ -1,12 +1,11 @@
 #pragma once
 // Row 117 ("Modbus") of the protocol operations table. Its settings page
 // and filter panel fill their slots of the row when they are registered.
-#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAModuleRowEntries.h"
 
 class QByteArray;
 
-int modbusCreateInstance(PAProtocolInstance* instance, int code);
-int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
+PA_MODULE_ROW_ENTRIES(modbus, MODBUS);
 int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 QString modbusRecordTypeName(PAProtocolInstance* instance, int type);
 bool modbusGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
@@ -15,8 +14,3 @@ bool modbusGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int
 // The Detail text of a data block: "[Data Block]" and its hex dump, eight
 // bytes a line, as markup (the captured bytes escaped).
 QString modbusRecordDetailText(const QByteArray& data);
-
-PAProtocolOps modbusOpsRow();
-
-// Puts the row into the built-in table, keeping widget slots already filled.
-void registerMODBUSOps();

@@ -4,15 +4,7 @@
 
 namespace {
 PTC_STAT row(int id, int second, const char* caption) {
-    PTC_STAT s;
-    s.reset();
-    s.id = qint16(id);
-    s.subCount = qint16(second);
-    s.setCaption(caption);
-    s.key = 0;
-    s.count = 0;
-    s.bytes = 0;
-    return s;
+    return statItem(id, second, caption, 0, 0, 0);
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {2, 1, "Status", 120, false},
     {3, 1, "Address(h)", 100, false},
     {3, 1, "Function(h)", 100, false},
@@ -19,21 +19,14 @@ const PAColumnInfo kColumns[] = {
     {2, 1, "ASCII", 180, false},
     {3, 1, "CRC(h)/LRC+End", 150, false},
     {2, 1, "Parity error", 110, false},
-    {2, 1, "Information", 100, false},
+    paInformationColumn(100),
     {},
 };
 
 const char kDecoderName[] = "Modbus";
 const char* const kLabelNames[2] = {"Decode-Tx", "Decode-Rx"};
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
-
-// Up to two text buffers behind a name-slot argument; either may be null.
+using namespace PABlobBytes;
 } // namespace
 
 const int kMODBUSColumnOrder[10] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -51,25 +44,12 @@ cMODBUSParam::cMODBUSParam() {
 }
 
 void cMODBUSParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    MODBUSSettingsBlob& s = m_settings;
-    s.header.extPort = 0;
-    s.header.laMode = 1;
-    s.header.channelMask = 15;
+    MODBUSSettingsBlob& s = resetBlob({1600, 15, 5000000, 9600});
     s.portModeCode = 5;
-    s.header.laThreshold = 1600;
     s.baudRate = 9600;
-    s.frameMode = 0;
     s.dataBitsCode = 4;
-    s.parity = 0;
-    s.stopBits = 0;
-    s.polarity = 0;
-    s.txChannel = 0;
     s.rxChannel = 1;
-    s.reserved188 = 0;
     s.responseTimeoutMs = 1000;
-    setDataRate(9600);
-    setSampleRate(5000000);
 }
 
 bool cMODBUSParam::setParam(const void* blob) {
@@ -162,16 +142,11 @@ int cMODBUSParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned l
 quint8* cMODBUSParam::buildDeviceConfig() {
     quint8 area[kMODBUSDeviceConfigSize] = {};
     const MODBUSSettingsBlob& s = m_settings;
-    const bool port = s.header.extPort != 0;
-    appendChannelMask(port ? 14 : s.txChannel, reinterpret_cast<quint16*>(area));
-    appendChannelMask(port ? 15 : s.rxChannel, nullptr);
-    m_maskCursor = nullptr; // the area is a local
+    putChannelPair(area, s.txChannel, s.rxChannel, s.header.extPort != 0);
     // A code outside 0-7 sets no bit of the byte (and shifts by no negative count).
     const int code = s.portModeCode & 31;
     area[129] = code < 8 ? quint8(1u << code) : 0;
     area[110] = quint8(s.polarity);
     uartWriteFramingSetup(area, quint32(samplesPerBit()), s.dataBitsCode, s.parity, s.stopBits);
-    auto* out = new quint8[kMODBUSDeviceConfigSize];
-    std::memcpy(out, area, sizeof area);
-    return out;
+    return newCopy(area, kMODBUSDeviceConfigSize);
 }

@@ -10,11 +10,6 @@ cMODBUSStat::cMODBUSStat(PAProtocolInstance* instance) : cProtocolStat(instance)
     rebuild();
 }
 
-cMODBUSStat::~cMODBUSStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
-}
-
 void cMODBUSStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     freeStatItemList(&m_current);

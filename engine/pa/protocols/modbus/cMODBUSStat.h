@@ -10,7 +10,6 @@
 class cMODBUSStat : public cProtocolStat {
 public:
     explicit cMODBUSStat(PAProtocolInstance* instance);
-    ~cMODBUSStat() override;
 
     // Frees the tree and builds the ten items again.
     void rebuild() override;

@@ -3,6 +3,12 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
+#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
+
+static_assert(kPMBusCellAddress == kSMBusCellAddress && kPMBusCellRW == kSMBusCellRW &&
+                  kPMBusCellPec == kSMBusCellPec && kPMBusCellError == kSMBusCellError &&
+                  kPMBusAddressNack == kSMBusAddressNack,
+              "PMBus records keep the SMBus family's cells the filter reads");
 
 namespace {
 // A text cell's Latin-1 characters without a copy; empty for other cells.
@@ -21,22 +27,16 @@ int hexValue(QLatin1String t) {
 } // namespace
 
 cPMBusFilter::cPMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cPMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {
     const PMBusFilterBlob& f = m_filter;
     if (!f.enable)
         return true;
     const PARecordCells& c = record.cells;
-    // A record without an Address cell reads as address 0, acknowledged.
-    const quint32 address = c.isNull(kPMBusCellAddress) ? 0u : quint32(c.toInt(kPMBusCellAddress));
-    if (f.addressOn) {
-        const bool equal = int(address & 0xFF) == f.address;
-        if (equal != (f.addressNot != 0))
-            return false;
-    }
+    const quint32 address = SMBusFamilyFilter::address(c);
+    if (!SMBusFamilyFilter::addressPasses(f, address))
+        return false;
     if (f.commandOn) {
         // "NAME (09)": the two digits inside the closing parenthesis; a short
         // text is the code itself, an empty one (a read) counts as 0.
@@ -45,25 +45,5 @@ bool cPMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const 
         if ((code == f.command) != (f.commandNot != 0))
             return false;
     }
-    if (f.hideValidPec || f.hideInvalidPec) {
-        // Judged by what the decoder writes: a failed check shows "PEC" in
-        // the Error cell beside the PEC byte.
-        const bool hasPec = !cellText(c, kPMBusCellPec).isEmpty();
-        const bool failed = hasPec && cellText(c, kPMBusCellError) == QLatin1String(kPMBusPecErrorText);
-        if (f.hideValidPec && hasPec && !failed)
-            return false;
-        if (f.hideInvalidPec && failed)
-            return false;
-    }
-    const bool nack = address & kPMBusAddressNack;
-    if (f.hideAcked && !nack && recordIndex != 0)
-        return false;
-    if (f.hideNacked && nack)
-        return false;
-    if (f.hideWrite == 3 || f.hideRead == 2) {
-        const int rw = c.isNull(kPMBusCellRW) ? 0 : c.toInt(kPMBusCellRW);
-        if ((f.hideWrite == 3 && rw == 3) || (f.hideRead == 2 && rw == 2))
-            return false;
-    }
-    return true;
+    return SMBusFamilyFilter::restPasses(f, c, address, recordIndex);
 }

@@ -37,7 +37,7 @@ static_assert(offsetof(PMBusFilterBlob, address) == 40 && offsetof(PMBusFilterBl
                   offsetof(PMBusFilterBlob, hideAcked) == 71 && offsetof(PMBusFilterBlob, hideNacked) == 72,
               "PMBus filter blob layout");
 
-class cPMBusFilter : public cDecoderListFilter {
+class cPMBusFilter : public cDecoderListFilterOf<PMBusFilterBlob> {
 public:
     cPMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
@@ -51,9 +51,4 @@ public:
     bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
         return matchAt(record, recordIndex);
     }
-
-    PMBusFilterBlob& blob() { return m_filter; }
-
-private:
-    PMBusFilterBlob m_filter;
 };

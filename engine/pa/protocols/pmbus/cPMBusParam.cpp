@@ -13,18 +13,16 @@ namespace {
 // format, value type, name, width, stretch. The Address cell keeps the
 // not-acknowledged flag in bit 24, which value type 5 shows as "*".
 #define PMBUS_COLUMNS(ADDRESS)                                                                               \
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 100, false},                     \
-        {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {6, 3, "Extended Command", 120, false},        \
-        {2, 1, "Command/Status Mask", 250, false}, {3, 4, "Data", 150, true}, {2, 1, "ASCII", 100, false},   \
-        {2, 1, "PEC", 60, false}, {2, 1, "Error", 60, false}, {2, 1, "Information", 200, false}, {}
+    kPATimestampColumn, {10, 9, "Status", 100, false}, {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, \
+        {6, 3, "Extended Command", 120, false}, {2, 1, "Command/Status Mask", 250, false},                   \
+        {3, 4, "Data", 150, true}, {2, 1, "ASCII", 100, false}, {2, 1, "PEC", 60, false},                    \
+        {2, 1, "Error", 60, false}, paInformationColumn(200), {}
 
 const PAColumnInfo kLayout7[] = {PMBUS_COLUMNS("Address(7b)")};
 const PAColumnInfo kLayout8[] = {PMBUS_COLUMNS("Address(8b)")};
 #undef PMBUS_COLUMNS
 
-using PABlobBytes::flag;
-using PABlobBytes::putU16;
-using PABlobBytes::putU32;
+using namespace PABlobBytes;
 } // namespace
 
 const int kPMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -33,42 +31,18 @@ const PAColumnInfo* pmbusColumnTable(int addressMode) {
     return addressMode == 1 ? kLayout8 : kLayout7;
 }
 
-cPMBusParam::cPMBusParam() {
+cPMBusParam::cPMBusParam() : cSMBusFamilyParam(kPMBusTriggerId) {
     setDefaults();
-    m_paramBuffer = new ParamBuffer;
-    m_paramBuffer->init(kPMBusTriggerId);
 }
 
 void cPMBusParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    PMBusSettingsBlob& s = m_settings;
-    setI2CFamilyHeaderDefaults(this);
-    s.modeExponent = 5;
-    s.sckChannel = 14;
-    s.sdaChannel = 15;
+    familyDefaults(&PMBusSettingsBlob::modeExponent);
 }
 
 void cPMBusParam::normalize() {
-    PMBusSettingsBlob& s = m_settings;
-    s.header.extPort = flag(s.header.extPort);
-    if (s.header.sampleRate == 0)
-        setSampleRate(kI2CDefaultSampleRate);
     // The mode byte of the set-up is 1 << exponent: it must fit the byte.
-    if (s.modeExponent < 0 || s.modeExponent > 7)
-        s.modeExponent = 5;
-    if (s.sckChannel < 0 || s.sckChannel > 15)
-        s.sckChannel = 0;
-    if (s.sdaChannel < 0 || s.sdaChannel > 15)
-        s.sdaChannel = 1;
-    if (s.addressMode < 0 || s.addressMode > 1)
-        s.addressMode = 0;
-    s.pecEnabled = s.pecEnabled ? 1 : 0;
-    s.clockStretching = flag(s.clockStretching);
-    s.reportStretch = flag(s.reportStretch);
-    s.timeoutCheck = flag(s.timeoutCheck);
-    if (s.timeoutNs < 0)
-        s.timeoutNs = 0;
-    s.violationCheck = flag(s.violationCheck);
+    normalizeFamily(&PMBusSettingsBlob::modeExponent, 0, 7, &PMBusSettingsBlob::pecEnabled,
+                    &PMBusSettingsBlob::reportStretch);
 }
 
 void cPMBusParam::buildDescriptor(quint8* d) const {
@@ -89,11 +63,6 @@ int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned le
 }
 
 quint8* cPMBusParam::buildDeviceConfig() {
-    normalize();
-    const PMBusSettingsBlob& s = m_settings;
-    fillSetup(s.sckChannel, s.sdaChannel, s.reportStretch, s.timeoutCheck, s.violationCheck, s.timeoutNs,
-              s.modeExponent);
-    auto* out = new quint8[kPMBusDeviceSetupSize];
-    std::memcpy(out, m_setup, kPMBusDeviceSetupSize);
-    return out;
+    return newCopy(fillFamilySetup(&PMBusSettingsBlob::modeExponent, &PMBusSettingsBlob::reportStretch),
+                   kPMBusDeviceSetupSize);
 }

@@ -16,16 +16,13 @@ int profiBusCreateInstance(PAProtocolInstance* instance, int code) {
 
 int profiBusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
-        instance, words, bytes, phase,
-        [bytes](cPAProfiBus_FWData* d, cProfiBusParam* p) {
-            d->beginCapture(bytes, p->blob().header.laMode != 0);
-        },
+        instance, words, bytes, phase, Parts::Begin{bytes},
         [](cPAProfiBus_FWData* d, cProfiBusStat* s) {
             d->runWordHook();
             // A telegram still being collected is not written.
             s->clearCounters();
         },
-        [](cPAProfiBus_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); });
+        Parts::eachWord<&cPAProfiBus_FWData::processWord>);
 }
 
 int profiBusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

@@ -8,9 +8,7 @@ const char* const kKindText[kProfiBusKinds] = {"SD1", "SD2", "SD3", "SD4", "SC"}
 } // namespace
 
 cProfiBusFilter::cProfiBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cProfiBusFilter::matchRecord(const PAReportRecord& record) const {
     const QString hex =

@@ -31,7 +31,7 @@ enum ProfiBusFilterKind {
     kProfiBusKinds
 };
 
-class cProfiBusFilter : public cDecoderListFilter {
+class cProfiBusFilter : public cDecoderListFilterOf<ProfiBusFilterBlob> {
 public:
     // decoder: whose main list match() reads (none: every record is kept).
     explicit cProfiBusFilter(PAProtocolInstance* instance, cPAFWData* decoder = nullptr);
@@ -40,12 +40,10 @@ public:
     // The rule on a row's "Frame (Hex)" text; true keeps the row.
     bool matchText(const QString& hex) const;
 
-    ProfiBusFilterBlob& blob() { return m_filter; }
     bool hideFlag(int kind) const { return m_filter.kindFlags[2 * kind] != 0; }
     bool keepOnlyFlag(int kind) const { return m_filter.kindFlags[2 * kind + 1] != 0; }
 
 private:
-    ProfiBusFilterBlob m_filter;
     // Inside a hidden or a kept telegram: carried from row to row of the
     // hide pass, cleared only with the filter.
     mutable quint8 m_hideState = 0;

@@ -9,22 +9,13 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
-    {2, 1, "Frame (Hex)", 150, true},
-    {1, 2, "Frame (Dec)", 100, false},
-    {2, 1, "Error", 100, false},
-    {2, 1, "Information", 400, false},
-    {},
+    kPATimestampColumn,          {2, 1, "Frame (Hex)", 150, true}, {1, 2, "Frame (Dec)", 100, false},
+    {2, 1, "Error", 100, false}, paInformationColumn(400),         {},
 };
 
 const char kDecoderName[] = "ProfiBus";
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kProfiBusColumnOrder[4] = {3, 0, 1, 2};
@@ -33,21 +24,12 @@ const PAColumnInfo* profiBusColumnTable() {
     return kColumns;
 }
 
-cProfiBusParam::cProfiBusParam() {
+cProfiBusParam::cProfiBusParam() : cOneDescriptorParamOf(kDecoderName) {
     setDefaults();
 }
 
 void cProfiBusParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    ProfiBusSettingsBlob& s = m_settings;
-    s.header.laThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0x0FFF;
-    s.portMode = 6;
-    s.channel = 0;
-    s.polarity = 0;
-    setSampleRate(10000000);
-    setDataRate(9600);
+    resetBlob({1600, 0x0FFF, 10000000, 9600}).portMode = 6;
 }
 
 void cProfiBusParam::fillDeviceConfig(quint8* area) {
@@ -68,12 +50,6 @@ void cProfiBusParam::fillDeviceConfig(quint8* area) {
     area[114] = s.polarity == 1 ? 0x80 : 0;
 }
 
-quint8* cProfiBusParam::buildDeviceConfig() {
-    auto* out = new quint8[kProfiBusDeviceConfigSize];
-    fillDeviceConfig(out);
-    return out;
-}
-
 void cProfiBusParam::buildDescriptor(quint8* d) const {
     const ProfiBusSettingsBlob& s = m_settings;
     std::memset(d, 0, kProfiBusDescriptorSize);
@@ -85,14 +61,6 @@ void cProfiBusParam::buildDescriptor(quint8* d) const {
     putU16(d, 130, 1);
     putU16(d, 132, quint16(s.header.extPort ? kProfiBusPortDecodeChannel : s.channel));
     putU16(d, 388, 1);
-}
-
-int cProfiBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, kDecoderName);
-    if (!out || len < unsigned(kProfiBusDescriptorSize))
-        return 0;
-    buildDescriptor(static_cast<quint8*>(out));
-    return 1;
 }
 
 const ProfiBusBaudRate profiBusBaudRates[] = {

@@ -30,20 +30,14 @@ constexpr int kProfiBusDescriptorSize = 390;
 constexpr int kProfiBusPortChannel = 14;
 constexpr int kProfiBusPortDecodeChannel = 12;
 
-class cProfiBusParam : public cProtocolParamOf<ProfiBusSettingsBlob> {
+class cProfiBusParam : public cOneDescriptorParamOf<cProfiBusParam, ProfiBusSettingsBlob,
+                                                    kProfiBusDeviceConfigSize, kProfiBusDescriptorSize> {
 public:
     cProfiBusParam();
-
-    // One descriptor of 390 bytes; nameOut, when given, points at a text
-    // buffer that gets "ProfiBus" (9 bytes). 0 without room for it.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
 
     void setDefaults() override;
     // The set-up bytes into out (720 bytes).
     void fillDeviceConfig(quint8* out);
-    // The 720-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const;
 };
 

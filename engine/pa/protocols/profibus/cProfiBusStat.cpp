@@ -5,14 +5,7 @@
 
 namespace {
 PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes) {
-    PTC_STAT s;
-    s.id = id;
-    s.subCount = 0;
-    s.setCaption(caption);
-    s.key = key;
-    s.count = count;
-    s.bytes = bytes;
-    return s;
+    return statItem(id, 0, caption, key, count, bytes);
 }
 
 struct FieldTemplate {
@@ -57,11 +50,6 @@ void countItem(PTC_STAT& item, int count, int bytes, int record) {
 
 cProfiBusStat::cProfiBusStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
-}
-
-cProfiBusStat::~cProfiBusStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
 }
 
 void cProfiBusStat::appendRoot() {

@@ -22,7 +22,6 @@ enum ProfiBusField {
 class cProfiBusStat : public cProtocolStat {
 public:
     explicit cProfiBusStat(PAProtocolInstance* instance);
-    ~cProfiBusStat() override;
 
     // Frees the tree and appends the root; every counter back to 0.
     void rebuild() override;

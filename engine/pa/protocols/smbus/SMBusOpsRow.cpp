@@ -73,16 +73,13 @@ bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return true;
 }
 
-QString smbusRecordTypeName(PAProtocolInstance*, int type) {
-    return i2cRecordTypeName(type);
-}
 } // namespace
 
 PAProtocolOps smbusOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(118), smbusCreateInstance, smbusProcessData, smbusBuildDeviceConfig);
     r.SetParamBlob = smbusSetParamBlob;
-    r.GetRecordTypeName = smbusRecordTypeName;
+    r.GetRecordTypeName = paRecordTypeNameOf<i2cRecordTypeName>;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
 #include "engine/pa/protocols/smbus/SMBusRecords.h"
 #include "engine/pa/protocols/smbus/cSMBusParam.h"
 
@@ -25,9 +26,7 @@ int hexValue(const QString& t) {
 } // namespace
 
 cSMBusFilter::cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder), m_param(param) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder), m_param(param) {}
 
 bool cSMBusFilter::setFilter(const void* blob, int which) {
     if (!cDecoderListFilter::setFilter(blob, which))
@@ -62,13 +61,9 @@ bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const 
     if (!f.enable)
         return true;
     const PARecordCells& c = record.cells;
-    // A record without an Address cell reads as address 0, acknowledged.
-    const quint32 address = c.isNull(kSMBusCellAddress) ? 0u : quint32(c.toInt(kSMBusCellAddress));
-    if (f.addressOn) {
-        const bool equal = int(address & 0xFF) == f.address;
-        if (equal != (f.addressNot != 0))
-            return false;
-    }
+    const quint32 address = SMBusFamilyFilter::address(c);
+    if (!SMBusFamilyFilter::addressPasses(f, address))
+        return false;
     if (f.commandOn) {
         const QString t = cellText(c, kSMBusCellCommand);
         int v;
@@ -95,25 +90,5 @@ bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const 
         if (((address >> (mode == 1 ? 1 : 0)) & 0x70) != 0x50)
             return false;
     }
-    if (f.hideValidPec || f.hideInvalidPec) {
-        // Judged by what the decoder writes: a failed check shows "PEC" in
-        // the Error cell beside the PEC byte.
-        const bool hasPec = !c.isNull(kSMBusCellPec) && !cellText(c, kSMBusCellPec).isEmpty();
-        const bool failed = hasPec && cellText(c, kSMBusCellError) == QLatin1String(kSMBusPecErrorText);
-        if (f.hideValidPec && hasPec && !failed)
-            return false;
-        if (f.hideInvalidPec && failed)
-            return false;
-    }
-    const bool nack = address & kSMBusAddressNack;
-    if (f.hideAcked && !nack && recordIndex != 0)
-        return false;
-    if (f.hideNacked && nack)
-        return false;
-    if (f.hideWrite == 3 || f.hideRead == 2) {
-        const int rw = c.isNull(kSMBusCellRW) ? 0 : c.toInt(kSMBusCellRW);
-        if ((f.hideWrite == 3 && rw == 3) || (f.hideRead == 2 && rw == 2))
-            return false;
-    }
-    return true;
+    return SMBusFamilyFilter::restPasses(f, c, address, recordIndex);
 }

@@ -41,7 +41,7 @@ static_assert(offsetof(SMBusFilterBlob, address) == 40 && offsetof(SMBusFilterBl
                   offsetof(SMBusFilterBlob, commandCount) == 108,
               "SMBus filter blob layout");
 
-class cSMBusFilter : public cDecoderListFilter {
+class cSMBusFilter : public cDecoderListFilterOf<SMBusFilterBlob> {
 public:
     // param gives the addressing mode the Address cells were written in.
     cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param);
@@ -57,12 +57,10 @@ public:
         return matchAt(record, recordIndex);
     }
 
-    SMBusFilterBlob& blob() { return m_filter; }
     int parsedCommand() const { return m_parsedCommand; }
 
 private:
     const cSMBusParam* m_param;
-    SMBusFilterBlob m_filter;
     // The command of the last record that had one: a command-less record
     // (the read half of a combined transfer) is judged by it. Records are
     // judged in order on one worker.

@@ -12,10 +12,10 @@ namespace {
 // format, value type, name, width, stretch. The Address cell keeps the
 // not-acknowledged flag in bit 24, which value type 5 shows as "*".
 #define SMBUS_COLUMNS(ADDRESS)                                                                               \
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false}, {10, 9, "Status", 130, false},                     \
-        {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, {2, 1, "Command", 200, false},                 \
-        {6, 1, "Byte Count", 95, false}, {3, 4, "Data", 200, true}, {2, 1, "ASCII", 130, false},             \
-        {2, 1, "PEC", 100, false}, {2, 1, "Error", 100, false}, {2, 1, "Information", 400, false}, {}
+    kPATimestampColumn, {10, 9, "Status", 130, false}, {6, 5, ADDRESS, 95, false}, {10, 9, "RW", 65, false}, \
+        {2, 1, "Command", 200, false}, {6, 1, "Byte Count", 95, false}, {3, 4, "Data", 200, true},           \
+        {2, 1, "ASCII", 130, false}, {2, 1, "PEC", 100, false}, {2, 1, "Error", 100, false},                 \
+        paInformationColumn(400), {}
 
 const PAColumnInfo kLayout7[] = {SMBUS_COLUMNS("Address(7b)")};
 const PAColumnInfo kLayout8[] = {SMBUS_COLUMNS("Address(8b)")};
@@ -27,9 +27,7 @@ quint16 readU16(const uchar* p, int at) {
 qint32 readI32(const uchar* p, int at) {
     return qFromLittleEndian<qint32>(p + at);
 }
-using PABlobBytes::flag;
-using PABlobBytes::putU16;
-using PABlobBytes::putU32;
+using namespace PABlobBytes;
 } // namespace
 
 const int kSMBusColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -38,43 +36,19 @@ const PAColumnInfo* smbusColumnTable(int addressMode) {
     return addressMode == 1 ? kLayout8 : kLayout7;
 }
 
-cSMBusParam::cSMBusParam() {
+cSMBusParam::cSMBusParam() : cSMBusFamilyParam(kSMBusTriggerId) {
     setDefaults();
-    m_paramBuffer = new ParamBuffer;
-    m_paramBuffer->init(kSMBusTriggerId);
 }
 
 void cSMBusParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    SMBusSettingsBlob& s = m_settings;
-    setI2CFamilyHeaderDefaults(this);
-    s.busMode = 5;
-    s.sckChannel = 14;
-    s.sdaChannel = 15;
-    s.samplePeriodNs = 20;
+    familyDefaults(&SMBusSettingsBlob::busMode).samplePeriodNs = 20;
     normalize();
 }
 
 void cSMBusParam::normalize() {
+    normalizeFamily(&SMBusSettingsBlob::busMode, 1, 5, &SMBusSettingsBlob::pecCheck,
+                    &SMBusSettingsBlob::stretchCheck);
     SMBusSettingsBlob& s = m_settings;
-    s.header.extPort = flag(s.header.extPort);
-    if (s.header.sampleRate == 0)
-        setSampleRate(kI2CDefaultSampleRate);
-    if (s.busMode < 1 || s.busMode > 5)
-        s.busMode = 5;
-    if (s.sckChannel < 0 || s.sckChannel > 15)
-        s.sckChannel = 0;
-    if (s.sdaChannel < 0 || s.sdaChannel > 15)
-        s.sdaChannel = 1;
-    if (s.addressMode < 0 || s.addressMode > 1)
-        s.addressMode = 0;
-    s.pecCheck = s.pecCheck ? 1 : 0;
-    s.clockStretching = flag(s.clockStretching);
-    s.stretchCheck = flag(s.stretchCheck);
-    s.timeoutCheck = flag(s.timeoutCheck);
-    if (s.timeoutNs < 0)
-        s.timeoutNs = 0;
-    s.violationCheck = flag(s.violationCheck);
     s.samplePeriodNs = qint32(qMax<qint64>(1, blobSamplePeriodNs(s.header.sampleRate)));
 }
 
@@ -119,16 +93,9 @@ int cSMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned le
 }
 
 const quint8* cSMBusParam::fillDeviceSetup() {
-    normalize();
-    const SMBusSettingsBlob& s = m_settings;
-    fillSetup(s.sckChannel, s.sdaChannel, s.stretchCheck, s.timeoutCheck, s.violationCheck, s.timeoutNs,
-              s.busMode);
-    return m_setup;
+    return fillFamilySetup(&SMBusSettingsBlob::busMode, &SMBusSettingsBlob::stretchCheck);
 }
 
 quint8* cSMBusParam::buildDeviceConfig() {
-    const quint8* setup = fillDeviceSetup();
-    auto* out = new quint8[kSMBusDeviceSetupSize];
-    std::memcpy(out, setup, kSMBusDeviceSetupSize);
-    return out;
+    return newCopy(fillDeviceSetup(), kSMBusDeviceSetupSize);
 }

@@ -77,17 +77,64 @@ public:
     virtual void buildDescriptor(quint8* out) const = 0;
 
 protected:
+    using Mode = qint32 Blob::*;
+    using Switch = quint8 Blob::*;
+
+    // The module's command holder for its trigger id.
+    explicit cSMBusFamilyParam(int triggerId) {
+        this->m_paramBuffer = new ParamBuffer;
+        this->m_paramBuffer->init(triggerId);
+    }
+    // A zeroed blob with the I2C family's header defaults, the clock on
+    // channel 14, data on 15 and the mode field at 5.
+    Blob& familyDefaults(Mode mode) {
+        Blob& s = this->resetBlob();
+        setI2CFamilyHeaderDefaults(this);
+        s.*mode = 5;
+        s.sckChannel = 14;
+        s.sdaChannel = 15;
+        return s;
+    }
+    // The corrections both modules make; the mode field (5 when outside
+    // modeLow..modeHigh), the PEC switch and the stretch-report switch carry
+    // each module's own names.
+    void normalizeFamily(Mode mode, int modeLow, int modeHigh, Mode pec, Switch stretchReport) {
+        using PABlobBytes::flag;
+        Blob& s = this->m_settings;
+        s.header.extPort = flag(s.header.extPort);
+        if (s.header.sampleRate == 0)
+            this->setSampleRate(kI2CDefaultSampleRate);
+        if (s.*mode < modeLow || s.*mode > modeHigh)
+            s.*mode = 5;
+        if (s.sckChannel < 0 || s.sckChannel > 15)
+            s.sckChannel = 0;
+        if (s.sdaChannel < 0 || s.sdaChannel > 15)
+            s.sdaChannel = 1;
+        if (s.addressMode < 0 || s.addressMode > 1)
+            s.addressMode = 0;
+        s.*pec = s.*pec ? 1 : 0;
+        s.clockStretching = flag(s.clockStretching);
+        s.*stretchReport = flag(s.*stretchReport);
+        s.timeoutCheck = flag(s.timeoutCheck);
+        if (s.timeoutNs < 0)
+            s.timeoutNs = 0;
+        s.violationCheck = flag(s.violationCheck);
+    }
     // Normalises, then the one descriptor and the decoder name; 0 without
     // room for the descriptor.
     int answerDescriptor(void* out, unsigned len, int** nameOut, const char* name) {
         normalize();
-        quint8 d[kSMBusDescriptorSize];
-        buildDescriptor(d);
-        cProtocolParam::writeNameSlot(nameOut, 0, name);
-        if (!out || len < unsigned(kSMBusDescriptorSize))
-            return 0;
-        std::memcpy(out, d, sizeof d);
-        return 1;
+        return cProtocolParam::answerOneDescriptor(out, len, nameOut, name, kSMBusDescriptorSize,
+                                                   [this](quint8* d) { buildDescriptor(d); });
+    }
+    // Normalises, then the set-up from the module's mode and stretch-report
+    // fields into the work area.
+    const quint8* fillFamilySetup(Mode mode, Switch stretchReport) {
+        normalize();
+        const Blob& s = this->m_settings;
+        fillSetup(s.sckChannel, s.sdaChannel, s.*stretchReport, s.timeoutCheck, s.violationCheck, s.timeoutNs,
+                  s.*mode);
+        return m_setup;
     }
     // The set-up: the SCK and SDA channel masks, the clock-stretch word as
     // the I2C-family triggers carry it at 112 (the time-out written whether

@@ -6,33 +6,10 @@
 #include <cstdio>
 
 namespace {
-// Positions in an address's detail list.
-enum Detail {
-    kAckTotal = 0,
-    kAck = 1,
-    kAckAddress = 2,
-    kAckData = 3,
-    kNack = 4,
-    kNackAddress = 5,
-    kNackData = 6,
-    kLength = 7,
-    kBucket16 = 8,
-    kBucket64 = 9,
-    kBucket256 = 10,
-    kBucket1024 = 11,
-    kBucketMore = 12,
-    kDetailCount = 13,
-};
+using namespace I2CDetail;
 
 PTC_STAT rootItem(const char* caption, int bytes) {
-    PTC_STAT s;
-    s.id = 1;
-    s.subCount = 0;
-    s.setCaption(caption);
-    s.key = 0;
-    s.count = -1;
-    s.bytes = bytes;
-    return s;
+    return statItem(1, 0, caption, 0, -1, bytes);
 }
 
 void refreshAckTotal(PTC_STAT* const* d, int transactions) {
@@ -178,11 +155,7 @@ void cSMBusStat::countPacketEnd() {
     ++d[kLength]->count;
     d[kLength]->bytes += n;
     d[kLength]->records.append(record);
-    const int bucket = n <= 16     ? kBucket16
-                       : n <= 64   ? kBucket64
-                       : n <= 256  ? kBucket256
-                       : n <= 1024 ? kBucket1024
-                                   : kBucketMore;
+    const int bucket = lengthBucket(n);
     ++d[bucket]->count;
     d[bucket]->bytes += n;
     d[bucket]->records.append(record);

@@ -11,9 +11,6 @@
 namespace {
 using Parts = PAOpsParts<cUARTParam, cPAUART_FWData, cUARTStat>;
 
-QString uartRecordTypeName(PAProtocolInstance*, int type) {
-    return uartRecordTypeText(type);
-}
 } // namespace
 
 int uartCreateInstance(PAProtocolInstance* instance, int code) {
@@ -43,7 +40,7 @@ int uartBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
 PAProtocolOps uartOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(102), uartCreateInstance, uartProcessData, uartBuildDeviceConfig);
-    r.GetRecordTypeName = uartRecordTypeName;
+    r.GetRecordTypeName = paRecordTypeNameOf<uartRecordTypeText>;
     return r;
 }
 

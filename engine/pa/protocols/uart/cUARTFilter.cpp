@@ -4,9 +4,7 @@
 #include "engine/pa/protocols/uart/cPAUART_FWData.h"
 
 cUARTFilter::cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cUARTFilter::matchRecord(const PAReportRecord& record) const {
     // The callers have checked the enable word.

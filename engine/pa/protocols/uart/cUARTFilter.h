@@ -17,15 +17,10 @@ struct UARTFilterBlob {
 static_assert(sizeof(UARTFilterBlob) == 44, "the UART filter blob is 44 bytes");
 static_assert(offsetof(UARTFilterBlob, hiddenChannel) == 40, "UART filter blob layout");
 
-class cUARTFilter : public cDecoderListFilter {
+class cUARTFilter : public cDecoderListFilterOf<UARTFilterBlob> {
 public:
     cUARTFilter(PAProtocolInstance* instance, cPAUART_FWData* decoder);
 
     // Records without a status (such as "*** Data Lost") read as Tx.
     bool matchRecord(const PAReportRecord& record) const override;
-
-    UARTFilterBlob& blob() { return m_filter; }
-
-private:
-    UARTFilterBlob m_filter;
 };

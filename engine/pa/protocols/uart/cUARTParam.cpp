@@ -10,25 +10,20 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {10, 9, "Status", 65, false},
     {2, 1, "Data(h)", 250, true},
     {2, 1, "ASCII", 200, false},
     {2, 1, "Parity Error", 200, false},
     {2, 1, "Stop Bit Error", 200, false},
-    {2, 1, "Information", 200, false},
+    paInformationColumn(200),
     {},
 };
 
 const char kDecoderName[] = "UART(RS232)";
 const char* const kLabelNames[2] = {"Decode-Tx", "Decode-Rx"};
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 
 // Two text buffers behind a name-slot argument; either may be null.
 } // namespace
@@ -55,17 +50,10 @@ cUARTParam::cUARTParam() {
 }
 
 void cUARTParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    UARTSettingsBlob& s = m_settings;
-    s.header.laThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 15;
-    setDataRate(9600);
-    setSampleRate(10 * quint64(9600));
+    UARTSettingsBlob& s = resetBlob({1600, 15, 10 * quint64(9600), 9600});
     s.setupExponent = 5;
     s.baudRate = 9600;
     s.dataBitsIndex = 4;
-    s.txChannel = 0;
     s.rxChannel = 1;
     s.wrapOnIdleBreak = 1;
 }
@@ -138,15 +126,10 @@ int cUARTParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len
 quint8* cUARTParam::buildDeviceConfig() {
     quint8 area[kUARTDeviceConfigSize] = {};
     const UARTSettingsBlob& s = m_settings;
-    const bool port = s.header.extPort != 0;
     // Channels outside 0-15 give an empty mask rather than a shift past 16 bits.
-    appendChannelMask(port ? 14 : s.txChannel, reinterpret_cast<quint16*>(area));
-    appendChannelMask(port ? 15 : s.rxChannel, nullptr);
-    m_maskCursor = nullptr; // the area is a local
+    putChannelPair(area, s.txChannel, s.rxChannel, s.header.extPort != 0);
     area[110] = quint8(quint32(s.idlePolarity) << 7);
     uartWriteFramingSetup(area, quint32(samplesPerBit()), s.dataBitsIndex, s.parityIndex, s.stopBitsIndex);
     area[129] = s.setupExponent >= 0 && s.setupExponent < 8 ? quint8(1u << s.setupExponent) : 0;
-    auto* out = new quint8[kUARTDeviceConfigSize];
-    std::memcpy(out, area, sizeof area);
-    return out;
+    return newCopy(area, kUARTDeviceConfigSize);
 }

@@ -8,14 +8,7 @@ namespace {
 constexpr int kValueSpace = 0x10000; // values of up to 16 data bits
 
 PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes) {
-    PTC_STAT s;
-    s.id = id;
-    s.subCount = 0;
-    s.setCaption(caption);
-    s.key = key;
-    s.count = count;
-    s.bytes = bytes;
-    return s;
+    return statItem(id, 0, caption, key, count, bytes);
 }
 
 // Templates: 1 "UART Tx", 2 "UART Rx" (counted channel items), 3 "Data".
@@ -32,11 +25,6 @@ void addRecord(PTC_STAT& item, int record) {
 cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     m_position[0].assign(kValueSpace, 0);
     m_position[1].assign(kValueSpace, 0);
-}
-
-cUARTStat::~cUARTStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
 }
 
 void cUARTStat::rebuild() {

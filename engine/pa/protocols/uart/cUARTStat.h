@@ -10,7 +10,6 @@
 class cUARTStat : public cProtocolStat {
 public:
     explicit cUARTStat(PAProtocolInstance* instance);
-    ~cUARTStat() override;
 
     // Frees the tree and builds the two channel items again.
     void rebuild() override;

@@ -15,9 +15,6 @@ int usb11BuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return Parts::buildDeviceConfig<kUSB11DeviceConfigSize>(instance, out);
 }
 
-QString usb11RecordTypeName(PAProtocolInstance*, int type) {
-    return usb11RecordTypeText(type);
-}
 } // namespace
 
 int usb11CreateInstance(PAProtocolInstance* instance, int code) {
@@ -26,20 +23,19 @@ int usb11CreateInstance(PAProtocolInstance* instance, int code) {
 
 int usb11ProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
-        instance, words, bytes, phase,
-        [bytes](cPAUSB11_FWData* d, cUSB11Param* p) { d->beginCapture(bytes, p->blob().header.laMode != 0); },
+        instance, words, bytes, phase, Parts::Begin{bytes},
         [](cPAUSB11_FWData* d, cUSB11Stat* s) {
             // A packet still being assembled is not written.
             d->runWordHook();
             s->finishCapture();
         },
-        [](cPAUSB11_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); });
+        Parts::eachWord<&cPAUSB11_FWData::processWord>);
 }
 
 PAProtocolOps usb11OpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(111), usb11CreateInstance, usb11ProcessData, usb11BuildDeviceConfig);
-    r.GetRecordTypeName = usb11RecordTypeName;
+    r.GetRecordTypeName = paRecordTypeNameOf<usb11RecordTypeText>;
     return r;
 }
 

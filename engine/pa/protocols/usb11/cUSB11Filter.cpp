@@ -4,9 +4,7 @@
 #include "engine/pa/protocols/usb11/cPAUSB11_FWData.h"
 
 cUSB11Filter::cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decoder)
-    : cDecoderListFilter(instance, &m_filter, int(sizeof m_filter), decoder) {
-    resetBlob(int(sizeof m_filter));
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cUSB11Filter::matchRecord(const PAReportRecord& record) const {
     // The callers have checked the enable word.

@@ -20,15 +20,10 @@ struct USB11FilterBlob {
 static_assert(sizeof(USB11FilterBlob) == 52, "the USB 1.1 filter blob is 52 bytes");
 static_assert(offsetof(USB11FilterBlob, hide) == 40, "USB 1.1 filter blob layout");
 
-class cUSB11Filter : public cDecoderListFilter {
+class cUSB11Filter : public cDecoderListFilterOf<USB11FilterBlob> {
 public:
     cUSB11Filter(PAProtocolInstance* instance, cPAUSB11_FWData* decoder);
 
     // "Invalid PID!!" records (type 10) are never hidden.
     bool matchRecord(const PAReportRecord& record) const override;
-
-    USB11FilterBlob& blob() { return m_filter; }
-
-private:
-    USB11FilterBlob m_filter;
 };

@@ -10,13 +10,13 @@
 namespace {
 // format, value type, name, width, stretch
 const PAColumnInfo kColumns[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
+    kPATimestampColumn,
     {10, 9, "PID", 150, false},
     {6, 3, "Address", 100, false},
     {6, 3, "Endpoint", 100, false},
     {3, 4, "Data", 300, true},
     {2, 1, "Error", 100, false},
-    {2, 1, "Information", 400, false},
+    paInformationColumn(400),
     {},
 };
 
@@ -27,12 +27,7 @@ const char* const kTypeNames[12] = {
     "ACK(Handshake)", "NACK(Handshake)", "STALL(Handshake)", "PRE(Special)", "Invalid PID!!", "EOP",
 };
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 } // namespace
 
 const int kUSB11ColumnOrder[6] = {5, 0, 1, 2, 3, 4};
@@ -61,21 +56,14 @@ QString usb11RecordTypeText(int type) {
     return type >= 0 && type < 12 ? QString::fromLatin1(kTypeNames[type]) : QString();
 }
 
-cUSB11Param::cUSB11Param() {
+cUSB11Param::cUSB11Param() : cOneDescriptorParamOf(kDecoderName) {
     setDefaults();
 }
 
 void cUSB11Param::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    USB11SettingsBlob& s = m_settings;
-    s.header.laThreshold = 1600;
-    s.header.laMode = 1;
-    s.header.channelMask = 0x3FFF;
-    setSampleRate(200000000);
-    setDataRate(12000000);
+    USB11SettingsBlob& s = resetBlob({1600, 0x3FFF, 200000000, 12000000});
     s.setupShift = 6;
     s.fullSpeed = 1;
-    s.dpChannel = 0;
     s.dnChannel = 1;
 }
 
@@ -98,12 +86,6 @@ void cUSB11Param::fillDeviceConfig(quint8* out) {
     out[112] = s.setupShift >= 0 && s.setupShift < 8 ? quint8(1u << s.setupShift) : 0;
 }
 
-quint8* cUSB11Param::buildDeviceConfig() {
-    auto* out = new quint8[kUSB11DeviceConfigSize];
-    fillDeviceConfig(out);
-    return out;
-}
-
 void cUSB11Param::buildDescriptor(quint8* d) const {
     const USB11SettingsBlob& s = m_settings;
     std::memset(d, 0, kUSB11DescriptorSize);
@@ -115,12 +97,4 @@ void cUSB11Param::buildDescriptor(quint8* d) const {
     putU16(d, 132, quint16(s.dpChannel));
     putU16(d, 134, quint16(s.dnChannel));
     putU16(d, 388, 2);
-}
-
-int cUSB11Param::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, kDecoderName);
-    if (!out || len < unsigned(kUSB11DescriptorSize))
-        return 0;
-    buildDescriptor(static_cast<quint8*>(out));
-    return 1;
 }

@@ -29,20 +29,14 @@ static_assert(offsetof(USB11SettingsBlob, setupShift) == 120 &&
 constexpr int kUSB11DeviceConfigSize = 516;
 constexpr int kUSB11DescriptorSize = 390;
 
-class cUSB11Param : public cProtocolParamOf<USB11SettingsBlob> {
+class cUSB11Param : public cOneDescriptorParamOf<cUSB11Param, USB11SettingsBlob, kUSB11DeviceConfigSize,
+                                                 kUSB11DescriptorSize> {
 public:
     cUSB11Param();
-
-    // One descriptor of 390 bytes; nameOut, when given, points at a text
-    // buffer that gets "USB1.1" (7 bytes). 0 without room for the descriptor.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
 
     void setDefaults() override;
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out);
-    // The 516-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const;
 };
 

@@ -22,13 +22,7 @@ const ItemTemplate usb11StatChildTemplate[] = {
 enum Child { kFrame = 0, kFrameNumber, kAddress, kEndpoint, kCrc5, kData, kCrc16 };
 
 PTC_STAT makeItem(const ItemTemplate& t, int key, int counts) {
-    PTC_STAT s;
-    s.id = t.id;
-    s.setCaption(t.caption);
-    s.key = key;
-    s.count = counts;
-    s.bytes = counts;
-    return s;
+    return statItem(t.id, 0, t.caption, key, counts, counts);
 }
 
 void countChild(PTC_STAT& item, int k, int record) {
@@ -40,11 +34,6 @@ void countChild(PTC_STAT& item, int k, int record) {
 
 cUSB11Stat::cUSB11Stat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
-}
-
-cUSB11Stat::~cUSB11Stat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
 }
 
 void cUSB11Stat::rebuild() {

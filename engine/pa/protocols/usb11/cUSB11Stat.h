@@ -7,7 +7,6 @@
 class cUSB11Stat : public cProtocolStat {
 public:
     explicit cUSB11Stat(PAProtocolInstance* instance);
-    ~cUSB11Stat() override;
 
     // Frees the tree and starts it again with the root item alone.
     void rebuild() override;

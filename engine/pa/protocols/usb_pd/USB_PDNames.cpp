@@ -47,39 +47,18 @@ const quint8 kKinds[96] = {
     // 96-111
     4, 4, 4, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 4, 6};
 
-// format, value type, name, width, stretch
-const PAColumnInfo kColumns13[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
-    {2, 1, "Sequence", 200, false},
-    {10, 9, "Message Type", 200, false},
-    {2, 1, "Port Data/Power Role", 130, false},
-    {10, 9, "Cable Plug", 80, false},
-    {10, 9, "Rev.", 40, false},
-    {1, 2, "Message ID", 80, false},
-    {1, 2, "Object(s) Count", 100, false},
-    {10, 9, "Extended", 60, false},
-    {2, 1, "Extended Msg Hdr", 130, false},
-    {3, 4, "Data Object(s)", 120, true},
-    {2, 1, "Error", 70, false},
-    {2, 1, "Information", 200, false},
-    {},
-};
+// format, value type, name, width, stretch; the extended message header
+// column, where there is one, comes before the data objects.
+#define USBPD_COLUMNS(...)                                                                                   \
+    kPATimestampColumn, {2, 1, "Sequence", 200, false}, {10, 9, "Message Type", 200, false},                 \
+        {2, 1, "Port Data/Power Role", 130, false}, {10, 9, "Cable Plug", 80, false},                        \
+        {10, 9, "Rev.", 40, false}, {1, 2, "Message ID", 80, false}, {1, 2, "Object(s) Count", 100, false},  \
+        {10, 9, "Extended", 60, false}, __VA_ARGS__{3, 4, "Data Object(s)", 120, true},                      \
+        {2, 1, "Error", 70, false}, paInformationColumn(200), {}
 
-const PAColumnInfo kColumns12[] = {
-    {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false},
-    {2, 1, "Sequence", 200, false},
-    {10, 9, "Message Type", 200, false},
-    {2, 1, "Port Data/Power Role", 130, false},
-    {10, 9, "Cable Plug", 80, false},
-    {10, 9, "Rev.", 40, false},
-    {1, 2, "Message ID", 80, false},
-    {1, 2, "Object(s) Count", 100, false},
-    {10, 9, "Extended", 60, false},
-    {3, 4, "Data Object(s)", 120, true},
-    {2, 1, "Error", 70, false},
-    {2, 1, "Information", 200, false},
-    {},
-};
+const PAColumnInfo kColumns13[] = {USBPD_COLUMNS({2, 1, "Extended Msg Hdr", 130, false}, )};
+const PAColumnInfo kColumns12[] = {USBPD_COLUMNS()};
+#undef USBPD_COLUMNS
 
 const char* const kErrorNames[5] = {"", "SOP", "EOP", "CRC-32", "Chunked Bit"};
 

@@ -47,7 +47,7 @@ int usbPdProcessData(PAProtocolInstance* instance, const quint32* words, int byt
             d->startCapture(bytes, p->blob().header.laMode != 0);
         },
         [](cPAUSB_PD_FWData* d, cUSB_PDStat*) { d->finishCapture(); },
-        [](cPAUSB_PD_FWData* d) { d->forEachProtocolWord([d] { d->handleWord(); }); });
+        Parts::eachWord<&cPAUSB_PD_FWData::handleWord>);
 }
 
 PAProtocolOps usbPdOpsRow() {

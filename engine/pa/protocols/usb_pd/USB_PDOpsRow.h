@@ -2,12 +2,6 @@
 // Row 124 ("USB PD") of the protocol operations table. Its settings page,
 // filter panel and record detail fill their slots of the row when they are
 // registered.
-#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAModuleRowEntries.h"
 
-int usbPdCreateInstance(PAProtocolInstance* instance, int code);
-int usbPdProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase);
-
-PAProtocolOps usbPdOpsRow();
-
-// Puts the row into the built-in table, keeping widget slots already filled.
-void registerUSBPDOps();
+PA_MODULE_ROW_ENTRIES(usbPd, USBPD);

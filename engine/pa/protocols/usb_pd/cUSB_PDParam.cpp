@@ -9,12 +9,7 @@ namespace {
 const char kDecoderName[] = "USB PD";
 const char kLabelName[] = "Decode";
 
-void putU16(quint8* p, int at, quint16 v) {
-    qToLittleEndian<quint16>(v, p + at);
-}
-void putU32(quint8* p, int at, quint32 v) {
-    qToLittleEndian<quint32>(v, p + at);
-}
+using namespace PABlobBytes;
 void putI64(quint8* p, int at, qint64 v) {
     qToLittleEndian<qint64>(v, p + at);
 }
@@ -33,21 +28,13 @@ cUSB_PDParam::cUSB_PDParam() {
 }
 
 void cUSB_PDParam::setDefaults() {
-    initBlobHeader(&m_settings, int(sizeof m_settings), true);
-    USBPDSettingsBlob& s = m_settings;
+    // Data rate twice the 300 kbit/s bit rate.
+    USBPDSettingsBlob& s = resetBlob({500, 0, 10000000, 600000});
     auto* raw = reinterpret_cast<quint8*>(&s);
-    s.header.extPort = 0;
-    s.header.laThreshold = 500;
-    s.header.layoutSelector = 0;
-    setSampleRate(10000000);
-    setDataRate(600000); // twice the 300 kbit/s bit rate
-    s.header.laMode = 1;
-    s.header.channelMask = 0;
     putI64(raw, 32, -1);
     putI64(raw, 40, -1);
     raw[48] = quint8((raw[48] & ~0x0E) | 1);
     s.setupExponent = 6;
-    s.cc1Channel = 0;
     s.cc2Channel = 1;
 }
 
@@ -64,9 +51,7 @@ quint8* cUSB_PDParam::buildDeviceConfig() {
     quint8 area[kUSBPDDeviceConfigSize] = {};
     const USBPDSettingsBlob& s = m_settings;
     // Channels outside 0-15 give an empty mask rather than a shift past 16 bits.
-    appendChannelMask(s.cc1Channel, reinterpret_cast<quint16*>(area));
-    appendChannelMask(s.cc2Channel, nullptr);
-    m_maskCursor = nullptr; // the area is a local
+    putChannelPair(area, s.cc1Channel, s.cc2Channel, false);
     const double rate = double(quint64(s.header.sampleRate));
     // A data rate of 0 (a damaged blob) gives zero counts, not a division by 0.
     const double perHalfBit = s.header.dataRate > 0 ? rate / double(s.header.dataRate) : 0.0;

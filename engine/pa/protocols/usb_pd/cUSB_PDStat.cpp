@@ -10,11 +10,6 @@ cUSB_PDStat::cUSB_PDStat(PAProtocolInstance* instance) : cProtocolStat(instance)
     buildRoot();
 }
 
-cUSB_PDStat::~cUSB_PDStat() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
-}
-
 void cUSB_PDStat::rebuild() {
     QMutexLocker lock(&m_mutex);
     buildRoot();
@@ -23,14 +18,7 @@ void cUSB_PDStat::rebuild() {
 
 void cUSB_PDStat::buildRoot() {
     freeStatItemList(&m_current);
-    PTC_STAT root;
-    root.id = 1;
-    root.subCount = 0;
-    root.setCaption("USB PD");
-    root.key = 0;
-    root.count = -1;
-    root.bytes = -1;
-    m_current.append(root);
+    m_current.append(statItem(1, 0, "USB PD", 0, -1, -1));
     messageTypeCount = 0;
     currentItem = 0;
 }
@@ -49,22 +37,9 @@ void cUSB_PDStat::countMessage(int code) {
             buildRoot();
         // subCount counts the items nested under one (the window reads the
         // flat list so): the message types hang under the root, each alone.
-        PTC_STAT item;
-        item.id = 2;
-        item.subCount = 0;
         m_current[0].subCount = qint16(++messageTypeCount);
-        item.setCaption(name.constData());
-        item.key = code;
-        item.count = 0;
-        item.bytes = -1;
-        PTC_STAT data;
-        data.id = 3;
-        data.subCount = 0;
-        data.setCaption("Data");
-        data.key = 0;
-        data.count = 0;
-        data.bytes = 0;
-        item.children = new QList<PTC_STAT>{data};
+        PTC_STAT item = statItem(2, 0, name.constData(), code, 0, -1);
+        item.children = new QList<PTC_STAT>{statItem(3, 0, "Data", 0, 0, 0)};
         m_current.append(item);
         currentItem = m_current.size() - 1;
     }

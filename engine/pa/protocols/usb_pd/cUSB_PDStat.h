@@ -7,7 +7,6 @@
 class cUSB_PDStat : public cProtocolStat {
 public:
     explicit cUSB_PDStat(PAProtocolInstance* instance);
-    ~cUSB_PDStat() override;
 
     // Only the root item stays.
     void rebuild() override;
