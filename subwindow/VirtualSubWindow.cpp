@@ -573,9 +573,14 @@ bool writeCaptureFileHeader(MainWindowServices*, vQDataStream& stream, VirtualSu
 }
 
 void VirtualSubWindow::connectToolBarCommands(LaToolBar* toolBar) {
-    MainWindowServices* m = mainWindow;
-    if (!m || !toolBar)
+    if (!toolBar)
         return;
+    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
+    MainWindowServices* m = mainWindow;
+    if (!m)
+        return;
+    connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
+            qOverload<>(&MainWindowServices::onSave_triggered));
     connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, m, &MainWindowServices::on_actionRun_triggered);
     connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, m, &MainWindowServices::on_actionStop_triggered);
     connect(toolBar, &LaToolBar::sig_bnSaveAsFile_clicked, m, &MainWindowServices::onSaveAs_triggered);

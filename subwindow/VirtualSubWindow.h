@@ -223,7 +223,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override = 0;
-    // The tool-bar buttons both kinds of window hand to the main window.
+    // The tool-bar buttons both kinds of window answer alike: hiding the tool
+    // bar here, the others in the main window.
     void connectToolBarCommands(LaToolBar* toolBar);
 
 private:
@@ -250,3 +251,29 @@ QList<int> getDeviceTriggerCodeList(VirtualSubWindow* window, int device);
 // window of class "LaSubWindow", else 2. Always true.
 bool writeCaptureFileHeader(MainWindowServices* main, vQDataStream& stream, VirtualSubWindow* w, int kind,
                             bool compress);
+
+// Declares in a window kind's class the operations every kind writes: the
+// pure ones of VirtualSubWindow, in its order.
+#define SXA_SUBWINDOW_OPERATIONS                                                                             \
+    void startStatusTimer() override;                                                                        \
+    void stopStatusTimer() override;                                                                         \
+    void onStatusTimer() override;                                                                           \
+    void updateDeviceStatus() override;                                                                      \
+    qint64 sampleRate() override;                                                                            \
+    void applyEnvSettings(QList<int> changed) override;                                                      \
+    void selectSampleStorage(int samples) override;                                                          \
+    void unstackScope() override;                                                                            \
+    void clearData() override;                                                                               \
+    void stopDecoding() override;                                                                            \
+    void releaseData() override;                                                                             \
+    QString titleText() override;                                                                            \
+    bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart, qint64 rangeEnd,      \
+                  void* extra) override;                                                                     \
+    bool saveSettingsOnly(vQDataStream& stream) override;                                                    \
+    bool loadBody(vQDataStream& stream, int mode) override;                                                  \
+    bool exportReport(const SAVE_AS_OPTION& option, int* status) override;                                   \
+    QString iconPath() override;                                                                             \
+    bool applyDeviceCapabilities() override;                                                                 \
+    void refreshOnActivation() override;                                                                     \
+    bool finishReload() override;                                                                            \
+    bool isBusy() override

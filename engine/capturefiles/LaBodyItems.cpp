@@ -2,20 +2,12 @@
 
 #include "engine/foundation/vQDataStream.h"
 
-#include <QCoreApplication>
 #include <cstring>
 
 namespace {
 
-QString text(const char* t) {
-    return QCoreApplication::translate("LaBodyItems", t);
-}
-
-bool fail(QString* why, const QString& reason) {
-    if (why)
-        *why = reason;
-    return false;
-}
+using labody::fail;
+using labody::text;
 
 bool readFully(vQDataStream& s, char* out, int n) {
     return s.readRawFully(out, n);

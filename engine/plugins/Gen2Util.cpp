@@ -38,25 +38,16 @@ uint32_t get32(const uint8_t* p) {
 } // namespace
 
 uint64_t binaryToGray64(uint64_t value) {
-    return value ^ (value >> 1);
+    return grayForDisplay(VQ_DISPLAY_GRAY_ENCODE, value, 0);
 }
 
 uint64_t grayToBinary64(uint64_t value) {
-    uint64_t result = 0;
-    for (int k = 61; k >= 0; --k) {
-        const uint64_t above = (result >> (k + 1)) & 1u;
-        result |= (((value >> k) & 1u) ^ above) << k;
-    }
-    return result;
+    return grayForDisplay(VQ_DISPLAY_GRAY_DECODE, value, 62);
 }
 
 int formatValue64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, int width, char* text,
                   int size, const char (*ascii)[8]) {
-    uint64_t value = uint64_t(high) << 32 | low;
-    if (flags & VQ_DISPLAY_GRAY_ENCODE)
-        value = binaryToGray64(value);
-    else if (flags & VQ_DISPLAY_GRAY_DECODE)
-        value = grayToBinary64(value);
+    const uint64_t value = grayForDisplay<uint64_t>(flags, uint64_t(high) << 32 | low, 62);
     char buf[80];
     buf[0] = 0;
     switch (radix) {
@@ -93,10 +84,7 @@ int formatValue64(uint32_t flags, uint32_t low, uint32_t high, uint32_t radix, i
         }
         break;
     case VQ_RADIX_ASCII:
-        if (value & 0x80u)
-            snprintf(buf, sizeof buf, "<%02Xh>", unsigned(value & 0xFFu));
-        else if (ascii)
-            snprintf(buf, sizeof buf, "%.8s", ascii[value & 0x7Fu]);
+        asciiValueText(buf, sizeof buf, uint32_t(value & 0xFFu), ascii);
         break;
     default:
         break;

@@ -68,16 +68,11 @@ uint32_t maskTo(uint32_t value, int width) {
 } // namespace
 
 uint32_t binaryToGray(uint32_t value) {
-    return value ^ (value >> 1);
+    return grayForDisplay(VQ_DISPLAY_GRAY_ENCODE, value, 0);
 }
 
 uint32_t grayToBinary(uint32_t value) {
-    uint32_t result = 0;
-    for (int k = 29; k >= 0; --k) {
-        const uint32_t above = (result >> (k + 1)) & 1u;
-        result |= (((value >> k) & 1u) ^ above) << k;
-    }
-    return result;
+    return grayForDisplay(VQ_DISPLAY_GRAY_DECODE, value, 30);
 }
 
 const char (*asciiNameTable())[8] {
@@ -86,10 +81,7 @@ const char (*asciiNameTable())[8] {
 
 int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char* text, int size,
                 const char (*ascii)[8]) {
-    if (flags & VQ_DISPLAY_GRAY_ENCODE)
-        value = binaryToGray(value);
-    else if (flags & VQ_DISPLAY_GRAY_DECODE)
-        value = grayToBinary(value);
+    value = grayForDisplay(flags, value, 30);
     char buf[80];
     buf[0] = 0;
     switch (radix) {
@@ -120,10 +112,7 @@ int formatValue(uint32_t flags, uint32_t value, uint32_t radix, int width, char*
         break;
     }
     case VQ_RADIX_ASCII:
-        if (value & 0x80u)
-            snprintf(buf, sizeof buf, "<%02Xh>", value & 0xFFu);
-        else if (ascii)
-            snprintf(buf, sizeof buf, "%.8s", ascii[value & 0x7Fu]);
+        asciiValueText(buf, sizeof buf, value, ascii);
         break;
     default:
         break;
@@ -256,6 +245,13 @@ uint32_t backgroundColour(int index) {
 }
 uint32_t textColour(int index) {
     return index >= 0 && index < 16 ? kText[index] : 0;
+}
+
+void asciiValueText(char* buf, size_t size, uint32_t value, const char (*ascii)[8]) {
+    if (value & 0x80u)
+        snprintf(buf, size, "<%02Xh>", value & 0xFFu);
+    else if (ascii)
+        snprintf(buf, size, "%.8s", ascii[value & 0x7Fu]);
 }
 
 int putValueText(char* text, int size, const char* value) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/foundation/Utf8Check.h"
+#include "engine/plugins/PluginInterface.h"
 // Services every decoder plug-in carries: value formatting, the colour
 // palette, the store of host messages and file helpers for UTF-8 paths.
 #include <cstddef>
@@ -26,6 +27,20 @@ int formatValueAsciiCsv(uint32_t flags, uint32_t value, uint32_t radix, int widt
 int32_t reportProgressStep(int32_t items);
 uint32_t binaryToGray(uint32_t value);
 uint32_t grayToBinary(uint32_t value);
+// The value as the display flags show it: Gray-encoded, Gray-decoded over
+// its low `decodedBits` bits (those above come out 0), or as it is.
+template <class T> T grayForDisplay(uint32_t flags, T value, int decodedBits) {
+    if (flags & VQ_DISPLAY_GRAY_ENCODE)
+        return value ^ (value >> 1);
+    if (!(flags & VQ_DISPLAY_GRAY_DECODE))
+        return value;
+    T result = 0;
+    for (int k = decodedBits - 1; k >= 0; --k) {
+        const T above = (result >> (k + 1)) & 1u;
+        result |= (((value >> k) & 1u) ^ above) << k;
+    }
+    return result;
+}
 // The value in binary, most significant digit first, at most maxDigits digits.
 void toBinaryText(char* text, int maxDigits, uint64_t value);
 void toUpperAscii(char* text);
@@ -94,6 +109,9 @@ FILE* createTempFile(char* path, size_t size, int maxTries = 1000);
 // A formatted value into the caller's `text` of `size` bytes with its NUL, cut
 // to fit byte for byte. Returns the length written (0 for no buffer).
 int putValueText(char* text, int size, const char* value);
+// The ASCII radix's text of a value's low byte into buf: "<80h>" and up in
+// hex, below that its name in the table (nothing without a table).
+void asciiValueText(char* buf, size_t size, uint32_t value, const char (*ascii)[8]);
 // Copies `text` into a fixed field of `size` bytes with its NUL, cut at the last
 // whole UTF-8 character that fits. Returns the bytes copied.
 size_t copyTextField(char* field, size_t size, const char* text);

@@ -645,6 +645,18 @@ bool TekDso::curveTransfer(int k) {
     return true;
 }
 
+bool TekDso::readChannelScale(int k, bool outpre, bool withPosition) {
+    double y = 0, mult = 0;
+    if (!queryNumber(outpre ? "WFMOUTPRE:YOFF?" : "WFMPRE:YOFF?", &y, 64) ||
+        !queryNumber(outpre ? "WFMOutpre:YMULT?" : "WFMPRE:YMULT?", &mult, 64) ||
+        (withPosition && !queryNumber(channelCommand("CH%d:POSition?", k), &m_position2[k], 64)) ||
+        !write("DATA:ENCDG RIBINARY;WIDTH 1;CURVE BLOCK"))
+        return false;
+    m_offset[k] = y;
+    m_scale[k] = mult * 1000000.0;
+    return true;
+}
+
 bool TekDso::readWaveforms() {
     const DsoModelRecord* m = model();
     if (!m)
@@ -693,7 +705,7 @@ bool TekDso::readWaveforms() {
                 return false;
             if (!shown)
                 continue;
-            double period = 0, yoff = 0, ymult = 0;
+            double period = 0;
             if (!write(channelCommand("DATA:SOURCE CH%d", k)))
                 return false;
             if (first && !queryNumber("WFMPRE:XINCR?", &period, 64))
@@ -701,12 +713,9 @@ bool TekDso::readWaveforms() {
             if (first)
                 takePeriod(period);
             first = false;
-            if (!queryNumber("WFMPRE:YOFF?", &yoff, 64) || !queryNumber("WFMPRE:YMULT?", &ymult, 64) ||
-                !write("DATA:ENCDG RIBINARY;WIDTH 1;CURVE BLOCK"))
+            if (!readChannelScale(k, false, false))
                 return false;
             last = curveTransfer(k);
-            m_offset[k] = yoff;
-            m_scale[k] = ymult * 1000000.0;
         }
         return last;
     }
@@ -714,14 +723,8 @@ bool TekDso::readWaveforms() {
     const bool branchC = inFamilies({3, 5, 9, 11});
     const bool late = inFamilies({10, 12, 13, 14, 15, 16, 17, 18, 19});
     double v = 0;
-    if (branchC || inFamilies({2, 4, 8})) {
-        if (!queryNumber("HORIZONTAL:MAIN:SAMPLERATE?", &v, 64))
-            return false;
-        m_sampleRate = truncated(v);
-        if (v > 0 && std::isfinite(v))
-            m_samplePeriod = 1.0 / v;
-    } else if (late) {
-        if (!queryNumber("HORIZONTAL:SAMPLERATE?", &v, 64))
+    if (branchC || late || inFamilies({2, 4, 8})) {
+        if (!queryNumber(late ? "HORIZONTAL:SAMPLERATE?" : "HORIZONTAL:MAIN:SAMPLERATE?", &v, 64))
             return false;
         m_sampleRate = truncated(v);
         if (v > 0 && std::isfinite(v))
@@ -791,22 +794,10 @@ bool TekDso::readWaveforms() {
             m_offset[k] = 0.0;
             m_offsetB[k] = k2 * q * -1000000.0;
             m_scale[k] = mult * 1000000.0;
-        } else if (f == 17 || f == 18) {
-            double y = 0, mult = 0;
-            if (!queryNumber("WFMOUTPRE:YOFF?", &y, 64) || !queryNumber("WFMOutpre:YMULT?", &mult, 64) ||
-                !queryNumber(channelCommand("CH%d:POSition?", k), &m_position2[k], 64) ||
-                !write("DATA:ENCDG RIBINARY;WIDTH 1;CURVE BLOCK"))
-                return false;
-            m_offset[k] = y;
-            m_scale[k] = mult * 1000000.0;
         } else {
-            double y = 0, mult = 0;
-            if (!queryNumber(branchC ? "WFMOUTPRE:YOFF?" : "WFMPRE:YOFF?", &y, 64) ||
-                !queryNumber(branchC ? "WFMOutpre:YMULT?" : "WFMPRE:YMULT?", &mult, 64) ||
-                !write("DATA:ENCDG RIBINARY;WIDTH 1;CURVE BLOCK"))
+            const bool positioned = f == 17 || f == 18;
+            if (!readChannelScale(k, branchC || positioned, positioned))
                 return false;
-            m_offset[k] = y;
-            m_scale[k] = mult * 1000000.0;
         }
         last = curveTransfer(k);
     }

@@ -48,6 +48,10 @@ private:
     // "DATA:START 1", "DATA:STOP n", "CURVE?" and the block into channel k's
     // place, less 128 per byte; false when the block failed or fell short.
     bool curveTransfer(int k);
+    // Channel k's vertical offset and scale from the waveform preamble (its
+    // WFMOutpre names when outpre), its position too when asked, then the
+    // CURVE format; nothing changes on false.
+    bool readChannelScale(int k, bool outpre, bool withPosition);
     // rate := (int64)(1 / period) for a usable period.
     void takePeriod(double period);
 

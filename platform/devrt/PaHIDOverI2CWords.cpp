@@ -102,12 +102,8 @@ std::vector<std::vector<Step>> scene() {
     return parts;
 }
 
-void* create(const PaGenContext& context) {
-    return smbusSceneState(scene(), context.sampleRate);
-}
-
 } // namespace
 
-extern const PaWordGenerator kPaHIDOverI2CWordGenerator = {create, paWordListGenerate, paWordListDestroy};
+extern const PaWordGenerator kPaHIDOverI2CWordGenerator = smbusSceneGenerator<scene>();
 
 } // namespace vqsim

@@ -6,6 +6,8 @@
 // Protocol word: bit 0 not acknowledged, 1-8 the byte, 9 STOP, 10 repeated
 // START, 11 START, 12 the word carries a byte, 13-16 event code (13 clock
 // stretching, 14 clock-stretching time-out).
+#include "PaWordGenerators.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,5 +29,11 @@ std::vector<uint32_t> smbusStepWords(const std::vector<SMBusStep>& steps, uint32
 // A generator's state for a scene of transactions, one after another: their
 // words at sampleRate, handed out by paWordListGenerate; null at a rate of 0.
 void* smbusSceneState(const std::vector<std::vector<SMBusStep>>& transactions, uint32_t sampleRate);
+
+// The generator of the scene that Scene() gives.
+template <std::vector<std::vector<SMBusStep>> (*Scene)()> constexpr PaWordGenerator smbusSceneGenerator() {
+    return {[](const PaGenContext& context) { return smbusSceneState(Scene(), context.sampleRate); },
+            paWordListGenerate, paWordListDestroy};
+}
 
 } // namespace vqsim

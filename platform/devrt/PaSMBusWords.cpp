@@ -66,12 +66,8 @@ std::vector<std::vector<Step>> scene() {
     return parts;
 }
 
-void* create(const PaGenContext& context) {
-    return smbusSceneState(scene(), context.sampleRate);
-}
-
 } // namespace
 
-extern const PaWordGenerator kPaSMBusWordGenerator = {create, paWordListGenerate, paWordListDestroy};
+extern const PaWordGenerator kPaSMBusWordGenerator = smbusSceneGenerator<scene>();
 
 } // namespace vqsim

@@ -1,5 +1,6 @@
 #include "plugins/mctp/cVqI3CAnalysis.h"
 
+#include "engine/pa/protocols/i3c/I3CBusRules.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginInterface.h"
@@ -11,33 +12,12 @@
 namespace i3c {
 
 bool isInvalidHeaderByte(uint32_t h) {
-    switch (h & 0xFF) {
-    case 0x7C:
-    case 0x7D:
-    case 0xBC:
-    case 0xBD:
-    case 0xDC:
-    case 0xDD:
-    case 0xEC:
-    case 0xED:
-    case 0xF4:
-    case 0xF5:
-    case 0xF8:
-    case 0xF9:
-    case 0xFD:
-    case 0xFE:
-    case 0xFF:
-        return true;
-    default:
-        return false;
-    }
+    return i3cbus::isTE0Address(int(h & 0xFF));
 }
 
 bool isMisdirectedDirectCcc(uint32_t ccc, uint32_t rnw) {
-    const bool writeOnly = (ccc >= 0x80 && ccc <= 0x8A) || ccc == 0x93 || ccc == 0x96 || ccc == 0x98 ||
-                           ccc == 0x9B || ccc == 0x9C;
-    const bool readOnly = (ccc >= 0x8B && ccc <= 0x91) || ccc == 0x94 || ccc == 0x95 || ccc == 0x99;
-    return (writeOnly && rnw) || (readOnly && !rnw);
+    const int dir = ccc <= 0xFF ? i3cbus::directCccDirection(int(ccc)) : -1;
+    return dir >= 0 && dir != (rnw ? 1 : 0);
 }
 
 int64_t symbolGap(int64_t sampleRate) {

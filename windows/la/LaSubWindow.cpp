@@ -346,7 +346,6 @@ void LaSubWindow::connectParts() {
     // them, so the window's own slot runs first on one click.
     connect(toolBar, &LaToolBar::sig_bnStartCapture_clicked, this, &LaSubWindow::onStartCapture);
     connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, this, qOverload<>(&LaSubWindow::onStopCapture));
-    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &LaSubWindow::onConnectDevice);
     connect(toolBar, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
     connect(toolBar, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
@@ -380,8 +379,6 @@ void LaSubWindow::connectParts() {
     connectToolBarCommands(toolBar);
     if (MainWindowServices* m = mainWindow) {
         connect(toolBar, &LaToolBar::sig_bnImportClicked, m, &MainWindowServices::onImportSetting);
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
-                qOverload<>(&MainWindowServices::onSave_triggered));
         connect(toolBar, &LaToolBar::sig_bnSaveAnalogClicked, m, &MainWindowServices::onSaveAnalog_triggered);
         connect(m_pCapture, &LaCapture::sig_UpdateDsoInfo, m, &MainWindowServices::onDsoStackUpdate);
     }

@@ -69,23 +69,9 @@ public:
     ~LaSubWindow() override;
 
     // ---- the base's operations ----
-    void startStatusTimer() override; // device watch, 1000 ms
-    void stopStatusTimer() override;
-    void onStatusTimer() override; // one device-watch tick
-    void updateDeviceStatus() override;
-    qint64 sampleRate() override;
-    void applyEnvSettings(QList<int> changed) override;
-    void selectSampleStorage(int samples) override;
-    void unstackScope() override;
-    void clearData() override;
-    void stopDecoding() override;
-    void releaseData() override;
-    QString titleText() override;
-    bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart, qint64 rangeEnd,
-                  void* extra) override;
-    bool saveSettingsOnly(vQDataStream& stream) override;
-    bool loadBody(vQDataStream& stream, int mode) override;
-    bool exportReport(const SAVE_AS_OPTION& option, int* status) override;
+    // The status timer is the device watch (1000 ms, one tick per
+    // onStatusTimer); applyDeviceCapabilities takes the connected devices.
+    SXA_SUBWINDOW_OPERATIONS;
     bool exportTransitionText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportSampleText(const QString& file, int startCursor, int endCursor, int flags) override;
     bool exportVcd(const QString& file, int startCursor, int endCursor, int flags) override;
@@ -97,11 +83,6 @@ public:
     qint64 estimateSampleTextSize(int startCursor, int endCursor) override;
     qint64 estimateMatlabSize(int startCursor, int endCursor) override;
     qint64 estimateBinarySize(int startCursor, int endCursor) override;
-    QString iconPath() override;
-    bool applyDeviceCapabilities() override; // the connected devices
-    void refreshOnActivation() override;
-    bool finishReload() override;
-    bool isBusy() override;
     int minSampleRate() override { return 10000000; }
 
     // The capture controller's 1264-byte trigger block.

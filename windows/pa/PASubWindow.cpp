@@ -247,14 +247,11 @@ void PASubWindow::wireToolBar() {
     connect(toolBar, &LaToolBar::sig_bnStopCapture_clicked, this,
             qOverload<>(&PASubWindow::onCaptureStopCheck));
     connect(toolBar, &LaToolBar::sig_bnPaMemory_clicked, this, &PASubWindow::onMemorySetting);
-    connect(toolBar, &LaToolBar::sig_bnHideToolBar, this, &VirtualSubWindow::on_ToolbarHide);
     connect(toolBar, &LaToolBar::sig_bnConnectDevice_clicked, this, &PASubWindow::onConnectDevice);
     connect(toolBar, &LaToolBar::sig_bnTunning_Clicked, this, &PASubWindow::onTunningClicked);
     connect(toolBar, &LaToolBar::sig_bnSavePCAP_clicked, this, &PASubWindow::on_SavePCAP);
     connectToolBarCommands(toolBar);
-    if (MainWindowServices* m = mainWindow) {
-        connect(toolBar, &LaToolBar::sig_bnSaveFile_clicked, m,
-                qOverload<>(&MainWindowServices::onSave_triggered), Qt::DirectConnection);
+    if (mainWindow) {
         connect(toolBar, &LaToolBar::sig_bnCvtToLa_clicked, this,
                 [this](bool fStackDso) { emit sig_ConvertLaSave(this, m_pWaveform, fStackDso); });
     }

@@ -92,28 +92,7 @@ public:
     explicit PASubWindow(MainWindowServices* parent);
     ~PASubWindow() override;
 
-    void startStatusTimer() override;
-    void stopStatusTimer() override;
-    void onStatusTimer() override;
-    void updateDeviceStatus() override;
-    qint64 sampleRate() override;
-    void applyEnvSettings(QList<int> changed) override;
-    void selectSampleStorage(int samples) override;
-    void unstackScope() override;
-    void clearData() override;
-    void stopDecoding() override;
-    void releaseData() override;
-    QString titleText() override;
-    bool saveBody(vQDataStream& stream, int mode, bool wholeWindow, qint64 rangeStart, qint64 rangeEnd,
-                  void* extra) override;
-    bool saveSettingsOnly(vQDataStream& stream) override;
-    bool loadBody(vQDataStream& stream, int mode) override;
-    bool exportReport(const SAVE_AS_OPTION& option, int* status) override;
-    QString iconPath() override;
-    bool applyDeviceCapabilities() override;
-    void refreshOnActivation() override;
-    bool finishReload() override;
-    bool isBusy() override;
+    SXA_SUBWINDOW_OPERATIONS;
 
     // Runtime information 1 of the first device is above 0: the device offers
     // hardware protocols (the PA add refuses the window otherwise).

@@ -6,17 +6,20 @@
 #include <QtEndian>
 #include <cstring>
 
-namespace {
-
-QString text(const char* t) {
+QString labody::text(const char* t) {
     return QCoreApplication::translate("LaBodyItems", t);
 }
 
-bool fail(QString* why, const QString& reason) {
+bool labody::fail(QString* why, const QString& reason) {
     if (why)
         *why = reason;
     return false;
 }
+
+namespace {
+
+using labody::fail;
+using labody::text;
 
 // A QString of the stream with its length bounded before anything is
 // allocated; a null string reads as empty.

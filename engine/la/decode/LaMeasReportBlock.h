@@ -12,6 +12,14 @@
 
 class vQDataStream;
 
+// What the body items of a capture file, this block among them, say when a
+// read fails: texts in their one translation context, and the failure itself
+// (why, when given, gets the reason; the result is false).
+namespace labody {
+QString text(const char* source);
+bool fail(QString* why, const QString& reason);
+} // namespace labody
+
 struct LaMeasReportBlock {
     static constexpr qint32 kTag = 0x230620;     // written; descriptions follow the rows
     static constexpr qint32 kTagRows = 0x220629; // 136-byte rows, no descriptions

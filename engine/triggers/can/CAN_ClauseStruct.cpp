@@ -58,13 +58,7 @@ void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 d
 }
 } // namespace
 
-CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kCANTriggerType) {
-    createConditions<CAN_TrigObj>(kCANCondCount);
-}
-
-CAN_TrigObj* CAN_ClauseStruct::condition(int i) const {
-    return conditionAs<CAN_TrigObj>(i, kCANCondCount);
-}
+CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kCANTriggerType) {}
 
 QStringList CAN_ClauseStruct::portNames() {
     return {QStringLiteral("CAN")};

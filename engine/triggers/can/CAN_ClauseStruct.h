@@ -4,19 +4,18 @@
 // block, the frame events and errors, the input level, the nominal and
 // data-phase bit rates with their bit timing in samples, and the 336-byte
 // trigger command.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/can/CAN_TrigObj.h"
 
 #include <QList>
 #include <QStringList>
-
-class CAN_TrigObj;
 
 constexpr int kCANCommandSize = 336;
 // Size of the protocol analyzer's CAN settings record that the protocol
 // defaults read.
 constexpr int kCANParamRecordSize = 152;
 
-class CAN_ClauseStruct : public cClauseTrig_Virtual {
+class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount> {
 public:
     // Event flags: frame events in bits 0-5 (as block +333), errors and the
     // input level in bits 8-15 (as block +334).
@@ -33,8 +32,6 @@ public:
     };
 
     explicit CAN_ClauseStruct(const TRIG* block);
-
-    CAN_TrigObj* condition(int i) const;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 336-byte command of the caller's block (new[], the caller frees

@@ -33,13 +33,7 @@ void writeFixedWords(quint8* b) {
 }
 } // namespace
 
-DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kDALITriggerType) {
-    createConditions<DALI_TrigObj>(kDALICondCount);
-}
-
-DALI_TrigObj* DALI_ClauseStruct::condition(int i) const {
-    return conditionAs<DALI_TrigObj>(i, kDALICondCount);
-}
+DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kDALITriggerType) {}
 
 void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();

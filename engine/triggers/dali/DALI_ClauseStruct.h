@@ -3,16 +3,15 @@
 // and two timers over a copy of the trigger block, seven frame events, the
 // data rate the dialog shows, and the 172-byte trigger command. DALI has no
 // dedicated port and no bit timing in the block.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/dali/DALI_TrigObj.h"
 
 #include <QList>
 #include <QStringList>
 
-class DALI_TrigObj;
-
 constexpr int kDALICommandSize = 172;
 
-class DALI_ClauseStruct : public cClauseTrig_Virtual {
+class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount> {
 public:
     // Simple-trigger flags.
     enum Event : quint16 {
@@ -26,8 +25,6 @@ public:
     };
 
     explicit DALI_ClauseStruct(const TRIG* block);
-
-    DALI_TrigObj* condition(int i) const;
 
     // The 172-byte command of the caller's block (new[], the caller frees
     // it), with the LA channel it uses. The block is not changed.

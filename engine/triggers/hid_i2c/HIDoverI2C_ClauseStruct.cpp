@@ -9,13 +9,7 @@ constexpr int kHighBitsOffset = 345;
 } // namespace
 
 HIDoverI2C_ClauseStruct::HIDoverI2C_ClauseStruct(const TRIG* block)
-    : SMBusFamilyClause(block, kHIDoverI2CTriggerType) {
-    createConditions<HIDoverI2C_TrigObj>(kI2CCondCount);
-}
-
-HIDoverI2C_TrigObj* HIDoverI2C_ClauseStruct::condition(int i) const {
-    return conditionAs<HIDoverI2C_TrigObj>(i, kI2CCondCount);
-}
+    : cClauseTrigOf(block, kHIDoverI2CTriggerType) {}
 
 void HIDoverI2C_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();

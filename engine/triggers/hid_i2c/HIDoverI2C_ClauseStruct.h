@@ -4,17 +4,15 @@
 // the simple trigger events and the dedicated-port choice. It is the I2C
 // family's model without clock stretching, timing limits or PEC, and builds
 // the family's 279-byte trigger command with the same port operations.
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
-
-class HIDoverI2C_TrigObj;
 
 constexpr int kHIDoverI2CTriggerType = 29;
 
-class HIDoverI2C_ClauseStruct : public SMBusFamilyClause {
+class HIDoverI2C_ClauseStruct : public cClauseTrigOf<HIDoverI2C_TrigObj, kI2CCondCount, SMBusFamilyClause> {
 public:
     explicit HIDoverI2C_ClauseStruct(const TRIG* block);
-
-    HIDoverI2C_TrigObj* condition(int i) const;
 
 protected:
     // Only the simple-trigger bits, the high bits of +345 and the port flag:

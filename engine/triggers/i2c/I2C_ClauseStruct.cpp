@@ -16,13 +16,7 @@ constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
 } // namespace
 
-I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kI2CTriggerType) {
-    createConditions<I2C_TrigObj>(kI2CCondCount);
-}
-
-I2C_TrigObj* I2C_ClauseStruct::condition(int i) const {
-    return conditionAs<I2C_TrigObj>(i, kI2CCondCount);
-}
+I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI2CTriggerType) {}
 
 quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
     if (rate == 0)

@@ -5,23 +5,20 @@
 // the I2C family keeps in its 26-byte settings block (block +337). It also
 // builds the family's 279-byte trigger command.
 #include "engine/triggers/ClkStretchSettings.h"
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 
-class I2C_TrigObj;
-
 constexpr int kI2CCommandSize = 279;
 constexpr quint32 kI2CMaxTimeoutNs = 67108860;
 
-class I2C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
+class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount>, public I2CBusEvents {
 public:
     explicit I2C_ClauseStruct(const TRIG* block);
 
     bool encodeProtocol(bool encode) override;
-
-    I2C_TrigObj* condition(int i) const;
 
     // The 279-byte command of the caller's block (new[], the caller frees
     // it), with the LA channels it uses; refreshes the clock-stretch tick

@@ -19,13 +19,7 @@ bool namesHdrCcc(const quint8* record) {
 }
 } // namespace
 
-I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kI3CTriggerType) {
-    createConditions<I3C_TrigObj>(kI3CCondCount);
-}
-
-I3C_TrigObj* I3C_ClauseStruct::condition(int i) const {
-    return conditionAs<I3C_TrigObj>(i, kI3CCondCount);
-}
+I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI3CTriggerType) {}
 
 int I3C_ClauseStruct::timingDivisor(quint64 rate) {
     return i2cTimingDivisor(rate);

@@ -4,20 +4,17 @@
 // the trigger block, with the simple triggers, the SDR and HDR error
 // triggers and the timing-violation limits in the I2C family's 26-byte
 // settings block (block +337). It builds the family's 279-byte command.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include <QList>
 
-class I3C_TrigObj;
-
 constexpr int kI3CCommandSize = 279;
 
-class I3C_ClauseStruct : public cClauseTrig_Virtual, public I2CBusEvents {
+class I3C_ClauseStruct : public cClauseTrigOf<I3C_TrigObj, kI3CCondCount>, public I2CBusEvents {
 public:
     explicit I3C_ClauseStruct(const TRIG* block);
-
-    I3C_TrigObj* condition(int i) const;
 
     // The 279-byte command of the caller's block (new[], the caller frees
     // it), with the LA channels it uses.

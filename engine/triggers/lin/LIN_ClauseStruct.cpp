@@ -44,13 +44,7 @@ void put19(quint8* b, int offset, quint32 v) {
 }
 } // namespace
 
-LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kLINTriggerType) {
-    createConditions<LIN_TrigObj>(kLINCondCount);
-}
-
-LIN_TrigObj* LIN_ClauseStruct::condition(int i) const {
-    return conditionAs<LIN_TrigObj>(i, kLINCondCount);
-}
+LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kLINTriggerType) {}
 
 void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate) {
     quint8* b = block->bytes();

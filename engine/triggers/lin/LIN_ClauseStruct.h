@@ -3,18 +3,17 @@
 // counters and two timers over a copy of the trigger block, the frame events
 // and line errors, the LIN version and checksum kind, the bit rate with its
 // 19-bit bit timing in samples, and the 269-byte trigger command.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/lin/LIN_TrigObj.h"
 
 #include <QList>
 #include <QStringList>
-
-class LIN_TrigObj;
 
 constexpr int kLINCommandSize = 269;
 // The largest value of the 19-bit bit-period fields.
 constexpr quint32 kLINTimingMax = 0x7FFFF;
 
-class LIN_ClauseStruct : public cClauseTrig_Virtual {
+class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount> {
 public:
     enum Event : quint8 {
         StartOfFrame = 1u << 0,
@@ -32,8 +31,6 @@ public:
     };
 
     explicit LIN_ClauseStruct(const TRIG* block);
-
-    LIN_TrigObj* condition(int i) const;
 
     // The 269-byte command of the caller's block (new[], the caller frees
     // it); channels, when given, gets the LA channel it uses.

@@ -2,10 +2,7 @@
 
 #include "engine/triggers/modbus/ModBus_TrigObj.h"
 
-#include <QtEndian>
-
 namespace {
-constexpr int kBaudOffset = 114;
 constexpr int kModeOffset = 126;
 constexpr int kFixedStopBitsOffset = 127;
 constexpr int kDataBitsOffset = 345;
@@ -60,8 +57,6 @@ void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 chann
 }
 
 void ModBus_ClauseStruct::recomputeBitTiming(TRIG* block) {
-    if (!block)
-        return;
-    const quint32 baud = qFromLittleEndian<quint32>(block->bytes() + kBaudOffset);
-    writeBitTiming(block, double(qint64(block->sampleRate)), baud ? baud : 1);
+    if (block)
+        recomputeLineTiming(block, double(qint64(block->sampleRate)));
 }

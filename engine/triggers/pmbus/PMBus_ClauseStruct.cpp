@@ -7,13 +7,7 @@ constexpr int kPecOffset = 345;
 constexpr quint8 kGroupCommandBit = 0x40;
 } // namespace
 
-PMBus_ClauseStruct::PMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kPMBusTriggerType) {
-    createConditions<PMBus_TrigObj>(kSMBusCondCount);
-}
-
-PMBus_TrigObj* PMBus_ClauseStruct::condition(int i) const {
-    return conditionAs<PMBus_TrigObj>(i, kSMBusCondCount);
-}
+PMBus_ClauseStruct::PMBus_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kPMBusTriggerType) {}
 
 void PMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
     SMBusFamilyClause::encodeProtocolSettings(encode);

@@ -38,13 +38,7 @@ void writeCommonDefaults(TRIG* block) {
 } // namespace
 
 ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block)
-    : cClauseTrig_Virtual(block, kProfiBusTriggerType) {
-    createConditions<ProfiBus_TrigObj>(kProfiBusCondCount);
-}
-
-ProfiBus_TrigObj* ProfiBus_ClauseStruct::condition(int i) const {
-    return conditionAs<ProfiBus_TrigObj>(i, kProfiBusCondCount);
-}
+    : cClauseTrigOf(block, kProfiBusTriggerType) {}
 
 void ProfiBus_ClauseStruct::writeBitTiming(TRIG* block, double sampleRate, quint32 bitRate) {
     if (!block)

@@ -4,16 +4,15 @@
 // events and errors, the line's parity and start-bit level, the bit rate
 // with its bit timing in samples, and the 371-byte trigger command. The line
 // is an LA channel or the dedicated port ("TX").
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/profibus/ProfiBus_TrigObj.h"
 
 #include <QList>
 #include <QStringList>
 
-class ProfiBus_TrigObj;
-
 constexpr int kProfiBusCommandSize = 371;
 
-class ProfiBus_ClauseStruct : public cClauseTrig_Virtual {
+class ProfiBus_ClauseStruct : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount> {
 public:
     enum FrameFlag : quint8 {
         EndOfFrame = 1u << 0,
@@ -28,8 +27,6 @@ public:
     enum LineFlag : quint8 { ParityError = 1u << 0, OddParity = 1u << 1, StartBitHigh = 1u << 2 };
 
     explicit ProfiBus_ClauseStruct(const TRIG* block);
-
-    ProfiBus_TrigObj* condition(int i) const;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 371-byte command of the caller's block (new[], the caller frees

@@ -25,13 +25,7 @@ quint8 bit(bool on, int n) {
 }
 } // namespace
 
-SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kSENTTriggerType) {
-    createConditions<SENT_TrigObj>(kSENTCondCount);
-}
-
-SENT_TrigObj* SENT_ClauseStruct::condition(int i) const {
-    return conditionAs<SENT_TrigObj>(i, kSENTCondCount);
-}
+SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSENTTriggerType) {}
 
 double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
     return kTicksUs[tickIndex >= 0 && tickIndex < kSENTTickCount ? tickIndex : 0];

@@ -5,17 +5,16 @@
 // index into the tick table, in samples in the block) and the 260-byte
 // trigger command. +230 and +231 hold the message format and the tick
 // index, not enable bits.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/sent/SENT_TrigObj.h"
 
 #include <QList>
 #include <QStringList>
 
-class SENT_TrigObj;
-
 constexpr int kSENTCommandSize = 260;
 constexpr int kSENTTickCount = 25;
 
-class SENT_ClauseStruct : public cClauseTrig_Virtual {
+class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount> {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };
 
@@ -26,8 +25,6 @@ public:
     // The message format of a block's format byte (+337); the fourth value,
     // outside the list, reads as the fast channel (the Default choice).
     static quint8 messageFormatOf(const quint8* block);
-
-    SENT_TrigObj* condition(int i) const;
 
     // The clock tick of a tick index in microseconds; an index outside the
     // table gives its first entry (the Default choice).

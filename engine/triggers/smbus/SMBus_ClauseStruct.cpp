@@ -9,13 +9,7 @@ constexpr quint8 kMaxMainProtocol = 2;
 constexpr quint8 kMaxSubProtocol = 4;
 } // namespace
 
-SMBus_ClauseStruct::SMBus_ClauseStruct(const TRIG* block) : SMBusFamilyClause(block, kSMBusTriggerType) {
-    createConditions<SMBus_TrigObj>(kSMBusCondCount);
-}
-
-SMBus_TrigObj* SMBus_ClauseStruct::condition(int i) const {
-    return conditionAs<SMBus_TrigObj>(i, kSMBusCondCount);
-}
+SMBus_ClauseStruct::SMBus_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSMBusTriggerType) {}
 
 void SMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
     SMBusFamilyClause::encodeProtocolSettings(encode);

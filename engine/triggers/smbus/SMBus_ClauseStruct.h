@@ -1,17 +1,15 @@
 #pragma once
 // The clause model of the SMBus trigger: the shared SMBus-family model with
 // the dialog's protocol ("SMBus", "SBS", "SPD") and SPD memory type.
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/smbus/SMBus_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
-
-class SMBus_TrigObj;
 
 constexpr int kSMBusTriggerType = 27;
 
-class SMBus_ClauseStruct : public SMBusFamilyClause {
+class SMBus_ClauseStruct : public cClauseTrigOf<SMBus_TrigObj, kSMBusCondCount, SMBusFamilyClause> {
 public:
     explicit SMBus_ClauseStruct(const TRIG* block);
-
-    SMBus_TrigObj* condition(int i) const;
 
     quint8 ucMainProtocol = 0; // 0 "SMBus", 1 "SBS", 2 "SPD"
     quint8 ucSubProtocol = 0;  // 0 "DDR4", 1 "DDR3", 2 "DDR2", 3 "DDR", 4 "SPD SDRAM"

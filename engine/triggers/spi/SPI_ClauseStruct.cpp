@@ -23,13 +23,7 @@ constexpr quint8 kDefaultWordSize = 8;
 constexpr quint64 kProtocolRateCopy = 200000000;
 } // namespace
 
-SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrig_Virtual(block, kSPITriggerType) {
-    createConditions<SPI_TrigObj>(kSPICondCount);
-}
-
-SPI_TrigObj* SPI_ClauseStruct::condition(int i) const {
-    return conditionAs<SPI_TrigObj>(i, kSPICondCount);
-}
+SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSPITriggerType) {}
 
 bool SPI_ClauseStruct::encodeProtocol(bool encode) {
     cClauseTrig_Virtual::encodeProtocol(encode);

@@ -4,15 +4,14 @@
 // chip-select, MOSI and MISO channels, the line options, the frame guard
 // time and the word size, and the 396-byte trigger command. The SPI trigger
 // has no bit timing and no dedicated port.
-#include "engine/triggers/cClauseTrig_Virtual.h"
+#include "engine/triggers/cClauseTrigOf.h"
+#include "engine/triggers/spi/SPI_TrigObj.h"
 
 #include <QStringList>
 
-class SPI_TrigObj;
-
 constexpr int kSPICommandSize = 396;
 
-class SPI_ClauseStruct : public cClauseTrig_Virtual {
+class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount> {
 public:
     // Option flags.
     enum : quint8 {
@@ -28,8 +27,6 @@ public:
     // Decoding a block that carries the defaults mark sets the model's mark
     // and leaves the clause unset, so the dialog applies its defaults.
     bool encodeProtocol(bool encode) override;
-
-    SPI_TrigObj* condition(int i) const;
 
     // The 396-byte command of the caller's block (new[], the caller frees it).
     static quint8* buildCommand(const TRIG* callerBlock);

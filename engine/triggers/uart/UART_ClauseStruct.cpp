@@ -211,8 +211,13 @@ void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channel
 }
 
 void UART_ClauseStruct::recomputeBitTiming(TRIG* block) {
+    if (block)
+        recomputeLineTiming(block, triggerClockOfBlockRate(block->sampleRate));
+}
+
+void UART_ClauseStruct::recomputeLineTiming(TRIG* block, double clock) {
     if (!block)
         return;
     const quint32 baud = qFromLittleEndian<quint32>(block->bytes() + kBaudOffset);
-    writeBitTiming(block, triggerClockOfBlockRate(block->sampleRate), baud ? baud : 1);
+    writeBitTiming(block, clock, baud ? baud : 1);
 }

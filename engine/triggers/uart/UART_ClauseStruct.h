@@ -82,6 +82,9 @@ protected:
     static void writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
                                           quint8 dedicatedPort, const void* paSettings, int paSettingsLength,
                                           int polarityOffset);
+    // The bit timing for the block's baud rate (1 for 0) at clock; nothing
+    // without a block.
+    static void recomputeLineTiming(TRIG* block, double clock);
 
 private:
     void dropMarksBeyondFullStates();

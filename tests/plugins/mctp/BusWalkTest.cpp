@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 using mctptest::I3cBus;
@@ -371,6 +372,24 @@ TEST_F(BusWalk, I2cItemsAgreeWithSigrok) {
             ours += (ours.empty() ? "" : " ") + t;
     }
     EXPECT_EQ(ours, theirs);
+}
+
+// The address rules the walk shares with the analyzer's I3C decoder: every
+// CCC code and both R/W bits against the direct commands' fixed directions,
+// and every header byte against the TE0 list.
+TEST_F(BusWalk, HeaderAndDirectionRulesCoverEveryCode) {
+    const std::set<uint32_t> writeOnly = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87,
+                                          0x88, 0x89, 0x8A, 0x93, 0x96, 0x98, 0x9B, 0x9C};
+    const std::set<uint32_t> readOnly = {0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91, 0x94, 0x95, 0x99};
+    const std::set<uint32_t> te0 = {0x7C, 0x7D, 0xBC, 0xBD, 0xDC, 0xDD, 0xEC, 0xED,
+                                    0xF4, 0xF5, 0xF8, 0xF9, 0xFD, 0xFE, 0xFF};
+    for (uint32_t c = 0; c < 0x100; ++c) {
+        EXPECT_EQ(isMisdirectedDirectCcc(c, 1), writeOnly.count(c) == 1) << c;
+        EXPECT_EQ(isMisdirectedDirectCcc(c, 0), readOnly.count(c) == 1) << c;
+        EXPECT_EQ(isInvalidHeaderByte(c), te0.count(c) == 1) << c;
+        EXPECT_EQ(isInvalidHeaderByte(c | 0x100), te0.count(c) == 1) << c; // the byte alone counts
+    }
+    EXPECT_FALSE(isMisdirectedDirectCcc(0x180, 1)); // no command beyond a byte
 }
 
 } // namespace
