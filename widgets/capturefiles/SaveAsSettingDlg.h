@@ -5,17 +5,12 @@
 // buffer ends and the shown cursors; the PA form the capture file only, with
 // a range of record numbers. It only collects the choices; the main window
 // reads the result fields after acceptance and saves.
+#include "widgets/foundation/FormControls.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class SaveAsSettingDlg : public QDialog {
     Q_OBJECT

@@ -16,15 +16,7 @@ EnvSettingDlg::EnvSettingDlg(QWidget* parent) : QDialog(parent), ui(new Ui::EnvS
 
     m_model = new sxaEnvSettingModel(ui->tbSetting);
     connect(m_model, &sxaEnvSettingModel::sig_MouseWheel, this, &EnvSettingDlg::on_WheelEvent);
-    ui->tbSetting->setModel(m_model);
-    m_model->createEditors(ui->tbSetting);
-    m_model->loadValues();
-
-    QHeaderView* header = ui->tbSetting->horizontalHeader();
-    header->setFont(font());
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->setMinimumSectionSize(200);
+    showSettingTable(ui->tbSetting, m_model, font())->setMinimumSectionSize(200);
 
     m_workDirAtOpen = getWorkingDirectory();
     ui->tabWidget->setCurrentIndex(0);

@@ -21,17 +21,7 @@ QFont arial9() {
 
 // ---- model ----
 
-FontSettingModel::FontSettingModel(QObject* parent) : QAbstractTableModel(parent) {
-    m_filePath = envSettingsFilePath();
-}
-
-int FontSettingModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kFontSettingCount;
-}
-
-int FontSettingModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
-}
+FontSettingModel::FontSettingModel(QObject* parent) : cSettingTableModel(kFontSettingCount, 3, parent) {}
 
 QVariant FontSettingModel::data(const QModelIndex& index, int role) const {
     if (index.isValid() && index.column() == 0 && role == Qt::DisplayRole)
@@ -110,7 +100,7 @@ void FontSettingModel::restoreDefaults() {
 
 bool FontSettingModel::saveValues() {
     QString path;
-    if (m_filePath.isEmpty() || prepareSettingsFile(&path, m_filePath, false) != 0)
+    if (!prepare(&path))
         return false;
     bool ok = true;
     for (int n = 0; n < kFontSettingCount; ++n)
@@ -126,13 +116,7 @@ FontSettingDlg::FontSettingDlg(QWidget* parent) : QDialog(parent), ui(new Ui::Fo
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_model = new FontSettingModel(ui->tbSetting);
-    ui->tbSetting->setModel(m_model);
-    m_model->createEditors(ui->tbSetting);
-    m_model->loadValues();
-    QHeaderView* header = ui->tbSetting->horizontalHeader();
-    header->setFont(font());
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    QHeaderView* header = showSettingTable(ui->tbSetting, m_model, font());
     header->setSectionResizeMode(2, QHeaderView::Fixed);
     header->resizeSection(2, 100);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The "Font Settings" dialog and its table model: one row per text position
 // of the waveform display, with a font-family box and a size box.
-#include <QAbstractTableModel>
+#include "widgets/foundation/SettingTableModel.h"
 #include <QDialog>
 #include <QFont>
 
@@ -16,30 +16,27 @@ class QComboBox;
 class QFontComboBox;
 class QTableView;
 
-class FontSettingModel : public QAbstractTableModel {
+class FontSettingModel : public cSettingTableModel {
     Q_OBJECT
 public:
     explicit FontSettingModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // A family box in cell (n, 1) and a size box (6 to 72) in cell (n, 2).
-    void createEditors(QAbstractItemView* view);
+    void createEditors(QAbstractItemView* view) override;
     // Refills the font cache from the file and shows it; false (editors
     // untouched, cache empty) when the file cannot be prepared.
-    bool loadValues();
+    bool loadValues() override;
     // Arial 9 in every row; nothing is written.
-    void restoreDefaults();
+    void restoreDefaults() override;
     // Writes every row and refills the cache; false (nothing written) when the
     // file cannot be prepared.
-    bool saveValues();
+    bool saveValues() override;
 
     QFontComboBox* fontBox(int n) const;
     QComboBox* sizeBox(int n) const;
-    QString settingsFilePath() const { return m_filePath; }
 
 private:
     void showFont(int n, const QFont& font);
@@ -51,7 +48,6 @@ private:
     // under the substitute's name, and is stored under its own unless the
     // user picks another.
     QFont m_shown[kFontSettingCount];
-    QString m_filePath;
 };
 
 class FontSettingDlg : public QDialog {

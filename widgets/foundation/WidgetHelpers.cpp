@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 int execMessageBox(QMessageBox& box) {
     static const struct {
@@ -45,4 +47,14 @@ QWidget* findMainWindow(QWidget* w) {
             return w;
     }
     return nullptr;
+}
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text, const char* iconPath) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(80);
+    b->setAutoDefault(false);
+    if (iconPath)
+        b->setIcon(QIcon(QString::fromLatin1(iconPath)));
+    return b;
 }

@@ -77,16 +77,7 @@ void sxaEnvDirSelector::onBrowseDir() {
         m_label->setText(withTrailingSlash(chosen));
 }
 
-sxaEnvSettingModel::sxaEnvSettingModel(QObject* parent)
-    : QAbstractTableModel(parent), m_filePath(envSettingsFilePath()) {}
-
-int sxaEnvSettingModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kEnvSettingCount;
-}
-
-int sxaEnvSettingModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
-}
+sxaEnvSettingModel::sxaEnvSettingModel(QObject* parent) : cSettingTableModel(kEnvSettingCount, 2, parent) {}
 
 QVariant sxaEnvSettingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= kEnvSettingCount || index.column() != 0 ||
@@ -159,10 +150,6 @@ void sxaEnvSettingModel::createEditors(QAbstractItemView* view) {
         m_editors[n] = editor;
         view->setIndexWidget(index(n, 1), editor);
     }
-}
-
-bool sxaEnvSettingModel::prepare(QString* path) const {
-    return !m_filePath.isEmpty() && prepareSettingsFile(path, m_filePath, false) == 0;
 }
 
 void sxaEnvSettingModel::setEditorValue(int n, int number, const QString& text) {

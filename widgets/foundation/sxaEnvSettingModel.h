@@ -1,7 +1,7 @@
 #pragma once
 // The two-column property/value model of the Options dialog, one editor widget
 // per environment setting, and the slider and folder editors it uses.
-#include <QAbstractTableModel>
+#include "widgets/foundation/SettingTableModel.h"
 #include <QWidget>
 
 #include "engine/foundation/EnvSettings.h"
@@ -46,29 +46,26 @@ private:
     QToolButton* m_button;
 };
 
-class sxaEnvSettingModel : public QAbstractTableModel {
+class sxaEnvSettingModel : public cSettingTableModel {
     Q_OBJECT
 public:
     explicit sxaEnvSettingModel(QObject* parent = nullptr);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Builds one editor per row as the index widget of cell (n, 1).
-    void createEditors(QAbstractItemView* view);
+    void createEditors(QAbstractItemView* view) override;
     // Editors from the file; false (editors untouched) when it cannot be prepared.
-    bool loadValues();
-    void restoreDefaults();
+    bool loadValues() override;
+    void restoreDefaults() override;
     // Writes every editor's value and reloads the cache; false when the file
     // cannot be prepared or a value could not be written.
-    bool saveValues();
+    bool saveValues() override;
     bool isChanged(int n) const;
 
     QWidget* editor(int n) const { return n >= 0 && n < kEnvSettingCount ? m_editors[n] : nullptr; }
-    QString settingsFilePath() const { return m_filePath; }
 
 signals:
     void sig_MouseWheel(QWheelEvent* event);
@@ -77,12 +74,10 @@ private:
     void setEditorValue(int n, int number, const QString& text);
     int editorNumber(int n) const;
     QString editorText(int n) const;
-    bool prepare(QString* path) const;
 
     QWidget* m_editors[kEnvSettingCount] = {};
     int m_loaded[kEnvSettingCount] = {};
     QString m_loadedFont;
     QString m_loadedFolder;
-    QString m_filePath;
     QObject* m_lastPressed = nullptr;
 };

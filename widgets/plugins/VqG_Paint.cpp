@@ -1,22 +1,18 @@
 #include "widgets/plugins/VqG_Paint.h"
 #include "engine/plugins/VqG_Recorder.h"
 
+#include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <QString>
 #include <cstring>
 
 namespace vqplugin {
 
-namespace {
-
-QColor fromColorRef(uint32_t c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-Qt::PenStyle penStyle(int style) {
-    switch (style) {
+Qt::PenStyle penStyle(int windowsStyle) {
+    switch (windowsStyle) {
     case VQG_PS_SOLID:
         return Qt::SolidLine;
     case VQG_PS_DASH:
@@ -31,6 +27,26 @@ Qt::PenStyle penStyle(int style) {
         return Qt::NoPen;
     }
 }
+
+QColor colourOf(uint32_t colorRef) {
+    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+}
+
+void selectPen(QPainter* painter, const VqG_Object& selectRecord) {
+    const VqG_Object* attached = selectRecord.attached;
+    if (!attached || attached->kind != VQG_PEN)
+        return;
+    const auto* pen = reinterpret_cast<const VqG_CPen*>(attached);
+    painter->setPen(QPen(QBrush(QColor(pen->red, pen->green, pen->blue)), pen->width, penStyle(pen->style)));
+}
+
+int objectCount(const VqG_Recorder* rec) {
+    if (!rec || !rec->objects || rec->count <= 0)
+        return 0;
+    return rec->count > int(VQG_MAX_OBJECTS) ? int(VQG_MAX_OBJECTS) : rec->count;
+}
+
+namespace {
 
 QPolygon polygon(const VqG_PointXY* points, int count) {
     QPolygon poly(count);
@@ -55,7 +71,7 @@ void measureFont(VqG_Recorder* rec, QPainter* painter) {
 bool paintRecorder(VqG_Recorder* rec, QPainter* painter) {
     if (!rec || !painter || !rec->objects)
         return false;
-    const int n = rec->count < 0 ? 0 : rec->count > int(VQG_MAX_OBJECTS) ? int(VQG_MAX_OBJECTS) : rec->count;
+    const int n = objectCount(rec);
     const QPen saved = painter->pen();
     QPoint current;
     for (int i = 0; i < n; ++i) {
@@ -64,11 +80,7 @@ bool paintRecorder(VqG_Recorder* rec, QPainter* painter) {
             continue;
         switch (o->kind) {
         case VQG_SELECT_PEN:
-            if (o->attached && o->attached->kind == VQG_PEN) {
-                auto* pen = reinterpret_cast<const VqG_CPen*>(o->attached);
-                painter->setPen(
-                    QPen(QBrush(QColor(pen->red, pen->green, pen->blue)), pen->width, penStyle(pen->style)));
-            }
+            selectPen(painter, *o);
             break;
         case VQG_MOVE_TO: {
             auto* p = reinterpret_cast<const VqG_Point*>(o);
@@ -111,7 +123,7 @@ bool paintRecorder(VqG_Recorder* rec, QPainter* painter) {
             const int len = t->length < 0 ? 0 : t->length > VQG_TEXT_BYTES ? VQG_TEXT_BYTES : t->length;
             const QString text = QString::fromUtf8(t->text, int(strnlen(t->text, size_t(len))));
             const QPen pen = painter->pen();
-            painter->setPen(fromColorRef(rec->textColour));
+            painter->setPen(colourOf(rec->textColour));
             painter->drawText(
                 QRect(t->x, t->y, painter->fontMetrics().horizontalAdvance(text), rec->fontHeight),
                 Qt::AlignLeft | Qt::AlignTop, text);

@@ -2,18 +2,9 @@
 // The report-save dialog "Save to TXT/CSV": edits a copy of the caller's
 // cPASaveCSVDat; the caller takes the record back when it is accepted.
 #include "engine/reports/cPASaveCSVDat.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QToolButton;
 
 class cPASaveCSV : public QDialog {
     Q_OBJECT

@@ -3,15 +3,9 @@
 // stack, its connection type and IPv4 address, a connection test that
 // creates the process-wide scope driver, and the settings record it edits.
 #include "engine/scope/DsoStackSettings.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class cLaSetDsoStackDlg : public QDialog {
     Q_OBJECT

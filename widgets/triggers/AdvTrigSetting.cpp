@@ -240,15 +240,3 @@ void AdvTrigSetting::on_bnOK_clicked() {
     }
     accept();
 }
-
-void AdvTrigSetting::on_bnCancel_clicked() {
-    reject();
-}
-
-void AdvTrigSetting::on_ckRandomTime_clicked() {
-    updateControls();
-}
-
-void AdvTrigSetting::on_ckRandCounter_clicked() {
-    updateControls();
-}

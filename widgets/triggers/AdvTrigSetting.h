@@ -2,15 +2,9 @@
 // Timer and counter adjustments after each capture, loaded from the user's
 // settings when built and written back on OK. Reached only from the about box.
 #include "engine/triggers/AdvTrigRecord.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 
 class AdvTrigSetting : public QDialog {
     Q_OBJECT
@@ -33,9 +27,9 @@ public slots:
     void on_bnMaxTimeUnit_clicked();
     void on_bnTimeStepUnit_clicked();
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
-    void on_ckRandomTime_clicked();
-    void on_ckRandCounter_clicked();
+    void on_bnCancel_clicked() { reject(); }
+    void on_ckRandomTime_clicked() { updateControls(); }
+    void on_ckRandCounter_clicked() { updateControls(); }
 
 private:
     struct Form;

@@ -135,31 +135,8 @@ void ClauseAdvSetting::emitUpdate() {
     emit sigUpdateAdvSetting(t1, t2, reset);
 }
 
-void ClauseAdvSetting::on_ckTimer1_clicked() {
+// A timer switched or its condition changed: the word and the enables follow.
+void ClauseAdvSetting::timerChanged() {
     emitUpdate();
     updateEnables();
-}
-void ClauseAdvSetting::on_ckTimer2_clicked() {
-    emitUpdate();
-    updateEnables();
-}
-void ClauseAdvSetting::on_cbTimer1Cond_currentIndexChanged(int) {
-    emitUpdate();
-    updateEnables();
-}
-void ClauseAdvSetting::on_cbTimer2Cond_currentIndexChanged(int) {
-    emitUpdate();
-    updateEnables();
-}
-void ClauseAdvSetting::on_ckRstCnt1_clicked() {
-    emitUpdate();
-}
-void ClauseAdvSetting::on_ckRstCnt2_clicked() {
-    emitUpdate();
-}
-void ClauseAdvSetting::on_ckRstTimer1_clicked() {
-    emitUpdate();
-}
-void ClauseAdvSetting::on_ckRstTimer2_clicked() {
-    emitUpdate();
 }

@@ -4,12 +4,9 @@
 // (reset the counters, start the timers from reset). It reads a state's
 // control word from the state-machine area of a trigger block and reports
 // each change; the dialog writes it back.
-#include <QWidget>
+#include "widgets/foundation/FormControls.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
+#include <QWidget>
 
 class ClauseAdvSetting : public QWidget {
     Q_OBJECT
@@ -37,17 +34,18 @@ signals:
     void sigUpdateAdvSetting(int iTimer1Cond, int iTimer2Cond, int iResetCond);
 
 public slots:
-    void on_ckTimer1_clicked();
-    void on_ckTimer2_clicked();
-    void on_cbTimer1Cond_currentIndexChanged(int index);
-    void on_cbTimer2Cond_currentIndexChanged(int index);
-    void on_ckRstCnt1_clicked();
-    void on_ckRstCnt2_clicked();
-    void on_ckRstTimer1_clicked();
-    void on_ckRstTimer2_clicked();
+    void on_ckTimer1_clicked() { timerChanged(); }
+    void on_ckTimer2_clicked() { timerChanged(); }
+    void on_cbTimer1Cond_currentIndexChanged(int) { timerChanged(); }
+    void on_cbTimer2Cond_currentIndexChanged(int) { timerChanged(); }
+    void on_ckRstCnt1_clicked() { emitUpdate(); }
+    void on_ckRstCnt2_clicked() { emitUpdate(); }
+    void on_ckRstTimer1_clicked() { emitUpdate(); }
+    void on_ckRstTimer2_clicked() { emitUpdate(); }
 
 private:
     void emitUpdate();
+    void timerChanged();
     void updateEnables();
 
     qint64 m_iPsPerTick = 0;

@@ -42,7 +42,7 @@ void ProtocolClauseTrig_UI::finishFrame(QVBoxLayout* left, QSize clauseSize, boo
     right->addStretch();
     m_pFormBody->addLayout(right, 1);
     m_pFormTop->addLayout(m_pFormBody, 0, 0);
-    m_pFormTop->addLayout(makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, smallIcons), 1, 0);
+    m_pFormTop->addLayout(makeButtonRow(this, smallIcons), 1, 0);
     const std::pair<QObject*, const char*> names[] = {
         {gbClauseTrig, "gbClauseTrig"}, {bnDefault, "bnDefault"}, {bnOK, "bnOK"}, {bnCancel, "bnCancel"}};
     setObjectNames(names);
@@ -119,14 +119,6 @@ void ProtocolClauseTrig_UI::watchRate(QComboBox* rate) {
     checkBaudRate(this, rate);
 }
 
-void ProtocolClauseTrig_UI::on_bnOK_clicked() {
-    acceptFrom(bnOK);
-}
-
-void ProtocolClauseTrig_UI::on_bnCancel_clicked() {
-    reject();
-}
-
 quint32 ProtocolClauseTrig_UI::parseBaudRate(const QString& text) {
     // Rounded to the nearest whole rate ("2.4k" is 2399.99... as a double);
     // one the 32-bit field cannot hold is no baud rate (OK stays disabled
@@ -142,4 +134,8 @@ void ProtocolClauseTrig_UI::checkBaudRate(VirtualClauseTrig_UI* dialog, QComboBo
     const bool err = parseBaudRate(rate->currentText()) == 0;
     cEditValueChecker::markError(edit, err);
     dialog->onEditValueErr(edit, err);
+}
+
+void ProtocolClauseTrig_UI::on_bnOK_clicked() {
+    acceptFrom(bnOK);
 }

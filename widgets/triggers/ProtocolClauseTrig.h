@@ -8,6 +8,8 @@
 // only its settings.
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"
+#include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 #include <QSize>
@@ -18,21 +20,10 @@
 #include <initializer_list>
 #include <utility>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QPushButton;
-class QGridLayout;
-class QHBoxLayout;
-class QVBoxLayout;
-
-class ProtocolClauseTrig_UI : public VirtualClauseTrig_UI {
+class ProtocolClauseTrig_UI : public VirtualClauseTrig_UI, public TriggerButtons {
     Q_OBJECT
 public:
     QGroupBox* gbClauseTrig = nullptr;
-    QPushButton* bnDefault = nullptr;
-    QPushButton* bnOK = nullptr;
-    QPushButton* bnCancel = nullptr;
 
     // The baud rate a rate text gives, 0 for one the instrument cannot take.
     static quint32 parseBaudRate(const QString& text);
@@ -46,7 +37,7 @@ public:
 
 public slots:
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnCancel_clicked() { reject(); }
 
 protected:
     ProtocolClauseTrig_UI(TRIG* block, int channelCount, QWidget* parent);
@@ -114,6 +105,12 @@ public:
     Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(this->objectEditor(i)); }
 
     int commandSize() override { return Model::commandSize(); }
+    // The command from the caller's block, the channels it watches noted. A
+    // model whose command needs more (SENT's tick) or less (SPI) leaves it to
+    // the dialog's own buildCommand.
+    quint8* buildCommand() override {
+        return m_pModel ? commandOf(m_pModel, this->callerBlock(), &this->m_channels, 0) : nullptr;
+    }
     void writeDefaults(TRIG* block, bool port) override { Model::writeDefaults(block, port); }
     void recomputeTiming() override { Model::recomputeBitTiming(this->callerBlock()); }
     bool mappingEnabled() override { return m_pModel && m_pModel->isPortMapping(); }
@@ -127,6 +124,14 @@ public:
         Model::writeProtocolDefaults(block, channel, Base::clampedRate(channelWord), portFlag ? 1 : 0,
                                      paSettings, paSettingsLength);
     }
+
+private:
+    template <class M>
+    static auto commandOf(M* m, TRIG* block, QList<int>* channels, int)
+        -> decltype(m->buildCommand(block, channels)) {
+        return m->buildCommand(block, channels);
+    }
+    template <class M> static quint8* commandOf(M*, TRIG*, QList<int>*, long) { return nullptr; }
 
 protected:
     template <class... Args>

@@ -6,21 +6,12 @@
 // A protocol's editor derives from it, builds its fields and keeps only how
 // they map onto its condition.
 #include "engine/triggers/cTrigObj.h"
+#include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 
-// The controls the forms of the derived editors hold.
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
+#include <utility>
 
 class TrigObjEditorWidget : public QWidget, public cTrigObjEditor {
     Q_OBJECT
@@ -69,4 +60,19 @@ protected:
     void reportTo(cTrigObj* owner);
 
     cEditValueChecker m_checker;
+};
+
+// The editor of Owner conditions, derived from Base: it keeps its owner, and
+// install() makes an Editor the editor of every Owner condition built from
+// now on.
+template <class Owner, class Editor, class Base = TrigObjEditorWidget> class TrigObjEditorOf : public Base {
+public:
+    static void install() { TrigObjEditorWidget::installFor<Owner, Editor>(); }
+
+protected:
+    template <class... Args>
+    explicit TrigObjEditorOf(Owner* owner, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_pOwner(owner) {}
+
+    Owner* m_pOwner;
 };

@@ -9,3 +9,15 @@ class QWidget;
 // smallIcons gives OK and Cancel 12-pixel icons.
 QHBoxLayout* makeTriggerButtonRow(QWidget* dialog, QPushButton** defaultButton, QPushButton** okButton,
                                   QPushButton** cancelButton, bool smallIcons);
+
+// The row's buttons, held by the dialogs that show it.
+struct TriggerButtons {
+    QPushButton* bnDefault = nullptr;
+    QPushButton* bnOK = nullptr;
+    QPushButton* bnCancel = nullptr;
+
+    // The row of the three buttons, made children of dialog.
+    QHBoxLayout* makeButtonRow(QWidget* dialog, bool smallIcons) {
+        return makeTriggerButtonRow(dialog, &bnDefault, &bnOK, &bnCancel, smallIcons);
+    }
+};

@@ -7,6 +7,7 @@
 // implements the protocol operations below; the capture controller drives it
 // through the clause editor interface.
 #include "engine/triggers/TriggerEditor.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
 #include <QHash>
@@ -21,11 +22,7 @@ class cTrigObjEditor;
 class cVqClosableBtn;
 class cVqTabCtrl;
 class ClauseAdvSetting;
-class QGroupBox;
-class QLabel;
 class QPainter;
-class QPushButton;
-class QRadioButton;
 
 class VirtualClauseTrig_UI : public QDialog, public ClauseTriggerEditor {
     Q_OBJECT

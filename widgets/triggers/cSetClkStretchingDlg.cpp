@@ -103,7 +103,3 @@ void cSetClkStretchingDlg::on_bnOK_clicked() {
     }
     accept();
 }
-
-void cSetClkStretchingDlg::on_bnCancel_clicked() {
-    reject();
-}

@@ -2,16 +2,12 @@
 // The clock-stretching settings of the I2C-family triggers and settings
 // pages: stretch detection, a bus time-out and violation checks.
 #include "engine/triggers/ClkStretchSettings.h"
+#include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class cSetClkStretchingDlg : public QDialog {
+class cSetClkStretchingDlg : public QDialog, public TriggerButtons {
     Q_OBJECT
 public:
     static constexpr quint32 kMaxTimeoutNs = 67108860;
@@ -26,14 +22,11 @@ public:
     QLineEdit* leTimeout;
     QLabel* lbUnit;
     QCheckBox* ckViolation;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 public slots:
     void on_bnDefault_clicked();
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnCancel_clicked() { reject(); }
     void on_ckTrigTimeout_clicked(bool checked);
 
 private:

@@ -2,15 +2,12 @@
 // "Bus Settings": the channels of a parallel-bus label and their bit order.
 // Edits the record's channel list and flags in place, and only on OK.
 #include "engine/waveform/ChInfo.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
 
 class QAction;
-class QGridLayout;
 class QMenu;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 class LaBusSetting : public QDialog {
     Q_OBJECT

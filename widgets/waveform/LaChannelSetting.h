@@ -3,19 +3,13 @@
 // a private copy of the row's record and reports it after every change. It
 // closes itself once the mouse and the focus have left it.
 #include "engine/waveform/ChInfo.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QWidget>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTimer;
-class QToolButton;
 
 class LaChannelSetting : public QWidget {
     Q_OBJECT

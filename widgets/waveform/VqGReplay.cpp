@@ -1,6 +1,7 @@
 #include "widgets/waveform/VqGReplay.h"
 
 #include "engine/plugins/VqG_Recorder.h"
+#include "widgets/plugins/VqG_Paint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,17 +17,6 @@
 namespace vqg {
 
 namespace {
-
-// The plug-in wrote the count: never trust it past the table.
-int objectCount(const VqG_Recorder* rec) {
-    if (!rec || !rec->objects || rec->count <= 0)
-        return 0;
-    return rec->count > int(VQG_MAX_OBJECTS) ? int(VQG_MAX_OBJECTS) : rec->count;
-}
-
-QColor fromColorRef(quint32 c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 int correctX(int x, int left, double xScale, double xOffset) {
     return int(std::trunc(double(x - left) * xScale + xOffset + left));
@@ -49,20 +39,7 @@ template <typename F> bool guarded(F&& f, QString* error) {
 } // namespace
 
 Qt::PenStyle penStyle(int windowsStyle) {
-    switch (windowsStyle) {
-    case VQG_PS_SOLID:
-        return Qt::SolidLine;
-    case VQG_PS_DASH:
-        return Qt::DashLine;
-    case VQG_PS_DOT:
-        return Qt::DotLine;
-    case VQG_PS_DASHDOT:
-        return Qt::DashDotLine;
-    case VQG_PS_DASHDOTDOT:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::NoPen;
-    }
+    return vqplugin::penStyle(windowsStyle);
 }
 
 bool init(VqG_Recorder* rec) {
@@ -79,14 +56,11 @@ bool init(VqG_Recorder* rec) {
 }
 
 void measureGlyphs(VqG_Recorder* rec, QPainter* painter) {
-    const QFontMetrics fm(painter->font());
-    for (int i = 0; i < 256; ++i)
-        rec->glyphWidths[i] = quint8(qBound(0, fm.horizontalAdvance(QChar(i)), 255));
-    rec->fontHeight = fm.height();
+    vqplugin::measureFont(rec, painter);
 }
 
 void replay(VqG_Recorder* rec, QPainter* painter, int left, double xScale, double xOffset) {
-    const int n = objectCount(rec);
+    const int n = vqplugin::objectCount(rec);
     QPainterPath path;
     QPolygon poly;
     for (int i = 0; i < n; ++i) {
@@ -95,11 +69,7 @@ void replay(VqG_Recorder* rec, QPainter* painter, int left, double xScale, doubl
             continue;
         switch (o->kind) {
         case VQG_SELECT_PEN:
-            if (o->attached && o->attached->kind == VQG_PEN) {
-                auto* pen = reinterpret_cast<const VqG_CPen*>(o->attached);
-                painter->setPen(
-                    QPen(QBrush(QColor(pen->red, pen->green, pen->blue)), pen->width, penStyle(pen->style)));
-            }
+            vqplugin::selectPen(painter, *o);
             break;
         case VQG_MOVE_TO: {
             auto* p = reinterpret_cast<const VqG_Point*>(o);
@@ -155,7 +125,7 @@ void replay(VqG_Recorder* rec, QPainter* painter, int left, double xScale, doubl
             auto* t = reinterpret_cast<const VqG_TextOut*>(o);
             const int len = qBound(0, t->length, VQG_TEXT_BYTES);
             const QString text = QString::fromUtf8(t->text, int(strnlen(t->text, size_t(len))));
-            painter->setPen(QPen(QBrush(fromColorRef(rec->textColour)), 1, Qt::SolidLine));
+            painter->setPen(QPen(QBrush(vqplugin::colourOf(rec->textColour)), 1, Qt::SolidLine));
             const int w = painter->fontMetrics().horizontalAdvance(text);
             painter->drawText(QRect(t->x, t->y, w, rec->fontHeight), Qt::AlignLeft | Qt::AlignTop, text);
             break;
@@ -170,7 +140,7 @@ void replay(VqG_Recorder* rec, QPainter* painter, int left, double xScale, doubl
 }
 
 void clear(VqG_Recorder* rec) {
-    const int n = objectCount(rec);
+    const int n = vqplugin::objectCount(rec);
     for (int i = 0; i < n; ++i) {
         VqG_Object* o = rec->objects[i];
         rec->objects[i] = nullptr;

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QWidget>
@@ -57,6 +61,37 @@ TEST(WidgetHelpers, FindMainWindowWalksUp) {
     QWidget alone;
     EXPECT_EQ(findMainWindow(&alone), nullptr);
     EXPECT_EQ(findMainWindow(nullptr), nullptr);
+}
+
+// No row button may become the dialog's default button: Enter must never
+// close a dialog through one.
+TEST(WidgetHelpers, DialogButtonNeverDefault) {
+    QTemporaryDir dir;
+    const QString iconPath = dir.filePath("ok.png");
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::green);
+    ASSERT_TRUE(pixmap.save(iconPath));
+    QDialog dialog;
+    QPushButton* ok = dialogButton(&dialog, "bnOK", "OK", iconPath.toUtf8().constData());
+    QPushButton* plain = dialogButton(&dialog, "bnDefault", "Default", nullptr);
+    EXPECT_EQ(ok->objectName(), "bnOK");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->parentWidget(), &dialog);
+    EXPECT_EQ(ok->minimumWidth(), 80);
+    EXPECT_FALSE(ok->icon().isNull());
+    EXPECT_TRUE(plain->icon().isNull());
+    bool closed = false;
+    QObject::connect(&dialog, &QDialog::finished, [&] { closed = true; });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    for (QPushButton* b : {ok, plain}) {
+        EXPECT_FALSE(b->autoDefault());
+        EXPECT_FALSE(b->isDefault());
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &enter);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 } // namespace

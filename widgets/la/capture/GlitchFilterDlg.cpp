@@ -1,6 +1,7 @@
 #include "widgets/la/capture/GlitchFilterDlg.h"
 
 #include "engine/foundation/Formatting.h"
+#include "widgets/foundation/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -63,13 +64,7 @@ GlitchFilterDlg::GlitchFilterDlg(const quint8 setting[24], quint64 filterClock, 
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& label, const char* icon) {
-        auto* b = new QPushButton(label, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumWidth(80);
-        b->setAutoDefault(false);
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
-        buttons->addWidget(b);
+        buttons->addWidget(dialogButton(this, name, label, icon));
     };
     button("bnClear", tr("Reset"), nullptr);
     button("bnSetAll", tr("All On"), nullptr);

@@ -2,14 +2,10 @@
 // The hardware glitch filter dialog: channels to filter and the width in
 // filter clock periods (1-7), on a working copy of the 24-byte setting.
 #include "engine/la/capture/GlitchFilterSetting.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
 #include <QList>
-
-class QCheckBox;
-class QGridLayout;
-class QLabel;
-class QSlider;
 
 class GlitchFilterDlg : public QDialog {
     Q_OBJECT

@@ -48,6 +48,17 @@ void LaLabelTimeTrig_UI::addValueRow(QGridLayout* grid) {
     grid->addLayout(v2, 1, 1);
 }
 
+void LaLabelTimeTrig_UI::addTimeEntry(QGridLayout* grid, int row, QLineEdit** edit, const char* editName,
+                                      QPushButton** unit, const char* unitName, const QString& unitText) {
+    *edit = named(new QLineEdit(this), editName);
+    (*edit)->setMaxLength(30);
+    grid->addWidget(*edit, row, 1);
+    *unit = named(new QPushButton(unitText, this), unitName);
+    (*unit)->setMinimumWidth(70);
+    (*unit)->setAutoDefault(false);
+    grid->addWidget(*unit, row, 2);
+}
+
 void LaLabelTimeTrig_UI::endLabelForm(QVBoxLayout* vl) {
     auto* h2 = new QHBoxLayout;
     h2->setObjectName(QStringLiteral("horizontalLayout_2"));

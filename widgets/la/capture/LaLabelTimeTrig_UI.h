@@ -4,6 +4,7 @@
 // entry with its unit button, the preview, the pass count and the button
 // row. A dialog derives from it and keeps its own time conditions, state
 // record and program.
+#include "widgets/foundation/FormControls.h"
 #include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
 #include <QFont>
@@ -11,13 +12,6 @@
 #include <QVector>
 
 struct LaLabelRow;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QVBoxLayout;
 
 class LaLabelTimeTrig_UI : public VirtualMultiTrig_UI {
     Q_OBJECT
@@ -27,6 +21,10 @@ public:
     void setTriggerSetting(const LA_TRIG_SETTING* setting) override;
     LA_TRIG_SETTING* triggerSetting(LA_TRIG_SETTING* out) override;
     void setWaveformArea(WaveformArea* view) override;
+
+    QString labelName() const { return m_labelName; }
+    qint64 value() const { return m_value; }
+    int labelWidth() const { return m_labelWidth; }
 
 public slots:
     void on_cbChLabelSel_currentIndexChanged(int index);
@@ -68,6 +66,10 @@ protected:
     // beside it.
     QGridLayout* beginLabelForm(QVBoxLayout** column);
     void addValueRow(QGridLayout* grid);
+    // A time edit (at most 30 characters) and its unit button showing
+    // unitText, in columns 1 and 2 of row.
+    void addTimeEntry(QGridLayout* grid, int row, QLineEdit** edit, const char* editName, QPushButton** unit,
+                      const char* unitName, const QString& unitText);
     // The pass count, a line and the button row; then the slots by name.
     void endLabelForm(QVBoxLayout* column);
 

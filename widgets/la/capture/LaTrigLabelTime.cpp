@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 
 #include "engine/foundation/Formatting.h"
+#include "widgets/foundation/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -213,13 +214,7 @@ QHBoxLayout* buttonRow(QWidget* dialog, QPushButton** ok) {
     auto* h = new QHBoxLayout;
     h->setObjectName(QStringLiteral("horizontalLayout"));
     auto button = [dialog](const char* name, const char* text, const char* icon) {
-        auto* b = new QPushButton(QCoreApplication::translate("LaTrigDialog", text), dialog);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumWidth(80);
-        b->setAutoDefault(false);
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
-        return b;
+        return dialogButton(dialog, name, QCoreApplication::translate("LaTrigDialog", text), icon);
     };
     h->addWidget(button("bnDefault", "Default", nullptr));
     h->addStretch();

@@ -4,15 +4,12 @@
 // unit button) and the preview picture.
 #include "engine/la/capture/LaLabelModel.h"
 #include "engine/triggers/LaTrigSetting.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QPixmap>
 #include <QString>
 #include <QVector>
 
-class QComboBox;
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace latrig {

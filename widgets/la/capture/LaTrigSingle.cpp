@@ -1,6 +1,7 @@
 #include "widgets/la/capture/LaTrigSingle.h"
 
 #include "engine/la/capture/LaLabelModel.h"
+#include "widgets/foundation/WidgetHelpers.h"
 #include "widgets/la/capture/LaChannelTrigger.h"
 #include "widgets/la/capture/LaLabelModelItemDelegate.h"
 
@@ -119,20 +120,10 @@ void LaTrigSingle::buildForm() {
     auto* h4 = new QHBoxLayout(buttonRow);
     h4->setObjectName(QStringLiteral("horizontalLayout_4"));
     h4->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](const char* name, const QString& text, const char* icon) {
-        auto* b = new QPushButton(text, buttonRow);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumWidth(80);
-        // Enter must not close the dialog, not even through a focused button.
-        b->setAutoDefault(false);
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
-        return b;
-    };
-    h4->addWidget(button("bnDefault", tr("Default"), nullptr));
+    h4->addWidget(dialogButton(buttonRow, "bnDefault", tr("Default"), nullptr));
     h4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    h4->addWidget(button("bnOK", tr("OK"), ":/icon/res/VAV_BTN_OK.png"));
-    h4->addWidget(button("bnCancel", tr("Cancel"), ":/icon/res/VAV_BTN_CANCEL.png"));
+    h4->addWidget(dialogButton(buttonRow, "bnOK", tr("OK"), ":/icon/res/VAV_BTN_OK.png"));
+    h4->addWidget(dialogButton(buttonRow, "bnCancel", tr("Cancel"), ":/icon/res/VAV_BTN_CANCEL.png"));
 
     QMetaObject::connectSlotsByName(this);
 }

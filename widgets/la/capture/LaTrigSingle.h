@@ -2,6 +2,7 @@
 // The single-level trigger dialog: one condition per channel for stage 0,
 // entered per channel (Channel page, a row of channel buttons) or per label
 // (Label page, the label table). Its saved state is the page index.
+#include "widgets/foundation/FormControls.h"
 #include "widgets/la/capture/VirtualMultiTrig_UI.h"
 
 #include <QModelIndex>
@@ -9,11 +10,7 @@
 class LaChannelTrigger;
 class LaLabelModel;
 class LaLabelModelItemDelegate;
-class QLabel;
-class QPushButton;
-class QSpinBox;
 class QTabWidget;
-class QTableView;
 
 class LaTrigSingle : public VirtualMultiTrig_UI {
     Q_OBJECT

@@ -48,13 +48,7 @@ void LaTrigTimeout::buildForm() {
     auto* lbTime = named(new QLabel(tr("Match Time > "), this), "lbTrigTime");
     lbTime->setFixedWidth(100);
     grid->addWidget(lbTime, 2, 0);
-    m_edTime = named(new QLineEdit(this), "edTimeValue");
-    m_edTime->setMaxLength(30);
-    grid->addWidget(m_edTime, 2, 1);
-    m_pbUnit = named(new QPushButton(QStringLiteral("ns"), this), "pbTimeUnit");
-    m_pbUnit->setMinimumWidth(70);
-    m_pbUnit->setAutoDefault(false);
-    grid->addWidget(m_pbUnit, 2, 2);
+    addTimeEntry(grid, 2, &m_edTime, "edTimeValue", &m_pbUnit, "pbTimeUnit", QStringLiteral("ns"));
     vl->addLayout(grid);
 
     m_preview = named(new QLabel(this), "lbTrigPreview");
@@ -89,12 +83,16 @@ void LaTrigTimeout::setDialogState(quint8* area) {
     m_restoring = false;
 }
 
-void LaTrigTimeout::resetState() {
-    m_labelName.clear();
+void LaTrigTimeout::defaultValues() {
     m_value = 0;
     m_timeNs = 10000;
     m_unit = 2;
     m_labelWidth = 1;
+}
+
+void LaTrigTimeout::resetState() {
+    m_labelName.clear();
+    defaultValues();
     passCount = 0;
     m_matchOff = false;
     refreshControls();
@@ -165,10 +163,7 @@ void LaTrigTimeout::on_ckMatch_clicked() {
 }
 
 void LaTrigTimeout::on_bnDefault_clicked() {
-    m_value = 0;
-    m_timeNs = 10000;
-    m_unit = 2;
-    m_labelWidth = 1;
+    defaultValues();
     refreshControls();
 }
 

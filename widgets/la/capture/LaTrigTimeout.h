@@ -17,11 +17,8 @@ public:
     // Registers the dialog as the editor of the timeout trigger type.
     static void install();
 
-    QString labelName() const { return m_labelName; }
-    qint64 value() const { return m_value; }
     quint64 timeNs() const { return m_timeNs; }
     int timeUnit() const { return m_unit; }
-    int labelWidth() const { return m_labelWidth; }
     bool matchOff() const { return m_matchOff; }
 
 public slots:
@@ -32,6 +29,8 @@ public slots:
 
 private:
     void buildForm();
+    // The values Default shows: value 0, the default times, width 1.
+    void defaultValues();
     void resetState();
     void refreshTimes() override;
     void collectTimes() override;

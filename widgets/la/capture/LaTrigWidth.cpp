@@ -66,13 +66,7 @@ void LaTrigWidth::buildForm() {
         label = named(new QLabel(text, this), labelName);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, row, 0);
-        edit = named(new QLineEdit(this), editName);
-        edit->setMaxLength(30);
-        grid->addWidget(edit, row, 1);
-        unit = named(new QPushButton(QStringLiteral("us"), this), unitName);
-        unit->setMinimumWidth(70);
-        unit->setAutoDefault(false);
-        grid->addWidget(unit, row, 2);
+        addTimeEntry(grid, row, &edit, editName, &unit, unitName, QStringLiteral("us"));
     };
     timeRow(3, m_lbTime1, "lbTime1", tr("T1 "), m_edTime, "edTimeValue", m_pbUnit, "pbTimeUnit");
     timeRow(4, m_lbTime2, "lbTime2", tr("T2 "), m_edTime2, "edTimeValue_2", m_pbUnit2, "pbTimeUnit_2");
@@ -118,15 +112,19 @@ void LaTrigWidth::rebuildSetting() {
                       code, true);
 }
 
-void LaTrigWidth::resetState() {
-    m_labelName.clear();
+void LaTrigWidth::defaultValues() {
+    m_value = 0;
     m_t1Ns = 10000;
     m_unit1 = 2;
     m_t2Ns = 20000;
     m_unit2 = 2;
-    m_value = 0;
-    passCount = 0;
     m_labelWidth = 1;
+}
+
+void LaTrigWidth::resetState() {
+    m_labelName.clear();
+    defaultValues();
+    passCount = 0;
     refreshControls();
 }
 
@@ -241,12 +239,7 @@ void LaTrigWidth::on_pbTimeUnit_2_clicked() {
 }
 
 void LaTrigWidth::on_bnDefault_clicked() {
-    m_value = 0;
-    m_t1Ns = 10000;
-    m_unit1 = 2;
-    m_t2Ns = 20000;
-    m_unit2 = 2;
-    m_labelWidth = 1;
+    defaultValues();
     refreshControls();
     updateRangeVisibility();
 }

@@ -17,13 +17,10 @@ public:
     // Registers the dialog as the editor of the width trigger type.
     static void install();
 
-    QString labelName() const { return m_labelName; }
-    qint64 value() const { return m_value; }
     quint64 t1Ns() const { return m_t1Ns; }
     quint64 t2Ns() const { return m_t2Ns; }
     int t1Unit() const { return m_unit1; }
     int t2Unit() const { return m_unit2; }
-    int labelWidth() const { return m_labelWidth; }
     int condition() const { return m_condition; }
 
     // Comparison code and the two times handed to the builder per condition.
@@ -39,6 +36,8 @@ public slots:
 
 private:
     void buildForm();
+    // The values Default shows: value 0, the default times, width 1.
+    void defaultValues();
     void resetState();
     void refreshTimes() override;
     void collectTimes() override;

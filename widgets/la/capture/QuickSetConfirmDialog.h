@@ -2,13 +2,10 @@
 // The confirmation of a quick set: for each capture setting the recommended
 // and the current value side by side, one of the two chosen. "Apply" reports
 // row by row whether the recommended value was chosen.
+#include "widgets/foundation/FormControls.h"
+
 #include <QDialog>
 #include <QList>
-
-class QLabel;
-class QPushButton;
-class QCheckBox;
-class QGroupBox;
 
 // One set of quick-set capture settings.
 struct QuickSetParam {

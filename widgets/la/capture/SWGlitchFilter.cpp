@@ -1,6 +1,7 @@
 #include "widgets/la/capture/SWGlitchFilter.h"
 
 #include "engine/foundation/Formatting.h"
+#include "widgets/foundation/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,13 +67,7 @@ SWGlitchFilter::SWGlitchFilter(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
     auto button = [&](const char* name, const QString& text, const char* icon) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumWidth(80);
-        if (icon)
-            b->setIcon(QIcon(QString::fromLatin1(icon)));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
+        buttons->addWidget(dialogButton(this, name, text, icon));
     };
     button("pbClaer", tr("Reset"), nullptr);
     button("pbSetAll", tr("All On"), nullptr);

@@ -2,16 +2,11 @@
 // The software glitch filter dialog: the channels to filter and the width
 // with its unit.
 #include "engine/la/capture/SWFilterSetting.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QGridLayout;
-class QLabel;
 class QTabWidget;
-class QVBoxLayout;
 
 class SWGlitchFilter : public QDialog {
     Q_OBJECT

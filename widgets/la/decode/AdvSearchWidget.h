@@ -4,19 +4,13 @@
 // column choice. The bar writes the handler's options and announces requests;
 // the handler searches.
 #include "engine/la/decode/AdvSearch.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QWidget>
 
 class QAbstractItemModel;
-class QComboBox;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QRadioButton;
-class QSpinBox;
 class QTimer;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 

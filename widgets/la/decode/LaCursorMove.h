@@ -3,16 +3,12 @@
 // group of consecutive cursors, to the next edges, time steps, values or
 // pulses. It only gathers the parameters and sends one request to the
 // waveform view, which walks the samples and places the cursors.
+#include "widgets/foundation/FormControls.h"
+
 #include <QWidget>
 
 class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QSpinBox;
-class QToolButton;
 class WaveformArea;
 struct CHINFO;
 typedef CHINFO* LPCHINFO;

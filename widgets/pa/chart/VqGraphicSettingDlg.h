@@ -3,20 +3,14 @@
 // follows the data, and the value range. Works on copies; the view takes the
 // results over only when the dialog is accepted.
 #include "GraphicStyle.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
 
 class QAction;
-class QComboBox;
-class QDoubleSpinBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QSpinBox;
 
 struct GraphicRangeSetting {
     int xMode = 0;

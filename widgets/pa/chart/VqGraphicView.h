@@ -3,6 +3,7 @@
 // that follows the data or the user, four ways of following new points, and
 // drag, flick and wheel navigation over the time axis.
 #include "GraphicStyle.h"
+#include "widgets/foundation/FormControls.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -13,12 +14,7 @@
 #include <functional>
 
 class GraphicTrace;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
 class QTimer;
-class QToolButton;
 
 // The window and value range one paint uses.
 struct GraphicWindow {

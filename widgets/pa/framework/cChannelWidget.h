@@ -2,20 +2,12 @@
 // The channel panel of a protocol settings page: signal rows with their LA
 // channels, LA inputs or the protocol's dedicated port, the connector
 // picture and the data-rate row with its live measurement.
+#include "widgets/foundation/FormControls.h"
+
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QGraphicsScene;
 class QGraphicsView;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QTimer;
 class cThresWidget;
 class cDetectDataRate;

@@ -1,12 +1,15 @@
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 
+#include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/cProtocolFilter.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cThresWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -58,6 +61,38 @@ cCommonSetDlg::~cCommonSetDlg() {
     delete m_thresWidget;
     m_thresWidget = nullptr;
     delete m_channelWidget;
+}
+
+int cCommonSetDlg::protocolChannelsOr(int protocolCode, int fallback) {
+    const int channels = protocolChannelCount(protocolCode);
+    return channels > 0 ? channels : fallback;
+}
+
+void cCommonSetDlg::placeChannels(QGridLayout* grid, int channels, int rows, int portKind, bool port,
+                                  const QString& portName) {
+    grid->addWidget(m_channelWidget);
+    if (portKind) {
+        m_channelWidget->setupChannels(channels, rows, portKind, m_thresWidget, port, false);
+        m_channelWidget->setExtPortName(portName, false, false);
+    } else {
+        m_channelWidget->setupChannels(channels, rows, 0, m_thresWidget, false, false);
+    }
+}
+
+void cCommonSetDlg::placeThreshold(QGridLayout* grid, bool port, quint16 threshold) {
+    grid->addWidget(m_thresWidget);
+    m_thresWidget->setThresholdEnabled(!port);
+    m_thresWidget->setThreshold(short(threshold));
+}
+
+int cCommonSetDlg::takePortChoice(bool hasPort) {
+    m_channelWidget->stopRateDetection();
+    return hasPort && m_channelWidget->isExtPortSelected() ? 1 : 0;
+}
+
+void placePAPage(QWidget* page, QWidget* parent) {
+    page->setParent(parent);
+    page->setWindowFlags(page->windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
 void cCommonFilterDlg::clearWidgets(QWidget* form) {

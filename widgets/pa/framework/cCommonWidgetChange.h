@@ -23,6 +23,7 @@ public slots:
 class cChannelWidget;
 class cProtocolFilter;
 class cThresWidget;
+class QGridLayout;
 
 class cCommonSetDlg : public cCommonWidgetChange {
     Q_OBJECT
@@ -39,6 +40,22 @@ public:
     // False while an entry holds text the page refuses (the dialog then
     // keeps OK and Apply disabled).
     virtual bool inputValid() const { return true; }
+
+    // The protocol's channel count from the model, fallback where it lists none.
+    static int protocolChannelsOr(int protocolCode, int fallback);
+
+protected:
+    // The channel panel in grid with channels inputs in rows; portKind 0: the
+    // instrument has no port of the protocol's own, otherwise the port is
+    // offered under portName and selected as port says.
+    void placeChannels(QGridLayout* grid, int channels, int rows, int portKind, bool port,
+                       const QString& portName);
+    // The threshold panel in grid with the stored threshold, which the
+    // protocol's own port (port) leaves unused.
+    void placeThreshold(QGridLayout* grid, bool port, quint16 threshold);
+    // At OK: the rate detection stopped, and 1 when the protocol's own port
+    // (which the instrument has where hasPort) is chosen, else 0.
+    int takePortChoice(bool hasPort);
 
 public slots:
     void SettingOK() { doSettingOK(); }

@@ -1,14 +1,11 @@
 #pragma once
 // Logic threshold of the instrument's inputs: −6 V..+6 V in 100 mV steps,
 // set by slider or by a supply-voltage preset.
+#include "widgets/foundation/FormControls.h"
+
 #include <QWidget>
 
-class QGroupBox;
-class QSlider;
 class QProgressBar;
-class QComboBox;
-class QToolButton;
-class QCheckBox;
 
 class cThresWidget : public QWidget {
     Q_OBJECT

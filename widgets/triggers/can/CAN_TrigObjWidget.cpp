@@ -38,12 +38,8 @@ quint32 fromRecordOrder(quint32 id) {
 }
 } // namespace
 
-void CAN_TrigObjWidget::install() {
-    installFor<CAN_TrigObj, CAN_TrigObjWidget>();
-}
-
 CAN_TrigObjWidget::CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("CAN_TrigObjWidget", 242, 310, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "CAN_TrigObjWidget", 242, 310, parent) {
     auto* top = new QVBoxLayout(this);
 
     auto* modeRow = new QHBoxLayout;

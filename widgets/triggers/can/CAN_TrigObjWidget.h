@@ -6,7 +6,7 @@
 
 class CAN_TrigObj;
 
-class CAN_TrigObjWidget : public TrigObjEditorWidget {
+class CAN_TrigObjWidget : public TrigObjEditorOf<CAN_TrigObj, CAN_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kDataEdits = 8;
@@ -18,9 +18,6 @@ public:
     void saveToCondition() override;
     void loadFromCondition() override;
     int currentMode() const { return m_iMode; }
-
-    // Every CAN condition built from now on gets this editor.
-    static void install();
 
     QLabel* label_2;
     QComboBox* cbTrigMode;
@@ -38,7 +35,6 @@ public slots:
     void on_cbTrigMode_currentIndexChanged(int index);
 
 private:
-    CAN_TrigObj* m_pOwner;
     // -2 while the mode list is filled, -1 until the fields were first set.
     int m_iMode = -2;
 };

@@ -139,10 +139,6 @@ void CAN_Trigger::buildForm() {
     endForm(left, QSize(650, 560), true, names);
 }
 
-quint8* CAN_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
 void CAN_Trigger::checkRates() {
     checkBaudRate(this, cbDataRate);
     // The data-phase rate counts only while CAN FD is on; off, its field is
@@ -219,14 +215,6 @@ void CAN_Trigger::on_bnDefault_clicked() {
     m_cbCANFD->setChecked(false);
     updateControls();
     resetClause();
-}
-
-void CAN_Trigger::on_raLaPort_3_clicked() {
-    updateControls();
-}
-
-void CAN_Trigger::on_raCAN_Port_clicked() {
-    updateControls();
 }
 
 void CAN_Trigger::on_m_sdSamplePoint_sliderMoved(int position) {

@@ -15,7 +15,6 @@ class CAN_Trigger : public ProtocolClauseTrig<CAN_ClauseStruct, CAN_TrigObjWidge
 public:
     CAN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
     // The text a bit rate is shown as in the rate lists ("83.30K", "1M").
     static QString rateText(quint32 bitRate);
@@ -48,8 +47,8 @@ public:
 
 public slots:
     void on_bnDefault_clicked() override;
-    void on_raLaPort_3_clicked();
-    void on_raCAN_Port_clicked();
+    void on_raLaPort_3_clicked() { updateControls(); }
+    void on_raCAN_Port_clicked() { updateControls(); }
     void on_m_sdSamplePoint_sliderMoved(int position);
 
 private:

@@ -36,12 +36,8 @@ void refill(QComboBox* list, DALIList items, const QString& closing = QString())
 
 } // namespace
 
-void DALI_TrigObjWidget::install() {
-    installFor<DALI_TrigObj, DALI_TrigObjWidget>();
-}
-
 DALI_TrigObjWidget::DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("DALI_TrigObjWidget", 484, 596, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "DALI_TrigObjWidget", 484, 596, parent) {
     buildForm();
     QMetaObject::connectSlotsByName(this);
     for (QLineEdit* m : {editAddrMask, editDataMask, editOpcodeMask})
@@ -405,18 +401,6 @@ void DALI_TrigObjWidget::filterHex(QLineEdit* edit, const QString& text) {
     s = s.left(2).toUpper();
     if (s != text)
         edit->setText(s);
-}
-
-void DALI_TrigObjWidget::on_editAddr_textChanged(QString qsTmp) {
-    filterHex(editAddr, qsTmp);
-}
-
-void DALI_TrigObjWidget::on_editData_textChanged(QString qsTmp) {
-    filterHex(editData, qsTmp);
-}
-
-void DALI_TrigObjWidget::on_editOpcode_textChanged(QString qsTmp) {
-    filterHex(editOpcode, qsTmp);
 }
 
 bool DALI_TrigObjWidget::maskTextValid(const QString& text) {

@@ -8,7 +8,7 @@
 
 class DALI_TrigObj;
 
-class DALI_TrigObjWidget : public TrigObjEditorWidget {
+class DALI_TrigObjWidget : public TrigObjEditorOf<DALI_TrigObj, DALI_TrigObjWidget> {
     Q_OBJECT
 public:
     explicit DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent = nullptr);
@@ -20,9 +20,6 @@ public:
     void setOpcodeRowHidden(bool hidden);
     // A mask entry is a hexadecimal byte, or empty (don't care).
     static bool maskTextValid(const QString& text);
-
-    // Every DALI condition built from now on gets this editor.
-    static void install();
 
     QComboBox* cbDALIType;
     QCheckBox* cbCustome;
@@ -57,9 +54,9 @@ public slots:
     void on_cbOpcode_currentIndexChanged(int index);
     void on_cbArc_toggled(bool checked);
     void on_cbCustome_toggled(bool checked);
-    void on_editAddr_textChanged(QString qsTmp);
-    void on_editData_textChanged(QString qsTmp);
-    void on_editOpcode_textChanged(QString qsTmp);
+    void on_editAddr_textChanged(QString qsTmp) { filterHex(editAddr, qsTmp); }
+    void on_editData_textChanged(QString qsTmp) { filterHex(editData, qsTmp); }
+    void on_editOpcode_textChanged(QString qsTmp) { filterHex(editOpcode, qsTmp); }
 
 private:
     enum Kind { ShortAddress, GroupAddress, Broadcast, Response, Special, NoKind };
@@ -73,6 +70,4 @@ private:
     void fillGearData();
     void filterHex(QLineEdit* edit, const QString& text);
     void checkMask(QLineEdit* edit);
-
-    DALI_TrigObj* m_pOwner;
 };

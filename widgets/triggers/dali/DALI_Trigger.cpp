@@ -88,10 +88,6 @@ void DALI_Trigger::buildForm() {
     endForm(left, QSize(650, 561), true, names);
 }
 
-quint8* DALI_Trigger::buildCommand() {
-    return DALI_ClauseStruct::buildCommand(callerBlock(), &m_channels);
-}
-
 void DALI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,
                                      int) {
     quint16 channels[1] = {0};

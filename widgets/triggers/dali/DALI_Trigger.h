@@ -12,7 +12,6 @@ class DALI_Trigger : public ProtocolClauseTrig<DALI_ClauseStruct, DALI_TrigObjWi
 public:
     DALI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
     void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
                            const quint8* paSettings, int paSettingsLength) override;

@@ -7,12 +7,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-void HIDoverI2C_TrigObjWidget::install() {
-    TrigObjEditorWidget::installFor<HIDoverI2C_TrigObj, HIDoverI2C_TrigObjWidget>();
-}
-
 HIDoverI2C_TrigObjWidget::HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent)
-    : I2CAddressTrigObjWidget(owner, parent, false), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, owner, parent, false) {
     setObjectName(QStringLiteral("HIDoverI2C_TrigObjWidget"));
     resize(233, 184);
     auto* top = new QVBoxLayout(this);

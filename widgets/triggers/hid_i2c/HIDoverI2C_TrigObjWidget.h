@@ -1,11 +1,13 @@
 #pragma once
 // The editor of one HID over I2C trigger condition: address mode, address
 // pattern, R/W and acknowledge, and the HID pattern the data must hold.
+#include "widgets/triggers/TrigObjEditorWidget.h"
 #include "widgets/triggers/i2c/I2CAddressTrigObjWidget.h"
 
 class HIDoverI2C_TrigObj;
 
-class HIDoverI2C_TrigObjWidget : public I2CAddressTrigObjWidget {
+class HIDoverI2C_TrigObjWidget
+    : public TrigObjEditorOf<HIDoverI2C_TrigObj, HIDoverI2C_TrigObjWidget, I2CAddressTrigObjWidget> {
     Q_OBJECT
 public:
     explicit HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent = nullptr);
@@ -14,15 +16,9 @@ public:
     void loadCondition() override;
     void clearCondition() override;
 
-    // Every condition built from now on gets this editor.
-    static void install();
-
     QGroupBox* gbData;
     QComboBox* cbDescriptor;
 
 public slots:
     void on_cbDescriptor_currentIndexChanged(int index);
-
-private:
-    HIDoverI2C_TrigObj* m_pOwner;
 };

@@ -1,6 +1,7 @@
 #include "widgets/triggers/hid_i2c/HIDoverI2C_Trigger.h"
 
 #include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
+#include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
 
 namespace {} // namespace
@@ -10,12 +11,10 @@ void HIDoverI2C_Trigger::install() {
 }
 
 HIDoverI2C_Trigger::HIDoverI2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : SMBusFamilyTrigger(block, channelCount, parent, QStringLiteral("SCL"), QStringLiteral("SDA"),
-                         kNoClkStretching) {
+    : SMBusFamilyTriggerOf(block, channelCount, parent, QStringLiteral("SCL"), QStringLiteral("SDA"),
+                           kNoClkStretching) {
     setObjectName(QStringLiteral("HIDoverI2C_Trigger"));
     resize(796, 620);
-    HIDoverI2C_TrigObjWidget::install();
-    m_pModel = new HIDoverI2C_ClauseStruct(block);
-    setFamilyModel(m_pModel);
+    createModel(block);
     finishConstruction();
 }

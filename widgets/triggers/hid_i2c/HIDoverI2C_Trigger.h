@@ -6,13 +6,13 @@
 #include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
 class HIDoverI2C_ClauseStruct;
+class HIDoverI2C_TrigObjWidget;
 
-class HIDoverI2C_Trigger : public SMBusFamilyTrigger {
+class HIDoverI2C_Trigger : public SMBusFamilyTriggerOf<HIDoverI2C_ClauseStruct, HIDoverI2C_TrigObjWidget> {
     Q_OBJECT
 public:
     HIDoverI2C_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    HIDoverI2C_ClauseStruct* model() const { return m_pModel; }
     // Registers the dialog as the editor of the HID over I2C trigger type (29).
     static void install();
 
@@ -21,7 +21,4 @@ protected:
     void protocolToModel() override {}
     void protocolFromModel() override {}
     void protocolDefaults() override {}
-
-private:
-    HIDoverI2C_ClauseStruct* m_pModel = nullptr;
 };

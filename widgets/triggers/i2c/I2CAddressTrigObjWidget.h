@@ -5,6 +5,7 @@
 // condition stored, loaded and cleared, and the pattern edits watched for
 // invalid entries.
 #include "engine/triggers/cTrigObj.h"
+#include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
@@ -12,10 +13,6 @@
 #include <initializer_list>
 
 class I2C_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QToolButton;
 
 class I2CAddressTrigObjWidget : public QWidget, public cTrigObjEditor {
     Q_OBJECT

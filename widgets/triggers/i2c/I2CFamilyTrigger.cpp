@@ -87,7 +87,7 @@ I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* paren
     body->addLayout(right, 1);
     top->addLayout(body, 0, 0);
 
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, form.smallIcons);
+    QHBoxLayout* buttons = makeButtonRow(this, form.smallIcons);
     top->addLayout(buttons, 1, 0);
 
     const std::pair<QObject*, const char*> names[] = {
@@ -237,22 +237,6 @@ void I2CFamilyTrigger::on_bnDefault_clicked() {
     resetClause();
 }
 
-void I2CFamilyTrigger::on_bnOK_clicked() {
-    acceptFrom(bnOK);
-}
-
-void I2CFamilyTrigger::on_bnCancel_clicked() {
-    reject();
-}
-
-void I2CFamilyTrigger::on_raI2CPort_clicked() {
-    updatePortControls();
-}
-
-void I2CFamilyTrigger::on_raLaPort_clicked() {
-    updatePortControls();
-}
-
 void I2CFamilyTrigger::on_ckClkStretching_clicked(bool checked) {
     if (bnClkStretching)
         bnClkStretching->setEnabled(checked);
@@ -267,4 +251,8 @@ void I2CFamilyTrigger::on_bnClkStretching_clicked() {
     dlg->setWindowTitle(tr("Clock Stretching Settings"));
     runSub(dlg);
     delete dlg;
+}
+
+void I2CFamilyTrigger::on_bnOK_clicked() {
+    acceptFrom(bnOK);
 }

@@ -6,6 +6,8 @@
 // the Default / OK / Cancel row; all build the family's 279-byte trigger
 // command with the port seen as channels 14 and 15. Each dialog adds its own
 // controls to the left column and moves its own settings through the hooks.
+#include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/VirtualClauseTrig_UI.h"
 
 #include <QSize>
@@ -13,17 +15,8 @@
 #include <functional>
 
 struct ClkStretchSettings;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QToolButton;
-class QVBoxLayout;
 
-class I2CFamilyTrigger : public VirtualClauseTrig_UI {
+class I2CFamilyTrigger : public VirtualClauseTrig_UI, public TriggerButtons {
     Q_OBJECT
 public:
     // The clock-stretching mode of a form without the clock-stretching row.
@@ -98,16 +91,13 @@ public:
     QCheckBox* ckACK;
     QCheckBox* ckNACK;
     QGroupBox* gbClauseTrig;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 public slots:
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnCancel_clicked() { reject(); }
     void on_bnDefault_clicked();
-    void on_raI2CPort_clicked();
-    void on_raLaPort_clicked();
+    void on_raI2CPort_clicked() { updatePortControls(); }
+    void on_raLaPort_clicked() { updatePortControls(); }
     void on_ckClkStretching_clicked(bool checked);
     void on_bnClkStretching_clicked();
 

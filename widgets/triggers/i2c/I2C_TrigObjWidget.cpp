@@ -25,12 +25,8 @@ void fill(QComboBox* box, std::initializer_list<const char*> items) {
 
 } // namespace
 
-void I2C_TrigObjWidget::install() {
-    TrigObjEditorWidget::installFor<I2C_TrigObj, I2C_TrigObjWidget>();
-}
-
 I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
-    : I2CAddressTrigObjWidget(owner, parent, true), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, owner, parent, true) {
     initTriggerResources();
     setObjectName(QStringLiteral("I2C_TrigObjWidget"));
     resize(257, 331);
@@ -132,14 +128,6 @@ void I2C_TrigObjWidget::updateEqualIcons() {
                                         : QStringLiteral(":/image/res/VAV_NEQ.png")));
     bnDataEqu->setIcon(QIcon(fDataEqual ? QStringLiteral(":/image/res/VAV_EQU.png")
                                         : QStringLiteral(":/image/res/VAV_NEQ.png")));
-}
-
-void I2C_TrigObjWidget::on_raAnyPos_clicked() {
-    updateControls();
-}
-
-void I2C_TrigObjWidget::on_raFixOfs_clicked() {
-    updateControls();
 }
 
 void I2C_TrigObjWidget::on_bnAddrEqu_clicked() {

@@ -2,6 +2,7 @@
 // The editor of one I2C trigger condition: address mode, address pattern,
 // R/W and acknowledge, data bytes at any or a fixed offset with their
 // acknowledges, and the equal / not-equal toggles of both comparisons.
+#include "widgets/triggers/TrigObjEditorWidget.h"
 #include "widgets/triggers/i2c/I2CAddressTrigObjWidget.h"
 
 class I2C_TrigObj;
@@ -9,7 +10,7 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 
-class I2C_TrigObjWidget : public I2CAddressTrigObjWidget {
+class I2C_TrigObjWidget : public TrigObjEditorOf<I2C_TrigObj, I2C_TrigObjWidget, I2CAddressTrigObjWidget> {
     Q_OBJECT
 public:
     explicit I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent = nullptr);
@@ -17,9 +18,6 @@ public:
     void storeCondition() override;
     void loadCondition() override;
     void clearCondition() override;
-
-    // Every condition built from now on gets this editor.
-    static void install();
 
     QGroupBox* gbData;
     QRadioButton* raAnyPos;
@@ -33,8 +31,8 @@ public:
     bool fDataEqual = true;
 
 public slots:
-    void on_raAnyPos_clicked();
-    void on_raFixOfs_clicked();
+    void on_raAnyPos_clicked() { updateControls(); }
+    void on_raFixOfs_clicked() { updateControls(); }
     void on_bnAddrEqu_clicked();
     void on_bnDataEqu_clicked();
 
@@ -43,6 +41,4 @@ protected:
 
 private:
     void updateEqualIcons();
-
-    I2C_TrigObj* m_pOwner;
 };

@@ -1,6 +1,7 @@
 #include "widgets/triggers/i2c/I2C_Trigger.h"
 
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
+#include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
 #include "widgets/triggers/i2c/SetI2CTimingViolationDlg.h"
 

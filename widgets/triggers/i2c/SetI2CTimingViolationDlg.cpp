@@ -56,7 +56,7 @@ SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWid
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);
     top->addWidget(line);
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
+    QHBoxLayout* buttons = makeButtonRow(this, false);
     bnDefault->setObjectName(QStringLiteral("bnDefault"));
     bnOK->setObjectName(QStringLiteral("bnOK"));
     bnCancel->setObjectName(QStringLiteral("bnCancel"));
@@ -68,15 +68,7 @@ SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWid
         on_bnDefault_clicked();
 }
 
-void SetI2CTimingViolationDlg::on_bnDefault_clicked() {
-    applyDefaultRows();
-}
-
 void SetI2CTimingViolationDlg::on_bnOK_clicked() {
     storeRows();
     accept();
-}
-
-void SetI2CTimingViolationDlg::on_bnCancel_clicked() {
-    reject();
 }

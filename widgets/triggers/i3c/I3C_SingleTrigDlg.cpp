@@ -80,7 +80,7 @@ void I3C_SingleTrigDlg::buildForm() {
     inner->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(frame, 0, 0);
 
-    QHBoxLayout* buttons = makeTriggerButtonRow(this, &bnDefault, &bnOK, &bnCancel, false);
+    QHBoxLayout* buttons = makeButtonRow(this, false);
     const QFont arial9(QStringLiteral("Arial"), 9);
     for (QPushButton* b : {bnDefault, bnOK, bnCancel})
         b->setFont(arial9);
@@ -119,8 +119,4 @@ void I3C_SingleTrigDlg::on_bnOK_clicked() {
     m_extras[kEnablePosition] = quint8((m_extras[kEnablePosition] & ~1) | enabled);
     m_condition->setSet(enabled != 0);
     accept();
-}
-
-void I3C_SingleTrigDlg::on_bnCancel_clicked() {
-    reject();
 }

@@ -3,6 +3,8 @@
 // 18-byte device record and the per-condition bytes that go with it, for
 // the protocol-analyzer I3C and MCTP settings, which keep both and send the
 // record to the instrument.
+#include "widgets/triggers/TriggerButtonRow.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -11,7 +13,7 @@ class QFrame;
 class QPushButton;
 struct TRIG;
 
-class I3C_SingleTrigDlg : public QDialog {
+class I3C_SingleTrigDlg : public QDialog, public TriggerButtons {
     Q_OBJECT
 public:
     static constexpr int kRecordSize = 18;
@@ -28,14 +30,11 @@ public:
     I3C_TrigObj* condition() const { return m_condition; }
 
     QFrame* frame;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 public slots:
     void on_bnDefault_clicked();
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
+    void on_bnCancel_clicked() { reject(); }
 
 private:
     void buildForm();

@@ -397,23 +397,3 @@ void I3C_TrigObjWidget::on_cbCCC_currentIndexChanged(int index) {
     }
     setEntdaaMode(entdaaLayout());
 }
-
-void I3C_TrigObjWidget::on_spOffset_valueChanged(int) {
-    setEntdaaMode(entdaaLayout());
-}
-
-void I3C_TrigObjWidget::on_raAnyPos_clicked() {
-    updateOffsetControls();
-}
-
-void I3C_TrigObjWidget::on_raFixOfs_clicked() {
-    updateOffsetControls();
-}
-
-void I3C_TrigObjWidget::on_raAnyPos_HDR_clicked() {
-    updateOffsetControls();
-}
-
-void I3C_TrigObjWidget::on_raFixOfs_HDR_clicked() {
-    updateOffsetControls();
-}

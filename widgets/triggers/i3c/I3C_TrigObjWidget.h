@@ -4,17 +4,12 @@
 // their T bits (32 bits of the answer for ENTDAA in a later condition) or,
 // for the HDR commands, one 16-bit word with its preamble.
 #include "engine/triggers/cTrigObj.h"
+#include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/cEditValueChecker.h"
 
 #include <QWidget>
 
 class I3C_TrigObj;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 
 // The text of CCC list entry e (0..258); empty past the list.
 QString i3cTriggerCccEntryText(int e);
@@ -70,11 +65,11 @@ public:
 
 public slots:
     void on_cbCCC_currentIndexChanged(int index);
-    void on_spOffset_valueChanged(int arg1);
-    void on_raAnyPos_clicked();
-    void on_raFixOfs_clicked();
-    void on_raAnyPos_HDR_clicked();
-    void on_raFixOfs_HDR_clicked();
+    void on_spOffset_valueChanged(int) { setEntdaaMode(entdaaLayout()); }
+    void on_raAnyPos_clicked() { updateOffsetControls(); }
+    void on_raFixOfs_clicked() { updateOffsetControls(); }
+    void on_raAnyPos_HDR_clicked() { updateOffsetControls(); }
+    void on_raFixOfs_HDR_clicked() { updateOffsetControls(); }
 
 private:
     bool entdaaLayout() const;

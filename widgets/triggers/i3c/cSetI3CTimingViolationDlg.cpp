@@ -168,10 +168,6 @@ void cSetI3CTimingViolationDlg::paintEvent(QPaintEvent* event) {
         p.drawRect(r);
 }
 
-void cSetI3CTimingViolationDlg::on_bnDefault_clicked() {
-    applyDefaults();
-}
-
 void cSetI3CTimingViolationDlg::on_bnOK_clicked() {
     if (!bnOK->isEnabled())
         return;
@@ -179,37 +175,8 @@ void cSetI3CTimingViolationDlg::on_bnOK_clicked() {
     accept();
 }
 
-void cSetI3CTimingViolationDlg::on_bnCancel_clicked() {
-    reject();
-}
-
 void cSetI3CTimingViolationDlg::rowClicked(int k, bool checked) {
     m_edits[k]->setEnabled(checked);
     checkEntries();
     update();
-}
-
-void cSetI3CTimingViolationDlg::on_ckSTAtSU_clicked(bool checked) {
-    rowClicked(0, checked);
-}
-void cSetI3CTimingViolationDlg::on_ckSTAtHD_clicked(bool checked) {
-    rowClicked(1, checked);
-}
-void cSetI3CTimingViolationDlg::on_ckDATtSU_clicked(bool checked) {
-    rowClicked(2, checked);
-}
-void cSetI3CTimingViolationDlg::on_ckDATtHD_clicked(bool checked) {
-    rowClicked(3, checked);
-}
-void cSetI3CTimingViolationDlg::on_ckSTOtSU_clicked(bool checked) {
-    rowClicked(4, checked);
-}
-void cSetI3CTimingViolationDlg::on_cktBuf_clicked(bool checked) {
-    rowClicked(5, checked);
-}
-void cSetI3CTimingViolationDlg::on_cktLow_clicked(bool checked) {
-    rowClicked(6, checked);
-}
-void cSetI3CTimingViolationDlg::on_cktHigh_clicked(bool checked) {
-    rowClicked(7, checked);
 }

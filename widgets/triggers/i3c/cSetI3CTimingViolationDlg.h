@@ -3,22 +3,18 @@
 // nanoseconds, each switched on by its own check box, written into the I3C
 // clause model on OK, with a timing diagram that frames every parameter
 // switched on.
+#include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/TimingLimitRows.h"
+#include "widgets/triggers/TriggerButtonRow.h"
 
 #include <QPen>
 #include <QRect>
 #include <QVector>
 
 class I3C_ClauseStruct;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
-class cSetI3CTimingViolationDlg : public TimingLimitDialog<I3C_ClauseStruct> {
+class cSetI3CTimingViolationDlg : public TimingLimitDialog<I3C_ClauseStruct>, public TriggerButtons {
     Q_OBJECT
 public:
     // Rows in the model's order of limits: tSU;STA, tHD;STA, tSU;DAT,
@@ -42,25 +38,22 @@ public:
     QLabel* label;
     QFrame* line;
     QWidget* layoutWidget;
-    QPushButton* bnDefault;
-    QPushButton* bnOK;
-    QPushButton* bnCancel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private slots:
-    void on_bnDefault_clicked();
+    void on_bnDefault_clicked() { applyDefaults(); }
     void on_bnOK_clicked();
-    void on_bnCancel_clicked();
-    void on_ckSTAtSU_clicked(bool checked);
-    void on_ckSTAtHD_clicked(bool checked);
-    void on_ckDATtSU_clicked(bool checked);
-    void on_ckDATtHD_clicked(bool checked);
-    void on_ckSTOtSU_clicked(bool checked);
-    void on_cktBuf_clicked(bool checked);
-    void on_cktLow_clicked(bool checked);
-    void on_cktHigh_clicked(bool checked);
+    void on_bnCancel_clicked() { reject(); }
+    void on_ckSTAtSU_clicked(bool checked) { rowClicked(0, checked); }
+    void on_ckSTAtHD_clicked(bool checked) { rowClicked(1, checked); }
+    void on_ckDATtSU_clicked(bool checked) { rowClicked(2, checked); }
+    void on_ckDATtHD_clicked(bool checked) { rowClicked(3, checked); }
+    void on_ckSTOtSU_clicked(bool checked) { rowClicked(4, checked); }
+    void on_cktBuf_clicked(bool checked) { rowClicked(5, checked); }
+    void on_cktLow_clicked(bool checked) { rowClicked(6, checked); }
+    void on_cktHigh_clicked(bool checked) { rowClicked(7, checked); }
 
 private:
     void rowClicked(int k, bool checked);

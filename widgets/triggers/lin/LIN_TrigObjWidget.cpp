@@ -19,12 +19,8 @@ constexpr int kParityBits = 2;
 constexpr quint8 kIdField = 0x3F;
 } // namespace
 
-void LIN_TrigObjWidget::install() {
-    installFor<LIN_TrigObj, LIN_TrigObjWidget>();
-}
-
 LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("LIN_TrigObjWidget", 242, 221, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "LIN_TrigObjWidget", 242, 221, parent) {
     auto* top = new QVBoxLayout(this);
 
     auto* idRow = new QHBoxLayout;
@@ -70,10 +66,6 @@ LIN_TrigObjWidget::LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent)
     m_checker.addEdit(edID_Value, kIdBits);
     m_checker.addEdit(edParity, kParityBits);
     reportTo(m_pOwner);
-}
-
-void LIN_TrigObjWidget::on_spDataSize_valueChanged(int) {
-    updateEnabled();
 }
 
 void LIN_TrigObjWidget::updateEnabled() {

@@ -6,7 +6,7 @@
 
 class LIN_TrigObj;
 
-class LIN_TrigObjWidget : public TrigObjEditorWidget {
+class LIN_TrigObjWidget : public TrigObjEditorOf<LIN_TrigObj, LIN_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kDataEdits = 8;
@@ -19,9 +19,6 @@ public:
     void saveToCondition() override;
     void loadFromCondition() override;
 
-    // Every LIN condition built from now on gets this editor.
-    static void install();
-
     QLabel* label_5;
     QLineEdit* edID_Value;
     QLabel* label;
@@ -33,8 +30,5 @@ public:
     QLineEdit* dataEdits[kDataEdits];
 
 public slots:
-    void on_spDataSize_valueChanged(int arg1);
-
-private:
-    LIN_TrigObj* m_pOwner;
+    void on_spDataSize_valueChanged(int) { updateEnabled(); }
 };

@@ -100,10 +100,6 @@ void LIN_Trigger::buildForm() {
     endForm(left, QSize(650, 560), true, names);
 }
 
-quint8* LIN_Trigger::buildCommand() {
-    return LIN_ClauseStruct::buildCommand(callerBlock(), &m_channels);
-}
-
 bool LIN_Trigger::syncBlock(bool toBlock) {
     if (!m_pModel)
         return false;

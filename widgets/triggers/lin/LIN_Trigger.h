@@ -12,7 +12,6 @@ class LIN_Trigger : public ProtocolClauseTrig<LIN_ClauseStruct, LIN_TrigObjWidge
 public:
     LIN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
 
     // Registers the dialog as the editor of the LIN trigger type (11).

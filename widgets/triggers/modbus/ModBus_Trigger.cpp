@@ -66,10 +66,6 @@ void ModBus_Trigger::buildForm() {
     endForm(left, QSize(651, 560), true, names);
 }
 
-quint8* ModBus_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
 bool ModBus_Trigger::syncBlock(bool toBlock) {
     if (!m_pModel)
         return false;
@@ -123,10 +119,6 @@ void ModBus_Trigger::on_bnDefault_clicked() {
     updateControls();
     emit setDataWidth(kDataBitsCodeBase + kDataBitsBase);
     resetClause();
-}
-
-void ModBus_Trigger::on_raLaPort_clicked() {
-    updateControls();
 }
 
 void ModBus_Trigger::on_cbMode_currentIndexChanged(int index) {

@@ -12,7 +12,6 @@ class ModBus_Trigger
 public:
     ModBus_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
     void recomputeTiming() override {}
     // channelWord is the baud rate; a channel list that ends (-1) before
@@ -29,7 +28,7 @@ public:
 
 public slots:
     void on_bnDefault_clicked() override;
-    void on_raLaPort_clicked();
+    void on_raLaPort_clicked() { updateControls(); }
     void on_cbMode_currentIndexChanged(int index);
 
 private:

@@ -98,7 +98,3 @@ void PMBus_TrigObjWidget::loadFromCondition() {
     loadData(o);
     updateEnabled();
 }
-
-void PMBus_TrigObjWidget::on_ckExtended_clicked(bool) {
-    updateEnabled();
-}

@@ -27,7 +27,7 @@ public:
     QLineEdit* leExtCmd;
 
 public slots:
-    void on_ckExtended_clicked(bool checked);
+    void on_ckExtended_clicked(bool) { updateEnabled(); }
 
 private:
     PMBus_TrigObj* m_pCondition;

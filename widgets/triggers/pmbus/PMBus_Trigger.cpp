@@ -16,7 +16,7 @@ void PMBus_Trigger::install() {
 }
 
 PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : SMBusFamilyTrigger(block, channelCount, parent, tr("PMBCLK"), tr("PMBDAT"), kPMBusClkDialogMode) {
+    : SMBusFamilyTriggerOf(block, channelCount, parent, tr("PMBCLK"), tr("PMBDAT"), kPMBusClkDialogMode) {
     setObjectName(QStringLiteral("PMBus_Trigger"));
     resize(804, 620);
     // The PEC group sits below the simple trigger events; while it is
@@ -33,14 +33,8 @@ PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     rdGroupCmd->setObjectName(QStringLiteral("rdGroupCmd"));
     rdNoneGroupCmd->setObjectName(QStringLiteral("rdNoneGroupCmd"));
 
-    PMBus_TrigObjWidget::install();
-    m_pModel = new PMBus_ClauseStruct(block);
-    setFamilyModel(m_pModel);
+    createModel(block);
     finishConstruction();
-}
-
-PMBus_TrigObjWidget* PMBus_Trigger::conditionEditor(int i) const {
-    return dynamic_cast<PMBus_TrigObjWidget*>(objectEditor(i));
 }
 
 void PMBus_Trigger::protocolToModel() {

@@ -7,13 +7,11 @@
 class PMBus_ClauseStruct;
 class PMBus_TrigObjWidget;
 
-class PMBus_Trigger : public SMBusFamilyTrigger {
+class PMBus_Trigger : public SMBusFamilyTriggerOf<PMBus_ClauseStruct, PMBus_TrigObjWidget> {
     Q_OBJECT
 public:
     PMBus_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    PMBus_ClauseStruct* model() const { return m_pModel; }
-    PMBus_TrigObjWidget* conditionEditor(int i) const;
     // Registers the dialog as the editor of the PMBus trigger type (28).
     static void install();
 
@@ -25,7 +23,4 @@ protected:
     void protocolToModel() override;
     void protocolFromModel() override;
     void protocolDefaults() override;
-
-private:
-    PMBus_ClauseStruct* m_pModel = nullptr;
 };

@@ -53,12 +53,8 @@ int bytesOf(const Field& f) {
 
 } // namespace
 
-void ProfiBus_TrigObjWidget::install() {
-    installFor<ProfiBus_TrigObj, ProfiBus_TrigObjWidget>();
-}
-
 ProfiBus_TrigObjWidget::ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("ProfiBus_TrigObjWidget", 330, 324, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "ProfiBus_TrigObjWidget", 330, 324, parent) {
     m_fBusy = true;
     auto* top = new QVBoxLayout(this);
 

@@ -7,7 +7,7 @@
 
 class ProfiBus_TrigObj;
 
-class ProfiBus_TrigObjWidget : public TrigObjEditorWidget {
+class ProfiBus_TrigObjWidget : public TrigObjEditorOf<ProfiBus_TrigObj, ProfiBus_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kFields = 18;
@@ -22,9 +22,6 @@ public:
     void applySdLayout(bool resetTexts);
     void updateFieldLabels();
     int appliedLayout() const { return m_iLayout; }
-
-    // Every PROFIBUS condition built from now on gets this editor.
-    static void install();
 
     QLabel* label_2;
     QComboBox* cbSDSel;
@@ -44,7 +41,6 @@ private:
     int layoutIndex() const;
     void applyLayout(int k, bool resetTexts);
 
-    ProfiBus_TrigObj* m_pOwner;
     int m_iLayout = -1;
     int m_iHeaderFields = 0;
     bool m_fBusy = false;

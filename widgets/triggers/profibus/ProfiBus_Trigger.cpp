@@ -105,10 +105,6 @@ void ProfiBus_Trigger::buildForm() {
     endForm(left, QSize(650, 561), false, names);
 }
 
-quint8* ProfiBus_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
 bool ProfiBus_Trigger::syncBlock(bool toBlock) {
     if (!m_pModel)
         return false;
@@ -169,17 +165,5 @@ void ProfiBus_Trigger::on_bnDefault_clicked() {
     cbInput->setCurrentIndex(0);
     cbParitySel->setCurrentIndex(0);
     resetClause();
-    updateControls();
-}
-
-void ProfiBus_Trigger::on_ckParityErr_clicked() {
-    updateControls();
-}
-
-void ProfiBus_Trigger::on_raUART_Port_clicked() {
-    updateControls();
-}
-
-void ProfiBus_Trigger::on_raLaPort_clicked() {
     updateControls();
 }

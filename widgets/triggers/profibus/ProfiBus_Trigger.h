@@ -12,7 +12,6 @@ class ProfiBus_Trigger : public ProtocolClauseTrig<ProfiBus_ClauseStruct, ProfiB
 public:
     ProfiBus_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
     // Registers the dialog as the editor of the PROFIBUS trigger type (13).
     static void install();
@@ -40,9 +39,9 @@ public:
 
 public slots:
     void on_bnDefault_clicked() override;
-    void on_ckParityErr_clicked();
-    void on_raUART_Port_clicked();
-    void on_raLaPort_clicked();
+    void on_ckParityErr_clicked() { updateControls(); }
+    void on_raUART_Port_clicked() { updateControls(); }
+    void on_raLaPort_clicked() { updateControls(); }
 
 private:
     void buildForm();

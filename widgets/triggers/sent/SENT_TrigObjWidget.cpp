@@ -29,12 +29,8 @@ const QString& xNibble() {
 }
 } // namespace
 
-void SENT_TrigObjWidget::install() {
-    installFor<SENT_TrigObj, SENT_TrigObjWidget>();
-}
-
 SENT_TrigObjWidget::SENT_TrigObjWidget(SENT_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("SENT_TrigObjWidget", 386, 243, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "SENT_TrigObjWidget", 386, 243, parent) {
     buildForm();
     reportTo(m_pOwner);
     QMetaObject::connectSlotsByName(this);

@@ -9,7 +9,7 @@
 class SENT_TrigObj;
 class QColor;
 
-class SENT_TrigObjWidget : public TrigObjEditorWidget {
+class SENT_TrigObjWidget : public TrigObjEditorOf<SENT_TrigObj, SENT_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kNibbleEdits = 8;
@@ -30,9 +30,6 @@ public:
     bool notEqual() const { return m_fNotEqual; }
     // The resource the operator button shows.
     QString operatorIcon() const { return m_strIcon; }
-
-    // Every SENT condition built from now on gets this editor.
-    static void install();
 
     QGroupBox* gbSlowCh;
     QLineEdit* edMsgID;
@@ -56,7 +53,6 @@ private:
     // so that an error it showed before no longer holds OK back.
     void park(QLineEdit* edit, const QString& text);
 
-    SENT_TrigObj* m_pOwner;
     bool m_fNotEqual = false;
     QString m_strIcon;
 };

@@ -172,11 +172,3 @@ void SMBusFamilyTrigObjWidget::selectCommand(int code) {
     const int k = code + 1;
     cbCmd->setCurrentIndex(k >= 0 && k < cbCmd->count() ? k : 0);
 }
-
-void SMBusFamilyTrigObjWidget::on_raAnyPos_clicked() {
-    updateEnabled();
-}
-
-void SMBusFamilyTrigObjWidget::on_raFixOfs_clicked() {
-    updateEnabled();
-}

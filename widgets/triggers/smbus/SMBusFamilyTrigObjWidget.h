@@ -31,8 +31,8 @@ public:
     QComboBox* cbData_ACK[kDataBytes];   // cbData_ACK1 .. cbData_ACK4
 
 public slots:
-    void on_raAnyPos_clicked();
-    void on_raFixOfs_clicked();
+    void on_raAnyPos_clicked() { updateEnabled(); }
+    void on_raFixOfs_clicked() { updateEnabled(); }
 
 protected:
     // Builds the address and data groups and the command group's two boxes

@@ -26,3 +26,23 @@ protected:
 private:
     SMBusFamilyClause* m_pFamily = nullptr;
 };
+
+// A protocol of the family with its clause model and condition editor.
+template <class Model, class Editor> class SMBusFamilyTriggerOf : public SMBusFamilyTrigger {
+public:
+    Model* model() const { return m_pModel; }
+    Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(objectEditor(i)); }
+
+protected:
+    using SMBusFamilyTrigger::SMBusFamilyTrigger;
+
+    // The protocol's editors for every condition built from now on, and the
+    // model over block (owned by the family).
+    void createModel(TRIG* block) {
+        Editor::install();
+        m_pModel = new Model(block);
+        setFamilyModel(m_pModel);
+    }
+
+    Model* m_pModel = nullptr;
+};

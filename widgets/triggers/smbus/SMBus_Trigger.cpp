@@ -19,7 +19,7 @@ void SMBus_Trigger::install() {
 }
 
 SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : SMBusFamilyTrigger(block, channelCount, parent, tr("SMBCLK"), tr("SMBDAT"), kSMBusClkDialogMode) {
+    : SMBusFamilyTriggerOf(block, channelCount, parent, tr("SMBCLK"), tr("SMBDAT"), kSMBusClkDialogMode) {
     setObjectName(QStringLiteral("SMBus_Trigger"));
     resize(846, 625);
     // The protocol choice sits below the channels, the PEC check with the
@@ -45,17 +45,11 @@ SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     connect(cbSubProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SMBus_Trigger::on_cbSubProtocols_currentIndexChanged);
 
-    SMBus_TrigObjWidget::install();
-    m_pModel = new SMBus_ClauseStruct(block);
-    setFamilyModel(m_pModel);
+    createModel(block);
     // Every condition editor starts with the plain SMBus command entry.
     on_cbMainProtocols_currentIndexChanged(cbMainProtocols->currentIndex());
     on_cbSubProtocols_currentIndexChanged(cbSubProtocols->currentIndex());
     finishConstruction();
-}
-
-SMBus_TrigObjWidget* SMBus_Trigger::conditionEditor(int i) const {
-    return dynamic_cast<SMBus_TrigObjWidget*>(objectEditor(i));
 }
 
 void SMBus_Trigger::protocolToModel() {

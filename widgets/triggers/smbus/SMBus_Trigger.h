@@ -10,13 +10,11 @@ class SMBus_ClauseStruct;
 class SMBus_TrigObjWidget;
 class QComboBox;
 
-class SMBus_Trigger : public SMBusFamilyTrigger {
+class SMBus_Trigger : public SMBusFamilyTriggerOf<SMBus_ClauseStruct, SMBus_TrigObjWidget> {
     Q_OBJECT
 public:
     SMBus_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    SMBus_ClauseStruct* model() const { return m_pModel; }
-    SMBus_TrigObjWidget* conditionEditor(int i) const;
     // Registers the dialog as the editor of the SMBus trigger type (27).
     static void install();
 
@@ -34,7 +32,4 @@ protected:
     void protocolFromModel() override;
     void protocolDefaults() override;
     void updatePortControls() override;
-
-private:
-    SMBus_ClauseStruct* m_pModel = nullptr;
 };

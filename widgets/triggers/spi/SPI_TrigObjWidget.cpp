@@ -21,12 +21,8 @@ constexpr int kLastBitLimit = 0x0FFF;
 constexpr int kFreshWidth = 8;
 } // namespace
 
-void SPI_TrigObjWidget::install() {
-    installFor<SPI_TrigObj, SPI_TrigObjWidget>();
-}
-
 SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("SPI_TrigObjWidget", 248, 248, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "SPI_TrigObjWidget", 248, 248, parent) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
 
@@ -190,13 +186,5 @@ void SPI_TrigObjWidget::loadFromCondition() {
     const quint32 keep = m_iWordSize >= 32 ? 0xFFFFFFFFu : (1u << m_iWordSize) - 1;
     for (int k = 0; k < kWords; ++k)
         edData_Value[k]->setText(patternText(o.values[k] & keep, o.masks[k] & keep, m_iWordSize));
-    updateEnabled();
-}
-
-void SPI_TrigObjWidget::on_raFixOfs_clicked() {
-    updateEnabled();
-}
-
-void SPI_TrigObjWidget::on_raAnyOfs_clicked() {
     updateEnabled();
 }

@@ -6,7 +6,7 @@
 
 class SPI_TrigObj;
 
-class SPI_TrigObjWidget : public TrigObjEditorWidget {
+class SPI_TrigObjWidget : public TrigObjEditorOf<SPI_TrigObj, SPI_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kWords = 8;
@@ -23,9 +23,6 @@ public:
     // record's 12-bit last-bit position (always true for any offset).
     bool offsetFits() const;
 
-    // Every SPI condition built from now on gets this editor.
-    static void install();
-
     QComboBox* cbDataDir;
     QGroupBox* gbData;
     QRadioButton* raAnyOfs;
@@ -37,8 +34,8 @@ public:
 
 public slots:
     void onSetDataWidth(int i32DataWidth);
-    void on_raFixOfs_clicked();
-    void on_raAnyOfs_clicked();
+    void on_raFixOfs_clicked() { updateEnabled(); }
+    void on_raAnyOfs_clicked() { updateEnabled(); }
 
 private:
     void watchWordEdits(int bitWidth);
@@ -46,6 +43,5 @@ private:
     // The number (1..8) of the last entered word that compares a bit.
     int usedWords() const;
 
-    SPI_TrigObj* m_pOwner;
     int m_iWordSize = -1;
 };

@@ -236,15 +236,3 @@ void SPI_Trigger::on_bnDefault_clicked() {
     resetClause();
     updateControls();
 }
-
-void SPI_Trigger::on_ckUseCS_clicked() {
-    updateControls();
-}
-
-void SPI_Trigger::on_slODLY_valueChanged(int) {
-    updateControls();
-}
-
-void SPI_Trigger::on_cbWordSize_currentIndexChanged(int index) {
-    emit setWordSize(index + 1);
-}

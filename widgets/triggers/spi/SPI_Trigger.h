@@ -55,9 +55,9 @@ signals:
 
 public slots:
     void on_bnDefault_clicked() override;
-    void on_ckUseCS_clicked();
-    void on_slODLY_valueChanged(int value);
-    void on_cbWordSize_currentIndexChanged(int index);
+    void on_ckUseCS_clicked() { updateControls(); }
+    void on_slODLY_valueChanged(int) { updateControls(); }
+    void on_cbWordSize_currentIndexChanged(int index) { emit setWordSize(index + 1); }
 
 private:
     void buildForm();

@@ -145,7 +145,3 @@ void UARTFamilyTrig_UI::updateControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{spTx, spRx, lbTx, lbRx, cbChInput})
         w->setEnabled(la);
 }
-
-void UARTFamilyTrig_UI::on_raUART_Port_clicked() {
-    updateControls();
-}

@@ -4,18 +4,12 @@
 // Baud Rate group, an Option group of the line's settings, the simple frame
 // triggers and the state-machine trigger over four data conditions; both
 // build the UART trigger's 388-byte command.
+#include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/ProtocolClauseTrig.h"
 
 #include <initializer_list>
 
 class UART_ClauseStruct;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QRadioButton;
-class QSpinBox;
 
 class UARTFamilyTrig_UI : public ProtocolClauseTrig_UI {
     Q_OBJECT
@@ -42,7 +36,7 @@ signals:
     void setDataWidth(int iDataWidth);
 
 public slots:
-    void on_raUART_Port_clicked();
+    void on_raUART_Port_clicked() { updateControls(); }
 
 protected:
     UARTFamilyTrig_UI(TRIG* block, int channelCount, bool hasDedicatedPort, QWidget* parent);

@@ -20,12 +20,8 @@ namespace {
 constexpr int kMaxWidth = 16; // a data item is a u16 value and mask
 } // namespace
 
-void UART_TrigObjWidget::install() {
-    installFor<UART_TrigObj, UART_TrigObjWidget>();
-}
-
 UART_TrigObjWidget::UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent)
-    : TrigObjEditorWidget("UART_TrigObjWidget", 399, 513, parent), m_pOwner(owner) {
+    : TrigObjEditorOf(owner, "UART_TrigObjWidget", 399, 513, parent) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
@@ -222,21 +218,5 @@ void UART_TrigObjWidget::loadFromCondition() {
     raASCII->setChecked(!o.fHex);
     raRx->setChecked(o.fRx);
     raTx->setChecked(!o.fRx);
-    updateEnabled();
-}
-
-void UART_TrigObjWidget::on_cbDataSize_currentIndexChanged(int) {
-    updateEnabled();
-}
-
-void UART_TrigObjWidget::on_raHex_clicked() {
-    updateEnabled();
-}
-
-void UART_TrigObjWidget::on_raASCII_clicked() {
-    updateEnabled();
-}
-
-void UART_TrigObjWidget::on_cbByPass_clicked() {
     updateEnabled();
 }

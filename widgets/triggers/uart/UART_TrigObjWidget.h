@@ -6,7 +6,7 @@
 
 class UART_TrigObj;
 
-class UART_TrigObjWidget : public TrigObjEditorWidget {
+class UART_TrigObjWidget : public TrigObjEditorOf<UART_TrigObj, UART_TrigObjWidget> {
     Q_OBJECT
 public:
     static constexpr int kItems = 16;
@@ -18,9 +18,6 @@ public:
     void saveToCondition() override;
     void loadFromCondition() override;
     int dataWidth() const { return m_iDataWidth; }
-
-    // Every UART condition built from now on gets this editor.
-    static void install();
 
     QGroupBox* groupBox;
     QRadioButton* raRx;
@@ -41,10 +38,10 @@ public:
 
 public slots:
     void setDataWidth(int iDataWidth);
-    void on_cbDataSize_currentIndexChanged(int index);
-    void on_raHex_clicked();
-    void on_raASCII_clicked();
-    void on_cbByPass_clicked();
+    void on_cbDataSize_currentIndexChanged(int) { updateEnabled(); }
+    void on_raHex_clicked() { updateEnabled(); }
+    void on_raASCII_clicked() { updateEnabled(); }
+    void on_cbByPass_clicked() { updateEnabled(); }
 
 protected:
     // Bits of an ASCII character that are compared.
@@ -53,6 +50,5 @@ protected:
 private:
     void watchDataEdits();
 
-    UART_TrigObj* m_pOwner;
     int m_iDataWidth = 8;
 };

@@ -68,10 +68,6 @@ void UART_Trigger::buildForm() {
     endForm(left, QSize(650, 560), true, names);
 }
 
-quint8* UART_Trigger::buildCommand() {
-    return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-}
-
 bool UART_Trigger::baudRateValid() const {
     return parseBaudRate(cbDataRate->currentText()) != 0;
 }
@@ -126,10 +122,6 @@ void UART_Trigger::on_bnDefault_clicked() {
 
 void UART_Trigger::on_cbDataBit_currentIndexChanged(int index) {
     emit setDataWidth(index + kDataBitsBase);
-}
-
-void UART_Trigger::on_raLaPort_3_clicked() {
-    updateControls();
 }
 
 void UART_Trigger::on_cbParity_currentIndexChanged(int) {

@@ -12,7 +12,6 @@ class UART_Trigger : public ProtocolClauseTrig<UART_ClauseStruct, UART_TrigObjWi
 public:
     UART_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    quint8* buildCommand() override;
     bool syncBlock(bool toBlock) override;
     // channelWord is the baud rate; a channel list that ends (-1) before
     // both lines keeps the default channel of the missing line.
@@ -32,7 +31,7 @@ public:
 public slots:
     void on_bnDefault_clicked() override;
     void on_cbDataBit_currentIndexChanged(int index);
-    void on_raLaPort_3_clicked();
+    void on_raLaPort_3_clicked() { updateControls(); }
     void on_cbParity_currentIndexChanged(int index);
 
 private:

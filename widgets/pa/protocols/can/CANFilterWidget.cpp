@@ -39,18 +39,12 @@ QString hexText(qint32 v) {
 } // namespace
 
 CANFilterWidget::CANFilterWidget(cCANFilter* filter, QWidget* parent)
-    : m_ui(new Ui::CANFilterWidget), m_filter(filter) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : cPAFilterPanel(filter, nullptr, parent) {
     initFilterSignResources();
     m_ui->setupUi(this);
     watchWidgets(this);
     for (QLineEdit* e : entries())
         connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
-}
-
-CANFilterWidget::~CANFilterWidget() {
-    delete m_ui;
 }
 
 QList<QLineEdit*> CANFilterWidget::entries() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The CAN filter panel of the PA window's filter dock: edits the CAN record
 // filter (two identifier ranges, frame formats, a data-length range, errors).
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cCANFilter;
 class QLineEdit;
@@ -9,25 +9,19 @@ namespace Ui {
 class CANFilterWidget;
 }
 
-class CANFilterWidget : public cCommonFilterDlg {
+class CANFilterWidget : public cPAFilterPanel<Ui::CANFilterWidget, cCANFilter> {
     Q_OBJECT
 public:
     CANFilterWidget(cCANFilter* filter, QWidget* parent = nullptr);
-    ~CANFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterClear() override;
     void doFilterUpdate2UI() override;
     bool inputValid() const override;
 
-    Ui::CANFilterWidget* form() const { return m_ui; }
-
 private:
     // Marks an entry whose text is refused.
     void checkEntry(QLineEdit* edit);
     bool entryValid(const QLineEdit* edit) const;
     QList<QLineEdit*> entries() const;
-
-    Ui::CANFilterWidget* m_ui;
-    cCANFilter* m_filter;
 };

@@ -17,23 +17,13 @@ constexpr int kDefaultThreshold = 1600;
 constexpr quint64 kSamplesPerDataBit = 16;
 } // namespace
 
-cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : m_ui(new Ui::cCANSetDlg), m_param(param) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
     const CANSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(kCANProtocolCode);
-    if (channels <= 0)
-        channels = 11;
-    if (hasCanPort()) {
-        m_channelWidget->setupChannels(channels, 1, 2, m_thresWidget, port, false);
-        m_channelWidget->setExtPortName(tr("CAN Port"), false, false);
-    } else {
-        m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
-    }
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1,
+                  hasCanPort() ? 2 : 0, port, tr("CAN Port"));
     m_channelWidget->setVersionText(QStringLiteral("CAN Ver. 2.0B"));
     m_channelWidget->setChannelName(0, tr("Channel"));
     m_channelWidget->setChannel(0, s.channel);
@@ -47,9 +37,7 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : m_ui(new Ui::cCANSet
         rate->setStyleSheet(ok ? QString() : QStringLiteral("color:rgb(255, 0, 0)"));
     });
 
-    m_ui->gridLayout_VoltDetect->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->gridLayout_VoltDetect, port, s.header.laThreshold);
 
     m_ui->m_cbCANFD->setChecked(s.canFd != 0);
     m_ui->m_rbISO_CRC->setChecked(s.isoCrc != 0);
@@ -68,12 +56,8 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : m_ui(new Ui::cCANSet
     watchWidgets(this);
 }
 
-cCANSetDlg::~cCANSetDlg() {
-    delete m_ui;
-}
-
 bool cCANSetDlg::hasCanPort() const {
-    return (m_param->blob().header.deviceValue & kCanPortFeature) != 0;
+    return hasPortFeature(kCanPortFeature);
 }
 
 void cCANSetDlg::doSettingOK() {

@@ -2,14 +2,14 @@
 // The CAN / CAN FD settings page of the protocol dialog: input (CAN port or
 // an LA channel with its threshold), bit rate, CAN FD with its CRC form,
 // data-phase rate and sample point.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cCANParam;
 namespace Ui {
 class cCANSetDlg;
 }
 
-class cCANSetDlg : public cCommonSetDlg {
+class cCANSetDlg : public cPASetPage<Ui::cCANSetDlg, cCANParam> {
     Q_OBJECT
 public:
     static constexpr int kMinBitRate = 1000;
@@ -19,12 +19,10 @@ public:
     static constexpr int kMaxDataPhaseKbps = 10000;
 
     cCANSetDlg(cCANParam* param, QWidget* parent = nullptr);
-    ~cCANSetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
 
-    Ui::cCANSetDlg* form() const { return m_ui; }
     // The form has no such slider; kept empty, and no slot, so that no
     // connection by name is looked for.
     void on_horizontalSlider_sliderMoved(int position);
@@ -38,7 +36,4 @@ public slots:
 private:
     // The dedicated CAN port exists on the instrument (feature bit 1).
     bool hasCanPort() const;
-
-    Ui::cCANSetDlg* m_ui;
-    cCANParam* m_param;
 };

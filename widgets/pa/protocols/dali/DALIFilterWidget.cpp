@@ -31,9 +31,7 @@ int hexValue(const QLineEdit* edit) {
 } // namespace
 
 DALIFilterWidget::DALIFilterWidget(cDALIFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::DALIFilterWidget), m_filter(filter) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
     for (int code = 0; code < kCommandItems; ++code) {
         auto* item = new QListWidgetItem(tr("CMD %1 %2").arg(code).arg(daliListedCommandName(code)));
@@ -46,10 +44,6 @@ DALIFilterWidget::DALIFilterWidget(cDALIFilter* filter, QWidget* parent)
     connect(m_ui->listWidget_2, &QListWidget::itemChanged, this, &cCommonWidgetChange::On_WidgetChange);
     for (QCheckBox* b : {m_ui->cbSA, m_ui->cbGA, m_ui->cbB, m_ui->cbSC, m_ui->cbR})
         connect(b, &QCheckBox::toggled, this, &cCommonWidgetChange::On_WidgetChange);
-}
-
-DALIFilterWidget::~DALIFilterWidget() {
-    delete m_ui;
 }
 
 void DALIFilterWidget::loadFromBlob() {

@@ -2,7 +2,7 @@
 // The DALI filter panel of the PA window's filter dock: address/data byte
 // ranges, the commands to hide (the 256 commands and the 32 special ones)
 // and the frame types to hide, written into the DALI filter blob by Apply.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 #include <QVector>
 
@@ -13,7 +13,7 @@ namespace Ui {
 class DALIFilterWidget;
 }
 
-class DALIFilterWidget : public cCommonFilterDlg {
+class DALIFilterWidget : public cPAFilterPanel<Ui::DALIFilterWidget, cDALIFilter> {
     Q_OBJECT
 public:
     static constexpr int kCommandItems = 288;
@@ -24,14 +24,12 @@ public:
     };
 
     DALIFilterWidget(cDALIFilter* filter, QWidget* parent = nullptr);
-    ~DALIFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterClear() override;
     // Shows the filter blob as the constructor does.
     void doFilterUpdate2UI() override;
 
-    Ui::DALIFilterWidget* form() const { return m_ui; }
     int rangeCount() const { return m_rangeCount; }
     const Range& range(int i) const { return m_ranges[i]; }
 
@@ -53,8 +51,6 @@ private:
     static void filterHexEdit(QLineEdit* edit, const QString& text);
     void setEnableByte(quint8 v);
 
-    Ui::DALIFilterWidget* m_ui;
-    cDALIFilter* m_filter;
     int m_rangeCount = 0;
     Range m_ranges[20];
     QVector<int> m_savedCommands;

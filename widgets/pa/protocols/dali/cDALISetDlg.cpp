@@ -15,23 +15,13 @@ constexpr int kPortFeature = 1;
 constexpr quint64 kSampleRate = 1000000;
 } // namespace
 
-cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : m_ui(new Ui::cDALISetDlg), m_param(param) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
     const DALISettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(kDALIProtocolCode);
-    if (channels <= 0)
-        channels = 13;
-    if (hasProtocolPort()) {
-        m_channelWidget->setupChannels(channels, 1, 4, m_thresWidget, port, false);
-        m_channelWidget->setExtPortName(tr("RS485 Tx Port"), false, false);
-    } else {
-        m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
-    }
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDALIProtocolCode, 13), 1,
+                  hasProtocolPort() ? 4 : 0, port, tr("RS485 Tx Port"));
     m_channelWidget->setChannelName(0, tr("DALI"));
     m_channelWidget->setChannel(0, s.channel);
     // The rate in bit/s: DALI rates are not whole kbit/s.
@@ -42,9 +32,7 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : m_ui(new Ui::cDAL
     m_ui->m_CB_Polarity->addItems({tr("D+"), tr("D-")});
     m_ui->m_CB_Polarity->setCurrentIndex(s.polarity == 1 ? 1 : 0);
 
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
 
     // The shared panel switches the threshold with the port; this page keeps
     // it as it was opened (connected after the panel's own slots, so it runs last).
@@ -57,18 +45,13 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : m_ui(new Ui::cDAL
     watchWidgets(this);
 }
 
-cDALISetDlg::~cDALISetDlg() {
-    delete m_ui;
-}
-
 bool cDALISetDlg::hasProtocolPort() const {
-    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+    return hasPortFeature(kPortFeature);
 }
 
 void cDALISetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     DALISettingsBlob& s = m_param->blob();
-    s.header.extPort = hasProtocolPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.header.extPort = takePortChoice(hasProtocolPort());
     s.channel = m_channelWidget->channel(0);
     s.header.channelMask = s.header.extPort ? 0xC000 : 0x7FFF;
     s.polarity = m_ui->m_CB_Polarity->currentIndex();

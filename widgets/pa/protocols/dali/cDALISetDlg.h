@@ -2,14 +2,14 @@
 // The DALI settings page of the protocol dialog: the DALI line on an LA
 // channel or on the instrument's RS485 port, the polarity, the data rate and
 // the LA threshold.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cDALIParam;
 namespace Ui {
 class cDALISetDlg;
 }
 
-class cDALISetDlg : public cCommonSetDlg {
+class cDALISetDlg : public cPASetPage<Ui::cDALISetDlg, cDALIParam> {
     Q_OBJECT
 public:
     static constexpr int kMinDataRate = 1000;
@@ -17,12 +17,9 @@ public:
     static constexpr int kDefaultThreshold = 6000;
 
     cDALISetDlg(cDALIParam* param, QWidget* parent = nullptr);
-    ~cDALISetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
-
-    Ui::cDALISetDlg* form() const { return m_ui; }
 
     // The panel's port choice: the polarity applies to the LA input only.
     // Not slots, so that no connection by name is looked for.
@@ -32,7 +29,4 @@ public:
 private:
     // The instrument has the protocol's own port (settings byte 52 bit 0).
     bool hasProtocolPort() const;
-
-    Ui::cDALISetDlg* m_ui;
-    cDALIParam* m_param;
 };

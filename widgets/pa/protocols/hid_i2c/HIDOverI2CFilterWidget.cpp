@@ -4,15 +4,9 @@
 #include "ui_HIDOverI2CFilterWidget.h"
 
 HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::HIDOverI2CFilterWidget), m_filter(filter) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
     watchWidgets(this);
-}
-
-HIDOverI2CFilterWidget::~HIDOverI2CFilterWidget() {
-    delete m_ui;
 }
 
 void HIDOverI2CFilterWidget::doFilterApply() {

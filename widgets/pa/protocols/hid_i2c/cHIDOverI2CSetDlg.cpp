@@ -11,19 +11,14 @@ constexpr quint64 kHIDSampleRate = 50000000;
 constexpr int kHIDPortKind = 5;
 } // namespace
 
-cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent)
-    : m_ui(new Ui::cHIDOverI2CSetDlg), m_param(param) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
     HIDOverI2CSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(kHIDOverI2CProtocolCode);
-    if (channels <= 0)
-        channels = 12;
-    m_channelWidget->setupChannels(channels, 2, s.portKind, m_thresWidget, port, false);
+    m_channelWidget->setupChannels(protocolChannelsOr(kHIDOverI2CProtocolCode, 12), 2, s.portKind,
+                                   m_thresWidget, port, false);
     m_channelWidget->setExtPortName(tr("I2C Port"), false, false);
     m_channelWidget->setVersionText(tr("HID Over I2C Ver. 1.0"));
     m_channelWidget->setChannelName(0, QStringLiteral("SCK"));
@@ -39,14 +34,8 @@ cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent)
     m_ui->m_CB_AddrMode->setCurrentIndex(s.addressMode >= 0 && s.addressMode <= 2 ? s.addressMode : 0);
 
     // The threshold, used only on the LA inputs.
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
     watchWidgets(this);
-}
-
-cHIDOverI2CSetDlg::~cHIDOverI2CSetDlg() {
-    delete m_ui;
 }
 
 void cHIDOverI2CSetDlg::doSettingOK() {

@@ -11,17 +11,11 @@ const char kBadEntry[] = "color:rgb(255, 0, 0)";
 }
 
 I2CFilterWidget::I2CFilterWidget(cI2CFilter* filter, QWidget* parent)
-    : m_ui(new Ui::I2CFilterWidget), m_filter(filter) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : cPAFilterPanel(filter, nullptr, parent) {
     m_ui->setupUi(this);
     watchWidgets(this);
     for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
         connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
-}
-
-I2CFilterWidget::~I2CFilterWidget() {
-    delete m_ui;
 }
 
 bool I2CFilterWidget::entryValid(const QLineEdit* edit) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The I2C filter panel of the PA window's filter dock: edits the I2C record
 // filter (addresses, data, acknowledge and direction).
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cI2CFilter;
 class QLineEdit;
@@ -9,18 +9,15 @@ namespace Ui {
 class I2CFilterWidget;
 }
 
-class I2CFilterWidget : public cCommonFilterDlg {
+class I2CFilterWidget : public cPAFilterPanel<Ui::I2CFilterWidget, cI2CFilter> {
     Q_OBJECT
 public:
     I2CFilterWidget(cI2CFilter* filter, QWidget* parent = nullptr);
-    ~I2CFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterClear() override;
     void doFilterUpdate2UI() override;
     bool inputValid() const override;
-
-    Ui::I2CFilterWidget* form() const { return m_ui; }
 
 public slots:
     // Reads the data text: the number of values written to pQui32 (room for
@@ -32,7 +29,4 @@ private:
     // Marks an entry whose text is refused.
     void checkEntry(QLineEdit* edit);
     bool entryValid(const QLineEdit* edit) const;
-
-    Ui::I2CFilterWidget* m_ui;
-    cI2CFilter* m_filter;
 };

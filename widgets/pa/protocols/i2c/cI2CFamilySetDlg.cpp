@@ -31,10 +31,8 @@ void cI2CFamilySetDlg::setUpPage(const I2CFamilyPageControls& controls, const I2
     const bool port = h.extPort != 0;
 
     m_controls.channelGrid->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(page.protocolCode);
-    if (channels <= 0)
-        channels = 12;
-    m_channelWidget->setupChannels(channels, 2, page.portKind, m_thresWidget, port, false);
+    m_channelWidget->setupChannels(protocolChannelsOr(page.protocolCode, 12), 2, page.portKind, m_thresWidget,
+                                   port, false);
     m_channelWidget->setExtPortName(pageTr("I2C Port"), true, true);
     m_channelWidget->setVersionText(page.versionText);
     m_channelWidget->setChannelName(0, pageTr("SCK"));

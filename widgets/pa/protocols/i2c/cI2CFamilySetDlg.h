@@ -3,6 +3,7 @@
 // channels or the dedicated I2C port on the channel panel, the address mode,
 // the threshold and clock stretching with its settings dialog, over blob
 // fields each protocol keeps under its own names.
+#include "widgets/foundation/FormControls.h"
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 
 class cProtocolParam;
 class cSetClkStretchingDlg;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QToolButton;
 
 // The page's blob fields behind the common header.
 struct I2CFamilyPageFields {
@@ -55,17 +52,18 @@ public slots:
 protected:
     // How a protocol's page differs from the family's.
     struct Page {
-        int protocolCode;   // for the channel count
-        int portKind;       // the channel panel's port kind
+        int protocolCode; // for the channel count
+        int portKind;     // the channel panel's port kind
         QString versionText;
-        int clkDialogMode;  // the clock-stretching dialog's mode (0 I2C, 1 SMBus, 2 PMBus)
-        bool portChannels;  // OK stores channels 14 and 15 while the port is chosen
+        int clkDialogMode; // the clock-stretching dialog's mode (0 I2C, 1 SMBus, 2 PMBus)
+        bool portChannels; // OK stores channels 14 and 15 while the port is chosen
     };
 
     cI2CFamilySetDlg(cProtocolParam* param, QWidget* parent);
     // After the subclass set its form and own controls up: the form shows
     // the blob, and every input control is watched.
-    void setUpPage(const I2CFamilyPageControls& controls, const I2CFamilyPageFields& fields, const Page& page);
+    void setUpPage(const I2CFamilyPageControls& controls, const I2CFamilyPageFields& fields,
+                   const Page& page);
     // OK's shared part: the port, channels and mask, the address mode, the
     // sample rate and period, the thresholds and clock stretching.
     void storePage(quint64 sampleRate);

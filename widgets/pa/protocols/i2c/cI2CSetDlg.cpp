@@ -11,21 +11,16 @@ constexpr int kOfferedRates = 6;
 constexpr int kI2CClkDialogMode = 0;
 } // namespace
 
-cI2CSetDlg::cI2CSetDlg(cI2CParam* param, QWidget* parent)
-    : cI2CFamilySetDlg(param, parent), m_ui(new Ui::cI2CSetDlg), m_param(param) {
+cI2CSetDlg::cI2CSetDlg(cI2CParam* param, QWidget* parent) : cPAFormOn(param, parent), m_param(param) {
     m_ui->setupUi(this);
     I2CSettingsBlob& s = m_param->blob();
     m_ui->cbSampleRate->addItems({"1MHz", "2MHz", "5MHz", "10MHz", "20MHz", "50MHz"});
     m_ui->cbSampleRate->setCurrentIndex(s.rateIndex >= 0 && s.rateIndex < kOfferedRates ? s.rateIndex : 2);
     // With the port chosen OK keeps the rows' channels.
-    setUpPage(i2cFamilyPageControls(m_ui),
+    setUpPage(i2cFamilyPageControls(m_ui.get()),
               {&s.sclChannel, &s.sdaChannel, &s.addressMode, &s.clockStretching, &s.stretchDetect,
                &s.timeoutCheck, &s.timeoutNs, &s.violationCheck, &s.samplePeriodNs},
               {kI2CProtocolCode, s.portKind, tr("I2C Ver. 2.1"), kI2CClkDialogMode, false});
-}
-
-cI2CSetDlg::~cI2CSetDlg() {
-    delete m_ui;
 }
 
 void cI2CSetDlg::doSettingOK() {

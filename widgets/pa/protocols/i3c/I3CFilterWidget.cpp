@@ -21,12 +21,10 @@ void setEnableByte(I3CFilterBlob& blob, quint8 value) {
 } // namespace
 
 I3CFilterWidget::I3CFilterWidget(cI3CFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::I3CFilterWidget), m_filter(filter), m_model(nullptr) {
-    setParent(parent);
+    : cPAFilterPanel(filter, filter, parent), m_model(nullptr) {
     initMainIconResources();
     initTriggerResources();
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_model = new QStandardItemModel(0, 2, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Frame"), QStringLiteral("Command")});
     m_ui->tbCondition->setModel(m_model);
@@ -38,10 +36,6 @@ I3CFilterWidget::I3CFilterWidget(cI3CFilter* filter, QWidget* parent)
     connect(m_ui->raShow, &QRadioButton::clicked, this, &cCommonWidgetChange::On_WidgetChange);
     std::memset(&m_work, 0, sizeof m_work);
     takeBlob();
-}
-
-I3CFilterWidget::~I3CFilterWidget() {
-    delete m_ui;
 }
 
 void I3CFilterWidget::takeBlob() {

@@ -2,7 +2,7 @@
 // The I3C filter panel of the PA window's filter dock: up to eight
 // conditions (frame kind and command code) and whether the records that
 // meet one are hidden or are the only ones shown.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 #include "engine/pa/protocols/i3c/cI3CFilter.h"
 
 #include <functional>
@@ -13,11 +13,10 @@ namespace Ui {
 class I3CFilterWidget;
 }
 
-class I3CFilterWidget : public cCommonFilterDlg {
+class I3CFilterWidget : public cPAFilterPanel<Ui::I3CFilterWidget, cI3CFilter> {
     Q_OBJECT
 public:
     explicit I3CFilterWidget(cI3CFilter* filter, QWidget* parent = nullptr);
-    ~I3CFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterClear() override;
@@ -25,7 +24,6 @@ public:
 
     void refreshConditionList();
 
-    Ui::I3CFilterWidget* form() const { return m_ui; }
     QStandardItemModel* model() const { return m_model; }
     const I3CFilterBlob& workingCopy() const { return m_work; }
     // Runs the condition editor; exec() unless a test answers it.
@@ -39,8 +37,6 @@ private:
     void takeBlob();
     void updateButtons();
 
-    Ui::I3CFilterWidget* m_ui;
-    cI3CFilter* m_filter;
     QStandardItemModel* m_model;
     I3CFilterBlob m_work;
 };

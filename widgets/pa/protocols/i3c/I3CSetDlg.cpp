@@ -29,18 +29,15 @@ constexpr int kCccMaskByte = 5;
 constexpr int kBoxesPerRow = 8;
 } // namespace
 
-I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : m_param(parameters), m_ui(new Ui::I3CSetDlg) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : cPASetPage(parameters, nullptr) {
     m_ui->setupUi(this);
     I3CSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
     m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
     s.rateIndex = kRateIndex;
-    int channels = protocolChannelCount(s.header.protocolCode);
-    if (channels <= 0)
-        channels = 12;
-    m_channelWidget->setupChannels(channels, 2, 1, m_thresWidget, port, false);
+    m_channelWidget->setupChannels(protocolChannelsOr(s.header.protocolCode, 12), 2, 1, m_thresWidget, port,
+                                   false);
     m_channelWidget->setExtPortName(tr("I2C Port"), true, true);
     m_ui->gbTrigOn->hide();
     m_channelWidget->setVersionText(tr("MIPI I3C Ver. 1.2"));
@@ -56,9 +53,7 @@ I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : m_param(parameters), m_u
     m_ui->cbStartup->setCurrentIndex(
         s.startupMode >= 0 && s.startupMode < m_ui->cbStartup->count() ? s.startupMode : 0);
 
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
 
     showPacketCondition();
     watchWidgets(this);
@@ -67,10 +62,6 @@ I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : m_param(parameters), m_u
     // Built after the watch, so loading the address file marks no change.
     buildStaticAddrList();
     loadCustomStaticAddr();
-}
-
-I3CSetDlg::~I3CSetDlg() {
-    delete m_ui;
 }
 
 QList<QCheckBox*> I3CSetDlg::triggerBoxes() const {

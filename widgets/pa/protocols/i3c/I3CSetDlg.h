@@ -3,7 +3,7 @@
 // startup mode and the static addresses of legacy I2C devices on the bus.
 // The trigger group is kept hidden; its boxes still carry the blob's
 // trigger bytes through the page.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 #include <QList>
 #include <functional>
@@ -16,12 +16,11 @@ namespace Ui {
 class I3CSetDlg;
 }
 
-class I3CSetDlg : public cCommonSetDlg {
+class I3CSetDlg : public cPASetPage<Ui::I3CSetDlg, cI3CParam> {
     Q_OBJECT
 public:
     // The second argument is not used.
     I3CSetDlg(cI3CParam* parameters, QWidget* parent = nullptr);
-    ~I3CSetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
@@ -33,7 +32,6 @@ public:
     bool writeCustomStaticAddrFile(QString* error);
     bool writeStatAddrFile(QString* error);
 
-    Ui::I3CSetDlg* form() const { return m_ui; }
     const QList<QCheckBox*>& addressBoxes() const { return m_addressBoxes; }
     QPushButton* selectAllButton() const { return m_selectAll; }
     QPushButton* clearAllButton() const { return m_clearAll; }
@@ -50,8 +48,6 @@ private:
     void buildStaticAddrList();
     QList<QCheckBox*> triggerBoxes() const;
 
-    cI3CParam* m_param;
-    Ui::I3CSetDlg* m_ui;
     QList<QCheckBox*> m_addressBoxes;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_clearAll = nullptr;

@@ -30,15 +30,9 @@ void applyEntry(const QString& text, QString* kept, quint8* flag, qint32* value)
 } // namespace
 
 LINFilterWidget::LINFilterWidget(cLINFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::LINFilterWidget), m_filter(filter) {
-    setParent(parent);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     watchWidgets(this);
-}
-
-LINFilterWidget::~LINFilterWidget() {
-    delete m_ui;
 }
 
 void LINFilterWidget::doFilterApply() {

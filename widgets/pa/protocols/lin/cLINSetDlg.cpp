@@ -29,20 +29,15 @@ int indexOf(const QComboBox* box) {
 }
 } // namespace
 
-cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : m_ui(new Ui::cLINSetDlg), m_param(param) {
-    setParent(parent);
+cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     const LINSettingsBlob& s = m_param->blob();
     fill(m_ui->m_cb_Chksum, {tr("Normal"), tr("Enhanced")}, s.checksum);
     fill(m_ui->m_cb_Ver, {tr("LIN 2.2/2.1"), tr("LIN 2.0"), tr("LIN 1.3")}, s.version);
     fill(m_ui->m_cb_Polarity, {tr("Idle High"), tr("Idle Low")}, s.polarity);
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(kLINProtocolCode);
-    if (channels <= 0)
-        channels = 12;
-    m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kLINProtocolCode, 12), 1, 0, false,
+                  QString());
     m_channelWidget->setChannelName(0, tr("LIN"));
     m_channelWidget->setChannel(0, s.channel);
     m_channelWidget->showDataRate(QStringLiteral("Baud Rate:"), false, kBitsPerSecond);
@@ -52,14 +47,8 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : m_ui(new Ui::cLINSet
     // A rate that is no preset leaves the selection as it is.
     m_channelWidget->setDataRate(s.baudRate);
 
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(s.header.extPort == 0);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, s.header.extPort != 0, s.header.laThreshold);
     watchWidgets(this);
-}
-
-cLINSetDlg::~cLINSetDlg() {
-    delete m_ui;
 }
 
 void cLINSetDlg::doSettingOK() {

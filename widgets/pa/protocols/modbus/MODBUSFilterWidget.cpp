@@ -18,15 +18,9 @@ void keepTwoHexDigits(QLineEdit* edit, const QString& text) {
 } // namespace
 
 MODBUSFilterWidget::MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::MODBUSFilterWidget), m_filter(filter) {
-    setParent(parent);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     watchWidgets(this);
-}
-
-MODBUSFilterWidget::~MODBUSFilterWidget() {
-    delete m_ui;
 }
 
 void MODBUSFilterWidget::on_m_edAddrValue_textChanged(const QString& arg1) {

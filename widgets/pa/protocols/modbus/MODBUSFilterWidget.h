@@ -1,23 +1,20 @@
 #pragma once
 // The Modbus filter panel of the PA window's filter dock: one address and one
 // function code (two hexadecimal digits each) whose records are hidden.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cMODBUSFilter;
 namespace Ui {
 class MODBUSFilterWidget;
 }
 
-class MODBUSFilterWidget : public cCommonFilterDlg {
+class MODBUSFilterWidget : public cPAFilterPanel<Ui::MODBUSFilterWidget, cMODBUSFilter> {
     Q_OBJECT
 public:
     MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent = nullptr);
-    ~MODBUSFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterUpdate2UI() override;
-
-    Ui::MODBUSFilterWidget* form() const { return m_ui; }
 
     // The values of a typed text: hexadecimal digits of its first eight
     // characters paired in order, an 'x' dropping the digit before it, a
@@ -27,8 +24,4 @@ public:
 public slots:
     void on_m_edAddrValue_textChanged(const QString& arg1);
     void on_m_edFuncValue_textChanged(const QString& arg1);
-
-private:
-    Ui::MODBUSFilterWidget* m_ui;
-    cMODBUSFilter* m_filter;
 };

@@ -34,25 +34,17 @@ quint16 channelBit(int ch) {
 }
 } // namespace
 
-cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
-    : m_ui(new Ui::cMODBUSSetDlg), m_param(param) {
-    setParent(parent);
+cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     MODBUSSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    int channels = protocolChannelCount(kMODBUSProtocolCode);
-    if (channels <= 0)
-        channels = 4;
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kMODBUSProtocolCode, 4), 2,
+                  hasRS485Port() ? 3 : 0, port, tr("RS485 Port"));
     if (hasRS485Port()) {
-        m_channelWidget->setupChannels(channels, 2, 3, m_thresWidget, port, false);
-        m_channelWidget->setExtPortName(tr("RS485 Port"), false, false);
         m_ui->cbInterface->addItems({tr("Two-Wire"), tr("Four-Wire")});
         select(m_ui->cbInterface, s.fourWire);
     } else {
-        m_channelWidget->setupChannels(channels, 2, 0, m_thresWidget, false, false);
         m_ui->lbInterface->hide();
         m_ui->cbInterface->hide();
         m_ui->lbTimeout3->setText(tr("return to TX state. (when Channel TX = RX)"));
@@ -74,9 +66,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     m_ui->m_cb_SBits->hide();
     m_ui->label_11->hide();
 
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
 
     m_ui->leTimeOut->setText(QString::number(s.responseTimeoutMs));
 
@@ -92,18 +82,13 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     watchWidgets(this);
 }
 
-cMODBUSSetDlg::~cMODBUSSetDlg() {
-    delete m_ui;
-}
-
 bool cMODBUSSetDlg::hasRS485Port() const {
-    return (m_param->blob().header.deviceValue & kRS485Feature) != 0;
+    return hasPortFeature(kRS485Feature);
 }
 
 void cMODBUSSetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     MODBUSSettingsBlob& s = m_param->blob();
-    s.header.extPort = hasRS485Port() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.header.extPort = takePortChoice(hasRS485Port());
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask =

@@ -3,28 +3,25 @@
 // and Rx LA channels or the instrument's RS485 port, the RS485 interface,
 // the baud rate, frame mode, data bits, parity, idle polarity, the frame gap
 // after which a two-wire line returns to transmit, and the LA threshold.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cMODBUSParam;
 namespace Ui {
 class cMODBUSSetDlg;
 }
 
-class cMODBUSSetDlg : public cCommonSetDlg {
+class cMODBUSSetDlg : public cPASetPage<Ui::cMODBUSSetDlg, cMODBUSParam> {
     Q_OBJECT
 public:
     static constexpr int kDefaultBaud = 9600;
     static constexpr int kDefaultThreshold = 1600;
 
     cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent = nullptr);
-    ~cMODBUSSetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
     // False while the frame-gap row is in use and its edit is empty.
     bool inputValid() const override;
-
-    Ui::cMODBUSSetDlg* form() const { return m_ui; }
 
 public slots:
     void on_leTimeOut_textChanged(const QString& text);
@@ -38,7 +35,4 @@ private:
     bool hasRS485Port() const;
     void setTimeoutRowEnabled(bool on);
     void markTimeout();
-
-    Ui::cMODBUSSetDlg* m_ui;
-    cMODBUSParam* m_param;
 };

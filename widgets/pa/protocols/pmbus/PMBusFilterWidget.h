@@ -1,25 +1,18 @@
 #pragma once
 // The PMBus filter panel of the PA window's filter dock: edits the PMBus
 // record filter (address, command, PEC, acknowledge and direction).
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cPMBusFilter;
 namespace Ui {
 class PMBusFilterWidget;
 }
 
-class PMBusFilterWidget : public cCommonFilterDlg {
+class PMBusFilterWidget : public cPAFilterPanel<Ui::PMBusFilterWidget, cPMBusFilter> {
     Q_OBJECT
 public:
     PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent = nullptr);
-    ~PMBusFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterUpdate2UI() override;
-
-    Ui::PMBusFilterWidget* form() const { return m_ui; }
-
-private:
-    Ui::PMBusFilterWidget* m_ui;
-    cPMBusFilter* m_filter;
 };

@@ -9,14 +9,10 @@ constexpr int kPMBusClkDialogMode = 2;
 } // namespace
 
 cPMBusSetDlg::cPMBusSetDlg(cPMBusParam* param, QWidget* parent)
-    : cSMBusFamilySetDlg(param, parent, kPMBusClkDialogMode), m_ui(new Ui::cPMBusSetDlg) {
+    : cPAFormOn(param, parent, kPMBusClkDialogMode) {
     m_ui->setupUi(this);
-    setUpPage(smbusFamilyPageControls(m_ui),
+    setUpPage(smbusFamilyPageControls(m_ui.get()),
               smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::modeExponent,
                                     &PMBusSettingsBlob::pecEnabled, &PMBusSettingsBlob::reportStretch),
               tr("PMBus Rev. 1.3.1"));
-}
-
-cPMBusSetDlg::~cPMBusSetDlg() {
-    delete m_ui;
 }

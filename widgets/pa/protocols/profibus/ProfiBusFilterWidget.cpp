@@ -6,15 +6,9 @@
 #include <QCheckBox>
 
 ProfiBusFilterWidget::ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::ProfiBusFilterWidget), m_filter(filter) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
     watchWidgets(this);
-}
-
-ProfiBusFilterWidget::~ProfiBusFilterWidget() {
-    delete m_ui;
 }
 
 QCheckBox* ProfiBusFilterWidget::box(int flag) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The PROFIBUS filter panel of the PA window's filter dock: for each telegram
 // kind (SD1 to SD4) and the short acknowledgement SC, hide it or keep only it.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cProfiBusFilter;
 class QCheckBox;
@@ -9,21 +9,15 @@ namespace Ui {
 class ProfiBusFilterWidget;
 }
 
-class ProfiBusFilterWidget : public cCommonFilterDlg {
+class ProfiBusFilterWidget : public cPAFilterPanel<Ui::ProfiBusFilterWidget, cProfiBusFilter> {
     Q_OBJECT
 public:
     ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent = nullptr);
-    ~ProfiBusFilterWidget() override;
 
     void doFilterApply() override;
     void doFilterUpdate2UI() override;
 
-    Ui::ProfiBusFilterWidget* form() const { return m_ui; }
-
 private:
     // The boxes in the order of the blob's flags (40..49).
     QCheckBox* box(int flag) const;
-
-    Ui::ProfiBusFilterWidget* m_ui;
-    cProfiBusFilter* m_filter;
 };

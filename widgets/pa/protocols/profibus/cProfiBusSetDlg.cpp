@@ -12,22 +12,13 @@ namespace {
 constexpr int kPortFeature = 1;
 } // namespace
 
-cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
-    : m_ui(new Ui::cProfiBusSetDlg), m_param(param) {
-    setParent(parent);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
     ProfiBusSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    const int channels = protocolChannelCount(s.header.protocolCode);
-    if (hasProtocolPort()) {
-        m_channelWidget->setupChannels(channels, 1, 4, m_thresWidget, port, false);
-        m_channelWidget->setExtPortName(tr("RS485 Tx Port"), false, false);
-    } else {
-        m_channelWidget->setupChannels(channels, 1, 0, m_thresWidget, false, false);
-    }
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 1,
+                  hasProtocolPort() ? 4 : 0, port, tr("RS485 Tx Port"));
     m_channelWidget->setVersionText(QStringLiteral("ProfiBus Ed. 1.0"));
     m_channelWidget->setChannelName(0, tr("ProfiBus"));
     m_channelWidget->setChannel(0, s.channel);
@@ -42,26 +33,19 @@ cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
         m_channelWidget->addDataRateItem(QString::fromLatin1(r->text));
     m_channelWidget->setDataRate(s.header.dataRate);
 
-    m_ui->m_ThresGridLayout->addWidget(m_thresWidget);
-    m_thresWidget->setThresholdEnabled(!port);
-    m_thresWidget->setThreshold(short(s.header.laThreshold));
+    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
 
     s.portMode = 6;
     watchWidgets(this);
 }
 
-cProfiBusSetDlg::~cProfiBusSetDlg() {
-    delete m_ui;
-}
-
 bool cProfiBusSetDlg::hasProtocolPort() const {
-    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+    return hasPortFeature(kPortFeature);
 }
 
 void cProfiBusSetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     ProfiBusSettingsBlob& s = m_param->blob();
-    s.header.extPort = hasProtocolPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.header.extPort = takePortChoice(hasProtocolPort());
     if (s.header.extPort) {
         s.channel = kProfiBusPortChannel;
         s.header.channelMask = 0xC000;

@@ -2,30 +2,24 @@
 // The PROFIBUS settings page of the protocol dialog: the bus line on an LA
 // channel or on the instrument's RS485 Tx port, the baud rate, the start-bit
 // polarity and the LA threshold.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cProfiBusParam;
 namespace Ui {
 class cProfiBusSetDlg;
 }
 
-class cProfiBusSetDlg : public cCommonSetDlg {
+class cProfiBusSetDlg : public cPASetPage<Ui::cProfiBusSetDlg, cProfiBusParam> {
     Q_OBJECT
 public:
     static constexpr int kDefaultThreshold = 1600;
 
     cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent = nullptr);
-    ~cProfiBusSetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
 
-    Ui::cProfiBusSetDlg* form() const { return m_ui; }
-
 private:
     // The instrument has the protocol's own port (settings byte 52 bit 0).
     bool hasProtocolPort() const;
-
-    Ui::cProfiBusSetDlg* m_ui;
-    cProfiBusParam* m_param;
 };

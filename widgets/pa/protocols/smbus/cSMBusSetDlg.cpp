@@ -8,14 +8,10 @@ constexpr int kSMBusClkDialogMode = 1;
 } // namespace
 
 cSMBusSetDlg::cSMBusSetDlg(cSMBusParam* settings, QWidget* parent)
-    : cSMBusFamilySetDlg(settings, parent, kSMBusClkDialogMode), m_ui(new Ui::cSMBusSetDlg) {
+    : cPAFormOn(settings, parent, kSMBusClkDialogMode) {
     m_ui->setupUi(this);
-    setUpPage(smbusFamilyPageControls(m_ui),
+    setUpPage(smbusFamilyPageControls(m_ui.get()),
               smbusFamilyPageFields(settings->blob(), &SMBusSettingsBlob::busMode,
                                     &SMBusSettingsBlob::pecCheck, &SMBusSettingsBlob::stretchCheck),
               tr("SMBus Ver. 3.1"));
-}
-
-cSMBusSetDlg::~cSMBusSetDlg() {
-    delete m_ui;
 }

@@ -2,20 +2,15 @@
 // The SMBus settings page of the protocol dialog: channels, address mode,
 // PEC, clock stretching and threshold.
 #include "widgets/pa/protocols/smbus/cSMBusFamilySetDlg.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cSMBusParam;
 namespace Ui {
 class cSMBusSetDlg;
 }
 
-class cSMBusSetDlg : public cSMBusFamilySetDlg {
+class cSMBusSetDlg : public cPAFormOn<Ui::cSMBusSetDlg, cSMBusFamilySetDlg> {
     Q_OBJECT
 public:
     cSMBusSetDlg(cSMBusParam* settings, QWidget* parent = nullptr);
-    ~cSMBusSetDlg() override;
-
-    Ui::cSMBusSetDlg* form() const { return m_ui; }
-
-private:
-    Ui::cSMBusSetDlg* m_ui;
 };

@@ -9,17 +9,11 @@ const char* const kHiddenChannelTexts[] = {"None", "Tx", "Rx", ""};
 } // namespace
 
 UARTFilterWidget::UARTFilterWidget(cUARTFilter* filter, QWidget* parent)
-    : cCommonFilterDlg(filter), m_ui(new Ui::UARTFilterWidget), m_filter(filter) {
-    setParent(parent);
+    : cPAFilterPanel(filter, filter, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     for (int i = 0; *kHiddenChannelTexts[i]; ++i)
         m_ui->m_cbFilterCh->addItem(QString::fromLatin1(kHiddenChannelTexts[i]));
     watchWidgets(this);
-}
-
-UARTFilterWidget::~UARTFilterWidget() {
-    delete m_ui;
 }
 
 void UARTFilterWidget::doFilterApply() {

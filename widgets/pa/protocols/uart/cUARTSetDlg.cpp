@@ -32,20 +32,12 @@ qint32 hexValue(const QLineEdit* edit) {
 
 } // namespace
 
-cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : m_ui(new Ui::cUARTSetDlg), m_param(param) {
-    setParent(parent);
+cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param, parent) {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     UARTSettingsBlob& s = m_param->blob();
 
-    m_ui->m_ChannelGridLayout->addWidget(m_channelWidget);
-    const int channels = protocolChannelCount(s.header.protocolCode);
-    if (hasRS485Port()) {
-        m_channelWidget->setupChannels(channels, 2, 3, m_thresWidget, s.header.extPort != 0, false);
-        m_channelWidget->setExtPortName(tr("RS485 Port"), false, false);
-    } else {
-        m_channelWidget->setupChannels(channels, 2, 0, m_thresWidget, false, false);
-    }
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2,
+                  hasRS485Port() ? 3 : 0, s.header.extPort != 0, tr("RS485 Port"));
     m_channelWidget->setChannelName(0, tr("Tx"));
     m_channelWidget->setChannelName(1, tr("Rx"));
     m_channelWidget->setChannel(0, s.txChannel);
@@ -98,12 +90,8 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : m_ui(new Ui::cUAR
     watchWidgets(this);
 }
 
-cUARTSetDlg::~cUARTSetDlg() {
-    delete m_ui;
-}
-
 bool cUARTSetDlg::hasRS485Port() const {
-    return (m_param->blob().header.deviceValue & kPortFeature) != 0;
+    return hasPortFeature(kPortFeature);
 }
 
 int cUARTSetDlg::patternDigits() const {
@@ -111,9 +99,8 @@ int cUARTSetDlg::patternDigits() const {
 }
 
 void cUARTSetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     UARTSettingsBlob& s = m_param->blob();
-    s.header.extPort = hasRS485Port() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.header.extPort = takePortChoice(hasRS485Port());
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask = s.header.extPort

@@ -2,7 +2,7 @@
 // The UART page of the protocol settings dialog: the Tx and Rx lines (LA
 // channels or the RS485 port), the baud rate, the character format, the LA
 // threshold and the decoder's line-wrap options.
-#include "widgets/pa/framework/cCommonWidgetChange.h"
+#include "widgets/pa/framework/PAFormPage.h"
 
 class cUARTParam;
 class QLineEdit;
@@ -10,7 +10,7 @@ namespace Ui {
 class cUARTSetDlg;
 }
 
-class cUARTSetDlg : public cCommonSetDlg {
+class cUARTSetDlg : public cPASetPage<Ui::cUARTSetDlg, cUARTParam> {
     Q_OBJECT
 public:
     static constexpr int kMaxBaudRate = 921600;
@@ -18,12 +18,9 @@ public:
     static constexpr int kDefaultThreshold = 1600;
 
     cUARTSetDlg(cUARTParam* param, QWidget* parent = nullptr);
-    ~cUARTSetDlg() override;
 
     void doSettingOK() override;
     void doSettingDefault() override;
-
-    Ui::cUARTSetDlg* form() const { return m_ui; }
 
     // Connected in the constructor. Not slots, so that no connection by name
     // is looked for under these names.
@@ -42,7 +39,4 @@ private:
     // Hex digits a pattern of the chosen data bits takes.
     int patternDigits() const;
     void filterPattern(QLineEdit* edit, const QString& text);
-
-    Ui::cUARTSetDlg* m_ui;
-    cUARTParam* m_param;
 };

@@ -1,0 +1,60 @@
+#pragma once
+// A protocol's settings page or filter panel drawn on its designer form. The
+// base keeps the form and the page's parameters or filter, places the page
+// without a help button and frees the form with it. The derived constructor
+// builds the form (m_ui->setupUi(this)) itself, so that the form's slots
+// connected by name reach the derived page.
+#include "widgets/pa/framework/cCommonWidgetChange.h"
+
+#include <memory>
+#include <utility>
+
+class QGridLayout;
+
+template <class Form> using cPAFormPtr = std::unique_ptr<Form, void (*)(Form*)>;
+
+// Made where the form's class is complete (the derived constructor), so the
+// page's header need not include it.
+template <class Form> cPAFormPtr<Form> makePAForm() {
+    return cPAFormPtr<Form>(new Form, [](Form* f) { delete f; });
+}
+
+// Places the page under parent, without a help button.
+void placePAPage(QWidget* page, QWidget* parent);
+
+// The form on a page of class Base, built with Base's arguments.
+template <class Form, class Base> class cPAFormOn : public Base {
+public:
+    Form* form() const { return m_ui.get(); }
+
+protected:
+    template <class... Args>
+    explicit cPAFormOn(Args&&... args) : Base(std::forward<Args>(args)...), m_ui(makePAForm<Form>()) {}
+
+    cPAFormPtr<Form> m_ui;
+};
+
+template <class Form, class Param> class cPASetPage : public cPAFormOn<Form, cCommonSetDlg> {
+protected:
+    cPASetPage(Param* param, QWidget* parent) : m_param(param) { placePAPage(this, parent); }
+
+    // The instrument offers the protocol's own port (a feature bit of the
+    // settings header's device value).
+    bool hasPortFeature(int featureBit) const {
+        return (m_param->blob().header.deviceValue & featureBit) != 0;
+    }
+
+    Param* m_param;
+};
+
+template <class Form, class Filter> class cPAFilterPanel : public cPAFormOn<Form, cCommonFilterDlg> {
+protected:
+    // bound: the filter the shared clear switches off, or none where the
+    // panel clears in its own way.
+    cPAFilterPanel(Filter* filter, cProtocolFilter* bound, QWidget* parent)
+        : cPAFormOn<Form, cCommonFilterDlg>(bound), m_filter(filter) {
+        placePAPage(this, parent);
+    }
+
+    Filter* m_filter;
+};
