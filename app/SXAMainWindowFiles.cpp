@@ -1,6 +1,7 @@
 // The main window's capture-file commands: opening (every entry point), the
 // load job, saving, save as, save all's save step, auto save, the recent-file
 // list, the last environment and the start-up build.
+#include "engine/foundation/ObjectThread.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/SharedProgress.h"
 #include "engine/foundation/EnvSettings.h"
@@ -228,7 +229,7 @@ void SXAMainWindow::openCaptureFile(const QString& fileName, int pageIndex, bool
         conversion = pa->settingsConversionCode();
         pa->postRefreshEvent();
     } else {
-        cancelled = pa->fileAbort;
+        cancelled = stopRequested(&pa->fileAbort);
         discardLoadingWindow(laSub);
         discardLoadingWindow(paSub);
         if (previous)
@@ -461,12 +462,12 @@ bool SXAMainWindow::writeCaptureFile(VirtualSubWindow* w, const QString& fileNam
             ok = ok && w->saveSettingsOnly(stream);
         else
             ok = ok && w->saveBody(stream, 0, what == 0, rangeStart, rangeEnd, nullptr);
-        if (ok && w->fileAbort)
+        if (ok && stopRequested(&w->fileAbort))
             ok = false;
     } // the last compressed block is written here
     if (!ok && lastSaveError.isEmpty())
-        lastSaveError =
-            w->fileAbort ? tr("The save was cancelled.") : tr("The window's data could not be written.");
+        lastSaveError = stopRequested(&w->fileAbort) ? tr("The save was cancelled.")
+                                                     : tr("The window's data could not be written.");
     if (ok && file.error() != QFileDevice::NoError) {
         ok = false;
         lastSaveError = file.errorString();
@@ -1042,25 +1043,29 @@ QMdiSubWindow* readCaptureFileHeader(SXAMainWindow* main, vQDataStream& stream, 
     auto* w = sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
     if (!w)
         return nullptr;
-    w->setFileName(fileName, main->subWindowCount());
-    w->fileKind = h.kind;
-    w->fileDeviceSerial[0] = h.serial[0];
-    w->protocolCode = h.protocolCode;
-    if (h.version < 9 && !checkProtocolId(quint32(h.protocolCode)))
-        w->protocolCode = qint32(kProtocolCodeLA);
-    if (h.hasUsbConnection)
-        w->fileUsbConnection = h.usbConnection;
-    if (h.hasModelCode)
-        w->fileModelCode = h.modelCode;
-    if (h.hasSoftwareVersion)
-        w->fileSoftwareVersion = h.softwareVersion;
-    // The file's family stays current; a connected device takes its own when
-    // the window connects it.
-    const int family = modelFamilyOf(w->fileModelCode);
-    if (family != -1)
-        setCurrentModelFamily(unsigned(family));
-    w->deviceCount = h.deviceCount;
-    for (int i = 1; i < h.deviceCount && i < VirtualSubWindow::kPositions; ++i)
-        w->fileDeviceSerial[i] = h.serial[i];
+    // The load runs on the wait dialog's worker; the window, which its tool
+    // bar reads on every tick, and the current family change on its thread.
+    runOnObjectThread(w, [&] {
+        w->setFileName(fileName, main->subWindowCount());
+        w->fileKind = h.kind;
+        w->fileDeviceSerial[0] = h.serial[0];
+        w->protocolCode = h.protocolCode;
+        if (h.version < 9 && !checkProtocolId(quint32(h.protocolCode)))
+            w->protocolCode = qint32(kProtocolCodeLA);
+        if (h.hasUsbConnection)
+            w->fileUsbConnection = h.usbConnection;
+        if (h.hasModelCode)
+            w->fileModelCode = h.modelCode;
+        if (h.hasSoftwareVersion)
+            w->fileSoftwareVersion = h.softwareVersion;
+        // The file's family stays current; a connected device takes its own when
+        // the window connects it.
+        const int family = modelFamilyOf(w->fileModelCode);
+        if (family != -1)
+            setCurrentModelFamily(unsigned(family));
+        w->deviceCount = h.deviceCount;
+        for (int i = 1; i < h.deviceCount && i < VirtualSubWindow::kPositions; ++i)
+            w->fileDeviceSerial[i] = h.serial[i];
+    });
     return sub;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the LA exports share inside engine/capturefiles: the sequential sample reader,
 // the output buffer, the index range and the decode-item walk.
+#include "engine/foundation/SharedProgress.h"
 #include "engine/capturefiles/LaExport.h"
 
 #include <QByteArray>
@@ -127,7 +128,7 @@ private:
 };
 
 inline bool stopRequested(const LaExportJob& job) {
-    return job.forceStop && *static_cast<const volatile bool*>(job.forceStop);
+    return ::stopRequested(job.forceStop);
 }
 
 // Progress of record i in [first, last], computed about once per 1/10000

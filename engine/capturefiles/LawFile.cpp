@@ -77,10 +77,10 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
     std::vector<char> buf(kLawChunkBytes);
     const int base = progress ? *progress : 0;
     qint64 got = 0;
-    while (got < S && !*forceStop) {
+    while (got < S && !stopRequested(forceStop)) {
         const qint64 n = qMin<qint64>(S - got, kLawChunkBytes / 8);
         if (readFully(s, buf.data(), n * 8) != n * 8) {
-            *forceStop = true;
+            requestStop(forceStop);
             return fail(error, QObject::tr("The file ends inside the sample timestamps."));
         }
         store->timestamps->appendMany(reinterpret_cast<const unsigned long long*>(buf.data()), int(n));
@@ -88,17 +88,17 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         if (progress)
             setProgress(progress, base + int(got * 1000 / qMax<qint64>(S, 1)));
     }
-    if (S > 0 && !*forceStop)
+    if (S > 0 && !stopRequested(forceStop))
         store->lastTimestamp = *store->timestamps->constAt(quint64(S - 1));
     // Records of a width the store rounded up are widened with zero bytes.
     const int stored = store->recordWidth;
     const qint64 perChunk = kLawChunkBytes / stored * W;
     std::vector<char> wide(W == stored ? 0 : size_t(kLawChunkBytes));
     qint64 left = S * W;
-    while (left > 0 && !*forceStop) {
+    while (left > 0 && !stopRequested(forceStop)) {
         const qint64 n = qMin<qint64>(left, perChunk);
         if (readFully(s, buf.data(), n) != n) {
-            *forceStop = true;
+            requestStop(forceStop);
             return fail(error, QObject::tr("The file ends inside the sample values."));
         }
         if (W == stored) {
@@ -115,7 +115,7 @@ bool readSamples(LawView* view, vQDataStream* s, qint64 S, int W, int* progress,
         if (progress)
             setProgress(progress, base + 1000 + int((S * W - left) * 1000 / qMax<qint64>(S * W, 1)));
     }
-    if (*forceStop)
+    if (stopRequested(forceStop))
         return fail(error, QObject::tr("The load was stopped."));
     return true;
 }
@@ -355,7 +355,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                     fill = 0;
                     if (o.progress)
                         setProgress(o.progress, B + int((i - first) * 1500 / S));
-                    if (o.forceStop && *o.forceStop)
+                    if (stopRequested(o.forceStop))
                         return fail(error, QObject::tr("The save was stopped."));
                 }
             }
@@ -382,7 +382,7 @@ bool lawSave(LawView* view, vQDataStream* s, const LawSaveOptions& o, QString* e
                         fill = 0;
                         if (o.progress)
                             setProgress(o.progress, B + 1500 + int(qint64((i - from) / W) * 1500 / S));
-                        if (o.forceStop && *o.forceStop)
+                        if (stopRequested(o.forceStop))
                             return fail(error, QObject::tr("The save was stopped."));
                     }
                 }
@@ -533,7 +533,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
             view->lawChooseStorage(S);
             ok = store->loadFromStream(S, s, progress) == quint64(S);
             if (!ok) {
-                *forceStop = true;
+                requestStop(forceStop);
                 fail(error, QObject::tr("The file ends inside the samples."));
             }
         }
@@ -543,7 +543,7 @@ bool lawLoad(LawView* view, vQDataStream* s, int* progress, bool* forceStop, QSt
         if (!ok)
             return false;
     }
-    if (*forceStop)
+    if (stopRequested(forceStop))
         return fail(error, QObject::tr("The load was stopped."));
     addProgress(progress, 500);
     qint32 reserved = 0;

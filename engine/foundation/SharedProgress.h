@@ -19,3 +19,17 @@ inline int progressOf(const int* p) {
 inline void setProgress(int* p, int v) {
     __atomic_store_n(p, v, __ATOMIC_RELAXED);
 }
+
+// A stop flag that the GUI thread raises (a Cancel button) while a worker
+// polls it.
+inline bool stopRequested(const bool* flag) {
+    return flag && __atomic_load_n(flag, __ATOMIC_RELAXED);
+}
+
+inline bool stopRequested(const volatile bool* flag) {
+    return flag && __atomic_load_n(flag, __ATOMIC_RELAXED);
+}
+
+inline void requestStop(bool* flag, bool stop = true) {
+    __atomic_store_n(flag, stop, __ATOMIC_RELAXED);
+}

@@ -644,7 +644,7 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
                 if ((++done & 1023) == 0) {
                     if (progress && total > 0)
                         setProgress(progress, base + int(done * 5000 / total));
-                    if (stop && *stop) {
+                    if (stopRequested(stop)) {
                         *why = tr("The save was cancelled.");
                         return false;
                     }
@@ -724,7 +724,7 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
         PAReportRecord rec;
         rec.report = quint8(t);
         for (qint64 j = 0; j < n; ++j) {
-            if (stop && *stop) {
+            if (stopRequested(stop)) {
                 *why = tr("The load was cancelled.");
                 return false;
             }

@@ -1,3 +1,4 @@
+#include "engine/foundation/SharedProgress.h"
 #include "engine/reports/PAReportWriter.h"
 
 #include "engine/foundation/CpuCount.h"
@@ -265,7 +266,7 @@ PAReportWriter::Result PAReportWriter::write(QIODevice* out, const PAExportSourc
         } else {
             render(k, slot);
         }
-        if (abort && *abort)
+        if (stopRequested(abort))
             return finish(Cancelled);
         if (freeSpace) {
             const qint64 free = freeSpace();

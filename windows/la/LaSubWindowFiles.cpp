@@ -195,7 +195,7 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     QString why;
     if (!lawSave(waveform, &s, o, &why))
         return failBody(why);
-    if (fileAbort)
+    if (stopRequested(&fileAbort))
         return failBody(tr("The save was cancelled."));
     m_pCapture->writeSettings(s, progress, false);
     writeBodyTail(s, false);
@@ -319,7 +319,7 @@ bool LaSubWindow::loadBody(vQDataStream& s, int mode) {
         setProgress(progress, 1000);
     if (!lawLoad(waveform, &s, progress, &fileAbort, &why))
         return failBody(why);
-    if (fileAbort)
+    if (stopRequested(&fileAbort))
         return failBody(tr("The load was cancelled."));
     if (!m_pCapture->readSettings(s, progress))
         return failBody(m_pCapture->settingsError());

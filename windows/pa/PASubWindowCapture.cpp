@@ -319,8 +319,13 @@ void PASubWindow::connectWorker(PACapture* worker, QThread* thread, quint64 gene
         if (generation == m_captureGeneration.load())
             UpdateDataModelUI();
     });
-    if (m_pWaveform)
-        connect(worker, &PACapture::ClearRunning, m_pWaveform, &WaveformArea::onStopCapture);
+    // A worker left behind that ends late must not stop the view of the
+    // capture that runs now, whose worker writes the samples it would read.
+    if (WaveformArea* wave = m_pWaveform)
+        connect(worker, &PACapture::ClearRunning, wave, [this, wave, generation] {
+            if (generation == m_captureGeneration.load())
+                wave->onStopCapture();
+        });
     connect(worker, &PACapture::sigDataLost, this, [this, generation](int n) {
         if (generation == m_captureGeneration.load())
             OnDataLost(n);

@@ -439,7 +439,7 @@ bool PASubWindow::writeBody(vQDataStream& s, bool settingsOnly, bool releaseFlag
         o.end = list->at(quint64(last))->timestamp;
     if (!lawSave(m_pWaveform, &s, o, &why))
         return failBody(why);
-    if (fileAbort)
+    if (stopRequested(&fileAbort))
         return failBody(tr("The save was cancelled."));
 
     // Layout.
@@ -636,7 +636,7 @@ bool PASubWindow::readBodyBlocks(vQDataStream& s, bool settingsOnly, LoadedBody*
     bool havePending = false;
     int tagsRead = 0;
     for (;;) {
-        if (fileAbort)
+        if (stopRequested(&fileAbort))
             return failBody(tr("The load was cancelled."));
         qint32 tag = 0;
         if (havePending) {

@@ -366,7 +366,7 @@ void PAWaitStopDlg::on_m_bnCancel_clicked() {
     case ModeOpenFile:
         // The load stops at the abort marks of the windows it fills.
         for (VirtualSubWindow* w : owners)
-            w->fileAbort = true;
+            requestStop(&w->fileAbort);
         break;
     case ModeSaveAs: {
         QMessageBox box(QMessageBox::Question, tr("File Save"),
@@ -375,13 +375,13 @@ void PAWaitStopDlg::on_m_bnCancel_clicked() {
         const bool keep = vQMessageBox::run(box) == QMessageBox::Yes;
         for (VirtualSubWindow* w : owners) {
             w->keepUnfinishedFile = keep;
-            w->fileAbort = true;
+            requestStop(&w->fileAbort);
         }
         break;
     }
     case ModeReportExport:
         for (VirtualSubWindow* w : owners)
-            w->fileAbort = true;
+            requestStop(&w->fileAbort);
         break;
     default:
         break;

@@ -51,6 +51,7 @@ struct Fake {
     std::atomic<bool> release{false};
     std::atomic<bool> blocked{false};
     PARecordList* mainList = nullptr;
+    std::atomic<QMutex*> mainLock{nullptr};     // the lock the window reads the list under
     std::atomic<GraphicTrace*> series{nullptr}; // the chart series a chunk adds a point to
     std::atomic<int> chunks{0};
 } fake;
@@ -74,7 +75,13 @@ int fakeProcess(PAProtocolInstance*, const quint32* words, int, int) {
             r.timestamp = quint64(i) * 1000;
             r.kind = 3;
             r.cells[0] = i;
+            // As the module's decoder does: the window counts the list meanwhile.
+            QMutex* lock = fake.mainLock.load();
+            if (lock)
+                lock->lock();
             fake.mainList->append(&r);
+            if (lock)
+                lock->unlock();
         }
     }
     return 0;
@@ -169,6 +176,7 @@ protected:
         fake.perChunk = 100;
         fake.blockData = fake.blockConfig = fake.release = fake.blocked = false;
         fake.mainList = nullptr;
+        fake.mainLock = nullptr;
 
         cMemManager::Source source;
         source.queryStatus = [](vqsys::MemoryStatus& s) {
@@ -203,6 +211,7 @@ protected:
 
     PASubWindow* makeWindow(const Options& o, bool demo = false) {
         auto* w = new PASubWindow(main.get());
+        fake.mainLock = w->reportModel(0) ? w->reportModel(0)->listMutex() : nullptr;
         int slot = 32;
         EXPECT_TRUE(connectDeviceToFreeSlot(&slot, 0, 0, currentModelFamily()));
         w->deviceSlot[0] = quint32(slot);

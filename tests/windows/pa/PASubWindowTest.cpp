@@ -1,5 +1,6 @@
 // The PA window as far as it goes (title, lost device and its automatic
 // reconnection) and the wait dialog that runs file jobs on a worker.
+#include "engine/foundation/SharedProgress.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/EnvSettings.h"
 #include "windows/pa/PASubWindow.h"
@@ -101,7 +102,7 @@ TEST_F(PASubWindowTest, WaitDialogRunsTheJobOnAWorkerUntilForceStop) {
     dlg.setJob(PAWaitStopDlg::JobSave, [&] {
         jobThread = QThread::currentThreadId();
         emit main->sig_OnFileProcStart(false, "C:/captures/a-rather-long-capture-file-name.SXW");
-        main->fileProgress = 5000;
+        setProgress(&main->fileProgress, 5000);
         QElapsedTimer t;
         t.start();
         while (!seen && t.elapsed() < 30000)

@@ -1,6 +1,7 @@
 // The wait dialog: the capture-stop watch of a PA window (no worker, hidden
 // waveform, decode wait with Cancel), the file-task modes and their Cancel,
 // the conversion body, the resume reconnection raised by the notifier.
+#include "engine/foundation/SharedProgress.h"
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/vQDataStream.h"
 #include "widgets/waveform/WaveformArea.h"
@@ -224,9 +225,9 @@ TEST_F(PAWaitStopDlgTest, CancelStopsARunningExport) {
     cPASaveCSVDat settings;
     bool sawAbort = false;
     dlg.beginReportExport(main.get(), owner, settings, [&](const cPASaveCSVDat&) {
-        for (int i = 0; i < 500 && !owner->fileAbort; ++i)
+        for (int i = 0; i < 500 && !stopRequested(&owner->fileAbort); ++i)
             QThread::msleep(10);
-        sawAbort = owner->fileAbort;
+        sawAbort = stopRequested(&owner->fileAbort);
     });
     dlg.setTitleSuffix(" - Save CSV file");
     EXPECT_EQ(dlg.windowTitle(), "Processing - Save CSV file");
