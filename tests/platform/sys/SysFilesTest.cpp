@@ -143,6 +143,17 @@ TEST(SysFiles, WholeElfLibraryCheck) {
     std::memcpy(&eh, whole.constData(), sizeof eh);
     ASSERT_GT(eh.e_phnum, 0);
 
+    // Where the loaded part of the file ends: a build with debug information
+    // keeps much more behind it, which a loader never maps.
+    quint64 loadedEnd = 0;
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        std::memcpy(&ph, whole.constData() + eh.e_phoff + i * sizeof(Elf64_Phdr), sizeof ph);
+        if (ph.p_type == PT_LOAD)
+            loadedEnd = qMax<quint64>(loadedEnd, ph.p_offset + ph.p_filesz);
+    }
+    ASSERT_GT(loadedEnd, 0u);
+
     // The last loadable segment's file size pushed one byte past the end.
     QByteArray longSegment = whole;
     for (int i = eh.e_phnum - 1; i >= 0; --i) {
@@ -165,7 +176,7 @@ TEST(SysFiles, WholeElfLibraryCheck) {
         bool whole;
     } cases[] = {
         {"the real plug-in", whole, true},
-        {"half of it", whole.left(whole.size() / 2), false},
+        {"half of it", whole.left(int(loadedEnd / 2)), false},
         {"header only", whole.left(int(sizeof(Elf64_Ehdr))), false},
         {"shorter than a header", whole.left(20), false},
         {"empty", QByteArray(), false},
