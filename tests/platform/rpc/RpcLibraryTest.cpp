@@ -33,6 +33,19 @@ struct Seen {
     int64_t capacity = -1;
 } g_seen;
 
+// What the handlers saw, read under their lock: the call's answer reaches
+// the test through the transport, which the thread checker does not see.
+struct SeenCopy {
+    std::string command, json;
+    uint32_t jobId = 0;
+    int32_t configType = 0;
+    int64_t capacity = -1;
+};
+SeenCopy seen() {
+    std::lock_guard<std::mutex> l(g_seen.lock);
+    return {g_seen.command, g_seen.json, g_seen.jobId, g_seen.configType, g_seen.capacity};
+}
+
 int fakeWrite(uint32_t* jobId, const char* command) {
     std::lock_guard<std::mutex> l(g_seen.lock);
     g_seen.command = command;
@@ -158,14 +171,14 @@ TEST_F(RpcLibraryTest, EachCallReachesTheHandlerOfItsSlot) {
     ASSERT_TRUE(client.write("*IDN?", &w).ok());
     EXPECT_EQ(w.code(), 0);
     EXPECT_EQ(w.job_id(), 4242u);
-    EXPECT_EQ(g_seen.command, "*IDN?");
+    EXPECT_EQ(seen().command, "*IDN?");
 
     vqrpc::DataReply r;
     ASSERT_TRUE(client.read(4242, 255, &r).ok());
     EXPECT_EQ(r.code(), 0);
     EXPECT_EQ(r.data(), "VELQOR,SXA"); // the reported length, not the buffer
-    EXPECT_EQ(g_seen.jobId, 4242u);
-    EXPECT_EQ(g_seen.capacity, 255);
+    EXPECT_EQ(seen().jobId, 4242u);
+    EXPECT_EQ(seen().capacity, 255);
 
     vqrpc::CodeReply s;
     ASSERT_TRUE(client.status(&s).ok());
@@ -173,13 +186,13 @@ TEST_F(RpcLibraryTest, EachCallReachesTheHandlerOfItsSlot) {
 
     ASSERT_TRUE(client.pushJson(17, "{\"x\":2}", &s).ok());
     EXPECT_EQ(s.code(), 0);
-    EXPECT_EQ(g_seen.json, "{\"x\":2}");
-    EXPECT_EQ(g_seen.jobId, 17u);
+    EXPECT_EQ(seen().json, "{\"x\":2}");
+    EXPECT_EQ(seen().jobId, 17u);
 
     ASSERT_TRUE(client.requestJson(18, 3, 4096, &r).ok());
     EXPECT_EQ(r.code(), 0);
     EXPECT_EQ(r.data(), "{\"a\":1}");
-    EXPECT_EQ(g_seen.configType, 3);
+    EXPECT_EQ(seen().configType, 3);
     ASSERT_TRUE(client.requestJson(18, 99, 4096, &r).ok());
     EXPECT_EQ(r.code(), 1003);
     EXPECT_EQ(r.data(), "");
@@ -213,7 +226,7 @@ TEST_F(RpcLibraryTest, RequestsAndAnswersAreBounded) {
     for (const Case& c : {Case{-5, 0}, Case{0, 0}, Case{int64_t(1) << 40, vqrpc::kMaxAnswerBytes}}) {
         vqrpc::DataReply r;
         ASSERT_TRUE(client.read(1, c.asked, &r).ok()) << c.asked;
-        EXPECT_EQ(g_seen.capacity, c.handed) << c.asked;
+        EXPECT_EQ(seen().capacity, c.handed) << c.asked;
         EXPECT_EQ(r.data().size(), size_t(std::min<int64_t>(c.handed, 10))) << c.asked;
     }
 }
