@@ -245,6 +245,7 @@ namespace {
 class MarkedSlot : public QtPrivate::QSlotObjectBase {
 public:
     explicit MarkedSlot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), m_inner(inner) {}
+    QtPrivate::QSlotObjectBase* const& inner() const { return m_inner; }
 
 private:
     static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret) {
@@ -256,10 +257,13 @@ private:
             delete me;
             break;
         case Call:
+            // Made on the thread that connected or invoked.
+            handoverAcquire(&me->m_inner);
             me->m_inner->call(receiver, args);
             handoverRelease(me);
             break;
         case Compare:
+            handoverAcquire(&me->m_inner);
             *ret = me->m_inner->compare(args);
             break;
         default:
@@ -270,7 +274,11 @@ private:
 };
 
 QtPrivate::QSlotObjectBase* marked(QtPrivate::QSlotObjectBase* slot) {
-    return slot ? new MarkedSlot(slot) : slot;
+    if (!slot)
+        return slot;
+    auto* m = new MarkedSlot(slot);
+    handoverRelease(&m->inner());
+    return m;
 }
 } // namespace
 
@@ -281,8 +289,9 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
     // A queued call reaches Qt's event queue from inside Qt, past the
     // postEvent mark.
+    QtPrivate::QSlotObjectBase* call = marked(slot);
     handoverRelease(&g_queuedCalls);
-    return real(object, marked(slot), type, ret);
+    return real(object, call, type, ret);
 }
 
 QMetaObject::Connection QObject::connectImpl(const QObject* sender, void** signal, const QObject* receiver,
