@@ -461,7 +461,7 @@ public:
     const QList<PABookmarkRecord>& bookmarksInUse(int table) const;
     bool bookmarkLimitHolds(int table) const;
     QAction* bookmarkAction(int table, int which) const;
-    int exportSource = -1;
+    std::atomic<int> exportSource{-1};
 
 public slots:
     void onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID);

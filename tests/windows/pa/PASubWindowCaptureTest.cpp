@@ -253,6 +253,8 @@ protected:
     static QStringList infoRows(PASubWindow* w) {
         QStringList out;
         auto* list = w->reportModel(0)->recordList();
+        // The capture's worker may still append: read under the window's lock.
+        QMutexLocker lock(w->reportModel(0)->listMutex());
         for (quint64 i = 0; i < list->count(); ++i) {
             const PAReportRecord& r = *list->at(i);
             if (r.kind == PAReportRecord::kKindInfo) {
