@@ -820,7 +820,7 @@ void PASubWindow::on_SearchChange(QString Txt, QLabel* pStatus, int iFieldSelect
     PADataModel* m = m_pModel[t];
     if (!m || !m->recordList())
         return;
-    if (!m->recordList()->isEmpty()) {
+    if (m->lockedRecordCount() != 0) {
         m_fFollowLatest[t] = false;
         if (m_search[t]) {
             if (Txt == m_lastSearchText[t] && iFieldSelect == m_lastSearchField[t])
