@@ -10,14 +10,9 @@ public:
 
     // The model table, ending with its "End" row; the family is words[0].
     static const DsoModelRecord* models();
-    bool isAcquisitionDone() override;
-    int armState() override;
+    SXA_DSO_DRIVER_OPERATIONS;
     qint64 querySampleRate() override;
-    bool setCoupling(int channel, int coupling) override;
-    bool setBandwidthLimit(int channel, int on) override;
     bool setHorizontalPosition(const double* seconds) override;
-    bool armTrigger(void* scratch) override;
-    bool readWaveforms() override;
     bool stop() override;
     double clearChannelFactor(int channel) override;
     int probeFactor(int channel, bool high) override;

@@ -22,13 +22,8 @@ public:
     bool connectAddress(quint32 address, int type) override;
     bool connectAny() override;
     bool identify() override;
-    bool isAcquisitionDone() override;
-    int armState() override;
+    SXA_DSO_DRIVER_OPERATIONS;
     qint64 setSampleRate(qint64 rate) override;
-    bool setCoupling(int channel, int coupling) override;
-    bool setBandwidthLimit(int channel, int on) override;
-    bool armTrigger(void* scratch) override;
-    bool readWaveforms() override;
     bool setMode(int mode) override;
     int enabledChannels(int channel) override;
     double clearChannelFactor(int channel) override;

@@ -14,13 +14,8 @@ public:
 
     // Types other than USB and TCP/IP find nothing.
     bool connectResource(const QString& resource, int type) override;
-    bool isAcquisitionDone() override;
-    int armState() override;
-    bool setCoupling(int channel, int coupling) override;
-    bool setBandwidthLimit(int channel, int on) override;
+    SXA_DSO_DRIVER_OPERATIONS;
     bool setHorizontalPosition(const double* seconds) override;
-    bool armTrigger(void* scratch) override;
-    bool readWaveforms() override;
     bool stop() override;
 
     // The number after the ":" that follows `name` in a waveform

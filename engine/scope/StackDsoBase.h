@@ -126,3 +126,14 @@ protected:
     int m_mode = Mode8Bit;
     int m_error = ErrorNone;
 };
+
+// Declares in a brand driver the exchanges every brand writes its own way:
+// whether the scope is done and armed, its channel inputs, the arming and the
+// waveform read.
+#define SXA_DSO_DRIVER_OPERATIONS                                                                            \
+    bool isAcquisitionDone() override;                                                                       \
+    int armState() override;                                                                                 \
+    bool setCoupling(int channel, int coupling) override;                                                    \
+    bool setBandwidthLimit(int channel, int on) override;                                                    \
+    bool armTrigger(void* scratch) override;                                                                 \
+    bool readWaveforms() override

@@ -17,13 +17,8 @@ public:
     bool onSerial() const { return m_serial; }
 
     bool connectResource(const QString& resource, int type) override;
-    bool isAcquisitionDone() override;
-    int armState() override;
-    bool setCoupling(int channel, int coupling) override;
-    bool setBandwidthLimit(int channel, int on) override;
+    SXA_DSO_DRIVER_OPERATIONS;
     bool setHorizontalPosition(const double* percent) override;
-    bool armTrigger(void* scratch) override;
-    bool readWaveforms() override;
     bool modelName(QString* name) override;
     double channelOffsetB(int channel) override;
     bool setMode(int mode) override;
