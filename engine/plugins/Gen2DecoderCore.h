@@ -4,6 +4,7 @@
 // the bit length in samples and its last report section. A decoder derives
 // and keeps its own settings, scan and texts.
 #include "engine/plugins/DecodeParams.h"
+#include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/paResultArray.h"
 
 #include <cstdint>
@@ -60,6 +61,30 @@ protected:
     void append(uint32_t code, int64_t position) {
         positions.append(position);
         codes.append(code);
+    }
+
+    // The role-0 channel's bit in a state of the cursor.
+    int channelLevel(const uint8_t state[16]) const { return (state[m_channel >> 3] >> (m_channel & 7)) & 1; }
+
+    // Walks the cursor's changes in batches, the progress once a batch
+    // (relative to the range start, so that a range chosen by cursors still
+    // runs from 0 to 500), onChange(position, state) for each change until
+    // the host asks to stop.
+    template <typename OnChange> void walkChanges(OnChange onChange) {
+        constexpr int kBatch = 256;
+        int64_t at[kBatch];
+        uint8_t states[kBatch][16];
+        for (;;) {
+            const int got = cursorNextBatch(at, states, kBatch);
+            if (got <= 0)
+                return;
+            setProgress(at[got - 1] - m_rangeStart);
+            for (int i = 0; i < got; ++i) {
+                if (checkAbort() & 2)
+                    return;
+                onChange(at[i], states[i]);
+            }
+        }
     }
 
     paReportSection* m_report = nullptr;

@@ -115,67 +115,48 @@ void CxpiDecoder::scan() {
     codes.append(kIdle);
     m_lastPos = 0;
 
-    const int byteIndex = m_channel >> 3;
-    const int bit = m_channel & 7;
     const int invert = m_polarity == 1 ? 1 : 0;
-    int level = ((m_state[byteIndex] >> bit) & 1) ^ invert;
+    int level = channelLevel(m_state) ^ invert;
 
-    constexpr int kBatch = 256;
-    int64_t at[kBatch];
-    uint8_t states[kBatch][16];
-    bool stop = false;
-    while (!stop) {
-        const int got = cursorNextBatch(at, states, kBatch);
-        if (got <= 0)
-            break;
-        // Once a batch; relative to the range start, so that a range chosen
-        // by cursors still runs from 0 to 500.
-        setProgress(at[got - 1] - m_rangeStart);
-        for (int i = 0; i < got; ++i) {
-            if (checkAbort() & 2) {
-                stop = true;
-                break;
-            }
-            const int64_t position = at[i];
-            const int now = ((states[i][byteIndex] >> bit) & 1) ^ invert;
-            if (now == level)
-                continue;
-            sampleUntil(double(position), level);
-            if (now == 0) { // recessive to dominant
-                if (m_active) {
-                    if (m_encoding == 0) {
-                        // Each pulse-width bit starts with a falling edge: put the grid on it.
-                        const double g = (double(position) - m_byteStart) / m_samplesPerBit;
-                        const double h = std::floor(g + 0.5);
-                        if (h >= 1 && h <= 9 && std::fabs(g - h) <= 0.35) {
-                            m_byteStart = double(position) - h * m_samplesPerBit;
-                            m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
-                        }
+    walkChanges([&](int64_t position, const uint8_t* state) {
+        const int now = channelLevel(state) ^ invert;
+        if (now == level)
+            return;
+        sampleUntil(double(position), level);
+        if (now == 0) { // recessive to dominant
+            if (m_active) {
+                if (m_encoding == 0) {
+                    // Each pulse-width bit starts with a falling edge: put the grid on it.
+                    const double g = (double(position) - m_byteStart) / m_samplesPerBit;
+                    const double h = std::floor(g + 0.5);
+                    if (h >= 1 && h <= 9 && std::fabs(g - h) <= 0.35) {
+                        m_byteStart = double(position) - h * m_samplesPerBit;
+                        m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
                     }
-                } else if (!m_pending) {
-                    m_pending = true;
-                    m_pendingAt = double(position);
                 }
-            } else if (m_pending) {
-                const int64_t p = int64_t(m_pendingAt);
-                if (double(position) - m_pendingAt > 11.0 * m_samplesPerBit * (1.0 + m_tol)) {
-                    endFrame(p, true);
-                    append(kWakeUp << 24, p);
-                    append(kIdle, position);
-                    m_prevByte = false;
-                } else {
-                    m_active = true;
-                    m_bitCount = 0;
-                    m_byte = 0;
-                    m_byteStart = m_pendingAt;
-                    m_nextSample = m_pendingAt + m_sampleFraction * m_samplesPerBit;
-                    sampleUntil(double(position), 0);
-                }
-                m_pending = false;
+            } else if (!m_pending) {
+                m_pending = true;
+                m_pendingAt = double(position);
             }
-            level = now;
+        } else if (m_pending) {
+            const int64_t p = int64_t(m_pendingAt);
+            if (double(position) - m_pendingAt > 11.0 * m_samplesPerBit * (1.0 + m_tol)) {
+                endFrame(p, true);
+                append(kWakeUp << 24, p);
+                append(kIdle, position);
+                m_prevByte = false;
+            } else {
+                m_active = true;
+                m_bitCount = 0;
+                m_byte = 0;
+                m_byteStart = m_pendingAt;
+                m_nextSample = m_pendingAt + m_sampleFraction * m_samplesPerBit;
+                sampleUntil(double(position), 0);
+            }
+            m_pending = false;
         }
-    }
+        level = now;
+    });
     sampleUntil(double(m_rangeEnd + 1), level);
     if (m_frameOpen)
         endFrame(m_frameEnd, true);

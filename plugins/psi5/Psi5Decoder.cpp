@@ -86,51 +86,34 @@ void Psi5Decoder::scan() {
     positions.append(0);
     codes.append(kIdle);
 
-    const int byteIndex = m_channel >> 3;
-    const int bitIndex = m_channel & 7;
     const int polarity = int(field(m_params, kPolarity));
     const uint32_t invertBits = field(m_params, kManchester);
-    int level = ((m_state[byteIndex] >> bitIndex) & 1) ^ polarity;
+    int level = channelLevel(m_state) ^ polarity;
     m_inFrame = false;
     m_bitCount = 0;
     int64_t lastChange = m_rangeStart;
     int64_t lastBitEdge = m_rangeStart;
 
-    constexpr int kBatch = 256;
-    int64_t pos[kBatch];
-    uint8_t states[kBatch][16];
-    bool stop = false;
-    while (!stop) {
-        const int got = cursorNextBatch(pos, states, kBatch);
-        if (got <= 0)
-            break;
-        setProgress(pos[got - 1] - m_rangeStart); // once a batch
-        for (int i = 0; i < got; ++i) {
-            if (checkAbort() & 2) {
-                stop = true;
-                break;
-            }
-            const int64_t p = pos[i];
-            const int now = ((states[i][byteIndex] >> bitIndex) & 1) ^ polarity;
-            if (now == level) {
-                lastChange = p; // a change of another channel still ends a quiet gap
-                continue;
-            }
-            const uint32_t bit = (level == 1 && now == 0 ? 1u : 0u) ^ invertBits;
-            if (p - lastChange > gap) {
-                m_inFrame = true;
-                m_bitCount = 0;
-                m_start = m_data = m_checkField = 0;
-                lastBitEdge = p;
-                takeBit(bit, p);
-            } else if (m_inFrame && double(p - lastBitEdge) >= midBit) {
-                lastBitEdge = p;
-                takeBit(bit, p);
-            }
-            lastChange = p;
-            level = now;
+    walkChanges([&](int64_t p, const uint8_t* state) {
+        const int now = channelLevel(state) ^ polarity;
+        if (now == level) {
+            lastChange = p; // a change of another channel still ends a quiet gap
+            return;
         }
-    }
+        const uint32_t bit = (level == 1 && now == 0 ? 1u : 0u) ^ invertBits;
+        if (p - lastChange > gap) {
+            m_inFrame = true;
+            m_bitCount = 0;
+            m_start = m_data = m_checkField = 0;
+            lastBitEdge = p;
+            takeBit(bit, p);
+        } else if (m_inFrame && double(p - lastBitEdge) >= midBit) {
+            lastBitEdge = p;
+            takeBit(bit, p);
+        }
+        lastChange = p;
+        level = now;
+    });
     // A frame still open at the end of the range is dropped.
     m_inFrame = false;
 }
