@@ -205,4 +205,11 @@ int32_t gen2RoleName(const DecodeParams* block, int32_t role, const char* const*
     return 1;
 }
 
+int32_t gen2Info(PluginInfo* info, const char* name, uint32_t* columnWidths, int32_t roles) {
+    info->channelCount2 = -1;
+    copyTextField(info->name, sizeof info->name, name);
+    info->columnWidths = columnWidths;
+    return roles;
+}
+
 } // namespace vqplugin

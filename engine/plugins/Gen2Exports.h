@@ -48,6 +48,30 @@ int32_t gen2GetReportColumnStr(const Gen2Decoder& d, DecodeDataSetting* context,
 // channel number of any other role; 1.
 int32_t gen2RoleName(const DecodeParams* block, int32_t role, const char* const* names, int32_t count,
                      char* text, int32_t size);
+// The channelName entry over a plug-in's table of role names.
+template <const char* const* names, int32_t count>
+int32_t gen2RoleNames(DecodeParams* block, int32_t role, char* text, int32_t size) {
+    return gen2RoleName(block, role, names, count, text, size);
+}
+
+// A pluginInfo entry's work: no second channel count, the name and the column
+// widths; `roles`.
+int32_t gen2Info(PluginInfo* info, const char* name, uint32_t* columnWidths, int32_t roles);
+
+// The defaults entry that stands as accepted settings, as after the dialog's
+// OK: the plug-in's load(block), and safe on a thread without widgets.
+template <void (*load)(DecodeParams*)> void gen2AcceptedDefaults(DecodeParams* block) {
+    load(block);
+    block->dialogAccepted = 1;
+}
+
+// The quickSet entry of fixed values.
+template <uint32_t channels, uint32_t level, uint64_t rate>
+void gen2QuickSet(uint32_t* channelCount, uint32_t* thresholdLevel, uint64_t* sampleRate) {
+    *channelCount = channels;
+    *thresholdLevel = level;
+    *sampleRate = rate;
+}
 
 // Entries of a Gen2Decoder over the plug-in's decoder object (VQ_PLUGIN_DECODER)
 // with the result arrays `codes` and `positions` and decode(block),

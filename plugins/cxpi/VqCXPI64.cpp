@@ -28,37 +28,24 @@ __attribute__((constructor)) void fillWidths() {
 constexpr auto dialog = vqplugin::gen2Dialog<cVqCXPIDlg>;
 
 int32_t pluginInfo(PluginInfo* info) {
-    info->channelCount2 = -1;
-    vqplugin::copyTextField(info->name, sizeof info->name, "CXPI");
-    info->columnWidths = g_widths;
-    return 1;
+    return vqplugin::gen2Info(info, "CXPI", g_widths, 1);
 }
 
-// The dialog's "Default" without a dialog: the same defaults and result,
-// and safe on a thread without widgets.
-void defaults(vqplugin::DecodeParams* b) {
-    cxpi::loadDefaults(b);
-    b->dialogAccepted = 1;
-}
+// The dialog's "Default" without a dialog: the same defaults and result.
+constexpr auto defaults = vqplugin::gen2AcceptedDefaults<cxpi::loadDefaults>;
 
 int32_t analysis(vqplugin::DecodeParams* b, int64_t** positions, uint32_t** codes) {
     cxpi::fillColumnWidths(g_widths, cxpi::sixteenColumns(b));
     return vqplugin::gen2Decode<&g_decoder>(b, positions, codes);
 }
 
-int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    static const char* const names[] = {"CXPI"};
-    return vqplugin::gen2RoleName(b, role, names, 1, out, size);
-}
+const char* const kRoles[] = {"CXPI"};
+constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 1>;
 
 constexpr auto report = vqplugin::gen2Report<&g_decoder>;
 constexpr auto text = vqplugin::gen2FirstCodeText<&g_decoder>;
 
-void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
-    *channels = 1;
-    *level = 6000;
-    *rate = 10000000;
-}
+constexpr auto quickSet = vqplugin::gen2QuickSet<1, 6000, 10000000>;
 
 bool columns(vqplugin::DecodeParams* b, char* out, int32_t size) {
     std::string all;

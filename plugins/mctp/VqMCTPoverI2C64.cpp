@@ -25,10 +25,7 @@ uint32_t g_widths[] = {60, 70, 70, 70, 70, 40, 40, 40, 40, 50, 40, 50, 40, 170, 
 constexpr auto dialog = vqplugin::gen2Dialog<cVqMCTPDlg>;
 
 int32_t pluginInfo(PluginInfo* info) {
-    info->channelCount2 = -1;
-    vqplugin::copyTextField(info->name, sizeof info->name, "MCTPoverI2C");
-    info->columnWidths = g_widths;
-    return 2;
+    return vqplugin::gen2Info(info, "MCTPoverI2C", g_widths, 2);
 }
 
 // The defaults stand as accepted settings, as after the dialog's OK.
@@ -55,16 +52,9 @@ int32_t text(vqplugin::DecodeParams* b, const DataConvCodeList* list, char* out,
     return 1;
 }
 
-int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    static const char* const names[] = {"SCL", "SDA"};
-    return vqplugin::gen2RoleName(b, role, names, 2, out, size);
-}
-
-void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
-    *channels = 2;
-    *level = 900;
-    *rate = 100000000;
-}
+const char* const kRoles[] = {"SCL", "SDA"};
+constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 2>;
+constexpr auto quickSet = vqplugin::gen2QuickSet<2, 900, 100000000>;
 
 bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
     int used = 0;

@@ -21,33 +21,20 @@ uint32_t g_noWidths[4] = {150, 120, 200, 0};
 constexpr auto dialog = vqplugin::gen2Dialog<cVqPSI5Dlg>;
 
 int32_t pluginInfo(PluginInfo* info) {
-    info->channelCount2 = -1;
-    vqplugin::copyTextField(info->name, sizeof info->name, "PSI5");
-    info->columnWidths = g_decoder ? g_decoder->columnWidths : g_noWidths;
-    return 1;
+    return vqplugin::gen2Info(info, "PSI5", g_decoder ? g_decoder->columnWidths : g_noWidths, 1);
 }
 
-// The dialog's "Default" without a dialog: the same defaults and result,
-// and safe on a thread without widgets.
-void defaults(vqplugin::DecodeParams* b) {
-    psi5::loadDefaults(b);
-    b->dialogAccepted = 1;
-}
+// The dialog's "Default" without a dialog: the same defaults and result.
+constexpr auto defaults = vqplugin::gen2AcceptedDefaults<psi5::loadDefaults>;
 
-int32_t channelName(vqplugin::DecodeParams* b, int32_t role, char* out, int32_t size) {
-    static const char* const names[] = {"PSI5"};
-    return vqplugin::gen2RoleName(b, role, names, 1, out, size);
-}
+const char* const kRoles[] = {"PSI5"};
+constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 1>;
 
 constexpr auto analysis = vqplugin::gen2Decode<&g_decoder>;
 constexpr auto report = vqplugin::gen2Report<&g_decoder>;
 constexpr auto text = vqplugin::gen2FirstCodeText<&g_decoder>;
 
-void quickSet(uint32_t* channels, uint32_t* level, uint64_t* rate) {
-    *channels = 1;
-    *level = 1600;
-    *rate = 10000000;
-}
+constexpr auto quickSet = vqplugin::gen2QuickSet<1, 1600, 10000000>;
 
 // The same names whatever the region split.
 bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
