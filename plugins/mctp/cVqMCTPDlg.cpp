@@ -60,39 +60,26 @@ void warn(QWidget* parent, const QString& title, const QString& text) {
 namespace mctp {
 
 const QPixmap& sectionIcons() {
-    static const QPixmap icons = [] {
-        QPixmap pm(96, 64);
-        pm.fill(Qt::white);
-        QPainter p(&pm);
-        p.fillRect(0, 0, 96, 32, Qt::black);
-        // Each shape twice: in colour over the icon row, in black over the mask row.
-        // No antialiasing: a mask pixel is either the icon's or the dialog's.
-        for (int row = 0; row < 2; ++row) {
-            const int y = row * 32;
-            const QColor ink = row ? QColor(Qt::black) : QColor(0x20, 0x40, 0x90);
-            p.setPen(QPen(ink, 2));
-            p.setBrush(Qt::NoBrush);
-            // Channel: a clock wave.
-            const QPoint wave[] = {{2, 22},  {8, 22},  {8, 10},  {16, 10},
-                                   {16, 22}, {24, 22}, {24, 10}, {30, 10}};
-            QPolygon line;
-            for (const QPoint& q : wave)
-                line << q + QPoint(0, y);
-            p.drawPolyline(line);
-            // Colours: four swatches.
-            const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30),
-                                        QColor(0x30, 0x50, 0xE0), QColor(0xE0, 0xC0, 0x20)};
-            for (int k = 0; k < 4; ++k) {
-                const QRect r(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12);
-                p.fillRect(r, row ? QColor(Qt::black) : swatches[k]);
-            }
-            // Range: a bracket.
-            p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
-            p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
-            p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+    static const QPixmap icons = vqplugin::groupIconSheet(QColor(0x20, 0x40, 0x90), [](QPainter& p, int y,
+                                                                                       bool mask) {
+        // Channel: a clock wave.
+        const QPoint wave[] = {{2, 22}, {8, 22}, {8, 10}, {16, 10}, {16, 22}, {24, 22}, {24, 10}, {30, 10}};
+        QPolygon line;
+        for (const QPoint& q : wave)
+            line << q + QPoint(0, y);
+        p.drawPolyline(line);
+        // Colours: four swatches.
+        const QColor swatches[4] = {QColor(0xE0, 0x30, 0x30), QColor(0x30, 0xA0, 0x30),
+                                    QColor(0x30, 0x50, 0xE0), QColor(0xE0, 0xC0, 0x20)};
+        for (int k = 0; k < 4; ++k) {
+            const QRect r(32 + 3 + (k % 2) * 14, y + 3 + (k / 2) * 14, 12, 12);
+            p.fillRect(r, mask ? QColor(Qt::black) : swatches[k]);
         }
-        return pm;
-    }();
+        // Range: a bracket.
+        p.drawLine(64 + 4, y + 6, 64 + 4, y + 26);
+        p.drawLine(64 + 28, y + 6, 64 + 28, y + 26);
+        p.drawLine(64 + 4, y + 16, 64 + 28, y + 16);
+    });
     return icons;
 }
 
@@ -436,12 +423,5 @@ void cVqMCTPDlg::reject() {
 void cVqMCTPDlg::paintEvent(QPaintEvent* event) {
     setWindowTitle(QStringLiteral("MCTP over I2C Settings"));
     QDialog::paintEvent(event);
-    QPainter p(this);
-    vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);
-    // Icons over their placeholders, transparent where the mask is white.
-    const QPixmap& icons = sectionIcons();
-    for (int i = 0; i < 3; ++i) {
-        const QPoint at = m_icons[i]->mapTo(this, QPoint(0, 0));
-        vqplugin::blitGroupIcon(&p, at.x(), at.y(), icons, i);
-    }
+    vqplugin::paintDialogFrame(this, m_cancel, m_icons, sectionIcons());
 }

@@ -1,7 +1,9 @@
 #include "widgets/plugins/BlitBitmap.h"
+#include "widgets/plugins/PluginSettingsDlg.h"
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace vqplugin {
 
@@ -33,6 +35,32 @@ void blitGroupIcon(QPainter* painter, int x, int y, const QPixmap& sheet, int in
     blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 0, kSrcInvert);
     blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 32, kSrcAnd);
     blitBitmap(painter, x, y, 32, 32, sheet, index * 32, 0, kSrcInvert);
+}
+
+QPixmap groupIconSheet(const QColor& ink, void (*drawSymbols)(QPainter& painter, int y, bool mask)) {
+    QPixmap pm(96, 64);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.fillRect(0, 0, 96, 32, Qt::black);
+    for (int row = 0; row < 2; ++row) {
+        p.setPen(QPen(row ? QColor(Qt::black) : ink, 2));
+        p.setBrush(Qt::NoBrush);
+        drawSymbols(p, row * 32, row == 1);
+    }
+    return pm;
+}
+
+void paintDialogFrame(QWidget* dialog, const QPushButton* cancel, QWidget* const icons[3],
+                      const QPixmap& sheet) {
+    QPainter p(dialog);
+    if (cancel)
+        drawEtchedLine(&p, 5, dialog->width() - 6, cancel->geometry().top() - 10);
+    for (int i = 0; i < 3; ++i) {
+        if (!icons[i])
+            continue;
+        const QPoint at = icons[i]->mapTo(dialog, QPoint(0, 0));
+        blitGroupIcon(&p, at.x(), at.y(), sheet, i);
+    }
 }
 
 } // namespace vqplugin

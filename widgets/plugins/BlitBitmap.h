@@ -3,8 +3,11 @@
 // painter with a raster operation, as the dialogs' icon code asks.
 #include <cstdint>
 
+class QColor;
 class QPainter;
 class QPixmap;
+class QPushButton;
+class QWidget;
 
 namespace vqplugin {
 
@@ -23,5 +26,16 @@ void blitBitmap(QPainter* painter, int x, int y, int width, int height, const QP
 // Group icon `index` of a sheet (32x32 symbols side by side, their masks in
 // the row below) at (x, y), transparent where the mask is white.
 void blitGroupIcon(QPainter* painter, int x, int y, const QPixmap& sheet, int index);
+
+// A sheet of three group icons: drawSymbols(painter, y, mask) draws them once
+// at y with the pen of `ink` and once over the mask row (mask set, black). No
+// antialiasing: a mask pixel is either the icon's or the dialog's.
+QPixmap groupIconSheet(const QColor& ink, void (*drawSymbols)(QPainter& painter, int y, bool mask));
+
+// The frame over a settings dialog: the etched line above its Cancel button
+// and the sheet's icons over their three placeholders (a null one is passed
+// over).
+void paintDialogFrame(QWidget* dialog, const QPushButton* cancel, QWidget* const icons[3],
+                      const QPixmap& sheet);
 
 } // namespace vqplugin

@@ -29,38 +29,26 @@ bool loadPluginTranslator(QTranslator* translator, const QString& prefix) {
 }
 
 const QPixmap& gen2GroupIcons() {
-    static const QPixmap icons = [] {
-        QPixmap pm(96, 64);
-        pm.fill(Qt::white);
-        QPainter p(&pm);
-        p.fillRect(0, 0, 96, 32, Qt::black);
-        // Each symbol twice: in colour over the symbol row, in black over the
-        // mask row; no antialiasing, a mask pixel is the symbol's or the dialog's.
-        for (int row = 0; row < 2; ++row) {
-            const int y = row * 32;
-            const QColor ink = row ? QColor(Qt::black) : QColor(0x10, 0x60, 0x40);
-            p.setPen(QPen(ink, 2));
-            // Channel: a probe tip over a pulse.
-            const QPoint pulse[] = {{2, 24}, {10, 24}, {10, 12}, {22, 12}, {22, 24}, {30, 24}};
-            QPolygon line;
-            for (const QPoint& q : pulse)
-                line << q + QPoint(0, y);
-            p.drawPolyline(line);
-            p.drawLine(16, y + 2, 16, y + 8);
-            // Colours: three stripes.
-            const QColor stripes[3] = {QColor(0xD0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40),
-                                       QColor(0x40, 0x60, 0xD0)};
-            for (int k = 0; k < 3; ++k)
-                p.fillRect(QRect(32 + 4, y + 4 + k * 8, 24, 6), row ? QColor(Qt::black) : stripes[k]);
-            // Range: two markers and an arrow between them.
-            p.drawLine(64 + 4, y + 4, 64 + 4, y + 28);
-            p.drawLine(64 + 28, y + 4, 64 + 28, y + 28);
-            p.drawLine(64 + 6, y + 16, 64 + 26, y + 16);
-            p.drawLine(64 + 20, y + 11, 64 + 26, y + 16);
-            p.drawLine(64 + 20, y + 21, 64 + 26, y + 16);
-        }
-        return pm;
-    }();
+    static const QPixmap icons = groupIconSheet(QColor(0x10, 0x60, 0x40), [](QPainter& p, int y, bool mask) {
+        // Channel: a probe tip over a pulse.
+        const QPoint pulse[] = {{2, 24}, {10, 24}, {10, 12}, {22, 12}, {22, 24}, {30, 24}};
+        QPolygon line;
+        for (const QPoint& q : pulse)
+            line << q + QPoint(0, y);
+        p.drawPolyline(line);
+        p.drawLine(16, y + 2, 16, y + 8);
+        // Colours: three stripes.
+        const QColor stripes[3] = {QColor(0xD0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40),
+                                   QColor(0x40, 0x60, 0xD0)};
+        for (int k = 0; k < 3; ++k)
+            p.fillRect(QRect(32 + 4, y + 4 + k * 8, 24, 6), mask ? QColor(Qt::black) : stripes[k]);
+        // Range: two markers and an arrow between them.
+        p.drawLine(64 + 4, y + 4, 64 + 4, y + 28);
+        p.drawLine(64 + 28, y + 4, 64 + 28, y + 28);
+        p.drawLine(64 + 6, y + 16, 64 + 26, y + 16);
+        p.drawLine(64 + 20, y + 11, 64 + 26, y + 16);
+        p.drawLine(64 + 20, y + 21, 64 + 26, y + 16);
+    });
     return icons;
 }
 
@@ -213,14 +201,5 @@ void Gen2SettingsDlg::reject() {
 
 void Gen2SettingsDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    if (m_cancel)
-        vqplugin::drawEtchedLine(&p, 5, width() - 6, m_cancel->geometry().top() - 10);
-    const QPixmap& icons = vqplugin::gen2GroupIcons();
-    for (int i = 0; i < 3; ++i) {
-        if (!m_icons[i])
-            continue;
-        const QPoint at = m_icons[i]->mapTo(this, QPoint(0, 0));
-        vqplugin::blitGroupIcon(&p, at.x(), at.y(), icons, i);
-    }
+    vqplugin::paintDialogFrame(this, m_cancel, m_icons, vqplugin::gen2GroupIcons());
 }
