@@ -71,72 +71,31 @@ void measureFont(VqG_Recorder* rec, QPainter* painter) {
 bool paintRecorder(VqG_Recorder* rec, QPainter* painter) {
     if (!rec || !painter || !rec->objects)
         return false;
-    const int n = objectCount(rec);
-    const QPen saved = painter->pen();
-    QPoint current;
-    for (int i = 0; i < n; ++i) {
-        const VqG_Object* o = rec->objects[i];
-        if (!o)
-            continue;
-        switch (o->kind) {
-        case VQG_SELECT_PEN:
-            selectPen(painter, *o);
-            break;
-        case VQG_MOVE_TO: {
-            auto* p = reinterpret_cast<const VqG_Point*>(o);
-            current = QPoint(p->x, p->y);
-            break;
+    struct Lines {
+        VqG_Recorder* rec;
+        QPainter* painter;
+        QPoint current;
+        void moveTo(int x, int y) { current = QPoint(x, y); }
+        void lineTo(int x, int y) {
+            painter->drawLine(current, QPoint(x, y));
+            current = QPoint(x, y);
         }
-        case VQG_LINE_TO: {
-            auto* p = reinterpret_cast<const VqG_Point*>(o);
-            painter->drawLine(current, QPoint(p->x, p->y));
-            current = QPoint(p->x, p->y);
-            break;
+        void line(int x1, int y1, int x2, int y2) {
+            painter->drawLine(x1, y1, x2, y2);
+            current = QPoint(x2, y2);
         }
-        case VQG_DRAW_LINE: {
-            auto* l = reinterpret_cast<const VqG_DrawLine*>(o);
-            painter->drawLine(l->x1, l->y1, l->x2, l->y2);
-            current = QPoint(l->x2, l->y2);
-            break;
-        }
-        case VQG_POLYLINE: {
-            auto* p = reinterpret_cast<const VqG_Polyline*>(o);
-            if (p->count > 0 && p->points)
-                painter->drawPolyline(polygon(p->points, p->count));
-            break;
-        }
-        case VQG_POLYPOLYLINE: {
-            auto* p = reinterpret_cast<const VqG_PolyPolyline*>(o);
-            if (p->lines <= 0 || !p->counts || !p->points)
-                break;
-            painter->setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine));
-            const VqG_PointXY* pt = p->points;
-            for (int k = 0; k < p->lines && p->counts[k] >= 0; ++k) {
-                if (p->counts[k] > 0)
-                    painter->drawPolyline(polygon(pt, p->counts[k]));
-                pt += p->counts[k];
-            }
-            break;
-        }
-        case VQG_TEXT_OUT: {
-            auto* t = reinterpret_cast<const VqG_TextOut*>(o);
-            const int len = t->length < 0 ? 0 : t->length > VQG_TEXT_BYTES ? VQG_TEXT_BYTES : t->length;
-            const QString text = QString::fromUtf8(t->text, int(strnlen(t->text, size_t(len))));
+        void polyline(const VqG_PointXY* points, int count) { painter->drawPolyline(polygon(points, count)); }
+        void polyPolylineStarts() { painter->setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine)); }
+        void text(int x, int y, const QString& text) {
             const QPen pen = painter->pen();
             painter->setPen(colourOf(rec->textColour));
-            painter->drawText(
-                QRect(t->x, t->y, painter->fontMetrics().horizontalAdvance(text), rec->fontHeight),
-                Qt::AlignLeft | Qt::AlignTop, text);
+            painter->drawText(QRect(x, y, painter->fontMetrics().horizontalAdvance(text), rec->fontHeight),
+                              Qt::AlignLeft | Qt::AlignTop, text);
             painter->setPen(pen);
-            break;
         }
-        case VQG_SET_TEXT_COLOR:
-            rec->textColour = reinterpret_cast<const VqG_SetTextColor*>(o)->colour;
-            break;
-        default:
-            break;
-        }
-    }
+    } lines{rec, painter, QPoint()};
+    const QPen saved = painter->pen();
+    walkRecords(rec, painter, lines);
     painter->setPen(saved);
     return true;
 }

@@ -60,83 +60,42 @@ void measureGlyphs(VqG_Recorder* rec, QPainter* painter) {
 }
 
 void replay(VqG_Recorder* rec, QPainter* painter, int left, double xScale, double xOffset) {
-    const int n = vqplugin::objectCount(rec);
-    QPainterPath path;
-    QPolygon poly;
-    for (int i = 0; i < n; ++i) {
-        const VqG_Object* o = rec->objects[i];
-        if (!o)
-            continue;
-        switch (o->kind) {
-        case VQG_SELECT_PEN:
-            vqplugin::selectPen(painter, *o);
-            break;
-        case VQG_MOVE_TO: {
-            auto* p = reinterpret_cast<const VqG_Point*>(o);
-            path.moveTo(p->x, p->y);
-            break;
-        }
-        case VQG_LINE_TO: {
-            auto* p = reinterpret_cast<const VqG_Point*>(o);
-            path.lineTo(p->x, p->y);
-            painter->drawPath(path);
-            // The next path goes on from here, as a current point does.
-            path = QPainterPath();
-            path.moveTo(p->x, p->y);
-            break;
-        }
-        case VQG_DRAW_LINE: {
-            auto* l = reinterpret_cast<const VqG_DrawLine*>(o);
-            path.moveTo(l->x1, l->y1);
-            path.lineTo(l->x2, l->y2);
+    // Lines go as paths, the next path on from where the last ended, as a
+    // current point does; polylines take the view's x correction.
+    struct Paths {
+        VqG_Recorder* rec;
+        QPainter* painter;
+        int left;
+        double xScale, xOffset;
+        QPainterPath path;
+        QPolygon poly;
+        void moveTo(int x, int y) { path.moveTo(x, y); }
+        void lineTo(int x, int y) {
+            path.lineTo(x, y);
             painter->drawPath(path);
             path = QPainterPath();
-            break;
+            path.moveTo(x, y);
         }
-        case VQG_POLYLINE: {
-            auto* p = reinterpret_cast<const VqG_Polyline*>(o);
-            if (p->count <= 0 || !p->points)
-                break;
-            poly.resize(p->count);
-            for (int k = 0; k < p->count; ++k)
-                poly[k] = QPoint(correctX(p->points[k].x, left, xScale, xOffset), p->points[k].y);
+        void line(int x1, int y1, int x2, int y2) {
+            path.moveTo(x1, y1);
+            path.lineTo(x2, y2);
+            painter->drawPath(path);
+            path = QPainterPath();
+        }
+        void polyline(const VqG_PointXY* points, int count) {
+            poly.resize(count);
+            for (int k = 0; k < count; ++k)
+                poly[k] = QPoint(correctX(points[k].x, left, xScale, xOffset), points[k].y);
             painter->drawPolyline(poly);
-            break;
         }
-        case VQG_POLYPOLYLINE: {
-            auto* p = reinterpret_cast<const VqG_PolyPolyline*>(o);
-            if (p->lines <= 0 || !p->counts || !p->points)
-                break;
-            const VqG_PointXY* pt = p->points;
-            for (int k = 0; k < p->lines; ++k) {
-                const int m = p->counts[k];
-                if (m < 0)
-                    break;
-                poly.resize(m);
-                for (int j = 0; j < m; ++j)
-                    poly[j] = QPoint(correctX(pt[j].x, left, xScale, xOffset), pt[j].y);
-                if (m > 0)
-                    painter->drawPolyline(poly);
-                pt += m;
-            }
-            break;
-        }
-        case VQG_TEXT_OUT: {
-            auto* t = reinterpret_cast<const VqG_TextOut*>(o);
-            const int len = qBound(0, t->length, VQG_TEXT_BYTES);
-            const QString text = QString::fromUtf8(t->text, int(strnlen(t->text, size_t(len))));
+        void polyPolylineStarts() {}
+        void text(int x, int y, const QString& text) {
             painter->setPen(QPen(QBrush(vqplugin::colourOf(rec->textColour)), 1, Qt::SolidLine));
             const int w = painter->fontMetrics().horizontalAdvance(text);
-            painter->drawText(QRect(t->x, t->y, w, rec->fontHeight), Qt::AlignLeft | Qt::AlignTop, text);
-            break;
+            painter->drawText(QRect(x, y, w, rec->fontHeight), Qt::AlignLeft | Qt::AlignTop, text);
         }
-        case VQG_SET_TEXT_COLOR:
-            rec->textColour = reinterpret_cast<const VqG_SetTextColor*>(o)->colour;
-            break;
-        default:
-            break;
-        }
-    }
+    } paths{rec, painter, left, xScale, xOffset, QPainterPath(), QPolygon()};
+    vqplugin::walkRecords(rec, painter, paths);
 }
 
 void clear(VqG_Recorder* rec) {
