@@ -32,28 +32,34 @@ void paBuildReport::resetArrays() {
     positions.reset();
 }
 
+int64_t paBuildReport::decodeAndPublish(DecodeDataSetting* context) {
+    // The views of the previous run end here.
+    codes.unmap();
+    positions.unmap();
+    context->resultCodes = nullptr;
+    context->resultPositions = nullptr;
+    if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
+        return 0; // refused: no items, never a count of -1
+    resetArrays();
+    decode(context);
+    codes.finish();
+    positions.finish();
+    const int64_t n = itemCount();
+    // A spill file that could not hold the items reports none rather than a short view.
+    if (n <= 0 || codes.failed() || positions.failed() || !codes.isMapped() || !positions.isMapped())
+        return 0;
+    context->resultCodes = codes.view();
+    context->resultPositions = positions.view();
+    return n;
+}
+
 int32_t paBuildReport::analysis(DecodeDataSetting* context) {
     if (!context)
         return 0;
     try {
-        // The views of the previous run end here.
-        codes.unmap();
-        positions.unmap();
-        context->resultCodes = nullptr;
-        context->resultPositions = nullptr;
-        if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
-            return 0;
-        resetArrays();
-        decode(context);
-        codes.finish();
-        positions.finish();
-        int64_t n = itemCount();
-        if (codes.failed() || positions.failed() || !codes.isMapped() || !positions.isMapped())
-            n = 0; // the spill file could not hold the items: report none rather than a short view
+        const int64_t n = decodeAndPublish(context);
         if (n <= 0)
             return 0;
-        context->resultCodes = codes.view();
-        context->resultPositions = positions.view();
         updateColumnWidths(context);
         if (context->reportName[0])
             buildReport(context, n);

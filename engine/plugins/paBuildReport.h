@@ -65,6 +65,12 @@ public:
     // The ClearDataArray export.
     void clearDataArray();
     void resetArrays();
+
+protected:
+    // Analysis up to its report: releases the last views, asks the stop check,
+    // decodes, maps and publishes the arrays. The item count; 0, with nothing
+    // published, when the check refused, nothing was found or the arrays failed.
+    int64_t decodeAndPublish(DecodeDataSetting* context);
 };
 
 // The decode range of the settings' selectors, clamped to the capture and put

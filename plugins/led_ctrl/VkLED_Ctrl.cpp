@@ -236,21 +236,9 @@ int32_t VkLED_Ctrl::runAnalysis(DecodeDataSetting* context) {
     if (!context)
         return 0;
     try {
-        codes.unmap();
-        positions.unmap();
-        context->resultCodes = nullptr;
-        context->resultPositions = nullptr;
-        if (context->stopCheckCallback && (context->stopCheckCallback(this, context, 1) & 1))
-            return 0; // refused: no items, never a count of -1
-        resetArrays();
-        decode(context);
-        codes.finish();
-        positions.finish();
-        const int64_t n = itemCount();
-        if (n <= 0 || codes.failed() || positions.failed() || !codes.isMapped() || !positions.isMapped())
+        const int64_t n = decodeAndPublish(context);
+        if (n <= 0)
             return 0;
-        context->resultCodes = codes.view();
-        context->resultPositions = positions.view();
         if (n != 1) {
             updateColumnWidths(context);
             if (context->reportName[0])
