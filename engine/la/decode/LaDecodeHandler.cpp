@@ -526,6 +526,16 @@ void LaDecodeHandler::fillWorker(LaDecodeThread* w) {
     w->positionCopy = positionCopy;
 }
 
+bool LaDecodeHandler::endWithoutSamples() {
+    if (sampleStore && sampleStore->sampleCount() != 0)
+        return false;
+    resultCount = 0;
+    decoded = 1;
+    emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);
+    busy = 0;
+    return true;
+}
+
 bool LaDecodeHandler::startDecode() {
     clearResults();
     if (!isLoaded())
@@ -534,13 +544,8 @@ bool LaDecodeHandler::startDecode() {
         loadDefaultSettings();
         return runConfigDialog();
     }
-    if (!sampleStore || sampleStore->sampleCount() == 0) {
-        resultCount = 0;
-        decoded = 1;
-        emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);
-        busy = 0;
+    if (endWithoutSamples())
         return false;
-    }
     prepareRun(!noReport);
     emit sig_DecodeProgress(0, 5);
     sendHostMessages();
@@ -562,13 +567,8 @@ bool LaDecodeHandler::decodeNow(bool notify) {
     clearResults();
     if (!isLoaded())
         return false;
-    if (!sampleStore || sampleStore->sampleCount() == 0) {
-        resultCount = 0;
-        decoded = 1;
-        emit sig_DecodeProgress(VQ_PROGRESS_MAX, 6);
-        busy = 0;
+    if (endWithoutSamples())
         return false;
-    }
     prepareRun(true);
     emit sig_DecodeProgress(0, 5);
     if (!pfnAnalysis)

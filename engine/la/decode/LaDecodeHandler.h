@@ -177,6 +177,9 @@ private:
     void takeReport();
     void fillWorker(LaDecodeThread* w);
     void prepareRun(bool withReport);
+    // Without samples a run ends at once, decoded with no items; false when
+    // there are samples to decode.
+    bool endWithoutSamples();
     bool workerRunning() const;
 
 public:
