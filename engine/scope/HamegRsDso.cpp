@@ -9,15 +9,7 @@
 
 namespace {
 
-struct Row {
-    const char* name;
-    qint64 bandwidthMHz;
-    qint64 rate;
-    int depth;
-    int channels;
-    int family;
-    int format;
-};
+using Row = StackDsoBase::ModelEntry;
 
 const Row kHamegRows[] = {
     {"HMO3032", 300, 2000000000, 8000000, 2, 0, 1}, {"HMO3034", 300, 2000000000, 4000000, 4, 0, 1},
@@ -120,24 +112,13 @@ const struct {
     {"1802.1008k08", "MXO58"},        {"1335.5050k04", "MXO44"},
 };
 
-template <size_t N> std::vector<DsoModelRecord> buildTable(const Row (&rows)[N], int code) {
-    return StackDsoBase::modelTable(rows, code, [](const Row& r, DsoModelRecord& m) {
-        m.bandwidth = r.bandwidthMHz * 1000000;
-        m.sampleRate = r.rate;
-        m.memoryDepth = r.depth;
-        m.channelCount = r.channels;
-        m.words[0] = r.family;
-        m.words[2] = r.format;
-    });
-}
-
 const std::vector<DsoModelRecord>& hamegTable() {
-    static const std::vector<DsoModelRecord> t = buildTable(kHamegRows, StackDso::CodeHameg);
+    static const std::vector<DsoModelRecord> t = StackDsoBase::modelTable(kHamegRows, StackDso::CodeHameg);
     return t;
 }
 
 const std::vector<DsoModelRecord>& rsTable() {
-    static const std::vector<DsoModelRecord> t = buildTable(kRsRows, StackDso::CodeRs);
+    static const std::vector<DsoModelRecord> t = StackDsoBase::modelTable(kRsRows, StackDso::CodeRs);
     return t;
 }
 

@@ -8,13 +8,8 @@
 
 namespace {
 
-struct Row {
-    const char* name;
-    qint64 bandwidthMHz;
-    qint64 rate;
-    int depth;
-    int channels;
-};
+// Family 0, 8-bit samples.
+using Row = StackDsoBase::ModelEntry;
 
 constexpr qint64 M = 1000000;
 constexpr qint64 G = 1000000000;
@@ -77,14 +72,7 @@ const Row kRows[] = {
 };
 
 const std::vector<DsoModelRecord>& table() {
-    static const std::vector<DsoModelRecord> t =
-        StackDsoBase::modelTable(kRows, StackDso::CodeLeCroy, [](const Row& r, DsoModelRecord& m) {
-            m.bandwidth = r.bandwidthMHz * M;
-            m.sampleRate = r.rate;
-            m.memoryDepth = r.depth;
-            m.channelCount = r.channels;
-            m.words[2] = 1;
-        });
+    static const std::vector<DsoModelRecord> t = StackDsoBase::modelTable(kRows, StackDso::CodeLeCroy);
     return t;
 }
 

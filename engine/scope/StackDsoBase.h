@@ -85,6 +85,29 @@ public:
         return list;
     }
 
+    // A table entry as most brands write it: the bandwidth in MHz, the family
+    // (words[0]) and the sample format (words[2]).
+    struct ModelEntry {
+        const char* name;
+        qint64 bandwidthMHz;
+        qint64 rate;
+        int depth;
+        int channels;
+        int family = 0;
+        int format = 1;
+    };
+    template <size_t N>
+    static std::vector<DsoModelRecord> modelTable(const ModelEntry (&entries)[N], int driverCode) {
+        return modelTable(entries, driverCode, [](const ModelEntry& e, DsoModelRecord& m) {
+            m.bandwidth = e.bandwidthMHz * 1000000;
+            m.sampleRate = e.rate;
+            m.memoryDepth = e.depth;
+            m.channelCount = e.channels;
+            m.words[0] = e.family;
+            m.words[2] = e.format;
+        });
+    }
+
     // The command family of a row: words[0] in the brands' tables.
     static int familyOf(const DsoModelRecord& row) { return row.words[0]; }
     // The identified model's family; -1 before identification.
