@@ -18,10 +18,7 @@ public:
     GwDso();
     ~GwDso() override;
 
-    bool connectResource(const QString& resource, int type) override;
-    bool connectAddress(quint32 address, int type) override;
-    bool connectAny() override;
-    bool identify() override;
+    SXA_DSO_LINK_OPERATIONS;
     SXA_DSO_DRIVER_OPERATIONS;
     qint64 setSampleRate(qint64 rate) override;
     bool setMode(int mode) override;

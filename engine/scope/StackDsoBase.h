@@ -160,3 +160,11 @@ protected:
     bool setBandwidthLimit(int channel, int on) override;                                                    \
     bool armTrigger(void* scratch) override;                                                                 \
     bool readWaveforms() override
+
+// Declares in a driver that opens its own link to the scope (not through the
+// VISA library) how it connects and identifies the scope.
+#define SXA_DSO_LINK_OPERATIONS                                                                              \
+    bool connectResource(const QString& resource, int type) override;                                        \
+    bool connectAddress(quint32 address, int type) override;                                                 \
+    bool connectAny() override;                                                                              \
+    bool identify() override

@@ -35,10 +35,7 @@ public:
     static constexpr int kRunStateLimitMs = 10000;
 
     bool disconnect() override;
-    bool connectResource(const QString& resource, int type) override;
-    bool connectAddress(quint32 address, int type) override;
-    bool connectAny() override;
-    bool identify() override;
+    SXA_DSO_LINK_OPERATIONS;
     SXA_DSO_DRIVER_OPERATIONS;
     qint64 setSampleRate(qint64 rate) override;
     int setVoltsPerDiv(int channel, int microvolts) override;
