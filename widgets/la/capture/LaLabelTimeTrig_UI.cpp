@@ -43,6 +43,8 @@ void LaLabelTimeTrig_UI::addValueRow(QGridLayout* grid) {
     v2->setObjectName(QStringLiteral("verticalLayout_2"));
     m_cbValue = named(new QComboBox(this), "cbChValue");
     m_edValue = named(new QLineEdit(this), "edChValue");
+    m_cbValue->addItem(QStringLiteral("0"));
+    m_cbValue->addItem(QStringLiteral("1"));
     v2->addWidget(m_cbValue);
     v2->addWidget(m_edValue);
     grid->addLayout(v2, 1, 1);
@@ -59,12 +61,19 @@ void LaLabelTimeTrig_UI::addTimeEntry(QGridLayout* grid, int row, QLineEdit** ed
     grid->addWidget(*unit, row, 2);
 }
 
+void LaLabelTimeTrig_UI::addPreview(QVBoxLayout* vl) {
+    m_preview = named(new QLabel(this), "lbTrigPreview");
+    m_preview->setMinimumHeight(75);
+    vl->addWidget(m_preview);
+}
+
 void LaLabelTimeTrig_UI::endLabelForm(QVBoxLayout* vl) {
     auto* h2 = new QHBoxLayout;
     h2->setObjectName(QStringLiteral("horizontalLayout_2"));
     h2->addStretch();
     h2->addWidget(named(new QLabel(tr("Pass Count"), this), "lbPassCount"));
     m_passCount = named(new QSpinBox(this), "spPassCount");
+    m_passCount->setRange(0, kMaxPassCount);
     h2->addWidget(m_passCount);
     vl->addLayout(h2);
     auto* line = new QFrame(this);

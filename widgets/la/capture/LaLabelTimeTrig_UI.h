@@ -65,12 +65,16 @@ protected:
     // the dialog puts its match control at (1, 0), then adds the value row
     // beside it.
     QGridLayout* beginLabelForm(QVBoxLayout** column);
+    // The value list ("0", "1") and the value edit beside the match control.
     void addValueRow(QGridLayout* grid);
     // A time edit (at most 30 characters) and its unit button showing
     // unitText, in columns 1 and 2 of row.
     void addTimeEntry(QGridLayout* grid, int row, QLineEdit** edit, const char* editName, QPushButton** unit,
                       const char* unitName, const QString& unitText);
-    // The pass count, a line and the button row; then the slots by name.
+    // The preview picture under the form.
+    void addPreview(QVBoxLayout* column);
+    // The pass count (0 to kMaxPassCount), a line and the button row; then
+    // the slots by name.
     void endLabelForm(QVBoxLayout* column);
 
     void lookUpWidth();

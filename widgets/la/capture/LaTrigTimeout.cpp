@@ -30,9 +30,6 @@ LaTrigTimeout::LaTrigTimeout(TRIG* block, QWidget* parent) : LaLabelTimeTrig_UI(
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_range->setText(tr("Range") + QStringLiteral(": 1us ") + tr("to") + QStringLiteral(" 10s"));
-    m_cbValue->addItem(QStringLiteral("0"));
-    m_cbValue->addItem(QStringLiteral("1"));
-    m_passCount->setRange(0, kMaxPassCount);
     resetState();
     passCount = block ? block->passCount : 0;
     m_restoring = false;
@@ -51,9 +48,7 @@ void LaTrigTimeout::buildForm() {
     addTimeEntry(grid, 2, &m_edTime, "edTimeValue", &m_pbUnit, "pbTimeUnit", QStringLiteral("ns"));
     vl->addLayout(grid);
 
-    m_preview = named(new QLabel(this), "lbTrigPreview");
-    m_preview->setMinimumHeight(75);
-    vl->addWidget(m_preview);
+    addPreview(vl);
     m_range = new QLabel(tr("Range: 1us to 5min"), this);
     m_range->setObjectName(QStringLiteral("lbTimeRange"));
     m_range->setFont(QFont(QStringLiteral("Arial")));

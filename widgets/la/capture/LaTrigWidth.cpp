@@ -37,12 +37,9 @@ LaTrigWidth::LaTrigWidth(TRIG* block, QWidget* parent) : LaLabelTimeTrig_UI(bloc
     m_channelShift = false;
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_cbValue->addItem(QStringLiteral("0"));
-    m_cbValue->addItem(QStringLiteral("1"));
     for (const char* text :
          {"Time =", "Time !=", "Time >", "Time <=", "T1 < Time <= T2", "Time <= T1 or Time > T2"})
         m_cbCondition->addItem(tr(text));
-    m_passCount->setRange(0, kMaxPassCount);
     resetState();
     passCount = block ? block->passCount : 0;
     updateRangeVisibility();
@@ -72,9 +69,7 @@ void LaTrigWidth::buildForm() {
     timeRow(4, m_lbTime2, "lbTime2", tr("T2 "), m_edTime2, "edTimeValue_2", m_pbUnit2, "pbTimeUnit_2");
     vl->addLayout(grid);
 
-    m_preview = named(new QLabel(this), "lbTrigPreview");
-    m_preview->setMinimumHeight(75);
-    vl->addWidget(m_preview);
+    addPreview(vl);
     endLabelForm(vl);
 }
 
