@@ -125,6 +125,10 @@ public:
     PAParamHeader* header() const { return m_blob; }
     int blobSize() const { return m_blob->size; }
 
+    // The reason the last blob was refused as a settings error; null after
+    // one was taken, and for modules that refuse none that way.
+    const char* settingsError() const { return m_error; }
+
     quint64 sampleRate() const { return m_blob->sampleRate; }
     int dataRate() const { return m_blob->dataRate; }
     void setDataRate(int rate) { m_blob->dataRate = rate; }
@@ -167,6 +171,7 @@ protected:
     ParamBuffer* m_paramBuffer = nullptr; // owned
     int m_maskCount = 0;
     quint16* m_maskCursor = nullptr;
+    const char* m_error = nullptr;
     PAParamHeader* m_blob;
 };
 
@@ -174,14 +179,14 @@ protected:
 // defaults; blob() gives it typed.
 template <class Blob> class cProtocolParamOf : public cProtocolParam {
 public:
-    // A null blob restores the defaults (true); any other goes to the base
-    // rule. Modules that check or normalise a taken blob write their own.
+    // A null blob restores the defaults (true); any other goes to takeParam.
     bool setParam(const void* blob) override {
         if (!blob) {
             setDefaults();
+            m_error = nullptr;
             return true;
         }
-        return cProtocolParam::setParam(blob);
+        return takeParam(blob);
     }
     virtual void setDefaults() = 0;
 
@@ -190,6 +195,31 @@ public:
 
 protected:
     cProtocolParamOf() : cProtocolParam(&m_settings) { std::memset(&m_settings, 0, sizeof m_settings); }
+
+    // A blob from outside, never null: the base rule. Modules that ready,
+    // check or normalise a taken blob write their own.
+    virtual bool takeParam(const void* blob) { return cProtocolParam::setParam(blob); }
+
+    // takeParam of a module that refuses blobs the base rule takes: ready()
+    // sets what the base keeps where a blob holds 0, check(storedRate) names
+    // what leaves the taken settings unusable (null: nothing). A refused blob
+    // leaves the settings as they were; settingsError() then says why.
+    template <class Ready, class Check> bool takeChecked(const void* blob, Ready ready, Check check) {
+        const quint64 storedRate = storedSampleRate(blob);
+        const Blob saved = m_settings;
+        ready();
+        if (!cProtocolParam::setParam(blob)) {
+            m_settings = saved;
+            return false;
+        }
+        if (const char* why = check(storedRate)) {
+            m_settings = saved;
+            m_error = why;
+            return false;
+        }
+        m_error = nullptr;
+        return true;
+    }
 
     // The blob zeroed (keeping protocolCode) and stamped, for setDefaults.
     Blob& resetBlob() {

@@ -84,6 +84,16 @@ cProtocolStat::~cProtocolStat() {
     freeStatItemList(&m_current);
 }
 
+void cProtocolStat::rebuild() {
+    QMutexLocker lock(&m_mutex);
+    restartTree();
+}
+
+void cProtocolStat::restartTree() {
+    freeStatItemList(&m_current);
+    buildTree();
+}
+
 QList<PTC_STAT>* cProtocolStat::snapshot(PAProtocolInstance* instance) {
     if (m_destroyed)
         return nullptr;

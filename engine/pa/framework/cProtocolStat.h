@@ -41,8 +41,8 @@ public:
     cProtocolStat(const cProtocolStat&) = delete;
     cProtocolStat& operator=(const cProtocolStat&) = delete;
 
-    // Recreates the tree's fixed items.
-    virtual void rebuild() = 0;
+    // Recreates the tree's fixed items: under mutex(), restartTree().
+    virtual void rebuild();
     // Called at the end of a capture.
     virtual void finishCapture() = 0;
 
@@ -61,6 +61,12 @@ public:
     int statRecordNumber = 0;
 
 protected:
+    // The current tree freed and its fixed items built again by buildTree();
+    // the caller holds mutex().
+    void restartTree();
+    // The fixed items into the emptied current tree.
+    virtual void buildTree() {}
+
     QList<PTC_STAT> m_current;
     QList<PTC_STAT> m_display;
     PAProtocolInstance* m_instance;

@@ -5,6 +5,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
+#include "widgets/pa/framework/PANamedChild.h"
 #include "widgets/pa/framework/cChannelWidget.h"
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 #include "engine/pa/framework/cProtocolParam.h"
@@ -26,9 +27,7 @@ constexpr quint32 kSelectCode = 0x0110041A;
 constexpr int kNoDevice = 32;
 
 QPushButton* makeButton(QWidget* parent, const char* name, int x, const char* icon) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(x, 640, 93, 31);
+    auto* b = paNamedChild<QPushButton>(parent, name, {x, 640, 93, 31});
     if (icon)
         b->setIcon(QIcon(QString::fromLatin1(icon)));
     return b;
@@ -42,15 +41,10 @@ PAProtocolDlg::PAProtocolDlg(PAProtocolDlgHost* window)
     setFixedSize(942, 680);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(QFont("Arial", 10));
-    protocolList = new QListWidget(this);
-    protocolList->setObjectName("protocolList");
-    protocolList->setGeometry(10, 10, 201, 621);
+    protocolList = paNamedChild<QListWidget>(this, "protocolList", {10, 10, 201, 621});
     protocolList->setFont(QFont("Arial", 10));
-    gridLayoutWidget = new QWidget(this);
-    gridLayoutWidget->setObjectName("gridLayoutWidget");
-    gridLayoutWidget->setGeometry(220, 10, 711, 621);
-    gridLayout = new QGridLayout(gridLayoutWidget);
-    gridLayout->setObjectName("gridLayout");
+    gridLayoutWidget = paNamedChild<QWidget>(this, "gridLayoutWidget", {220, 10, 711, 621});
+    gridLayout = paNamedChild<QGridLayout>(gridLayoutWidget, "gridLayout");
     gridLayout->setContentsMargins(0, 0, 0, 0);
     defaultButton = makeButton(this, "defaultButton", 220, nullptr);
     defaultButton->setFont(QFont("Arial", 10, QFont::Normal));

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "widgets/pa/framework/PANamedChild.h"
 #include "widgets/pa/framework/cDetectDataRate.h"
 #include "widgets/pa/framework/cThresWidget.h"
 #include "widgets/resources/PAChannelPictures.h"
@@ -67,60 +68,32 @@ cChannelWidget::cChannelWidget(QWidget* parent) : QWidget(parent) {
     setObjectName("cChannelWidget");
     resize(658, 294);
     setFont(QFont("Arial", 10));
-    gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName("gridLayout");
-    Channel_Box = new QGroupBox(this);
-    Channel_Box->setObjectName("Channel_Box");
+    gridLayout = paNamedChild<QGridLayout>(this, "gridLayout");
+    Channel_Box = paNamedChild<QGroupBox>(this, "Channel_Box");
     gridLayout->addWidget(Channel_Box, 0, 0);
     QWidget* b = Channel_Box;
-    m_ConnectorObj = new QGraphicsView(b);
-    m_ConnectorObj->setObjectName("m_ConnectorObj");
+    m_ConnectorObj = paNamedChild<QGraphicsView>(b, "m_ConnectorObj", {110, 20, 302, 82});
     m_ConnectorObj->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ConnectorObj->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ConnectorObj->setGeometry(110, 20, 302, 82);
-    m_ExtnedPort_Btn = new QRadioButton(b);
-    m_ExtnedPort_Btn->setObjectName("m_ExtnedPort_Btn");
-    m_ExtnedPort_Btn->setGeometry(10, 25, 95, 22);
-    m_LA_Port_Btn = new QRadioButton(b);
-    m_LA_Port_Btn->setObjectName("m_LA_Port_Btn");
-    m_LA_Port_Btn->setGeometry(10, 55, 95, 22);
-    m_DataRateName = new QLabel(b);
-    m_DataRateName->setObjectName("m_DataRateName");
-    m_DataRateName->setGeometry(420, 25, 90, 22);
-    m_DataRateEdit = new QLineEdit(b);
-    m_DataRateEdit->setObjectName("m_DataRateEdit");
-    m_DataRateEdit->setGeometry(510, 25, 80, 22);
-    m_DataRateNameUnit = new QLabel(b);
-    m_DataRateNameUnit->setObjectName("m_DataRateNameUnit");
-    m_DataRateNameUnit->setGeometry(595, 25, 45, 22);
-    m_DataRateCombo = new QComboBox(b);
-    m_DataRateCombo->setObjectName("m_DataRateCombo");
+    m_ExtnedPort_Btn = paNamedChild<QRadioButton>(b, "m_ExtnedPort_Btn", {10, 25, 95, 22});
+    m_LA_Port_Btn = paNamedChild<QRadioButton>(b, "m_LA_Port_Btn", {10, 55, 95, 22});
+    m_DataRateName = paNamedChild<QLabel>(b, "m_DataRateName", {420, 25, 90, 22});
+    m_DataRateEdit = paNamedChild<QLineEdit>(b, "m_DataRateEdit", {510, 25, 80, 22});
+    m_DataRateNameUnit = paNamedChild<QLabel>(b, "m_DataRateNameUnit", {595, 25, 45, 22});
+    m_DataRateCombo = paNamedChild<QComboBox>(b, "m_DataRateCombo", {510, 55, 80, 22});
     m_DataRateCombo->setEditable(true);
-    m_DataRateCombo->setGeometry(510, 55, 80, 22);
-    line = new QFrame(b);
-    line->setObjectName("line");
+    line = paNamedChild<QFrame>(b, "line", {420, 85, 220, 3});
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(420, 85, 220, 3);
-    m_ChName = new QLabel(b);
-    m_ChName->setObjectName("m_ChName");
-    m_ChName->setGeometry(420, 95, 120, 22);
-    m_Freq = new QLabel(b);
-    m_Freq->setObjectName("m_Freq");
+    m_ChName = paNamedChild<QLabel>(b, "m_ChName", {420, 95, 120, 22});
+    m_Freq = paNamedChild<QLabel>(b, "m_Freq", {420, 120, 180, 22});
     m_Freq->setFont(QFont("Arial"));
     m_Freq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_Freq->setGeometry(420, 120, 180, 22);
-    m_GetBitrateBtn = new QPushButton(b);
-    m_GetBitrateBtn->setObjectName("m_GetBitrateBtn");
+    m_GetBitrateBtn = paNamedChild<QPushButton>(b, "m_GetBitrateBtn", {605, 120, 30, 24});
     m_GetBitrateBtn->setIcon(QIcon(":/icon/res/VAV_Detect.png"));
-    m_GetBitrateBtn->setGeometry(605, 120, 30, 24);
-    m_DetectDataRateWft = new QGraphicsView(b);
-    m_DetectDataRateWft->setObjectName("m_DetectDataRateWft");
-    m_DetectDataRateWft->setGeometry(420, 150, 220, 100);
-    m_Version = new QLabel(b);
-    m_Version->setObjectName("m_Version");
+    m_DetectDataRateWft = paNamedChild<QGraphicsView>(b, "m_DetectDataRateWft", {420, 150, 220, 100});
+    m_Version = paNamedChild<QLabel>(b, "m_Version", {420, 255, 220, 22});
     m_Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_Version->setGeometry(420, 255, 220, 22);
     retranslate();
     // Slots by object name, except the detect button which is connected below.
     connect(m_LA_Port_Btn, &QRadioButton::clicked, this, &cChannelWidget::on_m_LA_Port_Btn_clicked);

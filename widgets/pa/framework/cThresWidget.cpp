@@ -1,5 +1,7 @@
 #include "widgets/pa/framework/cThresWidget.h"
 
+#include "widgets/pa/framework/PANamedChild.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -25,21 +27,16 @@ cThresWidget::cThresWidget(QWidget* parent) : QWidget(parent) {
     resize(570, 110);
     setFont(QFont("Arial", 10, QFont::Normal));
     auto* outer = new QVBoxLayout(this);
-    m_GPThres = new QGroupBox(this);
-    m_GPThres->setObjectName("m_GPThres");
+    m_GPThres = paNamedChild<QGroupBox>(this, "m_GPThres");
     outer->addWidget(m_GPThres);
     auto* row = new QHBoxLayout(m_GPThres);
-    m_ThresSlider = new QSlider(Qt::Horizontal, m_GPThres);
-    m_ThresSlider->setObjectName("m_ThresSlider");
-    m_ThresProgress = new QProgressBar(m_GPThres);
-    m_ThresProgress->setObjectName("m_ThresProgress");
-    m_CBSelectThres = new QComboBox(m_GPThres);
-    m_CBSelectThres->setObjectName("m_CBSelectThres");
-    m_bnSchmitt = new QToolButton(m_GPThres);
-    m_bnSchmitt->setObjectName("m_bnSchmitt");
+    m_ThresSlider = paNamedChild<QSlider>(m_GPThres, "m_ThresSlider");
+    m_ThresSlider->setOrientation(Qt::Horizontal);
+    m_ThresProgress = paNamedChild<QProgressBar>(m_GPThres, "m_ThresProgress");
+    m_CBSelectThres = paNamedChild<QComboBox>(m_GPThres, "m_CBSelectThres");
+    m_bnSchmitt = paNamedChild<QToolButton>(m_GPThres, "m_bnSchmitt");
     m_bnSchmitt->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_ckSchmitt = new QCheckBox(m_GPThres);
-    m_ckSchmitt->setObjectName("m_ckSchmitt");
+    m_ckSchmitt = paNamedChild<QCheckBox>(m_GPThres, "m_ckSchmitt");
     row->addWidget(m_ThresSlider, 2);
     row->addWidget(m_ThresProgress, 1);
     row->addWidget(m_CBSelectThres, 2);

@@ -39,24 +39,10 @@ void cCANParam::setDefaults() {
     s.mode = 5;
 }
 
-bool cCANParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        m_error = nullptr;
-        return true;
-    }
+bool cCANParam::takeParam(const void* blob) {
     // The base keeps the current rate for a stored 0, which here is an error.
-    const quint64 storedRate = storedSampleRate(blob);
-    const CANSettingsBlob saved = m_settings;
-    if (!cProtocolParam::setParam(blob))
-        return false;
-    if (const char* why = problemOf(m_settings, storedRate)) {
-        m_settings = saved;
-        m_error = why;
-        return false;
-    }
-    m_error = nullptr;
-    return true;
+    return takeChecked(
+        blob, [] {}, [this](quint64 storedRate) { return problemOf(m_settings, storedRate); });
 }
 
 bool cCANParam::getPortSelection(char* out, int) {

@@ -40,7 +40,7 @@ public:
     // and a blob whose sample rate, bit rate or (with CAN FD) data-phase
     // rate is 0 is refused as a settings error, leaving the settings as they
     // were; settingsError() then says why.
-    bool setParam(const void* blob) override;
+    bool takeParam(const void* blob) override;
     bool getPortSelection(char* out, int len) override;
     // nameOut, when given, points at a text buffer that receives "CAN".
     int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
@@ -50,8 +50,6 @@ public:
     // Fills the work area and returns a new[] copy of its 650 bytes.
     quint8* buildDeviceConfig();
     const quint8* deviceConfigArea() const { return m_config; }
-    // The reason the last blob was refused; null after one was taken.
-    const char* settingsError() const { return m_error; }
 
     void setCanFd(bool on) { m_settings.canFd = on ? 1 : 0; }
     bool isCanFd() const { return m_settings.canFd != 0; }
@@ -64,5 +62,4 @@ public:
 
 private:
     quint8 m_config[kCANDeviceConfigSize];
-    const char* m_error = nullptr;
 };

@@ -25,13 +25,7 @@ cCANStat::~cCANStat() {
     rebuild();
 }
 
-void cCANStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    buildRoot();
-}
-
-void cCANStat::buildRoot() {
-    freeStatItemList(&m_current);
+void cCANStat::buildTree() {
     PTC_STAT root = makeItem(0, "CAN Bus", 0, -1, -1);
     root.id = 1;
     m_current.append(root);
@@ -84,7 +78,7 @@ void cCANStat::countFrame(int kind, int identifier) {
     // The window may have emptied the tree (a statistics reset): the root
     // comes back before anything is counted into it.
     if (Q_UNLIKELY(m_current.isEmpty()))
-        buildRoot();
+        restartTree();
     const bool dataFrame = kind <= 1;
     int index = findKey(kind);
     if (index < 0) {
@@ -160,7 +154,7 @@ void cCANStat::countError(int code) {
     if (code < 0 || code > 7)
         return;
     if (Q_UNLIKELY(m_current.isEmpty()))
-        buildRoot();
+        restartTree();
     int group = findKey(kErrorState);
     if (group < 0) {
         appendGroup(kErrorState, "Error State", 7, -1);

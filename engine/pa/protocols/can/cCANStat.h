@@ -18,8 +18,6 @@ public:
     explicit cCANStat(PAProtocolInstance* instance);
     ~cCANStat() override;
 
-    // Frees the tree and leaves the root alone.
-    void rebuild() override;
     // Clearing the counters of CAN rebuilds the tree.
     void finishCapture() override { rebuild(); }
 
@@ -35,7 +33,7 @@ public:
 
 private:
     // The tree back to its root alone; callers hold mutex().
-    void buildRoot();
+    void buildTree() override;
     int findKey(int key) const;
     // The identifier item under the sub-item at index, made when missing;
     // returns its position in the child list.

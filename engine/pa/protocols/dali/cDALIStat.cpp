@@ -20,13 +20,7 @@ cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
 }
 
-void cDALIStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    buildTree();
-}
-
 void cDALIStat::buildTree() {
-    freeStatItemList(&m_current);
     for (int c = 0; c < kDALIStatCategories; ++c) {
         m_current.append(makeItem(kDALIStatTopRows[c], 0));
         m_childAt[c].clear();
@@ -39,7 +33,7 @@ void cDALIStat::countItem(int value, int category) {
     // The window may have emptied the tree (a statistics reset): it is
     // rebuilt before anything is counted into it.
     if (Q_UNLIKELY(m_current.size() != kDALIStatCategories))
-        buildTree();
+        restartTree();
     PTC_STAT& parent = m_current[category];
     if (!parent.children) {
         parent.children = new QList<PTC_STAT>;

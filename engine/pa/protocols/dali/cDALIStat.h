@@ -20,8 +20,6 @@ class cDALIStat : public cProtocolStat {
 public:
     explicit cDALIStat(PAProtocolInstance* instance);
 
-    // Frees the tree and builds the six categories again.
-    void rebuild() override;
     void finishCapture() override {}
 
     // One frame of a category, filed under statRecordNumber; the caller
@@ -29,7 +27,7 @@ public:
     void countItem(int value, int category);
 
 private:
-    void buildTree();
+    void buildTree() override;
 
     // Child position of each counted value, per category.
     QHash<int, int> m_childAt[kDALIStatCategories];

@@ -34,17 +34,10 @@ const PTC_STAT* dpAuxStatTemplates() {
 }
 
 cDP_AUXStat::cDP_AUXStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
-    QMutexLocker lock(&m_mutex);
-    buildTree();
-}
-
-void cDP_AUXStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    buildTree();
+    rebuild();
 }
 
 void cDP_AUXStat::buildTree() {
-    freeStatItemList(&m_current);
     const PTC_STAT* t = dpAuxStatTemplates();
     for (int i = 0; i < kDPAUXStatItems; ++i) {
         m_current.append(t[i]);
@@ -73,7 +66,7 @@ template <class Caption> void cDP_AUXStat::count(int item, int key, Caption capt
         return;
     // The window may have emptied the tree (a statistics reset).
     if (Q_UNLIKELY(m_current.size() != kDPAUXStatItems))
-        buildTree();
+        restartTree();
     PTC_STAT& parent = m_current[item];
     if (!parent.children)
         parent.children = new QList<PTC_STAT>;

@@ -23,7 +23,6 @@ class cDP_AUXStat : public cProtocolStat {
 public:
     explicit cDP_AUXStat(PAProtocolInstance* instance);
 
-    void rebuild() override;
     void finishCapture() override {}
 
     // Callers hold mutex().
@@ -38,7 +37,7 @@ public:
     int findChild(int key, int item) const;
 
 private:
-    void buildTree();
+    void buildTree() override;
     // Counts a transaction into the item's child with key; caption(buffer)
     // names a child made for it, so only a new key pays for its text.
     template <class Caption> void count(int item, int key, Caption caption);

@@ -47,9 +47,7 @@ cI2CStat::~cI2CStat() {
     delete[] m_ascii;
 }
 
-void cI2CStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cI2CStat::buildTree() {
     m_current.append(statItem(1, 0, m_rootCaption, 0, -1, -1));
     m_addressCount = 0;
     m_currentIndex = 0;

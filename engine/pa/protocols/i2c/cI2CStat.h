@@ -11,7 +11,7 @@ public:
     explicit cI2CStat(PAProtocolInstance* instance);
     ~cI2CStat() override;
 
-    void rebuild() override;
+    void buildTree() override;
     void finishCapture() override { clearCounters(); }
 
     // An address byte of a 7- or 8-bit transfer, or a completed 10-bit

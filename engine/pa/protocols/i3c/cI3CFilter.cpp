@@ -1,10 +1,8 @@
 #include "engine/pa/protocols/i3c/cI3CFilter.h"
 
-#include "engine/foundation/vQListBase.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
-#include <QMutexLocker>
 #include <cstring>
 
 namespace {
@@ -18,46 +16,21 @@ int i3cFrameSelectorClass(int selector) {
 }
 
 cI3CFilter::cI3CFilter(PAProtocolInstance* instance, cPAI3C_FWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
-    resetBlob(sizeof m_filter);
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cI3CFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(sizeof m_filter);
-        return true;
+    if (blob) {
+        // The count is checked before anything is copied, so a damaged blob
+        // leaves the filter in use as it was.
+        I3CFilterBlob incoming;
+        std::memcpy(&incoming.header, blob, sizeof incoming.header);
+        if (incoming.header.size != qint32(sizeof m_filter))
+            return false;
+        std::memcpy(&incoming, blob, sizeof incoming);
+        if (incoming.conditionCount < 0 || incoming.conditionCount > kI3CMaxFilterConditions)
+            return false;
     }
-    // The count is checked before anything is copied, so a damaged blob
-    // leaves the filter in use as it was.
-    I3CFilterBlob incoming;
-    std::memcpy(&incoming.header, blob, sizeof incoming.header);
-    if (incoming.header.size != qint32(sizeof m_filter))
-        return false;
-    std::memcpy(&incoming, blob, sizeof incoming);
-    if (incoming.conditionCount < 0 || incoming.conditionCount > kI3CMaxFilterConditions)
-        return false;
-    return cProtocolFilter::setFilter(blob, which);
-}
-
-bool cI3CFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record);
-}
-
-bool cI3CFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    // match() reads the decoder's main list whatever the report.
-    return m_decoder && list && list == m_decoder->recordList();
-}
-
-bool cI3CFilter::matchListed(const PAReportRecord& record, int) const {
-    return !isEnabled() || !m_decoder || matchRecord(record);
+    return cDecoderListFilterOf::setFilter(blob, which);
 }
 
 bool cI3CFilter::matchRecord(const PAReportRecord& record) const {

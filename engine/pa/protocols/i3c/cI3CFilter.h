@@ -28,23 +28,12 @@ constexpr int kI3CMaxFilterConditions = 8;
 // The record class byte a frame selector 1 to 5 asks for; -1 for others.
 int i3cFrameSelectorClass(int selector);
 
-class cI3CFilter : public cProtocolFilter {
+class cI3CFilter : public cDecoderListFilterOf<I3CFilterBlob> {
 public:
     cI3CFilter(PAProtocolInstance* instance, cPAI3C_FWData* decoder);
 
     // Null resets the filter to 112 zero bytes. A blob of another size, or
     // with a condition count outside 0 to 8, is refused and the old one kept.
     bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
-    // The test on one record.
-    bool matchRecord(const PAReportRecord& record) const;
-
-    I3CFilterBlob& blob() { return m_filter; }
-
-private:
-    cPAI3C_FWData* m_decoder;
-    I3CFilterBlob m_filter;
+    bool matchRecord(const PAReportRecord& record) const override;
 };

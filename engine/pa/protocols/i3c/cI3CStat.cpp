@@ -29,9 +29,7 @@ PTC_STAT makeItem(qint16 id, qint16 children, const char* caption, int count) {
 
 cI3CStat::cI3CStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
 
-void cI3CStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cI3CStat::buildTree() {
     PTC_STAT root = makeItem(1, 0, "I3C Bus", -1);
     root.children = new QList<PTC_STAT>;
     for (const Template& t : kChildren)

@@ -7,7 +7,7 @@ class cI3CStat : public cProtocolStat {
 public:
     explicit cI3CStat(PAProtocolInstance* instance);
 
-    void rebuild() override;
+    void buildTree() override;
     void finishCapture() override { clearCounters(); }
     // One error of the row at recordIndex: "Error Type" and, for codes 2-11,
     // the item of its type. Nothing before the tree exists.

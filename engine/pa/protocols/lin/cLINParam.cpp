@@ -45,35 +45,25 @@ void cLINParam::setDefaults() {
     s.version = kLINVersion22;
 }
 
-bool cLINParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        m_error = nullptr;
-        return true;
-    }
-    const LINSettingsBlob saved = m_settings;
-    setDataRate(m_settings.baudRate);
-    setSampleRate(10000000);
-    if (!cProtocolParam::setParam(blob)) {
-        m_settings = saved;
-        return false;
-    }
-    LINSettingsBlob& s = m_settings;
-    if (s.baudRate <= 0) {
-        m_settings = saved;
-        m_error = "The LIN settings hold no baud rate.";
-        return false;
-    }
-    if (s.header.layoutSelector == 0) {
-        // The older coding: 0 was LIN 1.3, everything else LIN 2.x.
-        s.version = s.version == 0 ? kLINVersion13 : kLINVersion22;
-    }
-    s.header.layoutSelector = 1;
-    s.version = bounded(s.version, kLINVersion13);
-    s.checksum = bounded(s.checksum, 1);
-    s.polarity = bounded(s.polarity, 1);
-    m_error = nullptr;
-    return true;
+bool cLINParam::takeParam(const void* blob) {
+    const auto ready = [this] {
+        setDataRate(m_settings.baudRate);
+        setSampleRate(10000000);
+    };
+    return takeChecked(blob, ready, [this](quint64) -> const char* {
+        LINSettingsBlob& s = m_settings;
+        if (s.baudRate <= 0)
+            return "The LIN settings hold no baud rate.";
+        if (s.header.layoutSelector == 0) {
+            // The older coding: 0 was LIN 1.3, everything else LIN 2.x.
+            s.version = s.version == 0 ? kLINVersion13 : kLINVersion22;
+        }
+        s.header.layoutSelector = 1;
+        s.version = bounded(s.version, kLINVersion13);
+        s.checksum = bounded(s.checksum, 1);
+        s.polarity = bounded(s.polarity, 1);
+        return nullptr;
+    });
 }
 
 bool cLINParam::getPortSelection(char* out, int) {

@@ -41,17 +41,13 @@ public:
     // code outside its list reads as its first entry, and a blob without a
     // baud rate is refused as a settings error, leaving the settings as they
     // were; settingsError() then says why.
-    bool setParam(const void* blob) override;
+    bool takeParam(const void* blob) override;
     bool getPortSelection(char* out, int len) override;
 
     void setDefaults() override;
     // The set-up bytes into out (516 bytes).
     void fillDeviceConfig(quint8* out) const;
     void buildDescriptor(quint8* out) const;
-    const char* settingsError() const { return m_error; }
-
-private:
-    const char* m_error = nullptr;
 };
 
 // Report layout (6 columns) and its order {6, 0, 1, 2, 3, 4, 5}.

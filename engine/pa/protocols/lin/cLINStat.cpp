@@ -9,13 +9,7 @@ cLINStat::cLINStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
 }
 
-void cLINStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    buildPlaceholder();
-}
-
-void cLINStat::buildPlaceholder() {
-    freeStatItemList(&m_current);
+void cLINStat::buildTree() {
     m_itemAt.clear();
     m_current.append(statItem(-1, 0, "ID", 0, -1, -1));
     m_pidItems = 1;

@@ -10,8 +10,6 @@ class cLINStat : public cProtocolStat {
 public:
     explicit cLINStat(PAProtocolInstance* instance);
 
-    // Frees the tree and leaves the placeholder alone.
-    void rebuild() override;
     void finishCapture() override {}
 
     // Callers hold mutex().
@@ -23,7 +21,7 @@ public:
     int pidItemCount() const { return m_pidItems; }
 
 private:
-    void buildPlaceholder();
+    void buildTree() override;
 
     int m_pidItems = 0;
     QHash<int, int> m_itemAt; // PID -> position in the list

@@ -87,11 +87,7 @@ void cLTPIParam::setDefaults() {
     s.setupByte1 = 224;
 }
 
-bool cLTPIParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
+bool cLTPIParam::takeParam(const void* blob) {
     const bool taken = cProtocolParam::setParam(blob);
     LTPISettingsBlob& s = m_settings;
     bool lanesValid = true;

@@ -90,7 +90,7 @@ public:
     // Null: the defaults (true). Otherwise the framework's size rules, then
     // the LTPI rules: lanes outside 32..35 fall back as a set, raw-sample
     // mode off, display mode 1 unless 1 or 2, port selection 2.
-    bool setParam(const void* blob) override;
+    bool takeParam(const void* blob) override;
     // {2, 0}: LTPI always runs on its dedicated port.
     bool getPortSelection(char* out, int len) override;
     // Four-lane form (waveform on or raw samples): the LTPI decoder over

@@ -7,8 +7,6 @@ class cLTPIStat : public cProtocolStat {
 public:
     explicit cLTPIStat(PAProtocolInstance* instance);
 
-    // Empties the tree.
-    void rebuild() override;
     void finishCapture() override {}
     // Counts one record of the main report (the counting tree comes with
     // the statistics).

@@ -2,8 +2,6 @@
 
 #include <QMutexLocker>
 
-void cMCTPStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cMCTPStat::buildTree() {
     statRecordNumber = 0;
 }

@@ -7,6 +7,6 @@ class cMCTPStat : public cProtocolStat {
 public:
     explicit cMCTPStat(PAProtocolInstance* instance) : cProtocolStat(instance) {}
 
-    void rebuild() override;
+    void buildTree() override;
     void finishCapture() override { clearCounters(); }
 };

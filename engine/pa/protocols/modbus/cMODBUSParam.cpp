@@ -52,37 +52,23 @@ void cMODBUSParam::setDefaults() {
     s.responseTimeoutMs = 1000;
 }
 
-bool cMODBUSParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        m_error = nullptr;
-        return true;
-    }
-    // The base keeps the current rate for a stored 0, which here is an error.
-    const quint64 storedRate = storedSampleRate(blob);
-    const MODBUSSettingsBlob saved = m_settings;
-    if (m_settings.baudRate > 0)
-        setDataRate(m_settings.baudRate);
-    setSampleRate(5000000);
-    if (!cProtocolParam::setParam(blob)) {
-        m_settings = saved;
-        return false;
-    }
-    // Every rate is divided by later (bit time, samples per bit).
-    const char* why = nullptr;
-    if (m_settings.baudRate <= 0)
-        why = "The Modbus settings hold no baud rate.";
-    else if (m_settings.header.dataRate <= 0)
-        why = "The Modbus settings hold no bit rate.";
-    else if (storedRate == 0 || m_settings.header.sampleRate == 0)
-        why = "The Modbus settings hold no sample rate.";
-    if (why) {
-        m_settings = saved;
-        m_error = why;
-        return false;
-    }
-    m_error = nullptr;
-    return true;
+bool cMODBUSParam::takeParam(const void* blob) {
+    const auto ready = [this] {
+        if (m_settings.baudRate > 0)
+            setDataRate(m_settings.baudRate);
+        setSampleRate(5000000);
+    };
+    // Every rate is divided by later (bit time, samples per bit). The base
+    // keeps the current rate for a stored 0, which here is an error.
+    return takeChecked(blob, ready, [this](quint64 storedRate) -> const char* {
+        if (m_settings.baudRate <= 0)
+            return "The Modbus settings hold no baud rate.";
+        if (m_settings.header.dataRate <= 0)
+            return "The Modbus settings hold no bit rate.";
+        if (storedRate == 0 || m_settings.header.sampleRate == 0)
+            return "The Modbus settings hold no sample rate.";
+        return nullptr;
+    });
 }
 
 bool cMODBUSParam::separateLines() const {

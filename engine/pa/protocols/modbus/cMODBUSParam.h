@@ -67,7 +67,7 @@ public:
     // it; a blob whose baud, bit or sample rate is 0 is refused as a
     // settings error, leaving the settings as they were (settingsError()
     // says why).
-    bool setParam(const void* blob) override;
+    bool takeParam(const void* blob) override;
     // nameOut and extra, when given, point at text buffers: the decoder
     // names ("Modbus") and the label names ("Decode-Tx", "Decode-Rx"), the
     // second of each only when two descriptors are written. Returns the
@@ -82,10 +82,6 @@ public:
     bool separateLines() const;
     // The descriptors (one or two of 390 bytes) into out; returns the count.
     int buildDescriptors(quint8* out) const;
-    const char* settingsError() const { return m_error; }
-
-private:
-    const char* m_error = nullptr;
 };
 
 // Report layout (9 columns) and its order {9, 0, 1, ..., 8}.

@@ -10,9 +10,7 @@ cMODBUSStat::cMODBUSStat(PAProtocolInstance* instance) : cProtocolStat(instance)
     rebuild();
 }
 
-void cMODBUSStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cMODBUSStat::buildTree() {
     std::memset(m_childOf, 0, sizeof m_childOf);
     // Template rows: 0 "Request", 1 "Response", 2-5 the items below each,
     // 6-9 the value item template of items 2-5.

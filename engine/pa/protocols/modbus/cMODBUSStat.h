@@ -11,8 +11,8 @@ class cMODBUSStat : public cProtocolStat {
 public:
     explicit cMODBUSStat(PAProtocolInstance* instance);
 
-    // Frees the tree and builds the ten items again.
-    void rebuild() override;
+    // The ten items.
+    void buildTree() override;
     void finishCapture() override {}
 
     // Callers hold mutex(); side is 0 (request) or 1 (response).

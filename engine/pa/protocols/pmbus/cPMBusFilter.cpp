@@ -3,7 +3,6 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
-#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
 
 static_assert(kPMBusCellAddress == kSMBusCellAddress && kPMBusCellRW == kSMBusCellRW &&
                   kPMBusCellPec == kSMBusCellPec && kPMBusCellError == kSMBusCellError &&
@@ -27,23 +26,15 @@ int hexValue(QLatin1String t) {
 } // namespace
 
 cPMBusFilter::cPMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cDecoderListFilterOf(instance, decoder) {}
+    : cSMBusFamilyFilterOf(instance, decoder) {}
 
-bool cPMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {
+bool cPMBusFilter::ownConditionsPass(const PARecordCells& c, quint32) const {
     const PMBusFilterBlob& f = m_filter;
-    if (!f.enable)
+    if (!f.commandOn)
         return true;
-    const PARecordCells& c = record.cells;
-    const quint32 address = SMBusFamilyFilter::address(c);
-    if (!SMBusFamilyFilter::addressPasses(f, address))
-        return false;
-    if (f.commandOn) {
-        // "NAME (09)": the two digits inside the closing parenthesis; a short
-        // text is the code itself, an empty one (a read) counts as 0.
-        const QLatin1String t = cellText(c, kPMBusCellCommand);
-        const int code = t.size() > 2 ? hexValue(t.mid(t.size() - 3, 2)) : hexValue(t);
-        if ((code == f.command) != (f.commandNot != 0))
-            return false;
-    }
-    return SMBusFamilyFilter::restPasses(f, c, address, recordIndex);
+    // "NAME (09)": the two digits inside the closing parenthesis; a short
+    // text is the code itself, an empty one (a read) counts as 0.
+    const QLatin1String t = cellText(c, kPMBusCellCommand);
+    const int code = t.size() > 2 ? hexValue(t.mid(t.size() - 3, 2)) : hexValue(t);
+    return (code == f.command) == (f.commandNot != 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The PMBus record filter: every condition that is on hides the records it
 // matches; match() keeps the rest.
-#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
 
 #include <cstddef>
 
@@ -37,18 +37,12 @@ static_assert(offsetof(PMBusFilterBlob, address) == 40 && offsetof(PMBusFilterBl
                   offsetof(PMBusFilterBlob, hideAcked) == 71 && offsetof(PMBusFilterBlob, hideNacked) == 72,
               "PMBus filter blob layout");
 
-class cPMBusFilter : public cDecoderListFilterOf<PMBusFilterBlob> {
+// setFilter is the base rule: null resets the filter, a blob of another
+// size is refused and the old one kept, a taken blob's bytes stay as they are.
+class cPMBusFilter : public cSMBusFamilyFilterOf<cPMBusFilter, PMBusFilterBlob> {
 public:
     cPMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
-    // setFilter is the base rule: null resets the filter, a blob of another
-    // size is refused and the old one kept, a taken blob's bytes stay as
-    // they are.
-    // Record 0 is never hidden for an acknowledged address (the framework
-    // keeps it anyway on this path).
-    bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
-    bool matchAt(const PAReportRecord& record, int recordIndex) const;
-    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
-        return matchAt(record, recordIndex);
-    }
+    // The command condition.
+    bool ownConditionsPass(const PARecordCells& c, quint32 address) const;
 };

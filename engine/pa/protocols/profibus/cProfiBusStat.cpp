@@ -56,9 +56,7 @@ void cProfiBusStat::appendRoot() {
     m_current.append(makeItem(1, "ProfiBus", 0, -1, -1));
 }
 
-void cProfiBusStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cProfiBusStat::buildTree() {
     appendRoot();
     m_kindCount = 0;
     m_currentItem = 0;

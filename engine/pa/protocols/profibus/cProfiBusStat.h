@@ -23,8 +23,8 @@ class cProfiBusStat : public cProtocolStat {
 public:
     explicit cProfiBusStat(PAProtocolInstance* instance);
 
-    // Frees the tree and appends the root; every counter back to 0.
-    void rebuild() override;
+    // The root alone; every counter back to 0.
+    void buildTree() override;
     void finishCapture() override { clearCounters(); }
 
     // The decoder's calls, made while it holds mutex().

@@ -4,6 +4,7 @@
 // the Address, RW, PEC and Error cells at the same places; each filter adds
 // its own command condition between the address and these.
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/framework/cProtocolFilter.h"
 #include "engine/pa/protocols/smbus/SMBusRecords.h"
 
 #include <QLatin1String>
@@ -51,3 +52,28 @@ bool restPasses(const Blob& f, const PARecordCells& c, quint32 address, int reco
     return true;
 }
 } // namespace SMBusFamilyFilter
+
+// A family filter: Derived's ownConditionsPass(cells, address) judges what
+// the module adds between the address condition and the shared rest.
+template <class Derived, class Blob> class cSMBusFamilyFilterOf : public cDecoderListFilterOf<Blob> {
+public:
+    // Record 0 is never hidden for an acknowledged address (the framework
+    // keeps it anyway on this path).
+    bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
+    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
+        return matchAt(record, recordIndex);
+    }
+    bool matchAt(const PAReportRecord& record, int recordIndex) const {
+        const Blob& f = this->m_filter;
+        if (!f.enable)
+            return true;
+        const PARecordCells& c = record.cells;
+        const quint32 address = SMBusFamilyFilter::address(c);
+        return SMBusFamilyFilter::addressPasses(f, address) &&
+               static_cast<const Derived*>(this)->ownConditionsPass(c, address) &&
+               SMBusFamilyFilter::restPasses(f, c, address, recordIndex);
+    }
+
+protected:
+    using cDecoderListFilterOf<Blob>::cDecoderListFilterOf;
+};

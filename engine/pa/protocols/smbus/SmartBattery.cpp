@@ -132,6 +132,14 @@ bool formatSmartBatteryValue(void* context, int code, const int* values, int len
     return e.formatter(static_cast<char*>(context) + e.contextOffset, code, values, length, index, out);
 }
 
+namespace {
+// A flag of a status word and the name shown when it is set.
+struct NamedBit {
+    int mask;
+    const char* name;
+};
+} // namespace
+
 bool formatSbsWord(void*, int command, const int* values, int length, int index, QByteArray* out) {
     int w = 0;
     if (!wordArgs(command, values, length, index, out, 2, &w))
@@ -158,10 +166,7 @@ bool formatSbsBatteryMode(void*, int command, const int* values, int length, int
     int w = 0;
     if (!wordArgs(command, values, length, index, out, 2, &w))
         return false;
-    static const struct {
-        int mask;
-        const char* name;
-    } kBits[] = {
+    static const NamedBit kBits[] = {
         {0x0001, "INTERNAL_CHARGE_CONTROLLER "},
         {0x0002, "PRIMARY_BATTERY_SUPPORT "},
         {0x0080, "CONDITION_FLAG "},
@@ -182,10 +187,7 @@ bool formatSbsBatteryStatus(void*, int command, const int* values, int length, i
     int w = 0;
     if (!wordArgs(command, values, length, index, out, 2, &w))
         return false;
-    static const struct {
-        int mask;
-        const char* name;
-    } kFlags[12] = {
+    static const NamedBit kFlags[12] = {
         {0x8000, "OVER_CHARGED_ALARM "},
         {0x4000, "TERMINATE_CHARGE_ALARM "},
         {0x2000, "Reserved "},
@@ -238,8 +240,7 @@ bool formatSbsManufactureDate(void*, int command, const int* values, int length,
     return true;
 }
 
-bool formatSbsVersionAndScale(void*, int command, const int* values, int length, int index,
-                                QByteArray* out) {
+bool formatSbsVersionAndScale(void*, int command, const int* values, int length, int index, QByteArray* out) {
     int w = 0;
     if (!wordArgs(command, values, length, index, out, 2, &w))
         return false;

@@ -3,7 +3,6 @@
 #include "engine/pa/framework/PABlobBytes.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
-#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
 #include "engine/pa/protocols/smbus/SMBusRecords.h"
 #include "engine/pa/protocols/smbus/cSMBusParam.h"
 
@@ -26,7 +25,7 @@ int hexValue(const QString& t) {
 } // namespace
 
 cSMBusFilter::cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param)
-    : cDecoderListFilterOf(instance, decoder), m_param(param) {}
+    : cSMBusFamilyFilterOf(instance, decoder), m_param(param) {}
 
 bool cSMBusFilter::setFilter(const void* blob, int which) {
     if (!cDecoderListFilter::setFilter(blob, which))
@@ -56,14 +55,8 @@ bool cSMBusFilter::setFilter(const void* blob, int which) {
     return true;
 }
 
-bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const {
+bool cSMBusFilter::ownConditionsPass(const PARecordCells& c, quint32 address) const {
     const SMBusFilterBlob& f = m_filter;
-    if (!f.enable)
-        return true;
-    const PARecordCells& c = record.cells;
-    const quint32 address = SMBusFamilyFilter::address(c);
-    if (!SMBusFamilyFilter::addressPasses(f, address))
-        return false;
     if (f.commandOn) {
         const QString t = cellText(c, kSMBusCellCommand);
         int v;
@@ -90,5 +83,5 @@ bool cSMBusFilter::matchAt(const PAReportRecord& record, int recordIndex) const 
         if (((address >> (mode == 1 ? 1 : 0)) & 0x70) != 0x50)
             return false;
     }
-    return SMBusFamilyFilter::restPasses(f, c, address, recordIndex);
+    return true;
 }

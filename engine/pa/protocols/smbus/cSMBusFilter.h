@@ -1,7 +1,7 @@
 #pragma once
 // The SMBus record filter: every condition that is on hides the records it
 // matches; match() keeps the rest.
-#include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/protocols/smbus/SMBusFamilyFilter.h"
 
 #include <cstddef>
 
@@ -41,7 +41,7 @@ static_assert(offsetof(SMBusFilterBlob, address) == 40 && offsetof(SMBusFilterBl
                   offsetof(SMBusFilterBlob, commandCount) == 108,
               "SMBus filter blob layout");
 
-class cSMBusFilter : public cDecoderListFilterOf<SMBusFilterBlob> {
+class cSMBusFilter : public cSMBusFamilyFilterOf<cSMBusFilter, SMBusFilterBlob> {
 public:
     // param gives the addressing mode the Address cells were written in.
     cSMBusFilter(PAProtocolInstance* instance, cPAFWData* decoder, const cSMBusParam* param);
@@ -49,13 +49,8 @@ public:
     // Null resets the filter; a blob of another size is refused; a taken
     // blob is normalised field by field.
     bool setFilter(const void* blob, int which) override;
-    // Record 0 is never hidden for an acknowledged address (the framework
-    // keeps it anyway on this path).
-    bool matchRecord(const PAReportRecord& record) const override { return matchAt(record, -1); }
-    bool matchAt(const PAReportRecord& record, int recordIndex) const;
-    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override {
-        return matchAt(record, recordIndex);
-    }
+    // The command list and the SPD address conditions.
+    bool ownConditionsPass(const PARecordCells& c, quint32 address) const;
 
     int parsedCommand() const { return m_parsedCommand; }
 

@@ -61,12 +61,8 @@ bool smbusFamilyBlobBounded(const void* blob, int capacity);
 // rule takes it and normalised after; one descriptor; one capture set-up.
 template <class Blob> class cSMBusFamilyParam : public cProtocolParamOf<Blob> {
 public:
-    // A null blob restores the defaults (true). A refused blob changes nothing.
-    bool setParam(const void* blob) override {
-        if (!blob) {
-            this->setDefaults();
-            return true;
-        }
+    // A refused blob changes nothing.
+    bool takeParam(const void* blob) override {
         if (!smbusFamilyBlobBounded(blob, int(sizeof(Blob))) || !cProtocolParam::setParam(blob))
             return false;
         normalize();

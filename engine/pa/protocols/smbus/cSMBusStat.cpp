@@ -31,9 +31,7 @@ cSMBusStat::~cSMBusStat() {
     rebuild();
 }
 
-void cSMBusStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    freeStatItemList(&m_current);
+void cSMBusStat::buildTree() {
     m_current.append(rootItem(m_rootCaption, m_rootBytes));
     m_currentItem = -1;
     m_pendingData[0] = m_pendingData[1] = 0;

@@ -17,8 +17,8 @@ public:
     cSMBusStat(PAProtocolInstance* instance, const char* rootCaption, int rootBytes);
     ~cSMBusStat() override;
 
-    // Frees the tree and leaves the root item alone; takes the mutex.
-    void rebuild() override;
+    // The root item alone; every counter back to 0.
+    void buildTree() override;
     void finishCapture() override { clearCounters(); }
 
     // The counting operations below are called by the decoder, which holds

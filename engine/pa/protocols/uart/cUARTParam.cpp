@@ -69,11 +69,7 @@ void cUARTParam::setLineWrapDefaults() {
     s.lineWrapStamp = kUARTLineWrapStamp;
 }
 
-bool cUARTParam::setParam(const void* blob) {
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
+bool cUARTParam::takeParam(const void* blob) {
     // A baud rate of 0 (a damaged blob) would leave a sample rate of 0 to
     // divide by later: the rates then stay as they are.
     if (m_settings.baudRate > 0) {

@@ -55,7 +55,7 @@ public:
 
     // A null blob restores the defaults (true). Otherwise the rates are
     // derived again from the current baud rate, then the base rule loads it.
-    bool setParam(const void* blob) override;
+    bool takeParam(const void* blob) override;
     // nameOut and extra, when given, each point at two text buffers: the
     // decoder names ("UART(RS232)", 12 bytes) and the label names
     // ("Decode-Tx", "Decode-Rx", 10 bytes); a null buffer is skipped.

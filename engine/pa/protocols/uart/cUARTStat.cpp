@@ -27,13 +27,7 @@ cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     m_position[1].assign(kValueSpace, 0);
 }
 
-void cUARTStat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    buildTree();
-}
-
 void cUARTStat::buildTree() {
-    freeStatItemList(&m_current);
     for (int ch = 0; ch < 2; ++ch) {
         PTC_STAT item = channelItem(ch);
         item.children = new QList<PTC_STAT>;
@@ -57,7 +51,7 @@ void cUARTStat::countCharacter(int value, int channel) {
     // The window may have emptied the tree (a statistics reset): it is
     // rebuilt before anything is counted into it.
     if (Q_UNLIKELY(m_current.size() != 2 || !m_current[0].children || !m_current[1].children))
-        buildTree();
+        restartTree();
     const int key = int(quint32(value) & m_dataMask & (kValueSpace - 1));
     PTC_STAT& item = m_current[ch];
     QList<PTC_STAT>& children = *item.children;

@@ -11,8 +11,6 @@ class cUARTStat : public cProtocolStat {
 public:
     explicit cUARTStat(PAProtocolInstance* instance);
 
-    // Frees the tree and builds the two channel items again.
-    void rebuild() override;
     void finishCapture() override {}
 
     // The data width the value captions are formatted by (the decoder's mask).
@@ -27,7 +25,7 @@ public:
     int valueItemCount(int channel) const { return m_valueItemCount[channel & 1]; }
 
 private:
-    void buildTree();
+    void buildTree() override;
 
     quint32 m_dataMask = 0xFF;
     int m_valueItemCount[2] = {1, 1};

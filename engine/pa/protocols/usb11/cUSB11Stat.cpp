@@ -36,13 +36,7 @@ cUSB11Stat::cUSB11Stat(PAProtocolInstance* instance) : cProtocolStat(instance) {
     rebuild();
 }
 
-void cUSB11Stat::rebuild() {
-    QMutexLocker lock(&m_mutex);
-    clearTree();
-}
-
-void cUSB11Stat::clearTree() {
-    freeStatItemList(&m_current);
+void cUSB11Stat::buildTree() {
     m_current.append(makeItem(usb11RootItem, 0, -1));
     m_pidItems = m_currentItem = m_packetBytes = 0;
     statRecordNumber = 0;

@@ -8,8 +8,6 @@ class cUSB11Stat : public cProtocolStat {
 public:
     explicit cUSB11Stat(PAProtocolInstance* instance);
 
-    // Frees the tree and starts it again with the root item alone.
-    void rebuild() override;
     void finishCapture() override { clearCounters(); }
 
     // Callers hold mutex().
@@ -23,7 +21,7 @@ public:
     int pidItemCount() const { return m_pidItems; }
 
 private:
-    void clearTree();
+    void buildTree() override;
 
     int m_pidItems = 0;
     int m_currentItem = 0;

@@ -1,11 +1,9 @@
 #include "engine/pa/protocols/usb_pd/cUSB_PDFilter.h"
 
-#include "engine/foundation/vQListBase.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
-#include <QMutexLocker>
 #include <climits>
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -61,40 +59,13 @@ int usbPdSopKindOf(const char* sequence, int n) {
 }
 
 cUSB_PDFilter::cUSB_PDFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
-    resetBlob(int(sizeof m_filter));
-}
-
-bool cUSB_PDFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
-        return true;
-    }
-    return cProtocolFilter::setFilter(blob, which);
-}
-
-bool cUSB_PDFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_decoder->recordLock());
-    if (quint64(recordIndex) >= list->size())
-        return true;
-    const PAReportRecord* record = list->constAt(quint64(recordIndex));
-    return !record || judge(*record, recordIndex);
-}
-
-bool cUSB_PDFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    return m_decoder && list && list == m_decoder->recordList();
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cUSB_PDFilter::matchListedRow(const PAReportRecord& record, quint64 row, int) const {
-    return !isEnabled() || row > quint64(INT_MAX) || judge(record, int(row));
+    return !isEnabled() || row > quint64(INT_MAX) || matchRecordAt(record, int(row));
 }
 
-bool cUSB_PDFilter::judge(const PAReportRecord& record, int recordIndex) const {
+bool cUSB_PDFilter::matchRecordAt(const PAReportRecord& record, int recordIndex) const {
     const USBPDFilterBlob& f = m_filter;
     if (f.sopRule) {
         QByteArray keep;

@@ -31,25 +31,18 @@ static_assert(offsetof(USBPDFilterBlob, messageCodes) == 40 &&
 // the name followed by a blank or ending the text; -1 for none.
 int usbPdSopKindOf(const char* sequence, int n);
 
-class cUSB_PDFilter : public cProtocolFilter {
+// Null resets the blob; otherwise one of the current size is taken.
+class cUSB_PDFilter : public cDecoderListFilterOf<USBPDFilterBlob> {
 public:
     cUSB_PDFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
-    // Null resets the blob; otherwise one of the current size is taken.
-    bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
     // The hide pass asks rows in ascending order: continuation rows follow
     // the last hidden message row.
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
+    bool matchRecordAt(const PAReportRecord& record, int recordIndex) const override;
     bool matchListedRow(const PAReportRecord& record, quint64 row, int which) const override;
-
-    USBPDFilterBlob& blob() { return m_filter; }
+    // A row of no known place: no continuation of an earlier one.
+    bool matchRecord(const PAReportRecord& record) const override { return matchRecordAt(record, -1); }
 
 private:
-    bool judge(const PAReportRecord& record, int recordIndex) const;
-
-    USBPDFilterBlob m_filter;
-    cPAFWData* m_decoder;
     mutable int m_lastHiddenRecord = -1; // none yet
 };

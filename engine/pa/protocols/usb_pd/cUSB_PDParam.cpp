@@ -40,11 +40,7 @@ void cUSB_PDParam::setDefaults() {
 
 bool cUSB_PDParam::setParam(const void* blob) {
     QMutexLocker lock(&m_blobMutex);
-    if (!blob) {
-        setDefaults();
-        return true;
-    }
-    return cProtocolParam::setParam(blob);
+    return cProtocolParamOf::setParam(blob);
 }
 
 quint8* cUSB_PDParam::buildDeviceConfig() {

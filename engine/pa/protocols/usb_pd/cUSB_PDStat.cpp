@@ -6,18 +6,16 @@
 #include <cstring>
 
 cUSB_PDStat::cUSB_PDStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
-    QMutexLocker lock(&m_mutex);
-    buildRoot();
+    rebuild();
 }
 
 void cUSB_PDStat::rebuild() {
     QMutexLocker lock(&m_mutex);
-    buildRoot();
+    restartTree();
     statRecordNumber = 0;
 }
 
-void cUSB_PDStat::buildRoot() {
-    freeStatItemList(&m_current);
+void cUSB_PDStat::buildTree() {
     m_current.append(statItem(1, 0, "USB PD", 0, -1, -1));
     messageTypeCount = 0;
     currentItem = 0;
@@ -34,7 +32,7 @@ void cUSB_PDStat::countMessage(int code) {
     currentItem = at;
     if (at >= m_current.size()) {
         if (m_current.isEmpty())
-            buildRoot();
+            restartTree();
         // subCount counts the items nested under one (the window reads the
         // flat list so): the message types hang under the root, each alone.
         m_current[0].subCount = qint16(++messageTypeCount);

@@ -22,5 +22,5 @@ public:
     int currentItem = 0;
 
 private:
-    void buildRoot();
+    void buildTree() override;
 };
