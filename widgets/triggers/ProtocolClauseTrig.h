@@ -9,6 +9,7 @@
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"
 #include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TrigObjEditorWidget.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/VirtualClauseTrig_UI.h"
 
@@ -103,6 +104,7 @@ class ProtocolClauseTrig : public Base {
 public:
     Model* model() const { return m_pModel; }
     Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(this->objectEditor(i)); }
+    template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
 
     int commandSize() override { return Model::commandSize(); }
     // The command from the caller's block, the channels it watches noted. A

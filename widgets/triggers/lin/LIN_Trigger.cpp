@@ -156,14 +156,9 @@ void LIN_Trigger::on_bnDefault_clicked() {
 }
 
 void LIN_Trigger::on_cbLinVersion_currentIndexChanged(int index) {
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kLINCondCount; ++i) {
-        LIN_TrigObj* o = m_pModel->condition(i);
-        if (!o)
-            continue;
+    eachCondition([index](LIN_TrigObj* o, LIN_TrigObjWidget* e) {
         o->fLin2x = index == 1;
-        if (auto* e = dynamic_cast<LIN_TrigObjWidget*>(o->editor()))
+        if (e)
             e->updateEnabled();
-    }
+    });
 }

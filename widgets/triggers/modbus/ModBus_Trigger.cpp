@@ -29,9 +29,10 @@ ModBus_Trigger::ModBus_Trigger(TRIG* block, int, int channelCount, bool hasDedic
     buildForm();
     createModel();
     openSerialView();
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObjWidget* e = conditionEditor(i))
+    eachCondition([this](ModBus_TrigObj*, ModBus_TrigObjWidget* e) {
+        if (e)
             connect(this, &ModBus_Trigger::setDataWidth, e, &ModBus_TrigObjWidget::setDataWidth);
+    });
     syncBlock(false);
     // Entries are checked at the width chosen now, not only at OK: a 9-bit
     // pattern would otherwise be held back as invalid at the old width.
@@ -86,9 +87,7 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
     m.encodeProtocol(false);
     // The model reads a stored data-bits code as one of 7..9 data bits.
     emit setDataWidth(m.iDataBits + kDataBitsBase);
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObj* o = m.condition(i))
-            o->refreshEditor();
+    eachCondition([](ModBus_TrigObj* o, ModBus_TrigObjWidget*) { o->refreshEditor(); });
     applyClauseView(false);
     loadLine(m);
     cbDataBits->setCurrentIndex(listIndex(cbDataBits, m.iDataBits - kDataBitsCodeBase));
@@ -123,9 +122,5 @@ void ModBus_Trigger::on_bnDefault_clicked() {
 
 void ModBus_Trigger::on_cbMode_currentIndexChanged(int index) {
     updateControls();
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObj* o = m_pModel->condition(i))
-            o->setRtuMode(index != 0);
+    eachCondition([index](ModBus_TrigObj* o, ModBus_TrigObjWidget*) { o->setRtuMode(index != 0); });
 }

@@ -27,9 +27,10 @@ UART_Trigger::UART_Trigger(TRIG* block, int, int channelCount, bool hasDedicated
     buildForm();
     createModel();
     openSerialView();
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (UART_TrigObjWidget* e = conditionEditor(i))
+    eachCondition([this](UART_TrigObj*, UART_TrigObjWidget* e) {
+        if (e)
             connect(this, &UART_Trigger::setDataWidth, e, &UART_TrigObjWidget::setDataWidth);
+    });
     openFrom(*m_pModel);
     finishSerialOpen();
 }
@@ -88,9 +89,7 @@ bool UART_Trigger::syncBlock(bool toBlock) {
     m.encodeProtocol(false);
     // The patterns are shown at the block's data width.
     emit setDataWidth(m.iDataBits + kDataBitsBase);
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (UART_TrigObj* o = m.condition(i))
-            o->refreshEditor();
+    eachCondition([](UART_TrigObj* o, UART_TrigObjWidget*) { o->refreshEditor(); });
     applyClauseView(false);
     loadLine(m);
     cbParity->setCurrentIndex(m.iParity);
