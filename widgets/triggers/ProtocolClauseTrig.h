@@ -86,6 +86,19 @@ protected:
             channels[s] = quint16(list[s]);
     }
     static int clampedRate(quint32 word) { return int(qMin<quint32>(word, INT_MAX)); }
+    // Event flags and the boxes that stand for them: kept with the bits of
+    // every checked box set, and each box checked where its bits are set.
+    template <class Flags, std::size_t N>
+    static Flags checkedFlags(const std::pair<QCheckBox*, Flags> (&boxes)[N], quint32 kept = 0) {
+        for (const auto& b : boxes)
+            kept |= b.first->isChecked() ? quint32(b.second) : 0;
+        return Flags(kept);
+    }
+    template <class Flags, std::size_t N>
+    static void showFlags(const std::pair<QCheckBox*, Flags> (&boxes)[N], quint32 flags) {
+        for (const auto& b : boxes)
+            b.first->setChecked(flags & b.second);
+    }
 
     int m_iChannelCount;
 

@@ -114,10 +114,7 @@ bool LIN_Trigger::syncBlock(bool toBlock) {
         applyClauseView(true);
         m.setChannel(0, spCH->value());
         m.bitRate = parseBaudRate(cbDataRate->currentText());
-        quint8 flags = 0;
-        for (const auto& e : events)
-            flags |= e.first->isChecked() ? e.second : 0;
-        m.eventFlags = flags;
+        m.eventFlags = checkedFlags(events);
         m.optionFlags = quint8((ckStopError->isChecked() ? L::StopBitError : 0) |
                                (raEnhanced->isChecked() ? L::EnhancedChecksum : 0));
         m.fLin2x = cbLinVersion->currentIndex() == 1;
@@ -126,8 +123,7 @@ bool LIN_Trigger::syncBlock(bool toBlock) {
     m.encodeProtocol(false);
     applyClauseView(false);
     spCH->setValue(m.channel(0));
-    for (const auto& e : events)
-        e.first->setChecked(m.eventFlags & e.second);
+    showFlags(events, m.eventFlags);
     ckStopError->setChecked(m.optionFlags & L::StopBitError);
     const bool enhanced = m.optionFlags & L::EnhancedChecksum;
     raEnhanced->setChecked(enhanced);
