@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCANTriggerType = 8;
 constexpr int kShownConditions = 4;
 constexpr int kSampleMin = 70;
 constexpr int kSampleMax = 80;

@@ -19,7 +19,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kDALITriggerType = 31;
 const char kDefaultRate[] = "1200";
 } // namespace
 

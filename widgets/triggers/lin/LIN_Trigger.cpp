@@ -17,10 +17,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kLINTriggerType = 11;
-} // namespace
-
 void LIN_Trigger::install() {
     installAs<LIN_Trigger>(kLINTriggerType);
 }

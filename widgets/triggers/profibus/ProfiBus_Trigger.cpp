@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kProfiBusTriggerType = 13;
 constexpr int kPortFlagOffset = 328;
 } // namespace
 

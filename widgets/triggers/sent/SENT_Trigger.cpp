@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSENTTriggerType = 44;
 constexpr int kDefaultNibblesIndex = SENT_ClauseStruct::kDefaultNibbles - 1;
 constexpr int kDefaultVersion = 1; // "2010/2016"
 constexpr int kDefaultCrc = 1;     // "Recom"

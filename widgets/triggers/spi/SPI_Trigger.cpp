@@ -22,7 +22,6 @@
 #include <tuple>
 
 namespace {
-constexpr int kSPITriggerType = 14;
 constexpr int kBlockWordSizeOffset = 349;
 constexpr int kDelayStepNs = 5;
 // The block keeps the frame guard time in 18 bits of nanoseconds.

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kUARTTriggerType = 15;
 constexpr int kDefaultDataBits = 4; // code of 8 data bits
 constexpr int kDataBitsBase = 4;    // code 0 = 4 data bits
 
