@@ -25,14 +25,11 @@ void ModBus_Trigger::install() {
 }
 
 ModBus_Trigger::ModBus_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
-    : ProtocolClauseTrig(block, channelCount, hasDedicatedPort, parent) {
+    : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
     createModel();
     openSerialView();
-    eachCondition([this](ModBus_TrigObj*, ModBus_TrigObjWidget* e) {
-        if (e)
-            connect(this, &ModBus_Trigger::setDataWidth, e, &ModBus_TrigObjWidget::setDataWidth);
-    });
+    followDataWidth();
     syncBlock(false);
     // Entries are checked at the width chosen now, not only at OK: a 9-bit
     // pattern would otherwise be held back as invalid at the old width.
@@ -86,8 +83,7 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
     }
     m.encodeProtocol(false);
     // The model reads a stored data-bits code as one of 7..9 data bits.
-    emit setDataWidth(m.iDataBits + kDataBitsBase);
-    eachCondition([](ModBus_TrigObj* o, ModBus_TrigObjWidget*) { o->refreshEditor(); });
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
     applyClauseView(false);
     loadLine(m);
     cbDataBits->setCurrentIndex(listIndex(cbDataBits, m.iDataBits - kDataBitsCodeBase));
@@ -101,14 +97,6 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
     copySampleClock(true, callerBlock());
     updateControls();
     return true;
-}
-
-void ModBus_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                       bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channels[2] = {0, 1};
-    takeChannels(channelList, channels);
-    ModBus_ClauseStruct::writeProtocolDefaults(block, channels, int(channelWord), portFlag ? 1 : 0,
-                                               paSettings, paSettingsLength);
 }
 
 void ModBus_Trigger::on_bnDefault_clicked() {

@@ -22,14 +22,11 @@ void UART_Trigger::install() {
 }
 
 UART_Trigger::UART_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
-    : ProtocolClauseTrig(block, channelCount, hasDedicatedPort, parent) {
+    : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
     createModel();
     openSerialView();
-    eachCondition([this](UART_TrigObj*, UART_TrigObjWidget* e) {
-        if (e)
-            connect(this, &UART_Trigger::setDataWidth, e, &UART_TrigObjWidget::setDataWidth);
-    });
+    followDataWidth();
     openFrom(*m_pModel);
     finishSerialOpen();
 }
@@ -87,8 +84,7 @@ bool UART_Trigger::syncBlock(bool toBlock) {
     }
     m.encodeProtocol(false);
     // The patterns are shown at the block's data width.
-    emit setDataWidth(m.iDataBits + kDataBitsBase);
-    eachCondition([](UART_TrigObj* o, UART_TrigObjWidget*) { o->refreshEditor(); });
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
     applyClauseView(false);
     loadLine(m);
     cbParity->setCurrentIndex(m.iParity);
@@ -98,14 +94,6 @@ bool UART_Trigger::syncBlock(bool toBlock) {
     copySampleClock(true, callerBlock());
     updateControls();
     return true;
-}
-
-void UART_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                     bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channels[2] = {0, 1};
-    takeChannels(channelList, channels);
-    UART_ClauseStruct::writeProtocolDefaults(block, channels, int(channelWord), portFlag ? 1 : 0, paSettings,
-                                             paSettingsLength);
 }
 
 void UART_Trigger::on_bnDefault_clicked() {
