@@ -39,8 +39,6 @@ public:
     // it); channels, when given, gets the LA channel it uses.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kLINCommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return -1; }
     // A zeroed block on LA channel 0 with Start of frame and the timing of
     // 9600 bit/s at the rate the block held; dedicatedPort is ignored.

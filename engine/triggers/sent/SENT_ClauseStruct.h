@@ -39,12 +39,9 @@ public:
     // it), after +333 was recomputed from tickIndex and the block's rate.
     static quint8* buildCommand(TRIG* callerBlock, int tickIndex, QList<int>* channels = nullptr);
     static int commandSize() { return kSENTCommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return 0; }
     // The SENT trigger has no default writer: the block stays as passed.
     static void writeDefaults(TRIG*, bool) {}
-    static void recomputeBitTiming(TRIG*) {}
     static void writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
 
     quint32 tick = 0; // samples

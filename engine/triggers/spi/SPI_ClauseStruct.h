@@ -34,10 +34,7 @@ public:
     // The 396-byte command of the caller's block (new[], the caller frees it).
     static quint8* buildCommand(const TRIG* callerBlock);
     static int commandSize() { return kSPICommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return -1; }
-    static void recomputeBitTiming(TRIG*) {}
     // A zeroed block (its sample rate too) with the defaults mark, 8-bit
     // words, clock 1, chip select 0, MOSI 2 and MISO 3; dedicatedPort is
     // ignored.
