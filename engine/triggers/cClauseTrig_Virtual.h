@@ -8,6 +8,7 @@
 #include "engine/triggers/TriggerBlock.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVector>
 
 class cTrigObj;
@@ -50,6 +51,12 @@ public:
     virtual ~cClauseTrig_Virtual();
     cClauseTrig_Virtual(const cClauseTrig_Virtual&) = delete;
     cClauseTrig_Virtual& operator=(const cClauseTrig_Virtual&) = delete;
+
+    // What the dialog asks of a model without a dedicated port or bit timing
+    // in the block; a protocol with either declares its own.
+    static bool isPortMapping() { return false; }
+    static QStringList portNames() { return {}; }
+    static void recomputeBitTiming(TRIG*) {}
 
     bool encodeTrig(bool encode, TRIG* block);
     // A protocol built on its trigger frame keeps the channels in the frame's

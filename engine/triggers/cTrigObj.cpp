@@ -97,6 +97,28 @@ void cTrigObj::on_EditValueErr(QObject* pEdit, bool fErr) {
     emit sig_EditValueErr(pEdit, fErr);
 }
 
+// ---- cTrigCondition ----
+
+cTrigCondition::cTrigCondition(int ownerState, int index, TrigRecordLayout layout)
+    : cTrigObj(ownerState, index, KindCondition), m_layout(layout) {}
+
+bool cTrigCondition::encode(bool encode, TRIG* block) {
+    quint8* r = conditionRecord(block, m_layout.offset, m_layout.size, m_layout.count);
+    if (!r)
+        return false;
+    if (encode) {
+        commitEditor();
+        storeRecord(r, block->bytes());
+        if (keepsEnabledBit())
+            storeEnabledBit(block);
+    } else {
+        loadRecord(r, block->bytes());
+        if (keepsEnabledBit())
+            loadEnabledBit(block);
+    }
+    return true;
+}
+
 // ---- cCounterObj ----
 
 cCounterObj::cCounterObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCounter) {

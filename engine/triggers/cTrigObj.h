@@ -111,6 +111,44 @@ private:
     static inline cTrigObjEditorFactory s_factory = nullptr;
 };
 
+// Where a protocol keeps its condition records: condition i at block
+// +offset + size i, for i below count.
+struct TrigRecordLayout {
+    int offset;
+    int size;
+    int count;
+};
+
+// A protocol condition: encode finds its record (false without a block or
+// for an index outside the layout), takes the editor's entries before
+// writing and keeps the enable bit at +231; the protocol writes and reads
+// only its own fields, r its record and b the whole block for the host
+// bytes it keeps per condition.
+class cTrigCondition : public cTrigObj {
+public:
+    bool encode(bool encode, TRIG* block) override;
+
+protected:
+    cTrigCondition(int ownerState, int index, TrigRecordLayout layout);
+    virtual void storeRecord(quint8* r, quint8* b) = 0;
+    // r is writable: some records clear bits their reader does not take.
+    virtual void loadRecord(quint8* r, const quint8* b) = 0;
+    // false where +231 holds something else; the protocol then marks the
+    // condition set itself while reading.
+    virtual bool keepsEnabledBit() const { return true; }
+
+private:
+    TrigRecordLayout m_layout;
+};
+
+// A condition of class T with the editor slot of T; T's constructor calls
+// buildEditor once its fields hold their defaults.
+template <class T> class cTrigConditionOf : public cTrigCondition, public cTrigEditorSlot<T> {
+protected:
+    using cTrigCondition::cTrigCondition;
+    void buildEditor() { installEditor(cTrigEditorSlot<T>::editorFactory()); }
+};
+
 // A counter: the state it belongs to must be passed loopCount + 1 times.
 class cCounterObj : public cTrigObj {
     Q_OBJECT

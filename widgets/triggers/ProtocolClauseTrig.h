@@ -9,6 +9,7 @@
 #include "engine/triggers/cClauseTrig_Virtual.h"
 #include "engine/triggers/cTrigObj.h"
 #include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TrigObjEditorWidget.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/VirtualClauseTrig_UI.h"
 
@@ -85,6 +86,19 @@ protected:
             channels[s] = quint16(list[s]);
     }
     static int clampedRate(quint32 word) { return int(qMin<quint32>(word, INT_MAX)); }
+    // Event flags and the boxes that stand for them: kept with the bits of
+    // every checked box set, and each box checked where its bits are set.
+    template <class Flags, std::size_t N>
+    static Flags checkedFlags(const std::pair<QCheckBox*, Flags> (&boxes)[N], quint32 kept = 0) {
+        for (const auto& b : boxes)
+            kept |= b.first->isChecked() ? quint32(b.second) : 0;
+        return Flags(kept);
+    }
+    template <class Flags, std::size_t N>
+    static void showFlags(const std::pair<QCheckBox*, Flags> (&boxes)[N], quint32 flags) {
+        for (const auto& b : boxes)
+            b.first->setChecked(flags & b.second);
+    }
 
     int m_iChannelCount;
 
@@ -103,6 +117,7 @@ class ProtocolClauseTrig : public Base {
 public:
     Model* model() const { return m_pModel; }
     Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(this->objectEditor(i)); }
+    template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
 
     int commandSize() override { return Model::commandSize(); }
     // The command from the caller's block, the channels it watches noted. A

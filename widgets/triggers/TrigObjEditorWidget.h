@@ -76,3 +76,11 @@ protected:
 
     Owner* m_pOwner;
 };
+
+// f(condition, editor) for each condition model holds (0..7); the editor is
+// null where the condition has none of class Editor.
+template <class Editor, class Model, class F> void eachTrigCondition(const Model* model, F f) {
+    for (int i = 0; model && i < cTrigObj::kFirstCounter; ++i)
+        if (auto* o = model->condition(i))
+            f(o, dynamic_cast<Editor*>(o->editor()));
+}

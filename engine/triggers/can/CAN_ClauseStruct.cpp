@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kCANTriggerType = 8;
 constexpr int kPortFlagOffset = 112;
 constexpr int kNominalOffset = 121;
 constexpr int kDataRateOffset = 125;

@@ -14,8 +14,9 @@ constexpr quint64 kLongWritten = 0x7FFull | (quint64(CAN_TrigObj::kExtIdMask) <<
 
 } // namespace
 
-CAN_TrigObj::CAN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+CAN_TrigObj::CAN_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kCANCondOffset, kCANCondSize, kCANCondCount}) {
+    buildEditor();
 }
 
 quint16 CAN_TrigObj::compareKind(int mode) {
@@ -33,30 +34,25 @@ quint16 CAN_TrigObj::compareKind(int mode) {
     }
 }
 
-bool CAN_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kCANCondOffset, kCANCondSize, kCANCondCount);
-    if (!r)
-        return false;
+void CAN_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[0] &= 0xFC;
-        const quint16 word = qFromLittleEndian<quint16>(r + kIdWordAt);
-        qToLittleEndian<quint16>(quint16((word & 0x1800) | (idValue & kBaseIdMask) | compareKind(mode) << 13),
-                                 r + kIdWordAt);
-        const quint64 fields = (idMask & kBaseIdMask) | quint64((idValue >> 11) & kExtIdMask) << 16 |
-                               quint64((idMask >> 11) & kExtIdMask) << 40 | quint64(dataOffset & 0x3F) << 58;
-        const quint64 kept = qFromLittleEndian<quint64>(r + kIdLongAt) & ~kLongWritten;
-        qToLittleEndian<quint64>(kept | fields, r + kIdLongAt);
-        for (int k = 0; k < kCANDataBytes; ++k) {
-            r[kDataValuesAt + k] = dataValue[k];
-            r[kDataMasksAt + k] = dataMask[k];
-        }
-        b[kModeOffset + i] = mode;
-        storeEnabledBit(block);
-        return true;
+    r[0] &= 0xFC;
+    const quint16 word = qFromLittleEndian<quint16>(r + kIdWordAt);
+    qToLittleEndian<quint16>(quint16((word & 0x1800) | (idValue & kBaseIdMask) | compareKind(mode) << 13),
+                             r + kIdWordAt);
+    const quint64 fields = (idMask & kBaseIdMask) | quint64((idValue >> 11) & kExtIdMask) << 16 |
+                           quint64((idMask >> 11) & kExtIdMask) << 40 | quint64(dataOffset & 0x3F) << 58;
+    const quint64 kept = qFromLittleEndian<quint64>(r + kIdLongAt) & ~kLongWritten;
+    qToLittleEndian<quint64>(kept | fields, r + kIdLongAt);
+    for (int k = 0; k < kCANDataBytes; ++k) {
+        r[kDataValuesAt + k] = dataValue[k];
+        r[kDataMasksAt + k] = dataMask[k];
     }
+    b[kModeOffset + i] = mode;
+}
+
+void CAN_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     const quint16 word = qFromLittleEndian<quint16>(r + kIdWordAt);
     const quint64 fields = qFromLittleEndian<quint64>(r + kIdLongAt);
     dataOffset = quint8(fields >> 58);
@@ -67,6 +63,4 @@ bool CAN_TrigObj::encode(bool encode, TRIG* block) {
         dataMask[k] = r[kDataMasksAt + k];
     }
     mode = b[kModeOffset + i];
-    loadEnabledBit(block);
-    return true;
 }

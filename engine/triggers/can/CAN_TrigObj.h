@@ -11,7 +11,7 @@ constexpr int kCANCondSize = 27;
 constexpr int kCANCondCount = 8;
 constexpr int kCANDataBytes = 8;
 
-class CAN_TrigObj : public cTrigObj, public cTrigEditorSlot<CAN_TrigObj> {
+class CAN_TrigObj : public cTrigConditionOf<CAN_TrigObj> {
     Q_OBJECT
 public:
     // Trigger modes, the index of the editor's mode list.
@@ -22,9 +22,6 @@ public:
     static constexpr quint32 kExtIdMask = 0x3FFFF;
 
     CAN_TrigObj(int ownerState, int index);
-    // true writes the record and host bytes of this condition, false reads
-    // them back.
-    bool encode(bool encode, TRIG* block) override;
 
     // Bits 13-15 of the record's identifier word: bit 13 identifier
     // compared, 14 a 29-bit identifier, 15 data compared. A mode outside the
@@ -37,4 +34,9 @@ public:
     quint8 dataMask[kCANDataBytes] = {};
     quint8 mode = Mode11BitId;
     quint8 dataOffset = 0; // 0..63 bytes
+
+protected:
+    // The record and host bytes of this condition.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kDALITriggerType = 31;
 constexpr int kDataRateOffset = 168;
 constexpr int kChannelOffset = 329;
 constexpr int kWordAOffset = 333;

@@ -11,6 +11,9 @@
 
 constexpr int kDALICommandSize = 172;
 
+// The trigger type of the block, which selects its dialog.
+constexpr int kDALITriggerType = 31;
+
 class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount> {
 public:
     // Simple-trigger flags.
@@ -30,8 +33,6 @@ public:
     // it), with the LA channel it uses. The block is not changed.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kDALICommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return 14; }
     // A cleared block with Start of frame on LA channel 0 and the fixed
     // words; the data rate and the sample rate stay 0, no clause is set.
@@ -39,7 +40,6 @@ public:
     // The same on channels[0]; the other arguments are not used.
     static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate = 0, int = 0,
                                       const void* settings = nullptr, int settingsSize = 0);
-    static void recomputeBitTiming(TRIG*) {}
 
     quint16 simpleFlags = 0; // Event bits
     quint32 dataRate = 0;    // bit/s, kept for the dialog only

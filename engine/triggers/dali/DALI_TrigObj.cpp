@@ -14,36 +14,32 @@ constexpr quint8 kOptionBits = kDataRange | kDataNot | kBackFrame | kAuxPtn | kA
 
 } // namespace
 
-DALI_TrigObj::DALI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+DALI_TrigObj::DALI_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kDALICondOffset, kDALICondSize, kDALICondCount}) {
+    buildEditor();
 }
 
-bool DALI_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kDALICondOffset, kDALICondSize, kDALICondCount);
-    if (!r)
-        return false;
+void DALI_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[0] = quint8((r[0] & ~kOptionBits) | (cbDataRange ? kDataRange : 0) | (cbDataNot ? kDataNot : 0) |
-                      (cbBackFrame ? kBackFrame : 0) | (cbAuxPtn ? kAuxPtn : 0) | (cbAuxMask ? kAuxMask : 0));
-        r[1] = addressValue;
-        r[2] = addressMask;
-        r[3] = dataValue;
-        r[4] = dataMask;
-        r[5] = opcodeValue;
-        r[6] = opcodeMask;
-        b[kFrameTypeOffset + i] = quint8(frameType);
-        b[kCommandTypeOffset + i] = quint8(commandType);
-        b[kArcPowerOffset + i] = fArcPower;
-        b[kAddressPosOffset + i] = quint8(addressPos);
-        b[kDataPosOffset + i] = quint8(dataPos);
-        b[kOpcodePosOffset + i] = quint8(opcodePos);
-        b[kCustomOffset + i] = fCustom;
-        storeEnabledBit(block);
-        return true;
-    }
+    r[0] = quint8((r[0] & ~kOptionBits) | (cbDataRange ? kDataRange : 0) | (cbDataNot ? kDataNot : 0) |
+                  (cbBackFrame ? kBackFrame : 0) | (cbAuxPtn ? kAuxPtn : 0) | (cbAuxMask ? kAuxMask : 0));
+    r[1] = addressValue;
+    r[2] = addressMask;
+    r[3] = dataValue;
+    r[4] = dataMask;
+    r[5] = opcodeValue;
+    r[6] = opcodeMask;
+    b[kFrameTypeOffset + i] = quint8(frameType);
+    b[kCommandTypeOffset + i] = quint8(commandType);
+    b[kArcPowerOffset + i] = fArcPower;
+    b[kAddressPosOffset + i] = quint8(addressPos);
+    b[kDataPosOffset + i] = quint8(dataPos);
+    b[kOpcodePosOffset + i] = quint8(opcodePos);
+    b[kCustomOffset + i] = fCustom;
+}
+
+void DALI_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     cbDataRange = (r[0] & kDataRange) ? 1 : 0;
     cbDataNot = (r[0] & kDataNot) ? 1 : 0;
     cbBackFrame = (r[0] & kBackFrame) ? 1 : 0;
@@ -62,6 +58,4 @@ bool DALI_TrigObj::encode(bool encode, TRIG* block) {
     dataPos = b[kDataPosOffset + i];
     opcodePos = b[kOpcodePosOffset + i];
     fCustom = b[kCustomOffset + i];
-    loadEnabledBit(block);
-    return true;
 }

@@ -10,13 +10,10 @@ constexpr int kDALICondOffset = 340;
 constexpr int kDALICondSize = 7;
 constexpr int kDALICondCount = 8;
 
-class DALI_TrigObj : public cTrigObj, public cTrigEditorSlot<DALI_TrigObj> {
+class DALI_TrigObj : public cTrigConditionOf<DALI_TrigObj> {
     Q_OBJECT
 public:
     DALI_TrigObj(int ownerState, int index);
-    // true writes the record and host bytes of this condition, false reads
-    // them back.
-    bool encode(bool encode, TRIG* block) override;
 
     // Positions in the editor's lists; the block keeps their low 8 bits.
     int frameType = 0; // 0 "102", 1 "103"
@@ -31,4 +28,9 @@ public:
     quint8 addressValue = 0, addressMask = 0;
     quint8 dataValue = 0, dataMask = 0;
     quint8 opcodeValue = 0, opcodeMask = 0;
+
+protected:
+    // The record and host bytes of this condition.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

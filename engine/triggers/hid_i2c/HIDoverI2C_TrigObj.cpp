@@ -56,29 +56,22 @@ void HIDoverI2C_TrigObj::storeDescriptor(int row) {
     i8Descriptor = quint8(row);
 }
 
-bool HIDoverI2C_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kI2CCondOffset, kI2CCondSize, kI2CCondCount);
-    if (!r)
-        return false;
+void HIDoverI2C_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        // Bits 2-4 (inverted comparisons) are not this editor's.
-        r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
-        storeAddressAndData(r, 0);
-        r[17] = 0;
-        b[kModeOffset + i] = i8AddrMode;
-        b[kDescriptorOffset + i] = i8Descriptor;
-        b[kOffsetOffset + i] = i8Offset;
-        storeEnabledBit(block);
-        return true;
-    }
+    // Bits 2-4 (inverted comparisons) are not this editor's.
+    r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
+    storeAddressAndData(r, 0);
+    r[17] = 0;
+    b[kModeOffset + i] = i8AddrMode;
+    b[kDescriptorOffset + i] = i8Descriptor;
+    b[kOffsetOffset + i] = i8Offset;
+}
+
+void HIDoverI2C_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     i8Offset = b[kOffsetOffset + i];
     loadAddressAndData(r);
     // A mode or row out of range reads as the nearest one.
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8Descriptor = quint8(hidTrigDescriptorIndex(b[kDescriptorOffset + i]));
-    loadEnabledBit(block);
-    return true;
 }

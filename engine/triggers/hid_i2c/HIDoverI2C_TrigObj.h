@@ -28,15 +28,16 @@ class HIDoverI2C_TrigObj : public I2C_TrigObj, public cTrigEditorSlot<HIDoverI2C
     Q_OBJECT
 public:
     HIDoverI2C_TrigObj(int ownerState, int index);
-    // true writes the record, the host bytes and the enable bit of this
-    // condition; false reads them back (out-of-range bytes read as the
-    // nearest valid value).
-    bool encode(bool encode, TRIG* block) override;
-
     using cTrigEditorSlot<HIDoverI2C_TrigObj>::setEditorFactory;
 
     // The data part from a descriptor row.
     void storeDescriptor(int row);
 
     quint8 i8Descriptor = 0;
+
+protected:
+    // The record and the host bytes of this condition (out-of-range bytes
+    // read as the nearest valid value).
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

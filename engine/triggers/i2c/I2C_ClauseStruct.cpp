@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kI2CTriggerType = 9;
 constexpr int kClkStretchingOffset = 113;
 constexpr int kTimeoutNsOffset = 114;
 constexpr int kPortOffset = 328;

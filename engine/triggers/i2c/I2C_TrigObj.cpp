@@ -89,29 +89,25 @@ int I2C_TrigObj::dataAckIndex(int j) const {
     return 1 + ((i8DataAckValue >> (3 - j)) & 1);
 }
 
-I2C_TrigObj::I2C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+I2C_TrigObj::I2C_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kI2CCondOffset, kI2CCondSize, kI2CCondCount}) {
+    buildEditor();
 }
 
-bool I2C_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kI2CCondOffset, kI2CCondSize, kI2CCondCount);
-    if (!r)
-        return false;
+void I2C_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[0] = quint8((r[0] & 0x10) | (i8Kind & 3) | (fAddrEqual ? 0 : 4) | (fDataEqual ? 0 : 8));
-        const int n = storeAddressAndData(r, i8DataAckMask);
-        r[17] = quint8(alignI2CDataBits(i8DataAckMask, n) << 4 | alignI2CDataBits(i8DataAckValue, n));
-        r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
-        b[kModeOffset + i] = i8AddrMode;
-        b[kOffsetOffset + i] = i8Offset;
-        b[kDataAckValueOffset + i] = i8DataAckValue;
-        b[kDataAckMaskOffset + i] = i8DataAckMask;
-        storeEnabledBit(block);
-        return true;
-    }
+    r[0] = quint8((r[0] & 0x10) | (i8Kind & 3) | (fAddrEqual ? 0 : 4) | (fDataEqual ? 0 : 8));
+    const int n = storeAddressAndData(r, i8DataAckMask);
+    r[17] = quint8(alignI2CDataBits(i8DataAckMask, n) << 4 | alignI2CDataBits(i8DataAckValue, n));
+    r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
+    b[kModeOffset + i] = i8AddrMode;
+    b[kOffsetOffset + i] = i8Offset;
+    b[kDataAckValueOffset + i] = i8DataAckValue;
+    b[kDataAckMaskOffset + i] = i8DataAckMask;
+}
+
+void I2C_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     r[0] &= 0x9F;
     fAddrEqual = !(r[0] & 4);
     fDataEqual = !(r[0] & 8);
@@ -121,8 +117,6 @@ bool I2C_TrigObj::encode(bool encode, TRIG* block) {
     i8AddrMode = quint8(qMin<int>(b[kModeOffset + i], Mode10Bit));
     i8DataAckValue = b[kDataAckValueOffset + i] & 0x0F;
     i8DataAckMask = b[kDataAckMaskOffset + i] & 0x0F;
-    loadEnabledBit(block);
-    return true;
 }
 
 int I2C_TrigObj::storeAddressAndData(quint8* r, quint8 dataCare) const {

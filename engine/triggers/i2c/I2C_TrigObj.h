@@ -14,16 +14,13 @@ constexpr int kI2CCondOffset = 363;
 constexpr int kI2CCondSize = 18;
 constexpr int kI2CCondCount = 8;
 
-class I2C_TrigObj : public cTrigObj, public cTrigEditorSlot<I2C_TrigObj> {
+class I2C_TrigObj : public cTrigConditionOf<I2C_TrigObj> {
     Q_OBJECT
 public:
     // Address modes of the editor.
     enum { Mode7Bit = 0, Mode8Bit = 1, Mode10Bit = 2 };
 
     I2C_TrigObj(int ownerState, int index);
-    // true writes the record and host bytes of this condition, false reads
-    // them back (values out of range read as the nearest valid one).
-    bool encode(bool encode, TRIG* block) override;
 
     // What the editor's controls mean for the record. Texts are pattern
     // texts (hexadecimal with h, binary with b, decimal; X don't care); an
@@ -58,7 +55,8 @@ public:
 protected:
     // For a condition of the family that builds its own editor.
     struct NoEditor {};
-    I2C_TrigObj(int ownerState, int index, NoEditor) : cTrigObj(ownerState, index, KindCondition) {}
+    I2C_TrigObj(int ownerState, int index, NoEditor)
+        : cTrigConditionOf(ownerState, index, {kI2CCondOffset, kI2CCondSize, kI2CCondCount}) {}
     // Record bytes 1-16 (the address, its acknowledge, the data bytes after
     // i8Offset, counted up to the last with a mask or a bit of dataCare);
     // returns that count.
@@ -67,4 +65,8 @@ protected:
     // acknowledge field out of range (blocks come from files) reads as the
     // nearest value the editor can show.
     void loadAddressAndData(const quint8* r);
+    // The record and host bytes of this condition (values out of range read
+    // as the nearest valid one).
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

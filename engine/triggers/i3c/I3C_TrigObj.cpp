@@ -20,37 +20,33 @@ bool isHdr(int entry) {
 }
 } // namespace
 
-I3C_TrigObj::I3C_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+I3C_TrigObj::I3C_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kI3CCondOffset, kI3CCondSize, kI3CCondCount}) {
+    buildEditor();
 }
 
-bool I3C_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kI3CCondOffset, kI3CCondSize, kI3CCondCount);
-    if (!r)
-        return false;
+void I3C_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
-        r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
-        r[17] = quint8((i8TMask & 0x0F) << 4 | (i8TValue & 0x0F));
-        r[1] = i8AddrValue;
-        r[2] = i8CccValue;
-        r[3] = i8ResValue;
-        r[4] = i8AddrMask;
-        r[5] = i8CccMask;
-        r[6] = i8ResMask;
-        storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
-        b[kExtraOffset + i] = i8Extra;
-        b[kOffsetOffset + i] = i8Offset;
-        qToLittleEndian<quint16>(i16CccIndex, b + kCccIndexOffset + 2 * i);
-        b[kEntdaaOffset + i] = fEntdaa ? 1 : 0;
-        b[kDataTValueOffset + i] = i8DataTValue;
-        b[kDataTMaskOffset + i] = i8DataTMask;
-        storeEnabledBit(block);
-        return true;
-    }
+    r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
+    r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
+    r[17] = quint8((i8TMask & 0x0F) << 4 | (i8TValue & 0x0F));
+    r[1] = i8AddrValue;
+    r[2] = i8CccValue;
+    r[3] = i8ResValue;
+    r[4] = i8AddrMask;
+    r[5] = i8CccMask;
+    r[6] = i8ResMask;
+    storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
+    b[kExtraOffset + i] = i8Extra;
+    b[kOffsetOffset + i] = i8Offset;
+    qToLittleEndian<quint16>(i16CccIndex, b + kCccIndexOffset + 2 * i);
+    b[kEntdaaOffset + i] = fEntdaa ? 1 : 0;
+    b[kDataTValueOffset + i] = i8DataTValue;
+    b[kDataTMaskOffset + i] = i8DataTMask;
+}
+
+void I3C_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     r[0] &= 0x9F;
     const int kind = r[0] & 3;
     i8Kind = quint8(kind == 0 ? 1 : kind == 3 ? 2 : kind);
@@ -76,8 +72,6 @@ bool I3C_TrigObj::encode(bool encode, TRIG* block) {
     fEntdaa = b[kEntdaaOffset + i] != 0 && i != 0;
     i8DataTValue = b[kDataTValueOffset + i] & 0x0F;
     i8DataTMask = b[kDataTMaskOffset + i] & 0x0F;
-    loadEnabledBit(block);
-    return true;
 }
 
 int I3C_TrigObj::cccEntryOf(quint8 value, quint8 mask, quint8 resMask) {

@@ -40,13 +40,10 @@ struct I3CCondEntries {
     int hdrOffset = 0; // 16-bit words
 };
 
-class I3C_TrigObj : public cTrigObj, public cTrigEditorSlot<I3C_TrigObj> {
+class I3C_TrigObj : public cTrigConditionOf<I3C_TrigObj> {
     Q_OBJECT
 public:
     I3C_TrigObj(int ownerState, int index);
-    // true writes the record, the per-condition bytes and the enable bit;
-    // false reads them back, fields out of range taken as the nearest valid.
-    bool encode(bool encode, TRIG* block) override;
 
     // Controls into the fields, and the fields as controls show them.
     void storeEntries(const I3CCondEntries& e);
@@ -76,6 +73,12 @@ public:
     // The four data texts as 32 bits of an ENTDAA answer, and back.
     void storeEntdaaData(const QByteArray data[4]);
     void loadEntdaaData(QByteArray data[4]) const;
+
+protected:
+    // The record and the per-condition bytes; fields out of range read as
+    // the nearest valid.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };
 
 // The per-condition bytes of condition 0 (trigger block bytes 112..239) that

@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kLINTriggerType = 11;
 constexpr int kBitRateOffset = 112;
 constexpr int kEventsOffset = 332;
 constexpr int kErrorsOffset = 333;

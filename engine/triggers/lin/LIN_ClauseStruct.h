@@ -13,6 +13,9 @@ constexpr int kLINCommandSize = 269;
 // The largest value of the 19-bit bit-period fields.
 constexpr quint32 kLINTimingMax = 0x7FFFF;
 
+// The trigger type of the block, which selects its dialog.
+constexpr int kLINTriggerType = 11;
+
 class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount> {
 public:
     enum Event : quint8 {
@@ -36,8 +39,6 @@ public:
     // it); channels, when given, gets the LA channel it uses.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kLINCommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return -1; }
     // A zeroed block on LA channel 0 with Start of frame and the timing of
     // 9600 bit/s at the rate the block held; dedicatedPort is ignored.

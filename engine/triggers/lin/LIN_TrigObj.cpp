@@ -9,33 +9,27 @@ constexpr int kDataValuesAt = 3;
 constexpr int kDataMasksAt = 11;
 } // namespace
 
-LIN_TrigObj::LIN_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+LIN_TrigObj::LIN_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kLINCondOffset, kLINCondSize, kLINCondCount}) {
+    buildEditor();
 }
 
-bool LIN_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kLINCondOffset, kLINCondSize, kLINCondCount);
-    if (!r)
-        return false;
-    const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[1] = pidValue;
-        r[2] = pidMask;
-        bool dataCompared = false;
-        for (int k = 0; k < kLINDataBytes; ++k) {
-            r[kDataValuesAt + k] = dataValue[k];
-            r[kDataMasksAt + k] = dataMask[k];
-            dataCompared |= dataMask[k] != 0;
-        }
-        // A length outside 1..8 is kept to the field's three bits.
-        const quint8 length = quint8(qBound(1, int(dataLength), kLINDataBytes) - 1);
-        r[0] = quint8((r[0] & 0xE0) | length << kLengthShift | (dataCompared ? kDataCompared : 0) |
-                      (pidMask ? kPidCompared : 0));
-        storeEnabledBit(block);
-        return true;
+void LIN_TrigObj::storeRecord(quint8* r, quint8* b) {
+    r[1] = pidValue;
+    r[2] = pidMask;
+    bool dataCompared = false;
+    for (int k = 0; k < kLINDataBytes; ++k) {
+        r[kDataValuesAt + k] = dataValue[k];
+        r[kDataMasksAt + k] = dataMask[k];
+        dataCompared |= dataMask[k] != 0;
     }
+    // A length outside 1..8 is kept to the field's three bits.
+    const quint8 length = quint8(qBound(1, int(dataLength), kLINDataBytes) - 1);
+    r[0] = quint8((r[0] & 0xE0) | length << kLengthShift | (dataCompared ? kDataCompared : 0) |
+                  (pidMask ? kPidCompared : 0));
+}
+
+void LIN_TrigObj::loadRecord(quint8* r, const quint8* b) {
     pidValue = r[1];
     pidMask = r[2];
     dataLength = quint8(((r[0] & kLengthBits) >> kLengthShift) + 1);
@@ -43,6 +37,4 @@ bool LIN_TrigObj::encode(bool encode, TRIG* block) {
         dataValue[k] = r[kDataValuesAt + k];
         dataMask[k] = r[kDataMasksAt + k];
     }
-    loadEnabledBit(block);
-    return true;
 }

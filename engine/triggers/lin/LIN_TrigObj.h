@@ -10,13 +10,10 @@ constexpr int kLINCondSize = 19;
 constexpr int kLINCondCount = 8;
 constexpr int kLINDataBytes = 8;
 
-class LIN_TrigObj : public cTrigObj, public cTrigEditorSlot<LIN_TrigObj> {
+class LIN_TrigObj : public cTrigConditionOf<LIN_TrigObj> {
     Q_OBJECT
 public:
     LIN_TrigObj(int ownerState, int index);
-    // true writes the record and the enable bit of this condition, false
-    // reads them back.
-    bool encode(bool encode, TRIG* block) override;
 
     quint8 pidValue = 0; // bits 0-5 frame identifier, 6-7 parity
     quint8 pidMask = 0;  // 1 bits are compared
@@ -25,4 +22,9 @@ public:
     quint8 dataLength = 1; // bytes, 1..8
     // The version chosen in the dialog, for the editor; not encoded.
     bool fLin2x = false;
+
+protected:
+    // The fields of this condition's record.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

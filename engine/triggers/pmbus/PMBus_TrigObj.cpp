@@ -6,7 +6,7 @@ constexpr SMBusFamilyTrigObj::HostBytes kHostBytes = {118, 134, 142};
 constexpr int kExtendedOffset = 126;
 } // namespace
 
-PMBus_TrigObj::PMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index) {
+PMBus_TrigObj::PMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index, kHostBytes) {
     installEditor(editorFactory());
 }
 
@@ -18,13 +18,12 @@ void PMBus_TrigObj::storeExtended(bool extended, quint8 value, quint8 mask) {
     ucExtCmdMask = compared ? mask : 0;
 }
 
-bool PMBus_TrigObj::encode(bool encode, TRIG* block) {
-    if (!encodeCondition(encode, block, kHostBytes))
-        return false;
-    quint8& extended = block->bytes()[kExtendedOffset + index()];
-    if (encode)
-        extended = fExtended ? 1 : 0;
-    else
-        fExtended = extended != 0;
-    return true;
+void PMBus_TrigObj::storeRecord(quint8* r, quint8* b) {
+    SMBusFamilyTrigObj::storeRecord(r, b);
+    b[kExtendedOffset + index()] = fExtended ? 1 : 0;
+}
+
+void PMBus_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    SMBusFamilyTrigObj::loadRecord(r, b);
+    fExtended = b[kExtendedOffset + index()] != 0;
 }

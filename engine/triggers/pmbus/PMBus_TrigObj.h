@@ -6,13 +6,15 @@
 class PMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<PMBus_TrigObj> {
 public:
     PMBus_TrigObj(int ownerState, int index);
-    // true writes the record and the host bytes of this condition, false
-    // reads them back.
-    bool encode(bool encode, TRIG* block) override;
 
     // Header count, extended command byte and mask from the editor's
     // "Extended" choice: 3 only when the extended byte is compared at all.
     void storeExtended(bool extended, quint8 value, quint8 mask);
 
     bool fExtended = false;
+
+protected:
+    // The record and the host bytes of this condition.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kProfiBusTriggerType = 13;
 constexpr int kBitRateOffset = 120;
 constexpr int kPortFlagOffset = 124;
 constexpr int kPortDefaultsOffset = 328;

@@ -26,8 +26,9 @@ quint64 getHeader(const quint8* at) {
 }
 } // namespace
 
-ProfiBus_TrigObj::ProfiBus_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+ProfiBus_TrigObj::ProfiBus_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kProfiBusCondOffset, kProfiBusCondSize, kProfiBusCondCount}) {
+    buildEditor();
 }
 
 const ProfiBusDelimiter& ProfiBus_TrigObj::delimiter(int index) {
@@ -55,30 +56,25 @@ void ProfiBus_TrigObj::setDataPattern(const quint8 values[kProfiBusDataUnits],
     dataInfo = quint8(length | (fixedOffset ? kFixedOffset : 0));
 }
 
-bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kProfiBusCondOffset, kProfiBusCondSize, kProfiBusCondCount);
-    if (!r)
-        return false;
+void ProfiBus_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[1] = sdByte;
-        r[2] = ffByte;
-        r[3] = quint8((r[3] & 0xF8) | (headerCount & 0x07));
-        putHeader(r + kHeaderValuesAt, headerValues);
-        putHeader(r + kHeaderMasksAt, headerMasks);
-        r[kDataOffsetAt] = dataOffset;
-        r[kDataInfoAt] = quint8((r[kDataInfoAt] & 0x70) | (dataInfo & kDataLengthMask) |
-                                ((dataInfo & kFixedOffset) ? kRecordFixedOffset : 0));
-        for (int k = 0; k < kProfiBusDataUnits; ++k) {
-            r[kDataValuesAt + k] = dataValues[k];
-            r[kDataMasksAt + k] = dataMasks[k];
-        }
-        b[kIndexOffset + i] = sdIndex;
-        storeEnabledBit(block);
-        return true;
+    r[1] = sdByte;
+    r[2] = ffByte;
+    r[3] = quint8((r[3] & 0xF8) | (headerCount & 0x07));
+    putHeader(r + kHeaderValuesAt, headerValues);
+    putHeader(r + kHeaderMasksAt, headerMasks);
+    r[kDataOffsetAt] = dataOffset;
+    r[kDataInfoAt] = quint8((r[kDataInfoAt] & 0x70) | (dataInfo & kDataLengthMask) |
+                            ((dataInfo & kFixedOffset) ? kRecordFixedOffset : 0));
+    for (int k = 0; k < kProfiBusDataUnits; ++k) {
+        r[kDataValuesAt + k] = dataValues[k];
+        r[kDataMasksAt + k] = dataMasks[k];
     }
+    b[kIndexOffset + i] = sdIndex;
+}
+
+void ProfiBus_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     // Blocks come from files: an unknown kind reads as SD1, and counts and
     // lengths stay within what the record can hold.
     sdIndex = b[kIndexOffset + i] < kDelimiterCount ? b[kIndexOffset + i] : quint8(SD1);
@@ -94,6 +90,4 @@ bool ProfiBus_TrigObj::encode(bool encode, TRIG* block) {
         dataValues[k] = r[kDataValuesAt + k];
         dataMasks[k] = r[kDataMasksAt + k];
     }
-    loadEnabledBit(block);
-    return true;
 }

@@ -20,7 +20,7 @@ struct ProfiBusDelimiter {
     quint8 dataUnits;
 };
 
-class ProfiBus_TrigObj : public cTrigObj, public cTrigEditorSlot<ProfiBus_TrigObj> {
+class ProfiBus_TrigObj : public cTrigConditionOf<ProfiBus_TrigObj> {
     Q_OBJECT
 public:
     enum Delimiter { SD1 = 0, SD2 = 1, SD3 = 2, SD4 = 3, SC = 4 };
@@ -30,9 +30,6 @@ public:
     static constexpr quint8 kFixedOffset = 0x10;
 
     ProfiBus_TrigObj(int ownerState, int index);
-    // true writes the record and host byte of this condition, false reads
-    // them back.
-    bool encode(bool encode, TRIG* block) override;
 
     // The kind of an index; an index outside the five kinds gives SD1.
     static const ProfiBusDelimiter& delimiter(int index);
@@ -54,4 +51,9 @@ public:
     quint8 dataInfo = 0; // bits 0-3 data length, bit 4 fixed offset
     quint8 dataValues[kProfiBusDataUnits] = {};
     quint8 dataMasks[kProfiBusDataUnits] = {};
+
+protected:
+    // The record and host byte of this condition.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

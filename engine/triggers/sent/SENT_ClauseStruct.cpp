@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kSENTTriggerType = 44;
 constexpr int kAuxOffset = 227;
 constexpr int kVersionOffset = 228;
 constexpr int kNibblesOffset = 229;

@@ -14,6 +14,9 @@
 constexpr int kSENTCommandSize = 260;
 constexpr int kSENTTickCount = 25;
 
+// The trigger type of the block, which selects its dialog.
+constexpr int kSENTTriggerType = 44;
+
 class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount> {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };
@@ -36,12 +39,9 @@ public:
     // it), after +333 was recomputed from tickIndex and the block's rate.
     static quint8* buildCommand(TRIG* callerBlock, int tickIndex, QList<int>* channels = nullptr);
     static int commandSize() { return kSENTCommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return 0; }
     // The SENT trigger has no default writer: the block stays as passed.
     static void writeDefaults(TRIG*, bool) {}
-    static void recomputeBitTiming(TRIG*) {}
     static void writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
 
     quint32 tick = 0; // samples

@@ -13,8 +13,9 @@ quint8 countByte(quint8 stored, quint8 count, bool carried, bool notEqual) {
 }
 } // namespace
 
-SENT_TrigObj::SENT_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+SENT_TrigObj::SENT_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kSENTCondOffset, kSENTCondSize, kSENTCondCount}) {
+    buildEditor();
 }
 
 void SENT_TrigObj::setNibbles(const quint8* values, const quint8* masks, int count) {
@@ -30,28 +31,22 @@ void SENT_TrigObj::setNibbles(const quint8* values, const quint8* masks, int cou
     }
 }
 
-bool SENT_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kSENTCondOffset, kSENTCondSize, kSENTCondCount);
-    if (!r)
-        return false;
-    const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        r[0] = quint8((r[0] & 0x3F) | (auxBits & 0xC0));
-        r[1] = idValue;
-        r[2] = idMask;
-        qToLittleEndian<quint16>(dataValue, r + 3);
-        qToLittleEndian<quint16>(dataMask, r + 5);
-        r[7] = quint8((statusValue & 0x0F) | (statusMask & 0x0F) << 4);
-        r[8] = countByte(r[8], countA, fCarriedA, fNotEqualA);
-        qToLittleEndian<quint16>(groupAValue, r + 9);
-        qToLittleEndian<quint16>(groupAMask, r + 11);
-        r[13] = countByte(r[13], countB, fCarriedB, fNotEqualB);
-        qToLittleEndian<quint16>(groupBValue, r + 14);
-        qToLittleEndian<quint16>(groupBMask, r + 16);
-        return true;
-    }
+void SENT_TrigObj::storeRecord(quint8* r, quint8* b) {
+    r[0] = quint8((r[0] & 0x3F) | (auxBits & 0xC0));
+    r[1] = idValue;
+    r[2] = idMask;
+    qToLittleEndian<quint16>(dataValue, r + 3);
+    qToLittleEndian<quint16>(dataMask, r + 5);
+    r[7] = quint8((statusValue & 0x0F) | (statusMask & 0x0F) << 4);
+    r[8] = countByte(r[8], countA, fCarriedA, fNotEqualA);
+    qToLittleEndian<quint16>(groupAValue, r + 9);
+    qToLittleEndian<quint16>(groupAMask, r + 11);
+    r[13] = countByte(r[13], countB, fCarriedB, fNotEqualB);
+    qToLittleEndian<quint16>(groupBValue, r + 14);
+    qToLittleEndian<quint16>(groupBMask, r + 16);
+}
+
+void SENT_TrigObj::loadRecord(quint8* r, const quint8* b) {
     auxBits = r[0] & 0xC0;
     idValue = r[1];
     idMask = r[2];
@@ -75,5 +70,4 @@ bool SENT_TrigObj::encode(bool encode, TRIG* block) {
     // +231 holds the tick index, not enable bits: a condition is set when it
     // compares anything.
     setSet(idMask || dataMask || statusMask || groupAMask || groupBMask);
-    return true;
 }

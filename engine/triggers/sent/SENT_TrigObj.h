@@ -11,14 +11,10 @@ constexpr int kSENTCondSize = 18;
 constexpr int kSENTCondCount = 8;
 constexpr int kSENTMaxNibbles = 8;
 
-class SENT_TrigObj : public cTrigObj, public cTrigEditorSlot<SENT_TrigObj> {
+class SENT_TrigObj : public cTrigConditionOf<SENT_TrigObj> {
     Q_OBJECT
 public:
     SENT_TrigObj(int ownerState, int index);
-    // true writes the record of this condition, false reads it back. The
-    // enable bit is not kept in the block (+231 holds the tick index); a
-    // condition read back is set when one of its care masks is not 0.
-    bool encode(bool encode, TRIG* block) override;
 
     // Data nibbles 1..count (values and care masks, 4 bits each) into group
     // A (nibbles 1-4) and group B (5-8), the first nibble most significant.
@@ -37,4 +33,12 @@ public:
     // Handed to every condition by the dialog.
     bool fAux = false;
     quint8 messageFormat = 0;
+
+protected:
+    // The fields of this condition's record. The enable bit is not kept in
+    // the block (+231 holds the tick index); a condition read back is set
+    // when one of its care masks is not 0.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
+    bool keepsEnabledBit() const override { return false; }
 };

@@ -2,25 +2,27 @@
 
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
-bool SMBusFamilyTrigObj::encodeRecord(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kSMBusCondOffset, kSMBusCondSize, kSMBusCondCount);
-    if (!r)
-        return false;
-    if (encode) {
-        commitEditor();
-        r[0] = quint8((r[0] & 0x9C) | (ucHeaderCount & 3));
-        r[7] = quint8((r[7] & 0x88) | (ucAckCare & 7) << 4 | (ucNackBits & 7));
-        r[1] = ucAddr;
-        r[2] = ucCmd;
-        r[3] = ucExtCmd;
-        r[4] = ucAddrMask;
-        r[5] = ucCmdMask;
-        r[6] = ucExtCmdMask;
-        const int n = storeI2CRecordData(r, aucData, aucDataMask, ucDataAckCare, ucOffset);
-        r[17] = quint8(alignI2CDataBits(ucDataAckCare, n) << 4 | alignI2CDataBits(ucDataNack, n));
-        r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
-        return true;
-    }
+void SMBusFamilyTrigObj::storeRecord(quint8* r, quint8* b) {
+    const int i = index();
+    r[0] = quint8((r[0] & 0x9C) | (ucHeaderCount & 3));
+    r[7] = quint8((r[7] & 0x88) | (ucAckCare & 7) << 4 | (ucNackBits & 7));
+    r[1] = ucAddr;
+    r[2] = ucCmd;
+    r[3] = ucExtCmd;
+    r[4] = ucAddrMask;
+    r[5] = ucCmdMask;
+    r[6] = ucExtCmdMask;
+    const int n = storeI2CRecordData(r, aucData, aucDataMask, ucDataAckCare, ucOffset);
+    r[17] = quint8(alignI2CDataBits(ucDataAckCare, n) << 4 | alignI2CDataBits(ucDataNack, n));
+    r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
+    b[m_at.offset + i] = ucOffset;
+    b[m_at.dataNackUi + i] = ucDataNackUi;
+    b[m_at.dataAckCareUi + i] = ucDataAckCareUi;
+}
+
+void SMBusFamilyTrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
+    ucOffset = b[m_at.offset + i];
     r[0] &= 0x9F;
     ucHeaderCount = r[0] & 3;
     ucAckCare = (r[7] >> 4) & 7;
@@ -35,26 +37,6 @@ bool SMBusFamilyTrigObj::encodeRecord(bool encode, TRIG* block) {
     ucExtCmdMask = r[6];
     fFixedOffset = r[0] & 0x80;
     loadI2CRecordData(r, ucOffset, aucData, aucDataMask);
-    return true;
-}
-
-bool SMBusFamilyTrigObj::encodeCondition(bool encode, TRIG* block, const HostBytes& at) {
-    const int i = index();
-    if (!conditionRecord(block, kSMBusCondOffset, kSMBusCondSize, kSMBusCondCount))
-        return false;
-    quint8* b = block->bytes();
-    if (encode) {
-        encodeRecord(true, block);
-        b[at.offset + i] = ucOffset;
-        b[at.dataNackUi + i] = ucDataNackUi;
-        b[at.dataAckCareUi + i] = ucDataAckCareUi;
-        storeEnabledBit(block);
-        return true;
-    }
-    ucOffset = b[at.offset + i];
-    encodeRecord(false, block);
-    ucDataNackUi = b[at.dataNackUi + i] & 0x0F;
-    ucDataAckCareUi = b[at.dataAckCareUi + i] & 0x0F;
-    loadEnabledBit(block);
-    return true;
+    ucDataNackUi = b[m_at.dataNackUi + i] & 0x0F;
+    ucDataAckCareUi = b[m_at.dataAckCareUi + i] & 0x0F;
 }

@@ -11,16 +11,16 @@ constexpr int kSMBusCondOffset = 363;
 constexpr int kSMBusCondSize = 18;
 constexpr int kSMBusCondCount = 8;
 
-class SMBusFamilyTrigObj : public cTrigObj {
+class SMBusFamilyTrigObj : public cTrigCondition {
 public:
-    SMBusFamilyTrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {}
-
     // Where a protocol's editor keeps its per-condition bytes (+offset + i).
     struct HostBytes {
         int offset;
         int dataNackUi;
         int dataAckCareUi;
     };
+    SMBusFamilyTrigObj(int ownerState, int index, HostBytes at)
+        : cTrigCondition(ownerState, index, {kSMBusCondOffset, kSMBusCondSize, kSMBusCondCount}), m_at(at) {}
 
     quint8 ucHeaderCount = 0; // 2: address and command, 3: with the extended command
     quint8 ucAddr = 0;        // bits 1-7 the address, bit 0 R/W (1 read)
@@ -41,11 +41,12 @@ public:
     quint8 ucDataAckCareUi = 0;
 
 protected:
-    // Writes or reads the record of this condition in block; false for a
-    // missing block or an index outside 0..7. Reading takes the data count
-    // from record byte 8 less ucOffset, so ucOffset is read first.
-    bool encodeRecord(bool encode, TRIG* block);
-    // The record plus the host bytes both editors keep per condition and
-    // the enable bit; the caller adds its own.
-    bool encodeCondition(bool encode, TRIG* block, const HostBytes& at);
+    // The record plus the host bytes both editors keep per condition; the
+    // protocol adds its own. Reading takes the data count from record byte 8
+    // less ucOffset, so ucOffset is read first.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
+
+private:
+    HostBytes m_at;
 };

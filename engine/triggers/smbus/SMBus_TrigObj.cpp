@@ -13,7 +13,7 @@ constexpr int kCmdIndexOffset = 136;
 constexpr quint16 kMaxCmdIndex = 255;
 } // namespace
 
-SMBus_TrigObj::SMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index) {
+SMBus_TrigObj::SMBus_TrigObj(int ownerState, int index) : SMBusFamilyTrigObj(ownerState, index, kHostBytes) {
     installEditor(editorFactory());
 }
 
@@ -33,18 +33,17 @@ void SMBus_TrigObj::setSubProtocol(int index) {
         g_protocolHook(editor(), false);
 }
 
-bool SMBus_TrigObj::encode(bool encode, TRIG* block) {
-    if (!encodeCondition(encode, block, kHostBytes))
-        return false;
+void SMBus_TrigObj::storeRecord(quint8* r, quint8* b) {
+    SMBusFamilyTrigObj::storeRecord(r, b);
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        b[kFreeCommandOffset + i] = fFreeCommand ? 1 : 0;
-        qToLittleEndian<quint16>(usCmdIndex, b + kCmdIndexOffset + 2 * i);
-        return true;
-    }
+    b[kFreeCommandOffset + i] = fFreeCommand ? 1 : 0;
+    qToLittleEndian<quint16>(usCmdIndex, b + kCmdIndexOffset + 2 * i);
+}
+
+void SMBus_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    SMBusFamilyTrigObj::loadRecord(r, b);
+    const int i = index();
     fFreeCommand = b[kFreeCommandOffset + i] != 0;
     // Blocks come from files: an index past the command codes reads as the last.
     usCmdIndex = qMin(qFromLittleEndian<quint16>(b + kCmdIndexOffset + 2 * i), kMaxCmdIndex);
-    return true;
 }

@@ -7,9 +7,6 @@
 class SMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<SMBus_TrigObj> {
 public:
     SMBus_TrigObj(int ownerState, int index);
-    // true writes the record and the host bytes of this condition, false
-    // reads them back (indexes out of range read as the nearest valid one).
-    bool encode(bool encode, TRIG* block) override;
 
     // The dialog's protocol choice, kept for the editor; not encoded. The
     // editor then rebuilds its command entry through the protocol hook.
@@ -22,4 +19,10 @@ public:
     quint8 ucMainProtocol = 0;
     quint8 ucSubProtocol = 0;
     quint16 usCmdIndex = 0;
+
+protected:
+    // The record and the host bytes of this condition (indexes out of range
+    // read as the nearest valid one).
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

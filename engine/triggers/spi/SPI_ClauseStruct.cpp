@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kSPITriggerType = 14;
 constexpr int kClockOffset = 328;
 constexpr int kChipSelectOffset = 332;
 constexpr int kMosiOffset = 336;

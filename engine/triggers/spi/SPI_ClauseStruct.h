@@ -11,6 +11,9 @@
 
 constexpr int kSPICommandSize = 396;
 
+// The trigger type of the block, which selects its dialog.
+constexpr int kSPITriggerType = 14;
+
 class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount> {
 public:
     // Option flags.
@@ -31,10 +34,7 @@ public:
     // The 396-byte command of the caller's block (new[], the caller frees it).
     static quint8* buildCommand(const TRIG* callerBlock);
     static int commandSize() { return kSPICommandSize; }
-    static bool isPortMapping() { return false; }
-    static QStringList portNames() { return {}; }
     static int channelMapBegin() { return -1; }
-    static void recomputeBitTiming(TRIG*) {}
     // A zeroed block (its sample rate too) with the defaults mark, 8-bit
     // words, clock 1, chip select 0, MOSI 2 and MISO 3; dedicatedPort is
     // ignored.

@@ -23,8 +23,9 @@ bool fieldBit(const quint8* field, int e) {
 }
 } // namespace
 
-SPI_TrigObj::SPI_TrigObj(int ownerState, int index) : cTrigObj(ownerState, index, KindCondition) {
-    installEditor(editorFactory());
+SPI_TrigObj::SPI_TrigObj(int ownerState, int index)
+    : cTrigConditionOf(ownerState, index, {kSPICondOffset, kSPICondSize, kSPICondCount}) {
+    buildEditor();
 }
 
 int SPI_TrigObj::usedWords() const {
@@ -34,38 +35,33 @@ int SPI_TrigObj::usedWords() const {
     return 0;
 }
 
-bool SPI_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kSPICondOffset, kSPICondSize, kSPICondCount);
-    if (!r)
-        return false;
+void SPI_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        const int ws = int(qMin<quint32>(wordSize, kSPIMaxWordSize));
-        setTrigBit(r[0], 5, flags & ReferredToDelay);
-        setTrigBit(r[0], 4, flags & DualData);
-        setTrigBit(r[0], 3, flags & FixedOffset);
-        const int n = usedWords();
-        std::memset(r + kValuesAt, 0, 2 * kFieldBytes);
-        // The last words are placed first; a word that does not fit whole
-        // into the 128 bits is left out, and so are the words before it.
-        int e = 0;
-        for (int k = n; k >= 1 && ws > 0 && e + ws <= kSPIFieldBits; --k, e += ws) {
-            for (int j = 0; j < ws; ++j) {
-                setFieldBit(r + kValuesAt, e + j, (values[k - 1] >> j) & 1);
-                setFieldBit(r + kMasksAt, e + j, (masks[k - 1] >> j) & 1);
-            }
+    const int ws = int(qMin<quint32>(wordSize, kSPIMaxWordSize));
+    setTrigBit(r[0], 5, flags & ReferredToDelay);
+    setTrigBit(r[0], 4, flags & DualData);
+    setTrigBit(r[0], 3, flags & FixedOffset);
+    const int n = usedWords();
+    std::memset(r + kValuesAt, 0, 2 * kFieldBytes);
+    // The last words are placed first; a word that does not fit whole
+    // into the 128 bits is left out, and so are the words before it.
+    int e = 0;
+    for (int k = n; k >= 1 && ws > 0 && e + ws <= kSPIFieldBits; --k, e += ws) {
+        for (int j = 0; j < ws; ++j) {
+            setFieldBit(r + kValuesAt, e + j, (values[k - 1] >> j) & 1);
+            setFieldBit(r + kMasksAt, e + j, (masks[k - 1] >> j) & 1);
         }
-        quint16 lastBit = qFromLittleEndian<quint16>(r + kLastBitAt) & ~kLastBitMask;
-        if (ws != 0 && (flags & FixedOffset) && n != 0)
-            lastBit |= quint16(((int(offset) + n) * ws - 1) & kLastBitMask);
-        qToLittleEndian<quint16>(lastBit, r + kLastBitAt);
-        b[kDirectionOffset + i] = flags & DirectionMask;
-        b[kWordCountOffset + i] = quint8(n);
-        storeEnabledBit(block);
-        return true;
     }
+    quint16 lastBit = qFromLittleEndian<quint16>(r + kLastBitAt) & ~kLastBitMask;
+    if (ws != 0 && (flags & FixedOffset) && n != 0)
+        lastBit |= quint16(((int(offset) + n) * ws - 1) & kLastBitMask);
+    qToLittleEndian<quint16>(lastBit, r + kLastBitAt);
+    b[kDirectionOffset + i] = flags & DirectionMask;
+    b[kWordCountOffset + i] = quint8(n);
+}
+
+void SPI_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     // Blocks come from files: the direction reads as one of the four, the
     // word count as at most eight and the word size as at most 32 bits.
     flags = quint8(qMin<quint8>(b[kDirectionOffset + i] & DirectionMask, kMaxDirection) |
@@ -88,6 +84,4 @@ bool SPI_TrigObj::encode(bool encode, TRIG* block) {
         const int words = ((qFromLittleEndian<quint16>(r + kLastBitAt) & kLastBitMask) + 1) / ws - n;
         offset = quint16(qBound(0, words, int(kSPIMaxOffset)));
     }
-    loadEnabledBit(block);
-    return true;
 }

@@ -15,7 +15,7 @@ constexpr int kSPIFieldBits = 128;
 constexpr int kSPIMaxWordSize = 32;
 constexpr quint16 kSPIMaxOffset = 2047;
 
-class SPI_TrigObj : public cTrigObj, public cTrigEditorSlot<SPI_TrigObj> {
+class SPI_TrigObj : public cTrigConditionOf<SPI_TrigObj> {
     Q_OBJECT
 public:
     // Condition flags.
@@ -27,9 +27,6 @@ public:
     };
 
     SPI_TrigObj(int ownerState, int index);
-    // true writes the record and the direction and word-count bytes of this
-    // condition, false reads them back.
-    bool encode(bool encode, TRIG* block) override;
 
     // The number (1..8) of the last word with a care mask, 0 for none.
     int usedWords() const;
@@ -39,4 +36,9 @@ public:
     quint32 masks[kSPIMaxWords] = {};  // 1 bits are compared
     quint16 offset = 0;                // words from the frame start to word 1
     quint32 wordSize = 8;              // bits per word
+
+protected:
+    // The record and the direction and word-count bytes of this condition.
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 };

@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kUARTTriggerType = 15;
 constexpr int kPortFlagOffset = 112;
 constexpr int kBaudOffset = 114;
 constexpr int kPortDefaultsOffset = 328;

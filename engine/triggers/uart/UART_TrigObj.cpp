@@ -14,31 +14,27 @@ UART_TrigObj::UART_TrigObj(int ownerState, int index)
     : UART_TrigObj(ownerState, index, editorFactory(), 0xC0) {}
 
 UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
-    : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {
+    : cTrigConditionOf(ownerState, index, {kUARTCondOffset, kUARTCondSize, kUARTCondCount}),
+      m_clearedByte0Bits(clearedByte0Bits) {
     installEditor(factory);
 }
 
-bool UART_TrigObj::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, kUARTCondOffset, kUARTCondSize, kUARTCondCount);
-    if (!r)
-        return false;
+void UART_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
-    quint8* b = block->bytes();
-    if (encode) {
-        commitEditor();
-        const int count = qBound(0, iDataCount, kUARTMaxItems);
-        r[0] = quint8((r[0] & ~m_clearedByte0Bits & 0xFE) | (fRx ? 1 : 0));
-        r[2] = quint8((r[2] & 0x60) | (fBypass ? 0x80 : 0) | (count & 31));
-        r[1] = fBypass ? quint8(iBypassCount) : 0;
-        for (int k = 0; k < kUARTMaxItems; ++k) {
-            qToLittleEndian<quint16>(k < count ? usValue[k] : 0, r + kValuesAt + 2 * k);
-            qToLittleEndian<quint16>(k < count ? usMask[k] : 0, r + kMasksAt + 2 * k);
-        }
-        setTrigBit(b[kAsciiFlagsOffset], i, !fHex);
-        b[kBypassCountOffset + i] = quint8(iBypassCount);
-        storeEnabledBit(block);
-        return true;
+    const int count = qBound(0, iDataCount, kUARTMaxItems);
+    r[0] = quint8((r[0] & ~m_clearedByte0Bits & 0xFE) | (fRx ? 1 : 0));
+    r[2] = quint8((r[2] & 0x60) | (fBypass ? 0x80 : 0) | (count & 31));
+    r[1] = fBypass ? quint8(iBypassCount) : 0;
+    for (int k = 0; k < kUARTMaxItems; ++k) {
+        qToLittleEndian<quint16>(k < count ? usValue[k] : 0, r + kValuesAt + 2 * k);
+        qToLittleEndian<quint16>(k < count ? usMask[k] : 0, r + kMasksAt + 2 * k);
     }
+    setTrigBit(b[kAsciiFlagsOffset], i, !fHex);
+    b[kBypassCountOffset + i] = quint8(iBypassCount);
+}
+
+void UART_TrigObj::loadRecord(quint8* r, const quint8* b) {
+    const int i = index();
     r[0] = quint8(r[0] & ~m_clearedByte0Bits);
     fBypass = r[2] & 0x80;
     fRx = r[0] & 1;
@@ -50,6 +46,4 @@ bool UART_TrigObj::encode(bool encode, TRIG* block) {
     }
     fHex = !((b[kAsciiFlagsOffset] >> i) & 1);
     iBypassCount = b[kBypassCountOffset + i];
-    loadEnabledBit(block);
-    return true;
 }

@@ -14,13 +14,10 @@ constexpr int kUARTCondCount = 8;
 constexpr int kUARTSentConditions = 4;
 constexpr int kUARTMaxItems = 16;
 
-class UART_TrigObj : public cTrigObj, public cTrigEditorSlot<UART_TrigObj> {
+class UART_TrigObj : public cTrigConditionOf<UART_TrigObj> {
     Q_OBJECT
 public:
     UART_TrigObj(int ownerState, int index);
-    // true writes the record and host bytes of this condition, false reads
-    // them back (an item count beyond 16 reads as 16).
-    bool encode(bool encode, TRIG* block) override;
 
     // Items at and beyond iDataCount hold value 0 and mask 0.
     quint16 usValue[kUARTMaxItems] = {};
@@ -36,6 +33,11 @@ protected:
     // editor factory and the bits of record byte 0 (other than the line bit
     // 0) that encoding and decoding clear.
     UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits);
+
+    // The record and host bytes of this condition (an item count beyond 16
+    // reads as 16).
+    void storeRecord(quint8* r, quint8* b) override;
+    void loadRecord(quint8* r, const quint8* b) override;
 
 private:
     quint8 m_clearedByte0Bits;

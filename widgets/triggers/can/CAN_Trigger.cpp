@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCANTriggerType = 8;
 constexpr int kShownConditions = 4;
 constexpr int kSampleMin = 70;
 constexpr int kSampleMax = 80;
@@ -163,10 +162,7 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
         applyClauseView(true);
         m.fPortMapping = raCAN_Port->isChecked();
         m.setChannel(0, spCH->value());
-        quint32 flags = cbChInput->currentIndex() != 0 ? quint32(C::InputCanH) : 0;
-        for (const auto& e : events)
-            flags |= e.first->isChecked() ? e.second : 0;
-        m.eventFlags = flags;
+        m.eventFlags = checkedFlags(events, cbChInput->currentIndex() != 0 ? quint32(C::InputCanH) : 0);
         m.nominalBitRate = parseBaudRate(cbDataRate->currentText());
         m.dataBitRate = parseBaudRate(cbFDDataRate->currentText());
         m.samplePoint = quint32(m_sdSamplePoint->value());
@@ -180,8 +176,7 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
     raLaPort_3->setChecked(!m.fPortMapping);
     spCH->setValue(m.channel(0));
     cbChInput->setCurrentIndex((m.eventFlags & C::InputCanH) ? 1 : 0);
-    for (const auto& e : events)
-        e.first->setChecked(m.eventFlags & e.second);
+    showFlags(events, m.eventFlags);
     cbDataRate->setEditText(rateText(m.nominalBitRate));
     cbFDDataRate->setEditText(rateText(m.dataBitRate));
     if (m.samplePoint < quint32(kSampleMin) || m.samplePoint > quint32(kSampleMax))

@@ -19,7 +19,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kDALITriggerType = 31;
 const char kDefaultRate[] = "1200";
 } // namespace
 
@@ -91,8 +90,7 @@ void DALI_Trigger::buildForm() {
 void DALI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,
                                      int) {
     quint16 channels[1] = {0};
-    if (channelList && channelList[0] >= 0)
-        channels[0] = quint16(channelList[0]);
+    takeChannels(channelList, channels);
     DALI_ClauseStruct::writeProtocolDefaults(block, channels);
 }
 
@@ -117,24 +115,24 @@ bool DALI_Trigger::syncBlock(bool toBlock) {
     if (!m_pModel)
         return false;
     DALI_ClauseStruct& m = *m_pModel;
-    QCheckBox* const flags[7] = {cbTrigStart, cbTrigEnd,  cbTrigData, cbDaliLow,
-                                 cbChkFrame,  cbChkIdleF, cbChkIdleB};
+    using D = DALI_ClauseStruct;
+    const std::pair<QCheckBox*, quint16> flags[] = {
+        {cbTrigStart, D::StartOfFrame}, {cbTrigEnd, D::EndOfFrame}, {cbTrigData, D::TrigData},
+        {cbDaliLow, D::DaliLow},        {cbChkFrame, D::ChkFrame},  {cbChkIdleF, D::ChkIdleF},
+        {cbChkIdleB, D::ChkIdleB},
+    };
     if (toBlock) {
         applyClauseView(true);
         m.setChannel(0, spCCCH->value());
         m.dataRate = parseDataRate(leDatRate->text());
-        m.simpleFlags = 0;
-        for (int k = 0; k < 7; ++k)
-            if (flags[k]->isChecked())
-                m.simpleFlags |= quint16(1u << k);
+        m.simpleFlags = checkedFlags(flags);
         return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
     spCCCH->setValue(m.channel(0));
     leDatRate->setText(QString::number(m.dataRate));
-    for (int k = 0; k < 7; ++k)
-        flags[k]->setChecked(m.simpleFlags & (1u << k));
+    showFlags(flags, m.simpleFlags);
     copySampleClock(true, callerBlock());
     return true;
 }

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kI2CTriggerType = 9;
 constexpr int kI2CClkDialogMode = 0;
 
 I2CFamilyTrigger::Form i2cForm() {

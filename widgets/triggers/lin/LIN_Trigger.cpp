@@ -17,10 +17,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kLINTriggerType = 11;
-} // namespace
-
 void LIN_Trigger::install() {
     installAs<LIN_Trigger>(kLINTriggerType);
 }
@@ -114,10 +110,7 @@ bool LIN_Trigger::syncBlock(bool toBlock) {
         applyClauseView(true);
         m.setChannel(0, spCH->value());
         m.bitRate = parseBaudRate(cbDataRate->currentText());
-        quint8 flags = 0;
-        for (const auto& e : events)
-            flags |= e.first->isChecked() ? e.second : 0;
-        m.eventFlags = flags;
+        m.eventFlags = checkedFlags(events);
         m.optionFlags = quint8((ckStopError->isChecked() ? L::StopBitError : 0) |
                                (raEnhanced->isChecked() ? L::EnhancedChecksum : 0));
         m.fLin2x = cbLinVersion->currentIndex() == 1;
@@ -126,8 +119,7 @@ bool LIN_Trigger::syncBlock(bool toBlock) {
     m.encodeProtocol(false);
     applyClauseView(false);
     spCH->setValue(m.channel(0));
-    for (const auto& e : events)
-        e.first->setChecked(m.eventFlags & e.second);
+    showFlags(events, m.eventFlags);
     ckStopError->setChecked(m.optionFlags & L::StopBitError);
     const bool enhanced = m.optionFlags & L::EnhancedChecksum;
     raEnhanced->setChecked(enhanced);
@@ -156,14 +148,9 @@ void LIN_Trigger::on_bnDefault_clicked() {
 }
 
 void LIN_Trigger::on_cbLinVersion_currentIndexChanged(int index) {
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kLINCondCount; ++i) {
-        LIN_TrigObj* o = m_pModel->condition(i);
-        if (!o)
-            continue;
+    eachCondition([index](LIN_TrigObj* o, LIN_TrigObjWidget* e) {
         o->fLin2x = index == 1;
-        if (auto* e = dynamic_cast<LIN_TrigObjWidget*>(o->editor()))
+        if (e)
             e->updateEnabled();
-    }
+    });
 }

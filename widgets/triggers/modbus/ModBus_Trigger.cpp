@@ -25,13 +25,11 @@ void ModBus_Trigger::install() {
 }
 
 ModBus_Trigger::ModBus_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
-    : ProtocolClauseTrig(block, channelCount, hasDedicatedPort, parent) {
+    : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
     createModel();
     openSerialView();
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObjWidget* e = conditionEditor(i))
-            connect(this, &ModBus_Trigger::setDataWidth, e, &ModBus_TrigObjWidget::setDataWidth);
+    followDataWidth();
     syncBlock(false);
     // Entries are checked at the width chosen now, not only at OK: a 9-bit
     // pattern would otherwise be held back as invalid at the old width.
@@ -85,10 +83,7 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
     }
     m.encodeProtocol(false);
     // The model reads a stored data-bits code as one of 7..9 data bits.
-    emit setDataWidth(m.iDataBits + kDataBitsBase);
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObj* o = m.condition(i))
-            o->refreshEditor();
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
     applyClauseView(false);
     loadLine(m);
     cbDataBits->setCurrentIndex(listIndex(cbDataBits, m.iDataBits - kDataBitsCodeBase));
@@ -104,14 +99,6 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
     return true;
 }
 
-void ModBus_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                       bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channels[2] = {0, 1};
-    takeChannels(channelList, channels);
-    ModBus_ClauseStruct::writeProtocolDefaults(block, channels, int(channelWord), portFlag ? 1 : 0,
-                                               paSettings, paSettingsLength);
-}
-
 void ModBus_Trigger::on_bnDefault_clicked() {
     defaultLine();
     cbMode->setCurrentIndex(0);
@@ -123,9 +110,5 @@ void ModBus_Trigger::on_bnDefault_clicked() {
 
 void ModBus_Trigger::on_cbMode_currentIndexChanged(int index) {
     updateControls();
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (ModBus_TrigObj* o = m_pModel->condition(i))
-            o->setRtuMode(index != 0);
+    eachCondition([index](ModBus_TrigObj* o, ModBus_TrigObjWidget*) { o->setRtuMode(index != 0); });
 }

@@ -6,18 +6,13 @@
 #include "widgets/triggers/modbus/ModBus_TrigObjWidget.h"
 #include "widgets/triggers/uart/UARTFamilyTrig_UI.h"
 
-class ModBus_Trigger
-    : public ProtocolClauseTrig<ModBus_ClauseStruct, ModBus_TrigObjWidget, UARTFamilyTrig_UI> {
+class ModBus_Trigger : public UARTFamilyTrigOf<ModBus_ClauseStruct, ModBus_TrigObjWidget> {
     Q_OBJECT
 public:
     ModBus_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
     bool syncBlock(bool toBlock) override;
     void recomputeTiming() override {}
-    // channelWord is the baud rate; a channel list that ends (-1) before
-    // both lines keeps the default channel of the missing line.
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
 
     // Registers the dialog as the editor of the Modbus trigger type (33).
     static void install();

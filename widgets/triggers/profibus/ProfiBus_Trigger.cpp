@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kProfiBusTriggerType = 13;
 constexpr int kPortFlagOffset = 328;
 } // namespace
 
@@ -119,10 +118,7 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
         applyClauseView(true);
         m.setChannel(0, spCH->value());
         m.fPortMapping = raUART_Port->isChecked();
-        quint8 flags = m.frameFlags & P::SpareFrame;
-        for (const auto& f : frame)
-            flags |= f.first->isChecked() ? f.second : 0;
-        m.frameFlags = flags;
+        m.frameFlags = checkedFlags(frame, m.frameFlags & P::SpareFrame);
         m.lineFlags = quint8((ckParityErr->isChecked() ? P::ParityError : 0) |
                              (cbInput->currentIndex() == 1 ? P::StartBitHigh : 0) |
                              (cbParitySel->currentIndex() != 0 ? P::OddParity : 0));
@@ -132,8 +128,7 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
     m.encodeProtocol(false);
     applyClauseView(false);
     spCH->setValue(m.channel(0));
-    for (const auto& f : frame)
-        f.first->setChecked(m.frameFlags & f.second);
+    showFlags(frame, m.frameFlags);
     ckParityErr->setChecked(m.lineFlags & P::ParityError);
     cbInput->setCurrentIndex((m.lineFlags & P::StartBitHigh) ? 1 : 0);
     cbParitySel->setCurrentIndex((m.lineFlags & P::OddParity) ? 1 : 0);

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSENTTriggerType = 44;
 constexpr int kDefaultNibblesIndex = SENT_ClauseStruct::kDefaultNibbles - 1;
 constexpr int kDefaultVersion = 1; // "2010/2016"
 constexpr int kDefaultCrc = 1;     // "Recom"
@@ -122,20 +121,17 @@ quint8* SENT_Trigger::buildCommand() {
 }
 
 void SENT_Trigger::applyToConditions(int format, bool aux, bool reload) {
-    for (int i = 0; i < kSENTCondCount; ++i) {
-        SENT_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr;
-        if (!o)
-            continue;
+    eachCondition([&](SENT_TrigObj* o, SENT_TrigObjWidget* e) {
         o->messageFormat = quint8(format);
         o->fAux = aux;
-        if (SENT_TrigObjWidget* e = conditionEditor(i)) {
-            e->applyMessageFormat();
-            if (reload)
-                e->loadFromCondition();
-            else
-                e->updateAuxGroup();
-        }
-    }
+        if (!e)
+            return;
+        e->applyMessageFormat();
+        if (reload)
+            e->loadFromCondition();
+        else
+            e->updateAuxGroup();
+    });
 }
 
 bool SENT_Trigger::syncBlock(bool toBlock) {
@@ -165,9 +161,7 @@ bool SENT_Trigger::syncBlock(bool toBlock) {
         m.fEnhancedCrcError = ckTrigEnhancedCrcErr->isChecked();
         m.versionIndex = quint8(qMax(0, cbVerSENT->currentIndex()));
         m.fAux = ckAUX->isChecked();
-        for (int i = 0; i < kSENTCondCount; ++i)
-            if (SENT_TrigObj* o = m.condition(i))
-                o->fAux = m.fAux;
+        eachCondition([&m](SENT_TrigObj* o, SENT_TrigObjWidget*) { o->fAux = m.fAux; });
         return storeModel(m);
     }
     m.encodeProtocol(false);
@@ -212,12 +206,11 @@ void SENT_Trigger::on_bnDefault_clicked() {
 
 void SENT_Trigger::on_ckAUX_clicked(bool checked) {
     spChannel->setEnabled(checked);
-    for (int i = 0; i < kSENTCondCount; ++i) {
-        if (SENT_TrigObj* o = m_pModel ? m_pModel->condition(i) : nullptr)
-            o->fAux = checked;
-        if (SENT_TrigObjWidget* e = conditionEditor(i))
+    eachCondition([checked](SENT_TrigObj* o, SENT_TrigObjWidget* e) {
+        o->fAux = checked;
+        if (e)
             e->updateAuxGroup();
-    }
+    });
 }
 
 void SENT_Trigger::on_cbVerSENT_currentIndexChanged(int index) {

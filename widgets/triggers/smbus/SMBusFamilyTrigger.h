@@ -2,6 +2,7 @@
 // What the SMBus, PMBus and HID over I2C trigger dialogs share beyond the
 // I2C family's form: a model of the SMBus family, whose block operations
 // they all take.
+#include "widgets/triggers/TrigObjEditorWidget.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
 class SMBusFamilyClause;
@@ -32,6 +33,7 @@ template <class Model, class Editor> class SMBusFamilyTriggerOf : public SMBusFa
 public:
     Model* model() const { return m_pModel; }
     Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(objectEditor(i)); }
+    template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
 
 protected:
     using SMBusFamilyTrigger::SMBusFamilyTrigger;

@@ -80,18 +80,10 @@ void SMBus_Trigger::updatePortControls() {
 
 void SMBus_Trigger::on_cbMainProtocols_currentIndexChanged(int index) {
     updatePortControls();
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kSMBusCondCount; ++i)
-        if (SMBus_TrigObj* o = m_pModel->condition(i))
-            o->setMainProtocol(index);
+    eachCondition([index](SMBus_TrigObj* o, SMBus_TrigObjWidget*) { o->setMainProtocol(index); });
 }
 
 void SMBus_Trigger::on_cbSubProtocols_currentIndexChanged(int index) {
     updatePortControls();
-    if (!m_pModel)
-        return;
-    for (int i = 0; i < kSMBusCondCount; ++i)
-        if (SMBus_TrigObj* o = m_pModel->condition(i))
-            o->setSubProtocol(index);
+    eachCondition([index](SMBus_TrigObj* o, SMBus_TrigObjWidget*) { o->setSubProtocol(index); });
 }

@@ -22,7 +22,6 @@
 #include <tuple>
 
 namespace {
-constexpr int kSPITriggerType = 14;
 constexpr int kBlockWordSizeOffset = 349;
 constexpr int kDelayStepNs = 5;
 // The block keeps the frame guard time in 18 bits of nanoseconds.
@@ -42,9 +41,10 @@ SPI_Trigger::SPI_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     for (QSpinBox* s : {spCS, spClock, spData0, spData1})
         s->setRange(0, m_iChannelCount - 1);
     openClauseView(8);
-    for (int i = 0; i < kSPICondCount; ++i)
-        if (SPI_TrigObjWidget* e = conditionEditor(i))
+    eachCondition([this](SPI_TrigObj*, SPI_TrigObjWidget* e) {
+        if (e)
             connect(this, &SPI_Trigger::setWordSize, e, &SPI_TrigObjWidget::onSetDataWidth);
+    });
     openFrom(*m_pModel);
     setOkButton(bnOK);
 }
@@ -176,9 +176,7 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
     const int ws = stored >= 1 && stored <= kSPIMaxWordSize ? stored : 8;
     // The patterns are shown at the block's word size.
     emit setWordSize(ws);
-    for (int i = 0; i < kSPICondCount; ++i)
-        if (SPI_TrigObj* o = m.condition(i))
-            o->refreshEditor();
+    eachCondition([](SPI_TrigObj* o, SPI_TrigObjWidget*) { o->refreshEditor(); });
     applyClauseView(false);
     spClock->setValue(m.channel(0));
     spCS->setValue(m.channel(1));

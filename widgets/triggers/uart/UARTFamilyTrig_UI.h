@@ -70,3 +70,37 @@ protected:
     QRadioButton* m_pLaPort = nullptr;
     bool m_fHasDedicatedPort;
 };
+
+// A serial-line dialog over its clause model and condition editor.
+template <class Model, class Editor>
+class UARTFamilyTrigOf : public ProtocolClauseTrig<Model, Editor, UARTFamilyTrig_UI> {
+    using Base = ProtocolClauseTrig<Model, Editor, UARTFamilyTrig_UI>;
+
+public:
+    // channelWord is the baud rate; a channel list that ends (-1) before
+    // both lines keeps the default channel of the missing line.
+    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
+                           const quint8* paSettings, int paSettingsLength) override {
+        quint16 channels[2] = {0, 1};
+        Base::takeChannels(channelList, channels);
+        Model::writeProtocolDefaults(block, channels, int(channelWord), portFlag ? 1 : 0, paSettings,
+                                     paSettingsLength);
+    }
+
+protected:
+    using Base::Base;
+
+    // After the model: the condition editors follow every data width the
+    // dialog sets.
+    void followDataWidth() {
+        this->eachCondition([this](auto*, Editor* e) {
+            if (e)
+                QObject::connect(this, &UARTFamilyTrig_UI::setDataWidth, e, &Editor::setDataWidth);
+        });
+    }
+    // The patterns shown again at width bits per data item.
+    void showAtDataWidth(int width) {
+        emit this->setDataWidth(width);
+        this->eachCondition([](auto* o, Editor*) { o->refreshEditor(); });
+    }
+};

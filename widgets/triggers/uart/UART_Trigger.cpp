@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kUARTTriggerType = 15;
 constexpr int kDefaultDataBits = 4; // code of 8 data bits
 constexpr int kDataBitsBase = 4;    // code 0 = 4 data bits
 
@@ -23,13 +22,11 @@ void UART_Trigger::install() {
 }
 
 UART_Trigger::UART_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
-    : ProtocolClauseTrig(block, channelCount, hasDedicatedPort, parent) {
+    : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
     createModel();
     openSerialView();
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (UART_TrigObjWidget* e = conditionEditor(i))
-            connect(this, &UART_Trigger::setDataWidth, e, &UART_TrigObjWidget::setDataWidth);
+    followDataWidth();
     openFrom(*m_pModel);
     finishSerialOpen();
 }
@@ -87,10 +84,7 @@ bool UART_Trigger::syncBlock(bool toBlock) {
     }
     m.encodeProtocol(false);
     // The patterns are shown at the block's data width.
-    emit setDataWidth(m.iDataBits + kDataBitsBase);
-    for (int i = 0; i < kUARTCondCount; ++i)
-        if (UART_TrigObj* o = m.condition(i))
-            o->refreshEditor();
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
     applyClauseView(false);
     loadLine(m);
     cbParity->setCurrentIndex(m.iParity);
@@ -100,14 +94,6 @@ bool UART_Trigger::syncBlock(bool toBlock) {
     copySampleClock(true, callerBlock());
     updateControls();
     return true;
-}
-
-void UART_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord,
-                                     bool portFlag, const quint8* paSettings, int paSettingsLength) {
-    quint16 channels[2] = {0, 1};
-    takeChannels(channelList, channels);
-    UART_ClauseStruct::writeProtocolDefaults(block, channels, int(channelWord), portFlag ? 1 : 0, paSettings,
-                                             paSettingsLength);
 }
 
 void UART_Trigger::on_bnDefault_clicked() {

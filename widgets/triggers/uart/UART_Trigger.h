@@ -7,16 +7,12 @@
 #include "widgets/triggers/uart/UARTFamilyTrig_UI.h"
 #include "widgets/triggers/uart/UART_TrigObjWidget.h"
 
-class UART_Trigger : public ProtocolClauseTrig<UART_ClauseStruct, UART_TrigObjWidget, UARTFamilyTrig_UI> {
+class UART_Trigger : public UARTFamilyTrigOf<UART_ClauseStruct, UART_TrigObjWidget> {
     Q_OBJECT
 public:
     UART_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
     bool syncBlock(bool toBlock) override;
-    // channelWord is the baud rate; a channel list that ends (-1) before
-    // both lines keeps the default channel of the missing line.
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
 
     // Whether the baud-rate text is a baud rate the instrument can take.
     bool baudRateValid() const;
