@@ -361,41 +361,19 @@ void VkI2C::decode(DecodeDataSetting* context) {
         for (k = 0; k < batchCount; ++k) {
             // Bits a rise only shifts in: those of a data byte, and of an address
             // before its last (the R/W bit of a 7-bit one).
-            const int shiftBits = state == Data                   ? 8
-                                  : state != Address              ? 0
-                                  : eightBit || secondAddressByte ? 8
-                                                                  : 7;
-            if (bitCount < shiftBits && !(startMark | stopSeen | duration)) {
-                // Inside a byte a change is SDA moving while SCL is low or an SCL
-                // edge, and a rise takes the next bit. Such changes run here with
-                // the bus in registers and no branch on which kind each is: the data
-                // make that unpredictable. Anything else goes on below.
-                int lScl = scl, lSda = sda, lCount = bitCount;
-                uint32_t lBits = bits;
-                int64_t lRise = lastSclRise;
-                int j = k;
-                for (; j < batchCount && lCount < shiftBits; ++j) {
-                    const int64_t q = positions[j];
-                    const uint8_t* s = states[j];
-                    const int nScl = (s[sclByte] & sclMask) != 0;
-                    const int nSda = (s[sdaByte] & sdaMask) != 0;
-                    const int sdaMoved = nSda ^ lSda, sclMoved = nScl ^ lScl;
-                    const int idleReset = sclMoved & (nScl ^ 1) & int(q - lRise > idleLimit);
-                    if ((sdaMoved & (sclMoved | lScl)) | idleReset | int(positions[j + 1] - q < filter))
-                        break;
-                    const int rise = sclMoved & nScl;
-                    lBits = rise ? (lBits << 1) | uint32_t(nSda) : lBits;
-                    lCount += rise;
-                    lRise = rise ? q : lRise;
-                    lSda = nSda;
-                    lScl = nScl;
-                }
-                scl = lScl;
-                sda = lSda;
-                bitCount = lCount;
-                bits = lBits;
-                lastSclRise = lRise;
-                k = j;
+            const int shiftLimit = state == Data                   ? 8
+                                   : state != Address              ? 0
+                                   : eightBit || secondAddressByte ? 8
+                                                                   : 7;
+            if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
+                ShiftState bus{scl, sda, bitCount, bits, lastSclRise, 0, 0};
+                k = shiftBits(positions, states, k, batchCount, sclByte, sclMask, sdaByte, sdaMask,
+                              shiftLimit, filter, idleLimit, bus);
+                scl = bus.clock;
+                sda = bus.data;
+                bitCount = bus.count;
+                bits = bus.bits;
+                lastSclRise = bus.lastRise;
                 if (k == batchCount)
                     break;
             }
