@@ -602,6 +602,17 @@ void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
     }
 }
 
+inline void VkCan::takeFieldBit(int b) {
+    const uint32_t s = m_fieldCode;
+    const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
+    if (crcBit && m_stuffedBits.count < BitSequence::kMax) {
+        m_stuffedBits.push(b);
+        if (s != kStuffCount)
+            m_bits.push(b);
+    }
+    m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+}
+
 bool VkCan::dynamicStuffField() const {
     if (m_state >= kSof && m_state <= kCrc15)
         return !(m_state == kCrc15 && m_fdFrame);
@@ -669,6 +680,12 @@ void VkCan::frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool t
             }
             continue;
         }
+        if (!m_codePending && m_fieldBits + 1 < m_fieldWidth) {
+            // Inside a field: the bit is only taken in.
+            takeFieldBit(m);
+            ++m_fieldBits;
+            continue;
+        }
         feedFieldBit(m, bitPos, left, pos, runEnd);
     }
 }
@@ -690,13 +707,7 @@ void VkCan::feedFieldBit(int b, int64_t bitPos, int64_t& left, int64_t& nextPos,
         m_codePending = false;
     }
     const uint32_t s = m_fieldCode;
-    const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
-    if (crcBit && m_stuffedBits.count < BitSequence::kMax) {
-        m_stuffedBits.push(b);
-        if (s != kStuffCount)
-            m_bits.push(b);
-    }
-    m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+    takeFieldBit(b);
     if (++m_fieldBits < m_fieldWidth)
         return;
     m_expectedPos = nextPos;
