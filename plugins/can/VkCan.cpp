@@ -64,29 +64,6 @@ const char* const kInfoTexts[11] = {"CRC Error",          "ACK Error",          
                                     "Active Error Frame", "Passive Error Frame", "Overload Frame",
                                     "Break by Unknown",   "Error Delimiter"};
 
-// Run lengths in bit times by a multiply with the rounded-up reciprocal of
-// the bit time, exact for lengths and bit times below 2^32; a division per
-// edge took a third of the edge loop.
-struct BitTimeDivider {
-    int64_t t = 0;
-    uint64_t reciprocal = 0; // ceil(2^64 / t), 0 when the multiply is not exact
-
-    void set(int64_t bitTime) {
-        t = bitTime;
-        reciprocal = bitTime > 1 && bitTime < (int64_t(1) << 32) ? ~uint64_t(0) / uint64_t(bitTime) + 1 : 0;
-    }
-    // len / t, with len % t in *rest; len >= 0.
-    int64_t divide(int64_t len, int64_t* rest) const {
-        if (reciprocal && uint64_t(len) < (uint64_t(1) << 32)) {
-            const int64_t q = int64_t((unsigned __int128)uint64_t(len) * reciprocal >> 64);
-            *rest = len - q * t;
-            return q;
-        }
-        *rest = len % t;
-        return len / t;
-    }
-};
-
 const int kFdLengths[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
 
 uint32_t settingWord(const DecodeDataSetting* context, int index) {
@@ -475,7 +452,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     resetFrame();
 
     paProgress progress(m_context, start, end, 0);
-    BitTimeDivider bitTime;
+    paDivider bitTime;           // a division per edge took a third of the edge loop
     double third = 0, whole = 0; // the bit time over 3 and itself, as the rounding compares them
     enum { kBatch = 256 };
     int64_t positions[kBatch];
@@ -495,7 +472,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             const int m = signal.next();
             const int64_t P = signal.segmentStart();
             const int64_t len = signal.segmentLength();
-            if (bitTime.t != m_T) {
+            if (bitTime.divisor() != m_T) {
                 bitTime.set(m_T);
                 third = double(m_T) / 3.0;
                 whole = double(m_T);
