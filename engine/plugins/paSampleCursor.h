@@ -104,6 +104,34 @@ bool abortRequested(const DecodeDataSetting* context);
 int32_t progressWord(const DecodeDataSetting* context);
 void setProgressWord(DecodeDataSetting* context, int32_t value);
 
+// Division by a divisor that stays for many divisions (a bit time), by a
+// multiply with its rounded-up reciprocal: exact for dividends and divisors
+// below 2^32, which a decoder's run lengths are; others are divided.
+class paDivider {
+public:
+    void set(int64_t divisor) {
+        m_divisor = divisor;
+        m_reciprocal = divisor > 1 && divisor < (int64_t(1) << 32) ? ~uint64_t(0) / uint64_t(divisor) + 1 : 0;
+    }
+    int64_t divisor() const { return m_divisor; }
+    // x / divisor, as the operator gives it.
+    int64_t quotient(int64_t x) const {
+        if (m_reciprocal && uint64_t(x) < (uint64_t(1) << 32))
+            return int64_t((unsigned __int128)uint64_t(x) * m_reciprocal >> 64);
+        return x / m_divisor;
+    }
+    // x / divisor, and x % divisor in *rest.
+    int64_t divide(int64_t x, int64_t* rest) const {
+        const int64_t q = quotient(x);
+        *rest = x - q * m_divisor;
+        return q;
+    }
+
+private:
+    int64_t m_divisor = 0;
+    uint64_t m_reciprocal = 0; // ceil(2^64 / divisor); 0 where the multiply is not exact
+};
+
 // updateProgress for a decode loop that asks at every change: the division is
 // made only when the progress word can grow, otherwise only the abort word is
 // read.

@@ -452,6 +452,8 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     resetFrame();
 
     paProgress progress(m_context, start, end, 0);
+    paDivider bitTime;           // a division per edge took a third of the edge loop
+    double third = 0, whole = 0; // the bit time over 3 and itself, as the rounding compares them
     enum { kBatch = 256 };
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
@@ -470,8 +472,14 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             const int m = signal.next();
             const int64_t P = signal.segmentStart();
             const int64_t len = signal.segmentLength();
-            int64_t n = len / m_T;
-            if (double(m_T) / 3.0 + double(len % m_T) > double(m_T))
+            if (bitTime.divisor() != m_T) {
+                bitTime.set(m_T);
+                third = double(m_T) / 3.0;
+                whole = double(m_T);
+            }
+            int64_t rest;
+            int64_t n = bitTime.divide(len, &rest);
+            if (third + double(rest) > whole)
                 ++n;
             if (n > 0xFFFFFFFFll)
                 n = 0xFFFFFFFFll;
@@ -571,6 +579,17 @@ void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
     }
 }
 
+inline void VkCan::takeFieldBit(int b) {
+    const uint32_t s = m_fieldCode;
+    const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
+    if (crcBit && m_stuffedBits.count < BitSequence::kMax) {
+        m_stuffedBits.push(b);
+        if (s != kStuffCount)
+            m_bits.push(b);
+    }
+    m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+}
+
 bool VkCan::dynamicStuffField() const {
     if (m_state >= kSof && m_state <= kCrc15)
         return !(m_state == kCrc15 && m_fdFrame);
@@ -638,6 +657,12 @@ void VkCan::frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool t
             }
             continue;
         }
+        if (!m_codePending && m_fieldBits + 1 < m_fieldWidth) {
+            // Inside a field: the bit is only taken in.
+            takeFieldBit(m);
+            ++m_fieldBits;
+            continue;
+        }
         feedFieldBit(m, bitPos, left, pos, runEnd);
     }
 }
@@ -659,13 +684,7 @@ void VkCan::feedFieldBit(int b, int64_t bitPos, int64_t& left, int64_t& nextPos,
         m_codePending = false;
     }
     const uint32_t s = m_fieldCode;
-    const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
-    if (crcBit && m_stuffedBits.count < BitSequence::kMax) {
-        m_stuffedBits.push(b);
-        if (s != kStuffCount)
-            m_bits.push(b);
-    }
-    m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+    takeFieldBit(b);
     if (++m_fieldBits < m_fieldWidth)
         return;
     m_expectedPos = nextPos;

@@ -161,6 +161,8 @@ private:
     // Frame fields bit by bit; false when the frame left the bit-level states.
     void frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool tail);
     void feedFieldBit(int b, int64_t pos, int64_t& left, int64_t& nextPos, int64_t runEnd);
+    // A bit of the running field into the CRC sequences and the field's value.
+    inline void takeFieldBit(int b);
     void stuffError(int64_t P);
     void handleState0(int m, int64_t k, int64_t P);
     void handleIdle(int m, int64_t k, int64_t P, int64_t runEnd);

@@ -55,6 +55,49 @@ inline bool isGlitch(paSampleCursor& line, int64_t p, int64_t following, int64_t
     return following - p < filter && changesBackWithin(line, p, filter);
 }
 
+// The bus while the bits of a byte are shifted in (see shiftBits).
+struct ShiftState {
+    int clock, data;
+    int count;     // bits shifted in
+    uint32_t bits; // the bits, the newest lowest
+    int64_t lastRise, lastDataRise, lastDataFall;
+};
+
+// From change k of a batch on, the changes that only shift bits in: the data
+// line moving while the clock is low, and clock edges, a rise taking the data
+// level as the next bit. Stops at the first other change (a START or STOP, a
+// change that may be a glitch, a clock fall more than idleLimit after the
+// last rise) and once `limit` bits are in; returns the index it stopped at
+// (`count` when the batch is through). positions[count] is where the next
+// sample record begins. The bus stays in registers and the kind of each
+// change is taken by selects, not branches: the data make it unpredictable.
+inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int k, int count, int clockByte,
+                     uint8_t clockMask, int dataByte, uint8_t dataMask, int limit, int64_t filter,
+                     int64_t idleLimit, ShiftState& bus) {
+    int clock = bus.clock, data = bus.data, n = bus.count;
+    uint32_t bits = bus.bits;
+    int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
+    for (; k < count && n < limit; ++k) {
+        const int64_t p = positions[k];
+        const int newClock = (states[k][clockByte] & clockMask) != 0;
+        const int newData = (states[k][dataByte] & dataMask) != 0;
+        const int dataMoved = newData ^ data, clockMoved = newClock ^ clock;
+        const int idle = clockMoved & (newClock ^ 1) & int(p - lastRise > idleLimit);
+        if ((dataMoved & (clockMoved | clock)) | idle | int(positions[k + 1] - p < filter))
+            break;
+        const int rise = clockMoved & newClock;
+        bits = rise ? (bits << 1) | uint32_t(newData) : bits;
+        n += rise;
+        lastRise = rise ? p : lastRise;
+        dataRise = dataMoved & newData ? p : dataRise;
+        dataFall = dataMoved & (newData ^ 1) ? p : dataFall;
+        data = newData;
+        clock = newClock;
+    }
+    bus = ShiftState{clock, data, n, bits, lastRise, dataRise, dataFall};
+    return k;
+}
+
 // The timeout in microseconds from settings words 3 to 5: whole part,
 // fraction as an integer and its digit count (held to 0..30).
 double timeoutWordsMicroseconds(const DecodeDataSetting* context);

@@ -262,11 +262,11 @@ void VkI2C::decode(DecodeDataSetting* context) {
     // The changes come in batches; the one after p in the batch (or, for the
     // last, the next record of any channel) bounds the line's next change.
     constexpr int kBatch = 256;
-    int64_t positions[kBatch];
+    int64_t positions[kBatch + 1]; // and after the last, where the next record begins
     uint8_t states[kBatch][16];
     int batchCount = 0, k = 0;
     auto glitch = [&](paSampleCursor& line, int64_t p) {
-        return isGlitch(line, p, k + 1 < batchCount ? positions[k + 1] : both.current(), filter);
+        return isGlitch(line, p, positions[k + 1], filter);
     };
 
     // Step 7: the state machine, driven by SCL rises; SDA is sampled there.
@@ -356,8 +356,27 @@ void VkI2C::decode(DecodeDataSetting* context) {
     const uint8_t sclMask = uint8_t(1u << sclShift), sdaMask = uint8_t(1u << sdaShift);
     // Progress and the abort word are looked at once per batch: a batch is a
     // few microseconds of work.
-    while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0]))
+    while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0 && progress.update(positions[0])) {
+        positions[batchCount] = both.current();
         for (k = 0; k < batchCount; ++k) {
+            // Bits a rise only shifts in: those of a data byte, and of an address
+            // before its last (the R/W bit of a 7-bit one).
+            const int shiftLimit = state == Data                   ? 8
+                                   : state != Address              ? 0
+                                   : eightBit || secondAddressByte ? 8
+                                                                   : 7;
+            if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
+                ShiftState bus{scl, sda, bitCount, bits, lastSclRise, 0, 0};
+                k = shiftBits(positions, states, k, batchCount, sclByte, sclMask, sdaByte, sdaMask,
+                              shiftLimit, filter, idleLimit, bus);
+                scl = bus.clock;
+                sda = bus.data;
+                bitCount = bus.count;
+                bits = bus.bits;
+                lastSclRise = bus.lastRise;
+                if (k == batchCount)
+                    break;
+            }
             const int64_t p = positions[k];
             const uint8_t* st = states[k];
             const int newScl = (st[sclByte] & sclMask) != 0;
@@ -467,6 +486,7 @@ void VkI2C::decode(DecodeDataSetting* context) {
             if (sclRise)
                 onRise(p);
         }
+    }
     addItem(end, kIdleCode);
 }
 

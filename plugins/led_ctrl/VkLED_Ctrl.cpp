@@ -97,10 +97,9 @@ struct Decoder {
             accumulator = 0;
             slots[slotIndex] = 0;
         }
-        if (bitValue) {
-            ++accumulator;
-            ++slots[slotIndex];
-        }
+        // Added, not branched on: the bit values are the data, which a branch mispredicts.
+        accumulator += uint32_t(bitValue);
+        slots[slotIndex] += uint32_t(bitValue);
         if (++bitCount == width()) {
             if (!colour) {
                 out->addItem(itemStart, fieldCode());

@@ -270,6 +270,7 @@ bool VkDecode::estimateUnitInterval() {
     if (mode & kManualRate) {
         // A rate that gives no whole sample per unit is a settings error.
         m_p = manualUnitInterval(m_context->sampleRate, m_context->settingWords[kRateWord]);
+        m_unit.set(m_p);
         return m_p > 0;
     }
     // Distances in order of first appearance with their counts.
@@ -318,6 +319,7 @@ bool VkDecode::estimateUnitInterval() {
                     divisor = q;
             }
     m_p = best / divisor;
+    m_unit.set(m_p);
     return m_p > 0;
 }
 
@@ -524,14 +526,12 @@ void VkDecode::manchesterBytes(int lineCode) {
             n = 0;
             acc = 0;
             synced = false;
-        } else if (w == 1) {
-            if (n & 1)
-                acc = acc * 2 + b;
-            n += 1;
-        } else if (w == 2) {
-            acc = acc * 2 + b;
-            n += 2;
-            b = 1 - b;
+        } else if (w == 1 || w == 2) {
+            // Half-bit or whole-bit interval: which one is the data, so selects, not branches.
+            const int whole = w == 2;
+            acc = (whole | (n & 1)) ? acc * 2 + b : acc;
+            n += int(w);
+            b ^= uint32_t(whole);
         }
         if ((w == 1 || w == 2) && n >= 16) {
             addAfterLast(u, byte(acc));

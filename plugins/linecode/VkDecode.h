@@ -3,6 +3,7 @@
 // differential Manchester back into bits or bytes, the texts of its items,
 // its report, the data-rate texts of its dialog and the trace it draws.
 #include "engine/plugins/paBuildReport.h"
+#include "engine/plugins/paSampleCursor.h"
 
 #include <cstdint>
 #include <string>
@@ -98,7 +99,7 @@ private:
     bool collectTransitions();
     bool estimateUnitInterval();
     int levelAt(int64_t position);
-    int64_t units(int64_t a, int64_t b) const { return (b - a + (m_p >> 1)) / m_p; }
+    int64_t units(int64_t a, int64_t b) const { return m_unit.quotient(b - a + (m_p >> 1)); }
     int64_t t(int64_t k) const { return m_ram ? m_ramTransitions[size_t(k)] : m_transitions.at(k); }
     void leading();
     void trailer();
@@ -123,6 +124,7 @@ private:
     int64_t m_end = 0;
     int64_t m_last = 0; // the capture's last sample index
     int32_t m_p = 0;    // unit interval in samples
+    paDivider m_unit;   // by m_p: a division per transition was most of a decode
     bool m_byteMode = false;
     int64_t m_lastPosition = 0;
 };

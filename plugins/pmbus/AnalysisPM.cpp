@@ -426,19 +426,35 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     };
 
     constexpr int kBatch = 256;
-    int64_t positions[kBatch];
+    int64_t positions[kBatch + 1]; // and after the last, where the next record begins
     uint8_t states[kBatch][16];
     int batchCount = 0, k = 0;
     // An edge is a glitch when its line changes back within `filter` samples.
     auto glitch = [&](paSampleCursor& line, int64_t p) {
-        return i2c::isGlitch(line, p, k + 1 < batchCount ? positions[k + 1] : both.current(), filter);
+        return i2c::isGlitch(line, p, positions[k + 1], filter);
     };
 
     paProgress progress(context, start, end, 0);
     while ((batchCount = both.nextChanges(positions, states, kBatch)) > 0) {
         if (!progress.update(positions[0]))
             return; // aborted: the arrays keep what was appended
+        positions[batchCount] = both.current();
         for (k = 0; k < batchCount; ++k) {
+            // Bits a rise only shifts in: those of a data byte, and of an address before its last.
+            const int shiftLimit = phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0;
+            if (bitCount < shiftLimit && !(timeout && open) && !startPending && !stopPending) {
+                i2c::ShiftState bus{sck, sda, bitCount, shift, 0, sdaLastRise, sdaLastFall};
+                k = i2c::shiftBits(positions, states, k, batchCount, sckByte, sckMask, sdaByte, sdaMask,
+                                   shiftLimit, filter, INT64_MAX, bus);
+                sck = bus.clock;
+                sda = bus.data;
+                bitCount = bus.count;
+                shift = bus.bits;
+                sdaLastRise = bus.lastDataRise;
+                sdaLastFall = bus.lastDataFall;
+                if (k == batchCount)
+                    break;
+            }
             const int64_t p = positions[k];
             const uint8_t* st = states[k];
             const int newSck = (st[sckByte] & sckMask) != 0;
