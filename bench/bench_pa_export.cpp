@@ -2,7 +2,8 @@
 // text that matches none (records/s, every core), beside a plain scan of the
 // same records' bytes; and the CSV export of 1 M records (records/s, MB/s):
 // written from the records as the window does, and through the table
-// model's cell texts as it did before, beside memcpy of the bytes written.
+// model's cell texts as it did before, beside memcpy of the bytes written;
+// a result list's save and the advanced report, each both ways.
 // Run pinned (taskset) for a figure per core.
 #include "bench/BenchKit.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -160,6 +162,128 @@ void BM_ExportCsvThroughModel(benchmark::State& state) {
     exportCsv(state, ModelSource(exportModel()));
 }
 BENCHMARK(BM_ExportCsvThroughModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A result list over the same records, as a Trigger List of every third
+// record holds them: the list's row number, the time with its delta to the
+// entry before, the table's other columns.
+constexpr int kListColumns = 7;
+std::shared_ptr<const PAListRows> listRows() {
+    static std::shared_ptr<PAListRows> rows;
+    if (!rows) {
+        rows = std::make_shared<PAListRows>();
+        for (int i = 0; i < kExportRecords; ++i) {
+            const int source = int((qint64(i) * 3) % kExportRecords);
+            rows->sources.append(source);
+            rows->numbers.append(source + 1);
+        }
+        rows->columnCount = kListColumns;
+        rows->titles << "List No."
+                     << "Time"
+                     << "Type"
+                     << "Address"
+                     << "R/W"
+                     << "Data"
+                     << "ACK";
+        rows->tableColumns = {0, 1, 2, 3, 4, 5};
+    }
+    return rows;
+}
+
+// The list's cells as the window rendered them before, one display query per
+// cell: the entry's record, then the model's text or the time texts.
+class ListCellSource : public PAExportSource {
+public:
+    explicit ListCellSource(PADataModel* m) : m_model(m), m_rows(listRows()) {}
+    int rowCount() const override { return m_rows->sources.size(); }
+    QString title(int c) const override { return m_rows->titles.value(c); }
+    bool cellText(int r, int c, QString* out) const override {
+        if (c >= kListColumns)
+            return false;
+        const int s = m_rows->sources[r];
+        if (c == 0) {
+            *out = QString::number(m_rows->numbers[r]);
+            return true;
+        }
+        const int mc = m_rows->tableColumns[c - 1];
+        if (mc > 0) {
+            *out = m_model->data(m_model->index(s, mc), Qt::DisplayRole).toString();
+            return true;
+        }
+        const quint64 time = m_model->data(m_model->index(s, 0), PADataModel::RawRole).toULongLong();
+        QString delta = QStringLiteral(" 0");
+        if (r > 0) {
+            const int p = m_rows->sources[r - 1];
+            const quint64 prev = m_model->data(m_model->index(p, 0), PADataModel::RawRole).toULongLong();
+            delta = patime::deltaText(prev, time, false);
+        }
+        *out = patime::elapsedText(time) + delta;
+        return true;
+    }
+
+private:
+    PADataModel* m_model;
+    std::shared_ptr<const PAListRows> m_rows;
+};
+
+void exportList(benchmark::State& state, const PAExportSource& source) {
+    PAReportWriter writer;
+    writer.csv = true;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        CopySink out;
+        writer.write(&out, source, 0, kExportRecords, 0, kListColumns);
+        bytes = out.written;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetItemsProcessed(state.iterations() * kExportRecords);
+}
+
+// A result-list save as the window writes it: from the records.
+void BM_ExportList(benchmark::State& state) {
+    PARecordExportSource::Settings s;
+    exportModel()->exportSettings(&s);
+    s.listRows = listRows();
+    exportList(state, PARecordExportSource(std::move(s)));
+}
+BENCHMARK(BM_ExportList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same list through the display query per cell (the earlier save).
+void BM_ExportListThroughCells(benchmark::State& state) {
+    exportList(state, ListCellSource(exportModel()));
+}
+BENCHMARK(BM_ExportListThroughCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The advanced report: the Data column written as its detail, the dump of
+// the raw bytes on lines of their own.
+constexpr int kDataColumn = 4;
+class DetailModelSource : public ModelSource {
+public:
+    using ModelSource::ModelSource;
+    bool cellText(int r, int c, QString* out) const override {
+        PADataModel* m = exportModel();
+        *out = m->data(m->index(r, c), c == kDataColumn ? int(PADataModel::DetailRole) : int(Qt::DisplayRole))
+                   .toString();
+        return true;
+    }
+};
+
+void BM_ExportAdvanced(benchmark::State& state) {
+    PARecordExportSource::Settings s;
+    PADataModel* m = exportModel();
+    m->exportSettings(&s);
+    s.detailColumn = kDataColumn;
+    s.detailText = [m](int source, int column) {
+        return m->data(m->index(source, column), PADataModel::DetailRole).toString();
+    };
+    exportCsv(state, PARecordExportSource(std::move(s)));
+}
+BENCHMARK(BM_ExportAdvanced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same report with every cell and the detail asked from the model.
+void BM_ExportAdvancedThroughModel(benchmark::State& state) {
+    exportCsv(state, DetailModelSource(exportModel()));
+}
+BENCHMARK(BM_ExportAdvancedThroughModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: memcpy of the bytes the export writes.
 void BM_ExportBaselineMemcpy(benchmark::State& state) {

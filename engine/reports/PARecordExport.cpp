@@ -139,7 +139,13 @@ bool PARecordExportSource::hiding() const {
 }
 
 int PARecordExportSource::rowCount() const {
+    if (m_s.listRows)
+        return m_s.listRows->sources.size();
     return hiding() ? m_s.filter->acceptedCount() : m_s.rows;
+}
+
+QString PARecordExportSource::title(int column) const {
+    return m_s.listRows ? m_s.listRows->titles.value(column) : m_s.titles.value(column);
 }
 
 // prevSource: the source row of table row row - 1 when the caller knows it,
@@ -382,6 +388,8 @@ bool PARecordExportSource::writeCell(PAExportBytes& out, const Row& row, int col
 
 int PARecordExportSource::appendRows(PAExportBytes& out, int first, int end, int firstColumn, int columns,
                                      const PAReportWriter& writer) const {
+    if (m_s.listRows)
+        return appendListRows(out, first, end, firstColumn, columns, writer);
     const int columnCount = m_s.titles.size();
     const bool timeShown = firstColumn == 0 && columns > 0;
     Names names;
@@ -397,8 +405,181 @@ int PARecordExportSource::appendRows(PAExportBytes& out, int first, int end, int
                 break;
             if (i > 0)
                 out.put(',');
+            if (column == m_s.detailColumn && writeDump(out, row, column, i, i == 0, writer))
+                continue;
             const int at = writer.beginField(out);
             const bool plain = writeCell(out, row, column, names);
+            writer.endField(out, at, i, i == 0, plain);
+        }
+        out.put("\r\n", 2);
+        ++written;
+    }
+    return written;
+}
+
+// The detail of a raw-data cell is a dump in markup, which the writer turns
+// into its character data on lines of their own. The dump's text is written
+// here as that: the header, then per line of 8 bytes the offset, the bytes
+// in hex and their characters. Cells whose markup the writer would keep (no
+// bytes, a "\\n" pair the markup spells wrong) or cut (a size limit) take
+// the detail text.
+bool PARecordExportSource::writeDump(PAExportBytes& out, const Row& row, int column, int prior, bool first,
+                                     const PAReportWriter& writer) const {
+    if (!row.rec || column == 0)
+        return false;
+    const PAReportRecord& rec = *row.rec;
+    const int cell = column - 1;
+    if (cell >= PAReportRecord::kCellCount || rec.cells.isNull(cell) || m_valueTypes[size_t(column)] != 4)
+        return false; // the table's text is the detail
+    QString info;
+    if (parec::textInRawColumn(rec, cell, &info))
+        return false;
+    int size;
+    QByteArray copy;
+    const uchar* a = rec.cells.bytesOf(cell, &size, &copy);
+    if (size == 0 || a[0] == 3 || a[0] == 4 || a[0] == 5)
+        return false;          // "Exception", the protocol's detail, the hex run
+    if (rec.cells.isNull(0)) { // no detail: an empty field
+        writer.endField(out, writer.beginField(out), prior, first, true);
+        return true;
+    }
+    const uchar* data = a + 1;
+    const int n = a[0] == 2 ? (size - 1) / 2 : size - 1;
+    constexpr int kPerLine = 8;
+    if (n == 0 || writer.limitBytes >= 0 || (writer.splitTimestamp && first))
+        return false;
+    for (int k = 1; k < n; ++k)
+        if (data[k] == 'n' && data[k - 1] == '\\' && k % kPerLine != 0)
+            return false;
+    int digits = 0;
+    for (qint64 span = 1; span < n; span *= 16)
+        ++digits;
+    const bool csv = writer.csv;
+    if (csv)
+        out.put('"');
+    static const char kStart[] = "\r\n\n[Raw Data]\n";
+    static const char kHead[] = " 0  1  2  3  4  5  6  7   ASCII\n";
+    char* p = out.room(int(sizeof kStart + sizeof kHead) + digits + 2);
+    std::memcpy(p, kStart, sizeof kStart - 1);
+    p += sizeof kStart - 1;
+    for (int k = 0; k < digits + 2; ++k)
+        *p++ = ' ';
+    std::memcpy(p, kHead, sizeof kHead - 1);
+    out.setEnd(p + sizeof kHead - 1);
+    for (int line = 0; line < n; line += kPerLine) {
+        p = out.room(64 + digits);
+        p = writeHex(p, quint32(line), digits);
+        *p++ = 'h';
+        *p++ = ' ';
+        const int e = qMin(n, line + kPerLine);
+        for (int k = line; k < line + kPerLine; ++k) {
+            if (k < e) {
+                *p++ = kHex[data[k] >> 4];
+                *p++ = kHex[data[k] & 15];
+            } else {
+                *p++ = ' ';
+                *p++ = ' ';
+            }
+            *p++ = ' ';
+        }
+        *p++ = ' ';
+        for (int k = line; k < e; ++k) {
+            const uchar b = data[k];
+            const char c = b < 32 || b > 126 ? '.' : char(b);
+            if (csv && c == '"')
+                *p++ = '"';
+            *p++ = c;
+        }
+        *p++ = '\n';
+        out.setEnd(p);
+    }
+    p = out.room(4 + prior);
+    *p++ = '\r';
+    *p++ = '\n';
+    for (int k = 0; k < prior; ++k)
+        *p++ = ',';
+    if (csv)
+        *p++ = '"';
+    out.setEnd(p);
+    return true;
+}
+
+// ---- result lists ----
+
+// The record the table shows at a source row: none past its rows or hidden.
+const PAReportRecord* PARecordExportSource::shownRecord(int source) const {
+    if (source < 0 || source >= m_s.rows)
+        return nullptr;
+    if (hiding() && m_s.filter->acceptedPosition(source) < 0)
+        return nullptr;
+    return m_s.list->at(quint64(source));
+}
+
+// The time a list reads for a source row: 0 for none.
+quint64 PARecordExportSource::listTime(int source) const {
+    const PAReportRecord* rec = shownRecord(source);
+    if (!rec)
+        return 0;
+    quint64 a = 0;
+    if (m_s.timeMode == TimeFromZero && source >= 1) {
+        const PAReportRecord* r1 = m_s.list->at(1);
+        a = r1 ? r1->timestamp : 0;
+    }
+    const quint64 diff = rec->timestamp - a;
+    return diff == kNoTime ? 0 : diff;
+}
+
+bool PARecordExportSource::writeListTime(PAExportBytes& out, int row) const {
+    const PAListRows& l = *m_s.listRows;
+    const quint64 time = listTime(l.sources[row]);
+    quint64 prev = time;
+    const bool delta = row > 0 && l.sources[row - 1] != -1;
+    if (delta)
+        prev = listTime(l.sources[row - 1]);
+    bool plain = true;
+    if (m_s.timeMode == TimeDateTime) {
+        putText(out, l.wallTime ? l.wallTime(time, prev, row <= 1) : QString());
+        plain = false;
+    } else {
+        out.setEnd(patext::writeElapsed(out.room(patext::kMaxTimeText), time));
+    }
+    char* p = out.room(patext::kMaxTimeText);
+    if (!delta) {
+        std::memcpy(p, " 0", 2);
+        out.setEnd(p + 2);
+    } else if (char* e = patext::writeDelta(p, prev, time, false)) {
+        out.setEnd(e);
+    }
+    return plain;
+}
+
+int PARecordExportSource::appendListRows(PAExportBytes& out, int first, int end, int firstColumn, int columns,
+                                         const PAReportWriter& writer) const {
+    const PAListRows& l = *m_s.listRows;
+    Names names;
+    Row row;
+    int written = 0;
+    for (int r = first; r < end; ++r) {
+        row.row = r;
+        row.source = l.sources[r];
+        row.rec = shownRecord(row.source);
+        for (int i = 0; i < columns; ++i) {
+            const int column = firstColumn + i;
+            if (column >= l.columnCount)
+                break;
+            if (i > 0)
+                out.put(',');
+            const int at = writer.beginField(out);
+            bool plain = true;
+            if (column == 0) {
+                out.setEnd(patext::writeInt(out.room(16), l.numbers[r]));
+            } else {
+                const int shows = l.tableColumns.value(column - 1);
+                if (shows <= 0)
+                    plain = writeListTime(out, r);
+                else if (shows < m_s.titles.size())
+                    plain = writeCell(out, row, shows, names);
+            }
             writer.endField(out, at, i, i == 0, plain);
         }
         out.put("\r\n", 2);

@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PAFilterModel;
@@ -18,6 +20,18 @@ class PAReportColumns;
 class PAReportRecord;
 template <typename T> class vQListRAM;
 using PARecordList = vQListRAM<PAReportRecord>;
+
+// The rows of a result list (search hits, trigger records, records of a
+// statistics item, bookmarks), each showing a record of the table.
+struct PAListRows {
+    QVector<int> sources;      // per list row: the table's source row
+    QVector<int> numbers;      // per list row: column 0, the row the table shows it at, from 1
+    QVector<int> tableColumns; // per list column from 1: the table's column it shows; 0 the time
+    QStringList titles;
+    int columnCount = 0; // columns a row holds
+    // The wall-clock text of a time, for the time-and-date display mode.
+    std::function<QString(quint64 time, quint64 prev, bool showDate)> wallTime;
+};
 
 class PARecordExportSource : public PAExportSource {
 public:
@@ -38,13 +52,18 @@ public:
         bool intRawData = false;
         // A column written from its detail text (by source row) instead of its cell; -1 none.
         int detailColumn = -1;
+        // Asked only for cells whose detail is the protocol's own or does not
+        // read as plain text; raw bytes are dumped here.
         std::function<QString(int sourceRow, int column)> detailText;
+        // Set: the rows of this result list instead of the table's. Its time
+        // column is the time since the start and the delta to the entry before.
+        std::shared_ptr<const PAListRows> listRows;
     };
 
     explicit PARecordExportSource(Settings settings);
 
     int rowCount() const override;
-    QString title(int column) const override { return m_s.titles.value(column); }
+    QString title(int column) const override;
     bool cellText(int row, int column, QString* out) const override;
     bool concurrentReads() const override { return true; }
     int appendRows(PAExportBytes& out, int first, int end, int firstColumn, int columns,
@@ -58,6 +77,15 @@ private:
     // True when the text written is plain for the writer's endField().
     bool writeCell(PAExportBytes& out, const Row& row, int column, Names& names) const;
     void writeTime(PAExportBytes& out, const Row& row) const;
+    // The advanced report's detail of a raw-data cell as the writer frames it
+    // from the dump's text; false when the cell takes the other ways.
+    bool writeDump(PAExportBytes& out, const Row& row, int column, int prior, bool first,
+                   const PAReportWriter& writer) const;
+    int appendListRows(PAExportBytes& out, int first, int end, int firstColumn, int columns,
+                       const PAReportWriter& writer) const;
+    const PAReportRecord* shownRecord(int source) const;
+    quint64 listTime(int source) const;
+    bool writeListTime(PAExportBytes& out, int row) const;
 
     Settings m_s;
     PAWallClock m_clock;

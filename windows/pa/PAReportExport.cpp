@@ -36,12 +36,15 @@ qint64 exportFreeSpace(const QString& fileName) {
 namespace {
 
 // The rows the table shows, written from the records: the filter model's
-// accepted rows while it hides rows, else every record. The advanced report
-// writes the stretch column's detail text, which the protocol renders.
-PARecordExportSource reportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv) {
+// accepted rows while it hides rows, else every record, or the rows of a
+// result list. The advanced report writes the stretch column's detail: the
+// dump of its raw bytes, or the protocol's own text.
+PARecordExportSource reportSource(PADataModel* model, const PAFilterModel* filter, int stretch, bool adv,
+                                  std::shared_ptr<const PAListRows> listRows) {
     PARecordExportSource::Settings s;
     model->exportSettings(&s);
     s.filter = filter;
+    s.listRows = std::move(listRows);
     if (adv && stretch >= 0) {
         s.detailColumn = stretch;
         s.detailText = [model](int source, int column) {
@@ -50,22 +53,6 @@ PARecordExportSource reportSource(PADataModel* model, const PAFilterModel* filte
     }
     return PARecordExportSource(std::move(s));
 }
-
-class ListSource : public PAExportSource {
-public:
-    explicit ListSource(PASubWindow* w) : m_w(w) {}
-    int rowCount() const override { return m_w->resultListCount(); }
-    QString title(int column) const override { return m_w->resultListColumnTitle(column); }
-    bool cellText(int row, int column, QString* out) const override {
-        if (column >= m_w->resultListColumnCount())
-            return false;
-        *out = m_w->resultListCellText(row, column);
-        return true;
-    }
-
-private:
-    PASubWindow* m_w;
-};
 
 } // namespace
 
@@ -92,6 +79,33 @@ int PASubWindow::resultListColumnCount() const {
 QString PASubWindow::resultListColumnTitle(int column) const {
     cRecordList* l = exportedList();
     return l ? l->columnName(column) : QString();
+}
+
+std::shared_ptr<const PAListRows> PASubWindow::exportedListRows() {
+    cRecordList* l = exportedList();
+    if (!l)
+        return nullptr;
+    auto rows = std::make_shared<PAListRows>();
+    const int kind = l->kind();
+    const int t = resultTable(kind, l->tableIndex());
+    rows->sources = entryRecords(kind, t, 0, l->entryCount());
+    rows->numbers.reserve(rows->sources.size());
+    for (int s : rows->sources)
+        rows->numbers.append(filteredRowOf(t, s) + 1);
+    rows->columnCount = l->listColumnCount();
+    for (int j = 0; j < cRecordList::kMaxColumns; ++j)
+        rows->titles.append(l->columnName(j));
+    for (int j = 1; j < rows->columnCount; ++j)
+        rows->tableColumns.append(listColumnSource(t, j));
+    if (PADataModel* m = m_pModel[t]) {
+        const QDateTime start = m->startDateTime();
+        rows->wallTime = [start](quint64 time, quint64 prev, bool showDate) {
+            QString text, date;
+            patime::absoluteText(start, time, prev, showDate, &text, &date);
+            return text;
+        };
+    }
+    return rows;
 }
 
 QString PASubWindow::resultListCellText(int row, int column) {
@@ -248,10 +262,14 @@ int PASubWindow::writeReportFile(const cPASaveCSVDat& dat, const QString& name, 
     fileAbort = false;
     const int stretch =
         m_pInstance && m_pInstance->mainColumns ? m_pInstance->mainColumns->firstStretch() : -1;
-    const PARecordExportSource report =
-        reportSource(m, filterModel(m_fSingleList ? 0 : m_iCurrTable), stretch, dat.fAdvReport);
-    ListSource list(this);
-    const PAExportSource& source = hasResultList() ? static_cast<const PAExportSource&>(list) : report;
+    const std::shared_ptr<const PAListRows> listRows = exportedListRows();
+    // A list shows the records of its own table, which the Statistics List
+    // takes from the statistics panel.
+    const int table = listRows ? resultTable(exportSource, exportedList()->tableIndex())
+                               : (m_fSingleList ? 0 : m_iCurrTable);
+    PADataModel* shown = listRows && m_pModel[table] ? m_pModel[table] : m;
+    const PARecordExportSource source =
+        reportSource(shown, filterModel(table), stretch, dat.fAdvReport && !listRows, listRows);
 
     PAReportWriter writer;
     writer.csv = dat.fCsv;

@@ -343,36 +343,50 @@ bool PASubWindow::isFilterOn(int table) const {
 // ---- entries and their records ----
 
 int PASubWindow::recordOfEntry(int row, int kind, int table) {
-    if (kind < 0 || kind >= PAResultState::kKinds || results()->lists[kind].isEmpty() || row < 0)
-        return 0;
+    return entryRecords(kind, table, row, 1).value(0);
+}
+
+// The source rows of entries [first, first + count) of a list; 0 for an
+// entry past the list's end.
+QVector<int> PASubWindow::entryRecords(int kind, int table, int first, int count) {
+    QVector<int> out(qMax(0, count), 0);
+    if (kind < 0 || kind >= PAResultState::kKinds || results()->lists[kind].isEmpty() || first < 0)
+        return out;
     table &= 1;
+    auto fill = [&](const auto& rowOf, int size) {
+        for (int k = 0; k < count && first + k < size; ++k)
+            out[k] = rowOf(first + k);
+    };
     switch (kind) {
-    case 0: {
-        int hit = 0;
-        if (!searchFoundRecord(table, row, &hit))
-            return 0;
-        return sourceRowOf(table, hit);
-    }
+    case 0:
+        fill(
+            [&](int row) {
+                int hit = 0;
+                return searchFoundRecord(table, row, &hit) ? sourceRowOf(table, hit) : 0;
+            },
+            first + count);
+        break;
     case 1: {
         cPAFWData* fw = m_pInstance ? m_pInstance->fwData() : nullptr;
-        if (!fw)
-            return 0;
-        const QList<int> marked = fw->markedRecords(0);
-        return row < marked.size() ? marked[row] : 0;
+        const QList<int> marked = fw ? fw->markedRecords(0) : QList<int>();
+        fill([&](int row) { return marked[row]; }, marked.size());
+        break;
     }
     case 2: {
         QList<int> recs;
-        if (!statisticsRecords(&recs) || row >= recs.size())
-            return 0;
-        return recs[row];
+        if (statisticsRecords(&recs))
+            fill([&](int row) { return recs[row]; }, recs.size());
+        break;
     }
     case 3: {
         const QList<PABookmarkRecord>& l = bookmarksInUse(table);
-        return row < l.size() ? l[row].row : 0;
+        fill([&](int row) { return l[row].row; }, l.size());
+        break;
     }
     default:
-        return 0;
+        break;
     }
+    return out;
 }
 
 static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
@@ -380,6 +394,10 @@ static int modelColumnOf(const PAProtocolInstance* inst, int table, int j) {
     if (order && j <= order[0])
         return order[j];
     return j - 1;
+}
+
+int PASubWindow::listColumnSource(int table, int j) const {
+    return modelColumnOf(m_pInstance, table, j);
 }
 
 void PASubWindow::onQueryDisplayData(QVariant& dat, QModelIndex iSrcIdx, int iType, int iID) {

@@ -17,13 +17,16 @@
 #include <QVariant>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QVector>
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class PACapture;
 class VqGraphicContainer;
 class PAResultState;
+struct PAListRows;
 class PASearch;
 class PASearchUI;
 class cRecordList;
@@ -443,6 +446,9 @@ public:
     void clearResultLists();
     void resetResultLists(int kind);
     int recordOfEntry(int row, int kind, int table);
+    QVector<int> entryRecords(int kind, int table, int first, int count);
+    // The table column a result list's column j (from 1) shows; 0 the time.
+    int listColumnSource(int table, int j) const;
     // The stored filter of the table (-1: the current one) is enabled.
     bool isFilterOn(int table = -1) const;
     void refreshBookmarkList();
@@ -537,6 +543,8 @@ public:
     int resultListColumnCount() const;
     QString resultListColumnTitle(int column) const;
     QString resultListCellText(int row, int column);
+    // The rows of the list being saved, taken from the window's lists once.
+    std::shared_ptr<const PAListRows> exportedListRows();
     // Bytes free where an export file goes (-1 = no check); tests replace it.
     std::function<qint64(const QString&)> exportFreeSpaceProbe;
 

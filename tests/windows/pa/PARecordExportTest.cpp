@@ -318,6 +318,55 @@ TEST_F(PARecordExportTest, EveryCellTypeAndTimeModeAsTheTableShowsIt) {
                "raw data as integers");
 }
 
+// The advanced report's detail of raw bytes, dumped from the records: the
+// text the writer makes of the model's markup, byte for byte, also where the
+// markup reads back as itself or a limit cuts it.
+TEST_F(PARecordExportTest, RawDataDetailAsTheWriterMakesItOfTheMarkup) {
+    build(300);
+    const QByteArray runs[] = {
+        QByteArray("A"),          QByteArray("\\n\"q\",<&>;x", 12), // a "\\n" pair inside a line
+        QByteArray("1234567\\n"),                                   // the pair across a line end
+        QByteArray(8, '\x7f'),    QByteArray(9, ' '),
+        QByteArray(17, '~'),      QByteArray(256, '\x80'),
+        QByteArray(257, 'a'),     QByteArray(4097, ','),
+    };
+    PAReportRecord r;
+    for (const QByteArray& run : runs) {
+        for (int tag : {1, 2, 6}) {
+            QByteArray cell(1, char(tag));
+            cell += run;
+            if (tag == 2)
+                cell += QByteArray(run.size(), '\x03');
+            r = PAReportRecord();
+            r.timestamp = quint64(cell.size()) * 1000;
+            r.cells.setText(0, QStringLiteral("x"));
+            r.cells.setBytes(12, cell);
+            m_model->recordList()->append(&r);
+        }
+    }
+    r.cells.clear(); // no cell 0: no detail
+    r.cells.setBytes(12, QByteArray("\x01\x41", 2));
+    m_model->recordList()->append(&r);
+    m_model->doUpdateUI();
+    const int columns = m_model->columnCount();
+    const struct {
+        bool csv, split;
+        int limit, firstColumn;
+    } cases[] = {{true, false, -1, 0}, {false, false, -1, 0}, {true, false, -1, 13},
+                 {true, true, -1, 0},  {true, false, 40, 0},  {false, true, -1, 13}};
+    for (const auto& c : cases) {
+        PAReportWriter w;
+        w.csv = c.csv;
+        w.splitTimestamp = c.split;
+        w.limitBytes = c.limit;
+        const std::string what = "csv " + std::to_string(c.csv) + " split " + std::to_string(c.split) +
+                                 " limit " + std::to_string(c.limit) + " from " +
+                                 std::to_string(c.firstColumn);
+        expectSame(actual(w, nullptr, 13, c.firstColumn, columns - c.firstColumn),
+                   expected(w, nullptr, 13, c.firstColumn, columns - c.firstColumn), what);
+    }
+}
+
 TEST_F(PARecordExportTest, HiddenRowsAndDeltasFromTheKeptRowBefore) {
     build(2500);
     PAFilterModel filter;
