@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -191,6 +192,18 @@ void Gen2SettingsDlg::accept() {
     storeOwnControls();
     m_params->dialogAccepted = 1;
     QDialog::accept();
+}
+
+void Gen2SettingsDlg::selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+uint32_t Gen2SettingsDlg::chosenIndex(const QComboBox* box) {
+    return uint32_t(qMax(0, box->currentIndex()));
+}
+
+int32_t Gen2SettingsDlg::enteredCount(const QLineEdit* edit) {
+    return qMax(0, edit->text().trimmed().toInt());
 }
 
 void Gen2SettingsDlg::reject() {
