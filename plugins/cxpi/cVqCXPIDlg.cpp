@@ -28,13 +28,7 @@ cVqCXPIDlg::cVqCXPIDlg(vqplugin::DecodeParams* params, QWidget* parent)
     auto* sg = new QGridLayout(startup);
     int row = 0;
     auto combo = [&](const char* caption, const char* name, const QStringList& items) {
-        auto* box = new QComboBox(startup);
-        box->setObjectName(QLatin1String(name));
-        box->addItems(items);
-        sg->addWidget(new QLabel(QLatin1String(caption), startup), row, 0);
-        sg->addWidget(box, row, 1);
-        ++row;
-        return box;
+        return addListRow(sg, &row, startup, caption, name, items);
     };
     m_bitRate = combo("Bit Rate", "bitRate",
                       {QStringLiteral("20 kbps"), QStringLiteral("19.2 kbps"), QStringLiteral("10 kbps"),

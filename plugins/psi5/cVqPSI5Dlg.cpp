@@ -21,15 +21,7 @@ cVqPSI5Dlg::cVqPSI5Dlg(vqplugin::DecodeParams* params, QWidget* parent)
     auto* sg = new QGridLayout(startup);
     int row = 0;
     auto combo = [&](QGridLayout* g, QWidget* owner, const char* caption, const char* name,
-                     const QStringList& items) {
-        auto* box = new QComboBox(owner);
-        box->setObjectName(QLatin1String(name));
-        box->addItems(items);
-        g->addWidget(new QLabel(QLatin1String(caption), owner), row, 0);
-        g->addWidget(box, row, 1);
-        ++row;
-        return box;
-    };
+                     const QStringList& items) { return addListRow(g, &row, owner, caption, name, items); };
     m_bitRate = combo(sg, startup, "Bit Rate", "bitRate",
                       {QStringLiteral("125 kbps"), QStringLiteral("189 kbps"), QStringLiteral("Custom")});
     m_dataBits = combo(sg, startup, "# of Data Bits", "dataBits", {});

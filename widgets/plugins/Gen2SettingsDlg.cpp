@@ -194,6 +194,17 @@ void Gen2SettingsDlg::accept() {
     QDialog::accept();
 }
 
+QComboBox* Gen2SettingsDlg::addListRow(QGridLayout* grid, int* row, QWidget* owner, const char* caption,
+                                       const char* name, const QStringList& items) {
+    auto* box = new QComboBox(owner);
+    box->setObjectName(QLatin1String(name));
+    box->addItems(items);
+    grid->addWidget(new QLabel(QLatin1String(caption), owner), *row, 0);
+    grid->addWidget(box, *row, 1);
+    ++*row;
+    return box;
+}
+
 void Gen2SettingsDlg::selectIndex(QComboBox* box, int index) {
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }

@@ -12,6 +12,7 @@
 
 class CColorPicker;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPixmap;
@@ -58,6 +59,10 @@ protected:
     virtual void loadOwnControls() = 0;  // the plug-in's controls from the block
     virtual void storeOwnControls() = 0; // the plug-in's controls into the block
 
+    // A captioned list of `items` in row *row of `grid` (the row counted on),
+    // its widgets inside `owner`.
+    static QComboBox* addListRow(QGridLayout* grid, int* row, QWidget* owner, const char* caption,
+                                 const char* name, const QStringList& items);
     // A stored choice shown in a list: entry `index`, the first when the list
     // has no such entry.
     static void selectIndex(QComboBox* box, int index);
