@@ -70,4 +70,11 @@ int getColourIndex(const DecodeParams* b, int i) {
     return int((uint32_t(b->settingWords[1 + (i > 7)]) >> (4 * (i % 8))) & 0xFu);
 }
 
+void setColourIndexes(DecodeParams* b, const int* colours, int count) {
+    b->settingWords[1] = 0;
+    b->settingWords[2] = 0;
+    for (int i = 0; i < count; ++i)
+        setColourIndex(b, i, colours[i]);
+}
+
 } // namespace vqplugin

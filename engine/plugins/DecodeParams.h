@@ -54,5 +54,7 @@ void setRangeEnd(DecodeParams* block, int index);
 // 2, at bits 4 * (i mod 8). An index outside 0-15 is ignored (get gives 0).
 void setColourIndex(DecodeParams* block, int i, int paletteIndex);
 int getColourIndex(const DecodeParams* block, int i);
+// Both colour words cleared, then colour i set to colours[i] for the first `count`.
+void setColourIndexes(DecodeParams* block, const int* colours, int count);
 
 } // namespace vqplugin

@@ -25,6 +25,16 @@ inline void setPackedField(int32_t* word, FieldPlace p, uint32_t value) {
     const uint32_t mask = ((1u << p.width) - 1) << p.shift;
     *word = int32_t((uint32_t(*word) & ~mask) | ((value << p.shift) & mask));
 }
+// A plug-in's accessors of its fields in settings word `word`, placed by its
+// table:  constexpr auto field = vqplugin::wordField<Field, kPlaces>;
+template <typename Field, const FieldPlace* places, int word = 0>
+uint32_t wordField(const DecodeParams* block, Field f) {
+    return packedField(block->settingWords[word], places[f]);
+}
+template <typename Field, const FieldPlace* places, int word = 0>
+void setWordField(DecodeParams* block, Field f, uint32_t value) {
+    setPackedField(&block->settingWords[word], places[f], value);
+}
 
 // The two codes every such decoder reserves, and their texts and colours:
 // "Idle" (15) and "Unknown" (14). False, nothing written, for any other code.

@@ -13,9 +13,7 @@ constexpr const char* kNumberFormat = "%+.6E\n";
 SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
     : SimScpiDialect(scope, [](SimScpiScope& s, const std::string& command, std::string& out, State& st) {
           using A = SimScpiScope::Acquisition;
-          const auto is = [&command](const char* pattern) {
-              return SimScpiScope::headerIs(command, pattern);
-          };
+          const auto is = headerTest(command);
 
           std::string rest;
           int ch = -1;

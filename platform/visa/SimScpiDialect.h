@@ -20,6 +20,11 @@ public:
         return m_shared->state;
     }
 
+    // is(pattern): whether `command`'s header is the pattern's.
+    static auto headerTest(const std::string& command) {
+        return [&command](const char* pattern) { return SimScpiScope::headerIs(command, pattern); };
+    }
+
     // A number in the brand's printf form.
     static std::string number(double v, const char* format = "%.6E\n") {
         return SimScpiScope::number(v, format);

@@ -41,9 +41,7 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
     : SimScpiDialect(scope, [armedOnce = std::make_shared<bool>(false)](
                                 SimScpiScope& s, const std::string& command, std::string& out, State& st) {
           using A = SimScpiScope::Acquisition;
-          const auto is = [&command](const char* pattern) {
-              return SimScpiScope::headerIs(command, pattern);
-          };
+          const auto is = headerTest(command);
           const auto dataOf = [&](int k) {
               const Channel& c = st.channels[k];
               return c.data.empty() ? s.waveform() : c.data;

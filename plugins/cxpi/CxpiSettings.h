@@ -40,13 +40,8 @@ constexpr int32_t kStandardRates[6] = {20000, 19200, 10000, 9600, 4800, 2400};
 constexpr int kCrc8None = 5;
 constexpr int kCrc16None = 2;
 
-inline uint32_t field(const vqplugin::DecodeParams* b, Field f) {
-    return vqplugin::packedField(b->settingWords[0], kPlaces[f]);
-}
-
-inline void setField(vqplugin::DecodeParams* b, Field f, uint32_t value) {
-    vqplugin::setPackedField(&b->settingWords[0], kPlaces[f], value);
-}
+constexpr auto field = vqplugin::wordField<Field, kPlaces>;
+constexpr auto setField = vqplugin::setWordField<Field, kPlaces>;
 
 // The custom rate as the decoder uses it: 0 or less counts as 20000.
 inline int32_t customRate(const vqplugin::DecodeParams* b) {
@@ -77,11 +72,8 @@ inline void loadDefaults(vqplugin::DecodeParams* b) {
     setField(b, kDetectPtype, 1);
     setField(b, kCheckCounter, 1);
     b->roles[0] = 0;
-    b->settingWords[1] = 0;
-    b->settingWords[2] = 0;
     const int colours[kColourCount] = {0, 1, 3, 5};
-    for (int i = 0; i < kColourCount; ++i)
-        vqplugin::setColourIndex(b, i, colours[i]);
+    vqplugin::setColourIndexes(b, colours, kColourCount);
     b->settingWords[3] = kDefaultRate;
 }
 

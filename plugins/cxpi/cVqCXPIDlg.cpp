@@ -28,13 +28,7 @@ cVqCXPIDlg::cVqCXPIDlg(vqplugin::DecodeParams* params, QWidget* parent)
     auto* sg = new QGridLayout(startup);
     int row = 0;
     auto combo = [&](const char* caption, const char* name, const QStringList& items) {
-        auto* box = new QComboBox(startup);
-        box->setObjectName(QLatin1String(name));
-        box->addItems(items);
-        sg->addWidget(new QLabel(QLatin1String(caption), startup), row, 0);
-        sg->addWidget(box, row, 1);
-        ++row;
-        return box;
+        return addListRow(sg, &row, startup, caption, name, items);
     };
     m_bitRate = combo("Bit Rate", "bitRate",
                       {QStringLiteral("20 kbps"), QStringLiteral("19.2 kbps"), QStringLiteral("10 kbps"),
@@ -88,39 +82,34 @@ void cVqCXPIDlg::writeDefaults() {
 
 void cVqCXPIDlg::loadOwnControls() {
     const vqplugin::DecodeParams* b = params();
-    auto select = [](QComboBox* box, uint32_t v) {
-        box->setCurrentIndex(int(v) < box->count() ? int(v) : 0);
-    };
-    select(m_bitRate, field(b, kBitRate));
+    selectIndex(m_bitRate, int(field(b, kBitRate)));
     m_custom->setText(QString::number(cxpi::customRate(b)));
-    select(m_encoding, field(b, kEncoding));
-    select(m_polarity, field(b, kPolarity));
-    select(m_samplePoint, field(b, kSamplePoint));
-    select(m_tolerance, field(b, kTolerance));
-    select(m_crc8, field(b, kCrc8));
-    select(m_crc16, field(b, kCrc16));
+    selectIndex(m_encoding, int(field(b, kEncoding)));
+    selectIndex(m_polarity, int(field(b, kPolarity)));
+    selectIndex(m_samplePoint, int(field(b, kSamplePoint)));
+    selectIndex(m_tolerance, int(field(b, kTolerance)));
+    selectIndex(m_crc8, int(field(b, kCrc8)));
+    selectIndex(m_crc16, int(field(b, kCrc16)));
     m_ptype->setChecked(field(b, kDetectPtype) != 0);
     m_counter->setChecked(field(b, kCheckCounter) != 0);
-    select(m_columns, field(b, kDataColumns));
+    selectIndex(m_columns, int(field(b, kDataColumns)));
     updateCustom();
 }
 
 void cVqCXPIDlg::storeOwnControls() {
     vqplugin::DecodeParams* b = params();
-    auto index = [](QComboBox* box) { return uint32_t(qMax(0, box->currentIndex())); };
-    setField(b, kBitRate, index(m_bitRate));
-    setField(b, kEncoding, index(m_encoding));
-    setField(b, kPolarity, index(m_polarity));
-    setField(b, kSamplePoint, index(m_samplePoint));
-    setField(b, kTolerance, index(m_tolerance));
-    setField(b, kCrc8, index(m_crc8));
-    setField(b, kCrc16, index(m_crc16));
+    setField(b, kBitRate, chosenIndex(m_bitRate));
+    setField(b, kEncoding, chosenIndex(m_encoding));
+    setField(b, kPolarity, chosenIndex(m_polarity));
+    setField(b, kSamplePoint, chosenIndex(m_samplePoint));
+    setField(b, kTolerance, chosenIndex(m_tolerance));
+    setField(b, kCrc8, chosenIndex(m_crc8));
+    setField(b, kCrc16, chosenIndex(m_crc16));
     setField(b, kDetectPtype, m_ptype->isChecked() ? 1 : 0);
     setField(b, kCheckCounter, m_counter->isChecked() ? 1 : 0);
-    setField(b, kDataColumns, index(m_columns));
-    // Any text is taken: what is not a number gives 0, which decodes at 20000 bps.
-    const int rate = m_custom->text().trimmed().toInt();
-    b->settingWords[3] = rate < 0 ? 0 : rate;
+    setField(b, kDataColumns, chosenIndex(m_columns));
+    // 0 decodes at 20000 bps.
+    b->settingWords[3] = enteredCount(m_custom);
 }
 
 void cVqCXPIDlg::updateCustom() {

@@ -28,9 +28,7 @@ public:
     QComboBox* dataColumns() const { return m_columns; }
 
 protected:
-    void writeDefaults() override;
-    void loadOwnControls() override;
-    void storeOwnControls() override;
+    SXA_GEN2_DIALOG_HOOKS;
 
 private:
     static QTranslator* translator();

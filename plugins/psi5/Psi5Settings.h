@@ -32,13 +32,8 @@ enum Colour : int { kColourStart = 0, kColourData = 1, kColourCheck = 2, kColour
 constexpr int kRateCustom = 2;
 constexpr double kDefaultBitNs = 8000;
 
-inline uint32_t field(const vqplugin::DecodeParams* b, Field f) {
-    return vqplugin::packedField(b->settingWords[0], kPlaces[f]);
-}
-
-inline void setField(vqplugin::DecodeParams* b, Field f, uint32_t value) {
-    vqplugin::setPackedField(&b->settingWords[0], kPlaces[f], value);
-}
+constexpr auto field = vqplugin::wordField<Field, kPlaces>;
+constexpr auto setField = vqplugin::setWordField<Field, kPlaces>;
 
 // The data bits as the decoder uses them: clamped to 8..28.
 inline int dataBits(const vqplugin::DecodeParams* b) {
@@ -49,42 +44,49 @@ inline int dataBits(const vqplugin::DecodeParams* b) {
 // --- payload regions (setting word 4) ---
 enum Region : int { kMessaging, kFrameControl, kStatus, kRegionB, kRegionA, kRegionCount };
 
+// Word 4: split (bit 0), messaging (bit 1: 2 bits or none), frame control
+// (3 bits from bit 2), status (2 from 5) and region B (4 from 7).
+constexpr FieldPlace kSplitPlace = {0, 1}, kMessagingPlace = {1, 1}, kFrameControlPlace = {2, 3},
+                     kStatusPlace = {5, 2}, kRegionBPlace = {7, 4};
+
+inline int regionField(const vqplugin::DecodeParams* b, FieldPlace p) {
+    return int(vqplugin::packedField(b->settingWords[4], p));
+}
 inline bool splitOn(const vqplugin::DecodeParams* b) {
-    return (uint32_t(b->settingWords[4]) & 1u) != 0;
+    return regionField(b, kSplitPlace) != 0;
 }
 inline int messagingBits(const vqplugin::DecodeParams* b) {
-    return (uint32_t(b->settingWords[4]) & 2u) ? 2 : 0;
+    return regionField(b, kMessagingPlace) ? 2 : 0;
 }
 inline int frameControlBits(const vqplugin::DecodeParams* b) {
-    return int((uint32_t(b->settingWords[4]) >> 2) & 7);
+    return regionField(b, kFrameControlPlace);
 }
 inline int statusBits(const vqplugin::DecodeParams* b) {
-    return int((uint32_t(b->settingWords[4]) >> 5) & 3);
+    return regionField(b, kStatusPlace);
 }
 inline int regionBBits(const vqplugin::DecodeParams* b) {
-    return int((uint32_t(b->settingWords[4]) >> 7) & 15);
+    return regionField(b, kRegionBPlace);
 }
 
-inline void setRegionWord(vqplugin::DecodeParams* b, int shift, int width, int value, int highest) {
+// Stores `value` held to 0..highest.
+inline void setRegionField(vqplugin::DecodeParams* b, FieldPlace p, int value, int highest) {
     value = value < 0 ? 0 : value > highest ? highest : value;
-    const uint32_t mask = ((1u << width) - 1) << shift;
-    b->settingWords[4] =
-        int32_t((uint32_t(b->settingWords[4]) & ~mask) | ((uint32_t(value) << shift) & mask));
+    vqplugin::setPackedField(&b->settingWords[4], p, uint32_t(value));
 }
 inline void setSplit(vqplugin::DecodeParams* b, bool on) {
-    setRegionWord(b, 0, 1, on ? 1 : 0, 1);
+    setRegionField(b, kSplitPlace, on ? 1 : 0, 1);
 }
 inline void setMessaging(vqplugin::DecodeParams* b, int bits) {
-    setRegionWord(b, 1, 1, bits >= 2 ? 1 : 0, 1);
+    setRegionField(b, kMessagingPlace, bits >= 2 ? 1 : 0, 1);
 }
 inline void setFrameControl(vqplugin::DecodeParams* b, int bits) {
-    setRegionWord(b, 2, 3, bits, 4);
+    setRegionField(b, kFrameControlPlace, bits, 4);
 }
 inline void setStatus(vqplugin::DecodeParams* b, int bits) {
-    setRegionWord(b, 5, 2, bits, 2);
+    setRegionField(b, kStatusPlace, bits, 2);
 }
 inline void setRegionB(vqplugin::DecodeParams* b, int bits) {
-    setRegionWord(b, 7, 4, bits, 12);
+    setRegionField(b, kRegionBPlace, bits, 12);
 }
 
 struct RegionLayout {
@@ -117,10 +119,8 @@ inline void loadDefaults(vqplugin::DecodeParams* b) {
     setField(b, kTolerance, 3);
     setField(b, kVersion, 4);
     b->roles[0] = 0;
-    b->settingWords[1] = 0;
-    b->settingWords[2] = 0;
-    for (int i = 0; i < kColourCount; ++i)
-        vqplugin::setColourIndex(b, i, i);
+    const int colours[kColourCount] = {0, 1, 2};
+    vqplugin::setColourIndexes(b, colours, kColourCount);
     b->settingWords[3] = 0;
     b->settingWords[4] = 1; // split on, no regions
 }

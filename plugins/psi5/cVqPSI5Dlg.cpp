@@ -21,15 +21,7 @@ cVqPSI5Dlg::cVqPSI5Dlg(vqplugin::DecodeParams* params, QWidget* parent)
     auto* sg = new QGridLayout(startup);
     int row = 0;
     auto combo = [&](QGridLayout* g, QWidget* owner, const char* caption, const char* name,
-                     const QStringList& items) {
-        auto* box = new QComboBox(owner);
-        box->setObjectName(QLatin1String(name));
-        box->addItems(items);
-        g->addWidget(new QLabel(QLatin1String(caption), owner), row, 0);
-        g->addWidget(box, row, 1);
-        ++row;
-        return box;
-    };
+                     const QStringList& items) { return addListRow(g, &row, owner, caption, name, items); };
     m_bitRate = combo(sg, startup, "Bit Rate", "bitRate",
                       {QStringLiteral("125 kbps"), QStringLiteral("189 kbps"), QStringLiteral("Custom")});
     m_dataBits = combo(sg, startup, "# of Data Bits", "dataBits", {});
@@ -137,20 +129,19 @@ void cVqPSI5Dlg::writeDefaults() {
 void cVqPSI5Dlg::loadOwnControls() {
     const vqplugin::DecodeParams* b = params();
     m_loading = true;
-    auto select = [](QComboBox* box, int v) { box->setCurrentIndex(v >= 0 && v < box->count() ? v : 0); };
-    select(m_bitRate, int(field(b, kBitRate)));
-    select(m_version, int(field(b, kVersion)));
+    selectIndex(m_bitRate, int(field(b, kBitRate)));
+    selectIndex(m_version, int(field(b, kVersion)));
     fillDataBits(m_version->currentIndex(), int(field(b, kDataBits)));
-    select(m_check, int(field(b, kCheck)));
+    selectIndex(m_check, int(field(b, kCheck)));
     m_custom->setText(QString::number(b->settingWords[3] > 0 ? b->settingWords[3] : int(kDefaultBitNs)));
-    select(m_tolerance, int(field(b, kTolerance)));
-    select(m_polarity, int(field(b, kPolarity)));
-    select(m_manchester, int(field(b, kManchester)));
+    selectIndex(m_tolerance, int(field(b, kTolerance)));
+    selectIndex(m_polarity, int(field(b, kPolarity)));
+    selectIndex(m_manchester, int(field(b, kManchester)));
     m_split->setChecked(splitOn(b));
-    select(m_regions[0], messagingBits(b) >= 2 ? 1 : 0);
-    select(m_regions[1], frameControlBits(b));
-    select(m_regions[2], statusBits(b));
-    select(m_regions[3], regionBBits(b));
+    selectIndex(m_regions[0], messagingBits(b) >= 2 ? 1 : 0);
+    selectIndex(m_regions[1], frameControlBits(b));
+    selectIndex(m_regions[2], statusBits(b));
+    selectIndex(m_regions[3], regionBBits(b));
     m_loading = false;
     m_custom->setEnabled(m_bitRate->currentIndex() == kRateCustom);
     updateRegions();
@@ -158,17 +149,15 @@ void cVqPSI5Dlg::loadOwnControls() {
 
 void cVqPSI5Dlg::storeOwnControls() {
     vqplugin::DecodeParams* b = params();
-    auto index = [](QComboBox* box) { return uint32_t(qMax(0, box->currentIndex())); };
-    setField(b, kBitRate, index(m_bitRate));
-    setField(b, kVersion, index(m_version));
+    setField(b, kBitRate, chosenIndex(m_bitRate));
+    setField(b, kVersion, chosenIndex(m_version));
     setField(b, kDataBits, uint32_t(qMax(0, shownDataBits())));
-    setField(b, kCheck, index(m_check));
-    setField(b, kPolarity, index(m_polarity));
-    setField(b, kManchester, index(m_manchester));
-    setField(b, kTolerance, index(m_tolerance));
-    // Any text is taken: what is not a number gives 0, which decodes at 8000 ns.
-    const int ns = m_custom->text().trimmed().toInt();
-    b->settingWords[3] = ns < 0 ? 0 : ns;
+    setField(b, kCheck, chosenIndex(m_check));
+    setField(b, kPolarity, chosenIndex(m_polarity));
+    setField(b, kManchester, chosenIndex(m_manchester));
+    setField(b, kTolerance, chosenIndex(m_tolerance));
+    // 0 decodes at 8000 ns.
+    b->settingWords[3] = enteredCount(m_custom);
     setSplit(b, m_split->isChecked());
     setMessaging(b, m_regions[0]->currentIndex() == 1 ? 2 : 0);
     setFrameControl(b, m_regions[1]->currentText().toInt());

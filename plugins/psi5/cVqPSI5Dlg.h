@@ -31,9 +31,7 @@ public:
     void updateRegions();
 
 protected:
-    void writeDefaults() override;
-    void loadOwnControls() override;
-    void storeOwnControls() override;
+    SXA_GEN2_DIALOG_HOOKS;
 
 private:
     void fillDataBits(int version, int count);

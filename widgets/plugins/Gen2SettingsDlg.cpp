@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -191,6 +192,29 @@ void Gen2SettingsDlg::accept() {
     storeOwnControls();
     m_params->dialogAccepted = 1;
     QDialog::accept();
+}
+
+QComboBox* Gen2SettingsDlg::addListRow(QGridLayout* grid, int* row, QWidget* owner, const char* caption,
+                                       const char* name, const QStringList& items) {
+    auto* box = new QComboBox(owner);
+    box->setObjectName(QLatin1String(name));
+    box->addItems(items);
+    grid->addWidget(new QLabel(QLatin1String(caption), owner), *row, 0);
+    grid->addWidget(box, *row, 1);
+    ++*row;
+    return box;
+}
+
+void Gen2SettingsDlg::selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+uint32_t Gen2SettingsDlg::chosenIndex(const QComboBox* box) {
+    return uint32_t(qMax(0, box->currentIndex()));
+}
+
+int32_t Gen2SettingsDlg::enteredCount(const QLineEdit* edit) {
+    return qMax(0, edit->text().trimmed().toInt());
 }
 
 void Gen2SettingsDlg::reject() {

@@ -12,7 +12,9 @@
 
 class CColorPicker;
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QSpinBox;
@@ -57,6 +59,19 @@ protected:
     virtual void loadOwnControls() = 0;  // the plug-in's controls from the block
     virtual void storeOwnControls() = 0; // the plug-in's controls into the block
 
+    // A captioned list of `items` in row *row of `grid` (the row counted on),
+    // its widgets inside `owner`.
+    static QComboBox* addListRow(QGridLayout* grid, int* row, QWidget* owner, const char* caption,
+                                 const char* name, const QStringList& items);
+    // A stored choice shown in a list: entry `index`, the first when the list
+    // has no such entry.
+    static void selectIndex(QComboBox* box, int index);
+    // The list's choice as stored: 0 when nothing is chosen.
+    static uint32_t chosenIndex(const QComboBox* box);
+    // A number entry as stored: any text is taken, and what is not a number
+    // or is below 0 gives 0.
+    static int32_t enteredCount(const QLineEdit* edit);
+
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -73,3 +88,9 @@ private:
     QWidget* m_icons[3] = {};
     QPushButton* m_cancel = nullptr;
 };
+
+// Declares in a plug-in's dialog the three hooks of the frame.
+#define SXA_GEN2_DIALOG_HOOKS                                                                                \
+    void writeDefaults() override;                                                                           \
+    void loadOwnControls() override;                                                                         \
+    void storeOwnControls() override

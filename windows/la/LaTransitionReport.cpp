@@ -39,13 +39,17 @@ LaTransitionReport::~LaTransitionReport() = default;
 
 void LaTransitionReport::clear() {
     emit layoutAboutToBeChanged();
+    resetContents(nullptr, nullptr);
+    emit layoutChanged();
+}
+
+void LaTransitionReport::resetContents(const cSampleStore* store, const CHINFO* labels) {
     m_labelIndexes.clear();
     m_columnCount = m_rowCount = 0;
-    m_store = nullptr;
-    m_labels = nullptr;
+    m_store = store;
+    m_labels = labels;
     m_rowSamples.clear();
     m_headers.clear();
-    emit layoutChanged();
 }
 
 void LaTransitionReport::readMasked(quint64 i, char* out) const {
@@ -280,12 +284,7 @@ void LaTransitionReport::build(const cSampleStore* store, const CHINFO* labels, 
     m_building = true;
     beginResetModel();
     m_truncated = false;
-    m_labelIndexes.clear();
-    m_columnCount = m_rowCount = 0;
-    m_store = store;
-    m_labels = labels;
-    m_rowSamples.clear();
-    m_headers.clear();
+    resetContents(store, labels);
     m_origin = origin;
     m_everySample = everySample;
     const int width = store ? store->recordWidth : 0;

@@ -67,6 +67,8 @@ public:
 private:
     bool writeText(const QString& fileName, const cPASaveCSVDat& settings, int mode, double* progress);
     void readMasked(quint64 i, char* out) const;
+    // No rows, columns or headers, over `store` and `labels`.
+    void resetContents(const cSampleStore* store, const CHINFO* labels);
     bool addRow(quint64 t, quint64* changes);
     quint64 scanChanges(quint64 n);
     template <typename U>
