@@ -120,6 +120,26 @@ public:
     template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
 
     int commandSize() override { return Model::commandSize(); }
+    // The steps every dialog takes around its own controls: to the block,
+    // the clause view into the model, the controls, then storeModel; from
+    // the block, the model decoded, prepareConditions, the clause view shown,
+    // then the controls.
+    bool syncBlock(bool toBlock) override {
+        if (!m_pModel)
+            return false;
+        Model& m = *m_pModel;
+        if (toBlock) {
+            this->applyClauseView(true);
+            syncControls(true, m);
+            return this->storeModel(m);
+        }
+        m.encodeProtocol(false);
+        prepareConditions(m);
+        this->applyClauseView(false);
+        syncControls(false, m);
+        this->copySampleClock(true, this->callerBlock());
+        return true;
+    }
     // The command from the caller's block, the channels it watches noted. A
     // model whose command needs more (SENT's tick) or less (SPI) leaves it to
     // the dialog's own buildCommand.
@@ -157,6 +177,12 @@ protected:
         // clause view's widgets already took an editor with them.
         delete m_pModel;
     }
+
+    // The dialog's own controls into the model (toModel) or from it.
+    virtual void syncControls(bool toModel, Model& m) = 0;
+    // Before the clause view shows a decoded block: what its conditions'
+    // editors need first (the data width of their patterns).
+    virtual void prepareConditions(Model& m) { Q_UNUSED(m); }
 
     // The protocol's editors for every condition built from now on, and the
     // model over the caller's block.
