@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kModbusTriggerType = 33;
 constexpr int kDataBitsCodeBase = 3; // list index 0 = 7 data bits = code 3
 constexpr int kDataBitsBase = 4;     // code + 4 = data bits
 
