@@ -26,9 +26,7 @@ void ModBus_Trigger::install() {
 ModBus_Trigger::ModBus_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
     : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
-    createModel();
-    openSerialView();
-    followDataWidth();
+    openSerialModel();
     syncBlock(false);
     // Entries are checked at the width chosen now, not only at OK: a 9-bit
     // pattern would otherwise be held back as invalid at the old width.

@@ -24,9 +24,7 @@ void UART_Trigger::install() {
 UART_Trigger::UART_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
     : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
-    createModel();
-    openSerialView();
-    followDataWidth();
+    openSerialModel();
     openFrom(*m_pModel);
     finishSerialOpen();
 }
