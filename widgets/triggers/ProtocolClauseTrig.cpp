@@ -105,14 +105,6 @@ void ProtocolClauseTrig_UI::openFrom(const cClauseTrig_Virtual& model) {
         on_bnDefault_clicked();
 }
 
-bool ProtocolClauseTrig_UI::storeModel(cClauseTrig_Virtual& model) {
-    model.setHeaderWord(100);
-    model.encodeProtocol(true);
-    model.copyTrigOut(callerBlock());
-    copySampleClock(false, callerBlock());
-    return true;
-}
-
 void ProtocolClauseTrig_UI::watchRate(QComboBox* rate) {
     connect(rate->lineEdit(), &QLineEdit::textChanged, this, [this, rate] { checkBaudRate(this, rate); });
     setOkButton(bnOK);

@@ -75,8 +75,6 @@ protected:
     // defaults where the block holds no clause; OK is then held back while
     // an entry is invalid.
     void openFrom(const cClauseTrig_Virtual& model);
-    // The last steps of writing the controls into the caller's block.
-    bool storeModel(cClauseTrig_Virtual& model);
     // The rate text is painted red and holds OK back while it is no rate the
     // instrument can take; checked now and on every edit.
     void watchRate(QComboBox* rate);

@@ -179,11 +179,7 @@ bool I2CFamilyTrigger::syncBlock(bool toBlock) {
         protocolToModel();
         if (hasClkStretching())
             *f.clkStretching = ckClkStretching->isChecked();
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
