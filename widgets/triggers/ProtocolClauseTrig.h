@@ -45,6 +45,11 @@ protected:
 
     // Names the dialog, sets its font and size and returns the left column.
     QVBoxLayout* beginForm(const char* objectName, int width, int height);
+    // The same for a dialog that is named and sized by its subclass.
+    QVBoxLayout* beginFrame();
+    // The left column closed, the clause group of clauseSize on the right and
+    // the button row (smallIcons: 12-pixel OK and Cancel icons) below.
+    void finishFrame(QVBoxLayout* left, QSize clauseSize, bool smallIcons);
     // The left column closed, the clause group of clauseSize on the right,
     // the button row (smallIcons: 12-pixel OK and Cancel icons) below; then
     // the dialog's own names and its slots connected by name.
@@ -101,7 +106,6 @@ protected:
     int m_iChannelCount;
 
 private:
-    void finishFrame(QVBoxLayout* left, QSize clauseSize, bool smallIcons);
     void nameControls(const std::pair<QObject*, const char*>* names, std::size_t count);
 
     QGridLayout* m_pFormTop = nullptr;
