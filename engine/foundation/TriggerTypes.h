@@ -7,6 +7,21 @@
 
 constexpr int kTriggerTypeCount = 53;
 
+// The protocol types whose state-machine dialogs the triggers layer builds.
+constexpr int kCANTriggerType = 8;
+constexpr int kI2CTriggerType = 9;
+constexpr int kLINTriggerType = 11;
+constexpr int kProfiBusTriggerType = 13;
+constexpr int kSPITriggerType = 14;
+constexpr int kUARTTriggerType = 15;
+constexpr int kSMBusTriggerType = 27;
+constexpr int kPMBusTriggerType = 28;
+constexpr int kHIDoverI2CTriggerType = 29;
+constexpr int kDALITriggerType = 31;
+constexpr int kI3CTriggerType = 32;
+constexpr int kModbusTriggerType = 33;
+constexpr int kSENTTriggerType = 44;
+
 // The names in type order; those of the basic types (0-7, 41-43) translated.
 QStringList getTriggerTypeNames();
 // The name of a type as written (untranslated); null outside 0..52.

@@ -31,3 +31,18 @@ constexpr quint32 clkStretchTicks(quint32 timeoutNs, quint32 periodNs) {
 constexpr quint32 clkStretchWord(quint32 flags, quint32 ticks) {
     return (flags & kClkStretchFlagBits) | (ticks < kClkStretchMaxTicks ? ticks : kClkStretchMaxTicks) << 8;
 }
+
+// A stored word with the settings' checks and, with the time-out check, the
+// time-out in sample periods of periodNs; bits 0-2 are kept.
+constexpr quint32 storeClkStretch(quint32 word, const ClkStretchSettings& c, quint32 periodNs) {
+    word = (word & ~kClkStretchFlagBits) |
+           clkStretchFlags(c.fClkStretchTrig, c.fTimeoutCheck, c.fViolationCheck);
+    return c.fTimeoutCheck ? (word & 0xFF) | clkStretchTicks(c.uiTimeoutNs, periodNs) << 8 : word;
+}
+
+// The three checks of a word; the time-out is kept apart in nanoseconds.
+inline void loadClkStretchChecks(quint32 word, ClkStretchSettings* c) {
+    c->fClkStretchTrig = word & 0x20;
+    c->fTimeoutCheck = word & 0x10;
+    c->fViolationCheck = word & 0x08;
+}

@@ -5,6 +5,7 @@
 // its state-machine area. Each protocol derives its clause model from
 // cClauseTrig_Virtual, builds its condition objects 0..7 and adds its
 // settings in encodeProtocolSettings.
+#include "engine/foundation/TriggerTypes.h"
 #include "engine/triggers/TriggerBlock.h"
 
 #include <QList>

@@ -56,20 +56,6 @@ void cTrigObj::commitEditor() {
         e->commitToOwner();
 }
 
-quint8* cTrigObj::conditionRecord(TRIG* block, int offset, int size, int count) const {
-    if (!block || m_iIndex < 0 || m_iIndex >= count)
-        return nullptr;
-    return block->bytes() + offset + size * m_iIndex;
-}
-
-void cTrigObj::storeEnabledBit(TRIG* block) const {
-    setTrigBit(block->bytes()[kTrigCondEnabledOffset], m_iIndex, m_fSet);
-}
-
-void cTrigObj::loadEnabledBit(const TRIG* block) {
-    m_fSet = (block->bytes()[kTrigCondEnabledOffset] >> m_iIndex) & 1;
-}
-
 void cTrigObj::showEditor() {
     if (cTrigObjEditor* e = editor())
         e->showIn(m_pEditorHost);
@@ -103,18 +89,21 @@ cTrigCondition::cTrigCondition(int ownerState, int index, TrigRecordLayout layou
     : cTrigObj(ownerState, index, KindCondition), m_layout(layout) {}
 
 bool cTrigCondition::encode(bool encode, TRIG* block) {
-    quint8* r = conditionRecord(block, m_layout.offset, m_layout.size, m_layout.count);
-    if (!r)
+    const int i = index();
+    if (!block || i < 0 || i >= m_layout.count)
         return false;
+    quint8* b = block->bytes();
+    quint8* r = b + m_layout.offset + m_layout.size * i;
+    quint8& enabled = b[kTrigCondEnabledOffset];
     if (encode) {
         commitEditor();
-        storeRecord(r, block->bytes());
+        storeRecord(r, b);
         if (keepsEnabledBit())
-            storeEnabledBit(block);
+            setTrigBit(enabled, i, isSet());
     } else {
-        loadRecord(r, block->bytes());
+        loadRecord(r, b);
         if (keepsEnabledBit())
-            loadEnabledBit(block);
+            setSet((enabled >> i) & 1);
     }
     return true;
 }

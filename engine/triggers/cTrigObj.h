@@ -77,12 +77,6 @@ protected:
     void installEditor(cTrigObjEditorFactory factory);
     // Takes the editor's entries into this object before it is written.
     void commitEditor();
-    // This condition's record among count records of size bytes at block
-    // +offset; null without a block or for an index outside them.
-    quint8* conditionRecord(TRIG* block, int offset, int size, int count) const;
-    // The condition's bit in the enable byte (block +231).
-    void storeEnabledBit(TRIG* block) const;
-    void loadEnabledBit(const TRIG* block);
 
 private:
     int m_iIndex;

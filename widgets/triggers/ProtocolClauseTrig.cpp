@@ -23,10 +23,14 @@ ProtocolClauseTrig_UI::ProtocolClauseTrig_UI(TRIG* block, int channelCount, QWid
 }
 
 QVBoxLayout* ProtocolClauseTrig_UI::beginForm(const char* objectName, int width, int height) {
-    initMainIconResources();
     setObjectName(QString::fromLatin1(objectName));
-    setFont(QFont(QStringLiteral("Arial"), 9));
     resize(width, height);
+    return beginFrame();
+}
+
+QVBoxLayout* ProtocolClauseTrig_UI::beginFrame() {
+    initMainIconResources();
+    setFont(QFont(QStringLiteral("Arial"), 9));
     m_pFormTop = new QGridLayout(this);
     m_pFormBody = new QHBoxLayout;
     return new QVBoxLayout;
@@ -103,14 +107,6 @@ void ProtocolClauseTrig_UI::openFrom(const cClauseTrig_Virtual& model) {
     syncBlock(false);
     if (!model.isClauseSet())
         on_bnDefault_clicked();
-}
-
-bool ProtocolClauseTrig_UI::storeModel(cClauseTrig_Virtual& model) {
-    model.setHeaderWord(100);
-    model.encodeProtocol(true);
-    model.copyTrigOut(callerBlock());
-    copySampleClock(false, callerBlock());
-    return true;
 }
 
 void ProtocolClauseTrig_UI::watchRate(QComboBox* rate) {

@@ -45,6 +45,11 @@ protected:
 
     // Names the dialog, sets its font and size and returns the left column.
     QVBoxLayout* beginForm(const char* objectName, int width, int height);
+    // The same for a dialog that is named and sized by its subclass.
+    QVBoxLayout* beginFrame();
+    // The left column closed, the clause group of clauseSize on the right and
+    // the button row (smallIcons: 12-pixel OK and Cancel icons) below.
+    void finishFrame(QVBoxLayout* left, QSize clauseSize, bool smallIcons);
     // The left column closed, the clause group of clauseSize on the right,
     // the button row (smallIcons: 12-pixel OK and Cancel icons) below; then
     // the dialog's own names and its slots connected by name.
@@ -75,8 +80,6 @@ protected:
     // defaults where the block holds no clause; OK is then held back while
     // an entry is invalid.
     void openFrom(const cClauseTrig_Virtual& model);
-    // The last steps of writing the controls into the caller's block.
-    bool storeModel(cClauseTrig_Virtual& model);
     // The rate text is painted red and holds OK back while it is no rate the
     // instrument can take; checked now and on every edit.
     void watchRate(QComboBox* rate);
@@ -103,7 +106,6 @@ protected:
     int m_iChannelCount;
 
 private:
-    void finishFrame(QVBoxLayout* left, QSize clauseSize, bool smallIcons);
     void nameControls(const std::pair<QObject*, const char*>* names, std::size_t count);
 
     QGridLayout* m_pFormTop = nullptr;
@@ -120,6 +122,26 @@ public:
     template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
 
     int commandSize() override { return Model::commandSize(); }
+    // The steps every dialog takes around its own controls: to the block,
+    // the clause view into the model, the controls, then storeModel; from
+    // the block, the model decoded, prepareConditions, the clause view shown,
+    // then the controls.
+    bool syncBlock(bool toBlock) override {
+        if (!m_pModel)
+            return false;
+        Model& m = *m_pModel;
+        if (toBlock) {
+            this->applyClauseView(true);
+            syncControls(true, m);
+            return this->storeModel(m);
+        }
+        m.encodeProtocol(false);
+        prepareConditions(m);
+        this->applyClauseView(false);
+        syncControls(false, m);
+        this->copySampleClock(true, this->callerBlock());
+        return true;
+    }
     // The command from the caller's block, the channels it watches noted. A
     // model whose command needs more (SENT's tick) or less (SPI) leaves it to
     // the dialog's own buildCommand.
@@ -157,6 +179,12 @@ protected:
         // clause view's widgets already took an editor with them.
         delete m_pModel;
     }
+
+    // The dialog's own controls into the model (toModel) or from it.
+    virtual void syncControls(bool toModel, Model& m) = 0;
+    // Before the clause view shows a decoded block: what its conditions'
+    // editors need first (the data width of their patterns).
+    virtual void prepareConditions(Model& m) { Q_UNUSED(m); }
 
     // The protocol's editors for every condition built from now on, and the
     // model over the caller's block.

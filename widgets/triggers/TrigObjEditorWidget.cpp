@@ -5,8 +5,12 @@
 #include "widgets/triggers/cCnterObjDlg.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 TrigObjEditorWidget::TrigObjEditorWidget(QWidget* parent) : QWidget(parent) {
     initTriggerResources();
@@ -23,6 +27,29 @@ TrigObjEditorWidget::TrigObjEditorWidget(const char* objectName, int width, int 
 
 TrigObjEditorWidget::~TrigObjEditorWidget() {
     m_checker.removeAll();
+}
+
+void TrigObjEditorWidget::makeOffsetChoice(QWidget* group, int maxOffset, const QString& unit,
+                                           const OffsetChoice& into) {
+    *into.any = new QRadioButton(tr("Any Offset"), group);
+    *into.fixed = new QRadioButton(tr("Fixed Offset"), group);
+    *into.offset = new QSpinBox(group);
+    (*into.offset)->setRange(0, maxOffset);
+    *into.unit = new QLabel(unit, group);
+}
+
+void TrigObjEditorWidget::addOffsetRows(QVBoxLayout* column, QWidget* group, int maxOffset,
+                                        const OffsetChoice& into) {
+    makeOffsetChoice(group, maxOffset, tr("Byte(s)"), into);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(*into.any);
+    radios->addWidget(*into.fixed);
+    column->addLayout(radios);
+    auto* offset = new QHBoxLayout;
+    offset->addWidget(*into.offset);
+    offset->addWidget(*into.unit);
+    offset->addStretch();
+    column->addLayout(offset);
 }
 
 QGridLayout* TrigObjEditorWidget::makeByteEdits(QWidget* group, QLineEdit* edits[8]) {

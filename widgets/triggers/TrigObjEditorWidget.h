@@ -56,6 +56,19 @@ protected:
     // Eight byte edits ("Byte 1" .. "Byte 8", edData_Value1 ..) in two
     // columns of group; the grid is returned for the caller to place.
     static QGridLayout* makeByteEdits(QWidget* group, QLineEdit* edits[8]);
+    // A data group's "Any Offset" / "Fixed Offset" choice: the two radios,
+    // the offset box (0..maxOffset) and its unit label, made in group for
+    // the caller to place; addOffsetRows also puts them in column, the
+    // radios side by side above the box and its label.
+    struct OffsetChoice {
+        QRadioButton** any;
+        QRadioButton** fixed;
+        QSpinBox** offset;
+        QLabel** unit;
+    };
+    static void makeOffsetChoice(QWidget* group, int maxOffset, const QString& unit,
+                                 const OffsetChoice& into);
+    static void addOffsetRows(QVBoxLayout* column, QWidget* group, int maxOffset, const OffsetChoice& into);
     // The checker's verdicts go to owner, which passes them to the dialog.
     void reportTo(cTrigObj* owner);
 

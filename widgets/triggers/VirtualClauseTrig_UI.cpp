@@ -84,6 +84,14 @@ void VirtualClauseTrig_UI::copySampleClock(bool fromBlock, TRIG* block) {
         block->clause.sampleRateCopy = block->sampleRate;
 }
 
+bool VirtualClauseTrig_UI::storeModel(cClauseTrig_Virtual& model) {
+    model.setHeaderWord(100);
+    model.encodeProtocol(true);
+    model.copyTrigOut(callerBlock());
+    copySampleClock(false, callerBlock());
+    return true;
+}
+
 void VirtualClauseTrig_UI::setOkButton(QWidget* button) {
     m_pOkButton = button;
     onEditValueErr(nullptr, false);

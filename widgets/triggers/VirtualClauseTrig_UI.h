@@ -85,6 +85,8 @@ public:
     void applyClauseView(bool toModel);
     // false: the block's sample rate copy (+232) := its rate (+32).
     void copySampleClock(bool fromBlock, TRIG* block);
+    // The last steps of writing the controls into the caller's block.
+    bool storeModel(cClauseTrig_Virtual& model);
     // The button kept disabled while a watched edit is invalid.
     void setOkButton(QWidget* button);
     // Whether a state offers the Logic AND / Logic OR choice (it does unless

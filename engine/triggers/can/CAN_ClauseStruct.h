@@ -15,9 +15,6 @@ constexpr int kCANCommandSize = 336;
 // defaults read.
 constexpr int kCANParamRecordSize = 152;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kCANTriggerType = 8;
-
 class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount> {
 public:
     // Event flags: frame events in bits 0-5 (as block +333), errors and the

@@ -11,9 +11,6 @@
 
 constexpr int kDALICommandSize = 172;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kDALITriggerType = 31;
-
 class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount> {
 public:
     // Simple-trigger flags.

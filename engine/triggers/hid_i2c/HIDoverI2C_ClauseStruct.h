@@ -8,8 +8,6 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-constexpr int kHIDoverI2CTriggerType = 29;
-
 class HIDoverI2C_ClauseStruct : public cClauseTrigOf<HIDoverI2C_TrigObj, kI2CCondCount, SMBusFamilyClause> {
 public:
     explicit HIDoverI2C_ClauseStruct(const TRIG* block);

@@ -43,22 +43,16 @@ void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
         storeI2CTimingLimits(b, i16Timing, divisor);
         b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
         qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
-        const ClkStretchSettings& c = clkStretch;
-        quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset) & ~kClkStretchFlagBits;
-        w |= clkStretchFlags(c.fClkStretchTrig, c.fTimeoutCheck, c.fViolationCheck);
-        if (c.fTimeoutCheck)
-            w = (w & 0xFF) | clkStretchTicks(c.uiTimeoutNs, stretchPeriodNs(rate)) << 8;
-        qToLittleEndian<quint32>(w, b + kStretchWordOffset);
+        qToLittleEndian<quint32>(storeClkStretch(qFromLittleEndian<quint32>(b + kStretchWordOffset),
+                                                 clkStretch, stretchPeriodNs(rate)),
+                                 b + kStretchWordOffset);
         b[kPortOffset] = fI2CPort ? 1 : 0;
         return;
     }
     loadEvents(b[kEventsOffset]);
     fTimingViolation = b[kViolationOffset] & 0x20;
     loadI2CTimingLimits(b, i16Timing, divisor);
-    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
-    clkStretch.fClkStretchTrig = w & 0x20;
-    clkStretch.fTimeoutCheck = w & 0x10;
-    clkStretch.fViolationCheck = w & 0x08;
+    loadClkStretchChecks(qFromLittleEndian<quint32>(b + kStretchWordOffset), &clkStretch);
     // Blocks come from files: a time-out beyond the range the dialog takes is cut.
     clkStretch.uiTimeoutNs = qMin(qFromLittleEndian<quint32>(b + kTimeoutNsOffset), kI2CMaxTimeoutNs);
     fI2CPort = b[kPortOffset] != 0;

@@ -14,9 +14,6 @@
 constexpr int kI2CCommandSize = 279;
 constexpr quint32 kI2CMaxTimeoutNs = 67108860;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kI2CTriggerType = 9;
-
 class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount>, public I2CBusEvents {
 public:
     explicit I2C_ClauseStruct(const TRIG* block);

@@ -7,8 +7,6 @@
 #include <QtEndian>
 
 namespace {
-// I3C and both MCTP types share the one I2C-family frame.
-constexpr int kI3CTriggerType = 32;
 constexpr int kPortOffset = 328;
 constexpr int kEventsOffset = 344;    // S0
 constexpr int kErrorsOffset = 345;    // S1
@@ -19,6 +17,7 @@ bool namesHdrCcc(const quint8* record) {
 }
 } // namespace
 
+// I3C and both MCTP types share the one I2C-family frame.
 I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI3CTriggerType) {}
 
 int I3C_ClauseStruct::timingDivisor(quint64 rate) {

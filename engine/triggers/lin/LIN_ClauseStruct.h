@@ -13,9 +13,6 @@ constexpr int kLINCommandSize = 269;
 // The largest value of the 19-bit bit-period fields.
 constexpr quint32 kLINTimingMax = 0x7FFFF;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kLINTriggerType = 11;
-
 class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount> {
 public:
     enum Event : quint8 {

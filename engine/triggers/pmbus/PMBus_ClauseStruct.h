@@ -5,8 +5,6 @@
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-constexpr int kPMBusTriggerType = 28;
-
 class PMBus_ClauseStruct : public cClauseTrigOf<PMBus_TrigObj, kSMBusCondCount, SMBusFamilyClause> {
 public:
     explicit PMBus_ClauseStruct(const TRIG* block);

@@ -4,6 +4,7 @@
 #include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
 class PMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<PMBus_TrigObj> {
+    Q_OBJECT
 public:
     PMBus_TrigObj(int ownerState, int index);
 

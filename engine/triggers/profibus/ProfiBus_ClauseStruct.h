@@ -12,9 +12,6 @@
 
 constexpr int kProfiBusCommandSize = 371;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kProfiBusTriggerType = 13;
-
 class ProfiBus_ClauseStruct : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount> {
 public:
     enum FrameFlag : quint8 {

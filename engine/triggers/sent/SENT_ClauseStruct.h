@@ -14,9 +14,6 @@
 constexpr int kSENTCommandSize = 260;
 constexpr int kSENTTickCount = 25;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kSENTTriggerType = 44;
-
 class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount> {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };

@@ -38,11 +38,7 @@ void SMBusFamilyClause::writeProtocolDefaults(TRIG* block, const quint16* channe
 }
 
 quint32 SMBusFamilyClause::stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate) {
-    word = (word & ~kClkStretchFlagBits) |
-           clkStretchFlags(c.fClkStretchTrig, c.fTimeoutCheck, c.fViolationCheck);
-    if (c.fTimeoutCheck)
-        word = (word & 0xFF) | clkStretchTicks(c.uiTimeoutNs, periodOf(rate)) << 8;
-    return word;
+    return storeClkStretch(word, c, periodOf(rate));
 }
 
 void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
@@ -60,10 +56,7 @@ void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
     }
     loadEvents(b[kEventsOffset]);
     fCheckPec = b[kPecOffset] & 0x80;
-    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
-    clkStretch.fClkStretchTrig = w & 0x20;
-    clkStretch.fTimeoutCheck = w & 0x10;
-    clkStretch.fViolationCheck = w & 0x08;
+    loadClkStretchChecks(qFromLittleEndian<quint32>(b + kStretchWordOffset), &clkStretch);
     clkStretch.uiTimeoutNs = qFromLittleEndian<quint32>(b + kTimeoutNsOffset);
     fI2cPort = b[kPortOffset] != 0;
     fClkStretching = b[kClkStretchingOffset] != 0;

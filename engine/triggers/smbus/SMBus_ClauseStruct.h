@@ -5,8 +5,6 @@
 #include "engine/triggers/smbus/SMBus_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-constexpr int kSMBusTriggerType = 27;
-
 class SMBus_ClauseStruct : public cClauseTrigOf<SMBus_TrigObj, kSMBusCondCount, SMBusFamilyClause> {
 public:
     explicit SMBus_ClauseStruct(const TRIG* block);

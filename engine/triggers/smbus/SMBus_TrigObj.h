@@ -5,6 +5,7 @@
 #include "engine/triggers/smbus/SMBusFamilyTrigObj.h"
 
 class SMBus_TrigObj : public SMBusFamilyTrigObj, public cTrigEditorSlot<SMBus_TrigObj> {
+    Q_OBJECT
 public:
     SMBus_TrigObj(int ownerState, int index);
 

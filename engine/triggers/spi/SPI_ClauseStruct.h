@@ -11,9 +11,6 @@
 
 constexpr int kSPICommandSize = 396;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kSPITriggerType = 14;
-
 class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount> {
 public:
     // Option flags.

@@ -17,9 +17,6 @@ constexpr int kUARTFullStates = 4;
 // Bit and half-bit periods are 21-bit tick counts.
 constexpr quint32 kUARTMaxBitTicks = 0x1FFFFF;
 
-// The trigger type of the block, which selects its dialog.
-constexpr int kUARTTriggerType = 15;
-
 class UART_ClauseStruct : public cClauseTrig_Virtual {
 public:
     explicit UART_ClauseStruct(const TRIG* block);

@@ -449,3 +449,80 @@ TEST(ClauseModel, GraphButtonsFromStoredRecords) {
     EXPECT_EQ(got[1].state, 2);
     EXPECT_EQ(got[2].state, 8);
 }
+
+namespace {
+// A condition of two record bytes at +340 + 2 i, with an editor that counts
+// its commits.
+class RecordCond : public cTrigCondition {
+public:
+    RecordCond(int index, bool keepsEnabled)
+        : cTrigCondition(0, index, {340, 2, 4}), m_fKeepsEnabled(keepsEnabled) {}
+    quint8 value = 0;
+    int commits = 0;
+
+protected:
+    void storeRecord(quint8* r, quint8* b) override {
+        r[0] = value;
+        r[1] = quint8(commits);
+        b[113 + index()] = 0xEE;
+    }
+    void loadRecord(quint8* r, const quint8* b) override { value = quint8(r[0] + b[113 + index()]); }
+    bool keepsEnabledBit() const override { return m_fKeepsEnabled; }
+
+private:
+    bool m_fKeepsEnabled;
+};
+
+struct CountingEditor : cTrigObjEditor {
+    explicit CountingEditor(RecordCond* o) : owner(o) {}
+    void showIn(QObject*) override {}
+    void hideEditor() override {}
+    void commitToOwner() override { ++owner->commits; }
+    void clearValue() override {}
+    void loadFromOwner() override {}
+    RecordCond* owner;
+};
+
+class EditedCond : public RecordCond {
+public:
+    using RecordCond::RecordCond;
+    void attachEditor() { setEditor(new CountingEditor(this)); }
+};
+} // namespace
+
+TEST(TrigCondition, FindsItsRecordCommitsTheEditorAndKeepsTheEnableBit) {
+    TRIG t = blockAt200MHz();
+    EditedCond c(2, true);
+    c.attachEditor();
+    EXPECT_FALSE(c.encode(true, nullptr));
+    EXPECT_FALSE(EditedCond(4, true).encode(true, &t)) << "index past the layout";
+    EXPECT_FALSE(EditedCond(-1, true).encode(true, &t));
+
+    c.value = 0x5A;
+    c.setSet(true);
+    ASSERT_TRUE(c.encode(true, &t));
+    const quint8* b = t.bytes();
+    EXPECT_EQ(b[344], 0x5A);
+    EXPECT_EQ(b[345], 1) << "the editor's entries are taken before the record is written";
+    EXPECT_EQ(b[113 + 2], 0xEE);
+    EXPECT_EQ(b[kTrigCondEnabledOffset], 0x04);
+
+    EditedCond back(2, true);
+    t.bytes()[113 + 2] = 1;
+    ASSERT_TRUE(back.encode(false, &t));
+    EXPECT_EQ(back.value, 0x5B);
+    EXPECT_TRUE(back.isSet());
+    EXPECT_EQ(back.commits, 0) << "reading commits nothing";
+}
+
+TEST(TrigCondition, AProtocolWithoutEnableBitsLeavesThemAlone) {
+    TRIG t = blockAt200MHz();
+    t.bytes()[kTrigCondEnabledOffset] = 0x30;
+    RecordCond c(1, false);
+    c.setSet(true);
+    ASSERT_TRUE(c.encode(true, &t));
+    EXPECT_EQ(t.bytes()[kTrigCondEnabledOffset], 0x30);
+    RecordCond back(1, false);
+    ASSERT_TRUE(back.encode(false, &t));
+    EXPECT_FALSE(back.isSet());
+}

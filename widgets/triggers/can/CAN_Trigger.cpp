@@ -148,18 +148,14 @@ void CAN_Trigger::checkRates() {
         onEditValueErr(cbFDDataRate->lineEdit(), false);
 }
 
-bool CAN_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    CAN_ClauseStruct& m = *m_pModel;
+void CAN_Trigger::syncControls(bool toModel, CAN_ClauseStruct& m) {
     using C = CAN_ClauseStruct;
     const std::pair<QCheckBox*, quint32> events[] = {
         {ckDataFrame, C::DataFrame},         {ckEndFrame, C::EndOfFrame},     {ckErrorFrame, C::ErrorFrame},
         {ckOverloadFrame, C::OverloadFrame}, {ckRemoteFrame, C::RemoteFrame}, {ckStartFrame, C::StartOfFrame},
         {ckAckErrorFrame, C::AckError},      {ckCRCErrorFrame, C::CrcError},
     };
-    if (toBlock) {
-        applyClauseView(true);
+    if (toModel) {
         m.fPortMapping = raCAN_Port->isChecked();
         m.setChannel(0, spCH->value());
         m.eventFlags = checkedFlags(events, cbChInput->currentIndex() != 0 ? quint32(C::InputCanH) : 0);
@@ -168,10 +164,8 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
         m.samplePoint = quint32(m_sdSamplePoint->value());
         m.fIsoCrc = raIsoCRC->isChecked();
         m.fCanFd = m_cbCANFD->isChecked();
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
     raCAN_Port->setChecked(m.fPortMapping);
     raLaPort_3->setChecked(!m.fPortMapping);
     spCH->setValue(m.channel(0));
@@ -185,9 +179,7 @@ bool CAN_Trigger::syncBlock(bool toBlock) {
     raIsoCRC->setChecked(m.fIsoCrc);
     raNonIsoCRC->setChecked(!m.fIsoCrc);
     m_cbCANFD->setChecked(m.fCanFd);
-    copySampleClock(true, callerBlock());
     updateControls();
-    return true;
 }
 
 void CAN_Trigger::updateControls() {

@@ -15,7 +15,6 @@ class CAN_Trigger : public ProtocolClauseTrig<CAN_ClauseStruct, CAN_TrigObjWidge
 public:
     CAN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
     // The text a bit rate is shown as in the rate lists ("83.30K", "1M").
     static QString rateText(quint32 bitRate);
     // Registers the dialog as the editor of the CAN trigger type (8).
@@ -50,6 +49,9 @@ public slots:
     void on_raLaPort_3_clicked() { updateControls(); }
     void on_raCAN_Port_clicked() { updateControls(); }
     void on_m_sdSamplePoint_sliderMoved(int position);
+
+protected:
+    void syncControls(bool toModel, CAN_ClauseStruct& m) override;
 
 private:
     void buildForm();

@@ -111,30 +111,22 @@ void DALI_Trigger::checkDataRate() {
     onEditValueErr(leDatRate, err);
 }
 
-bool DALI_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    DALI_ClauseStruct& m = *m_pModel;
+void DALI_Trigger::syncControls(bool toModel, DALI_ClauseStruct& m) {
     using D = DALI_ClauseStruct;
     const std::pair<QCheckBox*, quint16> flags[] = {
         {cbTrigStart, D::StartOfFrame}, {cbTrigEnd, D::EndOfFrame}, {cbTrigData, D::TrigData},
         {cbDaliLow, D::DaliLow},        {cbChkFrame, D::ChkFrame},  {cbChkIdleF, D::ChkIdleF},
         {cbChkIdleB, D::ChkIdleB},
     };
-    if (toBlock) {
-        applyClauseView(true);
+    if (toModel) {
         m.setChannel(0, spCCCH->value());
         m.dataRate = parseDataRate(leDatRate->text());
         m.simpleFlags = checkedFlags(flags);
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
     spCCCH->setValue(m.channel(0));
     leDatRate->setText(QString::number(m.dataRate));
     showFlags(flags, m.simpleFlags);
-    copySampleClock(true, callerBlock());
-    return true;
 }
 
 void DALI_Trigger::on_bnDefault_clicked() {

@@ -12,7 +12,6 @@ class DALI_Trigger : public ProtocolClauseTrig<DALI_ClauseStruct, DALI_TrigObjWi
 public:
     DALI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
     void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
                            const quint8* paSettings, int paSettingsLength) override;
 
@@ -38,6 +37,9 @@ public:
 
 public slots:
     void on_bnDefault_clicked() override;
+
+protected:
+    void syncControls(bool toModel, DALI_ClauseStruct& m) override;
 
 private:
     void buildForm();

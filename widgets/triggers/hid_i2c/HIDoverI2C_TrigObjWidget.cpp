@@ -30,14 +30,14 @@ HIDoverI2C_TrigObjWidget::HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QW
     QMetaObject::connectSlotsByName(this);
 }
 
-void HIDoverI2C_TrigObjWidget::storeCondition() {
+void HIDoverI2C_TrigObjWidget::saveToCondition() {
     if (!m_pOwner)
         return;
     storeAddress();
     m_pOwner->storeDescriptor(cbDescriptor->currentIndex());
 }
 
-void HIDoverI2C_TrigObjWidget::loadCondition() {
+void HIDoverI2C_TrigObjWidget::loadFromCondition() {
     if (!m_pOwner)
         return;
     loadAddress();
@@ -46,7 +46,7 @@ void HIDoverI2C_TrigObjWidget::loadCondition() {
     updateControls();
 }
 
-void HIDoverI2C_TrigObjWidget::clearCondition() {
+void HIDoverI2C_TrigObjWidget::clearFields() {
     clearAddress();
     {
         const QSignalBlocker block(cbDescriptor);

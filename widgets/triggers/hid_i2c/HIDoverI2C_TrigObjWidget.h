@@ -12,9 +12,9 @@ class HIDoverI2C_TrigObjWidget
 public:
     explicit HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent = nullptr);
 
-    void storeCondition() override;
-    void loadCondition() override;
-    void clearCondition() override;
+    void saveToCondition() override;
+    void loadFromCondition() override;
+    void clearFields() override;
 
     QGroupBox* gbData;
     QComboBox* cbDescriptor;

@@ -18,11 +18,7 @@ void fill(QComboBox* box, std::initializer_list<const char*> items) {
 } // namespace
 
 I2CAddressTrigObjWidget::I2CAddressTrigObjWidget(I2C_TrigObj* owner, QWidget* parent, bool equalToggle)
-    : QWidget(parent), m_pAddrOwner(owner) {
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-
+    : TrigObjEditorWidget(parent), m_pAddrOwner(owner) {
     gbAddress = new QGroupBox(QStringLiteral("Address"), this);
     auto* ga = new QGridLayout(gbAddress);
     cbAddressMode = new QComboBox(gbAddress);
@@ -57,21 +53,12 @@ I2CAddressTrigObjWidget::I2CAddressTrigObjWidget(I2C_TrigObj* owner, QWidget* pa
     edAddr_Value->setText(QStringLiteral("XXh"));
 }
 
-I2CAddressTrigObjWidget::~I2CAddressTrigObjWidget() {
-    m_checker.removeAll();
-}
-
 void I2CAddressTrigObjWidget::watchEdits(std::initializer_list<QLineEdit*> dataEdits) {
     m_checker.removeAll();
     m_checker.addEdit(edAddr_Value, 8);
     for (QLineEdit* e : dataEdits)
         m_checker.addEdit(e, 8);
-    if (m_pAddrOwner)
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pAddrOwner, &cTrigObj::on_EditValueErr);
-}
-
-void I2CAddressTrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
+    reportTo(m_pAddrOwner);
 }
 
 void I2CAddressTrigObjWidget::storeAddress() {

@@ -4,32 +4,15 @@
 // equal / not-equal toggle in front of the pattern), the address part of the
 // condition stored, loaded and cleared, and the pattern edits watched for
 // invalid entries.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/foundation/FormControls.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include <initializer_list>
 
 class I2C_TrigObj;
 
-class I2CAddressTrigObjWidget : public QWidget, public cTrigObjEditor {
+class I2CAddressTrigObjWidget : public TrigObjEditorWidget {
     Q_OBJECT
 public:
-    ~I2CAddressTrigObjWidget() override;
-
-    // The entries into the condition, back, and cleared.
-    virtual void storeCondition() = 0;
-    virtual void loadCondition() = 0;
-    virtual void clearCondition() = 0;
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { storeCondition(); }
-    void clearValue() override { clearCondition(); }
-    void loadFromOwner() override { loadCondition(); }
-
     QGroupBox* gbAddress;
     QComboBox* cbAddressMode;
     QToolButton* bnAddrEqu = nullptr; // null without the equal toggle
@@ -53,8 +36,6 @@ protected:
     // The R/W box disabled in 8-bit mode, and the address edit checked at
     // the mode's width.
     virtual void updateControls();
-
-    cEditValueChecker m_checker;
 
 private:
     I2C_TrigObj* m_pAddrOwner;

@@ -27,15 +27,9 @@ int I2CFamilyTrigger::runSub(QDialog* dlg) {
 }
 
 I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const Form& form)
-    : VirtualClauseTrig_UI(block, parent), m_iChannelCount(qMax(1, channelCount)),
-      m_iClkStretchMode(form.clkStretchMode) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    initMainIconResources();
+    : ProtocolClauseTrig_UI(block, channelCount, parent), m_iClkStretchMode(form.clkStretchMode) {
     setWindowTitle(tr("Dialog"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    auto* top = new QGridLayout(this);
-    auto* body = new QHBoxLayout;
-    m_pLeft = new QVBoxLayout;
+    m_pLeft = beginFrame();
 
     groupBox_3 = new QGroupBox(tr("Channel"), this);
     m_pChannelGrid = new QGridLayout(groupBox_3);
@@ -76,19 +70,7 @@ I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* paren
     for (QCheckBox* c : {ckStart, ckRStart, ckStop, ckACK, ckNACK})
         gs->addWidget(c);
     m_pLeft->addWidget(gbSimpleTrig);
-    m_pLeft->addStretch();
-    body->addLayout(m_pLeft);
-
-    auto* right = new QVBoxLayout;
-    gbClauseTrig = new QGroupBox(tr("Clause Trigger"), this);
-    gbClauseTrig->setFixedSize(form.clauseSize);
-    right->addWidget(gbClauseTrig);
-    right->addStretch();
-    body->addLayout(right, 1);
-    top->addLayout(body, 0, 0);
-
-    QHBoxLayout* buttons = makeButtonRow(this, form.smallIcons);
-    top->addLayout(buttons, 1, 0);
+    finishFrame(m_pLeft, form.clauseSize, form.smallIcons);
 
     const std::pair<QObject*, const char*> names[] = {
         {groupBox_3, "groupBox_3"},
@@ -106,10 +88,6 @@ I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* paren
         {ckStop, "ckStop"},
         {ckACK, "ckACK"},
         {ckNACK, "ckNACK"},
-        {gbClauseTrig, "gbClauseTrig"},
-        {bnDefault, "bnDefault"},
-        {bnOK, "bnOK"},
-        {bnCancel, "bnCancel"},
     };
     setObjectNames(names);
 
@@ -179,11 +157,7 @@ bool I2CFamilyTrigger::syncBlock(bool toBlock) {
         protocolToModel();
         if (hasClkStretching())
             *f.clkStretching = ckClkStretching->isChecked();
-        m.setHeaderWord(100);
-        m.encodeProtocol(true);
-        m.copyTrigOut(callerBlock());
-        copySampleClock(false, callerBlock());
-        return true;
+        return storeModel(m);
     }
     m.encodeProtocol(false);
     applyClauseView(false);
@@ -251,8 +225,4 @@ void I2CFamilyTrigger::on_bnClkStretching_clicked() {
     dlg->setWindowTitle(tr("Clock Stretching Settings"));
     runSub(dlg);
     delete dlg;
-}
-
-void I2CFamilyTrigger::on_bnOK_clicked() {
-    acceptFrom(bnOK);
 }

@@ -7,8 +7,7 @@
 // command with the port seen as channels 14 and 15. Each dialog adds its own
 // controls to the left column and moves its own settings through the hooks.
 #include "widgets/foundation/FormControls.h"
-#include "widgets/triggers/TriggerButtonRow.h"
-#include "widgets/triggers/VirtualClauseTrig_UI.h"
+#include "widgets/triggers/ProtocolClauseTrig.h"
 
 #include <QSize>
 
@@ -16,7 +15,7 @@
 
 struct ClkStretchSettings;
 
-class I2CFamilyTrigger : public VirtualClauseTrig_UI, public TriggerButtons {
+class I2CFamilyTrigger : public ProtocolClauseTrig_UI {
     Q_OBJECT
 public:
     // The clock-stretching mode of a form without the clock-stretching row.
@@ -90,12 +89,9 @@ public:
     QCheckBox* ckStop;
     QCheckBox* ckACK;
     QCheckBox* ckNACK;
-    QGroupBox* gbClauseTrig;
 
 public slots:
-    void on_bnOK_clicked();
-    void on_bnCancel_clicked() { reject(); }
-    void on_bnDefault_clicked();
+    void on_bnDefault_clicked() override;
     void on_raI2CPort_clicked() { updatePortControls(); }
     void on_raLaPort_clicked() { updatePortControls(); }
     void on_ckClkStretching_clicked(bool checked);
@@ -131,7 +127,6 @@ private:
     ModelFields m_fields;
     QVBoxLayout* m_pLeft = nullptr;
     QGridLayout* m_pChannelGrid = nullptr;
-    int m_iChannelCount;
     int m_iClkStretchMode;
 };
 

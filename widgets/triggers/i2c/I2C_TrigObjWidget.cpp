@@ -1,7 +1,6 @@
 #include "widgets/triggers/i2c/I2C_TrigObjWidget.h"
 #include "widgets/triggers/TrigObjEditorWidget.h"
 
-#include "widgets/resources/TriggerResources.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 
 #include <QComboBox>
@@ -27,18 +26,13 @@ void fill(QComboBox* box, std::initializer_list<const char*> items) {
 
 I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
     : TrigObjEditorOf(owner, owner, parent, true) {
-    initTriggerResources();
     setObjectName(QStringLiteral("I2C_TrigObjWidget"));
     resize(257, 331);
     auto* top = new QVBoxLayout(this);
 
     gbData = new QGroupBox(QStringLiteral("Data"), this);
     auto* gd = new QGridLayout(gbData);
-    raAnyPos = new QRadioButton(QStringLiteral("Any Offset"), gbData);
-    raFixOfs = new QRadioButton(QStringLiteral("Fixed Offset"), gbData);
-    spOffset = new QSpinBox(gbData);
-    spOffset->setRange(0, 255);
-    lbOffset = new QLabel(QStringLiteral("Byte(s)"), gbData);
+    makeOffsetChoice(gbData, 255, tr("Byte(s)"), {&raAnyPos, &raFixOfs, &spOffset, &lbOffset});
     bnDataEqu = new QToolButton(gbData);
     gd->addWidget(raAnyPos, 0, 0, 1, 2);
     gd->addWidget(raFixOfs, 1, 0, 1, 2);
@@ -75,7 +69,7 @@ I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
     updateEqualIcons();
 }
 
-void I2C_TrigObjWidget::storeCondition() {
+void I2C_TrigObjWidget::saveToCondition() {
     if (!m_pOwner)
         return;
     I2C_TrigObj& o = *m_pOwner;
@@ -88,7 +82,7 @@ void I2C_TrigObjWidget::storeCondition() {
     o.i8Offset = quint8(o.fFixedOffset ? spOffset->value() : 0);
 }
 
-void I2C_TrigObjWidget::loadCondition() {
+void I2C_TrigObjWidget::loadFromCondition() {
     if (!m_pOwner)
         return;
     const I2C_TrigObj& o = *m_pOwner;
@@ -106,7 +100,7 @@ void I2C_TrigObjWidget::loadCondition() {
     updateEqualIcons();
 }
 
-void I2C_TrigObjWidget::clearCondition() {
+void I2C_TrigObjWidget::clearFields() {
     clearAddress();
     for (int j = 0; j < 4; ++j) {
         edData_Value[j]->setText(QStringLiteral("XXh"));

@@ -15,9 +15,9 @@ class I2C_TrigObjWidget : public TrigObjEditorOf<I2C_TrigObj, I2C_TrigObjWidget,
 public:
     explicit I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent = nullptr);
 
-    void storeCondition() override;
-    void loadCondition() override;
-    void clearCondition() override;
+    void saveToCondition() override;
+    void loadFromCondition() override;
+    void clearFields() override;
 
     QGroupBox* gbData;
     QRadioButton* raAnyPos;

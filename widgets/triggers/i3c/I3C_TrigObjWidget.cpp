@@ -1,5 +1,4 @@
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
-#include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
@@ -72,15 +71,8 @@ QString i3cTriggerCccEntryText(int e) {
            cccText(code);
 }
 
-void I3C_TrigObjWidget::install() {
-    TrigObjEditorWidget::installFor<I3C_TrigObj, I3C_TrigObjWidget>();
-}
-
-I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
-    setObjectName(QStringLiteral("I3C_TrigObjWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(267, 603);
+I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent)
+    : TrigObjEditorOf(owner, "I3C_TrigObjWidget", 267, 603, parent) {
     auto* top = new QVBoxLayout(this);
 
     gbAddress = new QGroupBox(QStringLiteral("Address"), this);
@@ -107,10 +99,7 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWid
 
     gbData = new QGroupBox(QStringLiteral("Data"), this);
     auto* gd = new QGridLayout(gbData);
-    raAnyPos = new QRadioButton(QStringLiteral("Any Offset"), gbData);
-    raFixOfs = new QRadioButton(QStringLiteral("Fixed Offset"), gbData);
-    spOffset = new QSpinBox(gbData);
-    lbOffset = new QLabel(QStringLiteral("Byte(s)"), gbData);
+    makeOffsetChoice(gbData, 255, tr("Byte(s)"), {&raAnyPos, &raFixOfs, &spOffset, &lbOffset});
     gd->addWidget(raAnyPos, 0, 0, 1, 2);
     gd->addWidget(raFixOfs, 1, 0);
     gd->addWidget(spOffset, 1, 1);
@@ -126,10 +115,8 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWid
 
     gbHDRData = new QGroupBox(QStringLiteral("HDR Data"), this);
     auto* gh = new QGridLayout(gbHDRData);
-    raAnyPos_HDR = new QRadioButton(QStringLiteral("Any Offset"), gbHDRData);
-    raFixOfs_HDR = new QRadioButton(QStringLiteral("Fixed Offset"), gbHDRData);
-    spOffset_HDR = new QSpinBox(gbHDRData);
-    lbOffset_HDR = new QLabel(QStringLiteral("Word(s)"), gbHDRData);
+    makeOffsetChoice(gbHDRData, 63, tr("Word(s)"),
+                     {&raAnyPos_HDR, &raFixOfs_HDR, &spOffset_HDR, &lbOffset_HDR});
     lbPreamble_HDR = new QLabel(QStringLiteral("Preamble"), gbHDRData);
     cbPreamble_HDR = new QComboBox(gbHDRData);
     fill(cbPreamble_HDR, {"--", "2'b00", "2'b01", "2'b10", "2'b11"});
@@ -201,8 +188,6 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWid
         for (int e = 0; e <= E::kAllDirect; ++e)
             cbCCC->addItem(i3cTriggerCccEntryText(e));
     }
-    spOffset->setRange(0, 255);
-    spOffset_HDR->setRange(0, 63);
     for (QWidget* w : std::initializer_list<QWidget*>{lbP1_HDR, cbP1_HDR, lbP0_HDR, cbP0_HDR})
         w->hide();
 
@@ -210,28 +195,22 @@ I3C_TrigObjWidget::I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent) : QWid
     for (QLineEdit* e : edData_Value)
         m_checker.addEdit(e, 8);
     m_hdrChecker.addEdit(edData_HDR, 16);
-    if (m_pOwner) {
-        connect(&m_checker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
+    reportTo(m_pOwner);
+    if (m_pOwner)
         connect(&m_hdrChecker, &cEditValueChecker::sig_EditValueErr, m_pOwner, &cTrigObj::on_EditValueErr);
-    }
     QMetaObject::connectSlotsByName(this);
     updateOffsetControls();
 }
 
 I3C_TrigObjWidget::~I3C_TrigObjWidget() {
-    m_checker.removeAll();
     m_hdrChecker.removeAll();
-}
-
-void I3C_TrigObjWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 bool I3C_TrigObjWidget::entdaaLayout() const {
     return m_pOwner && m_pOwner->entdaaLayout(cbCCC->currentIndex());
 }
 
-void I3C_TrigObjWidget::storeCondition() {
+void I3C_TrigObjWidget::saveToCondition() {
     if (!m_pOwner)
         return;
     E e;
@@ -255,7 +234,7 @@ void I3C_TrigObjWidget::storeCondition() {
     m_pOwner->storeEntries(e);
 }
 
-void I3C_TrigObjWidget::loadCondition() {
+void I3C_TrigObjWidget::loadFromCondition() {
     if (!m_pOwner)
         return;
     E e;
@@ -289,7 +268,7 @@ void I3C_TrigObjWidget::loadCondition() {
     updateOffsetControls();
 }
 
-void I3C_TrigObjWidget::clearCondition() {
+void I3C_TrigObjWidget::clearFields() {
     edAddr_Value->setText(QStringLiteral("XXh"));
     cbAddr_RW->setCurrentIndex(0);
     cbAddr_ACK->setCurrentIndex(0);

@@ -3,37 +3,24 @@
 // the Common Command Code with its T bit, and either four data bytes with
 // their T bits (32 bits of the answer for ENTDAA in a later condition) or,
 // for the HDR commands, one 16-bit word with its preamble.
-#include "engine/triggers/cTrigObj.h"
-#include "widgets/foundation/FormControls.h"
-#include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorWidget.h"
 
 class I3C_TrigObj;
 
 // The text of CCC list entry e (0..258); empty past the list.
 QString i3cTriggerCccEntryText(int e);
 
-class I3C_TrigObjWidget : public QWidget, public cTrigObjEditor {
+class I3C_TrigObjWidget : public TrigObjEditorOf<I3C_TrigObj, I3C_TrigObjWidget> {
     Q_OBJECT
 public:
     explicit I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent = nullptr);
     ~I3C_TrigObjWidget() override;
 
-    void storeCondition();
-    void loadCondition();
-    void clearCondition();
+    void saveToCondition() override;
+    void loadFromCondition() override;
+    void clearFields() override;
     void updateOffsetControls();
     void setEntdaaMode(bool on);
-
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
-    void commitToOwner() override { storeCondition(); }
-    void clearValue() override { clearCondition(); }
-    void loadFromOwner() override { loadCondition(); }
-
-    // Every I3C condition built from now on gets this editor.
-    static void install();
 
     QGroupBox* gbAddress;
     QLineEdit* edAddr_Value;
@@ -76,8 +63,6 @@ private:
     void applyGroups(int entry);
     void showEntdaaData();
 
-    I3C_TrigObj* m_pOwner;
-    cEditValueChecker m_checker;
     cEditValueChecker m_hdrChecker;
     // While a stored condition is shown, the CCC reaction only places groups.
     bool m_fLoading = false;

@@ -96,28 +96,22 @@ void LIN_Trigger::buildForm() {
     endForm(left, QSize(650, 560), true, names);
 }
 
-bool LIN_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    LIN_ClauseStruct& m = *m_pModel;
+void LIN_Trigger::syncControls(bool toModel, LIN_ClauseStruct& m) {
     using L = LIN_ClauseStruct;
     const std::pair<QCheckBox*, quint8> events[] = {
         {ckStartFrame, L::StartOfFrame}, {ckEndFrame, L::EndOfFrame},       {ckSyncFrame, L::SyncFrame},
         {ckDataFrame, L::DataFrame},     {ckWakeUpFrame, L::WakeUpFrame},   {ckSyncError, L::SyncError},
         {ckParityError, L::ParityError}, {ckChkSumError, L::ChecksumError},
     };
-    if (toBlock) {
-        applyClauseView(true);
+    if (toModel) {
         m.setChannel(0, spCH->value());
         m.bitRate = parseBaudRate(cbDataRate->currentText());
         m.eventFlags = checkedFlags(events);
         m.optionFlags = quint8((ckStopError->isChecked() ? L::StopBitError : 0) |
                                (raEnhanced->isChecked() ? L::EnhancedChecksum : 0));
         m.fLin2x = cbLinVersion->currentIndex() == 1;
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
     spCH->setValue(m.channel(0));
     showFlags(events, m.eventFlags);
     ckStopError->setChecked(m.optionFlags & L::StopBitError);
@@ -133,8 +127,6 @@ bool LIN_Trigger::syncBlock(bool toBlock) {
     }
     on_cbLinVersion_currentIndexChanged(version);
     cbDataRate->setEditText(QString::number(m.bitRate));
-    copySampleClock(true, callerBlock());
-    return true;
 }
 
 void LIN_Trigger::on_bnDefault_clicked() {

@@ -12,8 +12,6 @@ class LIN_Trigger : public ProtocolClauseTrig<LIN_ClauseStruct, LIN_TrigObjWidge
 public:
     LIN_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
-
     // Registers the dialog as the editor of the LIN trigger type (11).
     static void install();
 
@@ -41,6 +39,9 @@ public:
 public slots:
     void on_bnDefault_clicked() override;
     void on_cbLinVersion_currentIndexChanged(int index);
+
+protected:
+    void syncControls(bool toModel, LIN_ClauseStruct& m) override;
 
 private:
     void buildForm();

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kModbusTriggerType = 33;
 constexpr int kDataBitsCodeBase = 3; // list index 0 = 7 data bits = code 3
 constexpr int kDataBitsBase = 4;     // code + 4 = data bits
 
@@ -27,9 +26,7 @@ void ModBus_Trigger::install() {
 ModBus_Trigger::ModBus_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
     : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
-    createModel();
-    openSerialView();
-    followDataWidth();
+    openSerialModel();
     syncBlock(false);
     // Entries are checked at the width chosen now, not only at OK: a 9-bit
     // pattern would otherwise be held back as invalid at the old width.
@@ -64,12 +61,8 @@ void ModBus_Trigger::buildForm() {
     endForm(left, QSize(651, 560), true, names);
 }
 
-bool ModBus_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    ModBus_ClauseStruct& m = *m_pModel;
-    if (toBlock) {
-        applyClauseView(true);
+void ModBus_Trigger::syncControls(bool toModel, ModBus_ClauseStruct& m) {
+    if (toModel) {
         storeLine(m);
         m.iMode = cbMode->currentIndex();
         m.iParity = cbParity->currentIndex();
@@ -79,12 +72,8 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
         m.iStopBits = m.iParity != 0 ? 1 : 2;
         if (m.fFixedStopBits)
             m.iStopBits = 1;
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    // The model reads a stored data-bits code as one of 7..9 data bits.
-    showAtDataWidth(m.iDataBits + kDataBitsBase);
-    applyClauseView(false);
     loadLine(m);
     cbDataBits->setCurrentIndex(listIndex(cbDataBits, m.iDataBits - kDataBitsCodeBase));
     cbParity->setCurrentIndex(listIndex(cbParity, m.iParity));
@@ -94,9 +83,12 @@ bool ModBus_Trigger::syncBlock(bool toBlock) {
         cbMode->setCurrentIndex(listIndex(cbMode, m.iMode));
     }
     on_cbMode_currentIndexChanged(cbMode->currentIndex());
-    copySampleClock(true, callerBlock());
     updateControls();
-    return true;
+}
+
+void ModBus_Trigger::prepareConditions(ModBus_ClauseStruct& m) {
+    // The model reads a stored data-bits code as one of 7..9 data bits.
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
 }
 
 void ModBus_Trigger::on_bnDefault_clicked() {

@@ -11,7 +11,6 @@ class ModBus_Trigger : public UARTFamilyTrigOf<ModBus_ClauseStruct, ModBus_TrigO
 public:
     ModBus_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
     void recomputeTiming() override {}
 
     // Registers the dialog as the editor of the Modbus trigger type (33).
@@ -25,6 +24,10 @@ public slots:
     void on_bnDefault_clicked() override;
     void on_raLaPort_clicked() { updateControls(); }
     void on_cbMode_currentIndexChanged(int index);
+
+protected:
+    void syncControls(bool toModel, ModBus_ClauseStruct& m) override;
+    void prepareConditions(ModBus_ClauseStruct& m) override;
 
 private:
     void buildForm();

@@ -9,19 +9,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace {
-// Only PMBus conditions call it, from their constructor.
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    return owner ? new PMBus_TrigObjWidget(static_cast<PMBus_TrigObj*>(owner)) : nullptr;
-}
-} // namespace
-
-void PMBus_TrigObjWidget::install() {
-    PMBus_TrigObj::setEditorFactory(&makeEditor);
-}
-
 PMBus_TrigObjWidget::PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* parent)
-    : SMBusFamilyTrigObjWidget(condition, parent), m_pCondition(condition) {
+    : TrigObjEditorOf(condition, condition, parent) {
     setObjectName(QStringLiteral("PMBus_TrigObjWidget"));
     resize(306, 436);
     auto* grid = new QGridLayout(gbCmd);
@@ -63,9 +52,9 @@ void PMBus_TrigObjWidget::clearFields() {
 }
 
 void PMBus_TrigObjWidget::saveToCondition() {
-    if (!m_pCondition)
+    if (!m_pOwner)
         return;
-    PMBus_TrigObj& o = *m_pCondition;
+    PMBus_TrigObj& o = *m_pOwner;
     o.ucCmd = o.ucExtCmd = o.ucCmdMask = o.ucExtCmdMask = 0;
     saveAddressAndCommandAck(o);
     const int k = cbCmd->currentIndex();
@@ -87,9 +76,9 @@ void PMBus_TrigObjWidget::saveToCondition() {
 }
 
 void PMBus_TrigObjWidget::loadFromCondition() {
-    if (!m_pCondition)
+    if (!m_pOwner)
         return;
-    const PMBus_TrigObj& o = *m_pCondition;
+    const PMBus_TrigObj& o = *m_pOwner;
     loadAddressAndCommandAck(o);
     selectCommand(o.ucCmdMask != 0 ? o.ucCmd : -1);
     leExtCmd->setText(patternText(o.ucExtCmd, o.ucExtCmdMask, 8));

@@ -7,7 +7,8 @@
 class PMBus_TrigObj;
 class QCheckBox;
 
-class PMBus_TrigObjWidget : public SMBusFamilyTrigObjWidget {
+class PMBus_TrigObjWidget
+    : public TrigObjEditorOf<PMBus_TrigObj, PMBus_TrigObjWidget, SMBusFamilyTrigObjWidget> {
     Q_OBJECT
 public:
     explicit PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* parent = nullptr);
@@ -19,16 +20,10 @@ public:
     void saveToCondition() override;
     void loadFromCondition() override;
 
-    // Every PMBus condition built from now on gets this editor.
-    static void install();
-
     QCheckBox* ckExtended;
     QComboBox* cbExtCmdAck;
     QLineEdit* leExtCmd;
 
 public slots:
     void on_ckExtended_clicked(bool) { updateEnabled(); }
-
-private:
-    PMBus_TrigObj* m_pCondition;
 };

@@ -104,18 +104,14 @@ void ProfiBus_Trigger::buildForm() {
     endForm(left, QSize(650, 561), false, names);
 }
 
-bool ProfiBus_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    ProfiBus_ClauseStruct& m = *m_pModel;
+void ProfiBus_Trigger::syncControls(bool toModel, ProfiBus_ClauseStruct& m) {
     using P = ProfiBus_ClauseStruct;
     const std::pair<QCheckBox*, quint8> frame[] = {
         {ckDASAErr, P::DaSaError},   {ckEDErr, P::EdError},           {ckLEErr, P::LeError},
         {ckSDErr, P::SdError},       {ckChkSumErr, P::ChecksumError}, {ckStartFrame, P::StartOfFrame},
         {ckEndFrame, P::EndOfFrame},
     };
-    if (toBlock) {
-        applyClauseView(true);
+    if (toModel) {
         m.setChannel(0, spCH->value());
         m.fPortMapping = raUART_Port->isChecked();
         m.frameFlags = checkedFlags(frame, m.frameFlags & P::SpareFrame);
@@ -123,10 +119,8 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
                              (cbInput->currentIndex() == 1 ? P::StartBitHigh : 0) |
                              (cbParitySel->currentIndex() != 0 ? P::OddParity : 0));
         m.bitRate = parseBaudRate(cbDataRate->currentText());
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
     spCH->setValue(m.channel(0));
     showFlags(frame, m.frameFlags);
     ckParityErr->setChecked(m.lineFlags & P::ParityError);
@@ -136,9 +130,7 @@ bool ProfiBus_Trigger::syncBlock(bool toBlock) {
     const bool port = m.isPortMapping() || m.block().bytes()[kPortFlagOffset] != 0;
     raUART_Port->setChecked(port);
     raLaPort->setChecked(!port);
-    copySampleClock(true, callerBlock());
     updateControls();
-    return true;
 }
 
 void ProfiBus_Trigger::updateControls() {

@@ -12,7 +12,6 @@ class ProfiBus_Trigger : public ProtocolClauseTrig<ProfiBus_ClauseStruct, ProfiB
 public:
     ProfiBus_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
     // Registers the dialog as the editor of the PROFIBUS trigger type (13).
     static void install();
 
@@ -42,6 +41,9 @@ public slots:
     void on_ckParityErr_clicked() { updateControls(); }
     void on_raUART_Port_clicked() { updateControls(); }
     void on_raLaPort_clicked() { updateControls(); }
+
+protected:
+    void syncControls(bool toModel, ProfiBus_ClauseStruct& m) override;
 
 private:
     void buildForm();

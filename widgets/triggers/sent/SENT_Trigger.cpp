@@ -134,12 +134,8 @@ void SENT_Trigger::applyToConditions(int format, bool aux, bool reload) {
     });
 }
 
-bool SENT_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    SENT_ClauseStruct& m = *m_pModel;
-    if (toBlock) {
-        applyClauseView(true);
+void SENT_Trigger::syncControls(bool toModel, SENT_ClauseStruct& m) {
+    if (toModel) {
         m.setChannel(0, spChannel->value());
         // Every list holds a current item: out-of-list values read as the
         // Default choices.
@@ -162,10 +158,8 @@ bool SENT_Trigger::syncBlock(bool toBlock) {
         m.versionIndex = quint8(qMax(0, cbVerSENT->currentIndex()));
         m.fAux = ckAUX->isChecked();
         eachCondition([&m](SENT_TrigObj* o, SENT_TrigObjWidget*) { o->fAux = m.fAux; });
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
     spChannel->setValue(m.channel(0));
     cbTick->setCurrentIndex(m.tickIndex);
     cbNumOfNubbles->setCurrentIndex(m.dataNibbles - 1);
@@ -182,11 +176,9 @@ bool SENT_Trigger::syncBlock(bool toBlock) {
     ckTrigShortCrcErr->setChecked(m.fShortCrcError);
     ckTrigEnhancedCrcErr->setChecked(m.fEnhancedCrcError);
     ckAUX->setChecked(m.fAux);
-    copySampleClock(true, callerBlock());
     // The layout of the stored format first, then the stored values: a
     // format change resets the serial texts.
     applyToConditions(m.messageFormat, m.fAux, true);
-    return true;
 }
 
 void SENT_Trigger::on_bnDefault_clicked() {

@@ -18,7 +18,6 @@ public:
     // Recomputes the tick in samples of the caller's block for its current
     // sample rate first.
     quint8* buildCommand() override;
-    bool syncBlock(bool toBlock) override;
 
     // Registers the dialog as the editor of the SENT trigger type (44).
     static void install();
@@ -49,6 +48,9 @@ public slots:
     void on_ckAUX_clicked(bool checked);
     void on_cbVerSENT_currentIndexChanged(int index);
     void on_cbMsgFormat_currentIndexChanged(int index);
+
+protected:
+    void syncControls(bool toModel, SENT_ClauseStruct& m) override;
 
 private:
     void buildForm();

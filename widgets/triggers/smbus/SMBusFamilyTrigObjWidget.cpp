@@ -48,20 +48,7 @@ SMBusFamilyTrigObjWidget::SMBusFamilyTrigObjWidget(SMBusFamilyTrigObj* condition
 
     gbData = new QGroupBox(tr("Data"), this);
     auto* data = new QVBoxLayout(gbData);
-    auto* radios = new QHBoxLayout;
-    raAnyPos = new QRadioButton(tr("Any Offset"), gbData);
-    raFixOfs = new QRadioButton(tr("Fixed Offset"), gbData);
-    radios->addWidget(raAnyPos);
-    radios->addWidget(raFixOfs);
-    data->addLayout(radios);
-    auto* offset = new QHBoxLayout;
-    spOffset = new QSpinBox(gbData);
-    spOffset->setRange(0, 255);
-    lbOffset = new QLabel(tr("Byte(s)"), gbData);
-    offset->addWidget(spOffset);
-    offset->addWidget(lbOffset);
-    offset->addStretch();
-    data->addLayout(offset);
+    addOffsetRows(data, gbData, 255, {&raAnyPos, &raFixOfs, &spOffset, &lbOffset});
     auto* bytes = new QFormLayout;
     for (int j = 0; j < kDataBytes; ++j) {
         edData_Value[j] = new QLineEdit(gbData);

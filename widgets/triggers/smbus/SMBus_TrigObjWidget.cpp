@@ -12,11 +12,6 @@ namespace {
 constexpr int kMainSBS = 1;
 constexpr int kMainSPD = 2;
 
-// Only SMBus conditions call it, from their constructor.
-cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    return owner ? new SMBus_TrigObjWidget(static_cast<SMBus_TrigObj*>(owner)) : nullptr;
-}
-
 void rebuildEditor(cTrigObjEditor* editor, bool mainProtocol) {
     if (auto* e = dynamic_cast<SMBus_TrigObjWidget*>(editor)) {
         if (mainProtocol)
@@ -28,12 +23,12 @@ void rebuildEditor(cTrigObjEditor* editor, bool mainProtocol) {
 } // namespace
 
 void SMBus_TrigObjWidget::install() {
-    SMBus_TrigObj::setEditorFactory(&makeEditor);
+    TrigObjEditorOf::install();
     SMBus_TrigObj::setProtocolHook(&rebuildEditor);
 }
 
 SMBus_TrigObjWidget::SMBus_TrigObjWidget(SMBus_TrigObj* condition, QWidget* parent)
-    : SMBusFamilyTrigObjWidget(condition, parent), m_pCondition(condition) {
+    : TrigObjEditorOf(condition, condition, parent) {
     setObjectName(QStringLiteral("SMBus_TrigObjWidget"));
     resize(291, 403);
     auto* cmd = new QHBoxLayout(gbCmd);
@@ -62,21 +57,21 @@ void SMBus_TrigObjWidget::clearForm() {
     clearAddressAndData();
     leCmd->setText(QStringLiteral("XXh"));
     // A blank condition keeps the entry form of the dialog's protocol.
-    const int main = m_pCondition ? m_pCondition->ucMainProtocol : 0;
+    const int main = m_pOwner ? m_pOwner->ucMainProtocol : 0;
     showCommandList(main == kMainSBS || main == kMainSPD);
     updateEnabled();
 }
 
 void SMBus_TrigObjWidget::clearFields() {
     clearForm();
-    if (m_pCondition)
-        m_pCondition->ucCmdMask = 0;
+    if (m_pOwner)
+        m_pOwner->ucCmdMask = 0;
 }
 
 void SMBus_TrigObjWidget::saveToCondition() {
-    if (!m_pCondition)
+    if (!m_pOwner)
         return;
-    SMBus_TrigObj& o = *m_pCondition;
+    SMBus_TrigObj& o = *m_pOwner;
     saveAddressAndCommandAck(o);
     const bool free = cbCmd->isHidden();
     if (free) {
@@ -92,9 +87,9 @@ void SMBus_TrigObjWidget::saveToCondition() {
 }
 
 void SMBus_TrigObjWidget::loadFromCondition() {
-    if (!m_pCondition)
+    if (!m_pOwner)
         return;
-    const SMBus_TrigObj& o = *m_pCondition;
+    const SMBus_TrigObj& o = *m_pOwner;
     loadAddressAndCommandAck(o);
     if (o.fFreeCommand) {
         leCmd->setText(patternText(o.ucCmd, o.ucCmdMask, 8));
@@ -111,7 +106,7 @@ int SMBus_TrigObjWidget::keptCommand() const {
     // The pick the list shows, else the one the condition stored.
     if (!cbCmd->isHidden() && cbCmd->currentIndex() >= 1)
         return cbCmd->currentIndex() - 1;
-    const SMBus_TrigObj& o = *m_pCondition;
+    const SMBus_TrigObj& o = *m_pOwner;
     return o.ucCmdMask != 0 && o.usCmdIndex == o.ucCmd ? o.usCmdIndex : -1;
 }
 
@@ -122,9 +117,9 @@ void SMBus_TrigObjWidget::fillCommandList(int mainProtocol, int subProtocol) {
 }
 
 void SMBus_TrigObjWidget::rebuildForMainProtocol() {
-    if (!m_pCondition)
+    if (!m_pOwner)
         return;
-    const SMBus_TrigObj& o = *m_pCondition;
+    const SMBus_TrigObj& o = *m_pOwner;
     if (o.ucMainProtocol != kMainSBS && o.ucMainProtocol != kMainSPD) {
         showCommandList(false);
         leCmd->setText(QStringLiteral("XXh"));
@@ -137,9 +132,9 @@ void SMBus_TrigObjWidget::rebuildForMainProtocol() {
 }
 
 void SMBus_TrigObjWidget::rebuildForSubProtocol() {
-    if (!m_pCondition || m_pCondition->ucMainProtocol != kMainSPD)
+    if (!m_pOwner || m_pOwner->ucMainProtocol != kMainSPD)
         return;
     const int keep = keptCommand();
-    fillCommandList(kMainSPD, m_pCondition->ucSubProtocol);
+    fillCommandList(kMainSPD, m_pOwner->ucSubProtocol);
     selectCommand(keep);
 }

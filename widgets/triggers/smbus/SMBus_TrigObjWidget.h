@@ -7,7 +7,8 @@
 
 class SMBus_TrigObj;
 
-class SMBus_TrigObjWidget : public SMBusFamilyTrigObjWidget {
+class SMBus_TrigObjWidget
+    : public TrigObjEditorOf<SMBus_TrigObj, SMBus_TrigObjWidget, SMBusFamilyTrigObjWidget> {
     Q_OBJECT
 public:
     explicit SMBus_TrigObjWidget(SMBus_TrigObj* condition, QWidget* parent = nullptr);
@@ -19,7 +20,8 @@ public:
     void rebuildForMainProtocol();
     void rebuildForSubProtocol();
 
-    // Every SMBus condition built from now on gets this editor.
+    // Every SMBus condition built from now on gets this editor, which
+    // follows the dialog's protocol choice.
     static void install();
 
     QLineEdit* leCmd;
@@ -29,6 +31,4 @@ private:
     void showCommandList(bool list);
     void fillCommandList(int mainProtocol, int subProtocol);
     int keptCommand() const;
-
-    SMBus_TrigObj* m_pCondition;
 };

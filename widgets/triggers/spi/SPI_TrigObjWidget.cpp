@@ -34,20 +34,7 @@ SPI_TrigObjWidget::SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent)
 
     gbData = new QGroupBox(tr("Data"), this);
     auto* data = new QVBoxLayout(gbData);
-    auto* radios = new QHBoxLayout;
-    raAnyOfs = new QRadioButton(tr("Any Offset"), gbData);
-    raFixOfs = new QRadioButton(tr("Fixed Offset"), gbData);
-    radios->addWidget(raAnyOfs);
-    radios->addWidget(raFixOfs);
-    data->addLayout(radios);
-    auto* offset = new QHBoxLayout;
-    spOffset = new QSpinBox(gbData);
-    spOffset->setRange(0, kSPIMaxOffset);
-    lbOffset = new QLabel(tr("Byte(s)"), gbData);
-    offset->addWidget(spOffset);
-    offset->addWidget(lbOffset);
-    offset->addStretch();
-    data->addLayout(offset);
+    addOffsetRows(data, gbData, kSPIMaxOffset, {&raAnyOfs, &raFixOfs, &spOffset, &lbOffset});
     // Words 1-4 down the left column, 5-8 down the right.
     auto* words = new QGridLayout;
     for (int i = 0; i < kWords; ++i) {

@@ -28,6 +28,11 @@ constexpr int kDelayStepNs = 5;
 constexpr quint64 kMaxGuardNs = 0x3FFFF;
 const char* const kUnitTexts[] = {"ns", "us", "ms", "s"};
 constexpr quint64 kUnitNs[] = {1, 1000, 1000000, 1000000000};
+// A word size past 32 (a block from a file) shows 8, as a stored 0 does.
+int shownWordSize(const SPI_ClauseStruct& m) {
+    const int stored = m.block().bytes()[kBlockWordSizeOffset] & 0x3F;
+    return stored >= 1 && stored <= kSPIMaxWordSize ? stored : 8;
+}
 } // namespace
 
 void SPI_Trigger::install() {
@@ -148,12 +153,8 @@ quint8* SPI_Trigger::buildCommand() {
     return SPI_ClauseStruct::buildCommand(callerBlock());
 }
 
-bool SPI_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    SPI_ClauseStruct& m = *m_pModel;
-    if (toBlock) {
-        applyClauseView(true);
+void SPI_Trigger::syncControls(bool toModel, SPI_ClauseStruct& m) {
+    if (toModel) {
         m.setChannel(0, spClock->value());
         m.setChannel(1, spCS->value());
         m.setChannel(2, spData0->value());
@@ -168,16 +169,8 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
         const quint64 thousandths = quint64(std::llround(spFrameTime->value() * 1000.0));
         const int unit = qBound(int(UnitNs), m_iGuardUnit, int(UnitS));
         m.frameGuardTime = quint32(qMin(thousandths * kUnitNs[unit] / 1000, kMaxGuardNs));
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    // A word size past 32 (a block from a file) shows 8, as a stored 0 does.
-    const int stored = m.block().bytes()[kBlockWordSizeOffset] & 0x3F;
-    const int ws = stored >= 1 && stored <= kSPIMaxWordSize ? stored : 8;
-    // The patterns are shown at the block's word size.
-    emit setWordSize(ws);
-    eachCondition([](SPI_TrigObj* o, SPI_TrigObjWidget*) { o->refreshEditor(); });
-    applyClauseView(false);
     spClock->setValue(m.channel(0));
     spCS->setValue(m.channel(1));
     spData0->setValue(m.channel(2));
@@ -186,7 +179,7 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
     cbClockMode->setCurrentIndex((m.options & SPI_ClauseStruct::FallingEdge) ? 1 : 0);
     cbCSMode->setCurrentIndex((m.options & SPI_ClauseStruct::ChipSelectActiveHigh) ? 1 : 0);
     slODLY->setValue((m.options & SPI_ClauseStruct::OutputDelayMask) >> SPI_ClauseStruct::OutputDelayShift);
-    cbWordSize->setCurrentIndex(ws - 1);
+    cbWordSize->setCurrentIndex(shownWordSize(m) - 1);
     double guard = m.frameGuardTime;
     m_iGuardUnit = UnitNs;
     while (guard >= 1000.0 && m_iGuardUnit != UnitS) {
@@ -194,9 +187,13 @@ bool SPI_Trigger::syncBlock(bool toBlock) {
         ++m_iGuardUnit;
     }
     spFrameTime->setValue(guard);
-    copySampleClock(true, callerBlock());
     updateControls();
-    return true;
+}
+
+void SPI_Trigger::prepareConditions(SPI_ClauseStruct& m) {
+    // The patterns are shown at the block's word size.
+    emit setWordSize(shownWordSize(m));
+    eachCondition([](SPI_TrigObj* o, SPI_TrigObjWidget*) { o->refreshEditor(); });
 }
 
 void SPI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,

@@ -18,7 +18,6 @@ public:
     SPI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
     quint8* buildCommand() override;
-    bool syncBlock(bool toBlock) override;
     // channelList: chip select, MOSI, MISO and clock, as the protocol
     // analyzer lists them; a list that ends (-1) early keeps the defaults of
     // the missing signals.
@@ -58,6 +57,10 @@ public slots:
     void on_ckUseCS_clicked() { updateControls(); }
     void on_slODLY_valueChanged(int) { updateControls(); }
     void on_cbWordSize_currentIndexChanged(int index) { emit setWordSize(index + 1); }
+
+protected:
+    void syncControls(bool toModel, SPI_ClauseStruct& m) override;
+    void prepareConditions(SPI_ClauseStruct& m) override;
 
 private:
     void buildForm();

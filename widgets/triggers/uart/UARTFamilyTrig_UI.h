@@ -90,9 +90,11 @@ public:
 protected:
     using Base::Base;
 
-    // After the model: the condition editors follow every data width the
-    // dialog sets.
-    void followDataWidth() {
+    // The model and the clause view, whose condition editors follow every
+    // data width the dialog sets.
+    void openSerialModel() {
+        this->createModel();
+        this->openSerialView();
         this->eachCondition([this](auto*, Editor* e) {
             if (e)
                 QObject::connect(this, &UARTFamilyTrig_UI::setDataWidth, e, &Editor::setDataWidth);

@@ -24,9 +24,7 @@ void UART_Trigger::install() {
 UART_Trigger::UART_Trigger(TRIG* block, int, int channelCount, bool hasDedicatedPort, QWidget* parent)
     : UARTFamilyTrigOf(block, channelCount, hasDedicatedPort, parent) {
     buildForm();
-    createModel();
-    openSerialView();
-    followDataWidth();
+    openSerialModel();
     openFrom(*m_pModel);
     finishSerialOpen();
 }
@@ -69,31 +67,26 @@ bool UART_Trigger::baudRateValid() const {
     return parseBaudRate(cbDataRate->currentText()) != 0;
 }
 
-bool UART_Trigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    UART_ClauseStruct& m = *m_pModel;
-    if (toBlock) {
-        applyClauseView(true);
+void UART_Trigger::syncControls(bool toModel, UART_ClauseStruct& m) {
+    if (toModel) {
         storeLine(m);
         m.iDataBits = cbDataBit->currentIndex();
         m.iParity = cbParity->currentIndex();
         m.iStopBits = cbStopBit->currentIndex();
         m.fStopBitError = ckStopBitError->isChecked();
-        return storeModel(m);
+        return;
     }
-    m.encodeProtocol(false);
-    // The patterns are shown at the block's data width.
-    showAtDataWidth(m.iDataBits + kDataBitsBase);
-    applyClauseView(false);
     loadLine(m);
     cbParity->setCurrentIndex(m.iParity);
     cbStopBit->setCurrentIndex(m.iStopBits);
     cbDataBit->setCurrentIndex(m.iDataBits);
     ckStopBitError->setChecked(m.fStopBitError);
-    copySampleClock(true, callerBlock());
     updateControls();
-    return true;
+}
+
+void UART_Trigger::prepareConditions(UART_ClauseStruct& m) {
+    // The patterns are shown at the block's data width.
+    showAtDataWidth(m.iDataBits + kDataBitsBase);
 }
 
 void UART_Trigger::on_bnDefault_clicked() {

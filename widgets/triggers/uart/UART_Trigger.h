@@ -12,8 +12,6 @@ class UART_Trigger : public UARTFamilyTrigOf<UART_ClauseStruct, UART_TrigObjWidg
 public:
     UART_Trigger(TRIG* block, int reserved, int channelCount, bool hasDedicatedPort, QWidget* parent);
 
-    bool syncBlock(bool toBlock) override;
-
     // Whether the baud-rate text is a baud rate the instrument can take.
     bool baudRateValid() const;
     // Registers the dialog as the editor of the UART trigger type (15).
@@ -29,6 +27,10 @@ public slots:
     void on_cbDataBit_currentIndexChanged(int index);
     void on_raLaPort_3_clicked() { updateControls(); }
     void on_cbParity_currentIndexChanged(int index);
+
+protected:
+    void syncControls(bool toModel, UART_ClauseStruct& m) override;
+    void prepareConditions(UART_ClauseStruct& m) override;
 
 private:
     void buildForm();
