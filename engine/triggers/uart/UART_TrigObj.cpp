@@ -10,13 +10,12 @@ constexpr int kMasksAt = 35;
 
 } // namespace
 
-UART_TrigObj::UART_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, editorFactory(), 0xC0) {}
-
-UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
-    : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {
-    installEditor(factory);
+UART_TrigObj::UART_TrigObj(int ownerState, int index) : UART_TrigObj(ownerState, index, 0xC0) {
+    installEditor(editorFactory());
 }
+
+UART_TrigObj::UART_TrigObj(int ownerState, int index, quint8 clearedByte0Bits)
+    : cTrigObj(ownerState, index, KindCondition), m_clearedByte0Bits(clearedByte0Bits) {}
 
 bool UART_TrigObj::encode(bool encode, TRIG* block) {
     quint8* r = conditionRecord(block, kUARTCondOffset, kUARTCondSize, kUARTCondCount);
