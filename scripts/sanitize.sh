@@ -69,6 +69,15 @@ if [ -n "$filter" ]; then
 fi
 status=0
 ctest "${args[@]}" || status=$?
+# Beside the address checker, GCC's undefined-behaviour checker ignores
+# log_path and writes on the process's own error output: ctest keeps every
+# test's output, the started program's too (the tests forward it).
+last="$build/Testing/Temporary/LastTest.log"
+if [ "$kind" = address ] && [ -f "$last" ] && grep -q "runtime error:" "$last"; then
+  echo "Reports of the undefined-behaviour checker (whole in $last):"
+  grep -h "runtime error:" "$last" | sed 's/0x[0-9a-f]*/0x.../g' | sort | uniq -c
+  status=1
+fi
 reports=("$logs"/*)
 if [ -e "${reports[0]}" ]; then
   echo "Reports of the checkers (whole in $logs):"

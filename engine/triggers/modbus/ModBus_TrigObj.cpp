@@ -11,7 +11,9 @@ void ModBus_TrigObj::setRtuModeHook(RtuModeHook hook) {
 }
 
 ModBus_TrigObj::ModBus_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, cTrigEditorSlot<ModBus_TrigObj>::editorFactory(), kClearedByte0Bits) {}
+    : UART_TrigObj(ownerState, index, kClearedByte0Bits) {
+    installEditor(cTrigEditorSlot<ModBus_TrigObj>::editorFactory());
+}
 
 void ModBus_TrigObj::setRtuMode(bool rtu) {
     if (cTrigObjEditor* e = editor())

@@ -10,14 +10,13 @@ constexpr int kMasksAt = 35;
 
 } // namespace
 
-UART_TrigObj::UART_TrigObj(int ownerState, int index)
-    : UART_TrigObj(ownerState, index, editorFactory(), 0xC0) {}
-
-UART_TrigObj::UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits)
-    : cTrigConditionOf(ownerState, index, {kUARTCondOffset, kUARTCondSize, kUARTCondCount}),
-      m_clearedByte0Bits(clearedByte0Bits) {
-    installEditor(factory);
+UART_TrigObj::UART_TrigObj(int ownerState, int index) : UART_TrigObj(ownerState, index, 0xC0) {
+    buildEditor();
 }
+
+UART_TrigObj::UART_TrigObj(int ownerState, int index, quint8 clearedByte0Bits)
+    : cTrigConditionOf(ownerState, index, {kUARTCondOffset, kUARTCondSize, kUARTCondCount}),
+      m_clearedByte0Bits(clearedByte0Bits) {}
 
 void UART_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();

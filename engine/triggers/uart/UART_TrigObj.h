@@ -29,10 +29,11 @@ public:
     bool fHex = true;
 
 protected:
-    // A condition of a trigger on the UART layout (Modbus) with its own
-    // editor factory and the bits of record byte 0 (other than the line bit
-    // 0) that encoding and decoding clear.
-    UART_TrigObj(int ownerState, int index, cTrigObjEditorFactory factory, quint8 clearedByte0Bits);
+    // A condition of a trigger on the UART layout (Modbus) with the bits of
+    // record byte 0 (other than the line bit 0) that encoding and decoding
+    // clear. It installs no editor: the derived class installs its own once
+    // it is whole, since its factory casts to it.
+    UART_TrigObj(int ownerState, int index, quint8 clearedByte0Bits);
 
     // The record and host bytes of this condition (an item count beyond 16
     // reads as 16).

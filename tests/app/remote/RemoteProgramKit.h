@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <iostream>
+
 class RemoteProgramTest : public ::testing::Test {
 protected:
     // Starts the program on `instruments` simulated instruments with the
@@ -59,6 +61,9 @@ protected:
             program.setProcessChannelMode(QProcess::MergedChannels);
         } else {
             env.remove("VQ_SIM_ANSWER_BOXES");
+            // What the program writes on its error output (a checker's
+            // report among it) joins the test's own output.
+            program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
         program.setProcessEnvironment(env);
         const QString exe = sxatest::programDir() + "/SXA";
@@ -71,6 +76,10 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
+        // Merged, the error output was read with the rest: the test's output
+        // keeps it (a checker's report among it).
+        if (program.processChannelMode() == QProcess::MergedChannels)
+            std::cerr << (output + QString::fromUtf8(program.readAll())).toStdString();
         // The killed program leaves its segments; remove them as it would.
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", (dir.path() + "/tmp").toUtf8());

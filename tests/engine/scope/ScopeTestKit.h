@@ -6,6 +6,7 @@
 #include "platform/visa/SimScpiScope.h"
 #include "engine/scope/DsoSamples.h"
 #include "engine/scope/StackConnectRecord.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ inline void countPause(int ms) {
     pauses().push_back(ms);
 }
 
+// The short VISA time-out the tests set: long enough for the simulated
+// scope's own thread to answer on a loaded machine, stretched for slow runs.
+inline void setShortVisaTimeout() {
+    qputenv("VQ_VISA_MAX_TMO_MS", QByteArray::number(sxatest::slow(300)));
+}
+
 // 127.0.0.1 packed as the stacking dialog passes it.
 constexpr quint32 kLoopback = 0x0100007Fu;
 
@@ -45,7 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scope.listen());
         qputenv("VQ_VISA_INSTR_PORT", QByteArray::number(scope.port()));
-        qputenv("VQ_VISA_MAX_TMO_MS", "300");
+        setShortVisaTimeout();
         reports().clear();
         reportsShown() = 0;
         pauses().clear();

@@ -31,7 +31,7 @@ class StackDsoDialogTest : public EnvFixture {
 protected:
     void SetUp() override {
         EnvFixture::SetUp();
-        qputenv("VQ_VISA_MAX_TMO_MS", "300");
+        setShortVisaTimeout();
         setStackConnectReportRunner(catchReport);
         setDsoSleepHook(countPause);
     }

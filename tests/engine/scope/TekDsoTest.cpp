@@ -353,7 +353,7 @@ protected:
         ASSERT_FALSE(pty.empty());
         qputenv("VQ_SERIAL_PORTS",
                 QByteArray("/nonexistent/ttyUSB0;/nonexistent/ttyUSB1;") + QByteArray::fromStdString(pty));
-        qputenv("VQ_VISA_MAX_TMO_MS", "300");
+        setShortVisaTimeout();
         reports().clear();
         reportsShown() = 0;
         setStackConnectReportRunner(catchReport);

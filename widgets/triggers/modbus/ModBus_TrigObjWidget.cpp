@@ -8,11 +8,9 @@
 #include <QRadioButton>
 
 namespace {
-// Only Modbus conditions call it, from their constructor: the object does
-// not yet know its own class, so qobject_cast cannot see it is one.
 cTrigObjEditor* makeEditor(cTrigObj* owner) {
-    auto* o = qobject_cast<UART_TrigObj*>(owner);
-    return o ? new ModBus_TrigObjWidget(static_cast<ModBus_TrigObj*>(o)) : nullptr;
+    auto* o = qobject_cast<ModBus_TrigObj*>(owner);
+    return o ? new ModBus_TrigObjWidget(o) : nullptr;
 }
 
 void setEditorRtuMode(cTrigObjEditor* editor, bool rtu) {
