@@ -605,6 +605,38 @@ bool VkCan::fixedStuffField() const {
 
 void VkCan::frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool tail) {
     while (left > 0 && m_inFrame && m_state >= kSof && m_state <= kEof) {
+        if (!m_codePending && m_same != 5 && m_fieldBits + 1 < m_fieldWidth && !fixedStuffField() &&
+            dynamicStuffField()) {
+            // Bits of the run inside a stuffed field, before any place a stuff bit
+            // may fall: taken with the counters in locals.
+            const uint32_t s = m_fieldCode;
+            const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
+            const bool plain = s != kStuffCount;
+            int same = m_same, bits = m_fieldBits;
+            int stuffed = m_stuffedBits.count, unstuffed = m_bits.count;
+            uint32_t value = m_fieldValue;
+            int64_t n = 0;
+            for (; n < left && same != 5 && bits + 1 < m_fieldWidth; ++n) {
+                same = m == m_prev ? same + 1 : 1;
+                m_prev = m;
+                if (crcBit && stuffed < BitSequence::kMax) {
+                    m_stuffedBits.bits[stuffed++] = uint8_t(m);
+                    if (plain && unstuffed < BitSequence::kMax)
+                        m_bits.bits[unstuffed++] = uint8_t(m);
+                }
+                value = (value << 1) | uint32_t(m & 1);
+                ++bits;
+            }
+            m_same = same;
+            m_fieldBits = bits;
+            m_stuffedBits.count = stuffed;
+            m_bits.count = unstuffed;
+            m_fieldValue = value;
+            left -= n;
+            pos += n * m_T;
+            if (left == 0)
+                break;
+        }
         const int64_t bitPos = pos;
         --left;
         pos += m_T;
