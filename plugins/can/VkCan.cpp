@@ -452,8 +452,10 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     resetFrame();
 
     paProgress progress(m_context, start, end, 0);
-    paDivider bitTime;           // a division per edge took a third of the edge loop
-    double third = 0, whole = 0; // the bit time over 3 and itself, as the rounding compares them
+    paDivider bitTime; // a division per edge took a third of the edge loop
+    // A run's rest of r samples counts one bit more where T / 3 + r > T in
+    // doubles; that holds from some r on, found once per bit time.
+    int64_t roundUpFrom = 0;
     enum { kBatch = 256 };
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
@@ -474,12 +476,19 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             const int64_t len = signal.segmentLength();
             if (bitTime.divisor() != m_T) {
                 bitTime.set(m_T);
-                third = double(m_T) / 3.0;
-                whole = double(m_T);
+                const double third = double(m_T) / 3.0, whole = double(m_T);
+                int64_t r = int64_t(whole - third);
+                if (r < 0)
+                    r = 0;
+                while (r > 0 && third + double(r - 1) > whole)
+                    --r;
+                while (!(third + double(r) > whole))
+                    ++r;
+                roundUpFrom = r;
             }
             int64_t rest;
             int64_t n = bitTime.divide(len, &rest);
-            if (third + double(rest) > whole)
+            if (rest >= roundUpFrom)
                 ++n;
             if (n > 0xFFFFFFFFll)
                 n = 0xFFFFFFFFll;
