@@ -65,10 +65,8 @@ bool paResultArrayBase::openTempFile() {
     return true;
 }
 
-int64_t paResultArrayBase::count() const {
-    if (m_stream)
-        return m_stream->count ? m_stream->count(m_stream->user, m_streamNo) : 0;
-    return m_count;
+int64_t paResultArrayBase::streamCount() const {
+    return m_stream->count ? m_stream->count(m_stream->user, m_streamNo) : 0;
 }
 
 void paResultArrayBase::dropStorage() {

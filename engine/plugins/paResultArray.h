@@ -38,6 +38,11 @@ public:
     // Drops the newest element while the array is not finished. False for a
     // bound host stream, a finished array or an empty one.
     bool dropLast();
+    // Drops every element, as dropLast until it fails would.
+    void dropAll() {
+        if (!m_stream && !m_view && m_count <= m_capacity)
+            m_count = 0;
+    }
     // Frees the storage, closes and deletes the file.
     void release();
 
@@ -46,7 +51,7 @@ public:
     // Shares the finished view of another array; such an array never closes it.
     void borrowFrom(const paResultArrayBase& other);
 
-    int64_t count() const;
+    int64_t count() const { return m_stream ? streamCount() : m_count; }
     bool isMapped() const { return m_view != nullptr; }
     // True when elements were lost because the file could not be made or
     // grown; the decode then reports no items.
@@ -59,6 +64,7 @@ public:
 protected:
     // Makes room for element m_count; false (and the array failed) when it cannot.
     bool grow();
+    int64_t streamCount() const;
     int64_t streamAppend(const void* value);
     void streamLast(int64_t i, void* out) const;
     void streamLastValue(void* out) const;

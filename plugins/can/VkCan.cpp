@@ -452,8 +452,10 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     resetFrame();
 
     paProgress progress(m_context, start, end, 0);
-    paDivider bitTime;           // a division per edge took a third of the edge loop
-    double third = 0, whole = 0; // the bit time over 3 and itself, as the rounding compares them
+    paDivider bitTime; // a division per edge took a third of the edge loop
+    // A run's rest of r samples counts one bit more where T / 3 + r > T in
+    // doubles; that holds from some r on, found once per bit time.
+    int64_t roundUpFrom = 0;
     enum { kBatch = 256 };
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
@@ -474,12 +476,19 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             const int64_t len = signal.segmentLength();
             if (bitTime.divisor() != m_T) {
                 bitTime.set(m_T);
-                third = double(m_T) / 3.0;
-                whole = double(m_T);
+                const double third = double(m_T) / 3.0, whole = double(m_T);
+                int64_t r = int64_t(whole - third);
+                if (r < 0)
+                    r = 0;
+                while (r > 0 && third + double(r - 1) > whole)
+                    --r;
+                while (!(third + double(r) > whole))
+                    ++r;
+                roundUpFrom = r;
             }
             int64_t rest;
             int64_t n = bitTime.divide(len, &rest);
-            if (third + double(rest) > whole)
+            if (rest >= roundUpFrom)
                 ++n;
             if (n > 0xFFFFFFFFll)
                 n = 0xFFFFFFFFll;
@@ -605,6 +614,38 @@ bool VkCan::fixedStuffField() const {
 
 void VkCan::frameBits(int m, int64_t& left, int64_t& pos, int64_t runEnd, bool tail) {
     while (left > 0 && m_inFrame && m_state >= kSof && m_state <= kEof) {
+        if (!m_codePending && m_same != 5 && m_fieldBits + 1 < m_fieldWidth && !fixedStuffField() &&
+            dynamicStuffField()) {
+            // Bits of the run inside a stuffed field, before any place a stuff bit
+            // may fall: taken with the counters in locals.
+            const uint32_t s = m_fieldCode;
+            const bool crcBit = (s >= kBaseId && s <= kDataNext) || (s >= kEdlR0 && s <= kStuffCount);
+            const bool plain = s != kStuffCount;
+            int same = m_same, bits = m_fieldBits;
+            int stuffed = m_stuffedBits.count, unstuffed = m_bits.count;
+            uint32_t value = m_fieldValue;
+            int64_t n = 0;
+            for (; n < left && same != 5 && bits + 1 < m_fieldWidth; ++n) {
+                same = m == m_prev ? same + 1 : 1;
+                m_prev = m;
+                if (crcBit && stuffed < BitSequence::kMax) {
+                    m_stuffedBits.bits[stuffed++] = uint8_t(m);
+                    if (plain && unstuffed < BitSequence::kMax)
+                        m_bits.bits[unstuffed++] = uint8_t(m);
+                }
+                value = (value << 1) | uint32_t(m & 1);
+                ++bits;
+            }
+            m_same = same;
+            m_fieldBits = bits;
+            m_stuffedBits.count = stuffed;
+            m_bits.count = unstuffed;
+            m_fieldValue = value;
+            left -= n;
+            pos += n * m_T;
+            if (left == 0)
+                break;
+        }
         const int64_t bitPos = pos;
         --left;
         pos += m_T;

@@ -283,6 +283,38 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
         if (!progress.update(outs[0]))
             return;
         for (int k = 0; k < got; ++k) {
+            if (state >= Command && !(state == Command && request && wake1) &&
+                !(state == AddressField && wake2)) {
+                // Half bits inside a field, none of them ending it or the
+                // transaction: counted here with the field in registers, its
+                // bits set by a select (they are the data).
+                int slot;
+                int64_t length;
+                field(slot, length);
+                const int bits = bitsOf(slot);
+                int64_t s = S, last = prev;
+                uint32_t v = value[slot];
+                int lastLevel = prevLevel;
+                for (; k < got; ++k) {
+                    const int level = levelAt(states[k], channel);
+                    const int n = halfBits(double(outs[k] - last) * invP);
+                    if ((n > 2 && (state != Command || s > 1)) || s + n >= length)
+                        break;
+                    s += n;
+                    const int64_t index = (s - 1) >> 1;
+                    const uint32_t set =
+                        uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(polarity ? level : !level);
+                    v |= set << ((bits - 1 - index) & 31);
+                    last = outs[k];
+                    lastLevel = level;
+                }
+                S = s;
+                value[slot] = v;
+                prev = last;
+                prevLevel = lastLevel;
+                if (k == got)
+                    break;
+            }
             const int64_t out = outs[k];
             const int level = levelAt(states[k], channel);
             const int64_t d = out - prev;

@@ -55,12 +55,20 @@ inline bool isGlitch(paSampleCursor& line, int64_t p, int64_t following, int64_t
     return following - p < filter && changesBackWithin(line, p, filter);
 }
 
-// The bus while the bits of a byte are shifted in (see shiftBits).
+// Where a state record holds the clock and the data line.
+struct LineBits {
+    int clockByte;
+    uint8_t clockMask;
+    int dataByte;
+    uint8_t dataMask;
+};
+
+// The decoder's bus variables that shiftBits reads and updates.
 struct ShiftState {
-    int clock, data;
-    int count;     // bits shifted in
-    uint32_t bits; // the bits, the newest lowest
-    int64_t lastRise, lastDataRise, lastDataFall;
+    int &clock, &data;
+    int& count;     // bits shifted in
+    uint32_t& bits; // the bits, the newest lowest
+    int64_t &lastRise, &lastDataRise, &lastDataFall;
 };
 
 // From change k of a batch on, the changes that only shift bits in: the data
@@ -71,16 +79,15 @@ struct ShiftState {
 // (`count` when the batch is through). positions[count] is where the next
 // sample record begins. The bus stays in registers and the kind of each
 // change is taken by selects, not branches: the data make it unpredictable.
-inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int k, int count, int clockByte,
-                     uint8_t clockMask, int dataByte, uint8_t dataMask, int limit, int64_t filter,
-                     int64_t idleLimit, ShiftState& bus) {
+inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int k, int count, LineBits lines,
+                     int limit, int64_t filter, int64_t idleLimit, ShiftState bus) {
     int clock = bus.clock, data = bus.data, n = bus.count;
     uint32_t bits = bus.bits;
     int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
     for (; k < count && n < limit; ++k) {
         const int64_t p = positions[k];
-        const int newClock = (states[k][clockByte] & clockMask) != 0;
-        const int newData = (states[k][dataByte] & dataMask) != 0;
+        const int newClock = (states[k][lines.clockByte] & lines.clockMask) != 0;
+        const int newData = (states[k][lines.dataByte] & lines.dataMask) != 0;
         const int dataMoved = newData ^ data, clockMoved = newClock ^ clock;
         const int idle = clockMoved & (newClock ^ 1) & int(p - lastRise > idleLimit);
         if ((dataMoved & (clockMoved | clock)) | idle | int(positions[k + 1] - p < filter))
@@ -94,7 +101,13 @@ inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int 
         data = newData;
         clock = newClock;
     }
-    bus = ShiftState{clock, data, n, bits, lastRise, dataRise, dataFall};
+    bus.clock = clock;
+    bus.data = data;
+    bus.count = n;
+    bus.bits = bits;
+    bus.lastRise = lastRise;
+    bus.lastDataRise = dataRise;
+    bus.lastDataFall = dataFall;
     return k;
 }
 

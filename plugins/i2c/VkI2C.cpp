@@ -366,14 +366,10 @@ void VkI2C::decode(DecodeDataSetting* context) {
                                    : eightBit || secondAddressByte ? 8
                                                                    : 7;
             if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
-                ShiftState bus{scl, sda, bitCount, bits, lastSclRise, 0, 0};
-                k = shiftBits(positions, states, k, batchCount, sclByte, sclMask, sdaByte, sdaMask,
-                              shiftLimit, filter, idleLimit, bus);
-                scl = bus.clock;
-                sda = bus.data;
-                bitCount = bus.count;
-                bits = bus.bits;
-                lastSclRise = bus.lastRise;
+                int64_t dataRise = 0, dataFall = 0; // not needed here
+                k = shiftBits(positions, states, k, batchCount, {sclByte, sclMask, sdaByte, sdaMask},
+                              shiftLimit, filter, idleLimit,
+                              {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
                 if (k == batchCount)
                     break;
             }

@@ -235,10 +235,8 @@ void cVqMCTPAnalysis::onLineChange(uint8_t*) {
         }
     }
     // Only MCTP items reach the host: the bus items are dropped once read.
-    while (m_codes.count() > 0 && m_codes.dropLast()) {
-    }
-    while (m_positions.count() > 0 && m_positions.dropLast()) {
-    }
+    m_codes.dropAll();
+    m_positions.dropAll();
 }
 
 void cVqMCTPAnalysis::busEvent(uint32_t type, int64_t position) {

@@ -443,15 +443,10 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             // Bits a rise only shifts in: those of a data byte, and of an address before its last.
             const int shiftLimit = phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0;
             if (bitCount < shiftLimit && !(timeout && open) && !startPending && !stopPending) {
-                i2c::ShiftState bus{sck, sda, bitCount, shift, 0, sdaLastRise, sdaLastFall};
-                k = i2c::shiftBits(positions, states, k, batchCount, sckByte, sckMask, sdaByte, sdaMask,
-                                   shiftLimit, filter, INT64_MAX, bus);
-                sck = bus.clock;
-                sda = bus.data;
-                bitCount = bus.count;
-                shift = bus.bits;
-                sdaLastRise = bus.lastDataRise;
-                sdaLastFall = bus.lastDataFall;
+                int64_t lastRise = 0; // PMBus has no idle limit
+                k = i2c::shiftBits(positions, states, k, batchCount, {sckByte, sckMask, sdaByte, sdaMask},
+                                   shiftLimit, filter, INT64_MAX,
+                                   {sck, sda, bitCount, shift, lastRise, sdaLastRise, sdaLastFall});
                 if (k == batchCount)
                     break;
             }

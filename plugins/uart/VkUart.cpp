@@ -197,13 +197,19 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 D.state = DATA;
             }
             if (D.state == DATA) {
-                while (D.bitIndex < dataBits && pos >= D.after[D.bitIndex]) {
-                    int bit = heldBit;
-                    D.ones += bit;
-                    if (invert)
-                        bit = 1 - bit;
-                    D.value |= uint32_t(bit) << (msbFirst ? dataBits - 1 - D.bitIndex : D.bitIndex);
-                    ++D.bitIndex;
+                // The bits whose sampling points this change has passed all hold
+                // the level before it. How many they are is the data: counted by
+                // compares and set by a mask, not stepped through by a branch.
+                int passed = 0;
+                for (int i = 0; i < dataBits; ++i)
+                    passed += pos >= D.after[i];
+                const int first = D.bitIndex, taken = passed - first;
+                if (taken > 0) {
+                    const uint32_t run = (uint32_t(1) << taken) - 1;
+                    const uint32_t valueBit = uint32_t(invert ? 1 - heldBit : heldBit);
+                    D.ones += heldBit * taken;
+                    D.value |= (msbFirst ? run << (dataBits - passed) : run << first) & (0u - valueBit);
+                    D.bitIndex = passed;
                 }
                 if (D.bitIndex < dataBits)
                     goto idleCheck;

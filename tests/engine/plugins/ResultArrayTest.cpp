@@ -88,6 +88,16 @@ TEST_F(ResultArray, GrowingStorageKeepsAndPatchesEveryElement) {
     a.setAt(n + 5, 1); // past the end: nothing
     EXPECT_EQ(a.count(), n);
     EXPECT_FALSE(a.dropLast()); // the view is the host's now
+    a.dropAll();
+    EXPECT_EQ(a.count(), n);
+    // Before finish, every element goes, and the array takes new ones from index 0.
+    a.reset();
+    for (uint32_t i = 0; i < 70000; ++i)
+        a.append(i);
+    a.dropAll();
+    EXPECT_EQ(a.count(), 0);
+    EXPECT_EQ(a.append(5), 0);
+    EXPECT_EQ(a.at(0), 5u);
 }
 
 TEST_F(ResultArray, MillionsOfItemsReadBackBeforeAndAfterMapping) {
