@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -14,6 +15,7 @@
 
 #include <QMutexLocker>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -488,14 +490,20 @@ void cPAI3C_FWData::emitRecord() {
 
     PAReportRecord& rec = currentRecord;
     PARecordCells& cells = rec.cells;
-    QString info;
-    QString error;
+    // The texts of the row, kept between rows so that they allocate once.
+    std::string& info = m_infoText;
+    std::string& error = m_errorText;
+    info.clear();
+    error.clear();
+    char digits[24];
+    auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
     if (s.restartCount == 0 && s.ccc != -1)
         cells.setInt(1, s.ccc + 0x20000);
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
-        info = QStringLiteral("ENTDAA Round %1").arg(entdaaRound);
+        info = "ENTDAA Round ";
+        info += dec(entdaaRound);
     }
     // The row after an HDR restart has no symbol of its own to take a time
     // from: it takes the restart's.
@@ -543,7 +551,7 @@ void cPAI3C_FWData::emitRecord() {
             if (has) {
                 const int b = s.dataBytes[size_t(e)];
                 cells.setInt(1, b + 0x20000);
-                info = QString::fromLatin1(i3cCccDescription(b & 0xFF));
+                info = i3cCccDescription(b & 0xFF);
             }
             ++c;
             break;
@@ -555,12 +563,12 @@ void cPAI3C_FWData::emitRecord() {
             break;
         case I3CSymbol::kHdrRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            info = QStringLiteral("HDR_RESTART");
+            info = "HDR_RESTART";
             ++t;
             break;
         case I3CSymbol::kHdrExit:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            info = QStringLiteral("HDR_EXIT");
+            info = "HDR_EXIT";
             ++t;
             break;
         default:
@@ -570,8 +578,12 @@ void cPAI3C_FWData::emitRecord() {
 
     const int expected = i3cCccPayloadLength(s.ccc);
     if (expected >= 0 && d > 0 && d != expected) {
-        const QString mismatch = QStringLiteral("Len mismatch: got %1, expected %2").arg(d).arg(expected);
-        info = info.isEmpty() ? mismatch : info + QStringLiteral(" | ") + mismatch;
+        if (!info.empty())
+            info += " | ";
+        info += "Len mismatch: got ";
+        info += dec(d);
+        info += ", expected ";
+        info += dec(expected);
     }
 
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
@@ -579,7 +591,8 @@ void cPAI3C_FWData::emitRecord() {
     int crcReceived = 0, crc = 0x1F;
     std::vector<int> badWords;
     if (s.kind == I3CKind::kHdrDdr) {
-        const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+        QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
+        writeEntrySymbols(s, nd, syms.data());
         bool crcFound = false;
         int w = 0;
         for (int k = 0; k < nd;) {
@@ -622,31 +635,36 @@ void cPAI3C_FWData::emitRecord() {
     }
 
     if (!s.errorCodes.empty()) {
-        QStringList texts;
-        std::vector<int> written;
-        for (int code : s.errorCodes) {
+        const auto codes = s.errorCodes.begin();
+        for (auto it = codes; it != s.errorCodes.end(); ++it) {
+            const int code = *it;
             if (m_stat)
                 m_stat->countError(code, int(mainRecordCount()));
-            if (std::find(written.begin(), written.end(), code) != written.end())
+            // Each code's text once, in the order the codes came.
+            if (std::find(codes, it, code) != it)
                 continue;
-            written.push_back(code);
+            if (!error.empty())
+                error += "; ";
             if (code == I3CError::kDdrCrc && crcMismatch) {
-                texts << QStringLiteral("DDR-CRC (got %1h, exp %2h)").arg(hex2(crcReceived), hex2(crc));
+                char t[2];
+                error += "DDR-CRC (got ";
+                error.append(t, putHex2(t, crcReceived));
+                error += "h, exp ";
+                error.append(t, putHex2(t, crc));
+                error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
-                QStringList words;
-                for (int w : badWords)
-                    words << QStringLiteral("#%1").arg(w);
-                texts << QStringLiteral("DDR Parity (word %1)").arg(words.join(QStringLiteral(", ")));
+                error += "DDR Parity (word ";
+                for (size_t k = 0; k < badWords.size(); ++k) {
+                    error += k ? ", #" : "#";
+                    error += dec(badWords[k]);
+                }
+                error += ')';
             } else {
-                texts << QString::fromLatin1(i3cErrorText(code));
+                error += i3cErrorText(code);
             }
         }
-        error = texts.join(QStringLiteral("; "));
         rec.kind = 0;
     }
-
-    quint8 raw[kI3CRawRecordMax];
-    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
 
     // At most nine bytes shown, each "XX* ", then "...".
     char data[9 * 4 + 3];
@@ -678,9 +696,9 @@ void cPAI3C_FWData::emitRecord() {
             s.errorCodes.push_back(I3CError::kTE3);
             if (m_stat)
                 m_stat->countError(I3CError::kTE3, int(mainRecordCount()));
-            if (!error.isEmpty())
-                error += QStringLiteral("; ");
-            error += QString::fromLatin1(i3cErrorText(I3CError::kTE3));
+            if (!error.empty())
+                error += "; ";
+            error += i3cErrorText(I3CError::kTE3);
             rec.kind = 0;
         }
         for (int k = 0; k < 8; ++k) {
@@ -691,7 +709,8 @@ void cPAI3C_FWData::emitRecord() {
         *put++ = '.';
         *put++ = '.';
     } else {
-        QStringList nacked;
+        std::string& nacked = m_nackText;
+        nacked.clear();
         const int shown = qMin(nd - c, 9);
         for (int k = 0; k < shown; ++k) {
             const int at = c + k;
@@ -699,12 +718,13 @@ void cPAI3C_FWData::emitRecord() {
             if (s.kind == I3CKind::kI2CStatic && at + 1 < nd && size_t(at) < s.ackBits.size() &&
                 s.ackBits[size_t(at)]) {
                 *put++ = '*';
-                nacked << QStringLiteral("D%1").arg(k + 1);
+                nacked += nacked.empty() ? "D" : ", D";
+                nacked += dec(k + 1);
             }
             *put++ = ' ';
         }
-        if (!nacked.isEmpty())
-            info = QStringLiteral("NACK: ") + nacked.join(QStringLiteral(", "));
+        if (!nacked.empty())
+            info = "NACK: " + nacked;
         if (nd - c > 8) {
             *put++ = '.';
             *put++ = '.';
@@ -713,10 +733,15 @@ void cPAI3C_FWData::emitRecord() {
     }
     if (put != data)
         cells.setLatin1(6, data, int(put - data));
-    if (!error.isEmpty())
-        cells.setText(7, error);
-    if (!info.isEmpty())
-        cells.setText(8, info);
+    // Latin-1 texts: the names and numbers above are all ASCII.
+    if (!error.empty())
+        cells.setLatin1(7, error.data(), int(error.size()));
+    if (!info.empty())
+        cells.setLatin1(8, info.data(), int(info.size()));
+    // The raw cell last: it follows every cell set above, so it goes on
+    // the end instead of being moved by each of them.
+    quint8 raw[kI3CRawRecordMax];
+    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
 
     appendMainRecord(rec);
     if (exitLast)
