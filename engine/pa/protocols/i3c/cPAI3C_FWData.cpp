@@ -465,12 +465,30 @@ QByteArray i3cRawRecord(const I3CTransferSlot& s) {
     return QByteArray(reinterpret_cast<const char*>(raw), n);
 }
 
-int i3cCrc5(int crc, quint16 word) {
-    for (int k = 15; k >= 0; --k) {
-        const int f = ((crc >> 4) & 1) ^ ((word >> k) & 1);
-        crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+namespace {
+// The CRC-5 register after eight bits, for each register and byte: the
+// bit-serial division below, a byte at a time.
+struct Crc5Table {
+    quint8 next[32][256];
+    Crc5Table() {
+        for (int crc0 = 0; crc0 < 32; ++crc0) {
+            for (int b = 0; b < 256; ++b) {
+                int crc = crc0;
+                for (int k = 7; k >= 0; --k) {
+                    const int f = ((crc >> 4) & 1) ^ ((b >> k) & 1);
+                    crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+                }
+                next[crc0][b] = quint8(crc);
+            }
+        }
     }
-    return crc;
+};
+const Crc5Table kCrc5;
+} // namespace
+
+int i3cCrc5(int crc, quint16 word) {
+    const int high = kCrc5.next[crc & 0x1F][word >> 8];
+    return kCrc5.next[high][word & 0xFF];
 }
 
 void cPAI3C_FWData::emitRecord() {
@@ -514,13 +532,14 @@ void cPAI3C_FWData::emitRecord() {
     const int begin = restartFirst ? 1 : 0;
     const int end = exitLast ? n - 2 : n;
     int t = begin, c = 0, d = 0, a = 0;
+    // The kind is the same for every symbol of the row: set once.
+    if (s.restartCount == 0 && begin < end) {
+        if (s.kind == I3CKind::kWaitCcc)
+            s.kind = I3CKind::kPrivate;
+        cells.setInt(0, s.kind);
+        rec.kind = rowKindByte(s.kind);
+    }
     for (int i = begin; i < end; ++i) {
-        if (s.restartCount == 0) {
-            if (s.kind == I3CKind::kWaitCcc)
-                s.kind = I3CKind::kPrivate;
-            cells.setInt(0, s.kind);
-            rec.kind = rowKindByte(s.kind);
-        }
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
         switch (s.symbols[size_t(i)]) {
