@@ -1,12 +1,16 @@
 #include "engine/pa/framework/PARecordText.h"
 
 #include "engine/foundation/EnvSettings.h"
+#include "engine/pa/framework/PAReportRecord.h"
 
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStorageInfo>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
+
+#include <cstring>
 
 namespace {
 
@@ -149,6 +153,18 @@ QByteArray packRawBytesPair(const void* first, const void* second, int n) {
     out.append(static_cast<const char*>(first), n);
     out.append(static_cast<const char*>(second), n);
     return out;
+}
+
+void setRawBytesPairCell(PARecordCells& cells, int cell, const void* first, const void* second, int n) {
+    if (!first || !second || n < 0)
+        n = 0;
+    QVarLengthArray<uchar, 1 + 2 * 256> packed(1 + 2 * n);
+    packed[0] = 2;
+    if (n > 0) {
+        std::memcpy(packed.data() + 1, first, size_t(n));
+        std::memcpy(packed.data() + 1 + n, second, size_t(n));
+    }
+    cells.setBytes(cell, packed.constData(), packed.size());
 }
 
 void refreshPaWorkFolder() {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+class PARecordCells;
+
 // Plain text made safe to put into markup.
 QString htmlText(const QString& text);
 QString boldHtml(const QString& html);
@@ -31,6 +33,9 @@ QString formatRawBytes(const QByteArray& bytes, int perLine, int offsetDigits, c
 // Raw-data cell values: a count of strings (1 or 2) followed by the strings.
 QByteArray packRawBytes(const void* data, int n);
 QByteArray packRawBytesPair(const void* first, const void* second, int n);
+// The same pair written straight into a record's cell, without a byte array
+// per record.
+void setRawBytesPairCell(PARecordCells& cells, int cell, const void* first, const void* second, int n);
 
 // The working folder protocol modules keep their files in, with "/"
 // separators and a trailing "/", created when missing. The text is read from

@@ -25,19 +25,66 @@ struct PARecordCells::Block {
     quint32 cap = 0;
     uchar data[8];
 
-    static Block* make(size_t cap) {
-        void* p = std::malloc(offsetof(Block, data) + qMax<size_t>(cap, sizeof(data)));
-        if (!p)
-            throw std::bad_alloc();
-        Block* b = new (p) Block;
-        b->cap = quint32(cap);
-        return b;
-    }
-    static void drop(Block* b) {
-        b->~Block();
-        std::free(b);
+    static Block* make(size_t cap);
+    static void drop(Block* b);
+};
+
+namespace {
+// Blocks of records built outside a list, kept per thread for the next
+// spill: a decoder that queues its rows before the list takes them would
+// otherwise pay an allocation and a free for every row with long cells.
+struct SpareBlocks {
+    static constexpr int kKeep = 16;
+    static constexpr size_t kLargest = 4096;
+    void* p[kKeep];
+    quint32 cap[kKeep];
+    int n = 0; // -1 once the thread's cache is gone: blocks are then freed
+    ~SpareBlocks() {
+        while (n > 0)
+            std::free(p[--n]);
+        n = -1;
     }
 };
+thread_local SpareBlocks t_spare;
+} // namespace
+
+PARecordCells::Block* PARecordCells::Block::make(size_t cap) {
+    SpareBlocks& s = t_spare;
+    void* p = nullptr;
+    if (cap <= SpareBlocks::kLargest) {
+        for (int k = s.n; k-- > 0;) {
+            if (s.cap[k] >= cap) {
+                p = s.p[k];
+                cap = s.cap[k];
+                s.p[k] = s.p[s.n - 1];
+                s.cap[k] = s.cap[s.n - 1];
+                --s.n;
+                break;
+            }
+        }
+    }
+    if (!p) {
+        p = std::malloc(offsetof(Block, data) + qMax<size_t>(cap, sizeof(Block::data)));
+        if (!p)
+            throw std::bad_alloc();
+    }
+    Block* b = new (p) Block;
+    b->cap = quint32(cap);
+    return b;
+}
+
+void PARecordCells::Block::drop(Block* b) {
+    const quint32 cap = b->cap;
+    b->~Block();
+    SpareBlocks& s = t_spare;
+    if (cap >= sizeof(Block::data) && cap <= SpareBlocks::kLargest && s.n >= 0 && s.n < SpareBlocks::kKeep) {
+        s.p[s.n] = b;
+        s.cap[s.n] = cap;
+        ++s.n;
+        return;
+    }
+    std::free(b);
+}
 
 namespace {
 constexpr size_t kMaxEncoded = size_t(1) << 30;
@@ -235,20 +282,56 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
         return;
     if (t == Null && isNull(i))
         return;
-    // A builder's block takes a cell past its last one in place.
-    if (t != Null && m_form == kLoose && (m_types >> (3 * i)) == 0) {
-        Block* b = block();
+    // A cell past the last one that still fits inside the record.
+    if (t != Null && m_form == kHere && (m_types >> (3 * i)) == 0) {
         const size_t n = size_t(hn) + bn;
-        if (b->ref.loadRelaxed() == 1 && n <= size_t(b->cap - b->size)) {
-            uchar* dst = b->data + b->size;
+        if (m_used + n <= size_t(kInline)) {
+            uchar* dst = m_data + m_used;
             if (hn)
                 std::memcpy(dst, head, size_t(hn));
             if (bn)
                 std::memcpy(dst + hn, body, bn);
-            b->size += quint32(n);
+            m_used = quint8(m_used + n);
             setType(i, t);
             return;
         }
+    }
+    // A cell past the last one: in place in a builder's block, else the
+    // cells so far and this one into a larger block.
+    if (t != Null && m_form != kArena && (m_types >> (3 * i)) == 0) {
+        const size_t n = size_t(hn) + bn;
+        if (m_form == kLoose) {
+            Block* b = block();
+            if (b->ref.loadRelaxed() == 1 && n <= size_t(b->cap - b->size)) {
+                uchar* dst = b->data + b->size;
+                if (hn)
+                    std::memcpy(dst, head, size_t(hn));
+                if (bn)
+                    std::memcpy(dst + hn, body, bn);
+                b->size += quint32(n);
+                setType(i, t);
+                return;
+            }
+        }
+        int usedInt;
+        const uchar* p = bytes(&usedInt);
+        const size_t now = size_t(usedInt) + n;
+        if (now > kMaxEncoded)
+            throw std::bad_alloc();
+        // The body may be these very cells: copied before they are released.
+        Block* b = Block::make(qMax<size_t>(64, now + now / 2));
+        std::memcpy(b->data, p, size_t(usedInt));
+        if (hn)
+            std::memcpy(b->data + usedInt, head, size_t(hn));
+        if (bn)
+            std::memcpy(b->data + usedInt + hn, body, bn);
+        b->size = quint32(now);
+        release();
+        std::memcpy(m_data, &b, sizeof(b));
+        m_used = 0;
+        m_form = kLoose;
+        setType(i, t);
+        return;
     }
     int usedInt;
     const uchar* p = bytes(&usedInt);
@@ -303,6 +386,16 @@ void PARecordCells::setNull(int i) {
 void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     if (uint(i) >= uint(kCount))
         return;
+    // A number written over a number: the same 4 bytes, wherever they are
+    // (a builder that sets a cell again and again as a transfer goes on).
+    const int was = rawType(m_types, i);
+    if ((was == Int || was == UInt) && (m_form != kLoose || block()->ref.loadRelaxed() == 1) &&
+        m_form != kArena) {
+        uchar* p = m_form == kHere ? m_data : block()->data;
+        std::memcpy(p + offsetIn(m_types, p, i), &v, 4);
+        setType(i, t);
+        return;
+    }
     // A builder's block takes numbers past its last cell in place.
     if (m_form == kLoose && (m_types >> (3 * i)) == 0) {
         Block* b = block();

@@ -44,6 +44,20 @@ public:
         }
         return *this;
     }
+    // A move takes the cells as they are, block and all; the source is left
+    // empty (a record queued by a decoder costs no copy).
+    PARecordCells(PARecordCells&& o) noexcept {
+        std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        o.clearRaw();
+    }
+    PARecordCells& operator=(PARecordCells&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(static_cast<void*>(this), &o, sizeof(*this));
+            o.clearRaw();
+        }
+        return *this;
+    }
     ~PARecordCells() { release(); }
 
     Type type(int i) const {

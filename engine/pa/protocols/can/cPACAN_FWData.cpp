@@ -1,11 +1,11 @@
 #include "engine/pa/protocols/can/cPACAN_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/can/CANNames.h"
 #include "engine/pa/protocols/can/cCANParam.h"
 #include "engine/pa/protocols/can/cCANStat.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -278,9 +278,8 @@ void cPACAN_FWData::emitRecord() {
         c.setLatin1(kCANCellError, m_error ? m_error : "", m_error ? int(std::strlen(m_error)) : 0);
     if (complete) {
         if (m_fd && m_param->isIsoCrc()) {
-            char info[16];
-            const int n = std::snprintf(info, sizeof info, "SC:%u", unsigned(m_stuffCount));
-            c.setLatin1(kCANCellInfo, info, n);
+            char info[16] = {'S', 'C', ':'};
+            c.setLatin1(kCANCellInfo, info, int(pacell::putDec(info + 3, quint32(m_stuffCount)) - info));
         } else {
             c.setLatin1(kCANCellInfo, "", 0);
         }

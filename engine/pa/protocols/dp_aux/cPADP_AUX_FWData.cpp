@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
 #include <cstring>
 
 namespace {
@@ -343,13 +344,13 @@ void cPADP_AUX_FWData::emitRecord() {
         m_record.cells.setBytes(kDPAUXCellRaw, m_raw, m_rawLength);
     const quint64 t = m_record.timestamp;
     if (m_queue.empty() || m_queue.back().timestamp <= t) {
-        m_queue.push_back(m_record);
+        m_queue.push_back(std::move(m_record));
     } else {
         // Just after the last queued row with a lower time, searched from the newest.
         auto it = m_queue.end();
         while (it != m_queue.begin() && std::prev(it)->timestamp >= t)
             --it;
-        m_queue.insert(it, m_record);
+        m_queue.insert(it, std::move(m_record));
     }
     while (int(m_queue.size()) >= kQueueLimit)
         handOut();

@@ -233,19 +233,28 @@ const char* hidItemRowName(int row) {
     return row >= 0 && row < kItemCount ? kItems[row].name : "";
 }
 
-bool hidLookupItem(uint8_t prefix, HIDItemInfo* out) {
-    HIDItemInfo info{nullptr, 2, -1};
-    bool found = false;
-    for (int i = 0; i < kItemCount; ++i) {
-        if (kItems[i].prefix == prefix) {
-            info = {kItems[i].name, 1 + kItems[i].dataBytes, i};
-            found = true;
-            break;
-        }
+namespace {
+// The first item row of each prefix byte (-1: none), looked up for every
+// byte of a report descriptor.
+struct ItemRows {
+    short row[256];
+    ItemRows() {
+        for (short& r : row)
+            r = -1;
+        for (int i = kItemCount; i-- > 0;)
+            row[kItems[i].prefix] = short(i);
     }
+};
+} // namespace
+
+bool hidLookupItem(uint8_t prefix, HIDItemInfo* out) {
+    static const ItemRows rows;
+    const int i = rows.row[prefix];
+    const HIDItemInfo info =
+        i >= 0 ? HIDItemInfo{kItems[i].name, 1 + kItems[i].dataBytes, i} : HIDItemInfo{nullptr, 2, -1};
     if (out)
         *out = info;
-    return found;
+    return i >= 0;
 }
 
 const char* hidUsagePageName(uint32_t value) {

@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/hid_i2c/cPAHIDOverI2C_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAReportColumns.h"
 #include "engine/pa/protocols/hid_i2c/HIDReportItems.h"
@@ -7,7 +8,6 @@
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -51,11 +51,37 @@ struct Fmt {
     int n;
     operator cPAHIDOverI2C_FWData::Text() const { return {b, n}; }
 };
+
+// "XXXX " of a 16-bit report word.
+void appendPair(QByteArray& text, quint32 pair) {
+    char t[8];
+    char* p = pacell::putHex(t, pair, 4);
+    *p++ = ' ';
+    text.append(t, int(p - t));
+}
 Fmt format(const char* f, quint32 v) {
     Fmt r;
-    r.n = qBound(0, std::snprintf(r.b, sizeof r.b, f, v), int(sizeof r.b) - 1);
+    r.n = pacell::formatNumber(r.b, int(sizeof r.b), f, v);
     return r;
 }
+
+// A text built piece by piece into a Fmt, cut where snprintf into its
+// buffer would cut it.
+struct Line : Fmt {
+    Line() { n = 0; }
+    Line& text(const char* s) {
+        while (s && *s && n < int(sizeof b) - 1)
+            b[n++] = *s++;
+        return *this;
+    }
+    Line& hex(quint32 v, int digits) {
+        char t[8];
+        const int k = int(pacell::putHex(t, v, digits) - t);
+        for (int i = 0; i < k && n < int(sizeof b) - 1; ++i)
+            b[n++] = t[i];
+        return *this;
+    }
+};
 } // namespace
 
 cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolInstance* owner, int columnCount,
@@ -364,9 +390,7 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
         HIDItemInfo item;
         const bool known = hidLookupItem(byte, &item);
         if (item.length == 1) {
-            char b[64];
-            std::snprintf(b, sizeof b, "(%02X)  %s", byte, item.name);
-            append(true, b, kInfo, position);
+            append(true, Line().text("(").hex(byte, 2).text(")  ").text(item.name), kInfo, position);
             return;
         }
         m_itemPrefix = byte;
@@ -380,19 +404,20 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     m_itemShift += 8;
     if (--m_itemRemaining > 0)
         return;
-    char b[96];
+    Line b;
+    b.text("(").hex(quint32(m_itemPrefix), 2).text(" ").hex(m_itemValue, 2);
     if (m_itemRow >= 0) {
         HIDItemInfo item;
         hidLookupItem(quint8(m_itemPrefix), &item);
-        std::string text = hidItemValueText(m_itemRow, m_itemValue);
-        if (text.empty()) {
-            char v[16];
-            std::snprintf(v, sizeof v, "%02X", m_itemValue);
-            text = v;
-        }
-        std::snprintf(b, sizeof b, "(%02X %02X)  %s(%s)", m_itemPrefix, m_itemValue, item.name, text.c_str());
+        const std::string text = hidItemValueText(m_itemRow, m_itemValue);
+        b.text(")  ").text(item.name).text("(");
+        if (text.empty())
+            b.hex(m_itemValue, 2);
+        else
+            b.text(text.c_str());
+        b.text(")");
     } else {
-        std::snprintf(b, sizeof b, "(%02X %02X) ----", m_itemPrefix, m_itemValue);
+        b.text(") ----");
     }
     const bool keep = m_readFlag;
     m_readFlag = false;
@@ -436,7 +461,6 @@ void cPAHIDOverI2C_FWData::emitRecord() {
     bool switched = false;
     bool registerData = false, requestData = false;
     int lastDataPosition = -1;
-    char b[96];
     for (int e = 0; e < m_entryCount; ++e) {
         const Entry& entry = m_entries[e];
         const int pos = entry.position;
@@ -464,8 +488,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
             continue;
         }
         if (entry.role == kReportId) {
-            std::snprintf(b, sizeof b, "Report ID(%02X)", byte);
-            append(false, b, "Request", pos);
+            append(false, Line().text("Report ID(").hex(byte, 2).text(")"), "Request", pos);
             continue;
         }
         ++w;
@@ -487,9 +510,16 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                 append(false, format("Command Register(%04X)", pair), "Request", pos);
                 break;
             case kCommandRole:
-                std::snprintf(b, sizeof b, "Op Code(%s);Report Type(%s);Report ID(%Xh)",
-                              kCommandNames[(pair >> 8) & 0xF], kReportTypes[(pair >> 4) & 3], pair & 0xF);
-                append(true, format("Command(%04X)", pair), b, pos);
+                append(true, format("Command(%04X)", pair),
+                       Line()
+                           .text("Op Code(")
+                           .text(kCommandNames[(pair >> 8) & 0xF])
+                           .text(");Report Type(")
+                           .text(kReportTypes[(pair >> 4) & 3])
+                           .text(");Report ID(")
+                           .hex(pair & 0xF, 1)
+                           .text("h)"),
+                       pos);
                 break;
             case kDataRegister:
                 append(true, format("Data Register(%04X)", pair), "Request", pos);
@@ -499,8 +529,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                 clearHeader();
                 break;
             default:
-                std::snprintf(b, sizeof b, "%04X ", pair);
-                m_reportText += b;
+                appendPair(m_reportText, pair);
                 requestData = true;
                 lastDataPosition = pos;
                 break;
@@ -516,8 +545,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                        entry.output ? "Output Report" : "Input Report", pos);
                 break;
             default:
-                std::snprintf(b, sizeof b, "%04X ", pair);
-                m_reportText += b;
+                appendPair(m_reportText, pair);
                 registerData = true;
                 lastDataPosition = pos;
                 break;

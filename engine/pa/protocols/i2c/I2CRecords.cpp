@@ -85,14 +85,7 @@ void buildI2CRecord(const I2CRecordFields& f, PAReportRecord& out) {
         c.setInt(kI2CCellRW, f.rw);
     if (f.dataCount > 0) {
         // The raw-data pair: tag 2, the data bytes, then their NACK marks.
-        const int n = f.data && f.nacks ? f.dataCount : 0;
-        QVarLengthArray<uchar, 1 + 2 * 256> packed(1 + 2 * n);
-        packed[0] = 2;
-        if (n > 0) {
-            std::memcpy(packed.data() + 1, f.data, size_t(n));
-            std::memcpy(packed.data() + 1 + n, f.nacks, size_t(n));
-        }
-        c.setBytes(kI2CCellData, packed.constData(), packed.size());
+        setRawBytesPairCell(c, kI2CCellData, f.data, f.nacks, f.dataCount);
         c.setLatin1(kI2CCellAscii, f.ascii, f.ascii ? f.asciiLength : 0);
     }
     if (f.error)

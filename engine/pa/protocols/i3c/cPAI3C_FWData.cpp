@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/i3c/cPAI3C_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -14,6 +15,7 @@
 
 #include <QMutexLocker>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -463,12 +465,30 @@ QByteArray i3cRawRecord(const I3CTransferSlot& s) {
     return QByteArray(reinterpret_cast<const char*>(raw), n);
 }
 
-int i3cCrc5(int crc, quint16 word) {
-    for (int k = 15; k >= 0; --k) {
-        const int f = ((crc >> 4) & 1) ^ ((word >> k) & 1);
-        crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+namespace {
+// The CRC-5 register after eight bits, for each register and byte: the
+// bit-serial division below, a byte at a time.
+struct Crc5Table {
+    quint8 next[32][256];
+    Crc5Table() {
+        for (int crc0 = 0; crc0 < 32; ++crc0) {
+            for (int b = 0; b < 256; ++b) {
+                int crc = crc0;
+                for (int k = 7; k >= 0; --k) {
+                    const int f = ((crc >> 4) & 1) ^ ((b >> k) & 1);
+                    crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+                }
+                next[crc0][b] = quint8(crc);
+            }
+        }
     }
-    return crc;
+};
+const Crc5Table kCrc5;
+} // namespace
+
+int i3cCrc5(int crc, quint16 word) {
+    const int high = kCrc5.next[crc & 0x1F][word >> 8];
+    return kCrc5.next[high][word & 0xFF];
 }
 
 void cPAI3C_FWData::emitRecord() {
@@ -488,14 +508,20 @@ void cPAI3C_FWData::emitRecord() {
 
     PAReportRecord& rec = currentRecord;
     PARecordCells& cells = rec.cells;
-    QString info;
-    QString error;
+    // The texts of the row, kept between rows so that they allocate once.
+    std::string& info = m_infoText;
+    std::string& error = m_errorText;
+    info.clear();
+    error.clear();
+    char digits[24];
+    auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
     if (s.restartCount == 0 && s.ccc != -1)
         cells.setInt(1, s.ccc + 0x20000);
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
-        info = QStringLiteral("ENTDAA Round %1").arg(entdaaRound);
+        info = "ENTDAA Round ";
+        info += dec(entdaaRound);
     }
     // The row after an HDR restart has no symbol of its own to take a time
     // from: it takes the restart's.
@@ -506,13 +532,14 @@ void cPAI3C_FWData::emitRecord() {
     const int begin = restartFirst ? 1 : 0;
     const int end = exitLast ? n - 2 : n;
     int t = begin, c = 0, d = 0, a = 0;
+    // The kind is the same for every symbol of the row: set once.
+    if (s.restartCount == 0 && begin < end) {
+        if (s.kind == I3CKind::kWaitCcc)
+            s.kind = I3CKind::kPrivate;
+        cells.setInt(0, s.kind);
+        rec.kind = rowKindByte(s.kind);
+    }
     for (int i = begin; i < end; ++i) {
-        if (s.restartCount == 0) {
-            if (s.kind == I3CKind::kWaitCcc)
-                s.kind = I3CKind::kPrivate;
-            cells.setInt(0, s.kind);
-            rec.kind = rowKindByte(s.kind);
-        }
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
         switch (s.symbols[size_t(i)]) {
@@ -543,7 +570,7 @@ void cPAI3C_FWData::emitRecord() {
             if (has) {
                 const int b = s.dataBytes[size_t(e)];
                 cells.setInt(1, b + 0x20000);
-                info = QString::fromLatin1(i3cCccDescription(b & 0xFF));
+                info = i3cCccDescription(b & 0xFF);
             }
             ++c;
             break;
@@ -555,12 +582,12 @@ void cPAI3C_FWData::emitRecord() {
             break;
         case I3CSymbol::kHdrRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            info = QStringLiteral("HDR_RESTART");
+            info = "HDR_RESTART";
             ++t;
             break;
         case I3CSymbol::kHdrExit:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            info = QStringLiteral("HDR_EXIT");
+            info = "HDR_EXIT";
             ++t;
             break;
         default:
@@ -570,8 +597,12 @@ void cPAI3C_FWData::emitRecord() {
 
     const int expected = i3cCccPayloadLength(s.ccc);
     if (expected >= 0 && d > 0 && d != expected) {
-        const QString mismatch = QStringLiteral("Len mismatch: got %1, expected %2").arg(d).arg(expected);
-        info = info.isEmpty() ? mismatch : info + QStringLiteral(" | ") + mismatch;
+        if (!info.empty())
+            info += " | ";
+        info += "Len mismatch: got ";
+        info += dec(d);
+        info += ", expected ";
+        info += dec(expected);
     }
 
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
@@ -579,7 +610,8 @@ void cPAI3C_FWData::emitRecord() {
     int crcReceived = 0, crc = 0x1F;
     std::vector<int> badWords;
     if (s.kind == I3CKind::kHdrDdr) {
-        const std::vector<quint8> syms = i3cEntrySymbols(s, nd);
+        QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
+        writeEntrySymbols(s, nd, syms.data());
         bool crcFound = false;
         int w = 0;
         for (int k = 0; k < nd;) {
@@ -622,31 +654,36 @@ void cPAI3C_FWData::emitRecord() {
     }
 
     if (!s.errorCodes.empty()) {
-        QStringList texts;
-        std::vector<int> written;
-        for (int code : s.errorCodes) {
+        const auto codes = s.errorCodes.begin();
+        for (auto it = codes; it != s.errorCodes.end(); ++it) {
+            const int code = *it;
             if (m_stat)
                 m_stat->countError(code, int(mainRecordCount()));
-            if (std::find(written.begin(), written.end(), code) != written.end())
+            // Each code's text once, in the order the codes came.
+            if (std::find(codes, it, code) != it)
                 continue;
-            written.push_back(code);
+            if (!error.empty())
+                error += "; ";
             if (code == I3CError::kDdrCrc && crcMismatch) {
-                texts << QStringLiteral("DDR-CRC (got %1h, exp %2h)").arg(hex2(crcReceived), hex2(crc));
+                char t[2];
+                error += "DDR-CRC (got ";
+                error.append(t, putHex2(t, crcReceived));
+                error += "h, exp ";
+                error.append(t, putHex2(t, crc));
+                error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
-                QStringList words;
-                for (int w : badWords)
-                    words << QStringLiteral("#%1").arg(w);
-                texts << QStringLiteral("DDR Parity (word %1)").arg(words.join(QStringLiteral(", ")));
+                error += "DDR Parity (word ";
+                for (size_t k = 0; k < badWords.size(); ++k) {
+                    error += k ? ", #" : "#";
+                    error += dec(badWords[k]);
+                }
+                error += ')';
             } else {
-                texts << QString::fromLatin1(i3cErrorText(code));
+                error += i3cErrorText(code);
             }
         }
-        error = texts.join(QStringLiteral("; "));
         rec.kind = 0;
     }
-
-    quint8 raw[kI3CRawRecordMax];
-    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
 
     // At most nine bytes shown, each "XX* ", then "...".
     char data[9 * 4 + 3];
@@ -678,9 +715,9 @@ void cPAI3C_FWData::emitRecord() {
             s.errorCodes.push_back(I3CError::kTE3);
             if (m_stat)
                 m_stat->countError(I3CError::kTE3, int(mainRecordCount()));
-            if (!error.isEmpty())
-                error += QStringLiteral("; ");
-            error += QString::fromLatin1(i3cErrorText(I3CError::kTE3));
+            if (!error.empty())
+                error += "; ";
+            error += i3cErrorText(I3CError::kTE3);
             rec.kind = 0;
         }
         for (int k = 0; k < 8; ++k) {
@@ -691,7 +728,8 @@ void cPAI3C_FWData::emitRecord() {
         *put++ = '.';
         *put++ = '.';
     } else {
-        QStringList nacked;
+        std::string& nacked = m_nackText;
+        nacked.clear();
         const int shown = qMin(nd - c, 9);
         for (int k = 0; k < shown; ++k) {
             const int at = c + k;
@@ -699,12 +737,13 @@ void cPAI3C_FWData::emitRecord() {
             if (s.kind == I3CKind::kI2CStatic && at + 1 < nd && size_t(at) < s.ackBits.size() &&
                 s.ackBits[size_t(at)]) {
                 *put++ = '*';
-                nacked << QStringLiteral("D%1").arg(k + 1);
+                nacked += nacked.empty() ? "D" : ", D";
+                nacked += dec(k + 1);
             }
             *put++ = ' ';
         }
-        if (!nacked.isEmpty())
-            info = QStringLiteral("NACK: ") + nacked.join(QStringLiteral(", "));
+        if (!nacked.empty())
+            info = "NACK: " + nacked;
         if (nd - c > 8) {
             *put++ = '.';
             *put++ = '.';
@@ -713,10 +752,15 @@ void cPAI3C_FWData::emitRecord() {
     }
     if (put != data)
         cells.setLatin1(6, data, int(put - data));
-    if (!error.isEmpty())
-        cells.setText(7, error);
-    if (!info.isEmpty())
-        cells.setText(8, info);
+    // Latin-1 texts: the names and numbers above are all ASCII.
+    if (!error.empty())
+        cells.setLatin1(7, error.data(), int(error.size()));
+    if (!info.empty())
+        cells.setLatin1(8, info.data(), int(info.size()));
+    // The raw cell last: it follows every cell set above, so it goes on
+    // the end instead of being moved by each of them.
+    quint8 raw[kI3CRawRecordMax];
+    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
 
     appendMainRecord(rec);
     if (exitLast)

@@ -9,6 +9,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
+#include <string>
 #include <vector>
 
 class cI3CParam;
@@ -154,6 +155,8 @@ public:
     int entdaaRound = 0;
     I3CEntdaaTarget entdaaTargets[128] = {};
     PAReportRecord currentRecord;
+    // The error, information and NACK texts of the row being built.
+    std::string m_errorText, m_infoText, m_nackText;
     int wAck = 0, wByte = 0, wByteValid = 0, wStart = 0, wRestart = 0, wStop = 0, wEvent = 0;
     quint8 customAddrFlags[256] = {};
 

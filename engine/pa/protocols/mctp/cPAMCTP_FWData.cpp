@@ -499,7 +499,10 @@ void cPAMCTP_FWData::emitRecord() {
             bodyText(body, d + from, count);
         bodySet = true;
     }
-    cells.setBytes(MCTPPacketCell::kRaw, i3cRawRecord(t));
+    {
+        quint8 raw[kI3CRawRecordMax];
+        cells.setBytes(MCTPPacketCell::kRaw, raw, i3cRawRecordInto(t, raw));
+    }
     if (!bodySet) {
         if (t.ccc == 0x07 && n == 9) {
             // ENTDAA: the 72 bits of PID, BCR and DCR re-aligned over the

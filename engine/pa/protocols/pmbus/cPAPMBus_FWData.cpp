@@ -247,7 +247,7 @@ void cPAPMBus_FWData::emitRecord() {
         if (count <= 0)
             c.setNull(kPMBusCellData);
         else if (m_command < 0)
-            c.setBytes(kPMBusCellData, packRawBytesPair(m_bytes + offset, m_nack + offset, count));
+            setRawBytesPairCell(c, kPMBusCellData, m_bytes + offset, m_nack + offset, count);
         else
             commandDataCell(r, m_bytes + offset, m_nack + offset, count, quint8(m_command));
         // 6.

@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/protocols/i2c/I2CVocabulary.h"
 #include "engine/pa/protocols/smbus/SMBusRecords.h"
@@ -9,6 +10,16 @@
 #include "engine/pa/protocols/smbus/cSMBusStat.h"
 
 #include <cstring>
+
+namespace {
+// The ASCII cell: the packet's text from start, its last trim characters
+// left out, as asciiSlice() gives it, without a QString per record.
+void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim) {
+    const int end = qMax(0, stat.asciiLength() - (trim > 0 ? trim : 0));
+    const bool inside = start >= 0 && start <= end;
+    c.setLatin1(kSMBusCellAscii, inside ? stat.asciiText() + start : "", inside ? end - start : 0);
+}
+} // namespace
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
@@ -150,7 +161,7 @@ void cPASMBus_FWData::setData(PAReportRecord& r, int from, int n) {
         r.cells.setNull(kSMBusCellData);
         return;
     }
-    r.cells.setBytes(kSMBusCellData, packRawBytesPair(m_bytes + from, m_nack + from, n));
+    setRawBytesPairCell(r.cells, kSMBusCellData, m_bytes + from, m_nack + from, n);
 }
 
 void cPASMBus_FWData::formatTexts(bool battery, bool spd, int n, int index, QByteArray* batteryText,
@@ -252,8 +263,8 @@ void cPASMBus_FWData::emitRecord() {
     bool fixedLength = false;
     if (!read && commandShape) {
         // 9. Command, then data.
-        QByteArray command;
-        appendFormat(&command, "%02X", m_bytes[1]);
+        char hex[2];
+        pacell::putHex(hex, m_bytes[1], 2);
         QByteArray name;
         if (isBattery) {
             m_lastBatteryCommand = m_bytes[1];
@@ -263,10 +274,14 @@ void cPASMBus_FWData::emitRecord() {
             spdByteName(m_bytes[1], &name);
         }
         if (isBattery || isSpd) {
-            command.clear();
-            appendFormat(&command, "%s (%02X)", name.constData(), m_bytes[1]);
+            QByteArray command(name.constData());
+            command += " (";
+            command.append(hex, 2);
+            command += ')';
+            smbusSetTextCell(r, kSMBusCellCommand, command);
+        } else {
+            c.setLatin1(kSMBusCellCommand, hex, 2);
         }
-        smbusSetTextCell(r, kSMBusCellCommand, command);
         if (isBlock) {
             const int n = bc - pec - 2;
             if (m_bytes[2] == n - 1)
@@ -276,21 +291,21 @@ void cPASMBus_FWData::emitRecord() {
             if (unterminated) {
                 setData(r, 3, bc - 3);
                 formatTexts(isBattery, isSpd, bc - 3, 3, &batteryText, &spdText);
-                c.setText(kSMBusCellAscii, m_stat->asciiSlice(2, 0));
+                setAsciiCell(c, *m_stat, 2, 0);
             } else {
                 if (fixedLength)
                     setData(r, 2, bc - pec - 2);
                 else
                     setData(r, 3, bc - pec - 3);
                 formatTexts(isBattery, isSpd, bc - pec - 3, 3, &batteryText, &spdText);
-                c.setText(kSMBusCellAscii, m_stat->asciiSlice(2, pec));
+                setAsciiCell(c, *m_stat, 2, pec);
             }
         } else {
             c.setNull(kSMBusCellByteCount);
             if (bc > 2) {
                 setData(r, 2, bc - pec - 2);
                 formatTexts(isBattery, isSpd, bc - pec - 2, 2, &batteryText, &spdText);
-                c.setText(kSMBusCellAscii, m_stat->asciiSlice(1, m_stopSeen ? pec : 0));
+                setAsciiCell(c, *m_stat, 1, m_stopSeen ? pec : 0);
             } else {
                 c.setNull(kSMBusCellData);
                 c.setNull(kSMBusCellAscii);
@@ -311,7 +326,7 @@ void cPASMBus_FWData::emitRecord() {
                 else
                     setData(r, 2, bc - pec - 2);
                 formatTexts(isBattery, isSpd, bc - pec - 2, 2, &batteryText, &spdText);
-                c.setText(kSMBusCellAscii, m_stat->asciiSlice(1, pec));
+                setAsciiCell(c, *m_stat, 1, pec);
             }
         } else {
             c.setNull(kSMBusCellByteCount);
@@ -319,15 +334,17 @@ void cPASMBus_FWData::emitRecord() {
             formatTexts(isBattery, isSpd, bc - pec - 1, 1, &batteryText, &spdText);
             if (isBattery)
                 m_lastBatteryCommand = -1;
-            c.setText(kSMBusCellAscii, m_stat->asciiSlice(0, m_stopSeen ? pec : 0));
+            setAsciiCell(c, *m_stat, 0, m_stopSeen ? pec : 0);
         }
     }
     // 11. The PEC byte.
     if (pec && bc >= 2) {
         if (m_pecError || m_stopSeen) {
-            QByteArray p;
-            appendFormat(&p, m_nack[bc - 1] ? "%02X*" : "%02X", m_bytes[bc - 1]);
-            smbusSetTextCell(r, kSMBusCellPec, p);
+            char p[3];
+            char* end = pacell::putHex(p, m_bytes[bc - 1], 2);
+            if (m_nack[bc - 1])
+                *end++ = '*';
+            c.setLatin1(kSMBusCellPec, p, int(end - p));
             smbusSetTextCell(r, kSMBusCellError, m_pendingText);
             if (!m_pendingText.isEmpty())
                 r.kind = 0;

@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/usb_pd/cPAUSB_PD_FWData.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDParam.h"
 #include "engine/pa/protocols/usb_pd/cUSB_PDStat.h"
@@ -317,11 +318,18 @@ void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
     m_extChunkNumber = int((v >> 11) & 0xF);
     m_extRequestChunk = (v >> 10) & 1;
     m_extDataSize = int(v & 0x1FF);
+    // "Chunked(%d)/Number(%X)/Request(%d)/Size(%X)": at most 45 characters.
     char text[64];
-    const int len =
-        std::snprintf(text, sizeof text, "Chunked(%d)/Number(%X)/Request(%d)/Size(%X)", int(m_extChunked),
-                      unsigned(m_extChunkNumber), int(m_extRequestChunk), unsigned(m_extDataSize));
-    m_row.cells.setLatin1(cellOf(kUSBPDCellExtHeader), text, std::min<int>(len, int(sizeof text) - 1));
+    char* p = pacell::putText(text, "Chunked(");
+    p = pacell::putDec(p, int(m_extChunked));
+    p = pacell::putText(p, ")/Number(");
+    p = pacell::putHex(p, quint32(m_extChunkNumber), 1);
+    p = pacell::putText(p, ")/Request(");
+    p = pacell::putDec(p, int(m_extRequestChunk));
+    p = pacell::putText(p, ")/Size(");
+    p = pacell::putHex(p, quint32(m_extDataSize), 1);
+    *p++ = ')';
+    m_row.cells.setLatin1(cellOf(kUSBPDCellExtHeader), text, int(p - text));
 }
 
 void cPAUSB_PD_FWData::collectExtendedByte(int byte) {

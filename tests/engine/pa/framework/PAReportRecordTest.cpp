@@ -382,6 +382,77 @@ TEST(PAReportRecordArena, ClearedBuilderLeavesItsCopiesAlone) {
     EXPECT_TRUE(*list.at(0) == builder);
 }
 
+TEST(PAReportRecordArena, MovedRecordsTakeTheirCellsAndFreedBlocksServeAgain) {
+    std::vector<PAReportRecord> queue;
+    PAReportRecord builder;
+    PAReportRecord shared;
+    for (int k = 0; k < 40; ++k) {
+        builder.timestamp = quint64(k);
+        builder.cells.setInt(0, k);
+        builder.cells.setBytes(3, QByteArray(50 + k, char('a' + k % 26)));
+        if (k == 5)
+            shared = builder; // shares the block the move then takes
+        queue.push_back(std::move(builder));
+        EXPECT_TRUE(builder.cells.isNull(0));
+        EXPECT_TRUE(builder.cells.isNull(3));
+        builder.clearCells();
+        // Rows leave the queue while others are built: their blocks are
+        // handed to later rows.
+        if (queue.size() > 4)
+            queue.erase(queue.begin());
+    }
+    ASSERT_EQ(queue.size(), 4u);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int k = 36 + int(i);
+        EXPECT_EQ(queue[i].cells.toInt(0), k);
+        EXPECT_EQ(queue[i].cells.value(3).toByteArray(), QByteArray(50 + k, char('a' + k % 26)));
+    }
+    EXPECT_EQ(shared.cells.toInt(0), 5);
+    EXPECT_EQ(shared.cells.value(3).toByteArray(), QByteArray(55, char('a' + 5)));
+    PARecordList list;
+    list.append(&queue.back());
+    EXPECT_TRUE(*list.at(0) == queue.back());
+}
+
+TEST(PAReportRecordArena, NumbersWrittenAgainKeepTheEncodingOfOneWrite) {
+    // Inside, in a builder's block and in a block a copy shares.
+    for (int longCell : {0, 1}) {
+        PAReportRecord r;
+        r.cells.setInt(0, 1);
+        r.cells.setLatin1(1, "abc", 3);
+        r.cells.setUInt(4, 7);
+        if (longCell)
+            r.cells.setBytes(9, QByteArray(60, 'z'));
+        const PAReportRecord before = r;
+        r.cells.setInt(0, -5);
+        r.cells.setInt(4, 9); // UInt becomes Int
+        r.cells.setUInt(0, 0xFFFFFFF0u);
+        PAReportRecord once;
+        once.cells.setUInt(0, 0xFFFFFFF0u);
+        once.cells.setLatin1(1, "abc", 3);
+        once.cells.setInt(4, 9);
+        if (longCell)
+            once.cells.setBytes(9, QByteArray(60, 'z'));
+        EXPECT_TRUE(r == once) << longCell;
+        EXPECT_EQ(r.cells.type(4), PARecordCells::Int);
+        EXPECT_EQ(r.cells.value(0), QVariant(0xFFFFFFF0u));
+        EXPECT_EQ(before.cells.toInt(0), 1) << longCell;
+        EXPECT_EQ(before.cells.value(4), QVariant(7u)) << longCell;
+    }
+}
+
+TEST(PAReportRecordArena, ACellTakenFromItsOwnRecordSurvivesTheSpill) {
+    PAReportRecord r;
+    r.cells.setBytes(1, QByteArray(30, 'q'));
+    const uchar* p = nullptr;
+    int n = 0;
+    ASSERT_TRUE(r.cells.bytesView(1, &p, &n));
+    r.cells.setBytes(2, p, n); // does not fit inside: both move out
+    EXPECT_TRUE(r.cells.isSpilled());
+    EXPECT_EQ(r.cells.value(1).toByteArray(), QByteArray(30, 'q'));
+    EXPECT_EQ(r.cells.value(2).toByteArray(), QByteArray(30, 'q'));
+}
+
 TEST(PAReportRecordArena, TextViewsAndLatin1Cells) {
     PAReportRecord r;
     r.cells.setLatin1(0,

@@ -141,6 +141,19 @@ TEST(I3CRecords, RowsOfHandMadeWords) {
     }
 }
 
+TEST(I3CRecords, DdrCrcIsTheBitSerialDivision) {
+    auto serial = [](int crc, quint16 word) {
+        for (int k = 15; k >= 0; --k) {
+            const int f = ((crc >> 4) & 1) ^ ((word >> k) & 1);
+            crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
+        }
+        return crc;
+    };
+    for (int crc = 0; crc < 32; ++crc)
+        for (int word = 0; word < 0x10000; word += crc == 0x1F ? 1 : 257)
+            ASSERT_EQ(i3cCrc5(crc, quint16(word)), serial(crc, quint16(word))) << crc << " " << word;
+}
+
 TEST(I3CRecords, RawBytes) {
     RowFixture f;
     f.rows(
