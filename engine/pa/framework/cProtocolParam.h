@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 class PAProtocolInstance;
 class VqGraphicContainer;
@@ -60,6 +61,8 @@ constexpr int kPAParamOldestHeaderSize = 64;
 constexpr quint64 kPAMaxSampleRate = 200000000;
 // Largest settings blob any reader takes (the buffer the callers pass).
 constexpr int kPAMaxParamBlobSize = 40960;
+// The LA decoder's quick set-up record a module hands over for its decoder.
+constexpr int kPALADescriptorSize = 390;
 
 // The trigger command holder of the settings objects that build a device
 // trigger command (I2C, SMBus, PMBus, I3C, MCTP, LTPI, 10BASE-T1S).
@@ -148,6 +151,11 @@ protected:
     // or the dedicated port's channels 14 and 15 with port.
     void putChannelPair(quint8* area, int first, int second, bool port);
     void applyHeaderDefaults(const PAHeaderDefaults& d);
+    // The quick set-up record into d, zero but for: valid (1) at 0, the
+    // settings words from byte 1, the flags that replace the decoder's at
+    // 129 and 130, the role channels from 132 and their count at 388.
+    static void writeLADescriptor(quint8* d, std::initializer_list<quint32> words, quint16 flags,
+                                  std::initializer_list<quint16> roles);
     // A new[] copy of n bytes; the caller frees it.
     static quint8* newCopy(const quint8* src, int n);
     // A new[] block of n bytes written by fill; the caller frees it.

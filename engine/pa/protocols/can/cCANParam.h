@@ -30,7 +30,7 @@ static_assert(offsetof(CANSettingsBlob, channel) == 120 && offsetof(CANSettingsB
               "CAN settings blob layout");
 
 constexpr int kCANDeviceConfigSize = 650;
-constexpr int kCANDecodeDescriptorSize = 390;
+constexpr int kCANDecodeDescriptorSize = kPALADescriptorSize;
 
 class cCANParam : public cProtocolParamOf<CANSettingsBlob> {
 public:

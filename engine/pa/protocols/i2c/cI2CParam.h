@@ -42,7 +42,7 @@ static_assert(offsetof(I2CSettingsBlob, portKind) == 120 && offsetof(I2CSettings
 
 // Sizes of the blocks handed to the instrument and to the LA side.
 constexpr int kI2CDeviceConfigSize = 536;
-constexpr int kLADecodeDescriptorSize = 390;
+constexpr int kLADecodeDescriptorSize = kPALADescriptorSize;
 
 // The rate a new I2C, SMBus or PMBus settings blob starts with.
 constexpr qint64 kI2CDefaultSampleRate = 50000000;

@@ -43,7 +43,7 @@ static_assert(offsetof(I3CSettingsBlob, setupShift) == 120 && offsetof(I3CSettin
               "I3C settings blob layout");
 
 constexpr int kI3CDeviceConfigSize = 536;
-constexpr int kI3CLADecodeDescriptorSize = 390;
+constexpr int kI3CLADecodeDescriptorSize = kPALADescriptorSize;
 // The markers from which on the current layout is shown, and the one a
 // capture start writes.
 constexpr quint8 kI3CCurrentLayoutMarker = 2;

@@ -56,7 +56,7 @@ static_assert(
     "Modbus settings blob layout");
 
 constexpr int kMODBUSDeviceConfigSize = 754;
-constexpr int kMODBUSDescriptorSize = 390;
+constexpr int kMODBUSDescriptorSize = kPALADescriptorSize;
 
 class cMODBUSParam : public cProtocolParamOf<MODBUSSettingsBlob> {
 public:

@@ -45,7 +45,7 @@ static_assert(offsetof(PMBusSettingsBlob, modeExponent) == 120 &&
               "PMBus settings blob layout");
 
 constexpr int kPMBusDeviceSetupSize = 536;
-constexpr int kPMBusDescriptorSize = 390;
+constexpr int kPMBusDescriptorSize = kPALADescriptorSize;
 
 static_assert(kPMBusDeviceSetupSize == kSMBusDeviceSetupSize && kPMBusDescriptorSize == kSMBusDescriptorSize,
               "PMBus takes the SMBus family's set-up and descriptor");

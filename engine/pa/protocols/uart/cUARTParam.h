@@ -47,7 +47,7 @@ static_assert(
     "UART settings blob layout");
 
 constexpr int kUARTDeviceConfigSize = 754;
-constexpr int kUARTDescriptorSize = 390;
+constexpr int kUARTDescriptorSize = kPALADescriptorSize;
 
 class cUARTParam : public cProtocolParamOf<UARTSettingsBlob> {
 public:

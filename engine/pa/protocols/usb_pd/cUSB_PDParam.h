@@ -31,7 +31,7 @@ static_assert(offsetof(USBPDSettingsBlob, setupExponent) == 120 &&
               "USB PD settings blob layout");
 
 constexpr int kUSBPDDeviceConfigSize = 562;
-constexpr int kUSBPDDescriptorSize = 390;
+constexpr int kUSBPDDescriptorSize = kPALADescriptorSize;
 // A buffer of at least this many bytes takes the descriptor's first half.
 constexpr int kUSBPDShortDescriptorSize = 195;
 
