@@ -60,6 +60,11 @@ public:
     void setDefaults() override;
     // The 536-byte capture set-up record, as new[] bytes the caller frees.
     quint8* buildDeviceConfig();
+
+    // The I3C decoder's quick set-up record, which MCTP over I3C hands over
+    // too: up to six static addresses, the flags and the SCL and SDA channels.
+    static void writeDecoderDescriptor(quint8* d, const quint8* addresses, int count, quint16 flags,
+                                       quint16 scl, quint16 sda);
 };
 
 // Up to six custom static addresses (bytes 8 to 119, others skipped) from
