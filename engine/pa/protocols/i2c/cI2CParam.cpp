@@ -66,17 +66,15 @@ void cI2CParam::setDefaults() {
 }
 
 int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, "I2C");
-    if (!out || len < unsigned(kLADecodeDescriptorSize))
-        return 0;
-    quint8 d[kLADecodeDescriptorSize] = {};
-    const I2CSettingsBlob& s = m_settings;
-    const quint32 bits = s.addressMode == 0 ? 0x80000000u : s.addressMode == 2 ? 0x20000000u : 0x40000000u;
-    writeLADescriptor(
-        d, {bits | 0x00000E00u, 0xAB8CF645u, 17}, 1,
-        {quint16(s.header.extPort ? 9 : s.sclChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "I2C", kLADecodeDescriptorSize, [this](quint8* d) {
+        const I2CSettingsBlob& s = m_settings;
+        const quint32 bits = s.addressMode == 0   ? 0x80000000u
+                             : s.addressMode == 2 ? 0x20000000u
+                                                  : 0x40000000u;
+        writeLADescriptor(
+            d, {bits | 0x00000E00u, 0xAB8CF645u, 17}, 1,
+            {quint16(s.header.extPort ? 9 : s.sclChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
+    });
 }
 
 quint8* cI2CParam::buildDeviceConfig() {

@@ -103,13 +103,9 @@ void cI3CParam::writeDecoderDescriptor(quint8* d, const quint8* addresses, int c
 }
 
 int cI3CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, "I3C");
-    if (!out || len < unsigned(kI3CLADecodeDescriptorSize))
-        return 0;
-    quint8 d[kI3CLADecodeDescriptorSize];
-    i3cLADecodeDescriptor(m_settings, paWorkingFolderText(), d);
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "I3C", kI3CLADecodeDescriptorSize, [this](quint8* d) {
+        i3cLADecodeDescriptor(m_settings, paWorkingFolderText(), d);
+    });
 }
 
 quint8* cI3CParam::buildDeviceConfig() {
