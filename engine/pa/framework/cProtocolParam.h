@@ -183,6 +183,15 @@ protected:
     PAParamHeader* m_blob;
 };
 
+// The operations a module's settings class writes over cProtocolParamOf:
+// its LA decode settings, its defaults and its capture set-up as new[] bytes
+// the caller frees. The module says above the line what its answers hold.
+#define PA_PROTOCOL_PARAM_OPERATIONS                                                                         \
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,            \
+                            void* extra) override;                                                           \
+    void setDefaults() override;                                                                             \
+    quint8* buildDeviceConfig()
+
 // A module's settings with its blob inline, zeroed before the module sets its
 // defaults; blob() gives it typed.
 template <class Blob> class cProtocolParamOf : public cProtocolParam {

@@ -76,13 +76,9 @@ class cI2CParam : public cProtocolParamOf<I2CSettingsBlob> {
 public:
     cI2CParam();
 
-    // nameOut, when given, points at a text buffer that receives "I2C".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 536-byte capture set-up block, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // nameOut, when given, points at a text buffer that receives "I2C"; the
+    // capture set-up block is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
 };
 
 // The report layout of an address mode, with or without the "Error" column.

@@ -52,14 +52,10 @@ class cI3CParam : public cProtocolParamOf<I3CSettingsBlob> {
 public:
     cI3CParam();
 
-    // Reads up to six custom static addresses from "I3C_CustomStaticAddr.bin"
-    // in the working folder; nameOut, when given, receives "I3C".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 536-byte capture set-up record, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // The LA decode settings read up to six custom static addresses from
+    // "I3C_CustomStaticAddr.bin" in the working folder; nameOut, when given,
+    // receives "I3C". The capture set-up record is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
 
     // The I3C decoder's quick set-up record, which MCTP over I3C hands over
     // too: up to six static addresses, the flags and the SCL and SDA channels.
