@@ -107,6 +107,14 @@ void cProtocolParam::writeNameSlot(void* list, int index, const char* name) {
         std::memcpy(buffer, name, std::strlen(name) + 1);
 }
 
+void cProtocolParam::writeNameSlots(void* decoderNames, void* labelNames, int count, const char* decoderName,
+                                    const char* const* labels) {
+    for (int i = 0; i < count; ++i) {
+        writeNameSlot(decoderNames, i, decoderName);
+        writeNameSlot(labelNames, i, labels[i]);
+    }
+}
+
 bool cProtocolParam::getPortSelection(char* out, int) {
     return writePortSelection(out, m_blob->extPort != 0);
 }

@@ -119,6 +119,10 @@ public:
     // them (the decoder or label names asked with the LA decode settings); a
     // null list or buffer is skipped.
     static void writeNameSlot(void* list, int index, const char* name);
+    // The decoder name into the first count slots of decoderNames and
+    // labels[i] into slot i of labelNames, as writeNameSlot writes them.
+    static void writeNameSlots(void* decoderNames, void* labelNames, int count, const char* decoderName,
+                               const char* const* labels);
     // The sample rate a blob from outside stores (every stored form keeps it
     // at 16); 0 for a blob too short to hold it.
     static quint64 storedSampleRate(const void* blob);

@@ -96,10 +96,7 @@ int cDP_AUXParam::buildDescriptors(quint8* out) const {
 int cDP_AUXParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                       void* extra) {
     const int count = m_settings.hpdEnabled ? 2 : 1;
-    for (int i = 0; i < count; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, count, kDecoderName, kLabelNames);
     if (!out || len < unsigned(count * kDPAUXDescriptorSize))
         return 0;
     quint8 d[2 * kDPAUXDescriptorSize];

@@ -100,10 +100,7 @@ int cMODBUSParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned l
                                       void* extra) {
     quint8 d[2 * kMODBUSDescriptorSize];
     const int count = buildDescriptors(d);
-    for (int i = 0; i < count; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, count, kDecoderName, kLabelNames);
     if (!out)
         return 0;
     // A buffer shorter than the descriptors gets the part of them it holds:

@@ -96,10 +96,7 @@ void cUARTParam::buildDescriptors(quint8* out) const {
 
 int cUARTParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                     void* extra) {
-    for (int i = 0; i < 2; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, 2, kDecoderName, kLabelNames);
     if (!out || len < unsigned(kUARTDescriptorSize))
         return 0;
     quint8 d[2 * kUARTDescriptorSize];
