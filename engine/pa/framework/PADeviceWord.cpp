@@ -295,3 +295,14 @@ void cPAFWData::setFileBuffer(cTempFileBuffer* buffer) {
     }
     m_fileBuffer = buffer;
 }
+
+bool paCopyRecord(const cPAFWData* decoder, vQListBase<PAReportRecord>* list, int index,
+                  PAReportRecord* out) {
+    if (!list || index < 0)
+        return false;
+    QMutexLocker lock(decoder && decoder->recordList() == list ? decoder->recordLock() : nullptr);
+    if (quint64(index) >= list->size())
+        return false;
+    *out = *list->at(quint64(index));
+    return true;
+}

@@ -58,6 +58,10 @@ quint64 paInstanceSampleRate(const PAProtocolInstance* instance);
 void appendSample(cSampleStore* store, quint64 timestamp, const void* value, int n);
 
 class cPAFWData;
+
+// A copy of row index of list, taken under the decoder's record lock when
+// list is the one the decoder fills; false for a row the list does not hold.
+bool paCopyRecord(const cPAFWData* decoder, vQListBase<PAReportRecord>* list, int index, PAReportRecord* out);
 // The per-word hook of level logging: the decoder's running time and the two
 // low bytes of its level word into its attached sample store.
 void levelSampleHook(cPAFWData* decoder);

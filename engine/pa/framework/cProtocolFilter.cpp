@@ -69,23 +69,31 @@ bool cDecoderListFilter::setFilter(const void* blob, int which) {
     return cProtocolFilter::setFilter(blob, which);
 }
 
+vQListBase<PAReportRecord>* cDecoderListFilter::judgedList() const {
+    return m_listDecoder ? m_listDecoder->recordList() : nullptr;
+}
+
+QMutex* cDecoderListFilter::judgedListLock() const {
+    return m_listDecoder ? m_listDecoder->recordLock() : nullptr;
+}
+
 bool cDecoderListFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_listDecoder)
+    if (!isEnabled())
         return true;
-    vQListBase<PAReportRecord>* list = m_listDecoder->recordList();
+    vQListBase<PAReportRecord>* list = judgedList();
     if (!list || recordIndex < 0)
         return true;
     // The hiding worker reads records under the list's lock only: the
     // statistics mutex is the capture's, not the filter's.
-    QMutexLocker locker(m_listDecoder->recordLock());
+    QMutexLocker locker(judgedListLock());
     const PAReportRecord* record =
         quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
     return !record || matchRecordAt(*record, recordIndex);
 }
 
 bool cDecoderListFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    // match() reads the decoder's main list whatever the report.
-    return m_listDecoder && list && list == m_listDecoder->recordList();
+    // match() reads its one list whatever the report.
+    return list && list == judgedList();
 }
 
 bool cDecoderListFilter::matchListed(const PAReportRecord& record, int) const {

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class PAProtocolInstance;
+class QMutex;
 class cPAFWData;
 class PAReportRecord;
 template <typename T> class vQListBase;
@@ -59,8 +60,9 @@ protected:
     PAProtocolInstance* m_instance;
 };
 
-// A filter that judges row recordIndex of its decoder's main list, looked up
-// under the decoder's record lock, with matchRecord(); a null blob resets it.
+// A filter that judges row recordIndex of its decoder's main list (or the
+// list judgedList() names), looked up under that list's lock, with
+// matchRecord(); a null blob resets it.
 class cDecoderListFilter : public cProtocolFilter {
 public:
     cDecoderListFilter(PAProtocolInstance* instance, void* blob, int blobSize, cPAFWData* decoder);
@@ -75,6 +77,12 @@ public:
     // The same test where the record's place in the list matters; match()
     // asks this one.
     virtual bool matchRecordAt(const PAReportRecord& record, int) const { return matchRecord(record); }
+
+protected:
+    // The list the filter judges and the lock it is read under; null
+    // without a decoder.
+    virtual vQListBase<PAReportRecord>* judgedList() const;
+    virtual QMutex* judgedListLock() const;
 
 private:
     cPAFWData* m_listDecoder;

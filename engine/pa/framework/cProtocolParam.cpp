@@ -81,11 +81,38 @@ quint64 cProtocolParam::storedSampleRate(const void* blob) {
     return qFromLittleEndian<qint32>(src) >= 24 ? qFromLittleEndian<quint64>(src + 16) : 0;
 }
 
+void cProtocolParam::writeLADescriptor(quint8* d, std::initializer_list<quint32> words, quint16 flags,
+                                       std::initializer_list<quint16> roles) {
+    std::memset(d, 0, kPALADescriptorSize);
+    d[0] = 1;
+    int at = 1;
+    for (quint32 w : words) {
+        qToLittleEndian<quint32>(w, d + at);
+        at += 4;
+    }
+    d[129] = 1;
+    qToLittleEndian<quint16>(flags, d + 130);
+    at = 132;
+    for (quint16 r : roles) {
+        qToLittleEndian<quint16>(r, d + at);
+        at += 2;
+    }
+    qToLittleEndian<quint16>(quint16(roles.size()), d + 388);
+}
+
 void cProtocolParam::writeNameSlot(void* list, int index, const char* name) {
     if (!list || !name)
         return;
     if (char* buffer = static_cast<char**>(list)[index])
         std::memcpy(buffer, name, std::strlen(name) + 1);
+}
+
+void cProtocolParam::writeNameSlots(void* decoderNames, void* labelNames, int count, const char* decoderName,
+                                    const char* const* labels) {
+    for (int i = 0; i < count; ++i) {
+        writeNameSlot(decoderNames, i, decoderName);
+        writeNameSlot(labelNames, i, labels[i]);
+    }
 }
 
 bool cProtocolParam::getPortSelection(char* out, int) {

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 class PAProtocolInstance;
 class VqGraphicContainer;
@@ -60,6 +61,8 @@ constexpr int kPAParamOldestHeaderSize = 64;
 constexpr quint64 kPAMaxSampleRate = 200000000;
 // Largest settings blob any reader takes (the buffer the callers pass).
 constexpr int kPAMaxParamBlobSize = 40960;
+// The LA decoder's quick set-up record a module hands over for its decoder.
+constexpr int kPALADescriptorSize = 390;
 
 // The trigger command holder of the settings objects that build a device
 // trigger command (I2C, SMBus, PMBus, I3C, MCTP, LTPI, 10BASE-T1S).
@@ -116,6 +119,10 @@ public:
     // them (the decoder or label names asked with the LA decode settings); a
     // null list or buffer is skipped.
     static void writeNameSlot(void* list, int index, const char* name);
+    // The decoder name into the first count slots of decoderNames and
+    // labels[i] into slot i of labelNames, as writeNameSlot writes them.
+    static void writeNameSlots(void* decoderNames, void* labelNames, int count, const char* decoderName,
+                               const char* const* labels);
     // The sample rate a blob from outside stores (every stored form keeps it
     // at 16); 0 for a blob too short to hold it.
     static quint64 storedSampleRate(const void* blob);
@@ -148,6 +155,11 @@ protected:
     // or the dedicated port's channels 14 and 15 with port.
     void putChannelPair(quint8* area, int first, int second, bool port);
     void applyHeaderDefaults(const PAHeaderDefaults& d);
+    // The quick set-up record into d, zero but for: valid (1) at 0, the
+    // settings words from byte 1, the flags that replace the decoder's at
+    // 129 and 130, the role channels from 132 and their count at 388.
+    static void writeLADescriptor(quint8* d, std::initializer_list<quint32> words, quint16 flags,
+                                  std::initializer_list<quint16> roles);
     // A new[] copy of n bytes; the caller frees it.
     static quint8* newCopy(const quint8* src, int n);
     // A new[] block of n bytes written by fill; the caller frees it.
@@ -174,6 +186,15 @@ protected:
     const char* m_error = nullptr;
     PAParamHeader* m_blob;
 };
+
+// The operations a module's settings class writes over cProtocolParamOf:
+// its LA decode settings, its defaults and its capture set-up as new[] bytes
+// the caller frees. The module says above the line what its answers hold.
+#define PA_PROTOCOL_PARAM_OPERATIONS                                                                         \
+    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,            \
+                            void* extra) override;                                                           \
+    void setDefaults() override;                                                                             \
+    quint8* buildDeviceConfig()
 
 // A module's settings with its blob inline, zeroed before the module sets its
 // defaults; blob() gives it typed.

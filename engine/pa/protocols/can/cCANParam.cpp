@@ -50,30 +50,21 @@ bool cCANParam::getPortSelection(char* out, int) {
 }
 
 int cCANParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, "CAN");
-    if (!out || len < unsigned(kCANDecodeDescriptorSize))
-        return 0;
-    const CANSettingsBlob& s = m_settings;
-    quint8 d[kCANDecodeDescriptorSize] = {};
-    d[0] = 1;
-    putU32(d, 1, quint32(std::clamp(s.header.dataRate / 1000, 0, 0xFFFF)) << 16);
-    putU32(d, 5, 0x76543210u);
-    putU32(d, 9, 0x00ECBA98u);
-    putU32(d, 13, quint32(s.samplePoint));
-    d[129] = 1;
-    quint32 option = 0x25;
-    if (s.canFd) {
-        // Steps of 500 kbit/s above 500 in bits 10..15.
-        const int steps = std::clamp((s.dataPhaseRate - 500) / 500, 0, 63);
-        option = quint32(steps) << 10 | 0xA5;
-    }
-    if (!s.isoCrc)
-        option |= 0x100;
-    putU16(d, 130, quint16(option));
-    putU16(d, 132, quint16(s.header.extPort ? 11 : s.channel));
-    putU16(d, 388, 1);
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "CAN", kCANDecodeDescriptorSize, [this](quint8* d) {
+        const CANSettingsBlob& s = m_settings;
+        quint32 option = 0x25;
+        if (s.canFd) {
+            // Steps of 500 kbit/s above 500 in bits 10..15.
+            const int steps = std::clamp((s.dataPhaseRate - 500) / 500, 0, 63);
+            option = quint32(steps) << 10 | 0xA5;
+        }
+        if (!s.isoCrc)
+            option |= 0x100;
+        writeLADescriptor(d,
+                          {quint32(std::clamp(s.header.dataRate / 1000, 0, 0xFFFF)) << 16, 0x76543210u,
+                           0x00ECBA98u, quint32(s.samplePoint)},
+                          quint16(option), {quint16(s.header.extPort ? 11 : s.channel)});
+    });
 }
 
 quint8* cCANParam::buildDeviceConfig() {

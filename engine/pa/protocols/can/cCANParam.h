@@ -30,7 +30,7 @@ static_assert(offsetof(CANSettingsBlob, channel) == 120 && offsetof(CANSettingsB
               "CAN settings blob layout");
 
 constexpr int kCANDeviceConfigSize = 650;
-constexpr int kCANDecodeDescriptorSize = 390;
+constexpr int kCANDecodeDescriptorSize = kPALADescriptorSize;
 
 class cCANParam : public cProtocolParamOf<CANSettingsBlob> {
 public:
@@ -42,13 +42,9 @@ public:
     // were; settingsError() then says why.
     bool takeParam(const void* blob) override;
     bool getPortSelection(char* out, int len) override;
-    // nameOut, when given, points at a text buffer that receives "CAN".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // Fills the work area and returns a new[] copy of its 650 bytes.
-    quint8* buildDeviceConfig();
+    // nameOut, when given, points at a text buffer that receives "CAN". The
+    // set-up fills the work area and is a copy of its 650 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     const quint8* deviceConfigArea() const { return m_config; }
 
     void setCanFd(bool on) { m_settings.canFd = on ? 1 : 0; }

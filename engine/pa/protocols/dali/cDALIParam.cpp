@@ -64,13 +64,6 @@ void cDALIParam::fillDeviceConfig(quint8* area) const {
 }
 
 void cDALIParam::buildDescriptor(quint8* d) const {
-    std::memset(d, 0, kDALIDescriptorSize);
     const qint32 channel = m_settings.header.extPort ? kDALIPortChannel : qint32(qint16(m_settings.channel));
-    d[0] = 1;
-    putU32(d, 1, quint32(channel));
-    qToLittleEndian<quint64>(0x08AD6538ull, d + 5);
-    d[129] = 1;
-    putU16(d, 130, 17);
-    putU16(d, 132, quint16(channel));
-    putU16(d, 388, 1);
+    writeLADescriptor(d, {quint32(channel), 0x08AD6538u, 0}, 17, {quint16(channel)});
 }

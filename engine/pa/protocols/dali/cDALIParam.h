@@ -25,7 +25,7 @@ static_assert(offsetof(DALISettingsBlob, portMode) == 120 && offsetof(DALISettin
               "DALI settings blob layout");
 
 constexpr int kDALIDeviceConfigSize = 290;
-constexpr int kDALIDescriptorSize = 390;
+constexpr int kDALIDescriptorSize = kPALADescriptorSize;
 // Channel the instrument's own protocol port stands for.
 constexpr int kDALIPortChannel = 14;
 // Largest value of the 18-bit timing fields of the set-up.

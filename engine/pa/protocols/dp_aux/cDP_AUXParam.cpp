@@ -86,28 +86,17 @@ quint8* cDP_AUXParam::buildDeviceConfig() {
 int cDP_AUXParam::buildDescriptors(quint8* out) const {
     const DPAUXSettingsBlob& s = m_settings;
     const int count = s.hpdEnabled ? 2 : 1;
-    std::memset(out, 0, size_t(count * kDPAUXDescriptorSize));
-    for (int k = 0; k < count; ++k) {
-        quint8* d = out + k * kDPAUXDescriptorSize;
-        d[0] = 1;
-        putU32(d, 1, k == 0 ? 0x13020000u : 0x13021000u);
-        putU32(d, 5, 0x00543210u);
-        putU32(d, 9, 0x02664000u);
-        d[129] = 1;
-        putU16(d, 130, 1);
-        putU16(d, 132, quint16(k == 0 ? (s.header.extPort ? 12 : s.auxChannel) : s.hpdChannel));
-        putU16(d, 388, 1);
-    }
+    for (int k = 0; k < count; ++k)
+        writeLADescriptor(out + k * kDPAUXDescriptorSize,
+                          {k == 0 ? 0x13020000u : 0x13021000u, 0x00543210u, 0x02664000u}, 1,
+                          {quint16(k == 0 ? (s.header.extPort ? 12 : s.auxChannel) : s.hpdChannel)});
     return count;
 }
 
 int cDP_AUXParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                       void* extra) {
     const int count = m_settings.hpdEnabled ? 2 : 1;
-    for (int i = 0; i < count; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, count, kDecoderName, kLabelNames);
     if (!out || len < unsigned(count * kDPAUXDescriptorSize))
         return 0;
     quint8 d[2 * kDPAUXDescriptorSize];

@@ -56,7 +56,7 @@ static_assert(offsetof(DPAUXSettingsBlob, dpAuxSetupCode) == 120 &&
               "DP AUX settings blob layout");
 
 constexpr int kDPAUXDeviceConfigSize = 890;
-constexpr int kDPAUXDescriptorSize = 390;
+constexpr int kDPAUXDescriptorSize = kPALADescriptorSize;
 // Bit of the header's device option word: the instrument has a DP AUX port.
 constexpr qint32 kDPAUXDevicePortBit = 1 << 6;
 

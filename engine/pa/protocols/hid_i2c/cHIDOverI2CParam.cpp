@@ -36,24 +36,13 @@ void cHIDOverI2CParam::setDefaults() {
 
 int cHIDOverI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                           void*) {
-    writeNameSlot(nameOut, 0, "HIDoverI2C");
-    if (!out || len < unsigned(kLADecodeDescriptorSize))
-        return 0;
-    quint8 d[kLADecodeDescriptorSize] = {};
-    const HIDOverI2CSettingsBlob& s = m_settings;
-    const quint32 width = s.addressMode == 1 ? 2 : s.addressMode == 2 ? 4 : 1;
-    const bool port = s.header.extPort != 0;
-    d[0] = 1;
-    putU32(d, 1, 0);
-    putU32(d, 5, 0x06ED3415u);
-    putU32(d, 9, 8u | width);
-    d[129] = 1;
-    putU16(d, 130, 1);
-    putU16(d, 132, quint16(port ? 9 : s.sclChannel));
-    putU16(d, 134, quint16(port ? 10 : s.sdaChannel));
-    putU16(d, 388, 2);
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "HIDoverI2C", kLADecodeDescriptorSize, [this](quint8* d) {
+        const HIDOverI2CSettingsBlob& s = m_settings;
+        const quint32 width = s.addressMode == 1 ? 2 : s.addressMode == 2 ? 4 : 1;
+        const bool port = s.header.extPort != 0;
+        writeLADescriptor(d, {0, 0x06ED3415u, 8u | width}, 1,
+                          {quint16(port ? 9 : s.sclChannel), quint16(port ? 10 : s.sdaChannel)});
+    });
 }
 
 quint8* cHIDOverI2CParam::buildDeviceConfig() const {

@@ -1,26 +1,18 @@
 #include "engine/pa/protocols/i2c/cI2CFilter.h"
 
-#include "engine/foundation/vQListBase.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i2c/I2CRecords.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
 #include <QString>
 #include <cstring>
 
 cI2CFilter::cI2CFilter(PAProtocolInstance* instance, cPAI2C_FWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
-    resetBlob(sizeof m_filter);
-}
+    : cDecoderListFilterOf(instance, decoder), m_decoder(decoder) {}
 
 bool cI2CFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(sizeof m_filter);
-        return true;
-    }
-    if (!cProtocolFilter::setFilter(blob, which))
+    if (!cDecoderListFilterOf::setFilter(blob, which))
         return false;
     // Counts read from a stored blob are bounded before use.
     if (m_filter.dataCount < 0 || m_filter.dataCount > 8)
@@ -28,28 +20,8 @@ bool cI2CFilter::setFilter(const void* blob, int which) {
     return true;
 }
 
-bool cI2CFilter::match(int recordIndex, int) {
-    if (!isEnabled() || !m_decoder)
-        return true;
-    vQListBase<PAReportRecord>* list = m_decoder->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    // Judged in place under the list's lock: the test takes no lock and
-    // builds no copy.
-    QMutex* lock = m_decoder->recordLock();
-    QMutexLocker locker(lock);
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record, m_decoder->tenBitRecord());
-}
-
-bool cI2CFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    // match() reads the decoder's main list whatever the report.
-    return m_decoder && list && list == m_decoder->recordList();
-}
-
-bool cI2CFilter::matchListed(const PAReportRecord& record, int) const {
-    return !isEnabled() || !m_decoder || matchRecord(record, m_decoder->tenBitRecord());
+bool cI2CFilter::matchRecord(const PAReportRecord& record) const {
+    return !m_decoder || matchRecord(record, m_decoder->tenBitRecord());
 }
 
 bool cI2CFilter::matchRecord(const PAReportRecord& record, bool tenBitRecord) const {

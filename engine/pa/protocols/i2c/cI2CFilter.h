@@ -36,22 +36,17 @@ static_assert(offsetof(I2CFilterBlob, address7) == 40 && offsetof(I2CFilterBlob,
 
 class PAReportRecord;
 
-class cI2CFilter : public cProtocolFilter {
+class cI2CFilter : public cDecoderListFilterOf<I2CFilterBlob> {
 public:
     cI2CFilter(PAProtocolInstance* instance, cPAI2C_FWData* decoder);
 
     // Null resets the filter.
     bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
+    // Judged with the decoder's 10-bit flag; without a decoder, kept.
+    bool matchRecord(const PAReportRecord& record) const override;
     // The test on one record; tenBitRecord is the decoder's flag.
     bool matchRecord(const PAReportRecord& record, bool tenBitRecord) const;
 
-    I2CFilterBlob& blob() { return m_filter; }
-
 private:
     cPAI2C_FWData* m_decoder;
-    I2CFilterBlob m_filter;
 };

@@ -66,23 +66,15 @@ void cI2CParam::setDefaults() {
 }
 
 int cI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, "I2C");
-    if (!out || len < unsigned(kLADecodeDescriptorSize))
-        return 0;
-    quint8 d[kLADecodeDescriptorSize] = {};
-    const I2CSettingsBlob& s = m_settings;
-    const quint32 bits = s.addressMode == 0 ? 0x80000000u : s.addressMode == 2 ? 0x20000000u : 0x40000000u;
-    d[0] = 1;
-    putU32(d, 1, bits | 0x00000E00u);
-    putU32(d, 5, 0xAB8CF645u);
-    putU32(d, 9, 17);
-    d[129] = 1;
-    putU16(d, 130, 1);
-    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
-    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
-    putU16(d, 388, 2);
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "I2C", kLADecodeDescriptorSize, [this](quint8* d) {
+        const I2CSettingsBlob& s = m_settings;
+        const quint32 bits = s.addressMode == 0   ? 0x80000000u
+                             : s.addressMode == 2 ? 0x20000000u
+                                                  : 0x40000000u;
+        writeLADescriptor(
+            d, {bits | 0x00000E00u, 0xAB8CF645u, 17}, 1,
+            {quint16(s.header.extPort ? 9 : s.sclChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
+    });
 }
 
 quint8* cI2CParam::buildDeviceConfig() {

@@ -42,7 +42,7 @@ static_assert(offsetof(I2CSettingsBlob, portKind) == 120 && offsetof(I2CSettings
 
 // Sizes of the blocks handed to the instrument and to the LA side.
 constexpr int kI2CDeviceConfigSize = 536;
-constexpr int kLADecodeDescriptorSize = 390;
+constexpr int kLADecodeDescriptorSize = kPALADescriptorSize;
 
 // The rate a new I2C, SMBus or PMBus settings blob starts with.
 constexpr qint64 kI2CDefaultSampleRate = 50000000;
@@ -76,13 +76,9 @@ class cI2CParam : public cProtocolParamOf<I2CSettingsBlob> {
 public:
     cI2CParam();
 
-    // nameOut, when given, points at a text buffer that receives "I2C".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 536-byte capture set-up block, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // nameOut, when given, points at a text buffer that receives "I2C"; the
+    // capture set-up block is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
 };
 
 // The report layout of an address mode, with or without the "Error" column.

@@ -45,6 +45,23 @@ QString labelled(const QString& label, int value) {
     return bold(label) + pf(": %02X", value) + kLf;
 }
 
+// One field of a payload byte: its label (the bits it takes in brackets
+// first), its lowest bit and its width.
+struct BitField {
+    const char* label;
+    int shift;
+    int width;
+};
+
+// Each field on its own line, "label: X"; two digits for a field wider than
+// four bits.
+template <std::size_t N> void bitFields(const BitField (&fields)[N], int value, QString* out) {
+    for (const BitField& f : fields) {
+        const int v = (value >> f.shift) & ((1 << f.width) - 1);
+        *out += (f.width > 4 ? pf("%s: %02X", f.label, v) : pf("%s: %01X", f.label, v)) + kLf;
+    }
+}
+
 struct EventTable {
     const char* title;
     const char* header;
@@ -410,9 +427,9 @@ void i3cDecodeGETSTATUS(const cPAFWData*, int messageType, int segment, int inde
         if (index == 0) {
             *out += pf("[15:8]Vendor Reserved: %02X", value) + kLf;
         } else {
-            *out += pf("[7:2]Reserved: %02X", value >> 2) + kLf;
-            *out += pf("[1]Handoff Delay NACK: %01X", (value >> 1) & 1) + kLf;
-            *out += pf("[0]Deep Sleep Detected: %01X", value & 1) + kLf;
+            static const BitField kPrecr[] = {
+                {"[7:2]Reserved", 2, 6}, {"[1]Handoff Delay NACK", 1, 1}, {"[0]Deep Sleep Detected", 0, 1}};
+            bitFields(kPrecr, value, out);
         }
         break;
     case 0xD7:
@@ -447,17 +464,17 @@ void i3cDecodeGETMXDS(const cPAFWData*, int messageType, int segment, int index,
     if (s < 1) {
         switch (index) {
         case 0:
-            *out += kLf + bold("maxWr") +
-                    pf("\n[7:4]Maximum Supported Read and Write Frequency: %01X", value >> 4) + kLf;
-            *out += pf("[3]Defining Byte Support: %01X", (value >> 3) & 1) + kLf;
-            *out += pf("[2:0]Maximum Sustained Data Rate: %01X", value & 7) + kLf;
+        case 1: {
+            static const BitField kMaxWr[] = {{"[7:4]Maximum Supported Read and Write Frequency", 4, 4},
+                                              {"[3]Defining Byte Support", 3, 1},
+                                              {"[2:0]Maximum Sustained Data Rate", 0, 3}};
+            static const BitField kMaxRd[] = {{"[6]Write-to-Read Permits Stop Between", 6, 1},
+                                              {"[5:3]Clock to Data Turnaround Time", 3, 3},
+                                              {"[2:0]Maximum Sustained Data Rate", 0, 3}};
+            *out += kLf + bold(index == 0 ? "maxWr" : "maxRd") + kLf;
+            bitFields(index == 0 ? kMaxWr : kMaxRd, value, out);
             break;
-        case 1:
-            *out += kLf + bold("maxRd") +
-                    pf("\n[6]Write-to-Read Permits Stop Between: %01X", (value >> 6) & 1) + kLf;
-            *out += pf("[5:3]Clock to Data Turnaround Time: %01X", (value >> 3) & 7) + kLf;
-            *out += pf("[2:0]Maximum Sustained Data Rate: %01X", value & 7) + kLf;
-            break;
+        }
         case 2:
             *out += pf("Least Significant Byte: %02X", value) + kLf;
             break;
@@ -475,10 +492,10 @@ void i3cDecodeGETMXDS(const cPAFWData*, int messageType, int segment, int index,
     if (index == 0)
         *out += heading(s == 0x91 ? "CRHDLY" : "Reserved");
     if (s == 0x91) {
-        if (index == 0) {
-            *out += pf("[2]Set Bus Activity State: %01X", (value >> 2) & 1) + kLf;
-            *out += pf("[1:0]Controller Handoff Activity State: %01X", value & 3) + kLf;
-        }
+        static const BitField kCrhdly[] = {{"[2]Set Bus Activity State", 2, 1},
+                                           {"[1:0]Controller Handoff Activity State", 0, 2}};
+        if (index == 0)
+            bitFields(kCrhdly, value, out);
         return;
     }
     *out += pf("Reserved: %02X", value) + kLf;
@@ -506,23 +523,27 @@ void i3cDecodeGETCAPS(const cPAFWData*, int messageType, int segment, int index,
         for (int bit = 7; bit >= 0; --bit)
             *out += pf("[%d]HDR Mode %d: %01X", bit, bit, (value >> bit) & 1) + kLf;
         break;
-    case 1:
+    case 1: {
+        static const BitField kCap2[] = {{"[7]HDR-DDR Abort CRC", 7, 1},
+                                         {"[6]HDR-DDR Write Abort", 6, 1},
+                                         {"[5:4]Group Address Capabilities", 4, 2},
+                                         {"[3:0]I3C 1.x Specification Version", 0, 4}};
         *out += heading("GETCAP2");
-        *out += pf("[7]HDR-DDR Abort CRC: %01X", (value >> 7) & 1) + kLf;
-        *out += pf("[6]HDR-DDR Write Abort: %01X", (value >> 6) & 1) + kLf;
-        *out += pf("[5:4]Group Address Capabilities: %01X", (value >> 4) & 3) + kLf;
-        *out += pf("[3:0]I3C 1.x Specification Version: %01X", value & 0x0F) + kLf;
+        bitFields(kCap2, value, out);
         break;
-    case 2:
+    }
+    case 2: {
+        static const BitField kCap3[] = {{"[6]IBI MDB Support for Pending Read Notification", 6, 1},
+                                         {"[5]HDR-BT CRC-32 Support", 5, 1},
+                                         {"[4]Defining Byte Support in GETSTATUS", 4, 1},
+                                         {"[3]Defining Byte Support in GETCAPS", 3, 1},
+                                         {"[2]Device to Device Transfer(D2DXFER) IBI Capable", 2, 1},
+                                         {"[1]Device to Device Transfer(D2DXFER) Support", 1, 1},
+                                         {"[0]Multi-Lane (ML) Data Transfer Support0", 0, 1}};
         *out += heading("GETCAP3");
-        *out += pf("[6]IBI MDB Support for Pending Read Notification: %01X", (value >> 6) & 1) + kLf;
-        *out += pf("[5]HDR-BT CRC-32 Support: %01X", (value >> 5) & 1) + kLf;
-        *out += pf("[4]Defining Byte Support in GETSTATUS: %01X", (value >> 4) & 1) + kLf;
-        *out += pf("[3]Defining Byte Support in GETCAPS: %01X", (value >> 3) & 1) + kLf;
-        *out += pf("[2]Device to Device Transfer(D2DXFER) IBI Capable: %01X", (value >> 2) & 1) + kLf;
-        *out += pf("[1]Device to Device Transfer(D2DXFER) Support: %01X", (value >> 1) & 1) + kLf;
-        *out += pf("[0]Multi-Lane (ML) Data Transfer Support0: %01X", value & 1) + kLf;
+        bitFields(kCap3, value, out);
         break;
+    }
     case 3:
         *out += heading("GETCAP4");
         *out += pf("[7:0]Reserved: %02X", value) + kLf;

@@ -26,17 +26,6 @@ QString tbit(int bit) {
     return bit ? QStringLiteral("T1") : QStringLiteral("T0");
 }
 
-// The row at index, copied under the list's lock when it is the decoder's.
-bool rowAt(const cPAI3C_FWData* decoder, PARecordList* list, int index, PAReportRecord* out) {
-    if (!list || index < 0)
-        return false;
-    QMutexLocker lock(decoder && decoder->recordList() == list ? decoder->recordLock() : nullptr);
-    if (quint64(index) >= list->size())
-        return false;
-    *out = *list->at(quint64(index));
-    return true;
-}
-
 // The RAW(h) bytes of a row when they hold a whole record.
 QByteArray rawOf(const PAReportRecord& r, int cell) {
     const uchar* p = nullptr;
@@ -58,7 +47,7 @@ QString cellText(const PAReportRecord& r, int cell) {
 int definingByte(const cPAI3C_FWData* decoder, PARecordList* list, int row, int cell) {
     for (int i = row - 1; i >= 0 && i >= row - 256; --i) {
         PAReportRecord r;
-        if (!rowAt(decoder, list, i, &r))
+        if (!paCopyRecord(decoder, list, i, &r))
             return -1;
         const QByteArray raw = rawOf(r, cell);
         if (raw.isEmpty())
@@ -77,7 +66,7 @@ bool i3cBuildRecordDetail(const cPAI3C_FWData* decoder, PARecordList* list, int 
         return false;
     const int cell = rawColumn - 1;
     PAReportRecord rec;
-    const bool haveRow = rowAt(decoder, list, row, &rec);
+    const bool haveRow = paCopyRecord(decoder, list, row, &rec);
     const int type = haveRow && !rec.cells.isNull(0) ? rec.cells.toInt(0) : -1;
     if (type == I3CKind::kHdrRestartRow || type == I3CKind::kHdrExitRow) {
         QString t =

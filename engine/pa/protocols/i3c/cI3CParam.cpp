@@ -81,38 +81,31 @@ int i3cReadCustomStaticAddresses(const QString& folder, quint8 out[6]) {
 }
 
 void i3cLADecodeDescriptor(const I3CSettingsBlob& s, const QString& folder, quint8* d) {
-    std::memset(d, 0, kI3CLADecodeDescriptorSize);
     quint8 addresses[6];
     const int n = i3cReadCustomStaticAddresses(folder, addresses);
-    d[0] = 1;
-    putU32(d, 5, 0x76543210u);
-    putU32(d, 9, 8);
-    if (n > 0)
-        putU32(d, 13, (quint32(n) << 24) | 0x80000u);
-    for (int k = 0; k < n; ++k) {
-        putU32(d, 17 + 8 * k, 0x30000u);
-        putU32(d, 21 + 8 * k, quint32(addresses[k]) << 16);
-    }
-    d[129] = 1;
     quint16 flags = s.reserved200[0] ? 5 : 1;
     if (s.reserved200[4])
         flags |= 0x20;
     if (s.option205)
         flags |= 0x80;
-    putU16(d, 130, flags);
-    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
-    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
-    putU16(d, 388, 2);
+    cI3CParam::writeDecoderDescriptor(d, addresses, n, flags, quint16(s.header.extPort ? 9 : s.sclChannel),
+                                      quint16(s.header.extPort ? 10 : s.sdaChannel));
+}
+
+void cI3CParam::writeDecoderDescriptor(quint8* d, const quint8* addresses, int count, quint16 flags,
+                                       quint16 scl, quint16 sda) {
+    const int n = qBound(0, count, 6);
+    writeLADescriptor(d, {0, 0x76543210u, 8, n > 0 ? (quint32(n) << 24) | 0x80000u : 0u}, flags, {scl, sda});
+    for (int k = 0; k < n; ++k) {
+        putU32(d, 17 + 8 * k, 0x30000u);
+        putU32(d, 21 + 8 * k, quint32(addresses[k]) << 16);
+    }
 }
 
 int cI3CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {
-    writeNameSlot(nameOut, 0, "I3C");
-    if (!out || len < unsigned(kI3CLADecodeDescriptorSize))
-        return 0;
-    quint8 d[kI3CLADecodeDescriptorSize];
-    i3cLADecodeDescriptor(m_settings, paWorkingFolderText(), d);
-    std::memcpy(out, d, sizeof d);
-    return 1;
+    return answerOneDescriptor(out, len, nameOut, "I3C", kI3CLADecodeDescriptorSize, [this](quint8* d) {
+        i3cLADecodeDescriptor(m_settings, paWorkingFolderText(), d);
+    });
 }
 
 quint8* cI3CParam::buildDeviceConfig() {

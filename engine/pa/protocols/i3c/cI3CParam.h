@@ -43,7 +43,7 @@ static_assert(offsetof(I3CSettingsBlob, setupShift) == 120 && offsetof(I3CSettin
               "I3C settings blob layout");
 
 constexpr int kI3CDeviceConfigSize = 536;
-constexpr int kI3CLADecodeDescriptorSize = 390;
+constexpr int kI3CLADecodeDescriptorSize = kPALADescriptorSize;
 // The markers from which on the current layout is shown, and the one a
 // capture start writes.
 constexpr quint8 kI3CCurrentLayoutMarker = 2;
@@ -52,14 +52,15 @@ class cI3CParam : public cProtocolParamOf<I3CSettingsBlob> {
 public:
     cI3CParam();
 
-    // Reads up to six custom static addresses from "I3C_CustomStaticAddr.bin"
-    // in the working folder; nameOut, when given, receives "I3C".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
+    // The LA decode settings read up to six custom static addresses from
+    // "I3C_CustomStaticAddr.bin" in the working folder; nameOut, when given,
+    // receives "I3C". The capture set-up record is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
 
-    void setDefaults() override;
-    // The 536-byte capture set-up record, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // The I3C decoder's quick set-up record, which MCTP over I3C hands over
+    // too: up to six static addresses, the flags and the SCL and SDA channels.
+    static void writeDecoderDescriptor(quint8* d, const quint8* addresses, int count, quint16 flags,
+                                       quint16 scl, quint16 sda);
 };
 
 // Up to six custom static addresses (bytes 8 to 119, others skipped) from

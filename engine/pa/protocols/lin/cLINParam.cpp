@@ -91,13 +91,7 @@ void cLINParam::fillDeviceConfig(quint8* area) const {
 
 void cLINParam::buildDescriptor(quint8* d) const {
     const LINSettingsBlob& s = m_settings;
-    std::memset(d, 0, kLINDescriptorSize);
-    d[0] = 1;
-    putU32(d, 1, 0);
-    putU32(d, 5, 0x543210);
-    putU32(d, 9, quint32(linBaudRatePosition(s.baudRate)));
-    d[129] = 1;
-    putU16(d, 130, quint16((quint32(s.version) & 3) | 0x80 | (s.checksum ? 0x2000 : 0)));
-    putU16(d, 132, quint16(s.channel));
-    putU16(d, 388, 1);
+    writeLADescriptor(d, {0, 0x543210, quint32(linBaudRatePosition(s.baudRate))},
+                      quint16((quint32(s.version) & 3) | 0x80 | (s.checksum ? 0x2000 : 0)),
+                      {quint16(s.channel)});
 }

@@ -29,7 +29,7 @@ static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettings
               "LIN settings blob layout");
 
 constexpr int kLINDeviceConfigSize = 516;
-constexpr int kLINDescriptorSize = 390;
+constexpr int kLINDescriptorSize = kPALADescriptorSize;
 
 class cLINParam
     : public cOneDescriptorParamOf<cLINParam, LINSettingsBlob, kLINDeviceConfigSize, kLINDescriptorSize> {

@@ -15,15 +15,15 @@ constexpr int kRawFrameOffset = 6;
 } // namespace
 
 cLTPIFilter::cLTPIFilter(PAProtocolInstance* instance, cPALTPI_FWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
-    std::memset(&m_filter, 0, sizeof m_filter);
+    : cDecoderListFilterOf(instance, decoder), m_decoder(decoder) {
     setFilter(nullptr, 0);
 }
 
 bool cLTPIFilter::setFilter(const void* blob, int which) {
+    if (!cDecoderListFilterOf::setFilter(blob, which))
+        return false;
     if (blob)
-        return cProtocolFilter::setFilter(blob, which);
-    resetBlob(int(sizeof m_filter));
+        return true;
     m_filter.report = m_report;
     m_filter.active = 0;
     m_filter.showChecked = 1;
@@ -33,30 +33,16 @@ bool cLTPIFilter::setFilter(const void* blob, int which) {
     return true;
 }
 
-vQListBase<PAReportRecord>* cLTPIFilter::reportList() const {
+vQListBase<PAReportRecord>* cLTPIFilter::judgedList() const {
     if (!m_decoder)
         return nullptr;
     return m_report == 1 ? m_decoder->secondaryRecordList() : m_decoder->recordList();
 }
 
-bool cLTPIFilter::match(int recordIndex, int) {
-    if (!isEnabled())
-        return true;
-    vQListBase<PAReportRecord>* list = reportList();
-    if (!list || recordIndex < 0)
-        return true;
-    QMutexLocker locker(m_report == 1 ? m_decoder->secondaryRecordLock() : m_decoder->recordLock());
-    const PAReportRecord* record =
-        quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-    return !record || matchRecord(*record);
-}
-
-bool cLTPIFilter::canMatchListed(const vQListBase<PAReportRecord>* list, int) const {
-    return list && list == reportList();
-}
-
-bool cLTPIFilter::matchListed(const PAReportRecord& record, int) const {
-    return !isEnabled() || matchRecord(record);
+QMutex* cLTPIFilter::judgedListLock() const {
+    if (!m_decoder)
+        return nullptr;
+    return m_report == 1 ? m_decoder->secondaryRecordLock() : m_decoder->recordLock();
 }
 
 bool cLTPIFilter::matchRecord(const PAReportRecord& record) const {

@@ -31,7 +31,9 @@ constexpr int kLTPIMainCellDir = 0;
 constexpr int kLTPIMainCellData = 3;
 constexpr int kLTPISecondaryCellChannel = 0;
 
-class cLTPIFilter : public cProtocolFilter {
+// The filter knows its report and judges that report's list; which is not
+// read.
+class cLTPIFilter : public cDecoderListFilterOf<LTPIFilterBlob> {
 public:
     // The blob starts with its defaults for the main report.
     cLTPIFilter(PAProtocolInstance* instance, cPALTPI_FWData* decoder);
@@ -39,22 +41,17 @@ public:
     // Null resets the blob to the defaults of this filter's report (true);
     // otherwise only a blob of 60 bytes is taken.
     bool setFilter(const void* blob, int which) override;
-    bool prepare(int) override { return true; }
-    // The filter knows its report; which is not read.
-    bool match(int recordIndex, int which) override;
-    bool canMatchListed(const vQListBase<PAReportRecord>* list, int which) const override;
-    bool matchListed(const PAReportRecord& record, int which) const override;
     // The test on one record of this filter's report: true keeps it.
-    bool matchRecord(const PAReportRecord& record) const;
+    bool matchRecord(const PAReportRecord& record) const override;
 
     int report() const { return m_report; }
     void setReport(int report) { m_report = report; }
-    LTPIFilterBlob& blob() { return m_filter; }
+
+protected:
+    vQListBase<PAReportRecord>* judgedList() const override;
+    QMutex* judgedListLock() const override;
 
 private:
-    vQListBase<PAReportRecord>* reportList() const;
-
     cPALTPI_FWData* m_decoder;
     int m_report = 0;
-    LTPIFilterBlob m_filter;
 };

@@ -12,7 +12,7 @@ constexpr int kLTPIProtocolCode = 0x0110060E;
 // The device-command identifier of LTPI.
 constexpr int kLTPITriggerId = 52;
 constexpr int kLTPIDeviceConfigSize = 564;
-constexpr int kLTPIDescriptorSize = 390;
+constexpr int kLTPIDescriptorSize = kPALADescriptorSize;
 // LTPI samples at 10 GHz: the time words count 100 ps.
 constexpr quint64 kLTPISampleRate = 10000000000ull;
 constexpr quint16 kLTPIPortThreshold = 10204;

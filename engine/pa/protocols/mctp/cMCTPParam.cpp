@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/cMCTPParam.h"
 
 #include "engine/pa/framework/PAReportColumns.h"
+#include "engine/pa/protocols/i3c/cI3CParam.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -105,31 +106,16 @@ quint8* cMCTPParam::buildDeviceConfig() {
 
 void cMCTPParam::buildDescriptors(quint8* out) const {
     const MCTPSettings& s = m_settings;
-    std::memset(out, 0, kMCTPDescriptorSize * kMCTPDescriptorCount);
     // The first six addresses 8..119 of either map go into both.
-    int listed[6];
+    quint8 listed[6];
     int n = 0;
     for (int a = 0; a < 128 && n < 6; ++a)
         if ((mctpMapHas(s.staticI2CAddrMap, a) || mctpMapHas(s.mctpAddrMap, a)) && a >= 8 && a <= 119)
-            listed[n++] = a;
-    for (int k = 0; k < kMCTPDescriptorCount; ++k) {
-        quint8* d = out + k * kMCTPDescriptorSize;
-        d[0] = 1;
-        putU32(d, 1, 0);
-        putU32(d, 5, 0x76543210u);
-        putU32(d, 9, 8);
-        if (n > 0)
-            putU32(d, 13, quint32(n) << 24 | 0x80000u);
-        for (int i = 0; i < n; ++i) {
-            putU32(d, 17 + 8 * i, 0x30000u);
-            putU32(d, 21 + 8 * i, quint32(listed[i]) << 16);
-        }
-        d[129] = 1;
-        putU16(d, 130, 1);
-        putU16(d, 132, quint16(s.header.extPort ? 9 : s.sclChannel));
-        putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
-        putU16(d, 388, 2);
-    }
+            listed[n++] = quint8(a);
+    for (int k = 0; k < kMCTPDescriptorCount; ++k)
+        cI3CParam::writeDecoderDescriptor(out + k * kMCTPDescriptorSize, listed, n, 1,
+                                          quint16(s.header.extPort ? 9 : s.sclChannel),
+                                          quint16(s.header.extPort ? 10 : s.sdaChannel));
 }
 
 int cMCTPParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,

@@ -50,7 +50,7 @@ static_assert(
     "MCTP settings record layout");
 
 constexpr int kMCTPDeviceSetupSize = 536;
-constexpr int kMCTPDescriptorSize = 390;
+constexpr int kMCTPDescriptorSize = kPALADescriptorSize;
 constexpr int kMCTPDescriptorCount = 2;
 // The trigger id of the module's command holder.
 constexpr int kMCTPTriggerId = 49;

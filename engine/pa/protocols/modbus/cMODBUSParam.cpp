@@ -89,18 +89,10 @@ int cMODBUSParam::buildDescriptors(quint8* out) const {
         options |= 0x8000u;
     options |= quint32(s.dataBitsCode) << 21;
     options |= 0x100000u;
-    std::memset(out, 0, size_t(count * kMODBUSDescriptorSize));
-    for (int k = 0; k < count; ++k) {
-        quint8* d = out + k * kMODBUSDescriptorSize;
-        d[0] = 1;
-        putU32(d, 1, quint32(s.baudRate));
-        putU32(d, 5, count == 1 ? 0x86543210u : 0x54320010u);
-        putU32(d, 9, options);
-        d[129] = 1;
-        putU16(d, 130, 1);
-        putU16(d, 132, quint16(port ? 4 + k : (k == 0 ? s.txChannel : s.rxChannel)));
-        putU16(d, 388, 1);
-    }
+    for (int k = 0; k < count; ++k)
+        writeLADescriptor(out + k * kMODBUSDescriptorSize,
+                          {quint32(s.baudRate), count == 1 ? 0x86543210u : 0x54320010u, options}, 1,
+                          {quint16(port ? 4 + k : (k == 0 ? s.txChannel : s.rxChannel))});
     return count;
 }
 
@@ -108,10 +100,7 @@ int cMODBUSParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned l
                                       void* extra) {
     quint8 d[2 * kMODBUSDescriptorSize];
     const int count = buildDescriptors(d);
-    for (int i = 0; i < count; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, count, kDecoderName, kLabelNames);
     if (!out)
         return 0;
     // A buffer shorter than the descriptors gets the part of them it holds:

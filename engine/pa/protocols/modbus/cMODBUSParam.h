@@ -56,7 +56,7 @@ static_assert(
     "Modbus settings blob layout");
 
 constexpr int kMODBUSDeviceConfigSize = 754;
-constexpr int kMODBUSDescriptorSize = 390;
+constexpr int kMODBUSDescriptorSize = kPALADescriptorSize;
 
 class cMODBUSParam : public cProtocolParamOf<MODBUSSettingsBlob> {
 public:
@@ -72,12 +72,8 @@ public:
     // names ("Modbus") and the label names ("Decode-Tx", "Decode-Rx"), the
     // second of each only when two descriptors are written. Returns the
     // descriptor count; a buffer of one descriptor's length takes the first.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 754-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // The capture set-up is 754 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     // Tx and Rx on separate lines: two LA decoder descriptors.
     bool separateLines() const;
     // The descriptors (one or two of 390 bytes) into out; returns the count.

@@ -16,18 +16,6 @@
 namespace {
 using Parts = PAOpsParts<cPMBusParam, cPAPMBus_FWData, cPMBusStat>;
 
-// A copy of the record at index, taken under the list's lock when the list
-// is the one the decoder fills.
-bool recordAt(cPAPMBus_FWData* decoder, PARecordList* list, int index, PAReportRecord* out) {
-    if (!list || index < 0)
-        return false;
-    QMutexLocker lock(decoder && decoder->recordList() == list ? decoder->recordLock() : nullptr);
-    if (quint64(index) >= list->size())
-        return false;
-    *out = *list->at(quint64(index));
-    return true;
-}
-
 int pmbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
     return Parts::buildDeviceConfig<kPMBusDeviceSetupSize>(instance, out);
 }
@@ -54,9 +42,9 @@ bool pmbusRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id,
         return false;
     cPAPMBus_FWData* d = Parts::decoder(instance);
     PAReportRecord record, previous;
-    if (!recordAt(d, list, index->row(), &record))
+    if (!paCopyRecord(d, list, index->row(), &record))
         return false;
-    const bool hasPrevious = recordAt(d, list, index->row() - 1, &previous);
+    const bool hasPrevious = paCopyRecord(d, list, index->row() - 1, &previous);
     pmbusCommandDetail(record, hasPrevious ? &previous : nullptr, index->column() - 1, quint32(id), out);
     return true;
 }

@@ -47,15 +47,9 @@ void cPMBusParam::normalize() {
 
 void cPMBusParam::buildDescriptor(quint8* d) const {
     const PMBusSettingsBlob& s = m_settings;
-    std::memset(d, 0, kPMBusDescriptorSize);
-    d[0] = 1;
-    putU32(d, 5, 0x13210u);
-    putU32(d, 9, 0xBAC65u);
-    d[129] = 1;
-    putU16(d, 130, quint16(1 | (s.pecEnabled ? 2 : 0) | (s.addressMode == 1 ? 4 : 0)));
-    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sckChannel));
-    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
-    putU16(d, 388, 2);
+    writeLADescriptor(
+        d, {0, 0x13210u, 0xBAC65u}, quint16(1 | (s.pecEnabled ? 2 : 0) | (s.addressMode == 1 ? 4 : 0)),
+        {quint16(s.header.extPort ? 9 : s.sckChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
 }
 
 int cPMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {

@@ -45,7 +45,7 @@ static_assert(offsetof(PMBusSettingsBlob, modeExponent) == 120 &&
               "PMBus settings blob layout");
 
 constexpr int kPMBusDeviceSetupSize = 536;
-constexpr int kPMBusDescriptorSize = 390;
+constexpr int kPMBusDescriptorSize = kPALADescriptorSize;
 
 static_assert(kPMBusDeviceSetupSize == kSMBusDeviceSetupSize && kPMBusDescriptorSize == kSMBusDescriptorSize,
               "PMBus takes the SMBus family's set-up and descriptor");
@@ -55,14 +55,10 @@ public:
     cPMBusParam();
 
     // One 390-byte descriptor; nameOut, when given, points at a text buffer
-    // that gets "PMBus" (6 bytes). 0 without room for the descriptor.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
+    // that gets "PMBus" (6 bytes). 0 without room for the descriptor. The
+    // capture set-up is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     void normalize() override;
-    // The 536-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const override;
 };
 

@@ -52,15 +52,9 @@ void cProfiBusParam::fillDeviceConfig(quint8* area) {
 
 void cProfiBusParam::buildDescriptor(quint8* d) const {
     const ProfiBusSettingsBlob& s = m_settings;
-    std::memset(d, 0, kProfiBusDescriptorSize);
-    d[0] = 1;
-    putU32(d, 1, 0x54321000u);
-    putU32(d, 5, 0x0CBA9876u | (s.polarity == 1 ? 0x40000000u : 0u));
-    putU32(d, 9, quint32(s.header.dataRate));
-    d[129] = 1;
-    putU16(d, 130, 1);
-    putU16(d, 132, quint16(s.header.extPort ? kProfiBusPortDecodeChannel : s.channel));
-    putU16(d, 388, 1);
+    writeLADescriptor(
+        d, {0x54321000u, 0x0CBA9876u | (s.polarity == 1 ? 0x40000000u : 0u), quint32(s.header.dataRate)}, 1,
+        {quint16(s.header.extPort ? kProfiBusPortDecodeChannel : s.channel)});
 }
 
 const ProfiBusBaudRate profiBusBaudRates[] = {

@@ -24,7 +24,7 @@ static_assert(offsetof(ProfiBusSettingsBlob, portMode) == 120 &&
               "PROFIBUS settings blob layout");
 
 constexpr int kProfiBusDeviceConfigSize = 720;
-constexpr int kProfiBusDescriptorSize = 390;
+constexpr int kProfiBusDescriptorSize = kPALADescriptorSize;
 // The channels the instrument's own protocol port stands for in the set-up,
 // and the channel the LA decoder is told then.
 constexpr int kProfiBusPortChannel = 14;

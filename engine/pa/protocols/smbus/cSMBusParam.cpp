@@ -76,16 +76,9 @@ bool cSMBusParam::getPortSelection(char* out, int len) {
 
 void cSMBusParam::buildDescriptor(quint8* d) const {
     const SMBusSettingsBlob& s = m_settings;
-    std::memset(d, 0, kSMBusDescriptorSize);
-    d[0] = 1;
-    putU32(d, 1, s.addressMode == 1 ? 0x1000u : 0u);
-    putU32(d, 5, 0x101BA5u);
-    putU32(d, 9, 0x0643DCu);
-    d[129] = 1;
-    putU16(d, 130, quint16(0x1000 | (s.pecCheck ? 4 : 0)));
-    putU16(d, 132, quint16(s.header.extPort ? 9 : s.sckChannel));
-    putU16(d, 134, quint16(s.header.extPort ? 10 : s.sdaChannel));
-    putU16(d, 388, 2);
+    writeLADescriptor(
+        d, {s.addressMode == 1 ? 0x1000u : 0u, 0x101BA5u, 0x0643DCu}, quint16(0x1000 | (s.pecCheck ? 4 : 0)),
+        {quint16(s.header.extPort ? 9 : s.sckChannel), quint16(s.header.extPort ? 10 : s.sdaChannel)});
 }
 
 int cSMBusParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut, void*) {

@@ -47,7 +47,7 @@ static_assert(offsetof(SMBusSettingsBlob, busMode) == 120 && offsetof(SMBusSetti
               "SMBus settings blob layout");
 
 constexpr int kSMBusDeviceSetupSize = 536;
-constexpr int kSMBusDescriptorSize = 390;
+constexpr int kSMBusDescriptorSize = kPALADescriptorSize;
 // The protocol fields behind the header are never longer than this.
 constexpr int kSMBusMaxProtocolPart = 40;
 

@@ -89,27 +89,14 @@ void cUARTParam::buildDescriptors(quint8* out) const {
     const quint32 rate = quint32(s.baudRate) | (quint32(s.idlePolarity) << 30);
     const quint32 format = 0x80000000u | (quint32(s.dataBitsIndex) << 19) | (quint32(s.parityIndex) << 16) |
                            (quint32(s.stopBitsIndex) << 5);
-    std::memset(out, 0, 2 * kUARTDescriptorSize);
-    for (int k = 0; k < 2; ++k) {
-        quint8* d = out + k * kUARTDescriptorSize;
-        d[0] = 1;
-        putU32(d, 1, rate);
-        putU32(d, 5, format);
-        putU32(d, 9, k == 0 ? 0x29000A0Au : 0x39000A0Au);
-        d[129] = 1;
-        putU16(d, 130, k == 0 ? 33 : 49);
-        putU16(d, 132, k == 0 ? tx : rx);
-        putU16(d, 134, k == 0 ? 0 : tx);
-        putU16(d, 388, quint16(k + 1));
-    }
+    // Tx alone, then Rx with Tx.
+    writeLADescriptor(out, {rate, format, 0x29000A0Au}, 33, {tx});
+    writeLADescriptor(out + kUARTDescriptorSize, {rate, format, 0x39000A0Au}, 49, {rx, tx});
 }
 
 int cUARTParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,
                                     void* extra) {
-    for (int i = 0; i < 2; ++i) {
-        writeNameSlot(nameOut, i, kDecoderName);
-        writeNameSlot(extra, i, kLabelNames[i]);
-    }
+    writeNameSlots(nameOut, extra, 2, kDecoderName, kLabelNames);
     if (!out || len < unsigned(kUARTDescriptorSize))
         return 0;
     quint8 d[2 * kUARTDescriptorSize];

@@ -47,7 +47,7 @@ static_assert(
     "UART settings blob layout");
 
 constexpr int kUARTDeviceConfigSize = 754;
-constexpr int kUARTDescriptorSize = 390;
+constexpr int kUARTDescriptorSize = kPALADescriptorSize;
 
 class cUARTParam : public cProtocolParamOf<UARTSettingsBlob> {
 public:
@@ -58,16 +58,12 @@ public:
     bool takeParam(const void* blob) override;
     // nameOut and extra, when given, each point at two text buffers: the
     // decoder names ("UART(RS232)", 12 bytes) and the label names
-    // ("Decode-Tx", "Decode-Rx", 10 bytes); a null buffer is skipped.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
+    // ("Decode-Tx", "Decode-Rx", 10 bytes); a null buffer is skipped. The
+    // capture set-up is 754 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     // Line length 8, no idle/break or pattern wrap, then the stamp: what a
     // blob from before the line-wrap fields runs with.
     void setLineWrapDefaults();
-    // The 754-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     // The Tx and Rx descriptors, 2 x 390 bytes.
     void buildDescriptors(quint8* out) const;
 };

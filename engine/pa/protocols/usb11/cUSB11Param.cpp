@@ -88,13 +88,6 @@ void cUSB11Param::fillDeviceConfig(quint8* out) {
 
 void cUSB11Param::buildDescriptor(quint8* d) const {
     const USB11SettingsBlob& s = m_settings;
-    std::memset(d, 0, kUSB11DescriptorSize);
-    d[0] = 1;
-    putU32(d, 5, 0x5396BACDu);
-    putU32(d, 9, 0x00872190u);
-    d[129] = 1;
-    putU16(d, 130, quint16((s.fullSpeed ? 4 : 2) | 1));
-    putU16(d, 132, quint16(s.dpChannel));
-    putU16(d, 134, quint16(s.dnChannel));
-    putU16(d, 388, 2);
+    writeLADescriptor(d, {0, 0x5396BACDu, 0x00872190u}, quint16((s.fullSpeed ? 4 : 2) | 1),
+                      {quint16(s.dpChannel), quint16(s.dnChannel)});
 }

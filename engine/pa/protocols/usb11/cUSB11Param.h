@@ -27,7 +27,7 @@ static_assert(offsetof(USB11SettingsBlob, setupShift) == 120 &&
               "USB 1.1 settings blob layout");
 
 constexpr int kUSB11DeviceConfigSize = 516;
-constexpr int kUSB11DescriptorSize = 390;
+constexpr int kUSB11DescriptorSize = kPALADescriptorSize;
 
 class cUSB11Param : public cOneDescriptorParamOf<cUSB11Param, USB11SettingsBlob, kUSB11DeviceConfigSize,
                                                  kUSB11DescriptorSize> {

@@ -65,15 +65,8 @@ quint8* cUSB_PDParam::buildDeviceConfig() {
 
 void cUSB_PDParam::buildDescriptor(quint8* d) const {
     const USBPDSettingsBlob& s = m_settings;
-    std::memset(d, 0, kUSBPDDescriptorSize);
-    d[0] = 1;
-    putU32(d, 1, s.show5b ? 0x80000000u : 0u);
-    putI64(d, 5, 0x543210);
-    d[129] = 1;
-    putU16(d, 130, 5);
-    putU16(d, 132, quint16(s.cc1Channel));
-    putU16(d, 134, quint16(s.cc2Channel));
-    putU16(d, 388, 2);
+    writeLADescriptor(d, {s.show5b ? 0x80000000u : 0u, 0x543210, 0}, 5,
+                      {quint16(s.cc1Channel), quint16(s.cc2Channel)});
 }
 
 int cUSB_PDParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len, int** nameOut,

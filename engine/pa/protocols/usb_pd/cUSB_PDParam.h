@@ -31,7 +31,7 @@ static_assert(offsetof(USBPDSettingsBlob, setupExponent) == 120 &&
               "USB PD settings blob layout");
 
 constexpr int kUSBPDDeviceConfigSize = 562;
-constexpr int kUSBPDDescriptorSize = 390;
+constexpr int kUSBPDDescriptorSize = kPALADescriptorSize;
 // A buffer of at least this many bytes takes the descriptor's first half.
 constexpr int kUSBPDShortDescriptorSize = 195;
 
@@ -43,13 +43,9 @@ public:
     // Both take blobMutex().
     bool setParam(const void* blob) override;
     // nameOut and extra, when given, each point at one text buffer: the
-    // decoder name "USB PD" and the label name "Decode"; a null one is skipped.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 562-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // decoder name "USB PD" and the label name "Decode"; a null one is
+    // skipped. The capture set-up is 562 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     void buildDescriptor(quint8* out) const;
     // The SVIDs of a finished capture into the blob (at most 64 kept).
     void storeSeenSvids(const qint32* svids, int count);

@@ -39,6 +39,7 @@ public:
         return writePortSelection(out, blob.header.extPort != 0);
     }
     int getLADecodeSettings(PAProtocolInstance*, void*, unsigned, int**, void*) override { return 0; }
+    using cProtocolParam::writeLADescriptor;
 
     TestBlob blob;
     quint8 guard[64];
@@ -233,6 +234,23 @@ TEST(ProtocolParam, SetParamTable) {
     }
     cTestParam p;
     EXPECT_FALSE(p.cProtocolParam::setParam(nullptr));
+}
+
+// The quick set-up record every module hands the LA side: whatever the
+// buffer held, only the named bytes are set.
+TEST(ProtocolParam, LADescriptorRecord) {
+    quint8 d[kPALADescriptorSize + 2];
+    std::memset(d, 0xCC, sizeof d);
+    cTestParam::writeLADescriptor(d, {0x11223344u, 0xAABBCCDDu}, 0x1234, {9, 10});
+    quint8 expected[kPALADescriptorSize] = {};
+    const quint8 head[] = {1, 0x44, 0x33, 0x22, 0x11, 0xDD, 0xCC, 0xBB, 0xAA};
+    std::memcpy(expected, head, sizeof head);
+    const quint8 flagsAndRoles[] = {1, 0x34, 0x12, 9, 0, 10, 0};
+    std::memcpy(expected + 129, flagsAndRoles, sizeof flagsAndRoles);
+    expected[388] = 2;
+    EXPECT_EQ(0, std::memcmp(expected, d, sizeof expected));
+    EXPECT_EQ(0xCC, d[kPALADescriptorSize]);
+    EXPECT_EQ(0xCC, d[kPALADescriptorSize + 1]);
 }
 
 TEST(ProtocolParam, HeaderCopyAndPortSelection) {
