@@ -187,6 +187,10 @@ TEST_F(PAResultListSaveTest, RecordsTheTableHidesLeaveTheirCellsEmpty) {
     f->applyFilter();
     ASSERT_TRUE(
         sxatest::waitFor([&] { return f->isHidingRows() && f->hideRowsExamined() == kRecords; }, 60000));
+    // The lists take their rows once the search has been over the rows again.
+    PASearch* s = w->searchWorker(0);
+    ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() > 0; }, 60000));
+    w->OnUpdateResultWinData();
     expectEveryListSaved("rows hidden");
 }
 
