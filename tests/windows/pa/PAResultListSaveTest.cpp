@@ -93,9 +93,7 @@ protected:
         w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
         PASearch* s = w->searchWorker(0);
         ASSERT_TRUE(s);
-        // Records 0, 9, 18, ... hold the text, those with data.
-        ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() > 0; }, 60000));
-        ASSERT_GT(s->foundCount(), kRecords / 20);
+        ASSERT_TRUE(searchSettles());
         w->OnUpdateResultWinData();
     }
     void TearDown() override {
@@ -105,6 +103,16 @@ protected:
         main.reset();
         unbindDeviceRuntime();
         EnvFixture::TearDown();
+    }
+
+    // Records 0, 9, 18, ... hold the text, those with data; the filter below
+    // hides none of them.
+    bool searchSettles() {
+        int hits = 0;
+        for (int i = 0; i < kRecords; i += 9)
+            hits += i % 11 != 5;
+        PASearch* s = w->searchWorker(0);
+        return sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == hits; }, 60000);
     }
 
     // The list of `kind` saved both ways, compared line by line first.
@@ -188,8 +196,7 @@ TEST_F(PAResultListSaveTest, RecordsTheTableHidesLeaveTheirCellsEmpty) {
     ASSERT_TRUE(
         sxatest::waitFor([&] { return f->isHidingRows() && f->hideRowsExamined() == kRecords; }, 60000));
     // The lists take their rows once the search has been over the rows again.
-    PASearch* s = w->searchWorker(0);
-    ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() > 0; }, 60000));
+    ASSERT_TRUE(searchSettles());
     w->OnUpdateResultWinData();
     expectEveryListSaved("rows hidden");
 }
