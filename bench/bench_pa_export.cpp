@@ -134,13 +134,13 @@ private:
     std::vector<char> m_buffer;
 };
 
-void exportCsv(benchmark::State& state, const PAExportSource& source, bool csv = true) {
+void exportCsv(benchmark::State& state, const PAExportSource& source, bool csv = true, int columns = 6) {
     PAReportWriter writer;
     writer.csv = csv;
     qint64 bytes = 0;
     for (auto _ : state) {
         CopySink out;
-        writer.write(&out, source, 0, kExportRecords, 0, 6);
+        writer.write(&out, source, 0, kExportRecords, 0, columns);
         bytes = out.written;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
@@ -225,31 +225,18 @@ private:
     std::shared_ptr<const PAListRows> m_rows;
 };
 
-void exportList(benchmark::State& state, const PAExportSource& source) {
-    PAReportWriter writer;
-    writer.csv = true;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        CopySink out;
-        writer.write(&out, source, 0, kExportRecords, 0, kListColumns);
-        bytes = out.written;
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.SetItemsProcessed(state.iterations() * kExportRecords);
-}
-
 // A result-list save as the window writes it: from the records.
 void BM_ExportList(benchmark::State& state) {
     PARecordExportSource::Settings s;
     exportModel()->exportSettings(&s);
     s.listRows = listRows();
-    exportList(state, PARecordExportSource(std::move(s)));
+    exportCsv(state, PARecordExportSource(std::move(s)), true, kListColumns);
 }
 BENCHMARK(BM_ExportList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same list through the display query per cell (the earlier save).
 void BM_ExportListThroughCells(benchmark::State& state) {
-    exportList(state, ListCellSource(exportModel()));
+    exportCsv(state, ListCellSource(exportModel()), true, kListColumns);
 }
 BENCHMARK(BM_ExportListThroughCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 

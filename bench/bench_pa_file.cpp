@@ -95,8 +95,9 @@ bool loadRecords(QByteArray* bytes, bool compressed, pabody::RecordsBlock* out) 
     return pabody::readRecordsBlock(s, formats, stored, nullptr, nullptr, out, &why);
 }
 
-// Records per second of the last save and load run, plain [0] and compressed [1].
-double g_saveRate[2], g_loadRate[2];
+// Records per second of the last save and load run, plain [0] and compressed [1];
+// of zlib alone on one thread.
+double g_saveRate[2], g_loadRate[2], g_zlibRate;
 
 void report(benchmark::State& state, qint64 bytes) {
     state.SetItemsProcessed(state.iterations() * kRecords);
@@ -170,6 +171,7 @@ void BM_ZlibBaseline(benchmark::State& state) {
     const int block = vQDataStream::kBlockLimit;
     std::vector<Bytef> out(compressBound(uLong(block)));
     qint64 packed = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         packed = 0;
         for (int pos = 0; pos < bytes.size(); pos += block) {
@@ -182,6 +184,7 @@ void BM_ZlibBaseline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out.data());
     }
+    g_zlibRate = rateSince(start, state);
     state.counters["packed_MB"] = double(packed) / 1e6;
     report(state, bytes.size());
 }
@@ -199,6 +202,13 @@ int main(int argc, char** argv) {
                 "%s save / load: %.2f (save %.2f M records/s, load %.2f M records/s; load / save %.2f)\n",
                 c ? "Compressed" : "Plain", g_saveRate[c] / g_loadRate[c], g_saveRate[c] / 1e6,
                 g_loadRate[c] / 1e6, g_loadRate[c] / g_saveRate[c]);
+    // The level and the block boundaries are the file's bytes, so a block
+    // deflates on one core: the save keeps pace with the load only with this
+    // many blocks deflating at once on cores of their own.
+    if (g_zlibRate > 0 && g_loadRate[1] > 0)
+        std::printf("Compressed save: zlib alone %.2f M records/s a core; keeping pace with the load takes "
+                    "%.1f cores deflating (blocks in flight: %d)\n",
+                    g_zlibRate / 1e6, g_loadRate[1] / g_zlibRate, vQDataStream::maxBlocksInFlight());
     std::printf("Goals: BM_LoadRecords/0 and /1 at least 3.4 M items per second (items = records); "
                 "BM_SaveRecords/1 at least the items per second of BM_ZlibBaseline; each save at least "
                 "as fast as its load (save / load >= 1).\n");

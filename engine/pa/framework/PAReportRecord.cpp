@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -528,8 +529,9 @@ void PARecordCells::constructIn(PARecordCells* dst, const PARecordCells& src, vQ
 
 namespace {
 std::unique_ptr<PAReportColumns> g_layouts[2];
-PAProtocolInstance* g_searchInstance = nullptr;
-bool g_searchIntRaw = false;
+// Set by the window while its searches read them on their threads.
+std::atomic<PAProtocolInstance*> g_searchInstance{nullptr};
+std::atomic<bool> g_searchIntRaw{false};
 
 QString hex2(uint b) {
     static const char digits[] = "0123456789ABCDEF";
@@ -553,8 +555,8 @@ const PAReportColumns* reportColumns(int report) {
 }
 
 void setSearchInstance(PAProtocolInstance* instance, bool integerRawData) {
-    g_searchInstance = instance;
-    g_searchIntRaw = integerRawData;
+    g_searchInstance.store(instance, std::memory_order_release);
+    g_searchIntRaw.store(integerRawData, std::memory_order_release);
 }
 
 bool isHexPattern(const QString& text) {
@@ -719,23 +721,25 @@ bool PAReportRecord::matchCell(int i, const PAReportRecord& pattern) const {
     }
     case 9:
     case 11: {
-        if (!g_searchInstance)
+        PAProtocolInstance* const instance = g_searchInstance.load(std::memory_order_acquire);
+        if (!instance)
             return false;
         const int code = cells.toInt(i);
-        text = g_searchInstance->recordTypeName(valueType == 9 ? (code & 0xff) : code);
+        text = instance->recordTypeName(valueType == 9 ? (code & 0xff) : code);
         break;
     }
     case 10: {
         QByteArray bytes;
-        if (g_searchIntRaw) {
+        if (g_searchIntRaw.load(std::memory_order_acquire)) {
             const qint32 v = cells.toInt(i);
             bytes = QByteArray(reinterpret_cast<const char*>(&v), 4);
         } else {
             bytes = cells.value(i).toByteArray();
         }
-        if (bytes.isEmpty() || !g_searchInstance)
+        PAProtocolInstance* const instance = g_searchInstance.load(std::memory_order_acquire);
+        if (bytes.isEmpty() || !instance)
             return false;
-        text = g_searchInstance->describeRawData(&bytes);
+        text = instance->describeRawData(&bytes);
         break;
     }
     default:

@@ -90,13 +90,6 @@ protected:
         fw->addMarkedRecord(kRecords + 4);
         for (int n : {0, 1, 2, 40, 41, 900, kRecords - 1})
             w->onBMKOper(0, 5, n, 0);
-        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
-        PASearch* s = w->searchWorker(0);
-        ASSERT_TRUE(s);
-        // Records 0, 9, 18, ... hold the text, those with data.
-        ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() > 0; }, 60000));
-        ASSERT_GT(s->foundCount(), kRecords / 20);
-        w->OnUpdateResultWinData();
     }
     void TearDown() override {
         if (PAFilterModel* f = w->filterModel(0))
@@ -105,6 +98,20 @@ protected:
         main.reset();
         unbindDeviceRuntime();
         EnvFixture::TearDown();
+    }
+
+    // Searched once the rows are as the test wants them (a search under way
+    // goes over the rows again when the filter changes). Records 0, 9, 18,
+    // ... with data hold the text; the filter below hides none of them.
+    void search() {
+        w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        PASearch* s = w->searchWorker(0);
+        ASSERT_TRUE(s);
+        int hits = 0;
+        for (int i = 0; i < kRecords; i += 9)
+            hits += i % 11 != 5;
+        ASSERT_TRUE(sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == hits; }, 60000));
+        w->OnUpdateResultWinData();
     }
 
     // The list of `kind` saved both ways, compared line by line first.
@@ -176,6 +183,7 @@ protected:
 };
 
 TEST_F(PAResultListSaveTest, EveryListAsItsCellsRead) {
+    ASSERT_NO_FATAL_FAILURE(search());
     expectEveryListSaved("all rows shown");
 }
 
@@ -187,6 +195,7 @@ TEST_F(PAResultListSaveTest, RecordsTheTableHidesLeaveTheirCellsEmpty) {
     f->applyFilter();
     ASSERT_TRUE(
         sxatest::waitFor([&] { return f->isHidingRows() && f->hideRowsExamined() == kRecords; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(search());
     expectEveryListSaved("rows hidden");
 }
 
