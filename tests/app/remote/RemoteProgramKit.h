@@ -67,9 +67,15 @@ protected:
         ASSERT_TRUE(program.waitForStarted(5000));
     }
     void TearDown() override {
+        const qint64 pid = program.processId();
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished(5000);
+        }
+        if (pid > 0) {
+            const QStringList reports = sxatest::sanitizerReportsOf(QStringLiteral("SXA"), pid);
+            EXPECT_TRUE(reports.isEmpty())
+                << "the program's checker reports: " << qPrintable(reports.join(' '));
         }
         // The killed program leaves its segments; remove them as it would.
         const QByteArray saved = qgetenv("TMPDIR");
