@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QThread>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -323,6 +324,39 @@ TEST_F(LaWindowFiles, ZoomChangedWhileASaveRunsOnAWorker) {
     EXPECT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
     fresh->finishReload();
     EXPECT_EQ(fresh->zoomSelection(), 3);
+    delete fresh;
+}
+
+// A file loaded on a worker tells the capture's settings to the tool bar on
+// the window's thread, while the load waits for it.
+TEST_F(LaWindowFiles, CaptureInfoOfALoadOnAWorkerReachesTheWindowsThread) {
+    LaSubWindow* w = preparedWindow(false);
+    ASSERT_TRUE(w);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+    }
+    auto* fresh = new LaSubWindow(main.get());
+    std::atomic<bool> done{false};
+    int told = 0, toldElsewhere = 0;
+    QObject::connect(fresh->capture(), &LaCapture::sig_UpdateCaptureInfo, fresh, [&](LPTRIG trig) {
+        ++told;
+        if (QThread::currentThread() != fresh->thread() || done || !trig)
+            ++toldElsewhere;
+    });
+    bool ok = false;
+    std::thread loader([&] {
+        vQDataStream s(&body, QIODevice::ReadOnly);
+        ok = fresh->loadBody(s, 0);
+        done = true;
+    });
+    EXPECT_TRUE(sxatest::waitFor([&] { return done.load(); }));
+    loader.join();
+    EXPECT_TRUE(ok) << fresh->bodyError().toStdString();
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(toldElsewhere, 0);
+    fresh->finishReload();
     delete fresh;
 }
 
