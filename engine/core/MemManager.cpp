@@ -27,18 +27,21 @@ cMemManager::cMemManager(Source source, QObject* parent) : QObject(parent), m_so
 
 qint32 cMemManager::refresh() {
     vqsys::MemoryStatus status;
-    m_freeKiB = m_source.queryStatus && m_source.queryStatus(status) ? toKiB(status.availPhys) : 0;
+    const qint32 free = m_source.queryStatus && m_source.queryStatus(status) ? toKiB(status.availPhys) : 0;
+    m_freeKiB.store(free, std::memory_order_relaxed);
     if (m_source.trimWorkingSet)
         m_source.trimWorkingSet();
-    m_workingSetKiB = m_source.workingSet ? toKiB(m_source.workingSet()) : 0;
-    m_budgetKiB = static_cast<qint32>(m_freeKiB * 0.8);
-    return m_budgetKiB;
+    m_workingSetKiB.store(m_source.workingSet ? toKiB(m_source.workingSet()) : 0, std::memory_order_relaxed);
+    const qint32 budget = static_cast<qint32>(free * 0.8);
+    m_budgetKiB.store(budget, std::memory_order_relaxed);
+    return budget;
 }
 
 double cMemManager::usagePercent() const {
     const double ws = m_source.workingSet ? static_cast<double>(m_source.workingSet() >> 10) : 0.0;
+    const qint32 budget = budgetKiB();
     // No budget (a failed query) counts as everything used.
-    if (m_budgetKiB <= 0)
+    if (budget <= 0)
         return std::numeric_limits<double>::infinity();
-    return ws * 100.0 / m_budgetKiB;
+    return ws * 100.0 / budget;
 }

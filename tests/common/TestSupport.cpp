@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace sxatest {
@@ -109,6 +111,22 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 
 void detachTimer(QTimer* timer, QObject* receiver) {
     QObject::disconnect(timer, &QTimer::timeout, receiver, nullptr);
+}
+
+QStringList sanitizerReportsOf(const QString& program, qint64 pid) {
+    QStringList found;
+    for (const char* var : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString options = QString::fromLocal8Bit(qgetenv(var));
+        for (const QString& o :
+             options.split(QRegularExpression(QStringLiteral("[\\s:]+")), Qt::SkipEmptyParts)) {
+            if (!o.startsWith(QLatin1String("log_path=")))
+                continue;
+            const QString file = o.mid(9) + '.' + program + '.' + QString::number(pid);
+            if (QFileInfo(file).size() > 0 && !found.contains(file))
+                found << file;
+        }
+    }
+    return found;
 }
 
 } // namespace sxatest

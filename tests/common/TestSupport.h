@@ -2,6 +2,7 @@
 // Small aids shared by the tests.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -43,5 +44,10 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000);
 // no more, so that a test stepping the window by hand is the only source of
 // the ticks it counts, however late the event loop runs.
 void detachTimer(QTimer* timer, QObject* receiver);
+
+// The checkers' report files that a program the test started wrote (the
+// sanitizer runs name them after the program and its process); none outside
+// those runs. A test that kills the program sees its reports only here.
+QStringList sanitizerReportsOf(const QString& program, qint64 pid);
 
 } // namespace sxatest

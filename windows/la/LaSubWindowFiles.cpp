@@ -173,7 +173,6 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     qint64 end = cursorBound(waveform, int(rangeEnd));
     if (start != -1 && end != -1 && end < start)
         std::swap(start, end);
-    s.writeInt64(kBodyDateVersion).writeInt64(m_i64ZoomSel);
     LawSaveOptions o;
     o.progress = progress;
     o.start = quint64(start);
@@ -182,7 +181,10 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     o.swFilterWindow = m_pCapture->windowNumber();
     o.forceStop = &fileAbort;
     QVector<QByteArray> decoderSettings;
-    runOnObjectThread(this, [this, &decoderSettings, &o] {
+    qint64 zoomSel = -1;
+    // The window changes both while a save runs on a worker.
+    runOnObjectThread(this, [this, &decoderSettings, &o, &zoomSel] {
+        zoomSel = m_i64ZoomSel;
         const LaLabelTable& labels = waveform->lawLabels();
         decoderSettings.resize(labels.count());
         for (int k = 0; k < labels.count(); ++k)
@@ -192,6 +194,7 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
             }
     });
     o.decoderSettings = &decoderSettings;
+    s.writeInt64(kBodyDateVersion).writeInt64(zoomSel);
     QString why;
     if (!lawSave(waveform, &s, o, &why))
         return failBody(why);
@@ -234,7 +237,6 @@ bool LaSubWindow::writeConvertedLaBody(vQDataStream& s, WaveformArea* view, quin
 }
 
 bool LaSubWindow::saveSettingsOnly(vQDataStream& s) {
-    s.writeInt64(kBodyDateVersion).writeInt64(m_i64ZoomSel);
     LawSaveOptions o;
     o.settingsOnly = true;
     QString why;

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DeviceRuntime.h"
 #include "engine/foundation/Formatting.h"
+#include "engine/foundation/ObjectThread.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/la/capture/GlitchFilterSetting.h"
 #include "engine/la/capture/LaMemorySetting.h"
@@ -63,7 +64,11 @@ int LaCapture::deviceChannelCount() const {
 }
 
 void LaCapture::emitCaptureInfo() {
-    emit sig_UpdateCaptureInfo(&m_trig, m_laMode, m_threshold, m_clockMode, m_channelMode, false, false);
+    // The receivers read the trigger block through the pointer: a file loaded
+    // on a worker hands it over on this object's thread and waits meanwhile.
+    runOnObjectThread(this, [this] {
+        emit sig_UpdateCaptureInfo(&m_trig, m_laMode, m_threshold, m_clockMode, m_channelMode, false, false);
+    });
 }
 
 LaCapture::LaCapture(std::unique_ptr<LaCaptureOwner> owner) : LaCapture(owner.get()) {

@@ -512,8 +512,29 @@ void LaDecodeHandler::prepareRun(bool withReport) {
     __atomic_store_n(&setting.progress, 0, __ATOMIC_RELAXED);
 }
 
-void LaDecodeHandler::fillWorker(LaDecodeThread* w) {
-    w->setting = &setting;
+// What a run leaves for the host: the words prepareRun clears for it, its
+// result arrays and their copies. The settings stay the window's, which may
+// have changed them while the run decoded.
+void LaDecodeHandler::takeRunResults(const DecodeDataSetting& run) {
+    setting.reserved252 = run.reserved252;
+    auto* to = reinterpret_cast<unsigned char*>(&setting);
+    const auto* from = reinterpret_cast<const unsigned char*>(&run);
+    std::memcpy(to + 296, from + 296, 336 - 296);
+    setting.reserved400 = run.reserved400;
+    __atomic_store_n(&setting.progress, __atomic_load_n(&run.progress, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
+    setting.hostResultCodes = run.hostResultCodes;
+    setting.hostResultPositions = run.hostResultPositions;
+}
+
+void LaDecodeHandler::fillWorker(LaDecodeThread* w, bool ownCopy) {
+    if (ownCopy) {
+        // Not the running worker's: that one may still be decoding on it.
+        DecodeDataSetting* copy = m_runCopy == &m_runCopies[0] ? &m_runCopies[1] : &m_runCopies[0];
+        *copy = setting;
+        w->setting = copy;
+    } else {
+        w->setting = &setting;
+    }
     w->analysis = pfnAnalysis;
     w->store = sampleStore;
     w->auxStore = auxStore;
@@ -550,12 +571,13 @@ bool LaDecodeHandler::startDecode() {
     emit sig_DecodeProgress(0, 5);
     sendHostMessages();
     auto* w = new LaDecodeThread(this);
-    fillWorker(w);
+    fillWorker(w, true);
     discardQueuedWorker();
     if (busy) {
         queuedWorker = w;
     } else {
         m_running = w;
+        m_runCopy = w->setting;
         w->start();
     }
     busy = 1;
@@ -576,7 +598,7 @@ bool LaDecodeHandler::decodeNow(bool notify) {
     // Not started: only its members serve the callbacks, on this thread and
     // without the lock (a caller holding it must not deadlock).
     auto* w = new LaDecodeThread(this);
-    fillWorker(w);
+    fillWorker(w, false);
     LaDecodeThread* previous = LaDecodeThread::current();
     LaDecodeThread::setCurrent(w);
     QString error;
@@ -593,7 +615,7 @@ bool LaDecodeHandler::decodeNow(bool notify) {
     }
     if (!abortSet() && count != 0) {
         if (notify)
-            onThreadFinished(this, count);
+            finishRun(count);
         return true;
     }
     return false;
@@ -730,9 +752,18 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
     if (queuedWorker) {
         m_running = queuedWorker;
         queuedWorker = nullptr;
+        m_runCopy = m_running->setting;
         m_running->start();
         return;
     }
+    if (m_runCopy) {
+        takeRunResults(*m_runCopy);
+        m_runCopy = nullptr;
+    }
+    finishRun(iAnalysisCount);
+}
+
+void LaDecodeHandler::finishRun(int iAnalysisCount) {
     resultCount = abortSet() || iAnalysisCount < 0 ? 0 : quint32(iAnalysisCount);
     cachedFrom = cachedTo = ~quint64(0);
     if (!pfnGetPluginInfo) {
@@ -757,20 +788,21 @@ void LaDecodeHandler::onThreadFinished(QObject*, int iAnalysisCount) {
 
 bool LaDecodeHandler::onDecodeProgressTimer() {
     if (workerActive && busy) {
-        emit sig_DecodeProgress(__atomic_load_n(&setting.progress, __ATOMIC_RELAXED), indexing ? 14 : 5);
+        const DecodeDataSetting& run = m_runCopy ? *m_runCopy : setting;
+        emit sig_DecodeProgress(__atomic_load_n(&run.progress, __ATOMIC_RELAXED), indexing ? 14 : 5);
         return true;
     }
     return false;
 }
 
-void LaDecodeHandler::buildIndexBytes(qint32 count) {
+void LaDecodeHandler::buildIndexBytes(DecodeDataSetting& run, qint32 count) {
     indexWriter->unmapAndRemove();
-    if (count <= 0 || !pfnDataConv || !setting.hostResultPositions || !setting.hostResultCodes)
+    if (count <= 0 || !pfnDataConv || !run.hostResultPositions || !run.hostResultCodes)
         return;
     indexing = 1;
-    __atomic_store_n(&setting.progress, 0, __ATOMIC_RELAXED);
-    const int64_t* pos = setting.hostResultPositions;
-    const quint32* codes = setting.hostResultCodes;
+    __atomic_store_n(&run.progress, 0, __ATOMIC_RELAXED);
+    const int64_t* pos = run.hostResultPositions;
+    const quint32* codes = run.hostResultCodes;
     char buffer[4096];
     int fill = 0;
     qint32 nextProgress = 0;
@@ -778,7 +810,7 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
     qint32 i = 0;
     while (i < count && !abortSet()) {
         if (i >= nextProgress) {
-            __atomic_store_n(&setting.progress, qint32(qint64(i) * 1000 / count), __ATOMIC_RELAXED);
+            __atomic_store_n(&run.progress, qint32(qint64(i) * 1000 / count), __ATOMIC_RELAXED);
             nextProgress = (i / 256 + 1) * 256;
         }
         int n = 1;
@@ -786,21 +818,21 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
             ++n;
         char text[128];
         std::memset(text, 0, sizeof text);
-        setting.textColour = 0xFFFFFF;
-        setting.backColour = 0;
+        run.textColour = 0xFFFFFF;
+        run.backColour = 0;
         qint32 ok = 0;
         bool called;
         if (n == 1) {
-            setting.displayFlags &= ~quint32(VQ_DISPLAY_CODE_LIST);
-            called = vqdecode::guardedCall([&] { ok = pfnDataConv(&setting, codes[i], text, 128); }, &error);
+            run.displayFlags &= ~quint32(VQ_DISPLAY_CODE_LIST);
+            called = vqdecode::guardedCall([&] { ok = pfnDataConv(&run, codes[i], text, 128); }, &error);
         } else {
             DataConvCodeList list;
             std::memset(&list, 0, sizeof list);
             list.count = n;
             std::memcpy(list.codes, codes + i, sizeof(quint32) * size_t(n));
-            setting.displayFlags |= VQ_DISPLAY_CODE_LIST;
+            run.displayFlags |= VQ_DISPLAY_CODE_LIST;
             called = vqdecode::guardedCall(
-                [&] { ok = pfnDataConv(&setting, quint64(reinterpret_cast<quintptr>(&list)), text, 128); },
+                [&] { ok = pfnDataConv(&run, quint64(reinterpret_cast<quintptr>(&list)), text, 128); },
                 &error);
         }
         text[sizeof text - 1] = 0;
@@ -815,7 +847,7 @@ void LaDecodeHandler::buildIndexBytes(qint32 count) {
         }
         i += n;
     }
-    setting.displayFlags &= ~quint32(VQ_DISPLAY_CODE_LIST);
+    run.displayFlags &= ~quint32(VQ_DISPLAY_CODE_LIST);
     if (!error.isEmpty())
         emit sig_Exception(error);
     if (abortSet()) {

@@ -98,7 +98,7 @@ public:
     void abortDecode();
     bool clearResults();
     void discardQueuedWorker();
-    void buildIndexBytes(qint32 count); // by the worker
+    void buildIndexBytes(DecodeDataSetting& run, qint32 count); // by the worker, on its run's copy
     const char* openReport(bool* viaCallback);
 
     bool isBusy() const { return busy.load() != 0; }
@@ -175,7 +175,11 @@ private:
     bool mapReportSection();
     bool takeWriterReport();
     void takeReport();
-    void fillWorker(LaDecodeThread* w);
+    // A threaded run gets a copy of the settings of its own (ownCopy), as the
+    // window reads and changes them while the plug-in decodes.
+    void fillWorker(LaDecodeThread* w, bool ownCopy);
+    void takeRunResults(const DecodeDataSetting& run);
+    void finishRun(int iAnalysisCount);
     void prepareRun(bool withReport);
     // Without samples a run ends at once, decoded with no items; false when
     // there are samples to decode.
@@ -235,6 +239,12 @@ public:
 private:
     QString m_error;
     QPointer<LaDecodeThread> m_running;
+    // The copies the threaded runs decode on: the running worker's and a
+    // queued one's. They live here, not in the worker, as a plug-in may keep
+    // its context past the run; the running one's becomes the settings when
+    // its results are taken.
+    DecodeDataSetting m_runCopies[2] = {};
+    DecodeDataSetting* m_runCopy = nullptr;
     // The named report section as mapped, or the report file's text.
     void* m_sectionView = nullptr;
     qint64 m_sectionSize = 0;

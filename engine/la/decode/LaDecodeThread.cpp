@@ -183,7 +183,7 @@ void LaDecodeThread::run() {
             setting->hostResultPositions = const_cast<int64_t*>(positions);
         }
     }
-    handler->buildIndexBytes(count);
+    handler->buildIndexBytes(*setting, count);
     const bool aborted = __atomic_load_n(abort, __ATOMIC_RELAXED) != 0;
     setCurrent(nullptr);
     decodeLock().unlock();

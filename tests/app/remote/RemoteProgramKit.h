@@ -72,6 +72,7 @@ protected:
         ASSERT_TRUE(program.waitForStarted(5000));
     }
     void TearDown() override {
+        const qint64 pid = program.processId();
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished(5000);
@@ -80,6 +81,11 @@ protected:
         // keeps it (a checker's report among it).
         if (program.processChannelMode() == QProcess::MergedChannels)
             std::cerr << (output + QString::fromUtf8(program.readAll())).toStdString();
+        if (pid > 0) {
+            const QStringList reports = sxatest::sanitizerReportsOf(QStringLiteral("SXA"), pid);
+            EXPECT_TRUE(reports.isEmpty())
+                << "the program's checker reports: " << qPrintable(reports.join(' '));
+        }
         // The killed program leaves its segments; remove them as it would.
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", (dir.path() + "/tmp").toUtf8());

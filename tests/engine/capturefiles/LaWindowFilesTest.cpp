@@ -28,12 +28,15 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QThread>
 #include <QToolButton>
 #include <QtEndian>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -296,6 +299,65 @@ TEST_F(LaWindowFiles, ZoomSelectionOutsideTheMenuIsReadAsTheDefault) {
             EXPECT_EQ(fresh->zoomLabel()->maximumHeight(), fresh->waveform->zoomWindowHeight(c.loaded));
         delete fresh;
     }
+}
+
+// A save runs on a worker while the window goes on: the zoom chosen before
+// the save reads the window's state is the one saved.
+TEST_F(LaWindowFiles, ZoomChangedWhileASaveRunsOnAWorker) {
+    LaSubWindow* w = preparedWindow(false);
+    ASSERT_TRUE(w);
+    w->onUpdateZoomWindow(2);
+    QByteArray body;
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::thread saver([&] {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ok = w->saveBody(s, 0, true, -1, -1, nullptr);
+        done = true;
+    });
+    w->onUpdateZoomWindow(3); // before this thread looks at its events again
+    EXPECT_TRUE(sxatest::waitFor([&] { return done.load(); }));
+    saver.join();
+    ASSERT_TRUE(ok) << w->bodyError().toStdString();
+    auto* fresh = new LaSubWindow(main.get());
+    vQDataStream s(&body, QIODevice::ReadOnly);
+    EXPECT_TRUE(fresh->loadBody(s, 0)) << fresh->bodyError().toStdString();
+    fresh->finishReload();
+    EXPECT_EQ(fresh->zoomSelection(), 3);
+    delete fresh;
+}
+
+// A file loaded on a worker tells the capture's settings to the tool bar on
+// the window's thread, while the load waits for it.
+TEST_F(LaWindowFiles, CaptureInfoOfALoadOnAWorkerReachesTheWindowsThread) {
+    LaSubWindow* w = preparedWindow(false);
+    ASSERT_TRUE(w);
+    QByteArray body;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(w->saveBody(s, 0, true, -1, -1, nullptr));
+    }
+    auto* fresh = new LaSubWindow(main.get());
+    std::atomic<bool> done{false};
+    int told = 0, toldElsewhere = 0;
+    QObject::connect(fresh->capture(), &LaCapture::sig_UpdateCaptureInfo, fresh, [&](LPTRIG trig) {
+        ++told;
+        if (QThread::currentThread() != fresh->thread() || done || !trig)
+            ++toldElsewhere;
+    });
+    bool ok = false;
+    std::thread loader([&] {
+        vQDataStream s(&body, QIODevice::ReadOnly);
+        ok = fresh->loadBody(s, 0);
+        done = true;
+    });
+    EXPECT_TRUE(sxatest::waitFor([&] { return done.load(); }));
+    loader.join();
+    EXPECT_TRUE(ok) << fresh->bodyError().toStdString();
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(toldElsewhere, 0);
+    fresh->finishReload();
+    delete fresh;
 }
 
 TEST_F(LaWindowFiles, FailedAndCancelledSavesReportFailureAndKeepThePreviousFile) {

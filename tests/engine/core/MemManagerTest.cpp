@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -81,6 +83,30 @@ TEST(MemManager, FailedQueryStopsEverything) {
     EXPECT_TRUE(std::isinf(m.usagePercent())); // also with nothing used
     EXPECT_TRUE(m.isOverLimit());
     EXPECT_TRUE(m.isExhausted());
+}
+
+// A capture file loads on a worker thread, which refreshes the figures while
+// the window reads and refreshes them.
+TEST(MemManager, RefreshesFromTwoThreads) {
+    std::atomic<int> trims{0};
+    cMemManager::Source source{[](vqsys::MemoryStatus& s) {
+                                   s.availPhys = 10 * GiB;
+                                   return true;
+                               },
+                               [] { return uint64_t(GiB); }, [&trims] { ++trims; }};
+    cMemManager m(source, nullptr);
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i)
+            m.refresh();
+    });
+    for (int i = 0; i < 200; ++i) {
+        m.refresh();
+        EXPECT_EQ(m.budgetKiB(), 8388608);
+        EXPECT_EQ(m.workingSetKiB(), 1048576);
+        EXPECT_FALSE(m.isOverLimit());
+    }
+    loader.join();
+    EXPECT_EQ(trims.load(), 401);
 }
 
 TEST(MemManager, SystemFigures) {

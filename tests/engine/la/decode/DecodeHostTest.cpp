@@ -587,6 +587,23 @@ TEST_F(DecodeHost, StartsWhileRunningQueueOneWorker) {
     EXPECT_EQ(h->resultPositions()[2], 9);
 }
 
+// The window changes a running decode's settings and cursors: the run keeps
+// the ones it started with, and taking its results keeps the window's.
+TEST_F(DecodeHost, SettingsChangedWhileDecodingStayTheWindows) {
+    auto inside = testExport<int (*)()>("TestInside");
+    auto h = handler("VqTestBrokenDecoder64.so", kSlow, 100);
+    ASSERT_TRUE(h->startDecode());
+    ASSERT_TRUE(waitUntil([&] { return inside() > 0; }));
+    h->setting.settingWords[0] = kGroups;
+    h->setting.settingWords[1] = 2;
+    h->setting.PositionTable[VQ_POS_CURSOR_A] = 123;
+    ASSERT_TRUE(waitUntil([&] { return !h->isBusy(); }));
+    EXPECT_EQ(h->results(), 4u); // the echo it started as
+    EXPECT_EQ(h->resultPositions()[3], 9);
+    EXPECT_EQ(h->setting.settingWords[0], int(kGroups));
+    EXPECT_EQ(h->setting.PositionTable[VQ_POS_CURSOR_A], 123u);
+}
+
 // The customised report's column listing learns a plug-in's columns from a
 // trial decode; one of the same plug-in may be running for the label (a
 // remote listing beside a decode): the trial waits for it, as a plug-in

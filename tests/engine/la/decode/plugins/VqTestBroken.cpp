@@ -60,7 +60,8 @@ CaptureTimeInfo g_time;
 char g_workDir[260];
 int g_deleteNotify = 0;
 std::atomic<int> g_analysisCount{0};
-volatile int g_waiting = 0;
+// Read by the test while the decode waits.
+std::atomic<int> g_waiting{0};
 // Decodes of this module that ran at the same time (the host must never).
 std::atomic<int> g_inside{0};
 std::atomic<int> g_overlaps{0};
@@ -284,7 +285,7 @@ VQ_PLUGIN_EXPORT int TestAnalysisCount(void) {
     return g_analysisCount.load();
 }
 VQ_PLUGIN_EXPORT int TestWaiting(void) {
-    return g_waiting;
+    return g_waiting.load();
 }
 VQ_PLUGIN_EXPORT int TestOverlaps(void) {
     return g_overlaps.load();
