@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr int kDataGroup = 6, kRemoteGroup = 7, kOverloadGroup = 4, kErrorFrameGroup = 5, kErrorState = 8;
@@ -30,11 +31,21 @@ void cCANStat::buildTree() {
     root.id = 1;
     m_current.append(root);
     m_idIndex.clear();
+    std::memset(m_keyAt, 0, sizeof m_keyAt);
+    std::memset(m_smallIdAt, 0, sizeof m_smallIdAt);
+    for (IdPlace& p : m_idCache)
+        p = IdPlace{};
+    m_lastIdSub = -1;
     m_byteKind = -1;
     m_byteSub = m_byteGroup = m_byteIdItem = -1;
 }
 
 int cCANStat::findKey(int key) const {
+    if (key >= 0 && key < kKeyPlaces) {
+        const int at = m_keyAt[key];
+        if (at > 0 && at < m_current.size() && m_current.at(at).key == key)
+            return at;
+    }
     for (int i = 1; i < m_current.size(); ++i)
         if (m_current.at(i).key == key)
             return i;
@@ -48,15 +59,25 @@ int cCANStat::groupOf(int index) const {
     return 0;
 }
 
+void cCANStat::appendItem(const PTC_STAT& item) {
+    m_current.append(item);
+    if (item.key >= 0 && item.key < kKeyPlaces)
+        m_keyAt[item.key] = m_current.size() - 1;
+}
+
 void cCANStat::appendGroup(int key, const char* caption, int subCount, int bytes) {
-    m_current.append(makeItem(key, caption, subCount, 0, bytes));
+    appendItem(makeItem(key, caption, subCount, 0, bytes));
     m_current[0].subCount = qint16(m_current.size());
 }
 
 int cCANStat::countIdentifier(int subIndex, int identifier, bool dataFrame) {
     PTC_STAT& sub = m_current[subIndex];
+    const bool small = sub.key >= 0 && sub.key < 4 && identifier >= 0 && identifier < kSmallIds;
     const quint64 k = idKey(sub.key, identifier);
-    int at = m_idIndex.value(k, -1);
+    IdPlace& cached = m_idCache[cacheSlot(k)];
+    int at = small             ? m_smallIdAt[sub.key][identifier] - 1
+             : cached.key == k ? cached.at
+                               : m_idIndex.value(k, -1);
     if (at < 0) {
         if (!sub.children)
             sub.children = new QList<PTC_STAT>;
@@ -65,7 +86,14 @@ int cCANStat::countIdentifier(int subIndex, int identifier, bool dataFrame) {
         sub.children->append(makeItem(identifier, caption, 0, 0, dataFrame ? 0 : -1));
         at = sub.children->size() - 1;
         m_idIndex.insert(k, at);
+        if (small)
+            m_smallIdAt[sub.key][identifier] = at + 1;
     }
+    if (!small)
+        cached = IdPlace{k, at};
+    m_lastIdSub = sub.key;
+    m_lastId = identifier;
+    m_lastIdAt = at;
     PTC_STAT& item = (*sub.children)[at];
     ++item.count;
     item.records.append(statRecordNumber);
@@ -105,7 +133,7 @@ void cCANStat::countFrame(int kind, int identifier) {
         const int subCount = m_current.at(group).subCount;
         const int firstKey = kind <= 1 ? 0 : 2;
         for (int j = 0; j < subCount; ++j)
-            m_current.append(makeItem(firstKey + j, j ? "Extend Format" : "Base Format", 0, 0, 0));
+            appendItem(makeItem(firstKey + j, j ? "Extend Format" : "Base Format", 0, 0, 0));
         PTC_STAT& g = m_current[group];
         ++g.count;
         g.records.append(statRecordNumber);
@@ -140,7 +168,9 @@ void cCANStat::countDataBytes(int identifier, int kind, int n) {
         m_byteId = identifier;
         m_byteSub = sub;
         m_byteGroup = groupOf(sub);
-        m_byteIdItem = m_idIndex.value(idKey(kind, identifier), -1);
+        m_byteIdItem = kind == m_lastIdSub && identifier == m_lastId
+                           ? m_lastIdAt
+                           : m_idIndex.value(idKey(kind, identifier), -1);
     }
     m_current[m_byteSub].bytes += n;
     m_current[m_byteGroup].bytes += n;
@@ -160,7 +190,7 @@ void cCANStat::countError(int code) {
         appendGroup(kErrorState, "Error State", 7, -1);
         group = m_current.size() - 1;
         for (int j = 1; j <= 7; ++j)
-            m_current.append(makeItem(kErrorState + j, canErrorNames[j], 0, 0, -1));
+            appendItem(makeItem(kErrorState + j, canErrorNames[j], 0, 0, -1));
     }
     if (code == 0)
         return;

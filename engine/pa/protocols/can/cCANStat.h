@@ -41,6 +41,7 @@ private:
     // The group (nearest preceding item with sub-items) of the item at index.
     int groupOf(int index) const;
     void appendGroup(int key, const char* caption, int subCount, int bytes);
+    void appendItem(const PTC_STAT& item);
 
     // Where the last data byte went, so that the bytes of one frame are
     // counted without a search each.
@@ -51,4 +52,21 @@ private:
     int m_byteIdItem = -1;
     // (sub-item key << 32 | identifier) -> position in that child list.
     QHash<quint64, int> m_idIndex;
+    // The same for base-format sized identifiers, without a hash per frame
+    // (position + 1, 0: none yet), and the place of every item key in the
+    // list; places are checked before use, the tree may have been emptied.
+    static constexpr int kSmallIds = 0x800, kKeyPlaces = 16;
+    int m_smallIdAt[4][kSmallIds];
+    int m_keyAt[kKeyPlaces];
+    // A direct-mapped cache in front of m_idIndex for the longer identifiers.
+    struct IdPlace {
+        quint64 key = ~quint64(0);
+        int at = -1;
+    };
+    static int cacheSlot(quint64 k) { return int((k ^ (k >> 32) ^ (k >> 11)) & 1023); }
+    IdPlace m_idCache[1024];
+    // The identifier item counted last, for its frame's data bytes.
+    int m_lastIdSub = -1;
+    int m_lastId = 0;
+    int m_lastIdAt = -1;
 };

@@ -6,6 +6,9 @@
 #include <cstdio>
 
 namespace {
+// Native addresses are 20 bits: every key up to there has a place.
+constexpr int kMaxIndexedKey = 0xFFFFF;
+
 struct StatTemplates {
     PTC_STAT items[kDPAUXStatItems];
     StatTemplates() {
@@ -49,11 +52,10 @@ int cDP_AUXStat::findChild(int key, int item) const {
     if (item < 0 || item >= m_current.size() || !m_current[item].children)
         return 0;
     const QList<PTC_STAT>& children = *m_current[item].children;
-    if (item < kDPAUXStatItems) {
-        const auto it = m_childAt[item].find(key);
-        if (it != m_childAt[item].end() && it->second >= 0 && it->second < children.size() &&
-            children[it->second].key == key)
-            return it->second;
+    if (item < kDPAUXStatItems && key >= 0 && size_t(key) < m_childAt[item].size()) {
+        const int at = m_childAt[item][size_t(key)] - 1;
+        if (at >= 0 && at < children.size() && children[at].key == key)
+            return at;
     }
     for (int i = 0; i < children.size(); ++i)
         if (children[i].key == key)
@@ -71,10 +73,16 @@ template <class Caption> void cDP_AUXStat::count(int item, int key, Caption capt
     if (!parent.children)
         parent.children = new QList<PTC_STAT>;
     QList<PTC_STAT>& children = *parent.children;
-    int& known = m_childAt[item].try_emplace(key, -1).first->second;
-    if (known < 0 || known >= children.size() || children[known].key != key)
-        known = findChild(key, item);
-    const int at = known;
+    std::vector<int>& places = m_childAt[item];
+    int at = key >= 0 && size_t(key) < places.size() ? places[size_t(key)] - 1 : -1;
+    if (Q_UNLIKELY(at < 0 || at >= children.size() || children[at].key != key)) {
+        at = findChild(key, item);
+        if (key >= 0 && key <= kMaxIndexedKey) {
+            if (size_t(key) >= places.size())
+                places.resize(size_t(key) + 1, 0);
+            places[size_t(key)] = at + 1;
+        }
+    }
     if (at == children.size()) {
         PTC_STAT child = dpAuxStatTemplates()[item];
         child.key = key;

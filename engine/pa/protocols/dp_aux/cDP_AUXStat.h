@@ -4,7 +4,7 @@
 // counting transactions and the report rows they were counted at.
 #include "engine/pa/framework/cProtocolStat.h"
 
-#include <unordered_map>
+#include <vector>
 
 enum {
     kDPAUXStatNativeWrite = 0,
@@ -42,7 +42,8 @@ private:
     // names a child made for it, so only a new key pays for its text.
     template <class Caption> void count(int item, int key, Caption caption);
 
-    // Child positions by key: a native address has one of 2^20 keys, too
-    // many children to search at every row. A position is checked before use.
-    std::unordered_map<int, int> m_childAt[kDPAUXStatItems];
+    // Child position + 1 by key (0: none yet), grown to the largest key
+    // seen: a native address has one of 2^20 keys, too many children to
+    // search at every row. A position is checked before use.
+    std::vector<int> m_childAt[kDPAUXStatItems];
 };

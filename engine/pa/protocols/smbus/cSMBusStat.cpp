@@ -73,9 +73,14 @@ void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named)
         m_currentItem = known.position;
         clearAscii();
     } else {
-        int position = 1;
-        while (position < m_current.size() && m_current.at(position).key != address)
-            position += 3;
+        // Where the address was last time, unless the tree changed under it.
+        int position = known.position;
+        if (position < 1 || (position - 1) % 3 != 0 || position >= m_current.size() ||
+            m_current.at(position).key != address) {
+            position = 1;
+            while (position < m_current.size() && m_current.at(position).key != address)
+                position += 3;
+        }
         const bool found = position < m_current.size();
         m_currentItem = found ? position : m_current.size();
         clearAscii();

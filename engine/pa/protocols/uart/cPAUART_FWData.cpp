@@ -217,8 +217,7 @@ void cPAUART_FWData::emitLine(int channel) {
     }
     {
         QMutexLocker lock(m_stat->mutex());
-        for (int i = 0; i < line.count; ++i)
-            m_stat->countCharacter(line.values[i], channel);
+        m_stat->countLine(line.values, line.count, channel);
     }
     appendMainRecord(r);
     m_stat->statRecordNumber = int(mainRecordCount());

@@ -35,6 +35,7 @@ void cUARTStat::buildTree() {
         m_current.append(item);
         m_valueItemCount[ch] = 1;
         std::fill(m_position[ch].begin(), m_position[ch].end(), 0);
+        m_lastRecord[ch].assign(1, -1);
     }
 }
 
@@ -47,30 +48,47 @@ int cUARTStat::findValueItem(int value, int channel) const {
 }
 
 void cUARTStat::countCharacter(int value, int channel) {
+    const quint16 v = quint16(value);
+    countLine(&v, 1, channel);
+}
+
+void cUARTStat::countLine(const quint16* values, int n, int channel) {
+    if (n <= 0)
+        return;
     const int ch = channel & 1;
     // The window may have emptied the tree (a statistics reset): it is
     // rebuilt before anything is counted into it.
     if (Q_UNLIKELY(m_current.size() != 2 || !m_current[0].children || !m_current[1].children))
         restartTree();
-    const int key = int(quint32(value) & m_dataMask & (kValueSpace - 1));
     PTC_STAT& item = m_current[ch];
     QList<PTC_STAT>& children = *item.children;
-    int i = findValueItem(key, ch);
-    if (i >= children.size()) {
-        char caption[64];
-        const char* format = m_dataMask <= 0xFF    ? " Data: %02X"
-                             : m_dataMask <= 0xFFF ? " Data: %03X"
-                                                   : " Data: %04X";
-        std::snprintf(caption, sizeof caption, format, key);
-        children.append(makeItem(item.id, caption, key, 0, -1));
-        i = children.size() - 1;
-        m_position[ch][key] = i;
-        ++m_valueItemCount[ch];
-    }
     const int record = statRecordNumber;
-    ++item.count;
+    item.count += n;
     addRecord(item, record);
-    PTC_STAT& child = children[i];
-    ++child.count;
-    addRecord(child, record);
+    std::vector<int>& position = m_position[ch];
+    std::vector<int>& last = m_lastRecord[ch];
+    for (int k = 0; k < n; ++k) {
+        const int key = int(quint32(values[k]) & m_dataMask & (kValueSpace - 1));
+        int i = position[key];
+        if (i <= 0) {
+            char caption[64];
+            const char* format = m_dataMask <= 0xFF    ? " Data: %02X"
+                                 : m_dataMask <= 0xFFF ? " Data: %03X"
+                                                       : " Data: %04X";
+            std::snprintf(caption, sizeof caption, format, key);
+            children.append(makeItem(item.id, caption, key, 0, -1));
+            i = children.size() - 1;
+            position[key] = i;
+            ++m_valueItemCount[ch];
+            last.push_back(-1);
+        }
+        PTC_STAT& child = children[i];
+        ++child.count;
+        // The last number filed is kept beside the tree: reading it from the
+        // child's own list would touch one far page per character.
+        if (last[size_t(i)] != record) {
+            last[size_t(i)] = record;
+            child.records.append(record);
+        }
+    }
 }

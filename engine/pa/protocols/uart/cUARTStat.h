@@ -19,6 +19,8 @@ public:
 
     // One character of a line (0 Tx, 1 Rx); the caller holds mutex().
     void countCharacter(int value, int channel);
+    // The n characters of one line, all filed under the same record.
+    void countLine(const quint16* values, int n, int channel);
     // Position of the value's child in the channel item's list; the next free
     // position when the value has none yet.
     int findValueItem(int value, int channel) const;
@@ -32,4 +34,6 @@ private:
     // Child position of every masked value per channel (0: none yet), so a
     // character is counted without walking the children.
     std::vector<int> m_position[2];
+    // The record number last filed per child position.
+    std::vector<int> m_lastRecord[2];
 };

@@ -309,6 +309,43 @@ TEST(CANStatistics, DirectCounts) {
     EXPECT_EQ((Item{"Error State", 7, 8, 1, -1, {5}}), items(stat.currentTree())[1]);
 }
 
+TEST(CANStatistics, ManyIdentifiersKeepTheirOwnItems) {
+    // More extended identifiers than the lookup cache has places, visited
+    // twice in another order, each frame followed by its data bytes; base
+    // identifiers beyond the flat table's range too.
+    PAProtocolInstance instance;
+    cCANStat stat(&instance);
+    QMutexLocker lock(stat.mutex());
+    const int n = 3000;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            const int j = pass ? (i * 7) % n : i;
+            stat.statRecordNumber = pass * n + i;
+            stat.countFrame(kCANDataExt, 0x1000000 + j * 0x400);
+            stat.countDataBytes(0x1000000 + j * 0x400, kCANDataExt, 1 + j % 8);
+            stat.countFrame(kCANData, j);
+            stat.countDataBytes(j, kCANData, 2);
+        }
+    }
+    const QList<PTC_STAT>& flat = *stat.currentTree();
+    ASSERT_EQ(4, flat.size());
+    const QList<PTC_STAT>& base = *flat.at(2).children;
+    const QList<PTC_STAT>& ext = *flat.at(3).children;
+    ASSERT_EQ(n, base.size());
+    ASSERT_EQ(n, ext.size());
+    for (int j = 0; j < n; ++j) {
+        SCOPED_TRACE(j);
+        ASSERT_EQ(0x1000000 + j * 0x400, ext.at(j).key);
+        EXPECT_EQ(2, ext.at(j).count);
+        EXPECT_EQ(2 * (1 + j % 8), ext.at(j).bytes);
+        EXPECT_EQ(j, ext.at(j).records.at(0));
+        ASSERT_EQ(j, base.at(j).key);
+        EXPECT_EQ(2, base.at(j).count);
+        EXPECT_EQ(4, base.at(j).bytes);
+    }
+    EXPECT_EQ(2 * n, flat.at(3).count);
+}
+
 TEST(CANStatistics, CaptureStartMakesErrorState) {
     PAProtocolInstance instance;
     createCAN(instance);
