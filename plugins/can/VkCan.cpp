@@ -494,6 +494,10 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 n = 0xFFFFFFFFll;
             if (n == 0)
                 continue; // a pulse shorter than a bit
+            if (n < 6 && m_inFrame && !m_codePending && takeRunInField(m, int(n))) {
+                m_consumed = 0;
+                continue;
+            }
             if (m_inFrame) {
                 if (checkErrorFlag(m, n, P, P + len)) {
                     ++m_consumed;
@@ -597,6 +601,38 @@ inline void VkCan::takeFieldBit(int b) {
             m_bits.push(b);
     }
     m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+}
+
+inline bool VkCan::takeRunInField(int m, int n) {
+    // Most runs fall inside a stuffed field and end before its last bit: the
+    // stuffing is checked by the run's length and its bits are shifted in at
+    // once. A run that may end the field, break the stuffing or fill the CRC
+    // sequences goes bit by bit.
+    const uint32_t s = m_state;
+    if (s < kSof || s > kEsi || (s == kCrc15 && m_fdFrame))
+        return false;
+    const int stuff = m_same == 5;
+    const int same = (m == m_prev ? m_same : 0) + n; // a stuff bit differs: a new count
+    const int f = n - stuff;
+    if ((stuff && m == m_prev) || same > 5 || m_fieldBits + f >= m_fieldWidth ||
+        m_stuffedBits.count + n > BitSequence::kMax)
+        return false;
+    if (stuff)
+        m_stuffedBits.bits[m_stuffedBits.count++] = uint8_t(m);
+    const uint32_t fc = m_fieldCode;
+    if ((fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount)) {
+        std::memset(m_stuffedBits.bits + m_stuffedBits.count, m, size_t(f));
+        m_stuffedBits.count += f;
+        if (fc != kStuffCount) {
+            std::memset(m_bits.bits + m_bits.count, m, size_t(f));
+            m_bits.count += f;
+        }
+    }
+    m_fieldValue = (m_fieldValue << f) | (m ? (1u << f) - 1u : 0u);
+    m_fieldBits += f;
+    m_same = same;
+    m_prev = m;
+    return true;
 }
 
 bool VkCan::dynamicStuffField() const {

@@ -163,6 +163,8 @@ private:
     void feedFieldBit(int b, int64_t pos, int64_t& left, int64_t& nextPos, int64_t runEnd);
     // A bit of the running field into the CRC sequences and the field's value.
     inline void takeFieldBit(int b);
+    // A run of n < 6 bits inside the running field; false when it needs the bit loop.
+    inline bool takeRunInField(int m, int n);
     void stuffError(int64_t P);
     void handleState0(int m, int64_t k, int64_t P);
     void handleIdle(int m, int64_t k, int64_t P, int64_t runEnd);
