@@ -1126,13 +1126,21 @@ int64_t VkCan::flushPending() {
     return last;
 }
 
+// The fields are stored one by one: a whole item built on the stack and
+// copied stalled on the narrow stores it was built from.
 void VkCan::pushCode(int64_t pos, uint32_t code) {
-    m_pending.push_back({pos, code, false});
+    Pending& p = m_pending.emplace_back();
+    p.pos = pos;
+    p.word = code;
+    p.value = false;
 }
 
 void VkCan::pushValue(uint32_t value) {
     const int64_t pos = m_pending.empty() ? 0 : m_pending.back().pos;
-    m_pending.push_back({pos, value, true});
+    Pending& p = m_pending.emplace_back();
+    p.pos = pos;
+    p.word = value;
+    p.value = true;
 }
 
 void VkCan::lastCodeTo(uint32_t code) {
