@@ -615,16 +615,18 @@ inline bool VkCan::takeRunInField(int m, int n) {
     const int same = (m == m_prev ? m_same : 0) + n; // a stuff bit differs: a new count
     const int f = n - stuff;
     if ((stuff && m == m_prev) || same > 5 || m_fieldBits + f >= m_fieldWidth ||
-        m_stuffedBits.count + n > BitSequence::kMax)
+        m_stuffedBits.count + 9 > BitSequence::kMax)
         return false;
     if (stuff)
         m_stuffedBits.bits[m_stuffedBits.count++] = uint8_t(m);
     const uint32_t fc = m_fieldCode;
     if ((fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount)) {
-        std::memset(m_stuffedBits.bits + m_stuffedBits.count, m, size_t(f));
+        // Eight bytes stored where at most five count: cheaper than a call.
+        const uint64_t run = m ? 0x0101010101010101ull : 0;
+        std::memcpy(m_stuffedBits.bits + m_stuffedBits.count, &run, sizeof run);
         m_stuffedBits.count += f;
         if (fc != kStuffCount) {
-            std::memset(m_bits.bits + m_bits.count, m, size_t(f));
+            std::memcpy(m_bits.bits + m_bits.count, &run, sizeof run);
             m_bits.count += f;
         }
     }
