@@ -460,11 +460,88 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
     bool stop = false;
+    const int flip = signal.inverted() ? 1 : 0;
+    // From change i on, the runs that stay inside the running stuffed field
+    // and end before its last bit, with the bit engine in locals: the stuffing
+    // checked by run length, the bits shifted in together. Returns the first
+    // change it left to the bit loop.
+    auto takeRuns = [&](int i, int got) {
+        const uint32_t s = m_state;
+        if (s < kSof || s > kEsi || (s == kCrc15 && m_fdFrame))
+            return i;
+        const uint32_t fc = m_fieldCode;
+        const bool crcBit = (fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount);
+        const bool plain = fc != kStuffCount;
+        const int width = m_fieldWidth;
+        int level = signal.openLevel();
+        int64_t from = signal.openStart();
+        int same = m_same, prev = m_prev, bits = m_fieldBits;
+        uint32_t value = m_fieldValue;
+        int stuffed = m_stuffedBits.count, unstuffed = m_bits.count;
+        bool took = false;
+        int k = i;
+        for (; k < got; ++k) {
+            const int64_t p = positions[k];
+            const int m = level ^ flip;
+            int64_t rest;
+            int64_t n = bitTime.divide(p - from, &rest);
+            n += rest >= roundUpFrom;
+            const int stuff = same == 5;
+            const int runSame = (m == prev ? same : 0) + int(n);
+            const int f = int(n) - stuff;
+            if (n > 5 || (stuff & (m == prev)) || runSame > 5 || bits + f >= width ||
+                stuffed + 9 > BitSequence::kMax)
+                break;
+            if (!progress.update(p)) {
+                stop = true;
+                break;
+            }
+            level = (states[k][byte] >> shift) & 1;
+            from = p;
+            if (n == 0)
+                continue; // a pulse shorter than a bit
+            took = true;
+            m_stuffedBits.bits[stuffed] = uint8_t(m);
+            stuffed += stuff;
+            if (crcBit) {
+                const uint64_t run = m ? 0x0101010101010101ull : 0;
+                std::memcpy(m_stuffedBits.bits + stuffed, &run, sizeof run);
+                stuffed += f;
+                if (plain) {
+                    std::memcpy(m_bits.bits + unstuffed, &run, sizeof run);
+                    unstuffed += f;
+                }
+            }
+            value = (value << f) | (uint32_t(-m) & ((1u << f) - 1u));
+            bits += f;
+            same = runSame;
+            prev = m;
+        }
+        if (k > i) {
+            signal.start(level, from);
+            edge = from;
+            lineLevel = level;
+            m_same = same;
+            m_prev = prev;
+            m_fieldBits = bits;
+            m_fieldValue = value;
+            m_stuffedBits.count = stuffed;
+            m_bits.count = unstuffed;
+            if (took)
+                m_consumed = 0;
+        }
+        return k;
+    };
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
         if (got <= 0)
             break;
         for (int i = 0; i < got; ++i) {
+            if (m_inFrame && !m_codePending && m_consumed <= 5 && bitTime.divisor() == m_T) {
+                i = takeRuns(i, got);
+                if (stop || i >= got)
+                    break;
+            }
             if (!progress.update(positions[i]) || m_consumed > 5) {
                 stop = true;
                 break;

@@ -123,6 +123,11 @@ public:
     int64_t segmentLength() const { return m_closedLength; }
     int64_t edgePosition() const { return *m_edge; }
     int64_t segmentStart() const { return m_closedStart; }
+    // The open segment: its line level and where it began.
+    int openLevel() const { return m_segmentLevel; }
+    int64_t openStart() const { return m_start; }
+    // Whether the line's level is the inverted logical bit.
+    bool inverted() const { return m_mode == 0 || m_mode == 1; }
 
 private:
     int m_mode;
