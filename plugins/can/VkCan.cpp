@@ -132,10 +132,51 @@ const char* settingsErrorText() {
     return "Settings error: bit time 0 (the sample rate is below the bit rate or the data rate)";
 }
 
+namespace {
+
+uint32_t crcPoly(int length) {
+    return length == 15 ? 0xC599u : length == 17 ? 0x3685Bu : 0x302899u;
+}
+
+// The register after eight zero bits from each byte value in its top eight
+// bits: a frame's CRC taken eight bits a step.
+struct CrcTable {
+    uint32_t entry[256];
+    explicit CrcTable(int length) {
+        const uint32_t poly = crcPoly(length), mask = (1u << length) - 1u;
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t r = v << (length - 8);
+            for (int k = 0; k < 8; ++k)
+                r = ((r >> (length - 1)) & 1u) ? (r << 1) ^ poly : r << 1;
+            entry[v] = r & mask;
+        }
+    }
+};
+
+const uint32_t* crcTable(int length) {
+    static const CrcTable t15(15), t17(17), t21(21);
+    return length == 15 ? t15.entry : length == 17 ? t17.entry : length == 21 ? t21.entry : nullptr;
+}
+
+} // namespace
+
 uint32_t crcOfBits(const uint8_t* bits, size_t count, int length, uint32_t init) {
-    const uint32_t poly = length == 15 ? 0xC599u : length == 17 ? 0x3685Bu : 0x302899u;
+    const uint32_t poly = crcPoly(length);
     uint32_t r = init;
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    if (const uint32_t* table = crcTable(length)) {
+        const uint32_t mask = (1u << length) - 1u;
+        r &= mask;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, bits + i, sizeof x);
+            // One bit a byte, the first sent the highest.
+            x = __builtin_bswap64(x & 0x0101010101010101ull);
+            const uint32_t byte = uint32_t((x * 0x0102040810204080ull) >> 56);
+            r = ((r << 8) ^ table[((r >> (length - 8)) ^ byte) & 0xFFu]) & mask;
+        }
+    }
+    for (; i < count; ++i) {
         const uint32_t top = (r >> (length - 1)) & 1u;
         r = top != (bits[i] & 1u) ? (r << 1) ^ poly : r << 1;
     }
