@@ -519,7 +519,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         int same = m_same, prev = m_prev, bits = m_fieldBits;
         uint32_t value = m_fieldValue;
         int stuffed = m_stuffedBits.count, unstuffed = m_bits.count;
-        bool took = false;
+        bool took = false, pending = m_codePending;
         int k = i;
         for (; k < got; ++k) {
             const int64_t p = positions[k];
@@ -530,7 +530,9 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             const int stuff = same == 5;
             const int runSame = (m == prev ? same : 0) + int(n);
             const int f = int(n) - stuff;
-            if (n > 5 || (stuff & (m == prev)) || runSame > 5 || bits + f >= width ||
+            // A field whose code is still due goes on here only when the run's
+            // first bit is no stuff bit: its code then sits at the run's start.
+            if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 || bits + f >= width ||
                 stuffed + 9 > BitSequence::kMax)
                 break;
             if (!progress.update(p)) {
@@ -538,10 +540,15 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 break;
             }
             level = (states[k][byte] >> shift) & 1;
+            const int64_t runStart = from;
             from = p;
             if (n == 0)
                 continue; // a pulse shorter than a bit
             took = true;
+            if (pending) {
+                pushCode(runStart, fc);
+                pending = false;
+            }
             m_stuffedBits.bits[stuffed] = uint8_t(m);
             stuffed += stuff;
             if (crcBit) {
@@ -566,6 +573,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             m_prev = prev;
             m_fieldBits = bits;
             m_fieldValue = value;
+            m_codePending = pending;
             m_stuffedBits.count = stuffed;
             m_bits.count = unstuffed;
             if (took)
@@ -578,7 +586,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         if (got <= 0)
             break;
         for (int i = 0; i < got; ++i) {
-            if (m_inFrame && !m_codePending && m_consumed <= 5 && bitTime.divisor() == m_T) {
+            if (m_inFrame && m_consumed <= 5 && bitTime.divisor() == m_T) {
                 i = takeRuns(i, got);
                 if (stop || i >= got)
                     break;
