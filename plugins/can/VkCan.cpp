@@ -502,38 +502,83 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     uint8_t states[kBatch][16];
     bool stop = false;
     const int flip = signal.inverted() ? 1 : 0;
-    // From change i on, the runs that stay inside the running stuffed field
-    // and end before its last bit, with the bit engine in locals: the stuffing
-    // checked by run length, the bits shifted in together. Returns the first
-    // change it left to the bit loop.
+    // From change i on, the runs of fewer than six bits inside the stuffed
+    // fields, with the bit engine in locals: the stuffing checked by run
+    // length, the bits shifted in together, a field's end taken inside the run
+    // where it only begins the next field. Returns the first change it left to
+    // the bit loop.
+    auto fastState = [this](uint32_t st) {
+        return st >= kSof && st <= kEsi && !(st == kCrc15 && m_fdFrame) && m_fieldWidth > 0;
+    };
+    // Fields whose end sets up the next one and leaves the bit time and the
+    // run as they are (a recessive BRS switches the bit time).
+    auto plainEnd = [](uint32_t st, int m) {
+        return (st >= kBaseId && st <= kDataNext) || st == kEdlR0 || st == kEsi || (st == kBrs && m == 0);
+    };
     auto takeRuns = [&](int i, int got) {
-        const uint32_t s = m_state;
-        if (s < kSof || s > kEsi || (s == kCrc15 && m_fdFrame))
+        if (!fastState(m_state))
             return i;
-        const uint32_t fc = m_fieldCode;
-        const bool crcBit = (fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount);
-        const bool plain = fc != kStuffCount;
-        const int width = m_fieldWidth;
+        uint32_t st, fc;
+        bool crcBit, plain, pending;
+        int width, same, prev, bits, stuffed, unstuffed;
+        uint32_t value;
+        auto load = [&] {
+            st = m_state;
+            fc = m_fieldCode;
+            crcBit = (fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount);
+            plain = fc != kStuffCount;
+            width = m_fieldWidth;
+            same = m_same;
+            prev = m_prev;
+            bits = m_fieldBits;
+            value = m_fieldValue;
+            pending = m_codePending;
+            stuffed = m_stuffedBits.count;
+            unstuffed = m_bits.count;
+        };
+        auto store = [&] {
+            m_same = same;
+            m_prev = prev;
+            m_fieldBits = bits;
+            m_fieldValue = value;
+            m_codePending = pending;
+            m_stuffedBits.count = stuffed;
+            m_bits.count = unstuffed;
+        };
+        auto shiftIn = [&](int m, int c) {
+            if (crcBit) {
+                const uint64_t run = m ? 0x0101010101010101ull : 0;
+                std::memcpy(m_stuffedBits.bits + stuffed, &run, sizeof run);
+                stuffed += c;
+                if (plain) {
+                    std::memcpy(m_bits.bits + unstuffed, &run, sizeof run);
+                    unstuffed += c;
+                }
+            }
+            value = (value << c) | (uint32_t(-m) & ((1u << c) - 1u));
+            bits += c;
+        };
+        load();
         int level = signal.openLevel();
         int64_t from = signal.openStart();
-        int same = m_same, prev = m_prev, bits = m_fieldBits;
-        uint32_t value = m_fieldValue;
-        int stuffed = m_stuffedBits.count, unstuffed = m_bits.count;
-        bool took = false, pending = m_codePending;
+        const int64_t T = m_T;
+        bool took = false, leave = false;
         int k = i;
-        for (; k < got; ++k) {
+        for (; k < got && !leave; ++k) {
             const int64_t p = positions[k];
             const int m = level ^ flip;
             int64_t rest;
             int64_t n = bitTime.divide(p - from, &rest);
             n += rest >= roundUpFrom;
             const int stuff = same == 5;
-            const int runSame = (m == prev ? same : 0) + int(n);
+            const int base = m == prev ? same : 0; // a stuff bit differs: a new count
+            const int runSame = base + int(n);
             const int f = int(n) - stuff;
+            const bool ends = bits + f >= width;
             // A field whose code is still due goes on here only when the run's
             // first bit is no stuff bit: its code then sits at the run's start.
-            if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 || bits + f >= width ||
-                stuffed + 9 > BitSequence::kMax)
+            if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 ||
+                stuffed + 14 > BitSequence::kMax || (ends && !plainEnd(st, m)))
                 break;
             if (!progress.update(p)) {
                 stop = true;
@@ -545,37 +590,70 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             if (n == 0)
                 continue; // a pulse shorter than a bit
             took = true;
-            if (pending) {
-                pushCode(runStart, fc);
-                pending = false;
-            }
             m_stuffedBits.bits[stuffed] = uint8_t(m);
             stuffed += stuff;
-            if (crcBit) {
-                const uint64_t run = m ? 0x0101010101010101ull : 0;
-                std::memcpy(m_stuffedBits.bits + stuffed, &run, sizeof run);
-                stuffed += f;
-                if (plain) {
-                    std::memcpy(m_bits.bits + unstuffed, &run, sizeof run);
-                    unstuffed += f;
+            prev = m;
+            if (!ends) {
+                if (pending) {
+                    pushCode(runStart, fc);
+                    pending = false;
+                }
+                shiftIn(m, f);
+                same = runSame;
+                continue;
+            }
+            // The run ends the field: its last bit through the field's end,
+            // the rest of the run into the fields that follow.
+            int64_t pos = runStart + stuff * T;
+            int remaining = f, taken = stuff;
+            while (remaining > 0) {
+                if (pending) {
+                    if (fc == kSrr)
+                        m_srrIndex = int(m_pending.size());
+                    pushCode(pos, fc);
+                    pending = false;
+                }
+                const int need = width - bits;
+                if (remaining < need) {
+                    shiftIn(m, remaining);
+                    taken += remaining;
+                    remaining = 0;
+                    break;
+                }
+                if (!plainEnd(st, m)) {
+                    same = base + taken;
+                    store();
+                    processRun(m, remaining, pos, p, false);
+                    load();
+                    leave = true;
+                    remaining = 0;
+                    break;
+                }
+                shiftIn(m, need - 1);
+                taken += need;
+                same = base + taken;
+                store();
+                int64_t left = remaining - need, nextPos = pos + need * T;
+                feedFieldBit(m, pos + (need - 1) * T, left, nextPos, p);
+                remaining -= need;
+                pos = nextPos;
+                load();
+                if (!fastState(st)) {
+                    if (remaining > 0)
+                        processRun(m, remaining, pos, p, false);
+                    load();
+                    leave = true;
+                    remaining = 0;
                 }
             }
-            value = (value << f) | (uint32_t(-m) & ((1u << f) - 1u));
-            bits += f;
-            same = runSame;
-            prev = m;
+            if (!leave)
+                same = runSame;
         }
         if (k > i) {
+            store();
             signal.start(level, from);
             edge = from;
             lineLevel = level;
-            m_same = same;
-            m_prev = prev;
-            m_fieldBits = bits;
-            m_fieldValue = value;
-            m_codePending = pending;
-            m_stuffedBits.count = stuffed;
-            m_bits.count = unstuffed;
             if (took)
                 m_consumed = 0;
         }
