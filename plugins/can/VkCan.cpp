@@ -513,7 +513,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     // Fields whose end sets up the next one and leaves the bit time and the
     // run as they are (a recessive BRS switches the bit time).
     auto plainEnd = [](uint32_t st, int m) {
-        return (st >= kBaseId && st <= kDataNext) || st == kEdlR0 || st == kEsi || (st == kBrs && m == 0);
+        return (st >= kBaseId && st <= kCrc15) || st == kEdlR0 || st == kEsi || (st == kBrs && m == 0);
     };
     auto takeRuns = [&](int i, int got) {
         if (!fastState(m_state))
