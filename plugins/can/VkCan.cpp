@@ -1313,19 +1313,11 @@ void VkCan::resetFrame() {
 int64_t VkCan::flushPending() {
     if (m_pending.empty())
         return -1;
-    // In blocks: the result arrays take a run of words at a time.
-    enum { kBlock = 128 };
-    int64_t pos[kBlock];
-    uint32_t words[kBlock];
-    const size_t n = m_pending.size();
-    for (size_t i = 0; i < n;) {
-        int k = 0;
-        for (; k < kBlock && i < n; ++k, ++i) {
-            pos[k] = m_pending[i].pos;
-            words[k] = m_pending[i].word;
-        }
-        positions.append(pos, k);
-        codes.append(words, k);
+    // Straight from the pending items: a copy into blocks first cost as much
+    // as the appends.
+    for (const Pending& p : m_pending) {
+        positions.append(p.pos);
+        codes.append(p.word);
     }
     const int64_t last = m_pending.back().word;
     m_pending.clear();
