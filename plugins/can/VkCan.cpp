@@ -132,10 +132,51 @@ const char* settingsErrorText() {
     return "Settings error: bit time 0 (the sample rate is below the bit rate or the data rate)";
 }
 
+namespace {
+
+uint32_t crcPoly(int length) {
+    return length == 15 ? 0xC599u : length == 17 ? 0x3685Bu : 0x302899u;
+}
+
+// The register after eight zero bits from each byte value in its top eight
+// bits: a frame's CRC taken eight bits a step.
+struct CrcTable {
+    uint32_t entry[256];
+    explicit CrcTable(int length) {
+        const uint32_t poly = crcPoly(length), mask = (1u << length) - 1u;
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t r = v << (length - 8);
+            for (int k = 0; k < 8; ++k)
+                r = ((r >> (length - 1)) & 1u) ? (r << 1) ^ poly : r << 1;
+            entry[v] = r & mask;
+        }
+    }
+};
+
+const uint32_t* crcTable(int length) {
+    static const CrcTable t15(15), t17(17), t21(21);
+    return length == 15 ? t15.entry : length == 17 ? t17.entry : length == 21 ? t21.entry : nullptr;
+}
+
+} // namespace
+
 uint32_t crcOfBits(const uint8_t* bits, size_t count, int length, uint32_t init) {
-    const uint32_t poly = length == 15 ? 0xC599u : length == 17 ? 0x3685Bu : 0x302899u;
+    const uint32_t poly = crcPoly(length);
     uint32_t r = init;
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    if (const uint32_t* table = crcTable(length)) {
+        const uint32_t mask = (1u << length) - 1u;
+        r &= mask;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, bits + i, sizeof x);
+            // One bit a byte, the first sent the highest.
+            x = __builtin_bswap64(x & 0x0101010101010101ull);
+            const uint32_t byte = uint32_t((x * 0x0102040810204080ull) >> 56);
+            r = ((r << 8) ^ table[((r >> (length - 8)) ^ byte) & 0xFFu]) & mask;
+        }
+    }
+    for (; i < count; ++i) {
         const uint32_t top = (r >> (length - 1)) & 1u;
         r = top != (bits[i] & 1u) ? (r << 1) ^ poly : r << 1;
     }
@@ -460,11 +501,174 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
     bool stop = false;
+    const int flip = signal.inverted() ? 1 : 0;
+    // From change i on, the runs of fewer than six bits inside the stuffed
+    // fields, with the bit engine in locals: the stuffing checked by run
+    // length, the bits shifted in together, a field's end taken inside the run
+    // where it only begins the next field. Returns the first change it left to
+    // the bit loop.
+    auto fastState = [this](uint32_t st) {
+        return st >= kSof && st <= kEsi && !(st == kCrc15 && m_fdFrame) && m_fieldWidth > 0;
+    };
+    // Fields whose end sets up the next one and leaves the bit time and the
+    // run as they are (a recessive BRS switches the bit time).
+    auto plainEnd = [](uint32_t st, int m) {
+        return (st >= kBaseId && st <= kCrc15) || st == kEdlR0 || st == kEsi || (st == kBrs && m == 0);
+    };
+    auto takeRuns = [&](int i, int got) {
+        if (!fastState(m_state))
+            return i;
+        uint32_t st, fc;
+        bool crcBit, plain, pending;
+        int width, same, prev, bits, stuffed, unstuffed;
+        uint32_t value;
+        auto load = [&] {
+            st = m_state;
+            fc = m_fieldCode;
+            crcBit = (fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount);
+            plain = fc != kStuffCount;
+            width = m_fieldWidth;
+            same = m_same;
+            prev = m_prev;
+            bits = m_fieldBits;
+            value = m_fieldValue;
+            pending = m_codePending;
+            stuffed = m_stuffedBits.count;
+            unstuffed = m_bits.count;
+        };
+        auto store = [&] {
+            m_same = same;
+            m_prev = prev;
+            m_fieldBits = bits;
+            m_fieldValue = value;
+            m_codePending = pending;
+            m_stuffedBits.count = stuffed;
+            m_bits.count = unstuffed;
+        };
+        auto shiftIn = [&](int m, int c) {
+            if (crcBit) {
+                const uint64_t run = m ? 0x0101010101010101ull : 0;
+                std::memcpy(m_stuffedBits.bits + stuffed, &run, sizeof run);
+                stuffed += c;
+                if (plain) {
+                    std::memcpy(m_bits.bits + unstuffed, &run, sizeof run);
+                    unstuffed += c;
+                }
+            }
+            value = (value << c) | (uint32_t(-m) & ((1u << c) - 1u));
+            bits += c;
+        };
+        load();
+        int level = signal.openLevel();
+        int64_t from = signal.openStart();
+        const int64_t T = m_T;
+        bool took = false, leave = false;
+        int k = i;
+        for (; k < got && !leave; ++k) {
+            const int64_t p = positions[k];
+            const int m = level ^ flip;
+            int64_t rest;
+            int64_t n = bitTime.divide(p - from, &rest);
+            n += rest >= roundUpFrom;
+            const int stuff = same == 5;
+            const int base = m == prev ? same : 0; // a stuff bit differs: a new count
+            const int runSame = base + int(n);
+            const int f = int(n) - stuff;
+            const bool ends = bits + f >= width;
+            // A field whose code is still due goes on here only when the run's
+            // first bit is no stuff bit: its code then sits at the run's start.
+            if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 ||
+                stuffed + 14 > BitSequence::kMax || (ends && !plainEnd(st, m)))
+                break;
+            if (!progress.update(p)) {
+                stop = true;
+                break;
+            }
+            level = (states[k][byte] >> shift) & 1;
+            const int64_t runStart = from;
+            from = p;
+            if (n == 0)
+                continue; // a pulse shorter than a bit
+            took = true;
+            m_stuffedBits.bits[stuffed] = uint8_t(m);
+            stuffed += stuff;
+            prev = m;
+            if (!ends) {
+                if (pending) {
+                    pushCode(runStart, fc);
+                    pending = false;
+                }
+                shiftIn(m, f);
+                same = runSame;
+                continue;
+            }
+            // The run ends the field: its last bit through the field's end,
+            // the rest of the run into the fields that follow.
+            int64_t pos = runStart + stuff * T;
+            int remaining = f, taken = stuff;
+            while (remaining > 0) {
+                if (pending) {
+                    if (fc == kSrr)
+                        m_srrIndex = int(m_pending.size());
+                    pushCode(pos, fc);
+                    pending = false;
+                }
+                const int need = width - bits;
+                if (remaining < need) {
+                    shiftIn(m, remaining);
+                    taken += remaining;
+                    remaining = 0;
+                    break;
+                }
+                if (!plainEnd(st, m)) {
+                    same = base + taken;
+                    store();
+                    processRun(m, remaining, pos, p, false);
+                    load();
+                    leave = true;
+                    remaining = 0;
+                    break;
+                }
+                shiftIn(m, need - 1);
+                taken += need;
+                same = base + taken;
+                store();
+                int64_t left = remaining - need, nextPos = pos + need * T;
+                feedFieldBit(m, pos + (need - 1) * T, left, nextPos, p);
+                remaining -= need;
+                pos = nextPos;
+                load();
+                if (!fastState(st)) {
+                    if (remaining > 0)
+                        processRun(m, remaining, pos, p, false);
+                    load();
+                    leave = true;
+                    remaining = 0;
+                }
+            }
+            if (!leave)
+                same = runSame;
+        }
+        if (k > i) {
+            store();
+            signal.start(level, from);
+            edge = from;
+            lineLevel = level;
+            if (took)
+                m_consumed = 0;
+        }
+        return k;
+    };
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
         if (got <= 0)
             break;
         for (int i = 0; i < got; ++i) {
+            if (m_inFrame && m_consumed <= 5 && bitTime.divisor() == m_T) {
+                i = takeRuns(i, got);
+                if (stop || i >= got)
+                    break;
+            }
             if (!progress.update(positions[i]) || m_consumed > 5) {
                 stop = true;
                 break;
@@ -494,6 +698,10 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 n = 0xFFFFFFFFll;
             if (n == 0)
                 continue; // a pulse shorter than a bit
+            if (n < 6 && m_inFrame && !m_codePending && takeRunInField(m, int(n))) {
+                m_consumed = 0;
+                continue;
+            }
             if (m_inFrame) {
                 if (checkErrorFlag(m, n, P, P + len)) {
                     ++m_consumed;
@@ -597,6 +805,40 @@ inline void VkCan::takeFieldBit(int b) {
             m_bits.push(b);
     }
     m_fieldValue = (m_fieldValue << 1) | uint32_t(b & 1);
+}
+
+inline bool VkCan::takeRunInField(int m, int n) {
+    // Most runs fall inside a stuffed field and end before its last bit: the
+    // stuffing is checked by the run's length and its bits are shifted in at
+    // once. A run that may end the field, break the stuffing or fill the CRC
+    // sequences goes bit by bit.
+    const uint32_t s = m_state;
+    if (s < kSof || s > kEsi || (s == kCrc15 && m_fdFrame))
+        return false;
+    const int stuff = m_same == 5;
+    const int same = (m == m_prev ? m_same : 0) + n; // a stuff bit differs: a new count
+    const int f = n - stuff;
+    if ((stuff && m == m_prev) || same > 5 || m_fieldBits + f >= m_fieldWidth ||
+        m_stuffedBits.count + 9 > BitSequence::kMax)
+        return false;
+    if (stuff)
+        m_stuffedBits.bits[m_stuffedBits.count++] = uint8_t(m);
+    const uint32_t fc = m_fieldCode;
+    if ((fc >= kBaseId && fc <= kDataNext) || (fc >= kEdlR0 && fc <= kStuffCount)) {
+        // Eight bytes stored where at most five count: cheaper than a call.
+        const uint64_t run = m ? 0x0101010101010101ull : 0;
+        std::memcpy(m_stuffedBits.bits + m_stuffedBits.count, &run, sizeof run);
+        m_stuffedBits.count += f;
+        if (fc != kStuffCount) {
+            std::memcpy(m_bits.bits + m_bits.count, &run, sizeof run);
+            m_bits.count += f;
+        }
+    }
+    m_fieldValue = (m_fieldValue << f) | (m ? (1u << f) - 1u : 0u);
+    m_fieldBits += f;
+    m_same = same;
+    m_prev = m;
+    return true;
 }
 
 bool VkCan::dynamicStuffField() const {
@@ -1071,32 +1313,32 @@ void VkCan::resetFrame() {
 int64_t VkCan::flushPending() {
     if (m_pending.empty())
         return -1;
-    // In blocks: the result arrays take a run of words at a time.
-    enum { kBlock = 128 };
-    int64_t pos[kBlock];
-    uint32_t words[kBlock];
-    const size_t n = m_pending.size();
-    for (size_t i = 0; i < n;) {
-        int k = 0;
-        for (; k < kBlock && i < n; ++k, ++i) {
-            pos[k] = m_pending[i].pos;
-            words[k] = m_pending[i].word;
-        }
-        positions.append(pos, k);
-        codes.append(words, k);
+    // Straight from the pending items: a copy into blocks first cost as much
+    // as the appends.
+    for (const Pending& p : m_pending) {
+        positions.append(p.pos);
+        codes.append(p.word);
     }
     const int64_t last = m_pending.back().word;
     m_pending.clear();
     return last;
 }
 
+// The fields are stored one by one: a whole item built on the stack and
+// copied stalled on the narrow stores it was built from.
 void VkCan::pushCode(int64_t pos, uint32_t code) {
-    m_pending.push_back({pos, code, false});
+    Pending& p = m_pending.emplace_back();
+    p.pos = pos;
+    p.word = code;
+    p.value = false;
 }
 
 void VkCan::pushValue(uint32_t value) {
     const int64_t pos = m_pending.empty() ? 0 : m_pending.back().pos;
-    m_pending.push_back({pos, value, true});
+    Pending& p = m_pending.emplace_back();
+    p.pos = pos;
+    p.word = value;
+    p.value = true;
 }
 
 void VkCan::lastCodeTo(uint32_t code) {

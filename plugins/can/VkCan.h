@@ -123,6 +123,11 @@ public:
     int64_t segmentLength() const { return m_closedLength; }
     int64_t edgePosition() const { return *m_edge; }
     int64_t segmentStart() const { return m_closedStart; }
+    // The open segment: its line level and where it began.
+    int openLevel() const { return m_segmentLevel; }
+    int64_t openStart() const { return m_start; }
+    // Whether the line's level is the inverted logical bit.
+    bool inverted() const { return m_mode == 0 || m_mode == 1; }
 
 private:
     int m_mode;
@@ -163,6 +168,8 @@ private:
     void feedFieldBit(int b, int64_t pos, int64_t& left, int64_t& nextPos, int64_t runEnd);
     // A bit of the running field into the CRC sequences and the field's value.
     inline void takeFieldBit(int b);
+    // A run of n < 6 bits inside the running field; false when it needs the bit loop.
+    inline bool takeRunInField(int m, int n);
     void stuffError(int64_t P);
     void handleState0(int m, int64_t k, int64_t P);
     void handleIdle(int m, int64_t k, int64_t P, int64_t runEnd);
