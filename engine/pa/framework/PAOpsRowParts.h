@@ -93,6 +93,20 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
         d->forEachProtocolWord([d] { (d->*step)(); });
     }
 
+    // SetParamBlob of a row whose report layout follows its settings: once a
+    // stored blob is taken, the main layout becomes columns(settings). The
+    // layout follows the settings actually taken, so a refused blob leaves
+    // both as they were.
+    template <class Columns>
+    static bool setParamAndColumns(PAProtocolInstance* instance, const void* blob, Columns columns) {
+        Param* p = param(instance);
+        if (!p || !p->setParam(blob))
+            return false;
+        if (blob)
+            paReplaceMainColumns(instance, columns(p->blob()));
+        return true;
+    }
+
     template <int Size> static int buildDeviceConfig(PAProtocolInstance* instance, void** out) {
         Param* p = param(instance);
         if (!p || !out)
