@@ -46,15 +46,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
     static Decoder* decoder(PAProtocolInstance* i) { return i ? static_cast<Decoder*>(i->decoder) : nullptr; }
     static Stat* stat(PAProtocolInstance* i) { return i ? static_cast<Stat*>(i->stat) : nullptr; }
 
-    // Puts the parts in place, the filter last as it reads the others, and
-    // stamps the row's code into the settings. Returns CreateInstance's 1.
+    // Puts the parts in place, the filter last as it reads the others (the
+    // settings too where it takes them), and stamps the row's code into the
+    // settings. Returns CreateInstance's 1.
     template <class Filter, std::size_t N>
     static int install(PAProtocolInstance* instance, int code, Param* p, Decoder* d, Stat* s,
                        const int (&order)[N]) {
         instance->param = p;
         instance->stat = s;
         instance->decoder = d;
-        instance->filter = new Filter(instance, d);
+        if constexpr (std::is_constructible_v<Filter, PAProtocolInstance*, Decoder*, Param*>)
+            instance->filter = new Filter(instance, d, p);
+        else
+            instance->filter = new Filter(instance, d);
         p->blob().header.protocolCode = code;
         instance->mainColumnOrder = paNewColumnOrder(order);
         return 1;

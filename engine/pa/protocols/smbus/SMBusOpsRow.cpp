@@ -12,20 +12,7 @@ namespace {
 using Parts = PAOpsParts<cSMBusParam, cPASMBus_FWData, cSMBusStat>;
 
 int smbusCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(smbusColumnTable(0));
-    auto* param = new cSMBusParam;
-    auto* stat = new cSMBusStat(instance);
-    stat->rebuild();
-    auto* decoder = new cPASMBus_FWData(instance, instance->mainColumns->count(), param, stat);
-    instance->param = param;
-    instance->stat = stat;
-    instance->decoder = decoder;
-    instance->filter = new cSMBusFilter(instance, decoder, param);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = paNewColumnOrder(kSMBusColumnOrder);
-    return 1;
+    return Parts::create<cSMBusFilter>(instance, code, smbusColumnTable(0), kSMBusColumnOrder, true);
 }
 
 void smbusSelectColumns(PAProtocolInstance* instance, int mode) {
