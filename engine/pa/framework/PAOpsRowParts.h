@@ -46,15 +46,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
     static Decoder* decoder(PAProtocolInstance* i) { return i ? static_cast<Decoder*>(i->decoder) : nullptr; }
     static Stat* stat(PAProtocolInstance* i) { return i ? static_cast<Stat*>(i->stat) : nullptr; }
 
-    // Puts the parts in place, the filter last as it reads the others, and
-    // stamps the row's code into the settings. Returns CreateInstance's 1.
+    // Puts the parts in place, the filter last as it reads the others (the
+    // settings too where it takes them), and stamps the row's code into the
+    // settings. Returns CreateInstance's 1.
     template <class Filter, std::size_t N>
     static int install(PAProtocolInstance* instance, int code, Param* p, Decoder* d, Stat* s,
                        const int (&order)[N]) {
         instance->param = p;
         instance->stat = s;
         instance->decoder = d;
-        instance->filter = new Filter(instance, d);
+        if constexpr (std::is_constructible_v<Filter, PAProtocolInstance*, Decoder*, Param*>)
+            instance->filter = new Filter(instance, d, p);
+        else
+            instance->filter = new Filter(instance, d);
         p->blob().header.protocolCode = code;
         instance->mainColumnOrder = paNewColumnOrder(order);
         return 1;
@@ -91,6 +95,20 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
     // The decode step that runs the decoder's step on every protocol word.
     template <auto step> static void eachWord(Decoder* d) {
         d->forEachProtocolWord([d] { (d->*step)(); });
+    }
+
+    // SetParamBlob of a row whose report layout follows its settings: once a
+    // stored blob is taken, the main layout becomes columns(settings). The
+    // layout follows the settings actually taken, so a refused blob leaves
+    // both as they were.
+    template <class Columns>
+    static bool setParamAndColumns(PAProtocolInstance* instance, const void* blob, Columns columns) {
+        Param* p = param(instance);
+        if (!p || !p->setParam(blob))
+            return false;
+        if (blob)
+            paReplaceMainColumns(instance, columns(p->blob()));
+        return true;
     }
 
     template <int Size> static int buildDeviceConfig(PAProtocolInstance* instance, void** out) {

@@ -36,15 +36,21 @@ protected:
 
 template <class Form, class Param> class cPASetPage : public cPAFormOn<Form, cCommonSetDlg> {
 protected:
-    cPASetPage(Param* param, QWidget* parent) : m_param(param) { placePAPage(this, parent); }
-
-    // The instrument offers the protocol's own port (a feature bit of the
-    // settings header's device value).
-    bool hasPortFeature(int featureBit) const {
-        return (m_param->blob().header.deviceValue & featureBit) != 0;
+    // portFeature: the bit of the settings header's device value that says
+    // the instrument offers the protocol's own port; 0 where it has none.
+    cPASetPage(Param* param, QWidget* parent, int portFeature = 0)
+        : m_param(param), m_portFeature(portFeature) {
+        placePAPage(this, parent);
     }
 
+    bool hasProtocolPort() const { return (m_param->blob().header.deviceValue & m_portFeature) != 0; }
+    // The port choice OK stores: the port only where the instrument has one.
+    int takeProtocolPortChoice() { return this->takePortChoice(hasProtocolPort()); }
+
     Param* m_param;
+
+private:
+    int m_portFeature;
 };
 
 template <class Form, class Filter> class cPAFilterPanel : public cPAFormOn<Form, cCommonFilterDlg> {

@@ -2,6 +2,7 @@
 
 #include "engine/pa/framework/PAProtocolOps.h"
 #include "engine/pa/framework/cProtocolFilter.h"
+#include "engine/pa/framework/cProtocolParam.h"
 #include "widgets/pa/framework/PAFormPage.h"
 
 #include "widgets/pa/framework/cChannelWidget.h"
@@ -88,6 +89,28 @@ void cCommonSetDlg::placeThreshold(QGridLayout* grid, bool port, quint16 thresho
 int cCommonSetDlg::takePortChoice(bool hasPort) {
     m_channelWidget->stopRateDetection();
     return hasPort && m_channelWidget->isExtPortSelected() ? 1 : 0;
+}
+
+void cCommonSetDlg::showWirePair(bool port, int clock, int data) {
+    m_channelWidget->setExtPortSelected(port);
+    m_channelWidget->setChannel(0, port ? 0 : clock);
+    m_channelWidget->setChannel(1, port ? 1 : data);
+}
+
+bool cCommonSetDlg::takeWirePair(PAParamHeader& header, qint32& clock, qint32& data) {
+    m_channelWidget->stopRateDetection();
+    const bool port = m_channelWidget->isExtPortSelected();
+    header.extPort = port ? 1 : 0;
+    clock = m_channelWidget->channel(0);
+    data = m_channelWidget->channel(1);
+    header.channelMask = port ? 0xC000 : quint16((1u << (data & 15)) | (1u << (clock & 15)));
+    return port;
+}
+
+void cCommonSetDlg::takeThreshold(PAParamHeader& header) {
+    const int mv = m_thresWidget->threshold();
+    header.laThreshold = quint16(mv);
+    header.extThreshold = quint16(mv);
 }
 
 void placePAPage(QWidget* page, QWidget* parent) {

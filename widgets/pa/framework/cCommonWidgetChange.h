@@ -3,6 +3,8 @@
 // unapplied changes.
 #include <QWidget>
 
+struct PAParamHeader;
+
 class cCommonWidgetChange : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +58,15 @@ protected:
     // At OK: the rate detection stopped, and 1 when the protocol's own port
     // (which the instrument has where hasPort) is chosen, else 0.
     int takePortChoice(bool hasPort);
+    // A two-wire bus on inputs 0 (clock) and 1 (data), or on the first two
+    // lines of its port: shown as stored, the port selected where port says.
+    void showWirePair(bool port, int clock, int data);
+    // At OK: the rate detection stopped, the port choice and the channel
+    // mask (the port's or the two LA inputs') into header, the inputs into
+    // clock and data. True for the port.
+    bool takeWirePair(PAParamHeader& header, qint32& clock, qint32& data);
+    // At OK: the threshold into both of header's thresholds.
+    void takeThreshold(PAParamHeader& header);
 
 public slots:
     void SettingOK() { doSettingOK(); }

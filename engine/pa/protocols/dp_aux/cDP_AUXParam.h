@@ -68,15 +68,10 @@ public:
     // than all of them. nameOut and extra, when given, point at text buffers
     // (one per descriptor) for the decoder names ("DP_AuxCh") and the label
     // names ("Aux", "HPD"); they are filled also when nothing is copied, and
-    // a null buffer is skipped.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
+    // a null buffer is skipped. The capture set-up is 890 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     // The set-up bytes into out (890 bytes).
     void fillDeviceConfig(quint8* out);
-    // The 890-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     // The descriptors into out (390 bytes each); returns their count.
     int buildDescriptors(quint8* out) const;
 };

@@ -38,15 +38,8 @@ int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
 }
 
 bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cHIDOverI2CParam* param = Parts::param(instance);
-    if (!param)
-        return false;
-    // The layout follows the settings actually taken, so a refused blob
-    // leaves both as they were.
-    const bool taken = param->setParam(blob);
-    if (taken && blob)
-        paReplaceMainColumns(instance, hidOverI2CColumnTable(param->blob().addressMode));
-    return taken;
+    return Parts::setParamAndColumns(
+        instance, blob, [](const HIDOverI2CSettingsBlob& s) { return hidOverI2CColumnTable(s.addressMode); });
 }
 
 PAProtocolOps hidOverI2COpsRow() {

@@ -45,7 +45,7 @@ int cHIDOverI2CParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsign
     });
 }
 
-quint8* cHIDOverI2CParam::buildDeviceConfig() const {
+quint8* cHIDOverI2CParam::buildDeviceConfig() {
     auto* out = new quint8[kHIDOverI2CDeviceConfigSize];
     std::memset(out, 0, kHIDOverI2CDeviceConfigSize);
     const HIDOverI2CSettingsBlob& s = m_settings;

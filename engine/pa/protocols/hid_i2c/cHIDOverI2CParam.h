@@ -33,12 +33,8 @@ public:
     cHIDOverI2CParam();
 
     // nameOut, when given, points at a text buffer that receives "HIDoverI2C".
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
-    // The 520-byte capture set-up block, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig() const;
+    // The capture set-up block is 520 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
 };
 
 // Cells of a HID over I2C record (cell i is report column i + 1).

@@ -39,15 +39,7 @@ int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
 }
 
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cI2CParam* param = Parts::param(instance);
-    if (!param)
-        return false;
-    // The layout follows the settings actually taken, so a refused blob
-    // leaves both as they were.
-    const bool taken = param->setParam(blob);
-    if (taken && blob)
-        paReplaceMainColumns(instance, i2cColumnTableFor(param->blob()));
-    return taken;
+    return Parts::setParamAndColumns(instance, blob, i2cColumnTableFor);
 }
 
 QString i2cGetRecordTypeName(PAProtocolInstance*, int type) {

@@ -75,18 +75,13 @@ public:
     bool getPortSelection(char* out, int len) override;
     // Two 390-byte descriptors ("MCTP over I3C", "I3C"); nameOut and extra,
     // when given, are arrays of two writable text buffers (decoder and label
-    // names). 2, or 0 with out given and fewer than 780 bytes.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    // The 536-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
+    // names). 2, or 0 with out given and fewer than 780 bytes. The capture
+    // set-up is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     // Both descriptors into 780 bytes.
     void buildDescriptors(quint8* out) const;
 
 private:
-    void setDefaults() override;
-
     quint8 m_setup[kMCTPDeviceSetupSize];
 };
 

@@ -3,8 +3,6 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
-#include <QMutexLocker>
-
 namespace {
 QByteArray matchText(const qint32* values, int count) {
     // A count read from a blob is bounded by the value array.
@@ -42,17 +40,7 @@ bool judge(const QByteArray& cell, const QByteArray& text, bool& hiding) {
 } // namespace
 
 cMODBUSFilter::cMODBUSFilter(PAProtocolInstance* instance, cPAFWData* decoder)
-    : cProtocolFilter(instance, &m_filter), m_decoder(decoder) {
-    resetBlob(int(sizeof m_filter));
-}
-
-bool cMODBUSFilter::setFilter(const void* blob, int which) {
-    if (!blob) {
-        resetBlob(int(sizeof m_filter));
-        return true;
-    }
-    return cProtocolFilter::setFilter(blob, which);
-}
+    : cDecoderListFilterOf(instance, decoder) {}
 
 bool cMODBUSFilter::prepare(int) {
     m_addressText = matchText(m_filter.addresses, m_filter.addressCount);
@@ -62,26 +50,12 @@ bool cMODBUSFilter::prepare(int) {
     return true;
 }
 
-bool cMODBUSFilter::match(int recordIndex, int) {
-    auto* d = static_cast<cPAMODBUS_FWData*>(m_decoder);
-    if (!isEnabled() || !d)
-        return true;
-    vQListBase<PAReportRecord>* list = d->recordList();
-    if (!list || recordIndex < 0)
-        return true;
-    QByteArray address, function;
-    {
-        QMutexLocker locker(d->recordLock());
-        const PAReportRecord* record =
-            quint64(recordIndex) < list->size() ? list->constAt(quint64(recordIndex)) : nullptr;
-        if (!record)
-            return true;
-        address = cellText(*record, kMODBUSCellAddress);
-        function = cellText(*record, kMODBUSCellFunction);
-    }
-    if (m_filter.addressCount > 0 && judge(address, m_addressText, m_hidingAddress))
+bool cMODBUSFilter::matchRecord(const PAReportRecord& record) const {
+    if (m_filter.addressCount > 0 &&
+        judge(cellText(record, kMODBUSCellAddress), m_addressText, m_hidingAddress))
         return false;
-    if (m_filter.functionCount > 0 && judge(function, m_functionText, m_hidingFunction))
+    if (m_filter.functionCount > 0 &&
+        judge(cellText(record, kMODBUSCellFunction), m_functionText, m_hidingFunction))
         return false;
     return true;
 }

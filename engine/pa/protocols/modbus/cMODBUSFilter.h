@@ -24,31 +24,28 @@ static_assert(offsetof(MODBUSFilterBlob, addressCount) == 40 &&
                   offsetof(MODBUSFilterBlob, addresses) == 48 && offsetof(MODBUSFilterBlob, functions) == 560,
               "Modbus filter blob layout");
 
-class cMODBUSFilter : public cProtocolFilter {
+class cMODBUSFilter : public cDecoderListFilterOf<MODBUSFilterBlob> {
 public:
     cMODBUSFilter(PAProtocolInstance* instance, cPAFWData* decoder);
 
-    // Null resets the blob; otherwise one of the current size is taken.
-    bool setFilter(const void* blob, int which) override;
     // The match texts: the values as two upper-case hex digits each, in order.
     bool prepare(int which) override;
-    // Judged in list order: a hidden frame's continuation records (empty
-    // address and function cells) are hidden with it.
-    bool match(int recordIndex, int which) override;
+    // Judged in list order through match() only: a hidden frame's
+    // continuation records (empty address and function cells) are hidden
+    // with it.
+    bool matchRecord(const PAReportRecord& record) const override;
+    bool canMatchListed(const vQListBase<PAReportRecord>*, int) const override { return false; }
 
     const QByteArray& addressMatchText() const { return m_addressText; }
     const QByteArray& functionMatchText() const { return m_functionText; }
-    MODBUSFilterBlob& blob() { return m_filter; }
-
     // The texts the filter panel applied last (not in the blob).
     QString panelAddressText;
     QString panelFunctionText;
 
 private:
-    cPAFWData* m_decoder;
-    MODBUSFilterBlob m_filter;
     QByteArray m_addressText;
     QByteArray m_functionText;
-    bool m_hidingAddress = false;
-    bool m_hidingFunction = false;
+    // Whether the frame of the last judged row is hidden; prepare() clears it.
+    mutable bool m_hidingAddress = false;
+    mutable bool m_hidingFunction = false;
 };

@@ -257,26 +257,17 @@ void pmbusFormatReadLinearUnit2(const PMBusBytes& b, int command, QByteArray* te
 
 void pmbusFormatReadTemperature(const PMBusBytes& b, int index, int command, QByteArray* text) {
     appendFormat(text, "\nREAD_TEMPERATURE_%d(%02X)\n\n", index, command & 0xFF);
-    if (b.size < 2)
-        return;
-    appendFormat(text, "%04X:\n", word(b));
-    appendFormat(text, "%f degree C\n", linear11(word(b)));
+    linearValue(b, "%f %s\n", "degree C", text);
 }
 
 void pmbusFormatReadFanSpeed(const PMBusBytes& b, int index, int command, QByteArray* text) {
     appendFormat(text, "\nREAD_FAN_SPEED_%d(%02X)\n\n", index, command & 0xFF);
-    if (b.size < 2)
-        return;
-    appendFormat(text, "%04X:\n", word(b));
-    appendFormat(text, "%f RPM\n", linear11(word(b)));
+    linearValue(b, "%f %s\n", "RPM", text);
 }
 
 void pmbusFormatMfrMaxTemp(const PMBusBytes& b, int index, int command, QByteArray* text) {
     appendFormat(text, "\nMFR_MAX_TEMP_%d(%02X)\n\n", index, command & 0xFF);
-    if (b.size < 2)
-        return;
-    appendFormat(text, "%04X:\n", word(b));
-    appendFormat(text, "%.02f degree C\n", linear11(word(b)));
+    linearValue(b, "%.02f %s\n", "degree C", text);
 }
 
 void pmbusFormatRevision(const PMBusBytes& b, QByteArray* text) {
@@ -463,35 +454,52 @@ bool cellData(const PAReportRecord& r, int cell, const uchar** data, int* n) {
     return true;
 }
 
+// The commands whose text needs the bytes alone.
+struct ByteFormatter {
+    int command;
+    void (*format)(const PMBusBytes&, QByteArray*);
+};
+const ByteFormatter kByteFormatters[] = {
+    {0x01, pmbusFormatOperation},         {0x02, pmbusFormatOnOffConfig},    {0x05, pmbusFormatPagePlusWrite},
+    {0x10, pmbusFormatWriteProtect},      {0x19, pmbusFormatCapability},     {0x20, pmbusFormatVoutMode},
+    {0x7A, pmbusFormatStatusVout},        {0x7B, pmbusFormatStatusIout},     {0x7C, pmbusFormatStatusInput},
+    {0x7D, pmbusFormatStatusTemperature}, {0x85, pmbusFormatReadKwhConfig},  {0x98, pmbusFormatRevision},
+    {0x9F, pmbusFormatAppProfileSupport}, {0xAC, pmbusFormatMfrPinAccuracy},
+};
+// The status registers told as their title and bit list.
+struct StatusRegister {
+    int command;
+    const char* title;
+    const char* const* names;
+};
+const StatusRegister kStatusRegisters[] = {
+    {0x7E, "\nSTATUS_CML(7E)\n\n", kStatusCmlNames},
+    {0x7F, "\nSTATUS_OTHER(7F)\n\n", kStatusOtherNames},
+    {0x81, "\nSTATUS_FANS_1_2(81)\n\n", kStatusFans12Names},
+    {0x82, "\nSTATUS_FANS_3_4(82)\n\n", kStatusFans34Names},
+};
+
 void decode(const PMBusBytes& data, const PMBusBytes& combined, int command, int mode, int exponent,
             bool answer, int rw, QByteArray* t) {
+    for (const ByteFormatter& f : kByteFormatters)
+        if (f.command == command) {
+            f.format(data, t);
+            return;
+        }
+    for (const StatusRegister& r : kStatusRegisters)
+        if (r.command == command) {
+            pmbusFormatStatusBits(data, r.title, r.names, t);
+            return;
+        }
     switch (command) {
-    case 0x01:
-        pmbusFormatOperation(data, t);
-        break;
-    case 0x02:
-        pmbusFormatOnOffConfig(data, t);
-        break;
-    case 0x05:
-        pmbusFormatPagePlusWrite(data, t);
-        break;
     case 0x06:
         pmbusFormatPagePlusRead(answer ? combined : data, answer, t);
-        break;
-    case 0x10:
-        pmbusFormatWriteProtect(data, t);
-        break;
-    case 0x19:
-        pmbusFormatCapability(data, t);
         break;
     case 0x1A:
         if (rw == 2)
             pmbusFormatQueryResponse(data, t);
         else
             pmbusFormatQueryRequest(data, t);
-        break;
-    case 0x20:
-        pmbusFormatVoutMode(data, t);
         break;
     case 0x21:
     case 0x8B:
@@ -503,33 +511,6 @@ void decode(const PMBusBytes& data, const PMBusBytes& combined, int command, int
     case 0x78:
     case 0x79:
         pmbusFormatStatusByteWord(data, command, t);
-        break;
-    case 0x7A:
-        pmbusFormatStatusVout(data, t);
-        break;
-    case 0x7B:
-        pmbusFormatStatusIout(data, t);
-        break;
-    case 0x7C:
-        pmbusFormatStatusInput(data, t);
-        break;
-    case 0x7D:
-        pmbusFormatStatusTemperature(data, t);
-        break;
-    case 0x7E:
-        pmbusFormatStatusBits(data, "\nSTATUS_CML(7E)\n\n", kStatusCmlNames, t);
-        break;
-    case 0x7F:
-        pmbusFormatStatusBits(data, "\nSTATUS_OTHER(7F)\n\n", kStatusOtherNames, t);
-        break;
-    case 0x81:
-        pmbusFormatStatusBits(data, "\nSTATUS_FANS_1_2(81)\n\n", kStatusFans12Names, t);
-        break;
-    case 0x82:
-        pmbusFormatStatusBits(data, "\nSTATUS_FANS_3_4(82)\n\n", kStatusFans34Names, t);
-        break;
-    case 0x85:
-        pmbusFormatReadKwhConfig(data, t);
         break;
     case 0x88:
     case 0x89:
@@ -553,15 +534,6 @@ void decode(const PMBusBytes& data, const PMBusBytes& combined, int command, int
     case 0x96:
     case 0x97:
         pmbusFormatReadLinearUnit2(data, command, t);
-        break;
-    case 0x98:
-        pmbusFormatRevision(data, t);
-        break;
-    case 0x9F:
-        pmbusFormatAppProfileSupport(data, t);
-        break;
-    case 0xAC:
-        pmbusFormatMfrPinAccuracy(data, t);
         break;
     case 0xC0:
     case 0xC1:

@@ -9,9 +9,9 @@
 #include "engine/pa/protocols/pmbus/cPMBusFilter.h"
 #include "engine/pa/protocols/pmbus/cPMBusParam.h"
 #include "engine/pa/protocols/pmbus/cPMBusStat.h"
+#include "engine/pa/protocols/smbus/SMBusFamilyOps.h"
 
 #include <QModelIndex>
-#include <QMutexLocker>
 
 namespace {
 using Parts = PAOpsParts<cPMBusParam, cPAPMBus_FWData, cPMBusStat>;
@@ -55,32 +55,10 @@ int pmbusCreateInstance(PAProtocolInstance* instance, int code) {
 }
 
 int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAPMBus_FWData* d = Parts::decoder(instance);
-    cPMBusParam* param = Parts::param(instance);
-    cPMBusStat* stat = Parts::stat(instance);
-    if (!d || !param || !stat || bytes < 0 || (bytes > 0 && !words) || phase > 3)
-        return 0;
-    // The statistics change only under their mutex; one lock per chunk keeps
-    // the per-byte counting cheap.
-    QMutexLocker lock(stat->mutex());
-    if (phase == 3 || (bytes > 0 && !d->started())) {
-        d->startCapture(bytes, param->blob().header.laMode != 0);
-        // The window reads the layout: it is replaced only when the
-        // addressing mode changed behind SetParamBlob's back.
-        if (instance->mainColumns &&
-            *instance->mainColumns != PAReportColumns(pmbusColumnTable(param->blob().addressMode)))
-            pmbusSelectColumns(instance, param->blob().addressMode);
-    }
-    d->resetWordState();
-    if (d->setInput(words, bytes))
-        d->decodeWords();
-    // The window reads and may change the tree once the lock is let go.
-    stat->endChunk();
-    // The last call keeps answering the capture's count, not 0.
-    const int lost = d->dataLostCount();
-    if (phase == 0)
-        d->flushFrame();
-    return lost;
+    return smbusFamilyProcessData<Parts>(
+        instance, words, bytes, phase, pmbusColumnTable,
+        [](cPAPMBus_FWData* d, int n, bool laMode) { d->startCapture(n, laMode); },
+        [](cPAPMBus_FWData* d) { d->decodeWords(); }, [](cPAPMBus_FWData* d) { d->flushFrame(); });
 }
 
 PAProtocolOps pmbusOpsRow() {

@@ -156,17 +156,13 @@ public:
 
     bool getPortSelection(char* out, int len) override;
     // One 390-byte descriptor; nameOut, when given, points at a text buffer
-    // that gets "SMBus" (6 bytes). 0 without room for the descriptor.
-    int getLADecodeSettings(PAProtocolInstance* instance, void* out, unsigned len, int** nameOut,
-                            void* extra) override;
-
-    void setDefaults() override;
+    // that gets "SMBus" (6 bytes). 0 without room for the descriptor. The
+    // capture set-up is 536 bytes.
+    PA_PROTOCOL_PARAM_OPERATIONS;
     // Also recomputes the sample period.
     void normalize() override;
     // Normalises, then fills the work area and returns it (536 bytes).
     const quint8* fillDeviceSetup();
-    // The 536-byte capture set-up, as new[] bytes the caller frees.
-    quint8* buildDeviceConfig();
     void buildDescriptor(quint8* out) const override;
 };
 

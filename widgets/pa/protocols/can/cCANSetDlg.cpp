@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace {
+// The device-value bit of the dedicated CAN port.
 constexpr int kCanPortFeature = 2;
 constexpr int kMinSamplePoint = 70, kMaxSamplePoint = 80, kDefaultSamplePoint = 80;
 constexpr int kDefaultThreshold = 1600;
@@ -17,13 +18,13 @@ constexpr int kDefaultThreshold = 1600;
 constexpr quint64 kSamplesPerDataBit = 16;
 } // namespace
 
-cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, parent) {
+cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, parent, kCanPortFeature) {
     m_ui->setupUi(this);
     const CANSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1,
-                  hasCanPort() ? 2 : 0, port, tr("CAN Port"));
+                  hasProtocolPort() ? 2 : 0, port, tr("CAN Port"));
     m_channelWidget->setVersionText(QStringLiteral("CAN Ver. 2.0B"));
     m_channelWidget->setChannelName(0, tr("Channel"));
     m_channelWidget->setChannel(0, s.channel);
@@ -56,10 +57,6 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, pa
     watchWidgets(this);
 }
 
-bool cCANSetDlg::hasCanPort() const {
-    return hasPortFeature(kCanPortFeature);
-}
-
 void cCANSetDlg::doSettingOK() {
     m_channelWidget->stopRateDetection();
     Update(m_param);
@@ -79,7 +76,7 @@ void cCANSetDlg::Update(cCANParam* param) {
     if (!param)
         return;
     CANSettingsBlob& s = param->blob();
-    s.header.extPort = hasCanPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
+    s.header.extPort = hasProtocolPort() && m_channelWidget->isExtPortSelected() ? 1 : 0;
     s.mode = 5;
     bool rateOk = false;
     m_channelWidget->m_DataRateEdit->text().trimmed().toInt(&rateOk);

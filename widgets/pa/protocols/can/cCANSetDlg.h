@@ -32,8 +32,4 @@ public slots:
     void Update(cCANParam* param);
     void on_m_cbCANFD_clicked(bool checked);
     void on_m_sdSamplePoint_sliderMoved(int position);
-
-private:
-    // The dedicated CAN port exists on the instrument (feature bit 1).
-    bool hasCanPort() const;
 };

@@ -11,11 +11,12 @@
 #include <algorithm>
 
 namespace {
+// The device-value bit of the protocol's own port.
 constexpr int kPortFeature = 1;
 constexpr quint64 kSampleRate = 1000000;
 } // namespace
 
-cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param, parent) {
+cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param, parent, kPortFeature) {
     m_ui->setupUi(this);
     const DALISettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
@@ -45,13 +46,9 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param,
     watchWidgets(this);
 }
 
-bool cDALISetDlg::hasProtocolPort() const {
-    return hasPortFeature(kPortFeature);
-}
-
 void cDALISetDlg::doSettingOK() {
     DALISettingsBlob& s = m_param->blob();
-    s.header.extPort = takePortChoice(hasProtocolPort());
+    s.header.extPort = takeProtocolPortChoice();
     s.channel = m_channelWidget->channel(0);
     s.header.channelMask = s.header.extPort ? 0xC000 : 0x7FFF;
     s.polarity = m_ui->m_CB_Polarity->currentIndex();

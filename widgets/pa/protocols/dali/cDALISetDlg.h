@@ -25,8 +25,4 @@ public:
     // Not slots, so that no connection by name is looked for.
     void on_ch_widget_ext();
     void on_ch_widget_la();
-
-private:
-    // The instrument has the protocol's own port (settings byte 52 bit 0).
-    bool hasProtocolPort() const;
 };

@@ -23,9 +23,7 @@ cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent) :
     m_channelWidget->setVersionText(tr("HID Over I2C Ver. 1.0"));
     m_channelWidget->setChannelName(0, QStringLiteral("SCK"));
     m_channelWidget->setChannelName(1, QStringLiteral("SDA"));
-    m_channelWidget->setExtPortSelected(port);
-    m_channelWidget->setChannel(0, port ? 0 : s.sclChannel);
-    m_channelWidget->setChannel(1, port ? 1 : s.sdaChannel);
+    showWirePair(port, s.sclChannel, s.sdaChannel);
 
     // The form's own list is replaced: all three modes are offered.
     m_ui->m_CB_AddrMode->clear();
@@ -39,25 +37,16 @@ cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent) :
 }
 
 void cHIDOverI2CSetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     HIDOverI2CSettingsBlob& s = m_param->blob();
-    const bool port = m_channelWidget->isExtPortSelected();
-    s.header.extPort = port ? 1 : 0;
-    s.sclChannel = m_channelWidget->channel(0);
-    s.sdaChannel = m_channelWidget->channel(1);
-    s.header.channelMask = port ? 0xC000 : quint16((1u << (s.sdaChannel & 15)) | (1u << (s.sclChannel & 15)));
+    takeWirePair(s.header, s.sclChannel, s.sdaChannel);
     s.addressMode = qBound(0, m_ui->m_CB_AddrMode->currentIndex(), 2);
     m_param->setSampleRate(kHIDSampleRate);
     s.portKind = kHIDPortKind;
-    const int mv = m_thresWidget->threshold();
-    s.header.laThreshold = quint16(mv);
-    s.header.extThreshold = quint16(mv);
+    takeThreshold(s.header);
 }
 
 void cHIDOverI2CSetDlg::doSettingDefault() {
-    m_channelWidget->setExtPortSelected(true);
-    m_channelWidget->setChannel(0, 0);
-    m_channelWidget->setChannel(1, 1);
+    showWirePair(true, 0, 1);
     m_ui->m_CB_AddrMode->setCurrentIndex(0);
     m_thresWidget->setThreshold(1600);
     m_thresWidget->setThresholdEnabled(true);

@@ -37,9 +37,7 @@ void cI2CFamilySetDlg::setUpPage(const I2CFamilyPageControls& controls, const I2
     m_channelWidget->setVersionText(page.versionText);
     m_channelWidget->setChannelName(0, pageTr("SCK"));
     m_channelWidget->setChannelName(1, pageTr("SDA"));
-    m_channelWidget->setExtPortSelected(port);
-    m_channelWidget->setChannel(0, port ? 0 : *m_fields.sckChannel);
-    m_channelWidget->setChannel(1, port ? 1 : *m_fields.sdaChannel);
+    showWirePair(port, *m_fields.sckChannel, *m_fields.sdaChannel);
 
     // The form's own items give way to the list; a stored 2 (or anything
     // else) reads as 7-bit.
@@ -68,33 +66,20 @@ void cI2CFamilySetDlg::clearStretchOptions() {
 }
 
 void cI2CFamilySetDlg::storePage(quint64 sampleRate) {
-    m_channelWidget->stopRateDetection();
     PAParamHeader& h = *m_pParam->header();
-    const bool port = m_channelWidget->isExtPortSelected();
-    h.extPort = port ? 1 : 0;
-    qint32& sck = *m_fields.sckChannel;
-    qint32& sda = *m_fields.sdaChannel;
-    if (port && m_page.portChannels) {
-        sck = 14;
-        sda = 15;
-    } else {
-        sck = m_channelWidget->channel(0);
-        sda = m_channelWidget->channel(1);
+    if (takeWirePair(h, *m_fields.sckChannel, *m_fields.sdaChannel) && m_page.portChannels) {
+        *m_fields.sckChannel = 14;
+        *m_fields.sdaChannel = 15;
     }
-    h.channelMask = port ? 0xC000 : quint16((1u << (sda & 15)) | (1u << (sck & 15)));
     *m_fields.addressMode = qMax(0, m_controls.addressMode->currentIndex());
     m_pParam->setSampleRate(sampleRate);
     *m_fields.samplePeriodNs = qint32(blobSamplePeriodNs(h.sampleRate));
-    const int mv = m_thresWidget->threshold();
-    h.laThreshold = quint16(mv);
-    h.extThreshold = quint16(mv);
+    takeThreshold(h);
     *m_fields.clockStretching = m_controls.clkStretching->isChecked() ? 1 : 0;
 }
 
 void cI2CFamilySetDlg::defaultPage() {
-    m_channelWidget->setExtPortSelected(true);
-    m_channelWidget->setChannel(0, 0);
-    m_channelWidget->setChannel(1, 1);
+    showWirePair(true, 0, 1);
     m_controls.addressMode->setCurrentIndex(0);
     m_thresWidget->setThreshold(1600);
     m_thresWidget->setThresholdEnabled(true);

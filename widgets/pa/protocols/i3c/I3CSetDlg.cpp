@@ -43,9 +43,7 @@ I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : cPASetPage(parameters, n
     m_channelWidget->setVersionText(tr("MIPI I3C Ver. 1.2"));
     m_channelWidget->setChannelName(0, QStringLiteral("SCL"));
     m_channelWidget->setChannelName(1, QStringLiteral("SDA"));
-    m_channelWidget->setExtPortSelected(port);
-    m_channelWidget->setChannel(0, port ? 0 : s.sclChannel);
-    m_channelWidget->setChannel(1, port ? 1 : s.sdaChannel);
+    showWirePair(port, s.sclChannel, s.sdaChannel);
 
     const QList<QCheckBox*> boxes = triggerBoxes();
     for (int k = 0; k < boxes.size(); ++k)
@@ -144,22 +142,15 @@ void I3CSetDlg::showPacketCondition() {
 }
 
 void I3CSetDlg::doSettingOK() {
-    m_channelWidget->stopRateDetection();
     I3CSettingsBlob& s = m_param->blob();
-    const bool port = m_channelWidget->isExtPortSelected();
-    s.header.extPort = port ? 1 : 0;
-    s.sclChannel = m_channelWidget->channel(0);
-    s.sdaChannel = m_channelWidget->channel(1);
-    s.header.channelMask = port ? 0xC000 : quint16((1u << (s.sdaChannel & 15)) | (1u << (s.sclChannel & 15)));
+    takeWirePair(s.header, s.sclChannel, s.sdaChannel);
     const QList<QCheckBox*> boxes = triggerBoxes();
     for (int k = 0; k < boxes.size(); ++k)
         s.triggerOn[k] = boxes.at(k)->isChecked() ? 1 : 0;
     s.rateIndex = kRateIndex;
     m_param->setSampleRate(quint64(kRates[kRateIndex]));
     s.setupShift = kSetupShift;
-    const int mv = m_thresWidget->threshold();
-    s.header.laThreshold = quint16(mv);
-    s.header.extThreshold = quint16(mv);
+    takeThreshold(s.header);
     s.startupMode = qMax(0, m_ui->cbStartup->currentIndex());
 
     // Both files are tried; what failed is told, not dropped.
@@ -174,9 +165,7 @@ void I3CSetDlg::doSettingOK() {
 }
 
 void I3CSetDlg::doSettingDefault() {
-    m_channelWidget->setExtPortSelected(true);
-    m_channelWidget->setChannel(0, 0);
-    m_channelWidget->setChannel(1, 1);
+    showWirePair(true, 0, 1);
     m_thresWidget->setThreshold(900);
     m_thresWidget->setThresholdEnabled(true);
     m_ui->cbStartup->setCurrentIndex(0);

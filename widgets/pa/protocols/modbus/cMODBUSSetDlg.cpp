@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 namespace {
+// The device-value bit of the RS485 port.
 constexpr int kRS485Feature = 1;
 constexpr int kPortModeCode = 5;
 constexpr quint16 kRS485ChannelMask = 0xC000;
@@ -34,14 +35,15 @@ quint16 channelBit(int ch) {
 }
 } // namespace
 
-cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent) : cPASetPage(param, parent) {
+cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
+    : cPASetPage(param, parent, kRS485Feature) {
     m_ui->setupUi(this);
     MODBUSSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
 
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kMODBUSProtocolCode, 4), 2,
-                  hasRS485Port() ? 3 : 0, port, tr("RS485 Port"));
-    if (hasRS485Port()) {
+                  hasProtocolPort() ? 3 : 0, port, tr("RS485 Port"));
+    if (hasProtocolPort()) {
         m_ui->cbInterface->addItems({tr("Two-Wire"), tr("Four-Wire")});
         select(m_ui->cbInterface, s.fourWire);
     } else {
@@ -75,20 +77,16 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent) : cPASetPage(
     connect(m_channelWidget, &cChannelWidget::sig_ExtPortSelect, this, &cMODBUSSetDlg::on_ExtPortSelect);
     // The interface choice follows the port the page opens on, as it does on
     // a later click (both run the channel rule).
-    if (hasRS485Port() && !port)
+    if (hasProtocolPort() && !port)
         on_LAPortSelect();
     else
         on_SpinValueChanged();
     watchWidgets(this);
 }
 
-bool cMODBUSSetDlg::hasRS485Port() const {
-    return hasPortFeature(kRS485Feature);
-}
-
 void cMODBUSSetDlg::doSettingOK() {
     MODBUSSettingsBlob& s = m_param->blob();
-    s.header.extPort = takePortChoice(hasRS485Port());
+    s.header.extPort = takeProtocolPortChoice();
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask =
@@ -124,7 +122,7 @@ void cMODBUSSetDlg::doSettingOK() {
 
 void cMODBUSSetDlg::doSettingDefault() {
     // Without an RS485 port the LA input is the only one, its threshold in use.
-    const bool port = hasRS485Port();
+    const bool port = hasProtocolPort();
     m_channelWidget->setExtPortSelected(port);
     m_channelWidget->setChannel(0, 0);
     m_channelWidget->setChannel(1, 1);
@@ -188,7 +186,7 @@ void cMODBUSSetDlg::on_ExtPortSelect() {
 
 void cMODBUSSetDlg::on_SpinValueChanged() {
     const bool sameLine = m_channelWidget->channel(0) == m_channelWidget->channel(1);
-    if (hasRS485Port() && m_channelWidget->isExtPortSelected())
+    if (hasProtocolPort() && m_channelWidget->isExtPortSelected())
         setTimeoutRowEnabled(m_ui->cbInterface->currentIndex() == 0);
     else
         setTimeoutRowEnabled(sameLine);

@@ -31,8 +31,6 @@ public slots:
     void on_SpinValueChanged();
 
 private:
-    // The instrument has an RS485 port (settings value 52, bit 0).
-    bool hasRS485Port() const;
     void setTimeoutRowEnabled(bool on);
     void markTimeout();
 };

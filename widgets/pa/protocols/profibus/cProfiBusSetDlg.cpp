@@ -9,10 +9,12 @@
 #include <QComboBox>
 
 namespace {
+// The device-value bit of the protocol's own port.
 constexpr int kPortFeature = 1;
 } // namespace
 
-cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent) : cPASetPage(param, parent) {
+cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
+    : cPASetPage(param, parent, kPortFeature) {
     m_ui->setupUi(this);
     ProfiBusSettingsBlob& s = m_param->blob();
     const bool port = s.header.extPort != 0;
@@ -39,13 +41,9 @@ cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent) : cPASe
     watchWidgets(this);
 }
 
-bool cProfiBusSetDlg::hasProtocolPort() const {
-    return hasPortFeature(kPortFeature);
-}
-
 void cProfiBusSetDlg::doSettingOK() {
     ProfiBusSettingsBlob& s = m_param->blob();
-    s.header.extPort = takePortChoice(hasProtocolPort());
+    s.header.extPort = takeProtocolPortChoice();
     if (s.header.extPort) {
         s.channel = kProfiBusPortChannel;
         s.header.channelMask = 0xC000;

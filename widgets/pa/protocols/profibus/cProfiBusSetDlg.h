@@ -18,8 +18,4 @@ public:
 
     void doSettingOK() override;
     void doSettingDefault() override;
-
-private:
-    // The instrument has the protocol's own port (settings byte 52 bit 0).
-    bool hasProtocolPort() const;
 };

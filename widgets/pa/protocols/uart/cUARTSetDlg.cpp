@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 
 namespace {
-
+// The device-value bit of the protocol's own port.
 constexpr int kPortFeature = 1;
 
 // A blob from a capture file may hold any index: outside the items the first
@@ -32,12 +32,12 @@ qint32 hexValue(const QLineEdit* edit) {
 
 } // namespace
 
-cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param, parent) {
+cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param, parent, kPortFeature) {
     m_ui->setupUi(this);
     UARTSettingsBlob& s = m_param->blob();
 
     placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2,
-                  hasRS485Port() ? 3 : 0, s.header.extPort != 0, tr("RS485 Port"));
+                  hasProtocolPort() ? 3 : 0, s.header.extPort != 0, tr("RS485 Port"));
     m_channelWidget->setChannelName(0, tr("Tx"));
     m_channelWidget->setChannelName(1, tr("Rx"));
     m_channelWidget->setChannel(0, s.txChannel);
@@ -90,17 +90,13 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param,
     watchWidgets(this);
 }
 
-bool cUARTSetDlg::hasRS485Port() const {
-    return hasPortFeature(kPortFeature);
-}
-
 int cUARTSetDlg::patternDigits() const {
     return (m_ui->m_cb_DBits->currentIndex() + 4 + 3) / 4;
 }
 
 void cUARTSetDlg::doSettingOK() {
     UARTSettingsBlob& s = m_param->blob();
-    s.header.extPort = takePortChoice(hasRS485Port());
+    s.header.extPort = takeProtocolPortChoice();
     s.txChannel = m_channelWidget->channel(0);
     s.rxChannel = m_channelWidget->channel(1);
     s.header.channelMask = s.header.extPort

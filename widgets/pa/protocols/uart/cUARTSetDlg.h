@@ -34,8 +34,6 @@ public slots:
     void on_horizontalSlider_valueChanged(int value);
 
 private:
-    // The instrument offers the RS485 port (settings byte 52 bit 0).
-    bool hasRS485Port() const;
     // Hex digits a pattern of the chosen data bits takes.
     int patternDigits() const;
     void filterPattern(QLineEdit* edit, const QString& text);
