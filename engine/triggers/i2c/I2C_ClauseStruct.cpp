@@ -94,6 +94,10 @@ void I2C_ClauseStruct::writeDefaultsFrom(TRIG* block, const qint16* channels, bo
     block->bytes()[kEventsOffset] |= 0x20;
     block->bytes()[kPortOffset] = port ? 1 : 0;
     block->clause.sampleRateCopy = 200000000;
-    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[0])) : 0, block->bytes() + 329);
-    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[1])) : 1, block->bytes() + 333);
+    // The list ends at the first -1: nothing after it is read.
+    quint32 line[2] = {0, 1};
+    for (int s = 0; channels && s < 2 && channels[s] >= 0; ++s)
+        line[s] = quint32(channels[s]);
+    qToLittleEndian<quint32>(line[0], block->bytes() + 329);
+    qToLittleEndian<quint32>(line[1], block->bytes() + 333);
 }

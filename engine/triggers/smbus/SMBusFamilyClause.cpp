@@ -21,11 +21,7 @@ quint32 periodOf(quint64 rate) {
 } // namespace
 
 SMBusFamilyClause::SMBusFamilyClause(const TRIG* block, int triggerType)
-    : cClauseTrig_Virtual(block, triggerType) {}
-
-int SMBusFamilyClause::commandSize() {
-    return kI2CCommandSize;
-}
+    : I2CFamilyClause(block, triggerType) {}
 
 void SMBusFamilyClause::writeDefaults(TRIG* block, bool dedicatedPort) {
     I2C_ClauseStruct::writeDefaults(block, dedicatedPort);
@@ -35,6 +31,10 @@ void SMBusFamilyClause::writeProtocolDefaults(TRIG* block, const quint16* channe
     const qint16 c[2] = {channels ? qint16(channels[0]) : qint16(0),
                          channels ? qint16(channels[1]) : qint16(1)};
     I2C_ClauseStruct::writeDefaultsFrom(block, c, dedicatedPort);
+}
+
+void SMBusFamilyClause::writeDefaultsFrom(TRIG* block, const qint16* channels, bool dedicatedPort) {
+    I2C_ClauseStruct::writeDefaultsFrom(block, channels, dedicatedPort);
 }
 
 quint32 SMBusFamilyClause::stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate) {
