@@ -121,8 +121,7 @@ class I2CFamilyTriggerOf : public ProtocolClauseTrig<Model, Editor, I2CFamilyTri
     using Base = ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger>;
 
 protected:
-    I2CFamilyTriggerOf(TRIG* block, int channelCount, QWidget* parent, const I2CFamilyTrigger::Form& form)
-        : Base(block, channelCount, parent, form) {}
+    using Base::Base;
 
     void syncControls(bool toModel, Model& m) override { this->syncFamilyControls(toModel, m); }
 
