@@ -118,10 +118,8 @@ private:
 // statics answer for the block operations.
 template <class Model, class Editor>
 class I2CFamilyTriggerOf : public ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger> {
-    using Base = ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger>;
-
 protected:
-    using Base::Base;
+    using ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger>::ProtocolClauseTrig;
 
     void syncControls(bool toModel, Model& m) override { this->syncFamilyControls(toModel, m); }
 
