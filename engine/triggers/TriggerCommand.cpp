@@ -1,5 +1,7 @@
 #include "engine/triggers/TriggerCommand.h"
 
+#include "engine/triggers/TrigCondRecords.h"
+
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <cstring>
@@ -31,35 +33,52 @@ const PaCommand kPaCommands[] = {{8, 20}, {9, 2}, {27, 2}, {28, 2}, {48, 1}};
 constexpr int kMaxConditions = 8;
 constexpr quint32 kMaxLaChannelNumber = 4096;
 
-// Signals, dedicated-port masks, settings and condition records per protocol.
+// Signals, dedicated-port masks, settings and condition records per protocol;
+// a protocol with conditions of its own here takes their place from them.
+// clang-format off
 constexpr TrigCmdFrame kI2cFamily(int type) {
-    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 26, 363, 18, 8};
+    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 26,
+            kI2CCondOffset, kI2CCondSize, kI2CCondCount};
 }
 constexpr TrigCmdFrame kUartFamily(int type) {
-    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 11, 348, 67, 4};
+    return {type, 2, {329, 333, 0, 0}, {0x4000, 0x8000}, 337, 11,
+            kUARTCondOffset, kUARTCondSize, kUARTSentConditions};
 }
+// clang-format on
 constexpr TrigCmdFrame kTrigCmdFrames[] = {
-    kI2cFamily(9),                                             // I2C
-    kI2cFamily(29),                                            // HID over I2C
-    kI2cFamily(32),                                            // I3C
-    kI2cFamily(27),                                            // SMBus
-    kI2cFamily(28),                                            // PMBus
-    kI2cFamily(49),                                            // MCTP over I3C
-    kI2cFamily(50),                                            // MCTP over SMBus/I2C
-    kUartFamily(15),                                           // UART
-    kUartFamily(33),                                           // Modbus
-    {8, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 27, 8},  // CAN
-    {34, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 42, 8}, // DisplayPort AUX
-    {13, 1, {329, 0, 0, 0}, {0x4000, 0}, 333, 6, 339, 32, 8},  // PROFIBUS
-    {31, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 7, 8},        // DALI
-    {25, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 22, 8},       // USB PD
-    {44, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 18, 8},       // SENT
-    {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, 345, 19, 8},     // USB 1.1
-    {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 52, 8}, // 10BASE-T1S
-    {11, 1, {328, 0, 0, 0}, {0, 0}, 332, 8, 340, 19, 8},       // LIN
-    {12, 2, {328, 332, 0, 0}, {0, 0}, 336, 3, 339, 9, 8},      // MDIO
-    {45, 2, {328, 332, 0, 0}, {0, 0}, 336, 7, 343, 25, 8},     // BiSS-C
-    {14, 4, {328, 332, 336, 340}, {0, 0}, 344, 7, 351, 35, 8}, // SPI
+    kI2cFamily(9),   // I2C
+    kI2cFamily(29),  // HID over I2C
+    kI2cFamily(32),  // I3C
+    kI2cFamily(27),  // SMBus
+    kI2cFamily(28),  // PMBus
+    kI2cFamily(49),  // MCTP over I3C
+    kI2cFamily(50),  // MCTP over SMBus/I2C
+    kUartFamily(15), // UART
+    kUartFamily(33), // Modbus
+    // CAN
+    {8, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, kCANCondOffset, kCANCondSize, kCANCondCount},
+    // DisplayPort AUX
+    {34, 1, {329, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 42, 8},
+    // PROFIBUS
+    {13, 1, {329, 0, 0, 0}, {0x4000, 0}, 333, 6, kProfiBusCondOffset, kProfiBusCondSize, kProfiBusCondCount},
+    // DALI
+    {31, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kDALICondOffset, kDALICondSize, kDALICondCount},
+    // USB PD
+    {25, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, 340, 22, 8},
+    // SENT
+    {44, 1, {329, 0, 0, 0}, {0, 0}, 333, 7, kSENTCondOffset, kSENTCondSize, kSENTCondCount},
+    // USB 1.1
+    {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, 345, 19, 8},
+    // 10BASE-T1S
+    {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 52, 8},
+    // LIN
+    {11, 1, {328, 0, 0, 0}, {0, 0}, 332, 8, kLINCondOffset, kLINCondSize, kLINCondCount},
+    // MDIO
+    {12, 2, {328, 332, 0, 0}, {0, 0}, 336, 3, 339, 9, 8},
+    // BiSS-C
+    {45, 2, {328, 332, 0, 0}, {0, 0}, 336, 7, 343, 25, 8},
+    // SPI
+    {14, 4, {328, 332, 336, 340}, {0, 0}, 344, 7, kSPICondOffset, kSPICondSize, kSPICondCount},
 };
 
 constexpr bool framesInsideBlock() {

@@ -153,16 +153,28 @@ public:
     bool mappingEnabled() override { return m_pModel && m_pModel->isPortMapping(); }
     QStringList portNames() override { return Model::portNames(); }
     int mappingBegin() override { return Model::channelMapBegin(); }
-    // One line channel; channelWord is the bit rate.
     void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
                            const quint8* paSettings, int paSettingsLength) override {
-        quint16 channel[1] = {0};
-        Base::takeChannels(channelList, channel);
-        Model::writeProtocolDefaults(block, channel, Base::clampedRate(channelWord), portFlag ? 1 : 0,
-                                     paSettings, paSettingsLength);
+        defaultsOf<Model>(block, channelList, channelWord, portFlag, paSettings, paSettingsLength, 0);
     }
 
 private:
+    // A model that reads the channel list itself (the I2C family: two lines,
+    // no bit rate, no PA settings).
+    template <class M>
+    static auto defaultsOf(TRIG* block, const qint16* channelList, quint32, bool portFlag, const quint8*, int,
+                           int) -> decltype(M::writeDefaultsFrom(block, channelList, portFlag)) {
+        M::writeDefaultsFrom(block, channelList, portFlag);
+    }
+    // One line channel; channelWord is the bit rate.
+    template <class M>
+    static void defaultsOf(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
+                           const quint8* paSettings, int paSettingsLength, long) {
+        quint16 channel[1] = {0};
+        Base::takeChannels(channelList, channel);
+        M::writeProtocolDefaults(block, channel, Base::clampedRate(channelWord), portFlag ? 1 : 0, paSettings,
+                                 paSettingsLength);
+    }
     template <class M>
     static auto commandOf(M* m, TRIG* block, QList<int>* channels, int)
         -> decltype(m->buildCommand(block, channels)) {

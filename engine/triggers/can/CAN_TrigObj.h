@@ -3,12 +3,9 @@
 // data bytes at a data offset, each compared under a care mask. It encodes
 // itself into its 27-byte record of the trigger block, which the instrument
 // takes unchanged, and keeps its trigger mode in the block's host bytes.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +344 + 27 i.
-constexpr int kCANCondOffset = 344;
-constexpr int kCANCondSize = 27;
-constexpr int kCANCondCount = 8;
 constexpr int kCANDataBytes = 8;
 
 class CAN_TrigObj : public cTrigConditionOf<CAN_TrigObj> {

@@ -3,12 +3,8 @@
 // frame bytes (address, data, opcode) with five option flags, in its 7-byte
 // record of the trigger block; the editor's list choices are kept in the
 // block's host bytes so that a loaded block shows them again.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
-
-// The record of condition i (0..7) lies at block +340 + 7 i.
-constexpr int kDALICondOffset = 340;
-constexpr int kDALICondSize = 7;
-constexpr int kDALICondCount = 8;
 
 class DALI_TrigObj : public cTrigConditionOf<DALI_TrigObj> {
     Q_OBJECT

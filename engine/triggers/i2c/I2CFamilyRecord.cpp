@@ -1,5 +1,7 @@
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
+#include "engine/triggers/ClkStretchSettings.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -77,4 +79,18 @@ void loadI2CTimingLimits(const quint8* b, quint16 limits[8], int divisor) {
         const quint32 v = quint32(qFromLittleEndian<quint16>(b + kTimingOffset + 2 * k)) * quint32(divisor);
         limits[k] = quint16(qMin<quint32>(v, 0xFFFF));
     }
+}
+
+void storeI2CClkStretch(quint8* b, bool on, const ClkStretchSettings& c, quint32 periodNs) {
+    b[kI2CClkStretchingOffset] = on ? 1 : 0;
+    qToLittleEndian<quint32>(c.uiTimeoutNs, b + kI2CTimeoutNsOffset);
+    qToLittleEndian<quint32>(
+        storeClkStretch(qFromLittleEndian<quint32>(b + kI2CStretchWordOffset), c, periodNs),
+        b + kI2CStretchWordOffset);
+}
+
+void loadI2CClkStretch(const quint8* b, bool* on, ClkStretchSettings* c) {
+    *on = b[kI2CClkStretchingOffset] != 0;
+    loadClkStretchChecks(qFromLittleEndian<quint32>(b + kI2CStretchWordOffset), c);
+    c->uiTimeoutNs = qFromLittleEndian<quint32>(b + kI2CTimeoutNsOffset);
 }

@@ -4,6 +4,8 @@
 // bus-event byte at +344 and the eight timing limits at +347.
 #include <QtGlobal>
 
+struct ClkStretchSettings;
+
 // The model keeps a condition's four data bytes left-aligned, data byte 1
 // first; the record keeps the compared ones right-aligned (values at +9,
 // masks at +13) and byte 8 is the offset plus their count n: one more than
@@ -28,6 +30,17 @@ struct I2CBusEvents {
     void storeEvents(quint8* byte) const;
     void loadEvents(quint8 byte);
 };
+
+// The clock-stretching settings in the block: the row's flag at +113, the
+// time-out in ns at +114 and the clock-stretch word at +340.
+constexpr int kI2CClkStretchingOffset = 113;
+constexpr int kI2CTimeoutNsOffset = 114;
+constexpr int kI2CStretchWordOffset = 340;
+// Writes them, the word's time-out in sample periods of periodNs; the bits
+// of the word the settings do not own are kept.
+void storeI2CClkStretch(quint8* b, bool on, const ClkStretchSettings& c, quint32 periodNs);
+// Reads them back, the time-out as stored.
+void loadI2CClkStretch(const quint8* b, bool* on, ClkStretchSettings* c);
 
 // The divisor of the timing limits for a rate, 0 above 200 MHz.
 int i2cTimingDivisor(quint64 rate);

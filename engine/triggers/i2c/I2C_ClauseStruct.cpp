@@ -7,10 +7,7 @@
 #include <cstring>
 
 namespace {
-constexpr int kClkStretchingOffset = 113;
-constexpr int kTimeoutNsOffset = 114;
 constexpr int kPortOffset = 328;
-constexpr int kStretchWordOffset = 340;
 constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
 } // namespace
@@ -41,36 +38,31 @@ void I2C_ClauseStruct::encodeProtocolSettings(bool encode) {
         storeEvents(&b[kEventsOffset]);
         b[kViolationOffset] = quint8((b[kViolationOffset] & 0x1F) | (fTimingViolation ? 0x20 : 0));
         storeI2CTimingLimits(b, i16Timing, divisor);
-        b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
-        qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
-        qToLittleEndian<quint32>(storeClkStretch(qFromLittleEndian<quint32>(b + kStretchWordOffset),
-                                                 clkStretch, stretchPeriodNs(rate)),
-                                 b + kStretchWordOffset);
+        storeI2CClkStretch(b, fClkStretching, clkStretch, stretchPeriodNs(rate));
         b[kPortOffset] = fI2CPort ? 1 : 0;
         return;
     }
     loadEvents(b[kEventsOffset]);
     fTimingViolation = b[kViolationOffset] & 0x20;
     loadI2CTimingLimits(b, i16Timing, divisor);
-    loadClkStretchChecks(qFromLittleEndian<quint32>(b + kStretchWordOffset), &clkStretch);
+    loadI2CClkStretch(b, &fClkStretching, &clkStretch);
     // Blocks come from files: a time-out beyond the range the dialog takes is cut.
-    clkStretch.uiTimeoutNs = qMin(qFromLittleEndian<quint32>(b + kTimeoutNsOffset), kI2CMaxTimeoutNs);
+    clkStretch.uiTimeoutNs = qMin(clkStretch.uiTimeoutNs, kI2CMaxTimeoutNs);
     fI2CPort = b[kPortOffset] != 0;
-    fClkStretching = b[kClkStretchingOffset] != 0;
 }
 
 quint8* I2C_ClauseStruct::buildCommand(TRIG* callerBlock, QList<int>* channels) const {
     if (!callerBlock)
         return nullptr;
     quint8* b = callerBlock->bytes();
-    quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    quint32 w = qFromLittleEndian<quint32>(b + kI2CStretchWordOffset);
     if (w & 0x10) {
         // The rate may have changed since the dialog encoded the tick count.
         const quint32 period = stretchPeriodNs(block().sampleRate);
         const quint32 ticks = clkStretchTicks(clkStretch.uiTimeoutNs, period);
         if (quint64(w >> 8) * period != clkStretch.uiTimeoutNs && (w >> 8) != ticks) {
             w = (w & 0xFF) | ticks << 8;
-            qToLittleEndian<quint32>(w, b + kStretchWordOffset);
+            qToLittleEndian<quint32>(w, b + kI2CStretchWordOffset);
         }
     }
     return buildFrameCommand(callerBlock, fI2CPort, channels);
@@ -84,7 +76,7 @@ void I2C_ClauseStruct::writeDefaults(TRIG* block, bool port) {
     block->bytes()[kPortOffset] = port ? 1 : 0;
     qToLittleEndian<quint32>(0, block->bytes() + 329);
     qToLittleEndian<quint32>(1, block->bytes() + 333);
-    block->bytes()[kClkStretchingOffset] = 0;
+    block->bytes()[kI2CClkStretchingOffset] = 0;
 }
 
 void I2C_ClauseStruct::writeDefaultsFrom(TRIG* block, const qint16* channels, bool port) {
@@ -94,6 +86,10 @@ void I2C_ClauseStruct::writeDefaultsFrom(TRIG* block, const qint16* channels, bo
     block->bytes()[kEventsOffset] |= 0x20;
     block->bytes()[kPortOffset] = port ? 1 : 0;
     block->clause.sampleRateCopy = 200000000;
-    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[0])) : 0, block->bytes() + 329);
-    qToLittleEndian<quint32>(channels ? quint32(quint16(channels[1])) : 1, block->bytes() + 333);
+    // The list ends at the first -1: nothing after it is read.
+    quint32 line[2] = {0, 1};
+    for (int s = 0; channels && s < 2 && channels[s] >= 0; ++s)
+        line[s] = quint32(channels[s]);
+    qToLittleEndian<quint32>(line[0], block->bytes() + 329);
+    qToLittleEndian<quint32>(line[1], block->bytes() + 333);
 }

@@ -7,14 +7,13 @@
 #include "engine/triggers/ClkStretchSettings.h"
 #include "engine/triggers/cClauseTrigOf.h"
 #include "engine/triggers/i2c/I2C_TrigObj.h"
-#include "engine/triggers/i2c/I2CFamilyRecord.h"
+#include "engine/triggers/i2c/I2CFamilyClause.h"
 
 #include <QList>
 
-constexpr int kI2CCommandSize = 279;
 constexpr quint32 kI2CMaxTimeoutNs = 67108860;
 
-class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount>, public I2CBusEvents {
+class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount, I2CFamilyClause> {
 public:
     explicit I2C_ClauseStruct(const TRIG* block);
 
@@ -31,7 +30,10 @@ public:
     static int timingDivisor(quint64 rate);
     // A zeroed block with the defaults: Start of frame, SCL 0, SDA 1.
     static void writeDefaults(TRIG* block, bool port);
+    // The same with the caller's SCL and SDA channels from a list ended by
+    // -1; an entry it lacks keeps its default.
     static void writeDefaultsFrom(TRIG* block, const qint16* channels, bool port);
+    bool isPortMapping() const { return fI2CPort; }
 
     bool fTimingViolation = false;
     // tSU;STA, tHD;STA, tSU;DAT, tHD;DAT, tSU;STO, tBUF, tLOW, tHIGH in 5 ns; 0 = off

@@ -5,14 +5,10 @@
 // comparisons each invertible. It encodes itself into its 18-byte record
 // TRIG_I2C_COND of the trigger block, which the instrument takes unchanged,
 // and into a few host bytes that only the editor reads back.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QByteArray>
-
-// The record of condition i (0..7) lies at block +363 + 18 i.
-constexpr int kI2CCondOffset = 363;
-constexpr int kI2CCondSize = 18;
-constexpr int kI2CCondCount = 8;
 
 class I2C_TrigObj : public cTrigConditionOf<I2C_TrigObj> {
     Q_OBJECT

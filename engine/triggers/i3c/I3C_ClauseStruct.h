@@ -6,13 +6,13 @@
 // settings block (block +337). It builds the family's 279-byte command.
 #include "engine/triggers/cClauseTrigOf.h"
 #include "engine/triggers/i3c/I3C_TrigObj.h"
-#include "engine/triggers/i2c/I2CFamilyRecord.h"
+#include "engine/triggers/i2c/I2CFamilyClause.h"
 
 #include <QList>
 
-constexpr int kI3CCommandSize = 279;
+constexpr int kI3CCommandSize = kI2CCommandSize;
 
-class I3C_ClauseStruct : public cClauseTrigOf<I3C_TrigObj, kI3CCondCount>, public I2CBusEvents {
+class I3C_ClauseStruct : public cClauseTrigOf<I3C_TrigObj, kI3CCondCount, I2CFamilyClause> {
 public:
     explicit I3C_ClauseStruct(const TRIG* block);
 
@@ -28,6 +28,7 @@ public:
     static void writeDefaults(TRIG* block, bool port);
     // The I2C family's defaults with the caller's two channels.
     static void writeDefaultsFrom(TRIG* block, const qint16* channels, bool port);
+    bool isPortMapping() const { return fI2CPort; }
 
     bool fI2CPort = false;
     bool fHdrMode = false;

@@ -5,13 +5,10 @@
 // answer) at any or a fixed offset. It encodes itself into its 18-byte
 // record TRIG_I3C_COND (the place and stride of the I2C family's records)
 // and into per-condition bytes that only the editor reads back.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
 #include <QByteArray>
-
-constexpr int kI3CCondOffset = 363;
-constexpr int kI3CCondSize = 18;
-constexpr int kI3CCondCount = 8;
 
 // What the editor's controls hold. Texts are pattern texts; list entries as
 // the combo boxes count them (0 is "---" or no CCC).

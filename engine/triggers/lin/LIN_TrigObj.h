@@ -2,12 +2,9 @@
 // One LIN trigger condition: the protected identifier and up to eight data
 // bytes, each compared under a care mask. It encodes itself into its 19-byte
 // record of the trigger block, which the instrument takes unchanged.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +340 + 19 i.
-constexpr int kLINCondOffset = 340;
-constexpr int kLINCondSize = 19;
-constexpr int kLINCondCount = 8;
 constexpr int kLINDataBytes = 8;
 
 class LIN_TrigObj : public cTrigConditionOf<LIN_TrigObj> {

@@ -3,12 +3,9 @@
 // five header fields and a pattern of up to eight data units at a data
 // offset, each compared under a care mask, in its 32-byte record of the
 // trigger block.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +339 + 32 i.
-constexpr int kProfiBusCondOffset = 339;
-constexpr int kProfiBusCondSize = 32;
-constexpr int kProfiBusCondCount = 8;
 constexpr int kProfiBusDataUnits = 8;
 constexpr int kProfiBusHeaderFields = 5; // DA, SA, FC, DSAP, SSAP
 

@@ -3,12 +3,9 @@
 // nibble, up to eight data nibbles in two groups of four) or a serial
 // message (identifier and data), each compared under a care mask. It
 // encodes itself into its 18-byte record of the trigger block.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +340 + 18 i.
-constexpr int kSENTCondOffset = 340;
-constexpr int kSENTCondSize = 18;
-constexpr int kSENTCondCount = 8;
 constexpr int kSENTMaxNibbles = 8;
 
 class SENT_TrigObj : public cTrigConditionOf<SENT_TrigObj> {

@@ -7,10 +7,7 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kClkStretchingOffset = 113;
-constexpr int kTimeoutNsOffset = 114;
 constexpr int kPortOffset = 328;
-constexpr int kStretchWordOffset = 340;
 constexpr int kEventsOffset = 344;
 constexpr int kPecOffset = 345;
 
@@ -21,11 +18,7 @@ quint32 periodOf(quint64 rate) {
 } // namespace
 
 SMBusFamilyClause::SMBusFamilyClause(const TRIG* block, int triggerType)
-    : cClauseTrig_Virtual(block, triggerType) {}
-
-int SMBusFamilyClause::commandSize() {
-    return kI2CCommandSize;
-}
+    : I2CFamilyClause(block, triggerType) {}
 
 void SMBusFamilyClause::writeDefaults(TRIG* block, bool dedicatedPort) {
     I2C_ClauseStruct::writeDefaults(block, dedicatedPort);
@@ -37,6 +30,10 @@ void SMBusFamilyClause::writeProtocolDefaults(TRIG* block, const quint16* channe
     I2C_ClauseStruct::writeDefaultsFrom(block, c, dedicatedPort);
 }
 
+void SMBusFamilyClause::writeDefaultsFrom(TRIG* block, const qint16* channels, bool dedicatedPort) {
+    I2C_ClauseStruct::writeDefaultsFrom(block, channels, dedicatedPort);
+}
+
 quint32 SMBusFamilyClause::stretchWord(quint32 word, const ClkStretchSettings& c, quint64 rate) {
     return storeClkStretch(word, c, periodOf(rate));
 }
@@ -46,33 +43,27 @@ void SMBusFamilyClause::encodeProtocolSettings(bool encode) {
     if (encode) {
         storeEvents(&b[kEventsOffset]);
         b[kPecOffset] = quint8((b[kPecOffset] & 0x1F) | (fCheckPec ? 0x80 : 0));
-        b[kClkStretchingOffset] = fClkStretching ? 1 : 0;
-        qToLittleEndian<quint32>(clkStretch.uiTimeoutNs, b + kTimeoutNsOffset);
-        qToLittleEndian<quint32>(
-            stretchWord(qFromLittleEndian<quint32>(b + kStretchWordOffset), clkStretch, block().sampleRate),
-            b + kStretchWordOffset);
+        storeI2CClkStretch(b, fClkStretching, clkStretch, periodOf(block().sampleRate));
         b[kPortOffset] = fI2cPort ? 1 : 0;
         return;
     }
     loadEvents(b[kEventsOffset]);
     fCheckPec = b[kPecOffset] & 0x80;
-    loadClkStretchChecks(qFromLittleEndian<quint32>(b + kStretchWordOffset), &clkStretch);
-    clkStretch.uiTimeoutNs = qFromLittleEndian<quint32>(b + kTimeoutNsOffset);
+    loadI2CClkStretch(b, &fClkStretching, &clkStretch);
     fI2cPort = b[kPortOffset] != 0;
-    fClkStretching = b[kClkStretchingOffset] != 0;
 }
 
 quint8* SMBusFamilyClause::buildCommand(TRIG* callerBlock, QList<int>* channels) const {
     if (!callerBlock)
         return nullptr;
     quint8* b = callerBlock->bytes();
-    const quint32 w = qFromLittleEndian<quint32>(b + kStretchWordOffset);
+    const quint32 w = qFromLittleEndian<quint32>(b + kI2CStretchWordOffset);
     if (w & 0x10) {
         // The rate may have changed since the dialog encoded the tick count.
         const quint32 period = periodOf(block().sampleRate);
         if (quint64(w >> 8) * period != clkStretch.uiTimeoutNs)
             qToLittleEndian<quint32>((w & 0xFF) | clkStretchTicks(clkStretch.uiTimeoutNs, period) << 8,
-                                     b + kStretchWordOffset);
+                                     b + kI2CStretchWordOffset);
     }
     return buildFrameCommand(callerBlock, fI2cPort, channels);
 }

@@ -4,12 +4,8 @@
 // to four data bytes at any or a fixed offset. The compared data bytes sit
 // right-aligned in the record, which the instrument takes unchanged; the
 // model keeps them left-aligned, data byte 1 first.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
-
-// The record of condition i (0..7) lies at block +363 + 18 i.
-constexpr int kSMBusCondOffset = 363;
-constexpr int kSMBusCondSize = 18;
-constexpr int kSMBusCondCount = 8;
 
 class SMBusFamilyTrigObj : public cTrigCondition {
 public:

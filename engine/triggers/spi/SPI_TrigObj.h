@@ -4,12 +4,9 @@
 // a fixed word offset within the chip-select frame. Its 35-byte record holds
 // the words in one 128-bit value field and one 128-bit mask field, last word
 // in the lowest bits.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +351 + 35 i.
-constexpr int kSPICondOffset = 351;
-constexpr int kSPICondSize = 35;
-constexpr int kSPICondCount = 8;
 constexpr int kSPIMaxWords = 8;
 constexpr int kSPIFieldBits = 128;
 constexpr int kSPIMaxWordSize = 32;

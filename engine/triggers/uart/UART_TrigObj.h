@@ -4,14 +4,9 @@
 // a number of times first (bypass). It encodes itself into its 67-byte record
 // of the trigger block, which the instrument takes unchanged, and into the
 // host bytes that keep its hex/ASCII mode and bypass count.
+#include "engine/triggers/TrigCondRecords.h"
 #include "engine/triggers/cTrigObj.h"
 
-// The record of condition i (0..7) lies at block +348 + 67 i; records 0..3
-// reach the instrument.
-constexpr int kUARTCondOffset = 348;
-constexpr int kUARTCondSize = 67;
-constexpr int kUARTCondCount = 8;
-constexpr int kUARTSentConditions = 4;
 constexpr int kUARTMaxItems = 16;
 
 class UART_TrigObj : public cTrigConditionOf<UART_TrigObj> {

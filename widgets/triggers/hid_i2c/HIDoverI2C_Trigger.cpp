@@ -4,8 +4,6 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "widgets/triggers/hid_i2c/HIDoverI2C_TrigObjWidget.h"
 
-namespace {} // namespace
-
 void HIDoverI2C_Trigger::install() {
     installAs<HIDoverI2C_Trigger>(kHIDoverI2CTriggerType);
 }
@@ -15,6 +13,6 @@ HIDoverI2C_Trigger::HIDoverI2C_Trigger(TRIG* block, int, int channelCount, QWidg
                            kNoClkStretching) {
     setObjectName(QStringLiteral("HIDoverI2C_Trigger"));
     resize(796, 620);
-    createModel(block);
+    createModel();
     finishConstruction();
 }

@@ -3,9 +3,9 @@
 // without clock stretching and without controls of its own; its eight
 // conditions are HID over I2C conditions. It builds the I2C family's
 // 279-byte trigger command.
+#include "engine/triggers/hid_i2c/HIDoverI2C_ClauseStruct.h"
 #include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
-class HIDoverI2C_ClauseStruct;
 class HIDoverI2C_TrigObjWidget;
 
 class HIDoverI2C_Trigger : public SMBusFamilyTriggerOf<HIDoverI2C_ClauseStruct, HIDoverI2C_TrigObjWidget> {

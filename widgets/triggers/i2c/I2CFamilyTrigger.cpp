@@ -2,8 +2,6 @@
 
 #include "widgets/resources/MainIcons.h"
 #include "engine/triggers/ClkStretchSettings.h"
-#include "engine/triggers/cClauseTrig_Virtual.h"
-#include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "widgets/triggers/ObjectNames.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/cSetClkStretchingDlg.h"
@@ -104,25 +102,12 @@ I2CFamilyTrigger::I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* paren
     }
 }
 
-I2CFamilyTrigger::~I2CFamilyTrigger() {
-    setClauseModel(nullptr);
-    // The model frees its objects, and they their editors, unless the
-    // clause view's widgets already took an editor with them.
-    delete m_pModel;
-}
-
-void I2CFamilyTrigger::setFamilyModel(cClauseTrig_Virtual* model, const ModelFields& fields) {
-    m_pModel = model;
-    m_fields = fields;
-    setClauseModel(model);
-}
-
 void I2CFamilyTrigger::finishConstruction() {
     buildClauseView(gbClauseTrig, 8, QPoint(0, 0), 0);
     spSCK->setRange(0, m_iChannelCount - 1);
     spSDA->setRange(0, m_iChannelCount - 1);
     syncBlock(false);
-    if (!m_pModel->isClauseSet()) {
+    if (!clauseModel()->isClauseSet()) {
         clearStretchOptions();
         on_bnDefault_clicked();
     }
@@ -135,55 +120,33 @@ void I2CFamilyTrigger::finishConstruction() {
     setOkButton(bnOK);
 }
 
-int I2CFamilyTrigger::commandSize() {
-    return kI2CCommandSize;
-}
-
-bool I2CFamilyTrigger::syncBlock(bool toBlock) {
-    if (!m_pModel)
-        return false;
-    cClauseTrig_Virtual& m = *m_pModel;
-    const ModelFields& f = m_fields;
-    if (toBlock) {
-        applyClauseView(true);
-        *f.port = raI2CPort->isChecked();
+void I2CFamilyTrigger::syncFamilyControls(bool toModel, I2CFamilyClause& m) {
+    const std::pair<QCheckBox*, bool I2CBusEvents::*> events[] = {
+        {ckStart, &I2CBusEvents::fStart}, {ckRStart, &I2CBusEvents::fRepeatStart},
+        {ckStop, &I2CBusEvents::fStop},   {ckACK, &I2CBusEvents::fAck},
+        {ckNACK, &I2CBusEvents::fNack},
+    };
+    if (toModel) {
+        *m_fields.port = raI2CPort->isChecked();
         m.setChannel(0, spSCK->value());
         m.setChannel(1, spSDA->value());
-        *f.start = ckStart->isChecked();
-        *f.repeatStart = ckRStart->isChecked();
-        *f.stop = ckStop->isChecked();
-        *f.ack = ckACK->isChecked();
-        *f.nack = ckNACK->isChecked();
+        for (const auto& e : events)
+            m.*e.second = e.first->isChecked();
         protocolToModel();
         if (hasClkStretching())
-            *f.clkStretching = ckClkStretching->isChecked();
-        return storeModel(m);
+            *m_fields.clkStretching = ckClkStretching->isChecked();
+        return;
     }
-    m.encodeProtocol(false);
-    applyClauseView(false);
-    raI2CPort->setChecked(*f.port);
-    raLaPort->setChecked(!*f.port);
+    raI2CPort->setChecked(*m_fields.port);
+    raLaPort->setChecked(!*m_fields.port);
     spSCK->setValue(m.channel(0));
     spSDA->setValue(m.channel(1));
-    ckStart->setChecked(*f.start);
-    ckRStart->setChecked(*f.repeatStart);
-    ckStop->setChecked(*f.stop);
-    ckACK->setChecked(*f.ack);
-    ckNACK->setChecked(*f.nack);
+    for (const auto& e : events)
+        e.first->setChecked(m.*e.second);
     protocolFromModel();
     if (hasClkStretching())
-        ckClkStretching->setChecked(*f.clkStretching);
-    copySampleClock(true, callerBlock());
+        ckClkStretching->setChecked(*m_fields.clkStretching);
     updatePortControls();
-    return true;
-}
-
-bool I2CFamilyTrigger::mappingEnabled() {
-    return m_pModel && m_fields.port && *m_fields.port;
-}
-
-QStringList I2CFamilyTrigger::portNames() {
-    return {QStringLiteral("SCL"), QStringLiteral("SDA")};
 }
 
 void I2CFamilyTrigger::updatePortControls() {

@@ -5,7 +5,9 @@
 // simple trigger events, the state-machine trigger over eight conditions and
 // the Default / OK / Cancel row; all build the family's 279-byte trigger
 // command with the port seen as channels 14 and 15. Each dialog adds its own
-// controls to the left column and moves its own settings through the hooks.
+// controls to the left column and moves its own settings through the hooks;
+// its model and editor come with ProtocolClauseTrig.
+#include "engine/triggers/i2c/I2CFamilyClause.h"
 #include "widgets/foundation/FormControls.h"
 #include "widgets/triggers/ProtocolClauseTrig.h"
 
@@ -30,45 +32,25 @@ public:
         QSize clauseSize{631, 560}; // fixed size of the clause group
         bool smallIcons = true;     // 12-pixel OK and Cancel icons
     };
-    // Where the shared controls keep their values in the dialog's model.
+    // Where the shared controls keep the values the family's models name
+    // differently or not at all.
     struct ModelFields {
         bool* port = nullptr;
-        bool* start = nullptr;
-        bool* repeatStart = nullptr;
-        bool* stop = nullptr;
-        bool* ack = nullptr;
-        bool* nack = nullptr;
         bool* clkStretching = nullptr; // with the clock-stretching row
         ClkStretchSettings* clkStretch = nullptr;
     };
-    // The port flag (named per model) and the five simple-trigger flags,
-    // which every model of the family names alike.
-    template <class Model> static ModelFields simpleFields(Model* m, bool Model::*port) {
+    template <class Model> static ModelFields portField(Model* m, bool Model::*port) {
         ModelFields f;
         f.port = &(m->*port);
-        f.start = &m->fStart;
-        f.repeatStart = &m->fRepeatStart;
-        f.stop = &m->fStop;
-        f.ack = &m->fAck;
-        f.nack = &m->fNack;
         return f;
     }
     // The same with the clock-stretching flag and settings.
     template <class Model> static ModelFields stretchFields(Model* m, bool Model::*port) {
-        ModelFields f = simpleFields(m, port);
+        ModelFields f = portField(m, port);
         f.clkStretching = &m->fClkStretching;
         f.clkStretch = &m->clkStretch;
         return f;
     }
-
-    ~I2CFamilyTrigger() override;
-
-    int commandSize() override;
-    bool syncBlock(bool toBlock) override;
-    void recomputeTiming() override {}
-    bool mappingEnabled() override;
-    QStringList portNames() override;
-    int mappingBegin() override { return 14; }
 
     // Runs the dialogs' sub-dialogs (exec when unset).
     static std::function<int(QDialog*)> runSubDialog;
@@ -101,15 +83,18 @@ protected:
     // Builds the shared form and connects its controls; the left column holds
     // the channel group, the clock-stretching row and the simple-trigger
     // group, then a stretch. The subclass adds, names and connects its own
-    // controls, creates its model and calls finishConstruction.
+    // controls, creates its model, binds its fields and calls
+    // finishConstruction.
     I2CFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const Form& form);
-    // Owns model (freed with the dialog) and makes it the clause model.
-    void setFamilyModel(cClauseTrig_Virtual* model, const ModelFields& fields);
+    void bindFields(const ModelFields& fields) { m_fields = fields; }
     // The clause view, the channel ranges, the block into the controls and,
     // for a block without an encoded clause, the defaults.
     void finishConstruction();
     QVBoxLayout* leftColumn() const { return m_pLeft; }
     QGridLayout* channelGrid() const { return m_pChannelGrid; }
+    // The shared controls into the model (toModel) or from it, the dialog's
+    // own settings through the hooks.
+    void syncFamilyControls(bool toModel, I2CFamilyClause& m);
 
     // The dialog's own settings: into the model before it encodes, out of
     // the model after it decoded, and to their defaults.
@@ -123,42 +108,29 @@ protected:
 private:
     bool hasClkStretching() const { return m_iClkStretchMode != kNoClkStretching; }
 
-    cClauseTrig_Virtual* m_pModel = nullptr;
     ModelFields m_fields;
     QVBoxLayout* m_pLeft = nullptr;
     QGridLayout* m_pChannelGrid = nullptr;
     int m_iClkStretchMode;
 };
 
-// A family dialog over its own clause model, whose static block defaults
-// and command builder it takes. The subclass creates the model and hands
-// it to setFamilyModel.
-template <class Model> class I2CFamilyTriggerOver : public I2CFamilyTrigger {
-public:
-    quint8* buildCommand() override {
-        return m_pModel ? m_pModel->buildCommand(callerBlock(), &m_channels) : nullptr;
-    }
-    void writeDefaults(TRIG* block, bool port) override { Model::writeDefaults(block, port); }
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool portFlag, const quint8*,
-                           int) override {
-        Model::writeDefaultsFrom(block, channelList, portFlag);
-    }
-
-    Model* model() const { return m_pModel; }
-
+// A family dialog over its clause model and condition editor; the model's
+// statics answer for the block operations.
+template <class Model, class Editor>
+class I2CFamilyTriggerOf : public ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger> {
 protected:
-    using I2CFamilyTrigger::I2CFamilyTrigger;
+    using ProtocolClauseTrig<Model, Editor, I2CFamilyTrigger>::ProtocolClauseTrig;
+
+    void syncControls(bool toModel, Model& m) override { this->syncFamilyControls(toModel, m); }
 
     // Runs a sub-dialog that edits the model ("Timing Violation Settings"
     // and the like) and frees it; nothing without a model.
     template <class Dialog> void runModelDialog(const QString& title) {
-        if (!m_pModel)
+        if (!this->m_pModel)
             return;
-        auto* dlg = new Dialog(m_pModel, this);
+        auto* dlg = new Dialog(this->m_pModel, this);
         dlg->setWindowTitle(title);
-        runSub(dlg);
+        this->runSub(dlg);
         delete dlg;
     }
-
-    Model* m_pModel = nullptr;
 };

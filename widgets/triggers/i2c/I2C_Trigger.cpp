@@ -27,7 +27,7 @@ void I2C_Trigger::install() {
 }
 
 I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : I2CFamilyTriggerOver(block, channelCount, parent, i2cForm()) {
+    : I2CFamilyTriggerOf(block, channelCount, parent, i2cForm()) {
     setObjectName(QStringLiteral("I2C_Trigger"));
     resize(1010, 680);
     // The timing-violation button sits between the channels and the clock
@@ -37,9 +37,8 @@ I2C_Trigger::I2C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     leftColumn()->insertWidget(1, bnTimingViolation);
     connect(bnTimingViolation, &QPushButton::clicked, this, &I2C_Trigger::on_bnTimingViolation_clicked);
 
-    I2C_TrigObjWidget::install();
-    m_pModel = new I2C_ClauseStruct(block);
-    setFamilyModel(m_pModel, stretchFields(m_pModel, &I2C_ClauseStruct::fI2CPort));
+    createModel();
+    bindFields(stretchFields(m_pModel, &I2C_ClauseStruct::fI2CPort));
     finishConstruction();
 }
 

@@ -6,7 +6,9 @@
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-class I2C_Trigger : public I2CFamilyTriggerOver<I2C_ClauseStruct> {
+class I2C_TrigObjWidget;
+
+class I2C_Trigger : public I2CFamilyTriggerOf<I2C_ClauseStruct, I2C_TrigObjWidget> {
     Q_OBJECT
 public:
     I2C_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);

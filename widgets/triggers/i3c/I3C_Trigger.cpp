@@ -30,7 +30,7 @@ void I3C_Trigger::install() {
 }
 
 I3C_Trigger::I3C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
-    : I2CFamilyTriggerOver(block, channelCount, parent, i3cForm()) {
+    : I2CFamilyTriggerOf(block, channelCount, parent, i3cForm()) {
     setObjectName(QStringLiteral("I3C_Trigger"));
     resize(799, 611);
     bnTimingViolation = new QPushButton(QStringLiteral("Timing Violation"), groupBox_3);
@@ -76,9 +76,8 @@ I3C_Trigger::I3C_Trigger(TRIG* block, int, int channelCount, QWidget* parent)
     setObjectNames(names);
     connect(bnTimingViolation, &QPushButton::clicked, this, &I3C_Trigger::on_bnTimingViolation_clicked);
 
-    I3C_TrigObjWidget::install();
-    m_pModel = new I3C_ClauseStruct(block);
-    setFamilyModel(m_pModel, simpleFields(m_pModel, &I3C_ClauseStruct::fI2CPort));
+    createModel();
+    bindFields(portField(m_pModel, &I3C_ClauseStruct::fI2CPort));
     finishConstruction();
 }
 

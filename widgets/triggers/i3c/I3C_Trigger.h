@@ -7,7 +7,9 @@
 #include "engine/triggers/i3c/I3C_ClauseStruct.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-class I3C_Trigger : public I2CFamilyTriggerOver<I3C_ClauseStruct> {
+class I3C_TrigObjWidget;
+
+class I3C_Trigger : public I2CFamilyTriggerOf<I3C_ClauseStruct, I3C_TrigObjWidget> {
     Q_OBJECT
 public:
     I3C_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);

@@ -33,7 +33,7 @@ PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     rdGroupCmd->setObjectName(QStringLiteral("rdGroupCmd"));
     rdNoneGroupCmd->setObjectName(QStringLiteral("rdNoneGroupCmd"));
 
-    createModel(block);
+    createModel();
     finishConstruction();
 }
 

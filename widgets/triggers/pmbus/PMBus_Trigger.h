@@ -2,9 +2,9 @@
 // The PMBus trigger dialog: the SMBus-family dialog with PMBCLK and PMBDAT,
 // no protocol choice, and a checkable "Check PEC" group that offers "Group
 // Command" or "None Group CMD"; its eight conditions are PMBus conditions.
+#include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
 #include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
-class PMBus_ClauseStruct;
 class PMBus_TrigObjWidget;
 
 class PMBus_Trigger : public SMBusFamilyTriggerOf<PMBus_ClauseStruct, PMBus_TrigObjWidget> {

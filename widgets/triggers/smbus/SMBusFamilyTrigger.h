@@ -1,50 +1,34 @@
 #pragma once
 // What the SMBus, PMBus and HID over I2C trigger dialogs share beyond the
-// I2C family's form: a model of the SMBus family, whose block operations
-// they all take.
-#include "widgets/triggers/TrigObjEditorWidget.h"
+// I2C family's form: their own names of the two lines and a model of the
+// SMBus family, whose port and clock-stretching fields the shared controls
+// take.
+#include "engine/triggers/smbus/SMBusFamilyClause.h"
 #include "widgets/triggers/i2c/I2CFamilyTrigger.h"
 
-class SMBusFamilyClause;
-
-class SMBusFamilyTrigger : public I2CFamilyTrigger {
-    Q_OBJECT
-public:
-    quint8* buildCommand() override;
-    void writeDefaults(TRIG* block, bool port) override;
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
-
+template <class Model, class Editor> class SMBusFamilyTriggerOf : public I2CFamilyTriggerOf<Model, Editor> {
 protected:
     // The family form with the given line names; clkStretchMode is the
     // settings dialog's mode, kNoClkStretching leaves the row out.
-    SMBusFamilyTrigger(TRIG* block, int channelCount, QWidget* parent, const QString& clockName,
-                       const QString& dataName, int clkStretchMode);
-    // Owns model (freed with the dialog) and makes it the clause model.
-    void setFamilyModel(SMBusFamilyClause* model);
-    SMBusFamilyClause* familyModel() const { return m_pFamily; }
+    SMBusFamilyTriggerOf(TRIG* block, int channelCount, QWidget* parent, const QString& clockName,
+                         const QString& dataName, int clkStretchMode)
+        : I2CFamilyTriggerOf<Model, Editor>(block, channelCount, parent,
+                                            formOf(clockName, dataName, clkStretchMode)) {}
 
-private:
-    SMBusFamilyClause* m_pFamily = nullptr;
-};
-
-// A protocol of the family with its clause model and condition editor.
-template <class Model, class Editor> class SMBusFamilyTriggerOf : public SMBusFamilyTrigger {
-public:
-    Model* model() const { return m_pModel; }
-    Editor* conditionEditor(int i) const { return dynamic_cast<Editor*>(objectEditor(i)); }
-    template <class F> void eachCondition(F f) const { eachTrigCondition<Editor>(m_pModel, f); }
-
-protected:
-    using SMBusFamilyTrigger::SMBusFamilyTrigger;
-
-    // The protocol's editors for every condition built from now on, and the
-    // model over block (owned by the family).
-    void createModel(TRIG* block) {
-        Editor::install();
-        m_pModel = new Model(block);
-        setFamilyModel(m_pModel);
+    // The model over the caller's block, with the shared controls bound to it.
+    void createModel() {
+        I2CFamilyTriggerOf<Model, Editor>::createModel();
+        SMBusFamilyClause* family = this->m_pModel;
+        this->bindFields(this->stretchFields(family, &SMBusFamilyClause::fI2cPort));
     }
 
-    Model* m_pModel = nullptr;
+private:
+    static I2CFamilyTrigger::Form formOf(const QString& clockName, const QString& dataName,
+                                         int clkStretchMode) {
+        I2CFamilyTrigger::Form f;
+        f.clockName = clockName;
+        f.dataName = dataName;
+        f.clkStretchMode = clkStretchMode;
+        return f;
+    }
 };

@@ -45,7 +45,7 @@ SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     connect(cbSubProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SMBus_Trigger::on_cbSubProtocols_currentIndexChanged);
 
-    createModel(block);
+    createModel();
     // Every condition editor starts with the plain SMBus command entry.
     on_cbMainProtocols_currentIndexChanged(cbMainProtocols->currentIndex());
     on_cbSubProtocols_currentIndexChanged(cbSubProtocols->currentIndex());
@@ -74,7 +74,7 @@ void SMBus_Trigger::protocolDefaults() {
 }
 
 void SMBus_Trigger::updatePortControls() {
-    SMBusFamilyTrigger::updatePortControls();
+    I2CFamilyTrigger::updatePortControls();
     cbSubProtocols->setVisible(cbMainProtocols->currentIndex() == kMainSPD);
 }
 

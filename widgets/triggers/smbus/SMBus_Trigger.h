@@ -4,9 +4,9 @@
 // Battery, SPD with a memory type), clock stretching, the simple trigger
 // events with the PEC check and the state-machine trigger over eight SMBus
 // conditions; it builds the I2C family's 279-byte trigger command.
+#include "engine/triggers/smbus/SMBus_ClauseStruct.h"
 #include "widgets/triggers/smbus/SMBusFamilyTrigger.h"
 
-class SMBus_ClauseStruct;
 class SMBus_TrigObjWidget;
 class QComboBox;
 

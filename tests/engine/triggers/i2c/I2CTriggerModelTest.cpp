@@ -390,4 +390,28 @@ TEST(I2CClause, ChannelsDefaultsAndCommand) {
     EXPECT_EQ(channels, (QList<int>{14, 15}));
 }
 
+// The capture controller's channel list ends at the first -1: an entry
+// after it is never read, and a line it does not give keeps its default.
+TEST(I2CClause, DefaultsFromAChannelListStopAtItsEnd) {
+    const qint16 two[2] = {6, 3}, one[2] = {5, -1}, none[1] = {-1};
+    const struct {
+        const char* name;
+        const qint16* list;
+        quint32 scl, sda;
+    } cases[] = {
+        {"two channels", two, 6, 3},
+        {"one channel", one, 5, 1},
+        {"an empty list of one entry", none, 0, 1},
+        {"no list", nullptr, 0, 1},
+    };
+    for (const auto& c : cases) {
+        TRIG t;
+        std::memset(&t, 0x5A, sizeof t);
+        I2C_ClauseStruct::writeDefaultsFrom(&t, c.list, false);
+        EXPECT_EQ(qFromLittleEndian<quint32>(t.bytes() + 329), c.scl) << c.name;
+        EXPECT_EQ(qFromLittleEndian<quint32>(t.bytes() + 333), c.sda) << c.name;
+        EXPECT_EQ(t.bytes()[328], 0) << c.name;
+    }
+}
+
 } // namespace

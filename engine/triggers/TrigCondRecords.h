@@ -1,0 +1,45 @@
+#pragma once
+// Where each protocol keeps its condition records in the trigger block: the
+// record of condition i lies at Offset + Size i. The protocols' conditions
+// and the trigger command frames read these.
+
+// The I2C family (I2C, I3C, SMBus, PMBus, HID over I2C) shares one place.
+constexpr int kI2CCondOffset = 363;
+constexpr int kI2CCondSize = 18;
+constexpr int kI2CCondCount = 8;
+constexpr int kI3CCondOffset = kI2CCondOffset;
+constexpr int kI3CCondSize = kI2CCondSize;
+constexpr int kI3CCondCount = kI2CCondCount;
+constexpr int kSMBusCondOffset = kI2CCondOffset;
+constexpr int kSMBusCondSize = kI2CCondSize;
+constexpr int kSMBusCondCount = kI2CCondCount;
+
+// Records 0..3 reach the instrument.
+constexpr int kUARTCondOffset = 348;
+constexpr int kUARTCondSize = 67;
+constexpr int kUARTCondCount = 8;
+constexpr int kUARTSentConditions = 4;
+
+constexpr int kCANCondOffset = 344;
+constexpr int kCANCondSize = 27;
+constexpr int kCANCondCount = 8;
+
+constexpr int kProfiBusCondOffset = 339;
+constexpr int kProfiBusCondSize = 32;
+constexpr int kProfiBusCondCount = 8;
+
+constexpr int kDALICondOffset = 340;
+constexpr int kDALICondSize = 7;
+constexpr int kDALICondCount = 8;
+
+constexpr int kSENTCondOffset = 340;
+constexpr int kSENTCondSize = 18;
+constexpr int kSENTCondCount = 8;
+
+constexpr int kLINCondOffset = 340;
+constexpr int kLINCondSize = 19;
+constexpr int kLINCondCount = 8;
+
+constexpr int kSPICondOffset = 351;
+constexpr int kSPICondSize = 35;
+constexpr int kSPICondCount = 8;
