@@ -3,6 +3,7 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <climits>
 #include <cmath>
 
 namespace uart {
@@ -29,6 +30,21 @@ inline int roleChannel(const DecodeDataSetting* c, int role) {
 }
 
 enum State { IDLE, START, DATA, PARITY, STOP };
+
+// The first n in [0, 2^62] for which pred(n) holds; pred must be monotone.
+template <class Pred> int64_t firstHolding(Pred pred) {
+    int64_t lo = 0, hi = int64_t(1) << 62;
+    if (!pred(hi))
+        return INT64_MAX;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 // The per-direction state of a decode, handed to onLineIdle.
 struct Direction {
@@ -143,6 +159,16 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     const double lineIdleSamples = 3.15 * frameLen * bitTime;
     const double shortIdleSamples = 30.0 * bitTime;
     const double perSample = 1.0 / bitTime;
+    // The gap tests of the per-change loop as integer bounds on the distance,
+    // found once from the rounded bit count they stand for. A count past the
+    // int range does not count as a gap.
+    auto roundedBits = [perSample](int64_t n) { return double(n) * perSample + 0.5; };
+    const int64_t gapFrom = firstHolding([&](int64_t n) {
+        const double b = roundedBits(n);
+        return b >= 2147483648.0 || double(int(b)) >= breakBits;
+    });
+    const int64_t gapUntil = firstHolding([&](int64_t n) { return roundedBits(n) >= 2147483648.0; });
+    const int64_t lineIdleFrom = firstHolding([&](int64_t n) { return double(n) >= lineIdleSamples; });
     bool endReached = false;
     // Changes are taken from the cursor in batches; the decoder walks them here.
     constexpr int kBatch = 256;
@@ -178,7 +204,8 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
             const int newLevel = endReached ? 1 - idle : levelOf(st, channel[d]);
             if (oldLevel == newLevel && !endReached)
                 continue;
-            const int bitsSince = int(double(pos - D.lastEdge) * perSample + 0.5);
+            const int64_t sinceEdge = pos - D.lastEdge;
+            const bool longGap = sinceEdge >= gapFrom && sinceEdge < gapUntil;
             // The level held before this change, as a data bit: an idle-low
             // line carries its bits inverted.
             const int heldBit = idle ? oldLevel : 1 - oldLevel;
@@ -249,7 +276,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 if (oldLevel != idle) {
                     // Framing error: the frame is dropped.
                     D.state = IDLE;
-                    if (!(D.value == 0 && bitsSince >= breakBits))
+                    if (!(D.value == 0 && longGap))
                         ++framingErrors[d];
                 } else if (!showSP) {
                     codes[d].append(dataCode(dataBits, D.value, D.parityError));
@@ -273,7 +300,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 }
             }
         idleCheck:
-            if (bitsSince >= breakBits)
+            if (longGap)
                 D.state = IDLE;
             if (D.state == IDLE) {
                 D.frameDone = false;
@@ -295,7 +322,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                         ++D.parityPoint;
                 }
             }
-            if (double(D.lastEdge - D.prevEdge) >= lineIdleSamples)
+            if (D.lastEdge - D.prevEdge >= lineIdleFrom)
                 onLineIdle(c, &D, d, 0);
             D.prevEdge = D.lastEdge;
             D.lastEdge = pos;
