@@ -169,6 +169,24 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     });
     const int64_t gapUntil = firstHolding([&](int64_t n) { return roundedBits(n) >= 2147483648.0; });
     const int64_t lineIdleFrom = firstHolding([&](int64_t n) { return double(n) >= lineIdleSamples; });
+    // The default frame, without parity and start or stop items.
+    const bool lean = parity == 0 && !showSP;
+    // The bits whose sampling points this change has passed all hold the
+    // level before it. How many they are is the data: counted by compares
+    // and set by a mask, not stepped through by a branch.
+    auto takeBits = [&](Direction& D, int64_t pos, int heldBit) {
+        int passed = 0;
+        for (int i = 0; i < 16; ++i)
+            passed += pos >= D.after[i];
+        const int first = D.bitIndex, taken = passed - first;
+        if (taken > 0) {
+            const uint32_t run = (uint32_t(1) << taken) - 1;
+            const uint32_t valueBit = uint32_t(invert ? 1 - heldBit : heldBit);
+            D.ones += heldBit * taken;
+            D.value |= (msbFirst ? run << (dataBits - passed) : run << first) & (0u - valueBit);
+            D.bitIndex = passed;
+        }
+    };
     bool endReached = false;
     // Changes are taken from the cursor in batches; the decoder walks them here.
     constexpr int kBatch = 256;
@@ -210,6 +228,26 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
             // line carries its bits inverted.
             const int heldBit = idle ? oldLevel : 1 - oldLevel;
 
+            if (lean) {
+                // A frame stays in one state from its start edge to the change
+                // past its stop point: one branch a change instead of a state
+                // dispatch, the same frames.
+                if (D.state != DATA)
+                    goto idleCheck;
+                takeBits(D, pos, heldBit);
+                if (D.bitIndex < dataBits || pos < D.stopPoint)
+                    goto idleCheck;
+                D.state = IDLE;
+                if (oldLevel != idle) {
+                    if (!(D.value == 0 && longGap))
+                        ++framingErrors[d];
+                } else {
+                    codes[d].append(dataCode(dataBits, D.value, false));
+                    positions[d].append(D.pending);
+                    D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
+                }
+                goto idleCheck;
+            }
             if (D.state == START) {
                 if (pos < D.midStart)
                     goto idleCheck;
@@ -224,20 +262,7 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                 D.state = DATA;
             }
             if (D.state == DATA) {
-                // The bits whose sampling points this change has passed all hold
-                // the level before it. How many they are is the data: counted by
-                // compares and set by a mask, not stepped through by a branch.
-                int passed = 0;
-                for (int i = 0; i < dataBits; ++i)
-                    passed += pos >= D.after[i];
-                const int first = D.bitIndex, taken = passed - first;
-                if (taken > 0) {
-                    const uint32_t run = (uint32_t(1) << taken) - 1;
-                    const uint32_t valueBit = uint32_t(invert ? 1 - heldBit : heldBit);
-                    D.ones += heldBit * taken;
-                    D.value |= (msbFirst ? run << (dataBits - passed) : run << first) & (0u - valueBit);
-                    D.bitIndex = passed;
-                }
+                takeBits(D, pos, heldBit);
                 if (D.bitIndex < dataBits)
                     goto idleCheck;
                 D.state = PARITY;
@@ -308,6 +333,12 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     codes[d].append(double(pos - D.stopPoint) < shortIdleSamples ? kShortIdle : kIdle);
                     positions[d].append(D.pending);
                     D.state = START;
+                    if (lean) {
+                        D.state = DATA;
+                        D.ones = 0;
+                        D.value = 0;
+                        D.bitIndex = 0;
+                    }
                     D.s = pos;
                     D.pending = pos;
                     D.midStart = int64_t(double(pos) + halfBit);
@@ -316,6 +347,8 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
                     // without a library call per bit.
                     for (int i = 0; i < dataBits; ++i)
                         D.after[i] = int64_t(double(D.midStart) + (i + 1) * bitTime) + 1;
+                    for (int i = dataBits; i < 16; ++i)
+                        D.after[i] = INT64_MAX;
                     const double parityAt = double(D.midStart) + (dataBits + 1) * bitTime;
                     D.parityPoint = int64_t(parityAt);
                     if (double(D.parityPoint) < parityAt)
