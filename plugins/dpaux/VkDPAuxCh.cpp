@@ -160,10 +160,15 @@ inline int halfBits(double r) {
 class HalfBitBounds {
 public:
     void set(double invP) {
+        if (invP == m_invP && m_set)
+            return; // the bounds of the last transaction
         m_invP = invP;
+        m_set = true;
         for (int k = 2; k <= 6; ++k)
             m_from[k] = firstOf(k);
     }
+    // The first distance of k half bits or more, k = 2..6.
+    int64_t from(int k) const { return m_from[k]; }
     int count(int64_t d) const {
         if (d >= m_from[6])
             return halfBits(double(d) * m_invP);
@@ -177,16 +182,20 @@ private:
         return r >= 2147483647.0 || halfBits(r) >= k;
     }
     int64_t firstOf(int k) const {
-        // Near (k - 1/2) P; the search below only confirms it.
+        // Near (k - 1/2) P: a few steps from there, else a search.
         const double guess = (k - 0.5) / m_invP;
-        int64_t lo = 0, hi = int64_t(1) << 62;
-        if (guess >= 16 && guess < double(int64_t(1) << 61)) {
-            const int64_t g = int64_t(guess);
-            if (!reaches(g - 16, k) && reaches(g + 16, k)) {
-                lo = g - 16;
-                hi = g + 16;
+        if (guess >= 0 && guess < double(int64_t(1) << 61)) {
+            int64_t g = int64_t(guess);
+            for (int step = 0; step < 16; ++step) {
+                if (!reaches(g, k))
+                    ++g;
+                else if (g > 0 && reaches(g - 1, k))
+                    --g;
+                else
+                    return g;
             }
         }
+        int64_t lo = 0, hi = int64_t(1) << 62;
         if (!reaches(hi, k))
             return INT64_MAX;
         while (lo < hi) {
@@ -199,6 +208,7 @@ private:
         return lo;
     }
     double m_invP = 0;
+    bool m_set = false;
     int64_t m_from[7] = {};
 };
 
@@ -365,15 +375,25 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 int64_t s = S, last = prev;
                 uint32_t v = value[slot];
                 int lastLevel = prevLevel;
+                // Inside a field a pulse is one or two half bits; a longer one
+                // ends it, but at the start of a command.
+                const int64_t twoFrom = halves.from(2), threeFrom = halves.from(3);
+                const bool command = state == Command;
+                const int flip = polarity ? 0 : 1;
                 for (; k < got; ++k) {
                     const int level = levelAt(states[k], channel);
-                    const int n = halves.count(outs[k] - last);
-                    if ((n > 2 && (state != Command || s > 1)) || s + n >= length)
+                    const int64_t d = outs[k] - last;
+                    int n = 1 + int(d >= twoFrom);
+                    if (d >= threeFrom) {
+                        if (!command || s > 1)
+                            break;
+                        n = halves.count(d);
+                    }
+                    if (s + n >= length)
                         break;
                     s += n;
                     const int64_t index = (s - 1) >> 1;
-                    const uint32_t set =
-                        uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(polarity ? level : !level);
+                    const uint32_t set = uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(level ^ flip);
                     v |= set << ((bits - 1 - index) & 31);
                     last = outs[k];
                     lastLevel = level;
