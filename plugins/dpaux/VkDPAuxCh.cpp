@@ -110,17 +110,38 @@ inline int levelAt(const uint8_t state[16], int channel) {
 
 // Widths of one level's pulses while a preamble is hunted.
 struct Widths {
+    static constexpr int64_t kExact = int64_t(1) << 40;
     int count = 0;
     double sum = 0;
+    // The same sum in integers, held at kExact once it or a width reaches it.
+    int64_t whole = 0;
     void clear() {
         count = 0;
         sum = 0;
+        whole = 0;
     }
-    void add(double d) {
+    void add(int64_t d) {
         ++count;
-        sum += d;
+        sum += double(d);
+        whole = uint64_t(d) >= uint64_t(kExact) || whole >= kExact ? kExact : whole + d;
     }
     double average() const { return count ? sum / count : 0; }
+    // The tests against the average without its division (count > 0): below
+    // kExact a width at least 1/50 from the bound is on the side the rounded
+    // average puts it; only a tie takes the division.
+    bool atLeastHalfAgain(int64_t d) const {
+        if (whole < kExact && uint64_t(d) < uint64_t(kExact)) {
+            const int64_t diff = 2 * d * count - 3 * whole;
+            if (diff != 0)
+                return diff > 0;
+        }
+        return double(d) >= 1.5 * average();
+    }
+    bool underHalf(int64_t d) const {
+        if (whole < kExact && uint64_t(d) < uint64_t(kExact))
+            return 2 * d * count < whole;
+        return double(d) < 0.5 * average();
+    }
 };
 
 // The nearest of 1-5 half bits (ties to the smaller), or the rounded count of a longer pulse.
@@ -132,6 +153,64 @@ inline int halfBits(double r) {
     n += x > double(n); // ceil for the positive half
     return n < 1 ? 1 : (n > 5 ? 5 : n);
 }
+
+// halfBits of a distance times 1/P, by integer compares: the count is
+// monotone in the distance, so the first distance of each count from 2 to 6
+// is found once per half-bit time from the same rounding.
+class HalfBitBounds {
+public:
+    void set(double invP) {
+        if (invP == m_invP && m_set)
+            return; // the bounds of the last transaction
+        m_invP = invP;
+        m_set = true;
+        for (int k = 2; k <= 6; ++k)
+            m_from[k] = firstOf(k);
+    }
+    // The first distance of k half bits or more, k = 2..6.
+    int64_t from(int k) const { return m_from[k]; }
+    int count(int64_t d) const {
+        if (d >= m_from[6])
+            return halfBits(double(d) * m_invP);
+        return 1 + int(d >= m_from[2]) + int(d >= m_from[3]) + int(d >= m_from[4]) + int(d >= m_from[5]);
+    }
+
+private:
+    // Counts past the int range read as large, which keeps the test monotone.
+    bool reaches(int64_t d, int k) const {
+        const double r = double(d) * m_invP;
+        return r >= 2147483647.0 || halfBits(r) >= k;
+    }
+    int64_t firstOf(int k) const {
+        // Near (k - 1/2) P: a few steps from there, else a search.
+        const double guess = (k - 0.5) / m_invP;
+        if (guess >= 0 && guess < double(int64_t(1) << 61)) {
+            int64_t g = int64_t(guess);
+            for (int step = 0; step < 16; ++step) {
+                if (!reaches(g, k))
+                    ++g;
+                else if (g > 0 && reaches(g - 1, k))
+                    --g;
+                else
+                    return g;
+            }
+        }
+        int64_t lo = 0, hi = int64_t(1) << 62;
+        if (!reaches(hi, k))
+            return INT64_MAX;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (reaches(mid, k))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    double m_invP = 0;
+    bool m_set = false;
+    int64_t m_from[7] = {};
+};
 
 } // namespace
 
@@ -158,6 +237,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     Widths high, low;
     double P = 0; // half-bit time
     double invP = 0;
+    HalfBitBounds halves;
     int64_t S = 0;       // half bits into the current field
     int dataIndex = 0;   // the data byte in progress
     int dataDone = 0;    // data bytes complete
@@ -295,15 +375,25 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 int64_t s = S, last = prev;
                 uint32_t v = value[slot];
                 int lastLevel = prevLevel;
+                // Inside a field a pulse is one or two half bits; a longer one
+                // ends it, but at the start of a command.
+                const int64_t twoFrom = halves.from(2), threeFrom = halves.from(3);
+                const bool command = state == Command;
+                const int flip = polarity ? 0 : 1;
                 for (; k < got; ++k) {
                     const int level = levelAt(states[k], channel);
-                    const int n = halfBits(double(outs[k] - last) * invP);
-                    if ((n > 2 && (state != Command || s > 1)) || s + n >= length)
+                    const int64_t d = outs[k] - last;
+                    int n = 1 + int(d >= twoFrom);
+                    if (d >= threeFrom) {
+                        if (!command || s > 1)
+                            break;
+                        n = halves.count(d);
+                    }
+                    if (s + n >= length)
                         break;
                     s += n;
                     const int64_t index = (s - 1) >> 1;
-                    const uint32_t set =
-                        uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(polarity ? level : !level);
+                    const uint32_t set = uint32_t(s & 1) & uint32_t(index < bits) & uint32_t(level ^ flip);
                     v |= set << ((bits - 1 - index) & 31);
                     last = outs[k];
                     lastLevel = level;
@@ -331,30 +421,33 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 }
                 Widths& mine = wasHigh ? high : low;
                 Widths& other = wasHigh ? low : high;
-                const double avg = mine.average();
-                if (mine.count == 0 || avg <= 0) {
-                    mine.add(double(d));
+                // The average is positive exactly when the sum is.
+                if (mine.count == 0 || mine.sum <= 0) {
+                    mine.add(d);
                     continue;
                 }
-                if (mine.count < 8 && (double(d) >= 1.5 * avg || double(d) < 0.5 * avg)) {
+                const bool longPulse = mine.atLeastHalfAgain(d);
+                if (mine.count < 8 && (longPulse || mine.underHalf(d))) {
                     if (firstIdle) {
                         put(kIdle, 0);
                         firstIdle = false;
                     }
                     put(kIdle, out);
                     mine.clear();
-                    mine.add(double(d));
+                    mine.add(d);
                     other.clear();
                     continue;
                 }
-                if (!(mine.count >= 8 && double(d) >= 1.5 * avg)) {
-                    mine.add(double(d));
+                if (!(mine.count >= 8 && longPulse)) {
+                    mine.add(d);
                     continue;
                 }
                 // The long pulse after the preamble: the first phase of Sync End.
+                const double avg = mine.average();
                 const double otherAvg = other.count ? other.average() : avg;
                 P = (avg + otherAvg) / 2;
                 invP = 1.0 / P; // P > 0: both averages are of positive widths
+                halves.set(invP);
                 high.clear();
                 low.clear();
                 syncPosition = out - d;
@@ -362,7 +455,7 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 state = SyncEnd1;
             }
 
-            const int n = halfBits(double(d) * invP);
+            const int n = halves.count(d);
             const int bit = polarity ? level : !level;
             const int processed = state;
             // A pulse too long for its place (a Stop or noise) ends the

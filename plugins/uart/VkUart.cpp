@@ -3,7 +3,9 @@
 #include "engine/plugins/PluginInterface.h"
 #include "engine/plugins/paSampleCursor.h"
 
+#include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace uart {
 
@@ -29,6 +31,21 @@ inline int roleChannel(const DecodeDataSetting* c, int role) {
 }
 
 enum State { IDLE, START, DATA, PARITY, STOP };
+
+// The first n in [0, 2^62] for which pred(n) holds; pred must be monotone.
+template <class Pred> int64_t firstHolding(Pred pred) {
+    int64_t lo = 0, hi = int64_t(1) << 62;
+    if (!pred(hi))
+        return INT64_MAX;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 // The per-direction state of a decode, handed to onLineIdle.
 struct Direction {
@@ -143,6 +160,37 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     const double lineIdleSamples = 3.15 * frameLen * bitTime;
     const double shortIdleSamples = 30.0 * bitTime;
     const double perSample = 1.0 / bitTime;
+    // The gap tests of the per-change loop as integer bounds on the distance,
+    // found once from the rounded bit count they stand for. A count past the
+    // int range does not count as a gap.
+    auto roundedBits = [perSample](int64_t n) { return double(n) * perSample + 0.5; };
+    const int64_t gapFrom = firstHolding([&](int64_t n) {
+        const double b = roundedBits(n);
+        return b >= 2147483648.0 || double(int(b)) >= breakBits;
+    });
+    const int64_t gapUntil = firstHolding([&](int64_t n) { return roundedBits(n) >= 2147483648.0; });
+    const int64_t lineIdleFrom = firstHolding([&](int64_t n) { return double(n) >= lineIdleSamples; });
+    // The default frame, without parity and start or stop items.
+    const bool leanFrame = parity == 0 && !showSP;
+    // The bits whose sampling points this change has passed all hold the
+    // level before it. How many they are is the data: counted by compares
+    // and set by a mask, not stepped through by a branch.
+    auto takeBits = [&](Direction& D, int64_t pos, int heldBit) {
+        int passed = 0;
+        for (int i = 0; i < 8; ++i)
+            passed += pos >= D.after[i];
+        if (dataBits > 8)
+            for (int i = 8; i < 16; ++i)
+                passed += pos >= D.after[i];
+        const int first = D.bitIndex, taken = passed - first;
+        if (taken > 0) {
+            const uint32_t run = (uint32_t(1) << taken) - 1;
+            const uint32_t valueBit = uint32_t(invert ? 1 - heldBit : heldBit);
+            D.ones += heldBit * taken;
+            D.value |= (msbFirst ? run << (dataBits - passed) : run << first) & (0u - valueBit);
+            D.bitIndex = passed;
+        }
+    };
     bool endReached = false;
     // Changes are taken from the cursor in batches; the decoder walks them here.
     constexpr int kBatch = 256;
@@ -151,157 +199,186 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
     int batchCount = 0, batchIndex = 0;
     int64_t steps = 0;
     volatile int32_t* const abortWord = c->abortFlag;
-    while (!endReached) {
-        int64_t pos;
-        if (batchIndex == batchCount) {
-            batchCount = cursor->nextChanges(batchPos, batchState, kBatch);
-            batchIndex = 0;
-        }
-        const uint8_t* st = state;
-        if (batchIndex == batchCount || batchPos[batchIndex] >= end) {
-            endReached = true;
-            pos = end;
-        } else {
-            pos = batchPos[batchIndex];
-            st = batchState[batchIndex++];
-        }
-        // The abort word is read at every change, the progress computed now and then.
-        if ((++steps & 1023) == 0 || endReached) {
-            if (!reportProgress(c, start, end, pos, 1, 1, 1))
+    // The walk made once for each direction count and frame shape, so that
+    // neither is asked at every change.
+    auto walk = [&](auto twoDirections, auto leanShape) -> int {
+        constexpr int kDirections = decltype(twoDirections)::value ? 2 : 1;
+        constexpr bool lean = decltype(leanShape)::value;
+        while (!endReached) {
+            int64_t pos;
+            if (batchIndex == batchCount) {
+                batchCount = cursor->nextChanges(batchPos, batchState, kBatch);
+                batchIndex = 0;
+            }
+            const uint8_t* st = state;
+            if (batchIndex == batchCount || batchPos[batchIndex] >= end) {
+                endReached = true;
+                pos = end;
+            } else {
+                pos = batchPos[batchIndex];
+                st = batchState[batchIndex++];
+            }
+            // The abort word is read at every change, the progress computed now and then.
+            if ((++steps & 1023) == 0 || endReached) {
+                if (!reportProgress(c, start, end, pos, 1, 1, 1))
+                    return 0;
+            } else if (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED) != 0) {
                 return 0;
-        } else if (abortWord && __atomic_load_n(abortWord, __ATOMIC_RELAXED) != 0) {
-            return 0;
-        }
-        for (int d = 0; d < directions; ++d) {
-            Direction& D = dir[d];
-            const int oldLevel = D.level;
-            const int newLevel = endReached ? 1 - idle : levelOf(st, channel[d]);
-            if (oldLevel == newLevel && !endReached)
-                continue;
-            const int bitsSince = int(double(pos - D.lastEdge) * perSample + 0.5);
-            // The level held before this change, as a data bit: an idle-low
-            // line carries its bits inverted.
-            const int heldBit = idle ? oldLevel : 1 - oldLevel;
+            }
+            for (int d = 0; d < kDirections; ++d) {
+                Direction& D = dir[d];
+                const int oldLevel = D.level;
+                const int newLevel = endReached ? 1 - idle : levelOf(st, channel[d]);
+                if (oldLevel == newLevel && !endReached)
+                    continue;
+                const int64_t sinceEdge = pos - D.lastEdge;
+                const bool longGap = sinceEdge >= gapFrom && sinceEdge < gapUntil;
+                // The level held before this change, as a data bit: an idle-low
+                // line carries its bits inverted.
+                const int heldBit = idle ? oldLevel : 1 - oldLevel;
 
-            if (D.state == START) {
-                if (pos < D.midStart)
-                    goto idleCheck;
-                if (showSP) {
-                    codes[d].append(double(pos - D.lastEdge) > bitTime * frameLen ? kBreakStart : kStart);
-                    positions[d].append(D.pending);
-                    D.pending = int64_t(double(D.s) + bitTime);
-                }
-                D.ones = 0;
-                D.value = 0;
-                D.bitIndex = 0;
-                D.state = DATA;
-            }
-            if (D.state == DATA) {
-                // The bits whose sampling points this change has passed all hold
-                // the level before it. How many they are is the data: counted by
-                // compares and set by a mask, not stepped through by a branch.
-                int passed = 0;
-                for (int i = 0; i < dataBits; ++i)
-                    passed += pos >= D.after[i];
-                const int first = D.bitIndex, taken = passed - first;
-                if (taken > 0) {
-                    const uint32_t run = (uint32_t(1) << taken) - 1;
-                    const uint32_t valueBit = uint32_t(invert ? 1 - heldBit : heldBit);
-                    D.ones += heldBit * taken;
-                    D.value |= (msbFirst ? run << (dataBits - passed) : run << first) & (0u - valueBit);
-                    D.bitIndex = passed;
-                }
-                if (D.bitIndex < dataBits)
-                    goto idleCheck;
-                D.state = PARITY;
-            }
-            if (D.state == PARITY) {
-                D.parityError = false;
-                if (parity != 0) {
-                    if (pos < D.parityPoint)
+                if constexpr (lean) {
+                    // A frame stays in one state from its start edge to the change
+                    // past its stop point: one branch a change instead of a state
+                    // dispatch, the same frames.
+                    if (D.state != DATA)
                         goto idleCheck;
-                    D.parityBit = heldBit;
-                    D.ones += D.parityBit;
-                    switch (parity) {
-                    case 1:
-                        D.parityError = (D.ones & 1) == 0;
-                        break;
-                    case 2:
-                        D.parityError = (D.ones & 1) != 0;
-                        break;
-                    case 3:
-                        D.parityError = D.parityBit == 0;
-                        break;
-                    case 4:
-                        D.parityError = D.parityBit == 1;
-                        break;
-                    default:
-                        break;
-                    }
-                    if (D.parityError)
-                        ++parityErrors[d];
-                }
-                D.state = STOP;
-            }
-            if (D.state == STOP) {
-                if (pos < D.stopPoint)
-                    goto idleCheck;
-                if (oldLevel != idle) {
-                    // Framing error: the frame is dropped.
+                    takeBits(D, pos, heldBit);
+                    if (D.bitIndex < dataBits || pos < D.stopPoint)
+                        goto idleCheck;
                     D.state = IDLE;
-                    if (!(D.value == 0 && bitsSince >= breakBits))
-                        ++framingErrors[d];
-                } else if (!showSP) {
-                    codes[d].append(dataCode(dataBits, D.value, D.parityError));
-                    positions[d].append(D.pending);
-                    D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
-                    D.state = IDLE;
-                } else {
-                    codes[d].append(dataCode(dataBits, D.value, D.parityError));
-                    positions[d].append(D.pending);
-                    D.pending = int64_t(double(D.s) + (dataBits + 1) * bitTime);
-                    if (parity != 0) {
-                        codes[d].append(parityCode(D.parityBit, D.parityError));
+                    if (oldLevel != idle) {
+                        if (!(D.value == 0 && longGap))
+                            ++framingErrors[d];
+                    } else {
+                        codes[d].append(dataCode(dataBits, D.value, false));
                         positions[d].append(D.pending);
-                        D.pending = int64_t(double(D.s) + bitsBeforeStop * bitTime);
+                        D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
                     }
-                    codes[d].append(kStop);
-                    positions[d].append(D.pending);
-                    D.frameDone = true;
+                    goto idleCheck;
+                }
+                if (D.state == START) {
+                    if (pos < D.midStart)
+                        goto idleCheck;
+                    if (showSP) {
+                        codes[d].append(double(pos - D.lastEdge) > bitTime * frameLen ? kBreakStart : kStart);
+                        positions[d].append(D.pending);
+                        D.pending = int64_t(double(D.s) + bitTime);
+                    }
+                    D.ones = 0;
+                    D.value = 0;
+                    D.bitIndex = 0;
+                    D.state = DATA;
+                }
+                if (D.state == DATA) {
+                    takeBits(D, pos, heldBit);
+                    if (D.bitIndex < dataBits)
+                        goto idleCheck;
+                    D.state = PARITY;
+                }
+                if (D.state == PARITY) {
+                    D.parityError = false;
+                    if (parity != 0) {
+                        if (pos < D.parityPoint)
+                            goto idleCheck;
+                        D.parityBit = heldBit;
+                        D.ones += D.parityBit;
+                        switch (parity) {
+                        case 1:
+                            D.parityError = (D.ones & 1) == 0;
+                            break;
+                        case 2:
+                            D.parityError = (D.ones & 1) != 0;
+                            break;
+                        case 3:
+                            D.parityError = D.parityBit == 0;
+                            break;
+                        case 4:
+                            D.parityError = D.parityBit == 1;
+                            break;
+                        default:
+                            break;
+                        }
+                        if (D.parityError)
+                            ++parityErrors[d];
+                    }
+                    D.state = STOP;
+                }
+                if (D.state == STOP) {
+                    if (pos < D.stopPoint)
+                        goto idleCheck;
+                    if (oldLevel != idle) {
+                        // Framing error: the frame is dropped.
+                        D.state = IDLE;
+                        if (!(D.value == 0 && longGap))
+                            ++framingErrors[d];
+                    } else if (!showSP) {
+                        codes[d].append(dataCode(dataBits, D.value, D.parityError));
+                        positions[d].append(D.pending);
+                        D.pending = pos > D.stopPoint ? D.stopPoint : pos - 1;
+                        D.state = IDLE;
+                    } else {
+                        codes[d].append(dataCode(dataBits, D.value, D.parityError));
+                        positions[d].append(D.pending);
+                        D.pending = int64_t(double(D.s) + (dataBits + 1) * bitTime);
+                        if (parity != 0) {
+                            codes[d].append(parityCode(D.parityBit, D.parityError));
+                            positions[d].append(D.pending);
+                            D.pending = int64_t(double(D.s) + bitsBeforeStop * bitTime);
+                        }
+                        codes[d].append(kStop);
+                        positions[d].append(D.pending);
+                        D.frameDone = true;
+                        D.state = IDLE;
+                        D.pending = endReached ? int64_t(double(D.s) + frameLen * bitTime) : pos - 1;
+                    }
+                }
+            idleCheck:
+                if (longGap)
                     D.state = IDLE;
-                    D.pending = endReached ? int64_t(double(D.s) + frameLen * bitTime) : pos - 1;
+                if (D.state == IDLE) {
+                    D.frameDone = false;
+                    if (newLevel != idle) {
+                        codes[d].append(double(pos - D.stopPoint) < shortIdleSamples ? kShortIdle : kIdle);
+                        positions[d].append(D.pending);
+                        D.state = START;
+                        if constexpr (lean) {
+                            D.state = DATA;
+                            D.ones = 0;
+                            D.value = 0;
+                            D.bitIndex = 0;
+                        }
+                        D.s = pos;
+                        D.pending = pos;
+                        D.midStart = int64_t(double(pos) + halfBit);
+                        D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
+                        // The points are not negative: truncation is the floor,
+                        // without a library call per bit.
+                        for (int i = 0; i < dataBits; ++i)
+                            D.after[i] = int64_t(double(D.midStart) + (i + 1) * bitTime) + 1;
+                        for (int i = dataBits; i < 16; ++i)
+                            D.after[i] = INT64_MAX;
+                        const double parityAt = double(D.midStart) + (dataBits + 1) * bitTime;
+                        D.parityPoint = int64_t(parityAt);
+                        if (double(D.parityPoint) < parityAt)
+                            ++D.parityPoint;
+                    }
                 }
+                if (D.lastEdge - D.prevEdge >= lineIdleFrom)
+                    onLineIdle(c, &D, d, 0);
+                D.prevEdge = D.lastEdge;
+                D.lastEdge = pos;
+                D.level = newLevel;
             }
-        idleCheck:
-            if (bitsSince >= breakBits)
-                D.state = IDLE;
-            if (D.state == IDLE) {
-                D.frameDone = false;
-                if (newLevel != idle) {
-                    codes[d].append(double(pos - D.stopPoint) < shortIdleSamples ? kShortIdle : kIdle);
-                    positions[d].append(D.pending);
-                    D.state = START;
-                    D.s = pos;
-                    D.pending = pos;
-                    D.midStart = int64_t(double(pos) + halfBit);
-                    D.stopPoint = int64_t(double(pos) + (frameLen - 0.5) * bitTime);
-                    // The points are not negative: truncation is the floor,
-                    // without a library call per bit.
-                    for (int i = 0; i < dataBits; ++i)
-                        D.after[i] = int64_t(double(D.midStart) + (i + 1) * bitTime) + 1;
-                    const double parityAt = double(D.midStart) + (dataBits + 1) * bitTime;
-                    D.parityPoint = int64_t(parityAt);
-                    if (double(D.parityPoint) < parityAt)
-                        ++D.parityPoint;
-                }
-            }
-            if (double(D.lastEdge - D.prevEdge) >= lineIdleSamples)
-                onLineIdle(c, &D, d, 0);
-            D.prevEdge = D.lastEdge;
-            D.lastEdge = pos;
-            D.level = newLevel;
         }
-    }
+        return 1;
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const int walked = directions == 2 ? (leanFrame ? walk(Yes(), Yes()) : walk(Yes(), No()))
+                                       : (leanFrame ? walk(No(), Yes()) : walk(No(), No()));
+    if (!walked)
+        return 0;
     for (int d = 0; d < directions; ++d) {
         Direction& D = dir[d];
         codes[d].append(kIdle);
