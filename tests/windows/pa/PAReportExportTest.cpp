@@ -120,23 +120,15 @@ TEST(PAReportExportText, CsvCellsReadBackWhole) {
     EXPECT_EQ(txt.field("0:00:01.000 +1.5us", 0, true), "0:00:01.000,+1.5us");
 }
 
-class PAReportExportTest : public EnvFixture {
+class PAReportExportTest : public pawindowkit::I2CPageFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        w = pawindowkit::newProtocolPage(main.get());
-        ASSERT_EQ(w->protocolCode, 100);
+        I2CPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         fill(100);
         QObject::connect(w, &PASubWindow::sig_ShowWarning,
                          [this](QString& title, QString& text) { warnings << title + ": " + text; });
-    }
-    void TearDown() override {
-        delete w;
-        main.reset();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
     }
     void fill(int n) {
         PADataModel* m = w->reportModel(0);
@@ -164,8 +156,6 @@ protected:
         d.fCsv = 1;
         return d;
     }
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* w = nullptr;
     QStringList warnings;
 };
 

@@ -40,14 +40,12 @@ private:
     PASubWindow* m_w;
 };
 
-class PAResultListSaveTest : public EnvFixture {
+class PAResultListSaveTest : public pawindowkit::I2CPageFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        w = pawindowkit::newProtocolPage(main.get());
-        ASSERT_EQ(w->protocolCode, 100);
+        I2CPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         PADataModel* m = w->reportModel(0);
         {
             QMutexLocker lock(m->mutex());
@@ -92,12 +90,9 @@ protected:
             w->onBMKOper(0, 5, n, 0);
     }
     void TearDown() override {
-        if (PAFilterModel* f = w->filterModel(0))
+        if (PAFilterModel* f = w ? w->filterModel(0) : nullptr)
             f->stopHideWorker();
-        delete w;
-        main.reset();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
+        I2CPageFixture::TearDown();
     }
 
     // Searched once the rows are as the test wants them (a search under way
@@ -178,8 +173,6 @@ protected:
     }
 
     static constexpr int kRecords = 3000;
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* w = nullptr;
 };
 
 TEST_F(PAResultListSaveTest, EveryListAsItsCellsRead) {

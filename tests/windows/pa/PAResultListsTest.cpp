@@ -114,14 +114,12 @@ TEST(PARecordListDock, BookmarkListButtonsAndViewState) {
     EXPECT_EQ(back.currentRow(), -1);
 }
 
-class PAResultListsTest : public EnvFixture {
+class PAResultListsTest : public pawindowkit::I2CPageFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        w = pawindowkit::newProtocolPage(main.get());
-        ASSERT_EQ(w->protocolCode, 100);
+        I2CPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         PADataModel* m = w->reportModel(0);
         {
             QMutexLocker lock(m->mutex());
@@ -134,12 +132,6 @@ protected:
         }
         w->refreshTables();
     }
-    void TearDown() override {
-        delete w;
-        main.reset();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
-    }
     QList<quint32> marked() const {
         QList<quint32> l;
         for (const PABookmarkRecord& b : w->bookmarksInUse(0))
@@ -147,8 +139,6 @@ protected:
         return l;
     }
     static constexpr int kRecords = 400;
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* w = nullptr;
 };
 
 TEST_F(PAResultListsTest, FourListsWithTheirTitles) {

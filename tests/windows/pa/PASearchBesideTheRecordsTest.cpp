@@ -21,14 +21,12 @@ namespace {
 constexpr int kRecords = 300000;
 constexpr int kEvery = 50000;
 
-class PASearchBesideTheRecords : public EnvFixture {
+class PASearchBesideTheRecords : public pawindowkit::I2CPageFixture {
 protected:
     void SetUp() override {
-        EnvFixture::SetUp();
-        ASSERT_TRUE(bindDeviceRuntime());
-        main.reset(new SXAMainWindow(StartupOptions{}));
-        w = pawindowkit::newProtocolPage(main.get());
-        ASSERT_EQ(w->protocolCode, 100);
+        I2CPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         PADataModel* m = w->reportModel(0);
         QMutexLocker lock(m->mutex());
         for (int i = 0; i < kRecords; ++i) {
@@ -38,19 +36,10 @@ protected:
             m->recordList()->append(&r);
         }
     }
-    void TearDown() override {
-        delete w;
-        main.reset();
-        unbindDeviceRuntime();
-        EnvFixture::TearDown();
-    }
     bool searchSettles(int found) {
         PASearch* s = w->searchWorker(0);
         return sxatest::waitFor([&] { return s->isIdle() && s->foundCount() == found; }, 60000);
     }
-
-    std::unique_ptr<SXAMainWindow> main;
-    PASubWindow* w = nullptr;
 };
 
 TEST_F(PASearchBesideTheRecords, RecordsGoOnlyOnceThePassHasEnded) {

@@ -181,4 +181,26 @@ protected:
     bool refreshTablesWhilePumping = false;
 };
 
+// An I2C page of a main window of its own, whose records the tests fill by
+// hand; derived set-ups return at once when this one failed.
+class I2CPageFixture : public EnvFixture {
+protected:
+    void SetUp() override {
+        EnvFixture::SetUp();
+        ASSERT_TRUE(bindDeviceRuntime());
+        main.reset(new SXAMainWindow(StartupOptions{}));
+        w = newProtocolPage(main.get());
+        ASSERT_EQ(w->protocolCode, 100);
+    }
+    void TearDown() override {
+        delete w;
+        main.reset();
+        unbindDeviceRuntime();
+        EnvFixture::TearDown();
+    }
+
+    std::unique_ptr<SXAMainWindow> main;
+    PASubWindow* w = nullptr;
+};
+
 } // namespace pawindowkit
