@@ -46,38 +46,31 @@ protected:
         I2CPageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        PADataModel* m = w->reportModel(0);
-        {
-            QMutexLocker lock(m->mutex());
-            PAReportRecord r;
-            quint64 t = 0;
-            for (int i = 0; i < kRecords; ++i) {
-                quint8 data[40], nacks[40] = {};
-                const int n = 1 + (i * 7) % 40;
-                for (int k = 0; k < n; ++k)
-                    data[k] = quint8(i * 31 + k * 17);
-                nacks[n - 1] = quint8(i & 1);
-                const char ascii[] = "needle,\"q\"<b>\\n";
-                I2CRecordFields f;
-                // Steps from a nanosecond to an hour; now and then back in time.
-                const quint64 steps[] = {1000, 999 * kUs, 3700000 * kUs, 12345, 0};
-                t += steps[i % 5];
-                f.time = i % 13 == 4 ? t / 2 : t;
-                f.kind = (i & 1) ? 2 : 3;
-                f.status = i % 3 - 1;
-                f.address = 0x50 + (i & 7);
-                f.rw = (i & 1) ? 2 : 3;
-                f.data = data;
-                f.nacks = nacks;
-                f.dataCount = i % 11 == 5 ? 0 : n;
-                f.ascii = ascii + (i % 9 == 0 ? 0 : 6);
-                f.asciiLength = int(std::strlen(f.ascii));
-                f.error = i % 17 == 3 ? "Error, \"late\"" : nullptr;
-                r = PAReportRecord();
-                buildI2CRecord(f, r);
-                m->recordList()->append(&r);
-            }
-        }
+        quint64 t = 0;
+        appendRecords(kRecords, [&t](int i, PAReportRecord& r) {
+            quint8 data[40], nacks[40] = {};
+            const int n = 1 + (i * 7) % 40;
+            for (int k = 0; k < n; ++k)
+                data[k] = quint8(i * 31 + k * 17);
+            nacks[n - 1] = quint8(i & 1);
+            const char ascii[] = "needle,\"q\"<b>\\n";
+            I2CRecordFields f;
+            // Steps from a nanosecond to an hour; now and then back in time.
+            const quint64 steps[] = {1000, 999 * kUs, 3700000 * kUs, 12345, 0};
+            t += steps[i % 5];
+            f.time = i % 13 == 4 ? t / 2 : t;
+            f.kind = (i & 1) ? 2 : 3;
+            f.status = i % 3 - 1;
+            f.address = 0x50 + (i & 7);
+            f.rw = (i & 1) ? 2 : 3;
+            f.data = data;
+            f.nacks = nacks;
+            f.dataCount = i % 11 == 5 ? 0 : n;
+            f.ascii = ascii + (i % 9 == 0 ? 0 : 6);
+            f.asciiLength = int(std::strlen(f.ascii));
+            f.error = i % 17 == 3 ? "Error, \"late\"" : nullptr;
+            buildI2CRecord(f, r);
+        });
         w->refreshTables();
         // Trigger records out of order, twice, and past the records.
         cPAFWData* fw = w->protocolInstance()->fwData();

@@ -120,16 +120,10 @@ protected:
         I2CPageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        PADataModel* m = w->reportModel(0);
-        {
-            QMutexLocker lock(m->mutex());
-            for (int i = 0; i < kRecords; ++i) {
-                PAReportRecord r;
-                r.timestamp = quint64(i) * 1000000;
-                r.cells.setInt(0, i);
-                m->recordList()->append(&r);
-            }
-        }
+        appendRecords(kRecords, [](int i, PAReportRecord& r) {
+            r.timestamp = quint64(i) * 1000000;
+            r.cells.setInt(0, i);
+        });
         w->refreshTables();
     }
     QList<quint32> marked() const {

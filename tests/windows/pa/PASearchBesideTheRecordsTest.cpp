@@ -27,14 +27,10 @@ protected:
         I2CPageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        PADataModel* m = w->reportModel(0);
-        QMutexLocker lock(m->mutex());
-        for (int i = 0; i < kRecords; ++i) {
-            PAReportRecord r;
+        appendRecords(kRecords, [](int i, PAReportRecord& r) {
             r.timestamp = quint64(i) * 1000;
             r.cells.setText(1, i % kEvery == kEvery - 1 ? QStringLiteral("needle") : QStringLiteral("hay"));
-            m->recordList()->append(&r);
-        }
+        });
     }
     bool searchSettles(int found) {
         PASearch* s = w->searchWorker(0);

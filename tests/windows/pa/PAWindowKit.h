@@ -199,6 +199,18 @@ protected:
         EnvFixture::TearDown();
     }
 
+    // Appends n records to the first report, record i as fill(i, r) makes
+    // it, under the list's lock.
+    template <class Fill> void appendRecords(int n, Fill fill) {
+        PADataModel* m = w->reportModel(0);
+        QMutexLocker lock(m->mutex());
+        for (int i = 0; i < n; ++i) {
+            PAReportRecord r;
+            fill(i, r);
+            m->recordList()->append(&r);
+        }
+    }
+
     std::unique_ptr<SXAMainWindow> main;
     PASubWindow* w = nullptr;
 };
