@@ -517,9 +517,12 @@ void LaDecodeHandler::prepareRun(bool withReport) {
 // have changed them while the run decoded.
 void LaDecodeHandler::takeRunResults(const DecodeDataSetting& run) {
     setting.reserved252 = run.reserved252;
-    auto* to = reinterpret_cast<unsigned char*>(&setting);
-    const auto* from = reinterpret_cast<const unsigned char*>(&run);
-    std::memcpy(to + 296, from + 296, 336 - 296);
+    setting.resultCodes = run.resultCodes;
+    setting.resultPositions = run.resultPositions;
+    std::memcpy(setting.reserved312, run.reserved312, sizeof setting.reserved312);
+    setting.textColour = run.textColour;
+    setting.backColour = run.backColour;
+    setting.colourValid = run.colourValid;
     setting.reserved400 = run.reserved400;
     __atomic_store_n(&setting.progress, __atomic_load_n(&run.progress, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
     setting.hostResultCodes = run.hostResultCodes;
