@@ -93,6 +93,11 @@ protected:
     // ... with data hold the text; the filter below hides none of them.
     void search() {
         w->on_SearchChange(QStringLiteral("needle"), nullptr, 0);
+        ASSERT_NO_FATAL_FAILURE(settleSearch());
+    }
+    // A filter's end can still reach the window after the search ended and
+    // start the search over: the list is read once a pass has found them all.
+    void settleSearch() {
         PASearch* s = w->searchWorker(0);
         ASSERT_TRUE(s);
         int hits = 0;
@@ -104,6 +109,8 @@ protected:
 
     // The list of `kind` saved both ways, compared line by line first.
     void expectSameSave(int kind, const cPASaveCSVDat& dat, const std::string& what) {
+        if (kind == kResultSearch)
+            ASSERT_NO_FATAL_FAILURE(settleSearch());
         w->exportSource = kind;
         ASSERT_TRUE(w->hasResultList());
         const int rows = w->resultListCount(), columns = w->resultListColumnCount();
