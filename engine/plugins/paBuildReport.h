@@ -57,8 +57,11 @@ public:
 
     // The Analysis export: releases the last views, asks the stop check,
     // decodes, maps and publishes the arrays, writes the report when one is
-    // named. Returns the item count; no exception leaves it.
+    // named. Returns the item count less closingItems(); no exception leaves it.
     int32_t analysis(DecodeDataSetting* context);
+    // Items a decode appends past the last one it counts (a closing entry at
+    // the range end); no columns or report follow a decode of no more than these.
+    virtual int64_t closingItems() const { return 0; }
     // Writes the report of `items` items into the section named by the context.
     // A decoder with a report of another form replaces it.
     virtual void buildReport(DecodeDataSetting* context, int64_t items);

@@ -85,10 +85,8 @@ public:
     void decode(DecodeDataSetting* context) override;
     void updateColumnWidths(DecodeDataSetting* context) override;
     void buildReport(DecodeDataSetting* context, int64_t items) override;
-
-    // The Analysis export: the item count, which leaves out the closing entry
-    // at the range end; 0 when the host check refuses or nothing was mapped.
-    int32_t runAnalysis(DecodeDataSetting* context);
+    // The Analysis count leaves out the closing entry at the range end.
+    int64_t closingItems() const override { return 1; }
 
 private:
     void writeValueReport(paReportWriter* writer, DecodeDataSetting* context);
