@@ -1,6 +1,7 @@
 #include "plugins/pmbus/PMBusCommands.h"
 #include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
 #include "engine/pa/protocols/pmbus/PMBusScale.h"
+#include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -34,81 +35,15 @@ void field(Out& out, const char* prefix, uint8_t byte, int shift, int bits, cons
     out.put("%s%s", prefix, texts[(byte >> shift) & ((1u << bits) - 1)]);
 }
 
-// Each set bit from 7 down to `lowest`, its text and "/".
-void bitList(Out& out, uint8_t byte, const char* const texts[8], int lowest = 0) {
+// Each set bit from 7 down to `lowest`, its text and `end`.
+void bitList(Out& out, uint8_t byte, const char* const texts[8], int lowest = 0, const char* end = "/") {
     for (int b = 7; b >= lowest; --b)
         if (byte & (1u << b))
-            out.put("%s/", texts[7 - b]);
+            out.put("%s%s", texts[7 - b], end);
 }
 
-double halfToDouble(uint16_t h) {
-    const int e = (h >> 10) & 0x1F;
-    const int m = h & 0x3FF;
-    if (e == 0)
-        return std::ldexp(double(m), -24);
-    if (e == 31)
-        return m ? NAN : INFINITY;
-    return std::ldexp(double(m | 0x400), e - 25);
-}
-
-double linear11(uint8_t b0, uint8_t b1) {
-    const unsigned mantissa = (unsigned(b1 & 0x07) << 8) | b0;
-    return pmbusScaleTerm(mantissa, 11) * pmbusScaleTerm(unsigned(b1 >> 3), 5);
-}
-
-const char* const kStatusByte[8] = {"BUSY",         "OFF",         "VOUT_OV_FAULT", "IOUT_OC_FAULT",
-                                    "VIN_UV_FAULT", "TEMPERATURE", "CML",           "NONE OF THE ABOVE"};
 const char* const kStatusWordHigh[8] = {"VOUT",        "IOUT or POUT", "INPUT", "MFR _SPECIFIC",
                                         "POWER_GOOD#", "FANS",         "OTHER", "UNKNOWN"};
-const char* const kStatusVout[8] = {"VOUT_OV_FAULT",    "VOUT_OV_WARNING",        "VOUT_UV_WARNING",
-                                    "VOUT_UV_FAULT",    "VOUT_MAX Warning",       "TON_MAX_FAULT",
-                                    "TOFF_MAX_WARNING", "VOUT Tracking Error [1]"};
-const char* const kStatusIout[8] = {"IOUT_OC_FAULT", "IOUT_OC_LV_FAULT",        "IOUT_OC_WARNING",
-                                    "IOUT_UC_FAULT", "Current Share Fault [1]", "In Power Limiting Mode [2]",
-                                    "POUT_OP_FAULT", "POUT_OP_WARNING"};
-const char* const kStatusInput[8] = {"VIN_OV_FAULT",
-                                     "VIN_OV_WARNING",
-                                     "VIN_UV_WARNING",
-                                     "VIN_UV_FAULT",
-                                     "Unit Off For Insufficient Input Voltage [1]",
-                                     "IIN_OC_FAULT",
-                                     "IIN_OC_WARNING",
-                                     "PIN_OP_WARNING"};
-const char* const kStatusTemperature[8] = {"OT_FAULT", "OT_WARNING", "UT_WARNING", "UT_FAULT",
-                                           "",         "",           "",           ""};
-const char* const kStatusCml[8] = {
-    "Invalid Or Unsupported Command Received/",
-    "Invalid Or Unsupported Data Received/",
-    "Packet Error Check Failed/",
-    "Memory Fault Detected [1]/",
-    "Processor Fault Detected [2]/",
-    "Reserved/",
-    "A communication fault other than the ones listed in this table has occurred/",
-    "Other Memory Or Logic Fault has occurred [3]/"};
-const char* const kStatusOther[8] = {"Reserved (Replaced by STATUS_FANS)/",
-                                     "Reserved (Replaced By STATUS_FANS)/",
-                                     "Input A Fuse Or Circuit Breaker Fault [1]/",
-                                     "Input B Fuse Or Circuit Breaker Fault [1]/",
-                                     "Input A OR-ing Device Fault [2]/",
-                                     "Input B OR-ing Device Fault [2]/",
-                                     "Output OR-ing Device Fault [3]/",
-                                     "First To Assert SMBALERT#/"};
-const char* const kStatusFans12[8] = {"Fan 1 Fault [1]/",
-                                      "Fan 2 Fault [1]/",
-                                      "Fan 1 Warning [2]/",
-                                      "Fan 2 Warning [2]/",
-                                      "Fan 1 Speed Overridden [3]/",
-                                      "Fan 2 Speed Overridden [3]/",
-                                      "Airflow Fault [4]/",
-                                      "Airflow Warning [4]/"};
-const char* const kStatusFans34[8] = {"Fan 3 Fault [1]/",
-                                      "Fan 4 Fault [1]/",
-                                      "Fan 3 Warning [2]/",
-                                      "Fan 4 Warning [2]/",
-                                      "Fan 3 Speed Overridden [3]/",
-                                      "Fan 4 Speed Overridden [3]/",
-                                      "Reserved/",
-                                      "Reserved/"};
 
 void describeOperation(Out& out, uint8_t b0) {
     static const char* const b7[] = {"Output OFF/", "Output ON/"};
@@ -199,7 +134,7 @@ void describeVoutValue(Out& out, const uint8_t* d, int count, VoutMode& vout) {
             out.put("Y(%X)", raw);
             break;
         case 3: {
-            const double v = halfToDouble(uint16_t(raw & 0x7FFF));
+            const double v = pmbusHalfMagnitude(raw);
             if (raw & 0x8000)
                 out.put("Voltage(-%0.2f V)", v);
             else
@@ -276,36 +211,37 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
         describeVoutValue(out, d, count, vout);
         break;
     case 0x78:
-        bitList(out, b0, kStatusByte);
+        bitList(out, b0, kPMBusStatusByteNames);
         break;
     case 0x79:
-        bitList(out, b0, kStatusByte);
+        bitList(out, b0, kPMBusStatusByteNames);
         if (two)
             bitList(out, d[1], kStatusWordHigh);
         break;
     case 0x7A:
-        bitList(out, b0, kStatusVout);
+        bitList(out, b0, kPMBusStatusVoutNames);
         break;
     case 0x7B:
-        bitList(out, b0, kStatusIout);
+        bitList(out, b0, kPMBusStatusIoutNames);
         break;
     case 0x7C:
-        bitList(out, b0, kStatusInput);
+        bitList(out, b0, kPMBusStatusInputNames);
         break;
     case 0x7D:
-        bitList(out, b0, kStatusTemperature, 4);
+        bitList(out, b0, kPMBusStatusTemperatureNames, 4);
         break;
+    // The texts of these registers end in a slash of their own before the list's.
     case 0x7E:
-        bitList(out, b0, kStatusCml);
+        bitList(out, b0, kPMBusStatusCmlNames, 0, "//");
         break;
     case 0x7F:
-        bitList(out, b0, kStatusOther);
+        bitList(out, b0, kPMBusStatusOtherNames, 0, "//");
         break;
     case 0x81:
-        bitList(out, b0, kStatusFans12);
+        bitList(out, b0, kPMBusStatusFans12Names, 0, "//");
         break;
     case 0x82:
-        bitList(out, b0, kStatusFans34);
+        bitList(out, b0, kPMBusStatusFans34Names, 0, "//");
         break;
     case 0x85:
         describeKwhConfig(out, d, count);
@@ -316,7 +252,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0x8C: {
         static const char* const units[] = {"V", "A", "V", nullptr, "A"};
         if (two)
-            out.put("%f %s", linear11(b0, d[1]), units[code - 0x88]);
+            out.put("%f %s", pmbusLinear11(unsigned(d[1]) << 8 | b0), units[code - 0x88]);
         break;
     }
     case 0x8D:
@@ -326,14 +262,14 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0xC1:
     case 0xC2:
         if (two)
-            out.put("%.02f degree C", linear11(b0, d[1]));
+            out.put("%.02f degree C", pmbusLinear11(unsigned(d[1]) << 8 | b0));
         break;
     case 0x90:
     case 0x91:
     case 0x92:
     case 0x93:
         if (two)
-            out.put("%f RPM", linear11(b0, d[1]));
+            out.put("%f RPM", pmbusLinear11(unsigned(d[1]) << 8 | b0));
         break;
     case 0x94:
     case 0x95:
@@ -341,7 +277,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
     case 0x97: {
         static const char* const units[] = {"%", "KHz", "W", "W"};
         if (two)
-            out.put("%f %s", linear11(b0, d[1]), units[code - 0x94]);
+            out.put("%f %s", pmbusLinear11(unsigned(d[1]) << 8 | b0), units[code - 0x94]);
         break;
     }
     case 0x98:

@@ -4,6 +4,8 @@
 #include "plugins/pmbus/PMBusCommands.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -143,6 +145,11 @@ TEST(PmbusDescribe, ScaleTermsAndPec) {
     EXPECT_EQ(pmbusScaleTerm(0x400, 11), -1024.0);
     EXPECT_EQ(pmbusScaleTerm(0x3FF, 11), 1023.0);
     EXPECT_EQ(pmbusScaleTerm(0x1234, 16), double(0x1234));
+    EXPECT_EQ(pmbusLinear11(0xD0C8), 3.125);                     // 200 * 2^-6
+    EXPECT_EQ(pmbusHalfMagnitude(0x0001), std::ldexp(1.0, -24)); // subnormal
+    EXPECT_EQ(pmbusHalfMagnitude(0xBC00), 1.0);                  // the sign is not read
+    EXPECT_TRUE(std::isinf(pmbusHalfMagnitude(0x7C00)));
+    EXPECT_TRUE(std::isnan(pmbusHalfMagnitude(0x7E00)));
 
     // The CRC-8 check value over "123456789".
     const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', 0xF4};

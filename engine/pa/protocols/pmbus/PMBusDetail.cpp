@@ -5,6 +5,7 @@
 #include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
 #include "engine/pa/protocols/pmbus/PMBusScale.h"
+#include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
 #include "engine/pa/protocols/smbus/SMBusText.h"
 
 #include <cmath>
@@ -13,23 +14,6 @@ namespace {
 
 int word(const PMBusBytes& b) {
     return b.at(0) | b.at(1) << 8;
-}
-
-// LINEAR11: an 11-bit two's-complement mantissa times 2 to a 5-bit
-// two's-complement exponent.
-double linear11(int w) {
-    return pmbusScaleTerm(unsigned(w) & 0x7FF, 11) * pmbusScaleTerm(unsigned(w >> 11) & 0x1F, 5);
-}
-
-// IEEE half precision.
-double halfMagnitude(int w) {
-    const int e = (w >> 10) & 0x1F;
-    const int m = w & 0x3FF;
-    if (e == 0)
-        return std::ldexp(double(m), -24);
-    if (e == 31)
-        return m ? NAN : INFINITY;
-    return std::ldexp(1.0 + double(m) / 1024.0, e - 15);
 }
 
 // "%s\n" of the name of every set bit of v, bit 7 first; null names skipped.
@@ -43,59 +27,8 @@ const char* pick(int v, int bit, const char* clear, const char* set) {
     return (v >> bit) & 1 ? set : clear;
 }
 
-const char* const kStatusByteNames[8] = {"BUSY",         "OFF",         "VOUT_OV_FAULT", "IOUT_OC_FAULT",
-                                         "VIN_UV_FAULT", "TEMPERATURE", "CML",           "NONE OF THE ABOVE"};
 const char* const kStatusWordHighNames[8] = {"VOUT",       "IOUT/POUT", "INPUT", "MFR _SPECIFIC",
                                              "PG_STATUS#", "FANS",      "OTHER", "UNKNOWN"};
-const char* const kStatusVoutNames[8] = {"VOUT_OV_FAULT",    "VOUT_OV_WARNING",        "VOUT_UV_WARNING",
-                                         "VOUT_UV_FAULT",    "VOUT_MAX Warning",       "TON_MAX_FAULT",
-                                         "TOFF_MAX_WARNING", "VOUT Tracking Error [1]"};
-const char* const kStatusIoutNames[8] = {
-    "IOUT_OC_FAULT",           "IOUT_OC_LV_FAULT",           "IOUT_OC_WARNING", "IOUT_UC_FAULT",
-    "Current Share Fault [1]", "In Power Limiting Mode [2]", "POUT_OP_FAULT",   "POUT_OP_WARNING"};
-const char* const kStatusInputNames[8] = {"VIN_OV_FAULT",
-                                          "VIN_OV_WARNING",
-                                          "VIN_UV_WARNING",
-                                          "VIN_UV_FAULT",
-                                          "Unit Off For Insufficient Input Voltage [1]",
-                                          "IIN_OC_FAULT",
-                                          "IIN_OC_WARNING",
-                                          "PIN_OP_WARNING"};
-const char* const kStatusTemperatureNames[8] = {"OT_FAULT", "OT_WARNING", "UT_WARNING", "UT_FAULT",
-                                                nullptr,    nullptr,      nullptr,      nullptr};
-const char* const kStatusCmlNames[8] = {
-    "Invalid Or Unsupported Command Received",
-    "Invalid Or Unsupported Data Received",
-    "Packet Error Check Failed",
-    "Memory Fault Detected [1]",
-    "Processor Fault Detected [2]",
-    "Reserved",
-    "A communication fault other than the ones listed in this table has occurred",
-    "Other Memory Or Logic Fault has occurred [3]"};
-const char* const kStatusOtherNames[8] = {"Reserved (Replaced by STATUS_FANS)",
-                                          "Reserved (Replaced By STATUS_FANS)",
-                                          "Input A Fuse Or Circuit Breaker Fault [1]",
-                                          "Input B Fuse Or Circuit Breaker Fault [1]",
-                                          "Input A OR-ing Device Fault [2]",
-                                          "Input B OR-ing Device Fault [2]",
-                                          "Output OR-ing Device Fault [3]",
-                                          "First To Assert SMBALERT#"};
-const char* const kStatusFans12Names[8] = {"Fan 1 Fault [1]",
-                                           "Fan 2 Fault [1]",
-                                           "Fan 1 Warning [2]",
-                                           "Fan 2 Warning [2]",
-                                           "Fan 1 Speed Overridden [3]",
-                                           "Fan 2 Speed Overridden [3]",
-                                           "Airflow Fault [4]",
-                                           "Airflow Warning [4]"};
-const char* const kStatusFans34Names[8] = {"Fan 3 Fault [1]",
-                                           "Fan 4 Fault [1]",
-                                           "Fan 3 Warning [2]",
-                                           "Fan 4 Warning [2]",
-                                           "Fan 3 Speed Overridden [3]",
-                                           "Fan 4 Speed Overridden [3]",
-                                           "Reserved",
-                                           "Reserved"};
 
 // Title, then "%02X:\n" and the bit list of b0 when there is a byte.
 void statusByte(const PMBusBytes& b, const char* title, const char* const names[8], QByteArray* text) {
@@ -110,7 +43,7 @@ void linearValue(const PMBusBytes& b, const char* format, const char* unit, QByt
     if (b.size < 2)
         return;
     appendFormat(text, "%04X:\n", word(b));
-    appendFormat(text, format, linear11(word(b)), unit);
+    appendFormat(text, format, pmbusLinear11(unsigned(word(b))), unit);
 }
 
 } // namespace
@@ -204,7 +137,8 @@ void pmbusFormatVoutValue(const PMBusBytes& b, int mode, int exponent, int comma
         appendFormat(text, "Y(%X)\n", w);
         break;
     default:
-        appendFormat(text, (w & 0x8000) ? "Voltage(-%0.2f V)\n" : "Voltage(%0.2f V)\n", halfMagnitude(w));
+        appendFormat(text, (w & 0x8000) ? "Voltage(-%0.2f V)\n" : "Voltage(%0.2f V)\n",
+                     pmbusHalfMagnitude(unsigned(w)));
         break;
     }
 }
@@ -215,27 +149,27 @@ void pmbusFormatStatusByteWord(const PMBusBytes& b, int command, QByteArray* tex
         if (b.size < 2)
             return;
         appendFormat(text, "%04X:\n", word(b));
-        bitList(b.at(0), kStatusByteNames, text);
+        bitList(b.at(0), kPMBusStatusByteNames, text);
         bitList(b.at(1), kStatusWordHighNames, text);
         return;
     }
-    statusByte(b, "\nSTATUS_BYTE(78)\n\n", kStatusByteNames, text);
+    statusByte(b, "\nSTATUS_BYTE(78)\n\n", kPMBusStatusByteNames, text);
 }
 
 void pmbusFormatStatusVout(const PMBusBytes& b, QByteArray* text) {
-    statusByte(b, "\nSTATUS_VOUT(7A)\n\n", kStatusVoutNames, text);
+    statusByte(b, "\nSTATUS_VOUT(7A)\n\n", kPMBusStatusVoutNames, text);
 }
 
 void pmbusFormatStatusIout(const PMBusBytes& b, QByteArray* text) {
-    statusByte(b, "\nSTATUS_IOUT(7B)\n\n", kStatusIoutNames, text);
+    statusByte(b, "\nSTATUS_IOUT(7B)\n\n", kPMBusStatusIoutNames, text);
 }
 
 void pmbusFormatStatusInput(const PMBusBytes& b, QByteArray* text) {
-    statusByte(b, "\nSTATUS_INPUT(7C)\n\n", kStatusInputNames, text);
+    statusByte(b, "\nSTATUS_INPUT(7C)\n\n", kPMBusStatusInputNames, text);
 }
 
 void pmbusFormatStatusTemperature(const PMBusBytes& b, QByteArray* text) {
-    statusByte(b, "\nSTATUS_TEMPERATURE(7D)\n\n", kStatusTemperatureNames, text);
+    statusByte(b, "\nSTATUS_TEMPERATURE(7D)\n\n", kPMBusStatusTemperatureNames, text);
 }
 
 void pmbusFormatStatusBits(const PMBusBytes& b, const char* title, const char* const names[8],
@@ -473,10 +407,10 @@ struct StatusRegister {
     const char* const* names;
 };
 const StatusRegister kStatusRegisters[] = {
-    {0x7E, "\nSTATUS_CML(7E)\n\n", kStatusCmlNames},
-    {0x7F, "\nSTATUS_OTHER(7F)\n\n", kStatusOtherNames},
-    {0x81, "\nSTATUS_FANS_1_2(81)\n\n", kStatusFans12Names},
-    {0x82, "\nSTATUS_FANS_3_4(82)\n\n", kStatusFans34Names},
+    {0x7E, "\nSTATUS_CML(7E)\n\n", kPMBusStatusCmlNames},
+    {0x7F, "\nSTATUS_OTHER(7F)\n\n", kPMBusStatusOtherNames},
+    {0x81, "\nSTATUS_FANS_1_2(81)\n\n", kPMBusStatusFans12Names},
+    {0x82, "\nSTATUS_FANS_3_4(82)\n\n", kPMBusStatusFans34Names},
 };
 
 void decode(const PMBusBytes& data, const PMBusBytes& combined, int command, int mode, int exponent,

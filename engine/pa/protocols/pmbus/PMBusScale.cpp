@@ -14,3 +14,17 @@ double pmbusScaleTerm(unsigned value, int width) {
         return double(value);
     }
 }
+
+double pmbusLinear11(unsigned word) {
+    return pmbusScaleTerm(word & 0x7FFu, 11) * pmbusScaleTerm((word >> 11) & 0x1Fu, 5);
+}
+
+double pmbusHalfMagnitude(unsigned word) {
+    const int e = int(word >> 10) & 0x1F;
+    const int m = int(word & 0x3FFu);
+    if (e == 0)
+        return std::ldexp(double(m), -24);
+    if (e == 31)
+        return m ? NAN : INFINITY;
+    return std::ldexp(double(m | 0x400), e - 25);
+}
