@@ -1,5 +1,6 @@
 // The report pass of the MCTP decoder: one 16-column row per packet, further
 // rows for long bodies, and the OEM field row of vendor-defined bodies.
+#include "engine/pa/protocols/mctp/MCTPEidNote.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
@@ -51,16 +52,6 @@ const char* messageTypeName(uint32_t t) {
     default:
         return "Reserved";
     }
-}
-
-const char* eidName(uint32_t eid, bool destination) {
-    if (eid == 0)
-        return "Null EID";
-    if (eid <= 7)
-        return "Reserved";
-    if (eid == 0xFF && destination)
-        return "Broadcast";
-    return nullptr;
 }
 
 // The long name of a message field's value for its detail line; null when
@@ -316,7 +307,7 @@ void cVqMCTPAnalysis::writeReport() {
         case 0x43:
         case 0x44: {
             fmt(value, 8, text, sizeof text);
-            const char* name = eidName(value, key == 0x43);
+            const char* name = mctpEidNote(value, key == 0x43);
             if (name)
                 snprintf(text + strlen(text), sizeof text - strlen(text), " (%s)", name);
             reportSetCell(key == 0x43 ? 5 : 6, text);

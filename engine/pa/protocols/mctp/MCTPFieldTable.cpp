@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
+#include "engine/pa/protocols/mctp/MCTPEidNote.h"
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
 namespace {
@@ -67,13 +68,7 @@ QString bitText(int v) {
 
 QString eidName(int eid, bool destination) {
     const int e = eid & 0xFF;
-    const char* name = nullptr;
-    if (e == 0)
-        name = "Null EID";
-    else if (e <= 7)
-        name = "Reserved";
-    else if (e == 0xFF && destination)
-        name = "Broadcast";
+    const char* name = mctpEidNote(unsigned(e), destination);
     QString s = hexByte(e);
     if (name)
         s += QStringLiteral(" (%1)").arg(QLatin1String(name));

@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/mctp/cPAMCTP_FWData.h"
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
+#include "engine/pa/protocols/mctp/MCTPEidNote.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
 #include <QStringList>
@@ -109,12 +110,8 @@ void bodyText(CellText& t, const quint8* bytes, int count) {
 
 void eidText(CellText& t, int eid, bool destination) {
     t.hex2(eid);
-    if (eid == 0)
-        t.add(" (Null EID)");
-    else if (eid <= 7)
-        t.add(" (Reserved)");
-    else if (eid == 0xFF && destination)
-        t.add(" (Broadcast)");
+    if (const char* note = mctpEidNote(unsigned(eid), destination))
+        t.add(" (").add(note).ch(')');
 }
 
 void put1(PARecordCells& cells, int i, int nibble) {
