@@ -4,6 +4,8 @@
 // each and keeps an accept bit per row and the accepted rows; the table, the
 // data model and the search read the records of the accepted rows from the
 // shared record list.
+#include "engine/pa/framework/PARecordList.h"
+
 #include <QMutex>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -32,11 +34,8 @@ template <typename T> struct PARowAllocator {
 // Source rows, ascending.
 using PARowVector = std::vector<int, PARowAllocator<int>>;
 
-class PAReportRecord;
 class cHideItems;
 class cProtocolFilter;
-template <typename T> class vQListRAM;
-using PARecordList = vQListRAM<PAReportRecord>;
 
 class PAFilterModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // The rows of a PA report as an export writes them: the texts the report
 // table shows, formatted from the records straight into the file's bytes,
 // without a model index, a lock or a variant per cell.
+#include "engine/pa/framework/PARecordList.h"
 #include "engine/pa/framework/PATimeText.h"
 #include "engine/reports/PAReportWriter.h"
 
@@ -17,9 +18,6 @@
 class PAFilterModel;
 class PAProtocolInstance;
 class PAReportColumns;
-class PAReportRecord;
-template <typename T> class vQListRAM;
-using PARecordList = vQListRAM<PAReportRecord>;
 
 // The rows of a result list (search hits, trigger records, records of a
 // statistics item, bookmarks), each showing a record of the table.

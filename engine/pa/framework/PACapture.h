@@ -4,6 +4,7 @@
 // the protocol's word-stream decoder until stopped, then builds the waveform
 // overview and reports the end.
 #include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PARecordList.h"
 
 #include <QObject>
 #include <atomic>
@@ -12,8 +13,6 @@ class PAProtocolInstance;
 class PARecordSource;
 class cSampleStore;
 class cSampleOverview;
-struct PAReportRecord;
-using PARecordList = vQListRAM<PAReportRecord>;
 
 class PACapture : public QObject {
     Q_OBJECT

@@ -4,6 +4,8 @@
 // protocol behaviour through these rows (by way of PAProtocolInstance). A
 // null slot means the row does not provide the operation; a row whose module
 // is not built has only its code and is not offered.
+#include "engine/pa/framework/PARecordList.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,10 +16,7 @@ class QByteArray;
 class QModelIndex;
 class QWidget;
 class VqGraphicContainer;
-struct PAReportRecord;
 struct PTC_STAT;
-template <typename T> class vQListRAM;
-using PARecordList = vQListRAM<PAReportRecord>;
 
 struct PAProtocolOps {
     int ProtocolCode;

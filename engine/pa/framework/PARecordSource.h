@@ -4,12 +4,11 @@
 // table model of the window implements it, so the engine never sees the
 // widgets' model.
 #include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PARecordList.h"
 
 class PAProtocolInstance;
 class QDateTime;
 class QMutex;
-struct PAReportRecord;
-using PARecordList = vQListRAM<PAReportRecord>;
 
 class PARecordSource {
 public:

@@ -7,6 +7,7 @@
 // for a record built outside any list, in a shared block of its own that
 // clearing keeps for the next record built in it.
 #include "engine/foundation/vQListRAM.h"
+#include "engine/pa/framework/PARecordList.h"
 
 #include <QByteArray>
 #include <QString>
@@ -219,8 +220,6 @@ public:
     quint8 report = 0; // 0 main report, 1 secondary report
 };
 static_assert(sizeof(PAReportRecord) == 64, "a report record is one cache line");
-
-using PARecordList = vQListRAM<PAReportRecord>;
 
 // Find in a record list matches records against a search pattern.
 template <> int vQListRAM<PAReportRecord>::indexOf(const PAReportRecord* value, int from) const;
