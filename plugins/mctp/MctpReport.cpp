@@ -1,6 +1,7 @@
 // The report pass of the MCTP decoder: one 16-column row per packet, further
 // rows for long bodies, and the OEM field row of vendor-defined bodies.
 #include "engine/pa/protocols/mctp/MCTPEidNote.h"
+#include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/plugins/DecodeParams.h"
 #include "engine/plugins/Gen2Helpers.h"
 #include "engine/plugins/PluginUtil.h"
@@ -24,27 +25,11 @@ const char* const kReportColumns[16] = {
     "EOM",     "PktSeq.",  "TO",        "MsgTag",    "IC",        "MsgType", "MsgBody", "PEC"};
 
 const char* messageTypeName(uint32_t t) {
+    if (const char* label = mctpMessageTypeLabel(t))
+        return label;
     switch (t) {
-    case 0:
-        return "MCTP Control";
-    case 1:
-        return "PLDM";
-    case 2:
-        return "NC-SI";
-    case 3:
-        return "Ethernet";
     case 4:
         return "NVMe";
-    case 5:
-        return "SPDM";
-    case 6:
-        return "Secured-SPDM";
-    case 7:
-        return "CXL FM API";
-    case 8:
-        return "CXL Type3 CCI";
-    case 9:
-        return "PCIe-MI";
     case 126:
         return "Vendor PCI";
     case 127:

@@ -2,6 +2,7 @@
 
 #include "engine/pa/protocols/i3c/I3CNames.h"
 #include "engine/pa/protocols/mctp/MCTPEidNote.h"
+#include "engine/pa/protocols/mctp/MCTPMessageTypeLabel.h"
 #include "engine/pa/protocols/mctp/MCTPFieldTable.h"
 
 #include <QStringList>
@@ -48,27 +49,11 @@ const char* transferTypeText(int kind) {
 
 // The Type cell of an MCTP packet by its message type.
 const char* mctpPacketTypeText(int msgType, int kind) {
+    if (const char* label = mctpMessageTypeLabel(unsigned(msgType)))
+        return label;
     switch (msgType) {
-    case 0:
-        return "MCTP Control";
-    case 1:
-        return "PLDM";
-    case 2:
-        return "NC-SI";
-    case 3:
-        return "Ethernet";
     case 4:
         return "NVMe-MI";
-    case 5:
-        return "SPDM";
-    case 6:
-        return "Secured-SPDM";
-    case 7:
-        return "CXL FM API";
-    case 8:
-        return "CXL Type3 CCI";
-    case 9:
-        return "PCIe-MI";
     case 126:
         return "Vendor-PCI";
     case 127:
