@@ -18,11 +18,11 @@
 
 using namespace mctp;
 
-namespace {
-
-const char* const kReportColumns[16] = {
+const char* const mctp::kReportColumns[kReportColumnCount] = {
     "Address", "CMD code", "ByteCount", "SlaveAddr", "HeaderVer", "DEID",    "SEID",    "SOM",
     "EOM",     "PktSeq.",  "TO",        "MsgTag",    "IC",        "MsgType", "MsgBody", "PEC"};
+
+namespace {
 
 const char* messageTypeName(uint32_t t) {
     if (const char* label = mctpMessageTypeLabel(t))
@@ -148,7 +148,7 @@ void cVqMCTPAnalysis::writeReport() {
     int c[kColourCount];
     for (int i = 0; i < kColourCount; ++i)
         c[i] = view.getColourIndex(i);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kReportColumnCount; ++i)
         reportSetColumnName(i, kReportColumns[i]);
     for (int p = 0; p < 16; ++p)
         reportSetColourPair(p, textColour(p), backgroundColour(p));

@@ -17,9 +17,6 @@ namespace {
 
 VQ_PLUGIN_DECODER(cVqMCTPAnalysis, g_decoder)
 
-const char* const kColumns[] = {"Address", "CMD code", "ByteCount", "SlaveAddr", "HeaderVer", "DEID",
-                                "SEID",    "SOM",      "EOM",       "PktSeq.",   "TO",        "MsgTag",
-                                "IC",      "MsgType",  "MsgBody",   "PEC"};
 uint32_t g_widths[] = {60, 70, 70, 70, 70, 40, 40, 40, 40, 50, 40, 50, 40, 170, 410, 100, 0};
 
 constexpr auto dialog = vqplugin::gen2Dialog<cVqMCTPDlg>;
@@ -58,7 +55,7 @@ constexpr auto quickSet = vqplugin::gen2QuickSet<2, 900, 100000000>;
 
 bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
     int used = 0;
-    for (const char* c : kColumns) {
+    for (const char* c : mctp::kReportColumns) {
         const int n = snprintf(out + used, size_t(size - used), used ? ",%s" : "%s", c);
         if (n < 0 || n >= size - used)
             return false;

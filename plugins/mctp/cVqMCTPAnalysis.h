@@ -33,6 +33,11 @@ enum ByteKind { kSdr = 0, kHdrDdr = 1, kHdrTernary = 2, kOtherTarget = 3, kLast 
 
 constexpr uint32_t kTypeNotMctp = 8;
 
+// The report's columns, as the report writes them and the plug-in names them
+// to the host.
+constexpr int kReportColumnCount = 16;
+extern const char* const kReportColumns[kReportColumnCount];
+
 // The state of one packet, and of the message a multi-packet one continues.
 struct MctpPacketContext {
     int32_t framing;   // 0 (and 2): three binding bytes before the header; 1: none
