@@ -1,5 +1,6 @@
 #include "plugins/pmbus/PMBusCommands.h"
 #include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusFieldTexts.h"
 #include "engine/pa/protocols/pmbus/PMBusScale.h"
 #include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
 
@@ -30,9 +31,9 @@ struct Out {
     }
 };
 
-// "<prefix><text of the field's value>" for a field of `bits` bits at `shift`.
+// "<prefix><text of the field's value>/" for a field of `bits` bits at `shift`.
 void field(Out& out, const char* prefix, uint8_t byte, int shift, int bits, const char* const* texts) {
-    out.put("%s%s", prefix, texts[(byte >> shift) & ((1u << bits) - 1)]);
+    out.put("%s%s/", prefix, texts[(byte >> shift) & ((1u << bits) - 1)]);
 }
 
 // Each set bit from 7 down to `lowest`, its text and `end`.
@@ -46,56 +47,29 @@ const char* const kStatusWordHigh[8] = {"VOUT",        "IOUT or POUT", "INPUT", 
                                         "POWER_GOOD#", "FANS",         "OTHER", "UNKNOWN"};
 
 void describeOperation(Out& out, uint8_t b0) {
-    static const char* const b7[] = {"Output OFF/", "Output ON/"};
-    static const char* const b54[] = {"Nominal output voltage is set by VOUT_COMMAND/",
-                                      "Nominal output voltage is set by VOUT_MARGIN_LOW/",
-                                      "Nominal output voltage is set by VOUT_MARGIN_HIGH/",
-                                      "Nominal output voltage is set by AVS_VOUT_COMMAND/"};
-    static const char* const b6[] = {"Output is turned off immediately/",
-                                     "Set in the TOFF_DELAY and TOFF_DELAY/"};
-    static const char* const b1[] = {"Nominal output voltage is not updated/",
-                                     "Nominal output voltage is updated/"};
-    field(out, "b[7]:", b0, 7, 1, b7);
+    field(out, "b[7]:", b0, 7, 1, kPMBusOperationOnOff);
     if (b0 & 0x80)
-        field(out, "b[5:4]:", b0, 4, 2, b54);
+        field(out, "b[5:4]:", b0, 4, 2, kPMBusOperationVoutSource);
     else
-        field(out, "b[6]:", b0, 6, 1, b6);
-    field(out, "b[1]:", b0, 1, 1, b1);
+        field(out, "b[6]:", b0, 6, 1, kPMBusOperationOffMode);
+    field(out, "b[1]:", b0, 1, 1, kPMBusOperationUpdate);
 }
 
 void describeCapability(Out& out, uint8_t b0) {
-    static const char* const b7[] = {"Packet Error Checking not supported/",
-                                     "Packet Error Checking is supported/"};
-    static const char* const b65[] = {"Maximum speed:100 kHz/", "Maximum speed:400 kHz/",
-                                      "Maximum speed:1 MHz/", "Reserved/"};
-    static const char* const b4[] = {"No SMBALERT#/", "Have a SMBALERT#/"};
-    static const char* const b3[] = {"LINEAR11;ULINEAR16;SLINEAR16;DIRECT/",
-                                     "IEEE Half Precision Floating Point/"};
-    static const char* const b2[] = {"AVSBus Not Supported/", "AVSBus Supported/"};
-    field(out, "b[7]:", b0, 7, 1, b7);
-    field(out, "b[6:5]:", b0, 5, 2, b65);
-    field(out, "b[4]:", b0, 4, 1, b4);
+    static const char* const b3[] = {"LINEAR11;ULINEAR16;SLINEAR16;DIRECT",
+                                     "IEEE Half Precision Floating Point"};
+    field(out, "b[7]:", b0, 7, 1, kPMBusCapabilityPec);
+    field(out, "b[6:5]:", b0, 5, 2, kPMBusCapabilitySpeed);
+    field(out, "b[4]:", b0, 4, 1, kPMBusCapabilityAlert);
     field(out, "b[3]:", b0, 3, 1, b3);
-    field(out, "b[2]:", b0, 2, 1, b2);
+    field(out, "b[2]:", b0, 2, 1, kPMBusCapabilityAvsBus);
 }
 
 void describeQueryReply(Out& out, uint8_t b1) {
-    static const char* const b7[] = {"Command is not supported/", "Command is supported/"};
-    static const char* const b6[] = {"Command is not supported for write/",
-                                     "Command is supported for write/"};
-    static const char* const b5[] = {"Command is not supported for read/", "Command is supported for read/"};
-    static const char* const b42[] = {"Linear Data Format used/",
-                                      "16 bit signed number/",
-                                      "Reserved/",
-                                      "Direct Mode Format used/",
-                                      "8 bit unsigned number/",
-                                      "VID Mode Format used/",
-                                      "Manufacturer specific format used/",
-                                      "Command does not return numeric data/"};
-    field(out, "b[7]:", b1, 7, 1, b7);
-    field(out, "b[6]:", b1, 6, 1, b6);
-    field(out, "b[5]:", b1, 5, 1, b5);
-    field(out, "b[4..2]:", b1, 2, 3, b42);
+    field(out, "b[7]:", b1, 7, 1, kPMBusQuerySupported);
+    field(out, "b[6]:", b1, 6, 1, kPMBusQueryWrite);
+    field(out, "b[5]:", b1, 5, 1, kPMBusQueryRead);
+    field(out, "b[4..2]:", b1, 2, 3, kPMBusQueryFormat);
 }
 
 void describeVoutMode(Out& out, uint8_t b0, VoutMode& vout) {
@@ -150,26 +124,16 @@ void describeVoutValue(Out& out, const uint8_t* d, int count, VoutMode& vout) {
 }
 
 void describeKwhConfig(Out& out, const uint8_t* d, int count) {
-    static const char* const lb7[] = {"READ_KWH_OUT is not supported/", "READ_KWH_OUT is supported/"};
-    static const char* const lb65[] = {"Output energy units are mW-hours/",
-                                       "Output energy units are W-hours/",
-                                       "Output energy units are kW-hours/", "Reserved/"};
-    static const char* const hb7[] = {"READ_KWH_IN is not supported/", "READ_KWH_IN is supported/"};
-    static const char* const hb65[] = {"Input energy units are mW-hours/", "Input energy units are W-hours/",
-                                       "Input energy units are kW-hours/", "Reserved/"};
-    static const char* const b4[] = {"Unsigned 32 bit integer/", "IEEE Single Precision format/"};
-    static const char* const b3[] = {"The accumulated value is volatile/",
-                                     "The reported value is non-volatile/"};
-    field(out, "LB:b[7]:", d[0], 7, 1, lb7);
-    field(out, "LB:b[6:5]:", d[0], 5, 2, lb65);
-    field(out, "LB:b[4]:", d[0], 4, 1, b4);
-    field(out, "LB:b[3]:", d[0], 3, 1, b3);
+    field(out, "LB:b[7]:", d[0], 7, 1, kPMBusKwhOutSupported);
+    field(out, "LB:b[6:5]:", d[0], 5, 2, kPMBusKwhOutUnits);
+    field(out, "LB:b[4]:", d[0], 4, 1, kPMBusKwhFormat);
+    field(out, "LB:b[3]:", d[0], 3, 1, kPMBusKwhVolatility);
     if (count < 2)
         return;
-    field(out, "HB:b[7]:", d[1], 7, 1, hb7);
-    field(out, "HB:b[6:5]:", d[1], 5, 2, hb65);
-    field(out, "HB:b[4]:", d[1], 4, 1, b4);
-    field(out, "HB:b[3]:", d[1], 3, 1, b3);
+    field(out, "HB:b[7]:", d[1], 7, 1, kPMBusKwhInSupported);
+    field(out, "HB:b[6:5]:", d[1], 5, 2, kPMBusKwhInUnits);
+    field(out, "HB:b[4]:", d[1], 4, 1, kPMBusKwhFormat);
+    field(out, "HB:b[3]:", d[1], 3, 1, kPMBusKwhVolatility);
 }
 
 } // namespace

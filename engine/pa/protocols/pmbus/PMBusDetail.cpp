@@ -3,6 +3,7 @@
 #include "engine/pa/framework/PARecordText.h"
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/pmbus/PMBusCommandNames.h"
+#include "engine/pa/protocols/pmbus/PMBusFieldTexts.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
 #include "engine/pa/protocols/pmbus/PMBusScale.h"
 #include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
@@ -25,6 +26,11 @@ void bitList(int v, const char* const names[8], QByteArray* text) {
 
 const char* pick(int v, int bit, const char* clear, const char* set) {
     return (v >> bit) & 1 ? set : clear;
+}
+
+// The text of the field of `bits` bits at `shift` of v.
+const char* fieldText(int v, int shift, int bits, const char* const* texts) {
+    return texts[(v >> shift) & ((1 << bits) - 1)];
 }
 
 const char* const kStatusWordHighNames[8] = {"VOUT",       "IOUT/POUT", "INPUT", "MFR _SPECIFIC",
@@ -52,15 +58,13 @@ void pmbusFormatCapability(const PMBusBytes& b, QByteArray* text) {
     text->append("\nCAPABILITY(19)\n\n");
     if (b.size < 1)
         return;
-    static const char* const kSpeed[4] = {"Maximum speed:100 kHz", "Maximum speed:400 kHz",
-                                          "Maximum speed:1 MHz", "Reserved"};
     const int v = b.at(0);
     appendFormat(text, "%02X:\n", v);
     appendFormat(text, "b[7]:%s\nb[6:5]:%s\nb[4]:%s\nb[3]:%s\nb[2]:%s",
-                 pick(v, 7, "Packet Error Checking not supported", "Packet Error Checking is supported"),
-                 kSpeed[(v >> 5) & 3], pick(v, 4, "No SMBALERT#", "Have a SMBALERT#"),
+                 fieldText(v, 7, 1, kPMBusCapabilityPec), fieldText(v, 5, 2, kPMBusCapabilitySpeed),
+                 fieldText(v, 4, 1, kPMBusCapabilityAlert),
                  pick(v, 3, "LINEAR11/ULINEAR16/SLINEAR16/DIRECT", "IEEE Half Precision Floating Point"),
-                 pick(v, 2, "AVSBus Not Supported", "AVSBus Supported"));
+                 fieldText(v, 2, 1, kPMBusCapabilityAvsBus));
 }
 
 void pmbusFormatQueryRequest(const PMBusBytes& b, QByteArray* text) {
@@ -76,22 +80,12 @@ void pmbusFormatQueryResponse(const PMBusBytes& b, QByteArray* text) {
     text->append("\nQUERY(1A)\n\n");
     if (b.size < 1)
         return;
-    static const char* const kFormat[8] = {"Linear Data Format used",
-                                           "16 bit signed number",
-                                           "Reserved",
-                                           "Direct Mode Format used",
-                                           "8 bit unsigned number",
-                                           "VID Mode Format used",
-                                           "Manufacturer specific format used",
-                                           "Command does not return numeric data"};
     const int v = b.at(1);
     appendFormat(text, "Block:%02X\n", b.at(0));
     appendFormat(text, "Data:%02X\n", v);
-    appendFormat(text, "b[7]:%s\nb[6]:%s\nb[5]:%s\nb[4..2]:%s\n",
-                 pick(v, 7, "Command is not supported", "Command is supported"),
-                 pick(v, 6, "Command is not supported for write", "Command is supported for write"),
-                 pick(v, 5, "Command is not supported for read", "Command is supported for read"),
-                 kFormat[(v >> 2) & 7]);
+    appendFormat(text, "b[7]:%s\nb[6]:%s\nb[5]:%s\nb[4..2]:%s\n", fieldText(v, 7, 1, kPMBusQuerySupported),
+                 fieldText(v, 6, 1, kPMBusQueryWrite), fieldText(v, 5, 1, kPMBusQueryRead),
+                 fieldText(v, 2, 3, kPMBusQueryFormat));
 }
 
 void pmbusFormatVoutMode(const PMBusBytes& b, QByteArray* text) {
@@ -243,20 +237,14 @@ void pmbusFormatOperation(const PMBusBytes& b, QByteArray* text) {
     text->append("\nOPERATION(01)\n\n");
     if (b.size < 1)
         return;
-    static const char* const kSource[4] = {"Nominal output voltage is set by VOUT_COMMAND",
-                                           "Nominal output voltage is set by VOUT_MARGIN_LOW",
-                                           "Nominal output voltage is set by VOUT_MARGIN_HIGH",
-                                           "Nominal output voltage is set by AVS_VOUT_COMMAND"};
     const int v = b.at(0);
     appendFormat(text, "%02X:\n", v);
-    appendFormat(text, "b[7]:%s\n", pick(v, 7, "Output OFF", "Output ON"));
+    appendFormat(text, "b[7]:%s\n", fieldText(v, 7, 1, kPMBusOperationOnOff));
     if (v & 0x80)
-        appendFormat(text, "b[5:4]:%s\n", kSource[(v >> 4) & 3]);
+        appendFormat(text, "b[5:4]:%s\n", fieldText(v, 4, 2, kPMBusOperationVoutSource));
     else
-        appendFormat(text, "b[6]:%s\n",
-                     pick(v, 6, "Output is turned off immediately", "Set in the TOFF_DELAY and TOFF_DELAY"));
-    appendFormat(text, "b[1]:%s\n",
-                 pick(v, 1, "Nominal output voltage is not updated", "Nominal output voltage is updated"));
+        appendFormat(text, "b[6]:%s\n", fieldText(v, 6, 1, kPMBusOperationOffMode));
+    appendFormat(text, "b[1]:%s\n", fieldText(v, 1, 1, kPMBusOperationUpdate));
 }
 
 void pmbusFormatOnOffConfig(const PMBusBytes& b, QByteArray* text) {
@@ -286,27 +274,18 @@ void pmbusFormatReadKwhConfig(const PMBusBytes& b, QByteArray* text) {
     text->append("\nREAD_KWH_CONFIG(85)\n\n");
     if (b.size < 2)
         return;
-    static const char* const kOut[4] = {"Output energy units are mW-hours", "Output energy units are W-hours",
-                                        "Output energy units are kW-hours", "Reserved"};
-    static const char* const kIn[4] = {"Input energy units are mW-hours", "Input energy units are W-hours",
-                                       "Input energy units are kW-hours", "Reserved"};
-    const char* format = nullptr;
-    const char* volatility = nullptr;
     const int o = b.at(0), i = b.at(1);
     appendFormat(text, "%02X:\n", o);
     if (o & 0x80)
-        appendFormat(text, "b[7]:%s\n", "READ_KWH_OUT is supported");
-    appendFormat(text, "b[6:5]:%s\n", kOut[(o >> 5) & 3]);
-    format = pick(o, 4, "Unsigned 32 bit integer", "IEEE Single Precision format");
-    volatility = pick(o, 3, "The accumulated value is volatile", "The reported value is non-volatile");
-    appendFormat(text, "b[4]:%s\n", format);
-    appendFormat(text, "b[3]:%s\n", volatility);
+        appendFormat(text, "b[7]:%s\n", kPMBusKwhOutSupported[1]);
+    appendFormat(text, "b[6:5]:%s\n", fieldText(o, 5, 2, kPMBusKwhOutUnits));
+    appendFormat(text, "b[4]:%s\n", fieldText(o, 4, 1, kPMBusKwhFormat));
+    appendFormat(text, "b[3]:%s\n", fieldText(o, 3, 1, kPMBusKwhVolatility));
     appendFormat(text, "%02X:\n", i);
-    appendFormat(text, "b[7]:%s\n", pick(i, 7, "READ_KWH_IN is not supported", "READ_KWH_IN is supported"));
-    appendFormat(text, "b[6:5]:%s\n", kIn[(i >> 5) & 3]);
-    appendFormat(text, "b[4]:%s\n", pick(i, 4, "Unsigned 32 bit integer", "IEEE Single Precision format"));
-    appendFormat(text, "b[3]:%s\n",
-                 pick(i, 3, "The accumulated value is volatile", "The reported value is non-volatile"));
+    appendFormat(text, "b[7]:%s\n", fieldText(i, 7, 1, kPMBusKwhInSupported));
+    appendFormat(text, "b[6:5]:%s\n", fieldText(i, 5, 2, kPMBusKwhInUnits));
+    appendFormat(text, "b[4]:%s\n", fieldText(i, 4, 1, kPMBusKwhFormat));
+    appendFormat(text, "b[3]:%s\n", fieldText(i, 3, 1, kPMBusKwhVolatility));
 }
 
 void pmbusFormatWriteProtect(const PMBusBytes& b, QByteArray* text) {

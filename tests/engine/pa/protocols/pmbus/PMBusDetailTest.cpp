@@ -81,6 +81,15 @@ TEST(PMBusDetail, DecodedTexts) {
         {"OPERATION on", record(0, 3, {0x01, 0x01, 0, 1}, {0x80}), nullptr,
          "\nOPERATION(01)\n\n80:\nb[7]:Output ON\nb[5:4]:Nominal output voltage is set by "
          "VOUT_COMMAND\nb[1]:Nominal output voltage is not updated\n"},
+        {"OPERATION off", record(0, 3, {0x01, 0x01, 0, 1}, {0x42}), nullptr,
+         "\nOPERATION(01)\n\n42:\nb[7]:Output OFF\nb[6]:Set in the TOFF_DELAY and TOFF_DELAY\nb[1]:Nominal "
+         "output voltage is updated\n"},
+        {"READ_KWH_CONFIG: output and input bytes", record(1, 2, {0x85, 0x85, 0, 2}, {0xB8, 0x40}), nullptr,
+         "\nREAD_KWH_CONFIG(85)\n\nB8:\nb[7]:READ_KWH_OUT is supported\nb[6:5]:Output energy units are "
+         "W-hours\nb[4]:IEEE Single Precision format\nb[3]:The reported value is "
+         "non-volatile\n40:\nb[7]:READ_"
+         "KWH_IN is not supported\nb[6:5]:Input energy units are kW-hours\nb[4]:Unsigned 32 bit "
+         "integer\nb[3]:The accumulated value is volatile\n"},
         {"APP_PROFILE_SUPPORT with an unknown profile",
          record(1, 2, {0x9F, 0x9F, 0, 5}, {0x04, 0x05, 0x10, 0x01, 0x11}), nullptr,
          "\nAPP_PROFILE_SUPPORT(9F)\n\nBlock Count(04)\n1st APP PROFILE ID BYTE(05):\nN/A\n1st APP PROFILE "
