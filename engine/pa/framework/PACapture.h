@@ -3,7 +3,6 @@
 // instrument from the protocol's settings, drains the device read queue into
 // the protocol's word-stream decoder until stopped, then builds the waveform
 // overview and reports the end.
-#include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PARecordList.h"
 
 #include <QObject>

@@ -3,7 +3,6 @@
 // its record list, the lock of that list and the protocol behind it. The
 // table model of the window implements it, so the engine never sees the
 // widgets' model.
-#include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PARecordList.h"
 
 class PAProtocolInstance;
