@@ -13,6 +13,14 @@
 
 namespace {
 
+// A decoder's array: the cell's bytes from the data on (the data bytes, then
+// their flags). Bytes past the array read as 0 and are never touched.
+struct PMBusBytes {
+    const quint8* data;
+    int size;
+    int at(int i) const { return i >= 0 && i < size ? data[i] : 0; }
+};
+
 int word(const PMBusBytes& b) {
     return b.at(0) | b.at(1) << 8;
 }
@@ -52,8 +60,7 @@ void linearValue(const PMBusBytes& b, const char* format, const char* unit, QByt
     appendFormat(text, format, pmbusLinear11(unsigned(word(b))), unit);
 }
 
-} // namespace
-
+// The decoders append their lines to text; each starts with its title.
 void pmbusFormatCapability(const PMBusBytes& b, QByteArray* text) {
     text->append("\nCAPABILITY(19)\n\n");
     if (b.size < 1)
@@ -354,7 +361,6 @@ void pmbusFormatCoefficients(const PMBusBytes& b, bool answer, QByteArray* text)
             appendFormat(text, kLines[k], b.at(3 + k));
 }
 
-namespace {
 // The bytes of a command data cell (tag 3) after its head; false for any
 // other cell.
 bool cellData(const PAReportRecord& r, int cell, const uchar** data, int* n) {
