@@ -1,5 +1,6 @@
 #include "plugins/mctp/cVqMCTPAnalysis.h"
 
+#include "engine/pa/protocols/smbus/SMBusPec.h"
 #include "engine/plugins/DecodeParams.h"
 #include "plugins/mctp/MctpAddressList.h"
 #include "plugins/mctp/MctpMessageTypes.h"
@@ -12,23 +13,8 @@ using namespace mctp;
 
 namespace mctp {
 
-namespace {
-struct PecTable {
-    uint8_t t[256];
-    PecTable() {
-        for (int i = 0; i < 256; ++i) {
-            uint8_t c = uint8_t(i);
-            for (int b = 0; b < 8; ++b)
-                c = uint8_t((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-            t[i] = c;
-        }
-    }
-};
-const PecTable kPec;
-} // namespace
-
 uint8_t pecStep(uint8_t pec, uint8_t byte) {
-    return kPec.t[pec ^ byte];
+    return smbusPecStep(pec, byte);
 }
 
 } // namespace mctp

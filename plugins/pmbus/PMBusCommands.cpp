@@ -3,6 +3,7 @@
 #include "engine/pa/protocols/pmbus/PMBusFieldTexts.h"
 #include "engine/pa/protocols/pmbus/PMBusScale.h"
 #include "engine/pa/protocols/pmbus/PMBusStatusNames.h"
+#include "engine/pa/protocols/smbus/SMBusPec.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -256,10 +257,7 @@ void pmbusDescribeData(uint8_t code, bool read, const uint8_t* d, int count, cha
 }
 
 uint8_t smbusCrc8(uint8_t crc, uint8_t byte) {
-    crc ^= byte;
-    for (int i = 0; i < 8; ++i)
-        crc = (crc & 0x80) ? uint8_t((crc << 1) ^ 0x07) : uint8_t(crc << 1);
-    return crc;
+    return smbusPecStep(crc, byte);
 }
 
 bool smbusPecValid(const uint8_t* bytes, size_t count) {

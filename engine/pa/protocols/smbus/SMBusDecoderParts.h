@@ -2,27 +2,10 @@
 // What the SMBus decoder shares with those over SMBus (PMBus, MCTP): the
 // Packet Error Code and the text cells of a record.
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/smbus/SMBusPec.h"
 
 #include <QByteArray>
 #include <QtGlobal>
-
-struct SMBusCrc8Table {
-    quint8 t[256];
-};
-
-constexpr SMBusCrc8Table makeSMBusCrc8Table() {
-    SMBusCrc8Table table{};
-    for (int i = 0; i < 256; ++i) {
-        quint8 c = quint8(i);
-        for (int k = 0; k < 8; ++k)
-            c = quint8((c & 0x80) ? (c << 1) ^ 0x07 : c << 1);
-        table.t[i] = c;
-    }
-    return table;
-}
-
-// Built by the compiler, so the decoders' per-byte step is one look-up.
-inline constexpr SMBusCrc8Table kSMBusCrc8 = makeSMBusCrc8Table();
 
 // The SMBus Packet Error Code (CRC-8, x^8 + x^2 + x + 1, register 0, no
 // reflection) of n bytes continued from crc.
