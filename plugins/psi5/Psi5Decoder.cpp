@@ -41,7 +41,8 @@ void Psi5Decoder::decode(DecodeParams* params) {
     m_checkBits = m_check == kCrc3 ? 3 : m_check == kNoCheck ? 0 : (m_check <= kOddParity ? 1 : 0);
     m_frameBits = 2 + m_dataBits + m_checkBits;
 
-    const RegionLayout r = psi5Regions(params);
+    m_regions = psi5Regions(params);
+    const RegionLayout& r = m_regions;
     int n = 0;
     if (r.split) {
         for (int i = 0; i < kRegionCount; ++i)
@@ -88,6 +89,8 @@ void Psi5Decoder::scan() {
 
     const int polarity = int(field(m_params, kPolarity));
     const uint32_t invertBits = field(m_params, kManchester);
+    // The channel's byte and bit kept here: the member would be read again after every bit taken.
+    const int byte = m_channel >> 3, shift = m_channel & 7;
     int level = channelLevel(m_state) ^ polarity;
     m_inFrame = false;
     m_bitCount = 0;
@@ -95,7 +98,7 @@ void Psi5Decoder::scan() {
     int64_t lastBitEdge = m_rangeStart;
 
     walkChanges([&](int64_t p, const uint8_t* state) {
-        const int now = channelLevel(state) ^ polarity;
+        const int now = ((state[byte] >> shift) & 1) ^ polarity;
         if (now == level) {
             lastChange = p; // a change of another channel still ends a quiet gap
             return;
@@ -137,7 +140,7 @@ void Psi5Decoder::takeBit(uint32_t bit, int64_t position) {
 void Psi5Decoder::emitFrame() {
     append((m_start & 3) | (kStart << 28), at(0));
     const uint32_t data = m_data & mask(m_dataBits);
-    const RegionLayout r = psi5Regions(m_params);
+    const RegionLayout& r = m_regions;
     if (r.split) {
         int sum = 0;
         for (int i = 0; i < kRegionCount; ++i) {

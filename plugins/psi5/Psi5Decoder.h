@@ -5,6 +5,7 @@
 // optionally cut into payload regions. It reaches the capture and the report
 // only through the second-generation helper calls.
 #include "engine/plugins/Gen2DecoderCore.h"
+#include "plugins/psi5/Psi5Settings.h"
 
 #include <cstdint>
 
@@ -48,6 +49,7 @@ private:
     int m_check = 0;
     int m_checkBits = 1;
     int m_frameBits = 13;
+    RegionLayout m_regions{}; // of the run, read once and not per frame
 
     bool m_inFrame = false;
     int m_bitCount = 0;
