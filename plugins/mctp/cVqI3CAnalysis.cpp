@@ -320,6 +320,10 @@ bool cVqI3CAnalysis::walkSamples() {
     bool lastMovedScl = false;
     const int scl = m_sclChannel;
     const int sda = m_sdaChannel;
+    // The derived decoder is called only when the walk has appended items
+    // since its last call: it has nothing to read otherwise, and a virtual
+    // call per change cost a tenth of the decode.
+    int64_t seen = 0;
     int n;
     while (!m_aborted && (n = vqplugin::cursorNextBatch(positions, states, kBatch)) > 0) {
         for (int i = 0; i < n; ++i) {
@@ -337,7 +341,10 @@ bool cVqI3CAnalysis::walkSamples() {
             const int dSda = newSda - m_sda;
             if (!dScl && !dSda)
                 continue;
-            onLineChange(m_work);
+            if (m_codes.count() != seen) {
+                onLineChange(m_work);
+                seen = m_codes.count();
+            }
             m_scl = newScl;
             m_sda = newSda;
             lastMovedScl = dScl != 0;
@@ -345,10 +352,44 @@ bool cVqI3CAnalysis::walkSamples() {
                 m_sclEdgePos.push_back(p);
                 m_sclEdgeLevel.push_back(newScl);
             }
+            // Most changes of an SDR frame are a lone clock edge or SDA
+            // moving while SCL is low, with no START, pattern end or activity
+            // mark pending: they take only this, as change() would.
+            if (m_busMode == 0 && m_startCandidate < 0 &&
+                !(m_outsideActivity && !m_frameOpen && !m_activityMarked)) {
+                if (!dScl && !newScl) {
+                    if (m_patternCount > 0) {
+                        ++m_patternCount;
+                    } else if (dSda < 0) {
+                        m_patternStart = p;
+                        m_patternCount = 1;
+                    }
+                    continue;
+                }
+                if (!dSda && m_patternCount != 7 && m_patternCount != 14) {
+                    if (m_stopCandidate < 0) {
+                        if (dScl > 0 && !newSda)
+                            m_stopCandidate = p;
+                    } else if (dScl < 0) {
+                        m_stopCandidate = -1;
+                    }
+                    m_patternCount = 0;
+                    m_patternStart = -1;
+                    if (dScl > 0 && !m_unitDone && m_bitCount < 8 && !m_ignoreToFall &&
+                        (m_waitForRestart ? m_restartSeen : m_frameOpen)) {
+                        m_bits = (m_bits << 1) | uint64_t(newSda);
+                        m_bitPos[++m_bitCount] = p;
+                    } else {
+                        collect(p, dScl, dSda);
+                    }
+                    continue;
+                }
+            }
             change(p, dScl, dSda);
         }
     }
-    onLineChange(m_work);
+    if (m_codes.count() != seen)
+        onLineChange(m_work);
     if (lastMovedScl) {
         m_sclEdgePos.push_back(end);
         m_sclEdgeLevel.push_back(m_scl);
