@@ -41,8 +41,8 @@ public:
 
 private:
     void scan();
-    void takeBit(uint32_t bit, int64_t position);
-    void emitFrame();
+    // A frame's bits, the first highest in `frame` and lowest in `firstLowest`.
+    void emitFrame(uint64_t frame, uint64_t firstLowest);
     int64_t at(double bits) const;
 
     int m_dataBits = 10;
@@ -51,11 +51,6 @@ private:
     int m_frameBits = 13;
     RegionLayout m_regions{}; // of the run, read once and not per frame
 
-    bool m_inFrame = false;
-    int m_bitCount = 0;
-    uint32_t m_start = 0;
-    uint32_t m_data = 0;
-    uint32_t m_checkField = 0;
     double m_frameStart = 0;
 };
 
