@@ -84,13 +84,15 @@ protected:
     // range start, so that a range chosen by cursors still runs from 0 to
     // 500) and the stop request are looked at once a batch: a call to the
     // host per change cost a fifth of a decode, a batch is microseconds.
-    template <typename OnChange> void walkChanges(OnChange onChange) {
+    // The walk owns onChange and hands it back: state kept in it rather than
+    // reached through references stays in registers between changes.
+    template <typename OnChange> OnChange walkChanges(OnChange onChange) {
         int64_t at[kWalkBatch];
         uint8_t states[kWalkBatch][16];
         for (;;) {
             const int got = cursorNextBatch(at, states, kWalkBatch);
             if (got <= 0 || (checkAbort() & 2))
-                return;
+                return onChange;
             setProgress(at[got - 1] - m_rangeStart);
             for (int i = 0; i < got; ++i)
                 onChange(at[i], states[i]);
