@@ -107,18 +107,23 @@ benchhost::DecodePlugin& plugin() {
     return p;
 }
 
-void BM_I2cDecode(benchmark::State& state) {
-    Capture& c = capture();
+// The plug-in's decode of capture c, answered by `answer`; the changes
+// decoded per second, 0 when the plug-in is missing.
+double decodeRate(benchmark::State& state, Capture& c, SampleStateCallback answer) {
     benchhost::DecodePlugin& p = plugin();
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqI2C64.so not found beside the benchmark");
-        return;
+        return 0;
     }
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, c, sampleState, kRate, &abortWord);
+    benchhost::initDecodeContext(ctx, c, answer, kRate, &abortWord);
     p.defaults(&ctx); // glitch filter on, as by default
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, c));
+    return benchhost::runAnalysis(state, p.analysis, ctx, c);
+}
+
+void BM_I2cDecode(benchmark::State& state) {
+    g_ratio.setDecode(decodeRate(state, capture(), sampleState));
 }
 BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -199,18 +204,8 @@ void printSigrokRatio() {
 }
 
 void BM_I2cDecodeSigrokSpan(benchmark::State& state) {
-    Capture& c = prefix();
-    benchhost::DecodePlugin& p = plugin();
-    if (!p.analysis || !p.defaults) {
-        state.SkipWithError("VqI2C64.so not found beside the benchmark");
-        return;
-    }
-    static DecodeDataSetting ctx;
-    static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, c, prefixState, kRate, &abortWord);
-    p.defaults(&ctx);
-    const double rate = benchhost::runAnalysis(state, p.analysis, ctx, c);
-    g_pluginSeconds = rate > 0 ? double(c.pos.size()) / rate : 0;
+    const double rate = decodeRate(state, prefix(), prefixState);
+    g_pluginSeconds = rate > 0 ? double(kSigrokChanges) / rate : 0;
     printSigrokRatio();
 }
 BENCHMARK(BM_I2cDecodeSigrokSpan)->Unit(benchmark::kMillisecond)->UseRealTime();
