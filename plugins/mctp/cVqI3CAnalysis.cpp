@@ -324,6 +324,38 @@ bool cVqI3CAnalysis::walkSamples() {
     // since its last call: it has nothing to read otherwise, and a virtual
     // call per change cost a tenth of the decode.
     int64_t seen = 0;
+    // The state the common changes touch is kept here, written back before
+    // anything else runs and read again after it: through the members it
+    // was stored and loaded on every change. Most changes of an SDR frame
+    // are a lone clock edge or SDA moving while SCL is low, with no START,
+    // pattern end or activity mark pending: they take only this, as
+    // change() would.
+    int curScl = m_scl, curSda = m_sda;
+    int patternCount = 0, bitCount = 0;
+    int64_t patternStart = -1, stopCandidate = -1;
+    uint64_t bits = 0;
+    bool fast = false, shiftIn = false, itemsPending = false;
+    auto load = [&] {
+        patternCount = m_patternCount;
+        patternStart = m_patternStart;
+        stopCandidate = m_stopCandidate;
+        bits = m_bits;
+        bitCount = m_bitCount;
+        fast = m_busMode == 0 && m_startCandidate < 0 &&
+               !(m_outsideActivity && !m_frameOpen && !m_activityMarked);
+        shiftIn = !m_unitDone && !m_ignoreToFall && (m_waitForRestart ? m_restartSeen : m_frameOpen);
+        itemsPending = m_codes.count() != seen;
+    };
+    auto store = [&] {
+        m_scl = curScl;
+        m_sda = curSda;
+        m_patternCount = patternCount;
+        m_patternStart = patternStart;
+        m_stopCandidate = stopCandidate;
+        m_bits = bits;
+        m_bitCount = bitCount;
+    };
+    load();
     int n;
     while (!m_aborted && (n = vqplugin::cursorNextBatch(positions, states, kBatch)) > 0) {
         for (int i = 0; i < n; ++i) {
@@ -337,57 +369,59 @@ bool cVqI3CAnalysis::walkSamples() {
             }
             const int newScl = levelOf(states[i], scl);
             const int newSda = levelOf(states[i], sda);
-            const int dScl = newScl - m_scl;
-            const int dSda = newSda - m_sda;
+            const int dScl = newScl - curScl;
+            const int dSda = newSda - curSda;
             if (!dScl && !dSda)
                 continue;
-            if (m_codes.count() != seen) {
+            if (itemsPending) {
+                store();
                 onLineChange(m_work);
                 seen = m_codes.count();
+                load();
             }
-            m_scl = newScl;
-            m_sda = newSda;
+            curScl = newScl;
+            curSda = newSda;
             lastMovedScl = dScl != 0;
             if (dScl) {
                 m_sclEdgePos.push_back(p);
                 m_sclEdgeLevel.push_back(newScl);
             }
-            // Most changes of an SDR frame are a lone clock edge or SDA
-            // moving while SCL is low, with no START, pattern end or activity
-            // mark pending: they take only this, as change() would.
-            if (m_busMode == 0 && m_startCandidate < 0 &&
-                !(m_outsideActivity && !m_frameOpen && !m_activityMarked)) {
+            if (fast) {
                 if (!dScl && !newScl) {
-                    if (m_patternCount > 0) {
-                        ++m_patternCount;
+                    if (patternCount > 0) {
+                        ++patternCount;
                     } else if (dSda < 0) {
-                        m_patternStart = p;
-                        m_patternCount = 1;
+                        patternStart = p;
+                        patternCount = 1;
                     }
                     continue;
                 }
-                if (!dSda && m_patternCount != 7 && m_patternCount != 14) {
-                    if (m_stopCandidate < 0) {
+                if (!dSda && patternCount != 7 && patternCount != 14) {
+                    if (stopCandidate < 0) {
                         if (dScl > 0 && !newSda)
-                            m_stopCandidate = p;
+                            stopCandidate = p;
                     } else if (dScl < 0) {
-                        m_stopCandidate = -1;
+                        stopCandidate = -1;
                     }
-                    m_patternCount = 0;
-                    m_patternStart = -1;
-                    if (dScl > 0 && !m_unitDone && m_bitCount < 8 && !m_ignoreToFall &&
-                        (m_waitForRestart ? m_restartSeen : m_frameOpen)) {
-                        m_bits = (m_bits << 1) | uint64_t(newSda);
-                        m_bitPos[++m_bitCount] = p;
-                    } else {
-                        collect(p, dScl, dSda);
+                    patternCount = 0;
+                    patternStart = -1;
+                    if (dScl > 0 && shiftIn && bitCount < 8) {
+                        bits = (bits << 1) | uint64_t(newSda);
+                        m_bitPos[++bitCount] = p;
+                        continue;
                     }
+                    store();
+                    collect(p, dScl, dSda);
+                    load();
                     continue;
                 }
             }
+            store();
             change(p, dScl, dSda);
+            load();
         }
     }
+    store();
     if (m_codes.count() != seen)
         onLineChange(m_work);
     if (lastMovedScl) {
