@@ -334,7 +334,7 @@ bool cVqI3CAnalysis::walkSamples() {
     int patternCount = 0, bitCount = 0;
     int64_t patternStart = -1, stopCandidate = -1;
     uint64_t bits = 0;
-    bool fast = false, shiftIn = false, itemsPending = false;
+    bool fast = false, shiftIn = false, fallQuiet = false, itemsPending = false;
     auto load = [&] {
         patternCount = m_patternCount;
         patternStart = m_patternStart;
@@ -343,7 +343,10 @@ bool cVqI3CAnalysis::walkSamples() {
         bitCount = m_bitCount;
         fast = m_busMode == 0 && m_startCandidate < 0 &&
                !(m_outsideActivity && !m_frameOpen && !m_activityMarked);
-        shiftIn = !m_unitDone && !m_ignoreToFall && (m_waitForRestart ? m_restartSeen : m_frameOpen);
+        const bool collecting = m_waitForRestart ? m_restartSeen : m_frameOpen;
+        shiftIn = !m_unitDone && !m_ignoreToFall && collecting;
+        // A clock fall that ends no unit and no pattern's rise: collect() would do nothing.
+        fallQuiet = !m_ignoreToFall && !(m_unitDone && collecting);
         itemsPending = m_codes.count() != seen;
     };
     auto store = [&] {
@@ -410,6 +413,8 @@ bool cVqI3CAnalysis::walkSamples() {
                         m_bitPos[++bitCount] = p;
                         continue;
                     }
+                    if (dScl < 0 && fallQuiet)
+                        continue;
                     store();
                     collect(p, dScl, dSda);
                     load();
