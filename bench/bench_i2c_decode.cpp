@@ -4,6 +4,9 @@
 // without decoding, and walking both lines with the plug-ins' sample cursor.
 // Items are level changes; the decode's rate over the cursor walk's is
 // printed once both have run (goals: 100 M changes/s, half the walk).
+// The first 10^6 changes also go to sigrok-cli's i2c decoder as a VCD file
+// of the same samples, beside the plug-in over the same changes (goal: 100
+// times its speed); skipped when sigrok-cli is not on the PATH.
 #include "DecodeBenchHost.h"
 #include "engine/plugins/PluginInterface.h"
 
@@ -14,10 +17,16 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <algorithm>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -98,18 +107,23 @@ benchhost::DecodePlugin& plugin() {
     return p;
 }
 
-void BM_I2cDecode(benchmark::State& state) {
-    Capture& c = capture();
+// The plug-in's decode of capture c, answered by `answer`; the changes
+// decoded per second, 0 when the plug-in is missing.
+double decodeRate(benchmark::State& state, Capture& c, SampleStateCallback answer) {
     benchhost::DecodePlugin& p = plugin();
     if (!p.analysis || !p.defaults) {
         state.SkipWithError("VqI2C64.so not found beside the benchmark");
-        return;
+        return 0;
     }
     static DecodeDataSetting ctx;
     static int32_t abortWord = 0;
-    benchhost::initDecodeContext(ctx, c, sampleState, kRate, &abortWord);
+    benchhost::initDecodeContext(ctx, c, answer, kRate, &abortWord);
     p.defaults(&ctx); // glitch filter on, as by default
-    g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, c));
+    return benchhost::runAnalysis(state, p.analysis, ctx, c);
+}
+
+void BM_I2cDecode(benchmark::State& state) {
+    g_ratio.setDecode(decodeRate(state, capture(), sampleState));
 }
 BENCHMARK(BM_I2cDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -156,6 +170,147 @@ void BM_I2cBaselineCursorWalk(benchmark::State& state) {
     g_ratio.setWalk(benchhost::runCursorWalk(state, ctx, capture(), {0, 1}));
 }
 BENCHMARK(BM_I2cBaselineCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sigrok-cli comparison: the capture's first changes, the plug-in's
+// decode of them and the same samples written as a VCD file.
+constexpr int64_t kSigrokChanges = 1000000;
+
+Capture& prefix() {
+    static Capture c = [] {
+        Capture c;
+        const Capture& all = capture();
+        c.pos.assign(all.pos.begin(), all.pos.begin() + kSigrokChanges);
+        c.levels.assign(all.levels.begin(), all.levels.begin() + kSigrokChanges);
+        c.tail = c.pos.back() + kHalf;
+        return c;
+    }();
+    return c;
+}
+
+int64_t prefixState(int64_t position, uint8_t state[16]) {
+    return benchhost::answerSampleState(prefix(), position, state);
+}
+
+double g_pluginSeconds = 0, g_sigrokSeconds = 0;
+
+void printSigrokRatio() {
+    if (g_pluginSeconds > 0 && g_sigrokSeconds > 0)
+        fprintf(
+            stderr,
+            "I2C plug-in / sigrok-cli i2c over %lld changes: %.0fx (plug-in %.2f ms, sigrok-cli best of 3 "
+            "%.0f ms wall with its VCD read; sigrok-cli / plug-in %.5f)\n",
+            (long long)kSigrokChanges, g_sigrokSeconds / g_pluginSeconds, g_pluginSeconds * 1e3,
+            g_sigrokSeconds * 1e3, g_pluginSeconds / g_sigrokSeconds);
+}
+
+void BM_I2cDecodeSigrokSpan(benchmark::State& state) {
+    const double rate = decodeRate(state, prefix(), prefixState);
+    g_pluginSeconds = rate > 0 ? double(kSigrokChanges) / rate : 0;
+    printSigrokRatio();
+}
+BENCHMARK(BM_I2cDecodeSigrokSpan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string sigrokCli() {
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', at), dirs.size());
+        const std::string candidate = dirs.substr(at, end - at) + "/sigrok-cli";
+        if (end > at && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        at = end + 1;
+    }
+    return std::string();
+}
+
+// The prefix as a VCD file: one sample a 20 ns tick, so sigrok-cli reads
+// it at the capture's 50 MHz.
+bool writeVcd(const std::string& name) {
+    FILE* f = fopen(name.c_str(), "w");
+    if (!f)
+        return false;
+    fputs("$timescale 20 ns $end\n$scope module i2c $end\n$var wire 1 ! scl $end\n$var wire 1 \" sda $end\n"
+          "$upscope $end\n$enddefinitions $end\n",
+          f);
+    const Capture& c = prefix();
+    for (size_t i = 0; i < c.pos.size(); ++i) {
+        const uint8_t v = c.levels[i];
+        const uint8_t last = i ? c.levels[i - 1] : uint8_t(~v);
+        fprintf(f, "#%lld\n", (long long)c.pos[i]);
+        if ((v ^ last) & 1)
+            fprintf(f, "%d!\n", v & 1);
+        if ((v ^ last) & 2)
+            fprintf(f, "%d\"\n", (v >> 1) & 1);
+    }
+    fprintf(f, "#%lld\n", (long long)c.tail);
+    return fclose(f) == 0;
+}
+
+// One sigrok-cli run over the file, its output thrown away; its wall time
+// in seconds, or a negative value when it could not run or failed.
+double runSigrok(const std::string& cli, const std::string& vcd) {
+    std::vector<std::string> args = {cli, "-i", vcd, "-I", "vcd", "-P", "i2c:scl=scl:sda=sda"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, cli.c_str(), &io, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&io);
+    if (err != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// sigrok-cli's i2c decoder over the prefix as a VCD file, best of three
+// runs (wall time, the file's read included).
+void BM_I2cSigrokCli(benchmark::State& state) {
+    const std::string cli = sigrokCli();
+    if (cli.empty()) {
+        state.SkipWithError("sigrok-cli is not installed");
+        return;
+    }
+    char name[] = "/tmp/sxa_bench_i2c_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    const std::string vcd = std::string(name) + ".vcd";
+    if (rename(name, vcd.c_str()) != 0 || !writeVcd(vcd)) {
+        unlink(name);
+        state.SkipWithError("the VCD file could not be written");
+        return;
+    }
+    double best = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < 3; ++run) {
+            const double s = runSigrok(cli, vcd);
+            if (s < 0) {
+                unlink(vcd.c_str());
+                state.SkipWithError("sigrok-cli failed on the VCD file");
+                return;
+            }
+            if (best == 0 || s < best)
+                best = s;
+        }
+    }
+    unlink(vcd.c_str());
+    g_sigrokSeconds = best;
+    state.counters["best_of_3_ms"] = best * 1e3;
+    state.SetItemsProcessed(int64_t(state.iterations()) * 3 * kSigrokChanges);
+    printSigrokRatio();
+}
+BENCHMARK(BM_I2cSigrokCli)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

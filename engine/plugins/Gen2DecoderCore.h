@@ -53,6 +53,9 @@ public:
     paResultArray<uint32_t> codes;
     paResultArray<int64_t> positions;
 
+    // The changes walked between two looks at the stop request.
+    static constexpr int kWalkBatch = 256;
+
     double samplesPerBit() const { return m_samplesPerBit; }
     int64_t rangeStart() const { return m_rangeStart; }
     int64_t rangeEnd() const { return m_rangeEnd; }
@@ -76,24 +79,23 @@ protected:
     // The role-0 channel's bit in a state of the cursor.
     int channelLevel(const uint8_t state[16]) const { return (state[m_channel >> 3] >> (m_channel & 7)) & 1; }
 
-    // Walks the cursor's changes in batches, the progress once a batch
-    // (relative to the range start, so that a range chosen by cursors still
-    // runs from 0 to 500), onChange(position, state) for each change until
-    // the host asks to stop.
-    template <typename OnChange> void walkChanges(OnChange onChange) {
-        constexpr int kBatch = 256;
-        int64_t at[kBatch];
-        uint8_t states[kBatch][16];
+    // Walks the cursor's changes in batches, onChange(position, state) for
+    // each change until the host asks to stop. The progress (relative to the
+    // range start, so that a range chosen by cursors still runs from 0 to
+    // 500) and the stop request are looked at once a batch: a call to the
+    // host per change cost a fifth of a decode, a batch is microseconds.
+    // The walk owns onChange and hands it back: state kept in it rather than
+    // reached through references stays in registers between changes.
+    template <typename OnChange> OnChange walkChanges(OnChange onChange) {
+        int64_t at[kWalkBatch];
+        uint8_t states[kWalkBatch][16];
         for (;;) {
-            const int got = cursorNextBatch(at, states, kBatch);
-            if (got <= 0)
-                return;
+            const int got = cursorNextBatch(at, states, kWalkBatch);
+            if (got <= 0 || (checkAbort() & 2))
+                return onChange;
             setProgress(at[got - 1] - m_rangeStart);
-            for (int i = 0; i < got; ++i) {
-                if (checkAbort() & 2)
-                    return;
+            for (int i = 0; i < got; ++i)
                 onChange(at[i], states[i]);
-            }
         }
     }
 

@@ -44,10 +44,6 @@ double CxpiDecoder::matchStandardRate(double rate) {
 }
 
 void CxpiDecoder::resetState() {
-    m_active = false;
-    m_bitCount = 0;
-    m_byte = 0;
-    m_pending = false;
     m_prevByte = false;
     m_prevEnd = 0;
     clearFrame();
@@ -107,6 +103,85 @@ double CxpiDecoder::detectBitRate() {
     return matchStandardRate(double(m_params->sampleRate) / bitLength);
 }
 
+// The byte sampler over the changes of the line. The walk owns it and
+// hands it back, so that its state stays in registers between changes; a
+// byte goes to handleByte.
+struct CxpiDecoder::Sampler {
+    CxpiDecoder* d;
+    int byte, shift, invert;
+    bool pulseWidth;
+    double spb, fraction, wakeUpGap;
+    int level;
+    bool active = false;
+    bool pending = false;
+    int bitCount = 0;
+    uint32_t value = 0;
+    double byteStart = 0;
+    double nextSample = 0;
+    double pendingAt = 0;
+
+    void sampleUntil(double position, int lineLevel) {
+        while (active && nextSample < position) {
+            if (bitCount == 0 && lineLevel == 1) {
+                active = false; // a false start
+                return;
+            }
+            if (bitCount >= 1 && bitCount <= 8 && lineLevel == 1)
+                value |= 1u << (bitCount - 1);
+            if (bitCount == 9) {
+                active = false;
+                d->handleByte(value, lineLevel == 1, int64_t(byteStart + 0.5),
+                              int64_t(byteStart + 10.0 * spb + 0.5));
+                return;
+            }
+            ++bitCount;
+            nextSample = byteStart + (bitCount + fraction) * spb;
+        }
+    }
+
+    void operator()(int64_t position, const uint8_t* state) {
+        const int now = ((state[byte] >> shift) & 1) ^ invert;
+        if (now == level)
+            return;
+        sampleUntil(double(position), level);
+        if (now == 0) { // recessive to dominant
+            if (active) {
+                if (pulseWidth) {
+                    // Each pulse-width bit starts with a falling edge: put the grid on it.
+                    // The position is never before the byte's start: g + 0.5 is
+                    // positive and its floor a truncation.
+                    const double g = (double(position) - byteStart) / spb;
+                    const double h = g >= 0 && g < 1e15 ? double(int64_t(g + 0.5)) : std::floor(g + 0.5);
+                    if (h >= 1 && h <= 9 && std::fabs(g - h) <= 0.35) {
+                        byteStart = double(position) - h * spb;
+                        nextSample = byteStart + (bitCount + fraction) * spb;
+                    }
+                }
+            } else if (!pending) {
+                pending = true;
+                pendingAt = double(position);
+            }
+        } else if (pending) {
+            const int64_t p = int64_t(pendingAt);
+            if (double(position) - pendingAt > wakeUpGap) {
+                d->endFrame(p, true);
+                d->append(kWakeUp << 24, p);
+                d->append(kIdle, position);
+                d->m_prevByte = false;
+            } else {
+                active = true;
+                bitCount = 0;
+                value = 0;
+                byteStart = pendingAt;
+                nextSample = pendingAt + fraction * spb;
+                sampleUntil(double(position), 0);
+            }
+            pending = false;
+        }
+        level = now;
+    }
+};
+
 void CxpiDecoder::scan() {
     if (!cursorSeek(&m_rangeStart, m_state))
         return;
@@ -116,72 +191,19 @@ void CxpiDecoder::scan() {
     m_lastPos = 0;
 
     const int invert = m_polarity == 1 ? 1 : 0;
-    int level = channelLevel(m_state) ^ invert;
-
-    walkChanges([&](int64_t position, const uint8_t* state) {
-        const int now = channelLevel(state) ^ invert;
-        if (now == level)
-            return;
-        sampleUntil(double(position), level);
-        if (now == 0) { // recessive to dominant
-            if (m_active) {
-                if (m_encoding == 0) {
-                    // Each pulse-width bit starts with a falling edge: put the grid on it.
-                    const double g = (double(position) - m_byteStart) / m_samplesPerBit;
-                    const double h = std::floor(g + 0.5);
-                    if (h >= 1 && h <= 9 && std::fabs(g - h) <= 0.35) {
-                        m_byteStart = double(position) - h * m_samplesPerBit;
-                        m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
-                    }
-                }
-            } else if (!m_pending) {
-                m_pending = true;
-                m_pendingAt = double(position);
-            }
-        } else if (m_pending) {
-            const int64_t p = int64_t(m_pendingAt);
-            if (double(position) - m_pendingAt > 11.0 * m_samplesPerBit * (1.0 + m_tol)) {
-                endFrame(p, true);
-                append(kWakeUp << 24, p);
-                append(kIdle, position);
-                m_prevByte = false;
-            } else {
-                m_active = true;
-                m_bitCount = 0;
-                m_byte = 0;
-                m_byteStart = m_pendingAt;
-                m_nextSample = m_pendingAt + m_sampleFraction * m_samplesPerBit;
-                sampleUntil(double(position), 0);
-            }
-            m_pending = false;
-        }
-        level = now;
-    });
-    sampleUntil(double(m_rangeEnd + 1), level);
+    Sampler s{this,
+              m_channel >> 3,
+              m_channel & 7,
+              invert,
+              m_encoding == 0,
+              m_samplesPerBit,
+              m_sampleFraction,
+              11.0 * m_samplesPerBit * (1.0 + m_tol),
+              channelLevel(m_state) ^ invert};
+    s = walkChanges(s);
+    s.sampleUntil(double(m_rangeEnd + 1), s.level);
     if (m_frameOpen)
         endFrame(m_frameEnd, true);
-}
-
-void CxpiDecoder::sampleUntil(double position, int level) {
-    while (m_active && m_nextSample < position)
-        sampleBit(level);
-}
-
-void CxpiDecoder::sampleBit(int level) {
-    if (m_bitCount == 0 && level == 1) {
-        m_active = false; // a false start
-        return;
-    }
-    if (m_bitCount >= 1 && m_bitCount <= 8 && level == 1)
-        m_byte |= 1u << (m_bitCount - 1);
-    if (m_bitCount == 9) {
-        m_active = false;
-        handleByte(m_byte, level == 1, int64_t(m_byteStart + 0.5),
-                   int64_t(m_byteStart + 10.0 * m_samplesPerBit + 0.5));
-        return;
-    }
-    ++m_bitCount;
-    m_nextSample = m_byteStart + (m_bitCount + m_sampleFraction) * m_samplesPerBit;
 }
 
 void CxpiDecoder::feedCrc(uint32_t byte) {

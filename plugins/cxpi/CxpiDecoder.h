@@ -75,8 +75,7 @@ private:
     void resetState();
     double detectBitRate();
     void scan();
-    void sampleUntil(double position, int level);
-    void sampleBit(int level);
+    struct Sampler;
     void handleByte(uint32_t value, bool stopOk, int64_t c, int64_t d);
     void endFrame(int64_t position, bool incomplete);
     void clearFrame();
@@ -97,16 +96,6 @@ private:
     double m_detectedRate = -1;
     double m_sampleFraction = 0.5;
     double m_tol = 0.2;
-
-    // byte sampler
-    bool m_active = false;
-    int m_bitCount = 0;
-    uint32_t m_byte = 0;
-    double m_byteStart = 0;
-    double m_nextSample = 0;
-
-    bool m_pending = false;
-    double m_pendingAt = 0;
 
     bool m_prevByte = false;
     int64_t m_prevEnd = 0;

@@ -320,6 +320,45 @@ bool cVqI3CAnalysis::walkSamples() {
     bool lastMovedScl = false;
     const int scl = m_sclChannel;
     const int sda = m_sdaChannel;
+    // The derived decoder is called only when the walk has appended items
+    // since its last call: it has nothing to read otherwise, and a virtual
+    // call per change cost a tenth of the decode.
+    int64_t seen = 0;
+    // The state the common changes touch is kept here, written back before
+    // anything else runs and read again after it: through the members it
+    // was stored and loaded on every change. Most changes of an SDR frame
+    // are a lone clock edge or SDA moving while SCL is low, with no START,
+    // pattern end or activity mark pending: they take only this, as
+    // change() would.
+    int curScl = m_scl, curSda = m_sda;
+    int patternCount = 0, bitCount = 0;
+    int64_t patternStart = -1, stopCandidate = -1;
+    uint64_t bits = 0;
+    bool fast = false, shiftIn = false, fallQuiet = false, itemsPending = false;
+    auto load = [&] {
+        patternCount = m_patternCount;
+        patternStart = m_patternStart;
+        stopCandidate = m_stopCandidate;
+        bits = m_bits;
+        bitCount = m_bitCount;
+        fast = m_busMode == 0 && m_startCandidate < 0 &&
+               !(m_outsideActivity && !m_frameOpen && !m_activityMarked);
+        const bool collecting = m_waitForRestart ? m_restartSeen : m_frameOpen;
+        shiftIn = !m_unitDone && !m_ignoreToFall && collecting;
+        // A clock fall that ends no unit and no pattern's rise: collect() would do nothing.
+        fallQuiet = !m_ignoreToFall && !(m_unitDone && collecting);
+        itemsPending = m_codes.count() != seen;
+    };
+    auto store = [&] {
+        m_scl = curScl;
+        m_sda = curSda;
+        m_patternCount = patternCount;
+        m_patternStart = patternStart;
+        m_stopCandidate = stopCandidate;
+        m_bits = bits;
+        m_bitCount = bitCount;
+    };
+    load();
     int n;
     while (!m_aborted && (n = vqplugin::cursorNextBatch(positions, states, kBatch)) > 0) {
         for (int i = 0; i < n; ++i) {
@@ -333,22 +372,63 @@ bool cVqI3CAnalysis::walkSamples() {
             }
             const int newScl = levelOf(states[i], scl);
             const int newSda = levelOf(states[i], sda);
-            const int dScl = newScl - m_scl;
-            const int dSda = newSda - m_sda;
+            const int dScl = newScl - curScl;
+            const int dSda = newSda - curSda;
             if (!dScl && !dSda)
                 continue;
-            onLineChange(m_work);
-            m_scl = newScl;
-            m_sda = newSda;
+            if (itemsPending) {
+                store();
+                onLineChange(m_work);
+                seen = m_codes.count();
+                load();
+            }
+            curScl = newScl;
+            curSda = newSda;
             lastMovedScl = dScl != 0;
             if (dScl) {
                 m_sclEdgePos.push_back(p);
                 m_sclEdgeLevel.push_back(newScl);
             }
+            if (fast) {
+                if (!dScl && !newScl) {
+                    if (patternCount > 0) {
+                        ++patternCount;
+                    } else if (dSda < 0) {
+                        patternStart = p;
+                        patternCount = 1;
+                    }
+                    continue;
+                }
+                if (!dSda && patternCount != 7 && patternCount != 14) {
+                    if (stopCandidate < 0) {
+                        if (dScl > 0 && !newSda)
+                            stopCandidate = p;
+                    } else if (dScl < 0) {
+                        stopCandidate = -1;
+                    }
+                    patternCount = 0;
+                    patternStart = -1;
+                    if (dScl > 0 && shiftIn && bitCount < 8) {
+                        bits = (bits << 1) | uint64_t(newSda);
+                        m_bitPos[++bitCount] = p;
+                        continue;
+                    }
+                    if (dScl < 0 && fallQuiet)
+                        continue;
+                    store();
+                    collect(p, dScl, dSda);
+                    load();
+                    continue;
+                }
+            }
+            store();
             change(p, dScl, dSda);
+            load();
         }
     }
-    onLineChange(m_work);
+    store();
+    if (m_codes.count() != seen)
+        onLineChange(m_work);
     if (lastMovedScl) {
         m_sclEdgePos.push_back(end);
         m_sclEdgeLevel.push_back(m_scl);

@@ -105,8 +105,8 @@ public:
 
     // The I3C report pass (a later addition); nothing here yet.
     virtual void writeReport();
-    // Called after every change of SCL or SDA, before it is interpreted, and
-    // once after the last change.
+    // Called before a change of SCL or SDA is interpreted, and once after the
+    // last change, whenever the walk has appended items since the last call.
     virtual void onLineChange(uint8_t* work);
     // Text of an item of a derived decoder's own types; returns 1.
     virtual int32_t describeOtherItem(vqplugin::DecodeParams* params, const DataConvCodeList* item,

@@ -117,11 +117,14 @@ void cVqMCTPAnalysis::indexRows() {
             m_selectors.push_back(uint32_t(p.first));
             m_rowsBySelector.emplace_back();
         }
-        m_rowsBySelector.back().push_back(p.second);
+        if (m_rows[p.second].offset != kAbsentOffset)
+            m_rowsBySelector.back().push_back(offsetKey(m_rows[p.second].offset, p.second));
     }
+    for (std::vector<uint64_t>& rows : m_rowsBySelector)
+        std::sort(rows.begin(), rows.end());
 }
 
-const std::vector<uint32_t>* cVqMCTPAnalysis::rowsOf(int32_t selector) const {
+const std::vector<uint64_t>* cVqMCTPAnalysis::rowsOf(int32_t selector) const {
     // A byte looks up its selector once per matched row, mostly the same one.
     if (selector == m_lastSelector)
         return m_lastRows;
@@ -130,7 +133,7 @@ const std::vector<uint32_t>* cVqMCTPAnalysis::rowsOf(int32_t selector) const {
     return m_lastRows;
 }
 
-const std::vector<uint32_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
+const std::vector<uint64_t>* cVqMCTPAnalysis::findRows(int32_t selector) const {
     auto it = std::lower_bound(m_selectors.begin(), m_selectors.end(), uint32_t(selector),
                                [](uint32_t a, uint32_t b) { return int32_t(a) < int32_t(b); });
     if (it == m_selectors.end() || int32_t(*it) != selector)
@@ -466,17 +469,18 @@ void cVqMCTPAnalysis::matchFields(MctpPacketContext* cur, int64_t position, uint
     bool matched = false;
     size_t from = 0;
     for (;;) {
-        const std::vector<uint32_t>* rows = rowsOf(m->selector);
+        // The next row in table order, from `from` on, whose offset is the byte's.
+        const std::vector<uint64_t>* rows = rowsOf(m->selector);
         if (!rows)
             break;
-        const auto next = std::lower_bound(rows->begin(), rows->end(), uint32_t(from));
-        if (next == rows->end())
+        const int32_t offset = o - m->shift - m->fieldByteIndex;
+        const uint64_t want = offsetKey(offset, uint32_t(from));
+        const auto next = std::lower_bound(rows->begin(), rows->end(), want);
+        if (next == rows->end() || (*next >> 32) != (want >> 32))
             break;
-        const size_t ri = *next;
+        const size_t ri = uint32_t(*next);
         from = ri + 1;
         const MctpFieldRow& row = m_rows[ri];
-        if (row.offset == kAbsentOffset || row.offset + m->shift + m->fieldByteIndex != o)
-            continue;
         matched = true;
         const int32_t length = row.length > 1 ? row.length : 1;
         bool lastByteOfRow = true;

@@ -158,8 +158,13 @@ private:
     void endOfPacket(uint32_t busType, int64_t position, int32_t index);
     void matchFields(mctp::MctpPacketContext* cur, int64_t position, uint32_t byte, int32_t index);
     int64_t locateByte(mctp::MctpPacketContext* cur, int64_t position);
-    const std::vector<uint32_t>* rowsOf(int32_t selector) const;
-    const std::vector<uint32_t>* findRows(int32_t selector) const;
+    const std::vector<uint64_t>* rowsOf(int32_t selector) const;
+    const std::vector<uint64_t>* findRows(int32_t selector) const;
+    // A row with an offset as its selector's list keeps it: the offset, then
+    // the row index, so that a byte finds its rows without passing the others.
+    static uint64_t offsetKey(int32_t offset, uint32_t row) {
+        return uint64_t(uint32_t(offset) ^ 0x80000000u) << 32 | row;
+    }
     void indexRows();
 
     bool m_cccMarker = false;
@@ -169,8 +174,8 @@ private:
     uint32_t m_lastBusType = 1;
     bool m_continuing = false;                           // the packet continues the saved message
     std::vector<uint32_t> m_selectors;                   // sorted selectors with rows
-    std::vector<std::vector<uint32_t>> m_rowsBySelector; // row indexes per selector
+    std::vector<std::vector<uint64_t>> m_rowsBySelector; // offset keys of the rows per selector
     mutable int32_t m_lastSelector = INT32_MIN;
-    mutable const std::vector<uint32_t>* m_lastRows = nullptr;
+    mutable const std::vector<uint64_t>* m_lastRows = nullptr;
     uint8_t m_messageRecord[512];
 };

@@ -238,6 +238,20 @@ struct PendingByte {
     bool ackSeen;
 };
 
+// The CRC-8 step as a table: the CRC is linear, so a step from crc over b is
+// the step from 0 over crc ^ b. A bit loop per byte was a twentieth of the decode.
+struct PecTable {
+    uint8_t next[256];
+    PecTable() {
+        for (int i = 0; i < 256; ++i)
+            next[i] = smbusCrc8(0, uint8_t(i));
+    }
+};
+const PecTable& pecTable() {
+    static const PecTable table;
+    return table;
+}
+
 } // namespace
 
 void AnalysisPM::decode(DecodeDataSetting* context) {
@@ -297,9 +311,10 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
     // The packet error code over the transaction: a running CRC, so a
     // transaction of any length is checked without a byte store.
     uint8_t crc = 0, crcBeforeLast = 0, lastPecByte = 0;
+    const uint8_t* const pecNext = pecTable().next;
     auto pecAdd = [&](uint8_t b) {
         crcBeforeLast = crc;
-        crc = smbusCrc8(crc, b);
+        crc = pecNext[crc ^ b];
         lastPecByte = b;
     };
 

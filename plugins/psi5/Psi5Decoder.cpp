@@ -41,7 +41,8 @@ void Psi5Decoder::decode(DecodeParams* params) {
     m_checkBits = m_check == kCrc3 ? 3 : m_check == kNoCheck ? 0 : (m_check <= kOddParity ? 1 : 0);
     m_frameBits = 2 + m_dataBits + m_checkBits;
 
-    const RegionLayout r = psi5Regions(params);
+    m_regions = psi5Regions(params);
+    const RegionLayout& r = m_regions;
     int n = 0;
     if (r.split) {
         for (int i = 0; i < kRegionCount; ++i)
@@ -88,56 +89,64 @@ void Psi5Decoder::scan() {
 
     const int polarity = int(field(m_params, kPolarity));
     const uint32_t invertBits = field(m_params, kManchester);
+    // The channel's byte and bit kept here: the member would be read again after every bit taken.
+    const int byte = m_channel >> 3, shift = m_channel & 7;
     int level = channelLevel(m_state) ^ polarity;
-    m_inFrame = false;
-    m_bitCount = 0;
-    int64_t lastChange = m_rangeStart;
-    int64_t lastBitEdge = m_rangeStart;
+    // Whole samples since the last bit edge: x >= midBit is x >= ceil(midBit).
+    const int64_t midBitSamples = int64_t(std::ceil(midBit));
+    const int frameBits = m_frameBits;
 
-    walkChanges([&](int64_t p, const uint8_t* state) {
-        const int now = channelLevel(state) ^ polarity;
-        if (now == level) {
-            lastChange = p; // a change of another channel still ends a quiet gap
-            return;
-        }
-        const uint32_t bit = (level == 1 && now == 0 ? 1u : 0u) ^ invertBits;
-        if (p - lastChange > gap) {
-            m_inFrame = true;
-            m_bitCount = 0;
-            m_start = m_data = m_checkField = 0;
-            lastBitEdge = p;
-            takeBit(bit, p);
-        } else if (m_inFrame && double(p - lastBitEdge) >= midBit) {
-            lastBitEdge = p;
-            takeBit(bit, p);
-        }
-        lastChange = p;
-        level = now;
-    });
-    // A frame still open at the end of the range is dropped.
-    m_inFrame = false;
+    // The walk's state lives in the closure, which the walk owns, so that it
+    // stays in registers across the frames' appends; a frame still open at
+    // the end of the range is dropped with it.
+    struct Walk {
+        bool inFrame = false;
+        int count = 0;
+        uint64_t frame = 0; // the frame's bits so far, the first highest
+        uint64_t data = 0;  // the same bits, the first lowest
+        int64_t lastChange, lastBitEdge;
+    };
+    walkChanges(
+        [this, byte, shift, polarity, invertBits, gap, midBitSamples, frameBits, level,
+         w = Walk{false, 0, 0, 0, m_rangeStart, m_rangeStart}](int64_t p, const uint8_t* state) mutable {
+            const int now = ((state[byte] >> shift) & 1) ^ polarity;
+            if (now == level) {
+                w.lastChange = p; // a change of another channel still ends a quiet gap
+                return;
+            }
+            // A falling edge is a 1 (before the coding's inversion).
+            const uint32_t bit = uint32_t(level) ^ invertBits;
+            if (p - w.lastChange > gap) {
+                w.inFrame = true;
+                m_frameStart = double(p) - m_samplesPerBit / 2;
+                w.frame = w.data = bit;
+                w.count = 1;
+                w.lastBitEdge = p;
+            } else {
+                // Whether an edge is a mid-bit one follows the data: taken by
+                // selects, since a branch on it is mispredicted half the time.
+                const bool take = w.inFrame & (p - w.lastBitEdge >= midBitSamples);
+                w.frame = take ? (w.frame << 1) | bit : w.frame;
+                w.data = take ? w.data | uint64_t(bit) << w.count : w.data;
+                w.count += int(take);
+                w.lastBitEdge = take ? p : w.lastBitEdge;
+                if (w.count >= frameBits) {
+                    emitFrame(w.frame, w.data);
+                    w.inFrame = false;
+                    w.count = 0;
+                }
+            }
+            w.lastChange = p;
+            level = now;
+        });
 }
 
-void Psi5Decoder::takeBit(uint32_t bit, int64_t position) {
-    if (m_bitCount == 0)
-        m_frameStart = double(position) - m_samplesPerBit / 2;
-    if (m_bitCount < 2)
-        m_start = (m_start << 1) | bit;
-    else if (m_bitCount < 2 + m_dataBits)
-        m_data |= bit << (m_bitCount - 2);
-    else
-        m_checkField = (m_checkField << 1) | bit;
-    if (++m_bitCount >= m_frameBits) {
-        emitFrame();
-        m_inFrame = false;
-        m_bitCount = 0;
-    }
-}
-
-void Psi5Decoder::emitFrame() {
-    append((m_start & 3) | (kStart << 28), at(0));
-    const uint32_t data = m_data & mask(m_dataBits);
-    const RegionLayout r = psi5Regions(m_params);
+void Psi5Decoder::emitFrame(uint64_t frame, uint64_t firstLowest) {
+    // Two start bits, the data least significant bit first, the check bits highest first.
+    const uint32_t data = uint32_t(firstLowest >> 2) & mask(m_dataBits);
+    const uint32_t checkField = uint32_t(frame) & mask(m_checkBits);
+    append(uint32_t((frame >> (m_frameBits - 2)) & 3) | (kStart << 28), at(0));
+    const RegionLayout& r = m_regions;
     if (r.split) {
         int sum = 0;
         for (int i = 0; i < kRegionCount; ++i) {
@@ -153,14 +162,14 @@ void Psi5Decoder::emitFrame() {
         append((data & 0x0FFFFFFFu) | (kData << 28), at(2));
     }
     if (m_check == kCrc3) {
-        const uint32_t c = m_checkField & 7;
+        const uint32_t c = checkField & 7;
         append(c | (kCrc << 28) | (c != psi5Crc3(data, m_dataBits) ? kErrorBit : 0), at(2 + m_dataBits));
     } else if (m_check == kEvenParity || m_check == kOddParity) {
         uint32_t parity = 0;
         for (uint32_t x = data; x; x >>= 1)
             parity ^= x & 1;
         const uint32_t expect = m_check == kEvenParity ? parity : parity ^ 1;
-        const uint32_t c = m_checkField & 1;
+        const uint32_t c = checkField & 1;
         append(c | (kParity << 28) | (c != expect ? kErrorBit : 0), at(2 + m_dataBits));
     }
     append(kIdle, at(m_frameBits));

@@ -5,6 +5,7 @@
 // optionally cut into payload regions. It reaches the capture and the report
 // only through the second-generation helper calls.
 #include "engine/plugins/Gen2DecoderCore.h"
+#include "plugins/psi5/Psi5Settings.h"
 
 #include <cstdint>
 
@@ -40,20 +41,16 @@ public:
 
 private:
     void scan();
-    void takeBit(uint32_t bit, int64_t position);
-    void emitFrame();
+    // A frame's bits, the first highest in `frame` and lowest in `firstLowest`.
+    void emitFrame(uint64_t frame, uint64_t firstLowest);
     int64_t at(double bits) const;
 
     int m_dataBits = 10;
     int m_check = 0;
     int m_checkBits = 1;
     int m_frameBits = 13;
+    RegionLayout m_regions{}; // of the run, read once and not per frame
 
-    bool m_inFrame = false;
-    int m_bitCount = 0;
-    uint32_t m_start = 0;
-    uint32_t m_data = 0;
-    uint32_t m_checkField = 0;
     double m_frameStart = 0;
 };
 

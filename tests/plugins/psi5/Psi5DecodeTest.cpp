@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -348,7 +349,7 @@ int32_t g_stopAfter = 0;
 int32_t* g_abortWord = nullptr;
 int32_t stopLater(void*, DecodeDataSetting*, int32_t) {
     if (--g_stopAfter == 0 && g_abortWord)
-        *g_abortWord = 1; // the user aborts in the middle of the second frame
+        *g_abortWord = 1; // the user aborts here
     return 0;
 }
 
@@ -365,16 +366,47 @@ TEST_F(Psi5Decode, HalfFramesAreDropped) {
         b->positions[1] = uint64_t(second + 6 * kBit);
     });
     EXPECT_EQ(codes(), one);
-    // Aborted in the middle of the second frame.
-    int changesToSecondHalf = 0;
-    for (const auto& ch : fakehost::capture().changes)
-        changesToSecondHalf += ch.position < second + 6 * kBit;
-    g_stopAfter = changesToSecondHalf + 2; // checkAbort also asks once at the start
+
+    // Aborted: the stop request is looked at once a batch of changes, so over
+    // a line of many frames it comes in the middle of one sooner or later.
+    // Wherever it comes the frames before it are kept whole, the one it cuts
+    // is dropped, and the decode stops within a batch.
+    Line many(kBit);
+    std::vector<uint32_t> whole{kIdle};
+    for (uint32_t i = 0; i < 40; ++i) {
+        const uint32_t data = (i * 0x2B5u + 0x11u) & 0x3FF;
+        const uint32_t parity = uint32_t(__builtin_popcount(data) & 1);
+        many.frame(data, 10, parity, 1).gap(5);
+        for (uint32_t c : {item(kStart, 0), item(kData, data), item(kParity, parity), kIdle})
+            whole.push_back(c);
+    }
+    many.install();
+    run();
+    ASSERT_EQ(codes(), whole);
+    const int64_t changes = int64_t(fakehost::capture().changes.size());
+    ASSERT_GT(changes, 2 * Psi5Decoder::kWalkBatch);
     g_abortWord = &m_abort;
     m_stop = stopLater;
-    run();
-    EXPECT_EQ(codes(), one);
-    EXPECT_EQ(m_abort, 1);
+    size_t before = 0;
+    bool cut = false;
+    int after = 1; // checkAbort also asks once at the start
+    for (; after <= changes / Psi5Decoder::kWalkBatch + 3; ++after) {
+        m_abort = 0;
+        g_stopAfter = after;
+        run();
+        const std::vector<uint32_t> got = codes();
+        ASSERT_LE(got.size(), whole.size()) << after;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << after;
+        EXPECT_EQ(got.size() % 4, 1u) << after; // whole frames only
+        EXPECT_GE(got.size(), before) << after;
+        before = got.size();
+        if (got.size() == whole.size())
+            break;
+        EXPECT_EQ(m_abort, 1);
+        cut = cut || got.size() > 1;
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(before, whole.size()) << "an abort that comes late still lets the decode end";
 }
 
 TEST_F(Psi5Decode, BitTimes) {
