@@ -92,8 +92,9 @@ struct FrameGrid {
     int32_t after[17];
     int64_t exactBelow = 0;
     // The data bits passed at each distance from the start edge up to the
-    // end of the frame's short loop; empty when that would be too long.
-    std::vector<uint8_t> passed;
+    // end of the frame's short loop, as the mask of those bits; empty when
+    // that would be too long.
+    std::vector<uint16_t> passed;
 
     explicit FrameGrid(const LeanFrame& f) {
         double gap = 1; // the least distance of an offset below its next integer
@@ -123,7 +124,7 @@ struct FrameGrid {
             for (int64_t at = 0; at <= span; ++at) {
                 while (n < f.dataBits && at >= after[n])
                     ++n;
-                passed[size_t(at)] = uint8_t(n);
+                passed[size_t(at)] = uint16_t((1u << n) - 1u);
             }
         } else {
             exactBelow = INT64_MIN; // every frame takes the whole step
@@ -176,7 +177,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     };
     auto passedAt = [&](int32_t at) {
         if (after == grid.after && !grid.passed.empty())
-            return at < tableSize ? int(grid.passed[size_t(at)]) : dataBits;
+            return at < tableSize ? __builtin_popcount(grid.passed[size_t(at)]) : dataBits;
         const int64_t fromFirst = int64_t(at) - after[0];
         int passed = fromFirst < 0 ? 0 : int(uint64_t(fromFirst) * perBit >> 32) + 1;
         passed = passed < dataBits ? passed : dataBits;
@@ -278,34 +279,40 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
             // The short loop with its state in registers; the whole step
             // takes the change it stops at, and the first change after a
             // quiet line (only there can the line-idle hook be due: inside
-            // a frame the edges lie closer).
-            int lv = level, taken = bitIndex;
-            uint32_t bits = raw;
+            // a frame the edges lie closer). Every change here flips the
+            // line, so the run's bits are the masks of the bits each change
+            // has passed xor-ed together, turned round at the end when the
+            // run ended on the level that carries zeros.
+            const uint32_t lineBit = 1u << chShift;
+            uint32_t lv = level ? lineBit : 0u, masks = 0;
             int64_t last = lastEdge, before = prevEdge;
             const int64_t from = s;
             const int64_t until = last - before >= lineIdleFrom ? INT64_MIN : shortUntil;
+            const uint16_t* const passed = grid.passed.data();
             int64_t pos = 0;
-            int newLevel = 0;
+            uint32_t newLine = 0;
             for (; k < cut; ++k) {
-                newLevel = (batchState[k][chByte] >> chShift) & 1;
-                if (newLevel == lv)
+                newLine = batchState[k][chByte] & lineBit;
+                if (newLine == lv)
                     continue;
                 pos = batchPos[k];
                 if (pos >= until)
                     break;
-                const int passed = grid.passed[pos - from];
-                const uint32_t heldBit = uint32_t(lv ^ active);
-                bits |= (((1u << passed) - 1u) ^ ((1u << taken) - 1u)) & (0u - heldBit);
-                taken = passed;
+                masks ^= passed[pos - from];
                 before = last;
                 last = pos;
-                lv = newLevel;
+                lv = newLine;
             }
-            level = lv;
-            bitIndex = taken;
-            raw = bits;
+            if (last != lastEdge) {
+                const uint32_t reached = passed[last - from];
+                const uint32_t run = reached ^ ((1u << bitIndex) - 1u);
+                raw |= (masks ^ (0u - uint32_t(int(lv != 0) ^ active))) & run;
+                bitIndex = __builtin_popcount(reached);
+                level = lv != 0;
+            }
             lastEdge = last;
             prevEdge = before;
+            const int newLevel = newLine != 0;
             if (k < cut)
                 step(pos, newLevel);
         }
