@@ -273,27 +273,19 @@ bool VkDecode::estimateUnitInterval() {
         m_unit.set(m_p);
         return m_p > 0;
     }
-    // Distances in order of first appearance with their counts.
+    // Distances in order of first appearance with their counts. Short ones
+    // are counted in a table and enter the list when first seen; the rest go
+    // through a map.
     std::vector<std::pair<int32_t, int64_t>> list;
-    // Short distances find their entry through a table, the rest through a map.
     constexpr int32_t kDirect = 4096;
-    std::vector<int32_t> direct(kDirect, -1);
+    std::vector<int64_t> direct(kDirect, 0);
     std::unordered_map<int32_t, size_t> index;
     const int64_t n = transitionCount();
-    int64_t before = n > 0 ? t(0) : 0;
-    for (int64_t k = 1; k < n; ++k) {
-        const int64_t at = t(k);
-        const int32_t d = int32_t(at - before);
-        before = at;
-        if (d >= 0 && d < kDirect) {
-            int32_t& slot = direct[size_t(d)];
-            if (slot >= 0) {
-                ++list[size_t(slot)].second;
-            } else {
-                slot = int32_t(list.size());
-                list.emplace_back(d, 1);
-            }
-            continue;
+    auto count = [&](int32_t d) {
+        if (uint32_t(d) < uint32_t(kDirect)) {
+            if (direct[size_t(d)]++ == 0)
+                list.emplace_back(d, 0); // counted from the table below
+            return;
         }
         auto it = index.find(d);
         if (it != index.end()) {
@@ -302,7 +294,22 @@ bool VkDecode::estimateUnitInterval() {
             index.emplace(d, list.size());
             list.emplace_back(d, 1);
         }
+    };
+    if (m_ram) {
+        const int64_t* at = m_ramTransitions.data();
+        for (int64_t k = 1; k < n; ++k)
+            count(int32_t(at[k] - at[k - 1]));
+    } else {
+        int64_t before = n > 0 ? t(0) : 0;
+        for (int64_t k = 1; k < n; ++k) {
+            const int64_t at = t(k);
+            count(int32_t(at - before));
+            before = at;
+        }
     }
+    for (auto& e : list)
+        if (uint32_t(e.first) < uint32_t(kDirect))
+            e.second = direct[size_t(e.first)];
     int32_t best = 1;
     int64_t bestCount = 0;
     for (const auto& e : list)
@@ -449,6 +456,8 @@ void VkDecode::manchesterBytes(int lineCode) {
             addAfterLast(at, kUnknown);
     };
     m_lastPosition = codes.count() ? positions.last() : 0;
+    const uint32_t startLevel = uint32_t(levelAt(m_start));
+    const int64_t* const T = m_ram ? m_ramTransitions.data() : nullptr;
     int64_t f = t(0), u = m_start, k = 1;
     int n = 0;
     uint32_t acc = 0, b = 0;
@@ -458,7 +467,8 @@ void VkDecode::manchesterBytes(int lineCode) {
             // Phase search: the first whole-bit interval, or a half-bit one
             // followed by another kind, fixes where the bits start.
             int64_t v = t(k - 1);
-            uint32_t lv = b = uint32_t(levelAt(v));
+            // Every transition but perhaps the last flips the line.
+            uint32_t lv = b = startLevel ^ 1u ^ uint32_t((k - 1) & 1);
             int64_t rs = 0, D = k, j = k;
             bool shortSeen = false;
             for (; j < N; ++j) {
@@ -503,6 +513,31 @@ void VkDecode::manchesterBytes(int lineCode) {
             n = rs < f ? 1 : 0;
             u = rs > m_start ? rs : m_start;
             k = D;
+            if (k >= N)
+                break;
+        }
+        if (T) {
+            // Half-bit and whole-bit intervals inside a burst, the common
+            // case, with the decode's state and divider in registers.
+            const paDivider unit = m_unit;
+            const int64_t half = m_p >> 1;
+            for (; k < N; ++k) {
+                const int64_t v = T[k];
+                const int64_t w = unit.quotient(v - f + half);
+                if (uint64_t(w - 1) > 1)
+                    break;
+                const int whole = w == 2;
+                acc = (whole | (n & 1)) ? acc * 2 + b : acc;
+                n += int(w);
+                b ^= uint32_t(whole);
+                if (n >= 16) {
+                    addAfterLast(u, byte(acc));
+                    n -= 16;
+                    acc = 0;
+                    u = w == 1 ? v : v - P;
+                }
+                f = v;
+            }
             if (k >= N)
                 break;
         }
