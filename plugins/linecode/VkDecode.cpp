@@ -194,6 +194,11 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_transitions.reset();
     m_ramTransitions.clear();
     m_ram = true;
+    m_distances.clear();
+    m_directCounts.assign(size_t(kDirectDistances), 0);
+    m_farDistances.clear();
+    m_counted = 0;
+    m_lastCounted = 0;
     m_context = context;
     delete m_cursor;
     m_cursor = new paSampleCursor;
@@ -246,10 +251,34 @@ bool VkDecode::collectTransitions() {
     constexpr int kBatch = 4096;
     int64_t positions[kBatch];
     static thread_local uint8_t states[kBatch][16];
+    // The unit interval is estimated from the distances, counted while the
+    // batch is at hand.
+    const bool counting = !(uint32_t(m_context->settingWords[kModeWord]) & kManualRate);
     for (;;) {
         const int n = m_cursor->nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
+        if (counting) {
+            int i = 0;
+            if (m_counted == 0) {
+                m_lastCounted = positions[0];
+                i = 1;
+            }
+            int64_t before = m_lastCounted;
+            int64_t* const direct = m_directCounts.data();
+            for (; i < n; ++i) {
+                const int32_t d = int32_t(positions[i] - before);
+                before = positions[i];
+                if (uint32_t(d) < uint32_t(kDirectDistances)) {
+                    if (direct[size_t(d)]++ == 0)
+                        m_distances.emplace_back(d, 0); // counted from the table at the end
+                } else {
+                    countFarDistance(d);
+                }
+            }
+            m_lastCounted = before;
+            m_counted += n;
+        }
         if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
             m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
             std::vector<int64_t>().swap(m_ramTransitions);
@@ -265,6 +294,16 @@ bool VkDecode::collectTransitions() {
     return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
 }
 
+void VkDecode::countFarDistance(int32_t d) {
+    auto it = m_farDistances.find(d);
+    if (it != m_farDistances.end()) {
+        ++m_distances[it->second].second;
+    } else {
+        m_farDistances.emplace(d, m_distances.size());
+        m_distances.emplace_back(d, 1);
+    }
+}
+
 bool VkDecode::estimateUnitInterval() {
     const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
     if (mode & kManualRate) {
@@ -273,43 +312,11 @@ bool VkDecode::estimateUnitInterval() {
         m_unit.set(m_p);
         return m_p > 0;
     }
-    // Distances in order of first appearance with their counts. Short ones
-    // are counted in a table and enter the list when first seen; the rest go
-    // through a map.
-    std::vector<std::pair<int32_t, int64_t>> list;
-    constexpr int32_t kDirect = 4096;
-    std::vector<int64_t> direct(kDirect, 0);
-    std::unordered_map<int32_t, size_t> index;
     const int64_t n = transitionCount();
-    auto count = [&](int32_t d) {
-        if (uint32_t(d) < uint32_t(kDirect)) {
-            if (direct[size_t(d)]++ == 0)
-                list.emplace_back(d, 0); // counted from the table below
-            return;
-        }
-        auto it = index.find(d);
-        if (it != index.end()) {
-            ++list[it->second].second;
-        } else {
-            index.emplace(d, list.size());
-            list.emplace_back(d, 1);
-        }
-    };
-    if (m_ram) {
-        const int64_t* at = m_ramTransitions.data();
-        for (int64_t k = 1; k < n; ++k)
-            count(int32_t(at[k] - at[k - 1]));
-    } else {
-        int64_t before = n > 0 ? t(0) : 0;
-        for (int64_t k = 1; k < n; ++k) {
-            const int64_t at = t(k);
-            count(int32_t(at - before));
-            before = at;
-        }
-    }
+    std::vector<std::pair<int32_t, int64_t>>& list = m_distances;
     for (auto& e : list)
-        if (uint32_t(e.first) < uint32_t(kDirect))
-            e.second = direct[size_t(e.first)];
+        if (uint32_t(e.first) < uint32_t(kDirectDistances))
+            e.second = m_directCounts[size_t(e.first)];
     int32_t best = 1;
     int64_t bestCount = 0;
     for (const auto& e : list)
