@@ -91,6 +91,9 @@ struct FrameGrid {
     int64_t stop = 0;
     int32_t after[17];
     int64_t exactBelow = 0;
+    // From the start edge to the first change that may end the frame or
+    // follow a long gap.
+    int64_t shortSpan = 0;
     // The data bits passed at each distance from the start edge up to the
     // end of the frame's short loop, as the mask of those bits; empty when
     // that would be too long.
@@ -118,6 +121,7 @@ struct FrameGrid {
                 break;
             }
         const int64_t span = std::max<int64_t>(after[f.dataBits - 1], stop);
+        shortSpan = std::min(span, f.gapFrom);
         if (span >= 0 && span < kMaxTable) {
             passed.resize(size_t(span) + 1);
             int n = 0;
@@ -254,11 +258,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 after = ownAfter;
             }
             // Short steps while no change can end the frame or follow a long gap.
-            int64_t until = pos + after[dataBits - 1];
-            until = until > stopPoint ? until : stopPoint;
-            if (gapFrom < INT64_MAX - pos && pos + gapFrom < until)
-                until = pos + gapFrom;
-            shortUntil = onGrid ? until : INT64_MIN;
+            shortUntil = onGrid ? pos + grid.shortSpan : INT64_MIN;
         }
         if (!inFrame)
             shortUntil = INT64_MIN;
