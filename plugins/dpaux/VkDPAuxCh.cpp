@@ -126,6 +126,13 @@ struct Widths {
         whole = uint64_t(d) >= uint64_t(kExact) || whole >= kExact ? kExact : whole + d;
     }
     double average() const { return count ? sum / count : 0; }
+    // The sum is still the exact total of the widths (the doubles equal it).
+    bool exact() const { return whole < kExact; }
+    void setExact(int n, int64_t total) {
+        count = n;
+        whole = total;
+        sum = double(total);
+    }
     // The tests against the average without its division (count > 0): below
     // kExact a width at least 1/50 from the bound is on the side the rounded
     // average puts it; only a tie takes the division.
@@ -219,6 +226,10 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
     selectVersions(context);
     const uint32_t option = uint32_t(context->settingWords[kWordOption]);
     const double longGap = double(context->sampleRate) * 400000.0 / 1e9; // 400 us
+    // The first whole distance past it.
+    int64_t longGapFrom = int64_t(longGap);
+    while (!(double(longGapFrom) > longGap))
+        ++longGapFrom;
     uint8_t st[16];
     cursor.seek(start, st);
 
@@ -400,6 +411,37 @@ void VkDPAuxCh::decodeAux(DecodeDataSetting* context, paSampleCursor& cursor, in
                 }
                 S = s;
                 value[slot] = v;
+                prev = last;
+                prevLevel = lastLevel;
+                if (k == got)
+                    break;
+            }
+            if (state < SyncEnd1 && high.exact() && low.exact()) {
+                // Preamble pulses that only add to their level's widths,
+                // counted with both in registers. While a sum is exact its
+                // doubles hold the same value, so only the integers move; any
+                // pulse that may do more goes on below.
+                int counts[2] = {low.count, high.count};
+                int64_t sums[2] = {low.whole, high.whole};
+                int64_t last = prev;
+                int lastLevel = prevLevel;
+                for (; k < got; ++k) {
+                    const int level = levelAt(states[k], channel);
+                    const int64_t d = outs[k] - last;
+                    const int mine = lastLevel == 1 && level == 0;
+                    const int n = counts[mine];
+                    const int64_t w = sums[mine];
+                    if (d >= longGapFrom || counts[0] == 50 || counts[1] == 50 || n == 0 || w <= 0 ||
+                        uint64_t(d) >= uint64_t(Widths::kExact) || w + d >= Widths::kExact ||
+                        2 * d * n >= 3 * w || (n < 8 && 2 * d * n < w))
+                        break;
+                    counts[mine] = n + 1;
+                    sums[mine] = w + d;
+                    last = outs[k];
+                    lastLevel = level;
+                }
+                low.setExact(counts[0], sums[0]);
+                high.setExact(counts[1], sums[1]);
                 prev = last;
                 prevLevel = lastLevel;
                 if (k == got)

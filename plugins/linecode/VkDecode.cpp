@@ -194,6 +194,11 @@ void VkDecode::decode(DecodeDataSetting* context) {
     m_transitions.reset();
     m_ramTransitions.clear();
     m_ram = true;
+    m_distances.clear();
+    m_directCounts.assign(size_t(kDirectDistances), 0);
+    m_farDistances.clear();
+    m_counted = 0;
+    m_lastCounted = 0;
     m_context = context;
     delete m_cursor;
     m_cursor = new paSampleCursor;
@@ -246,10 +251,34 @@ bool VkDecode::collectTransitions() {
     constexpr int kBatch = 4096;
     int64_t positions[kBatch];
     static thread_local uint8_t states[kBatch][16];
+    // The unit interval is estimated from the distances, counted while the
+    // batch is at hand.
+    const bool counting = !(uint32_t(m_context->settingWords[kModeWord]) & kManualRate);
     for (;;) {
         const int n = m_cursor->nextChanges(positions, states, kBatch);
         if (n <= 0)
             break;
+        if (counting) {
+            int i = 0;
+            if (m_counted == 0) {
+                m_lastCounted = positions[0];
+                i = 1;
+            }
+            int64_t before = m_lastCounted;
+            int64_t* const direct = m_directCounts.data();
+            for (; i < n; ++i) {
+                const int32_t d = int32_t(positions[i] - before);
+                before = positions[i];
+                if (uint32_t(d) < uint32_t(kDirectDistances)) {
+                    if (direct[size_t(d)]++ == 0)
+                        m_distances.emplace_back(d, 0); // counted from the table at the end
+                } else {
+                    countFarDistance(d);
+                }
+            }
+            m_lastCounted = before;
+            m_counted += n;
+        }
         if (m_ram && m_ramTransitions.size() + size_t(n) > m_ramLimit) {
             m_transitions.append(m_ramTransitions.data(), int64_t(m_ramTransitions.size()));
             std::vector<int64_t>().swap(m_ramTransitions);
@@ -265,6 +294,16 @@ bool VkDecode::collectTransitions() {
     return !m_transitions.failed(); // transitions lost to a full disk decode to nothing
 }
 
+void VkDecode::countFarDistance(int32_t d) {
+    auto it = m_farDistances.find(d);
+    if (it != m_farDistances.end()) {
+        ++m_distances[it->second].second;
+    } else {
+        m_farDistances.emplace(d, m_distances.size());
+        m_distances.emplace_back(d, 1);
+    }
+}
+
 bool VkDecode::estimateUnitInterval() {
     const uint32_t mode = uint32_t(m_context->settingWords[kModeWord]);
     if (mode & kManualRate) {
@@ -273,36 +312,11 @@ bool VkDecode::estimateUnitInterval() {
         m_unit.set(m_p);
         return m_p > 0;
     }
-    // Distances in order of first appearance with their counts.
-    std::vector<std::pair<int32_t, int64_t>> list;
-    // Short distances find their entry through a table, the rest through a map.
-    constexpr int32_t kDirect = 4096;
-    std::vector<int32_t> direct(kDirect, -1);
-    std::unordered_map<int32_t, size_t> index;
     const int64_t n = transitionCount();
-    int64_t before = n > 0 ? t(0) : 0;
-    for (int64_t k = 1; k < n; ++k) {
-        const int64_t at = t(k);
-        const int32_t d = int32_t(at - before);
-        before = at;
-        if (d >= 0 && d < kDirect) {
-            int32_t& slot = direct[size_t(d)];
-            if (slot >= 0) {
-                ++list[size_t(slot)].second;
-            } else {
-                slot = int32_t(list.size());
-                list.emplace_back(d, 1);
-            }
-            continue;
-        }
-        auto it = index.find(d);
-        if (it != index.end()) {
-            ++list[it->second].second;
-        } else {
-            index.emplace(d, list.size());
-            list.emplace_back(d, 1);
-        }
-    }
+    std::vector<std::pair<int32_t, int64_t>>& list = m_distances;
+    for (auto& e : list)
+        if (uint32_t(e.first) < uint32_t(kDirectDistances))
+            e.second = m_directCounts[size_t(e.first)];
     int32_t best = 1;
     int64_t bestCount = 0;
     for (const auto& e : list)
@@ -449,6 +463,8 @@ void VkDecode::manchesterBytes(int lineCode) {
             addAfterLast(at, kUnknown);
     };
     m_lastPosition = codes.count() ? positions.last() : 0;
+    const uint32_t startLevel = uint32_t(levelAt(m_start));
+    const int64_t* const T = m_ram ? m_ramTransitions.data() : nullptr;
     int64_t f = t(0), u = m_start, k = 1;
     int n = 0;
     uint32_t acc = 0, b = 0;
@@ -458,7 +474,8 @@ void VkDecode::manchesterBytes(int lineCode) {
             // Phase search: the first whole-bit interval, or a half-bit one
             // followed by another kind, fixes where the bits start.
             int64_t v = t(k - 1);
-            uint32_t lv = b = uint32_t(levelAt(v));
+            // Every transition but perhaps the last flips the line.
+            uint32_t lv = b = startLevel ^ 1u ^ uint32_t((k - 1) & 1);
             int64_t rs = 0, D = k, j = k;
             bool shortSeen = false;
             for (; j < N; ++j) {
@@ -503,6 +520,31 @@ void VkDecode::manchesterBytes(int lineCode) {
             n = rs < f ? 1 : 0;
             u = rs > m_start ? rs : m_start;
             k = D;
+            if (k >= N)
+                break;
+        }
+        if (T) {
+            // Half-bit and whole-bit intervals inside a burst, the common
+            // case, with the decode's state and divider in registers.
+            const paDivider unit = m_unit;
+            const int64_t half = m_p >> 1;
+            for (; k < N; ++k) {
+                const int64_t v = T[k];
+                const int64_t w = unit.quotient(v - f + half);
+                if (uint64_t(w - 1) > 1)
+                    break;
+                const int whole = w == 2;
+                acc = (whole | (n & 1)) ? acc * 2 + b : acc;
+                n += int(w);
+                b ^= uint32_t(whole);
+                if (n >= 16) {
+                    addAfterLast(u, byte(acc));
+                    n -= 16;
+                    acc = 0;
+                    u = w == 1 ? v : v - P;
+                }
+                f = v;
+            }
             if (k >= N)
                 break;
         }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct DecodeDataSetting;
@@ -97,6 +99,8 @@ public:
 
 private:
     bool collectTransitions();
+    // Counts a distance past the table of short ones.
+    void countFarDistance(int32_t d);
     bool estimateUnitInterval();
     int levelAt(int64_t position);
     int64_t units(int64_t a, int64_t b) const { return m_unit.quotient(b - a + (m_p >> 1)); }
@@ -127,4 +131,14 @@ private:
     paDivider m_unit;   // by m_p: a division per transition was most of a decode
     bool m_byteMode = false;
     int64_t m_lastPosition = 0;
+    // The distances between transitions in order of first appearance with
+    // their counts, taken while the transitions are collected: short ones in
+    // a table (their list entries counted from it at the end), the rest
+    // through a map.
+    static constexpr int32_t kDirectDistances = 4096;
+    std::vector<std::pair<int32_t, int64_t>> m_distances;
+    std::vector<int64_t> m_directCounts;
+    std::unordered_map<int32_t, size_t> m_farDistances;
+    int64_t m_counted = 0; // transitions counted
+    int64_t m_lastCounted = 0;
 };

@@ -5,7 +5,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
+#include <vector>
+#include <algorithm>
 
 namespace uart {
 
@@ -62,6 +65,269 @@ struct Direction {
     uint32_t value = 0;
     bool parityError = false, frameDone = false;
 };
+
+// The default frame shape on one direction, the common case, frame by frame:
+// the state in locals; a frame's sampling points kept relative to its start
+// edge, the data bits a change passes estimated by a multiply and set right
+// by those points; the bits gathered as they were on the line and inverted
+// or reversed once the frame ends. Changes inside a frame that neither end it
+// nor follow a long gap take a short loop; the others the whole step. The
+// same items and errors as the general walk.
+struct LeanFrame {
+    int64_t start, end;
+    int channel, idle, dataBits;
+    bool msbFirst, invert;
+    double bitTime, halfBit, frameLen;
+    int64_t gapFrom, gapUntil, lineIdleFrom, shortIdleFrom;
+    // The sampling points relative to the start edge fit 30 bits.
+    bool fits() const { return (frameLen + 2) * bitTime < double(1 << 30); }
+};
+
+// A frame's points from its start edge as the decoder rounds them, the same
+// for every frame that starts below `exactBelow`: there adding an offset's
+// integer part to the (integer) edge gives what the sum in doubles truncates
+// to, as the sum cannot round up past the next integer.
+struct FrameGrid {
+    int64_t stop = 0;
+    int32_t after[17];
+    int64_t exactBelow = 0;
+    // From the start edge to the first change that may end the frame or
+    // follow a long gap.
+    int64_t shortSpan = 0;
+    // The data bits passed at each distance from the start edge up to the
+    // end of the frame's short loop, as the mask of those bits; empty when
+    // that would be too long.
+    std::vector<uint16_t> passed;
+
+    explicit FrameGrid(const LeanFrame& f) {
+        double gap = 1; // the least distance of an offset below its next integer
+        auto whole = [&gap](double x) {
+            const double t = double(int64_t(x));
+            if (x > t && 1 - (x - t) < gap)
+                gap = 1 - (x - t);
+            return int64_t(t);
+        };
+        const int64_t half = whole(f.halfBit);
+        stop = whole((f.frameLen - 0.5) * f.bitTime);
+        for (int i = 0; i < 17; ++i)
+            after[i] = INT32_MAX;
+        for (int i = 0; i < f.dataBits; ++i)
+            after[i] = int32_t(half + whole((i + 1) * f.bitTime) + 1);
+        const double reach = f.halfBit + double(f.dataBits + 2) * f.bitTime + f.frameLen * f.bitTime + 2;
+        // Below 2^k the sums are rounded to 2^(k - 53): half of that must stay under the gap.
+        for (int k = 53; k > 0; --k)
+            if (std::ldexp(1.0, k - 54) < gap) {
+                exactBelow = int64_t(std::ldexp(1.0, k) - reach);
+                break;
+            }
+        const int64_t span = std::max<int64_t>(after[f.dataBits - 1], stop);
+        shortSpan = std::min(span, f.gapFrom);
+        if (span >= 0 && span < kMaxTable) {
+            passed.resize(size_t(span) + 1);
+            int n = 0;
+            for (int64_t at = 0; at <= span; ++at) {
+                while (n < f.dataBits && at >= after[n])
+                    ++n;
+                passed[size_t(at)] = uint16_t((1u << n) - 1u);
+            }
+        } else {
+            exactBelow = INT64_MIN; // every frame takes the whole step
+        }
+    }
+    static constexpr int64_t kMaxTable = int64_t(1) << 20;
+};
+
+int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Direction& D, const LeanFrame& f) {
+    constexpr int32_t kRelMax = INT32_MAX - 1;
+    constexpr int kBatch = 256;
+    int64_t batchPos[kBatch];
+    uint8_t batchState[kBatch][16];
+    const FrameGrid grid(f);
+    const int64_t start = f.start, end = f.end;
+    const int idle = f.idle, dataBits = f.dataBits;
+    const int chByte = (f.channel >> 3) & 15, chShift = f.channel & 7;
+    const uint32_t flipMask = f.invert ? (1u << dataBits) - 1 : 0u;
+    const int64_t gapFrom = f.gapFrom, gapUntil = f.gapUntil, lineIdleFrom = f.lineIdleFrom;
+    const uint64_t perBit = uint64_t(4294967296.0 / f.bitTime);
+    const int active = 1 - idle; // a line bit is the level xor this
+    const int64_t tableSize = int64_t(grid.passed.size());
+    paResultArray<uint32_t>& codes = self.codes[0];
+    paResultArray<int64_t>& positions = self.positions[0];
+    int level = D.level;
+    int64_t lastEdge = D.lastEdge, prevEdge = D.prevEdge, pending = D.pending, stopPoint = D.stopPoint;
+    int64_t s = D.s;
+    bool inFrame = false;
+    int bitIndex = 0;
+    uint32_t raw = 0;
+    int64_t errors = 0;
+    // The points of the running frame, and where its short loop ends.
+    int32_t ownAfter[17];
+    ownAfter[16] = INT32_MAX;
+    const int32_t* after = grid.after;
+    int64_t shortUntil = INT64_MIN;
+
+    auto writeBack = [&] {
+        D.state = inFrame ? DATA : IDLE;
+        D.level = level;
+        D.lastEdge = lastEdge;
+        D.prevEdge = prevEdge;
+        D.pending = pending;
+        D.stopPoint = stopPoint;
+        D.s = s;
+        D.bitIndex = bitIndex;
+        D.value = raw;
+        self.framingErrors[0] += errors;
+        errors = 0;
+    };
+    auto passedAt = [&](int32_t at) {
+        if (after == grid.after && !grid.passed.empty())
+            return at < tableSize ? __builtin_popcount(grid.passed[size_t(at)]) : dataBits;
+        const int64_t fromFirst = int64_t(at) - after[0];
+        int passed = fromFirst < 0 ? 0 : int(uint64_t(fromFirst) * perBit >> 32) + 1;
+        passed = passed < dataBits ? passed : dataBits;
+        while (at >= after[passed])
+            ++passed;
+        while (passed > 0 && at < after[passed - 1])
+            --passed;
+        return passed;
+    };
+    auto takeBits = [&](int32_t at, int heldLevel) {
+        const int passed = passedAt(at);
+        const uint32_t heldBit = uint32_t(idle ? heldLevel : 1 - heldLevel);
+        raw |= (((1u << passed) - 1u) ^ ((1u << bitIndex) - 1u)) & (0u - heldBit);
+        bitIndex = passed;
+    };
+    auto lineIdleCheck = [&](int64_t pos, int newLevel) {
+        if (lastEdge - prevEdge >= lineIdleFrom) {
+            writeBack();
+            self.onLineIdle(c, &D, 0, 0);
+        }
+        prevEdge = lastEdge;
+        lastEdge = pos;
+        level = newLevel;
+    };
+    // A change as the general walk takes it; inlined, so that the state
+    // stays out of a closure.
+    auto step = [&](int64_t pos, int newLevel) __attribute__((always_inline)) {
+        const int oldLevel = level;
+        const int64_t sinceEdge = pos - lastEdge;
+        const bool longGap = sinceEdge >= gapFrom && sinceEdge < gapUntil;
+        if (inFrame) {
+            const int64_t rel = pos - s;
+            takeBits(rel < kRelMax ? int32_t(rel) : kRelMax, oldLevel);
+            if (bitIndex >= dataBits && pos >= stopPoint) {
+                inFrame = false;
+                uint32_t value = raw ^ flipMask;
+                if (f.msbFirst) {
+                    uint32_t r = 0;
+                    for (int i = 0; i < dataBits; ++i)
+                        r |= ((value >> i) & 1u) << (dataBits - 1 - i);
+                    value = r;
+                }
+                if (oldLevel != idle) {
+                    if (!(value == 0 && longGap))
+                        ++errors;
+                } else {
+                    codes.append(dataCode(dataBits, value, false));
+                    positions.append(pending);
+                    pending = pos > stopPoint ? stopPoint : pos - 1;
+                }
+            }
+        }
+        if (longGap)
+            inFrame = false;
+        if (!inFrame && newLevel != idle) {
+            codes.append(pos - stopPoint < f.shortIdleFrom ? kShortIdle : kIdle);
+            positions.append(pending);
+            inFrame = true;
+            raw = 0;
+            bitIndex = 0;
+            s = pos;
+            pending = pos;
+            const bool onGrid = pos < grid.exactBelow;
+            if (onGrid) {
+                after = grid.after;
+                stopPoint = pos + grid.stop;
+            } else {
+                const int64_t midStart = int64_t(double(pos) + f.halfBit);
+                stopPoint = int64_t(double(pos) + (f.frameLen - 0.5) * f.bitTime);
+                for (int i = 0; i < 16; ++i)
+                    ownAfter[i] = i < dataBits
+                                      ? int32_t(int64_t(double(midStart) + (i + 1) * f.bitTime) + 1 - pos)
+                                      : INT32_MAX;
+                after = ownAfter;
+            }
+            // Short steps while no change can end the frame or follow a long gap.
+            shortUntil = onGrid ? pos + grid.shortSpan : INT64_MIN;
+        }
+        if (!inFrame)
+            shortUntil = INT64_MIN;
+        lineIdleCheck(pos, newLevel);
+    };
+
+    for (;;) {
+        const int got = cursor->nextChanges(batchPos, batchState, kBatch);
+        // The abort word and the progress once a batch.
+        if (got > 0 && !VkUart::reportProgress(c, start, end, batchPos[0], 1, 1, 1)) {
+            writeBack();
+            return 0;
+        }
+        int cut = got;
+        while (cut > 0 && batchPos[cut - 1] >= end)
+            --cut;
+        for (int k = 0; k < cut; ++k) {
+            // The short loop with its state in registers; the whole step
+            // takes the change it stops at, and the first change after a
+            // quiet line (only there can the line-idle hook be due: inside
+            // a frame the edges lie closer). Every change here flips the
+            // line, so the run's bits are the masks of the bits each change
+            // has passed xor-ed together, turned round at the end when the
+            // run ended on the level that carries zeros.
+            const uint32_t lineBit = 1u << chShift;
+            uint32_t lv = level ? lineBit : 0u, masks = 0;
+            int64_t last = lastEdge, before = prevEdge;
+            const int64_t from = s;
+            const int64_t until = last - before >= lineIdleFrom ? INT64_MIN : shortUntil;
+            const uint16_t* const passed = grid.passed.data();
+            int64_t pos = 0;
+            uint32_t newLine = 0;
+            for (; k < cut; ++k) {
+                newLine = batchState[k][chByte] & lineBit;
+                if (newLine == lv)
+                    continue;
+                pos = batchPos[k];
+                if (pos >= until)
+                    break;
+                masks ^= passed[pos - from];
+                before = last;
+                last = pos;
+                lv = newLine;
+            }
+            if (last != lastEdge) {
+                const uint32_t reached = passed[last - from];
+                const uint32_t run = reached ^ ((1u << bitIndex) - 1u);
+                raw |= (masks ^ (0u - uint32_t(int(lv != 0) ^ active))) & run;
+                bitIndex = __builtin_popcount(reached);
+                level = lv != 0;
+            }
+            lastEdge = last;
+            prevEdge = before;
+            const int newLevel = newLine != 0;
+            if (k < cut)
+                step(pos, newLevel);
+        }
+        if (cut < got || got == 0)
+            break;
+    }
+    if (!VkUart::reportProgress(c, start, end, end, 1, 1, 1)) {
+        writeBack();
+        return 0;
+    }
+    // The range end closes the line at its active level.
+    step(end, 1 - idle);
+    writeBack();
+    return 1;
+}
 
 } // namespace
 
@@ -373,10 +639,27 @@ int VkUart::decodeFrames(DecodeDataSetting* c, const UartFrameParams* fp) {
         }
         return 1;
     };
+    LeanFrame lean;
+    lean.start = start;
+    lean.end = end;
+    lean.channel = channel[0];
+    lean.idle = idle;
+    lean.dataBits = dataBits;
+    lean.msbFirst = msbFirst;
+    lean.invert = invert;
+    lean.bitTime = bitTime;
+    lean.halfBit = halfBit;
+    lean.frameLen = frameLen;
+    lean.shortIdleFrom = firstHolding([&](int64_t n) { return !(double(n) < shortIdleSamples); });
+    lean.gapFrom = gapFrom;
+    lean.gapUntil = gapUntil;
+    lean.lineIdleFrom = lineIdleFrom;
     using Yes = std::true_type;
     using No = std::false_type;
     const int walked = directions == 2 ? (leanFrame ? walk(Yes(), Yes()) : walk(Yes(), No()))
-                                       : (leanFrame ? walk(No(), Yes()) : walk(No(), No()));
+                       : leanFrame
+                           ? (lean.fits() ? walkLean(*this, c, cursor, dir[0], lean) : walk(No(), Yes()))
+                           : walk(No(), No());
     if (!walked)
         return 0;
     for (int d = 0; d < directions; ++d) {

@@ -120,7 +120,7 @@ protected:
         fakehost::initContext(&ctx, &abortWord);
         ctx.sampleRate = kRate;
         ctx.roleChannels[0] = 0;
-        ctx.roleChannels[1] = 1;
+        ctx.roleChannels[1] = sameChannel ? 0 : 1;
         ctx.settingsFlags = uint16_t(flags | (f.msbFirst ? uint32_t(kFlagMsbFirst) : 0u));
         ctx.settingWords[kOptionWord] = int32_t(options);
         for (int d = 0; d < 2; ++d) {
@@ -133,6 +133,16 @@ protected:
         const int r = dec.decodeFrames(&ctx, &p);
         delete dec.cursor;
         dec.cursor = nullptr;
+        return r;
+    }
+    // decode() with both directions on channel 0.
+    int decodeSameChannelTwice(const Format& f, double baud) {
+        const uint32_t saved = flags;
+        flags |= kFlagTwoDirections;
+        sameChannel = true;
+        const int r = decode(f, baud);
+        sameChannel = false;
+        flags = saved;
         return r;
     }
     std::vector<Item> items(int d = 0) const {
@@ -153,6 +163,7 @@ protected:
     int32_t abortWord = 0;
     uint32_t flags = 0;
     uint32_t options = 0;
+    bool sameChannel = false;
     VkUart dec;
 };
 
@@ -320,6 +331,61 @@ TEST_F(UartDecodeTest, TwoDirectionsDecodeTheirOwnLines) {
     EXPECT_EQ(items(1)[1], (Item{1530, dataCode(8, 0x61, false)}));
 }
 
+// One direction takes its own frame-by-frame walk; two directions reading
+// the same channel take the general one. Over noisy lines (glitches, frames
+// cut short, gaps of every length, bit edges off the grid) both must give the
+// same items and framing errors in every lean format.
+TEST_F(UartDecodeTest, OneDirectionMatchesTheTwoDirectionWalk) {
+    std::mt19937 rng(77);
+    const Format formats[] = {{},
+                              {5, 0, 1},
+                              {9, 0, 1},
+                              {16, 0, 1},
+                              {8, 0, 1.5},
+                              {8, 0, 0},
+                              {8, 0, 1, false},
+                              {8, 0, 2, true, true},
+                              {12, 0, 1, false, true}};
+    // A bit time just below 100 samples puts its multiples just below whole
+    // numbers, where a frame's points are worked out from its own position.
+    const double bauds[] = {kBaud, kBaud * (1 + 1e-13)};
+    for (const Format& f : formats) {
+        for (uint32_t invert : {0u, uint32_t(kInvertData)}) {
+            const double baud = bauds[(f.dataBits + invert) % 2];
+            SCOPED_TRACE(testing::Message()
+                         << f.dataBits << " bits, stop " << f.stopBits << ", idle high " << f.idleHigh
+                         << ", msb " << f.msbFirst << ", invert " << invert << ", baud " << baud);
+            auto& cap = fakehost::capture();
+            cap.changes.clear();
+            int64_t t = 0;
+            uint64_t level = f.idleHigh ? 1 : 0;
+            cap.changes.push_back({0, level});
+            for (int i = 0; i < 4000; ++i) {
+                const uint32_t kind = rng() % 16;
+                // Mostly bit-sized runs, some glitches, some long idles and breaks.
+                t += kind == 0   ? 1 + int64_t(rng() % 3)
+                     : kind == 1 ? int64_t(rng() % (60 * kBit))
+                                 : kBit * (1 + int64_t(rng() % 4)) + int64_t(rng() % 31) - 15;
+                level ^= 1;
+                if (t > cap.changes.back().position)
+                    cap.changes.push_back({t, level});
+                else
+                    cap.changes.back().levels = level;
+            }
+            cap.tail = t + int64_t(rng() % (20 * kBit));
+            options = invert;
+            flags = 0;
+            ASSERT_EQ(decode(f, baud), 1);
+            const std::vector<Item> one = items(0);
+            const int64_t oneErrors = dec.framingErrors[0];
+            ASSERT_EQ(decodeSameChannelTwice(f, baud), 1);
+            EXPECT_EQ(one, items(1));
+            EXPECT_EQ(oneErrors, dec.framingErrors[1]);
+            EXPECT_GT(one.size(), 100u);
+        }
+    }
+}
+
 TEST_F(UartDecodeTest, NoBitTimeGivesNoFramesAndAbortStops) {
     Wire w;
     w.rest(1000).frame(0x55, Format{}).rest(3000);
@@ -429,7 +495,9 @@ TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
         {"8N1", {8, 0, 1, true}, ":data_bits=8:parity=none:stop_bits=1.0"},
         {"7E1", {7, 2, 1, true}, ":data_bits=7:parity=even:stop_bits=1.0"},
         {"9O2", {9, 1, 2, true}, ":data_bits=9:parity=odd:stop_bits=2.0"},
-        {"5N1.5 MSB first", {5, 0, 1.5, true, true}, ":data_bits=5:parity=none:stop_bits=1.5:bit_order=msb-first"},
+        {"5N1.5 MSB first",
+         {5, 0, 1.5, true, true},
+         ":data_bits=5:parity=none:stop_bits=1.5:bit_order=msb-first"},
         {"8N1 idle low", {8, 0, 1, false}, ":data_bits=8:parity=none:stop_bits=1.0:invert_rx=yes"},
     };
     for (const auto& fm : formats) {
@@ -464,9 +532,9 @@ TEST_F(UartDecodeTest, DataAgreesWithSigrok) {
             fclose(f);
         }
         QProcess p;
-        p.start(sigrok, {"-i", vcd, "-I", "vcd", "-P",
-                         QStringLiteral("uart:rx=rx:baudrate=998400:format=hex") + fm.options, "-A",
-                         "uart=rx-data"});
+        p.start(sigrok,
+                {"-i", vcd, "-I", "vcd", "-P",
+                 QStringLiteral("uart:rx=rx:baudrate=998400:format=hex") + fm.options, "-A", "uart=rx-data"});
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         std::vector<uint32_t> theirs;
