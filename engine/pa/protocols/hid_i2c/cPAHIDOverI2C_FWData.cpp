@@ -86,17 +86,15 @@ struct Line : Fmt {
 
 cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolInstance* owner, int columnCount,
                                            cHIDOverI2CParam* param, cHIDOverI2CStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
       m_nackFlags(new quint8[kMaxBytes]), m_byteTimes(new quint64[kMaxBytes]),
       m_entries(new Entry[kMaxBytes]) {
     // The I2C word fields; bits 13-16 carry nothing here.
     const PAWordField fields[] = {
-        {&m_nack, 0, 1, 0, 0},        {&m_byte, 8, 8, 0, 0},   {&m_stop, 9, 1, 0, 0},
-        {&m_restart, 10, 1, 0, 0},    {&m_start, 11, 1, 0, 0}, {&m_byteValid, 12, 1, 0, 0},
-        {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_nack, 0, 1},   {&m_byte, 8, 8},       {&m_stop, 9, 1},        {&m_restart, 10, 1},
+        {&m_start, 11, 1}, {&m_byteValid, 12, 1}, {&m_waveValue, 27, 11}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPAHIDOverI2C_FWData::~cPAHIDOverI2C_FWData() {

@@ -82,15 +82,14 @@ const char* i2cAddressClassText(int cls) {
 }
 
 cPAI2C_FWData::cPAI2C_FWData(PAProtocolInstance* owner, int columnCount, cI2CParam* param, cI2CStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
       m_nackFlags(new quint8[kMaxBytes]) {
     const PAWordField fields[] = {
-        {&m_nack, 0, 1, 0, 0},     {&m_byte, 8, 8, 0, 0},        {&m_stop, 9, 1, 0, 0},
-        {&m_restart, 10, 1, 0, 0}, {&m_start, 11, 1, 0, 0},      {&m_byteValid, 12, 1, 0, 0},
-        {&m_event, 16, 4, 0, 0},   {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_nack, 0, 1},     {&m_byte, 8, 8},        {&m_stop, 9, 1},
+        {&m_restart, 10, 1}, {&m_start, 11, 1},      {&m_byteValid, 12, 1},
+        {&m_event, 16, 4},   {&m_waveValue, 27, 11}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPAI2C_FWData::~cPAI2C_FWData() {

@@ -33,14 +33,13 @@ const CommandText& commandText(quint8 code) {
 
 cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
                                  cPMBusStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
-        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_eventField, 16, 4, 0, 0},
-        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_nackBit, 0, 1}, {&m_stop, 9, 1},        {&m_repeatedStart, 10, 1},
+        {&m_start, 11, 1},  {&m_byteValid, 12, 1},  {&m_eventField, 16, 4},
+        {&m_byte, 8, 8},    {&m_waveValue, 27, 11}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPAPMBus_FWData::~cPAPMBus_FWData() = default;

@@ -23,14 +23,13 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
-        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_event, 16, 4, 0, 0},
-        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_nackBit, 0, 1}, {&m_stop, 9, 1},        {&m_repeatedStart, 10, 1},
+        {&m_start, 11, 1},  {&m_byteValid, 12, 1},  {&m_event, 16, 4},
+        {&m_byte, 8, 8},    {&m_waveValue, 27, 11}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPASMBus_FWData::~cPASMBus_FWData() = default;
