@@ -3,6 +3,7 @@
 // of an instance, putting new parts in place, the device configuration and
 // the chunk loop of ProcessData. A protocol's row keeps only its own steps.
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 #include "engine/pa/framework/PAReportColumns.h"
 
 #include <QMutexLocker>
@@ -147,3 +148,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
         return d->dataLostCount();
     }
 };
+
+// The entry points a module's row defines alike from the file's Parts (the
+// ones PA_MODULE_ROW_ENTRIES declares, but ProcessData and the row itself):
+// CreateInstance over the column table and order, the statistics tree built
+// first with rebuildStat; BuildDeviceConfig of configSize bytes; and the
+// registration of prefix##OpsRow().
+#define PA_MODULE_ROW_PARTS(prefix, Name, Filter, columns, order, configSize, rebuildStat)                   \
+    int prefix##CreateInstance(PAProtocolInstance* instance, int code) {                                     \
+        return Parts::create<Filter>(instance, code, columns, order, rebuildStat);                           \
+    }                                                                                                        \
+    int prefix##BuildDeviceConfig(PAProtocolInstance* instance, void** out) {                                \
+        return Parts::buildDeviceConfig<configSize>(instance, out);                                          \
+    }                                                                                                        \
+    void register##Name##Ops() {                                                                             \
+        paRegisterModuleOps(prefix##OpsRow());                                                               \
+    }

@@ -10,10 +10,6 @@
 namespace {
 using Parts = PAOpsParts<cUSB_PDParam, cPAUSB_PD_FWData, cUSB_PDStat>;
 
-int usbPdBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kUSBPDDeviceConfigSize>(instance, out);
-}
-
 void usbPdSelectColumns(PAProtocolInstance* instance, int layoutVersion) {
     PAReportColumns* columns =
         paReplaceMainColumns(instance, usbPdColumnTable(layoutVersion >= kUSBPDLayoutVersion));
@@ -36,9 +32,8 @@ QString usbPdRecordTypeName(PAProtocolInstance*, int code) {
 }
 } // namespace
 
-int usbPdCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cUSB_PDFilter>(instance, code, usbPdColumnTable(true), kUSBPDColumnOrder);
-}
+PA_MODULE_ROW_PARTS(usbPd, USBPD, cUSB_PDFilter, usbPdColumnTable(true), kUSBPDColumnOrder,
+                    kUSBPDDeviceConfigSize, false)
 
 int usbPdProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -56,8 +51,4 @@ PAProtocolOps usbPdOpsRow() {
     r.SetParamBlob = usbPdSetParamBlob;
     r.GetRecordTypeName = usbPdRecordTypeName;
     return r;
-}
-
-void registerUSBPDOps() {
-    paRegisterModuleOps(usbPdOpsRow());
 }
