@@ -2,6 +2,7 @@
 // The steps every protocol's row takes the same way: reaching the typed parts
 // of an instance, putting new parts in place, the device configuration and
 // the chunk loop of ProcessData. A protocol's row keeps only its own steps.
+#include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSharedOps.h"
 #include "engine/pa/framework/PAReportColumns.h"
@@ -99,16 +100,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
     }
 
     // SetParamBlob of a row whose report layout follows its settings: once a
-    // stored blob is taken, the main layout becomes columns(settings). The
-    // layout follows the settings actually taken, so a refused blob leaves
-    // both as they were.
+    // stored blob is taken, the main layout becomes columns(settings) and the
+    // decoder writes that many columns. The layout follows the settings
+    // actually taken, so a refused blob leaves both as they were.
     template <class Columns>
     static bool setParamAndColumns(PAProtocolInstance* instance, const void* blob, Columns columns) {
         Param* p = param(instance);
         if (!p || !p->setParam(blob))
             return false;
-        if (blob)
-            paReplaceMainColumns(instance, columns(p->blob()));
+        if (!blob)
+            return true;
+        PAReportColumns* layout = paReplaceMainColumns(instance, columns(p->blob()));
+        if (layout && instance->decoder)
+            instance->decoder->setColumnCount(layout->count());
         return true;
     }
 

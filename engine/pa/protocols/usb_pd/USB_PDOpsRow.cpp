@@ -10,21 +10,11 @@
 namespace {
 using Parts = PAOpsParts<cUSB_PDParam, cPAUSB_PD_FWData, cUSB_PDStat>;
 
-void usbPdSelectColumns(PAProtocolInstance* instance, int layoutVersion) {
-    PAReportColumns* columns =
-        paReplaceMainColumns(instance, usbPdColumnTable(layoutVersion >= kUSBPDLayoutVersion));
-    if (columns && instance->decoder)
-        instance->decoder->setColumnCount(columns->count());
-}
-
+// The layout follows the blob once it is taken: a refused blob leaves it.
 bool usbPdSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cUSB_PDParam* param = Parts::param(instance);
-    if (!param || !param->setParam(blob))
-        return false;
-    // The layout follows the blob once it is taken: a refused blob leaves it.
-    if (blob)
-        usbPdSelectColumns(instance, param->blob().header.layoutSelector);
-    return true;
+    return Parts::setParamAndColumns(instance, blob, [](const USBPDSettingsBlob& s) {
+        return usbPdColumnTable(s.header.layoutSelector >= kUSBPDLayoutVersion);
+    });
 }
 
 QString usbPdRecordTypeName(PAProtocolInstance*, int code) {
