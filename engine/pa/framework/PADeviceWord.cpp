@@ -83,6 +83,9 @@ cPAFWData::~cPAFWData() {
     }
 }
 
+cPAFWData::cPAFWData(PAProtocolInstance* owner, int columnCount)
+    : m_owner(owner), m_columnCount(columnCount) {}
+
 void cPAFWData::setWordFields(const PAWordField* list) {
     delete[] m_fields;
     m_fields = nullptr;

@@ -39,13 +39,14 @@ constexpr bool isTimeWord(quint32 w) {
 
 // One field of a protocol word: bits (high - width + 1) .. high, written to
 // *dest. A list ends with an entry whose dest is null; mask and shift are
-// filled in when the list is registered.
+// filled in when the list is registered, so a list names {dest, high, width}
+// and ends with {nullptr, 0, 0}.
 struct PAWordField {
     int* dest;
     int high;
     int width;
-    int mask;
-    int shift;
+    int mask = 0;
+    int shift = 0;
 };
 
 // The sample rate (hertz) in the settings blob of the instance's protocol;
@@ -79,6 +80,8 @@ public:
     static constexpr int kTimeWord = int(0xC0000000u);
 
     explicit cPAFWData(PAProtocolInstance* owner);
+    // A decoder whose main layout has columnCount columns.
+    cPAFWData(PAProtocolInstance* owner, int columnCount);
     virtual ~cPAFWData();
     cPAFWData(const cPAFWData&) = delete;
     cPAFWData& operator=(const cPAFWData&) = delete;

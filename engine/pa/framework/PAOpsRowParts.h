@@ -2,7 +2,9 @@
 // The steps every protocol's row takes the same way: reaching the typed parts
 // of an instance, putting new parts in place, the device configuration and
 // the chunk loop of ProcessData. A protocol's row keeps only its own steps.
+#include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/framework/PAProtocolSharedOps.h"
 #include "engine/pa/framework/PAReportColumns.h"
 
 #include <QMutexLocker>
@@ -98,16 +100,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
     }
 
     // SetParamBlob of a row whose report layout follows its settings: once a
-    // stored blob is taken, the main layout becomes columns(settings). The
-    // layout follows the settings actually taken, so a refused blob leaves
-    // both as they were.
+    // stored blob is taken, the main layout becomes columns(settings) and the
+    // decoder writes that many columns. The layout follows the settings
+    // actually taken, so a refused blob leaves both as they were.
     template <class Columns>
     static bool setParamAndColumns(PAProtocolInstance* instance, const void* blob, Columns columns) {
         Param* p = param(instance);
         if (!p || !p->setParam(blob))
             return false;
-        if (blob)
-            paReplaceMainColumns(instance, columns(p->blob()));
+        if (!blob)
+            return true;
+        PAReportColumns* layout = paReplaceMainColumns(instance, columns(p->blob()));
+        if (layout && instance->decoder)
+            instance->decoder->setColumnCount(layout->count());
         return true;
     }
 
@@ -147,3 +152,19 @@ template <class Param, class Decoder, class Stat> struct PAOpsParts {
         return d->dataLostCount();
     }
 };
+
+// The entry points a module's row defines alike from the file's Parts (the
+// ones PA_MODULE_ROW_ENTRIES declares, but ProcessData and the row itself):
+// CreateInstance over the column table and order, the statistics tree built
+// first with rebuildStat; BuildDeviceConfig of configSize bytes; and the
+// registration of prefix##OpsRow().
+#define PA_MODULE_ROW_PARTS(prefix, Name, Filter, columns, order, configSize, rebuildStat)                   \
+    int prefix##CreateInstance(PAProtocolInstance* instance, int code) {                                     \
+        return Parts::create<Filter>(instance, code, columns, order, rebuildStat);                           \
+    }                                                                                                        \
+    int prefix##BuildDeviceConfig(PAProtocolInstance* instance, void** out) {                                \
+        return Parts::buildDeviceConfig<configSize>(instance, out);                                          \
+    }                                                                                                        \
+    void register##Name##Ops() {                                                                             \
+        paRegisterModuleOps(prefix##OpsRow());                                                               \
+    }

@@ -3,6 +3,8 @@
 // columns in a static table of PAColumnInfo ended by an entry whose format is
 // 0; a report keeps a copy of that table and an order array (count, then the
 // column indexes in display order).
+#include "engine/pa/framework/PABlobLayout.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -17,10 +19,7 @@ struct PAColumnInfo {
     bool stretch;  // takes the remaining width
 };
 // Layouts compare entry by entry as bytes; this is the entry's size.
-static_assert(sizeof(PAColumnInfo) == 48, "column entry is 48 bytes");
-static_assert(offsetof(PAColumnInfo, name) == 8 && offsetof(PAColumnInfo, width) == 40 &&
-                  offsetof(PAColumnInfo, stretch) == 44,
-              "column entry layout");
+PA_BLOB_LAYOUT(PAColumnInfo, 48, PA_FIELD_AT(name, 8), PA_FIELD_AT(width, 40), PA_FIELD_AT(stretch, 44));
 
 // The first column of most reports: the time stamp with the record's length.
 constexpr PAColumnInfo kPATimestampColumn = {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 280, false};

@@ -3,6 +3,8 @@
 // whole blob's size and the enable flag; the protocol's filter fields follow.
 // Subclasses keep the blob inline. The instance deletes a filter through this
 // base, so the destructor is virtual.
+#include "engine/pa/framework/PABlobLayout.h"
+
 #include <QtGlobal>
 
 class PAProtocolInstance;

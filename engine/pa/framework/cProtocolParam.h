@@ -6,6 +6,7 @@
 // bounded before any byte of it is used, and an older, smaller blob is
 // upgraded to the current layout.
 #include "engine/pa/framework/PABlobBytes.h"
+#include "engine/pa/framework/PABlobLayout.h"
 
 #include <QtGlobal>
 #include <cstddef>
@@ -41,17 +42,10 @@ struct PAParamHeader {
     quint8 captureOptions[48]; // repetition, memory and line limits
     quint8 reserved116[4];
 };
-static_assert(sizeof(PAParamHeader) == 120, "the settings header is 120 bytes");
-static_assert(offsetof(PAParamHeader, extPort) == 8, "extPort at 8");
-static_assert(offsetof(PAParamHeader, layoutSelector) == 14, "layoutSelector at 14");
-static_assert(offsetof(PAParamHeader, sampleRate) == 16, "sampleRate at 16");
-static_assert(offsetof(PAParamHeader, dataRate) == 24, "dataRate at 24");
-static_assert(offsetof(PAParamHeader, laMode) == 28, "laMode at 28");
-static_assert(offsetof(PAParamHeader, channelMask) == 30, "channelMask at 30");
-static_assert(offsetof(PAParamHeader, chartMode) == 50, "chartMode at 50");
-static_assert(offsetof(PAParamHeader, deviceValue) == 52, "deviceValue at 52");
-static_assert(offsetof(PAParamHeader, headerTag) == 64, "headerTag at 64");
-static_assert(offsetof(PAParamHeader, captureOptions) == 68, "capture options at 68");
+PA_BLOB_LAYOUT(PAParamHeader, 120, PA_FIELD_AT(extPort, 8), PA_FIELD_AT(layoutSelector, 14),
+               PA_FIELD_AT(sampleRate, 16), PA_FIELD_AT(dataRate, 24), PA_FIELD_AT(laMode, 28),
+               PA_FIELD_AT(channelMask, 30), PA_FIELD_AT(chartMode, 50), PA_FIELD_AT(deviceValue, 52),
+               PA_FIELD_AT(headerTag, 64), PA_FIELD_AT(captureOptions, 68));
 
 constexpr int kPAParamHeaderSize = 120;
 constexpr quint16 kPAParamHeaderTag = 0x0824;

@@ -9,15 +9,13 @@
 namespace {
 using Parts = PAOpsParts<cCANParam, cPACAN_FWData, cCANStat>;
 
-int canCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cCANFilter>(instance, code, kCANColumns, kCANColumnOrder);
-}
-
 QString canRecordTypeName(PAProtocolInstance*, int type) {
     static const char* const kNames[6] = {"Data", "Data(Ext)", "Remote", "Remote(Ext)", "Overload", "Error"};
     return type >= 0 && type < 6 ? QString::fromLatin1(kNames[type]) : QString();
 }
 } // namespace
+
+PA_MODULE_ROW_PARTS(can, CAN, cCANFilter, kCANColumns, kCANColumnOrder, kCANDeviceConfigSize, false)
 
 int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -30,17 +28,9 @@ int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         });
 }
 
-int canBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kCANDeviceConfigSize>(instance, out);
-}
-
 PAProtocolOps canOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(104), canCreateInstance, canProcessData, canBuildDeviceConfig);
     r.GetRecordTypeName = canRecordTypeName;
     return r;
-}
-
-void registerCANOps() {
-    paRegisterModuleOps(canOpsRow());
 }

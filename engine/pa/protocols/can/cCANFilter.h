@@ -25,13 +25,10 @@ struct CANFilterBlob {
     quint8 error; // 80: hides records with an error text
     quint8 reserved81[3];
 };
-static_assert(sizeof(CANFilterBlob) == 84, "the CAN filter blob is 84 bytes");
-static_assert(offsetof(CANFilterBlob, idActive) == 40 && offsetof(CANFilterBlob, idNot) == 42 &&
-                  offsetof(CANFilterBlob, idFrom) == 44 && offsetof(CANFilterBlob, idTo) == 52 &&
-                  offsetof(CANFilterBlob, formats) == 60 && offsetof(CANFilterBlob, lengthActive) == 64 &&
-                  offsetof(CANFilterBlob, lengthNot) == 65 && offsetof(CANFilterBlob, lengthFrom) == 68 &&
-                  offsetof(CANFilterBlob, lengthTo) == 72 && offsetof(CANFilterBlob, error) == 80,
-              "CAN filter blob layout");
+PA_BLOB_LAYOUT(CANFilterBlob, 84, PA_FIELD_AT(idActive, 40), PA_FIELD_AT(idNot, 42), PA_FIELD_AT(idFrom, 44),
+               PA_FIELD_AT(idTo, 52), PA_FIELD_AT(formats, 60), PA_FIELD_AT(lengthActive, 64),
+               PA_FIELD_AT(lengthNot, 65), PA_FIELD_AT(lengthFrom, 68), PA_FIELD_AT(lengthTo, 72),
+               PA_FIELD_AT(error, 80));
 
 enum CANFilterFormat { kCANHideBase = 1, kCANHideExtended = 2 };
 

@@ -22,12 +22,9 @@ struct CANSettingsBlob {
     qint32 samplePoint; // 144: percent of the bit time
     quint8 reserved148[4];
 };
-static_assert(sizeof(CANSettingsBlob) == 152, "the CAN settings blob is 152 bytes");
-static_assert(offsetof(CANSettingsBlob, channel) == 120 && offsetof(CANSettingsBlob, mode) == 128 &&
-                  offsetof(CANSettingsBlob, canFd) == 132 &&
-                  offsetof(CANSettingsBlob, dataPhaseRate) == 136 &&
-                  offsetof(CANSettingsBlob, isoCrc) == 140 && offsetof(CANSettingsBlob, samplePoint) == 144,
-              "CAN settings blob layout");
+PA_BLOB_LAYOUT(CANSettingsBlob, 152, PA_FIELD_AT(channel, 120), PA_FIELD_AT(mode, 128),
+               PA_FIELD_AT(canFd, 132), PA_FIELD_AT(dataPhaseRate, 136), PA_FIELD_AT(isoCrc, 140),
+               PA_FIELD_AT(samplePoint, 144));
 
 constexpr int kCANDeviceConfigSize = 650;
 constexpr int kCANDecodeDescriptorSize = kPALADescriptorSize;

@@ -34,14 +34,12 @@ const PAColumnInfo kCANColumns[] = {
 const int kCANColumnOrder[6] = {5, 0, 1, 2, 3, 4};
 
 cPACAN_FWData::cPACAN_FWData(PAProtocolInstance* owner, int columnCount, cCANParam* param, cCANStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_thresholds(kBaseSteps) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_thresholds(kBaseSteps) {
     const PAWordField fields[] = {
-        {&m_byte, 7, 8, 0, 0},   {&m_end, 8, 1, 0, 0},    {&m_start, 9, 1, 0, 0},
-        {&m_valid, 10, 1, 0, 0}, {&m_event, 14, 4, 0, 0}, {&m_waveValue, 27, 12, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_byte, 7, 8},   {&m_end, 8, 1},         {&m_start, 9, 1}, {&m_valid, 10, 1},
+        {&m_event, 14, 4}, {&m_waveValue, 27, 12}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
     m_buffer[0] = 0;
     m_data[0] = 1;
 }

@@ -12,9 +12,8 @@ namespace {
 using Parts = PAOpsParts<cDALIParam, cPADALI_FWData, cDALIStat>;
 } // namespace
 
-int daliCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cDALIFilter>(instance, code, daliColumnTable(), kDALIColumnOrder);
-}
+PA_MODULE_ROW_PARTS(dali, DALI, cDALIFilter, daliColumnTable(), kDALIColumnOrder, kDALIDeviceConfigSize,
+                    false)
 
 int daliProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -29,14 +28,6 @@ int daliProcessData(PAProtocolInstance* instance, const quint32* words, int byte
         Parts::eachWord<&cPADALI_FWData::processWord>);
 }
 
-int daliBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kDALIDeviceConfigSize>(instance, out);
-}
-
 PAProtocolOps daliOpsRow() {
     return paModuleOpsRow(paSharedOpsRow(122), daliCreateInstance, daliProcessData, daliBuildDeviceConfig);
-}
-
-void registerDALIOps() {
-    paRegisterModuleOps(daliOpsRow());
 }

@@ -36,14 +36,10 @@ struct DALIFilterBlob {
     quint8 hideResponse; // 1476
     quint8 reserved1477[3];
 };
-static_assert(sizeof(DALIFilterBlob) == 1480, "the DALI filter blob is 1480 bytes");
-static_assert(offsetof(DALIFilterBlob, rangeCount) == 169 && offsetof(DALIFilterBlob, rangeMode) == 170 &&
-                  offsetof(DALIFilterBlob, addressMin) == 190 &&
-                  offsetof(DALIFilterBlob, addressMax) == 210 && offsetof(DALIFilterBlob, dataMin) == 230 &&
-                  offsetof(DALIFilterBlob, dataMax) == 250 && offsetof(DALIFilterBlob, commandCount) == 270 &&
-                  offsetof(DALIFilterBlob, commands) == 272 && offsetof(DALIFilterBlob, hideShort) == 1472 &&
-                  offsetof(DALIFilterBlob, hideResponse) == 1476,
-              "DALI filter blob layout");
+PA_BLOB_LAYOUT(DALIFilterBlob, 1480, PA_FIELD_AT(rangeCount, 169), PA_FIELD_AT(rangeMode, 170),
+               PA_FIELD_AT(addressMin, 190), PA_FIELD_AT(addressMax, 210), PA_FIELD_AT(dataMin, 230),
+               PA_FIELD_AT(dataMax, 250), PA_FIELD_AT(commandCount, 270), PA_FIELD_AT(commands, 272),
+               PA_FIELD_AT(hideShort, 1472), PA_FIELD_AT(hideResponse, 1476));
 
 class cDALIFilter : public cDecoderListFilterOf<DALIFilterBlob> {
 public:

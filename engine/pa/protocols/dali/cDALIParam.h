@@ -18,11 +18,8 @@ struct DALISettingsBlob {
     qint32 dataRateCopy;  // 132
     quint8 reserved136[8];
 };
-static_assert(sizeof(DALISettingsBlob) == 144, "the DALI settings blob is 144 bytes");
-static_assert(offsetof(DALISettingsBlob, portMode) == 120 && offsetof(DALISettingsBlob, polarity) == 124 &&
-                  offsetof(DALISettingsBlob, channel) == 128 &&
-                  offsetof(DALISettingsBlob, dataRateCopy) == 132,
-              "DALI settings blob layout");
+PA_BLOB_LAYOUT(DALISettingsBlob, 144, PA_FIELD_AT(portMode, 120), PA_FIELD_AT(polarity, 124),
+               PA_FIELD_AT(channel, 128), PA_FIELD_AT(dataRateCopy, 132));
 
 constexpr int kDALIDeviceConfigSize = 290;
 constexpr int kDALIDescriptorSize = kPALADescriptorSize;

@@ -18,14 +18,12 @@ QString hex2(int v) {
 } // namespace
 
 cPADALI_FWData::cPADALI_FWData(PAProtocolInstance* owner, int columnCount, cDALIStat* stat)
-    : cPAFWData(owner), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_end1, 8, 1, 0, 0},     {&m_end2, 9, 1, 0, 0},        {&m_byte, 7, 8, 0, 0},
-        {&m_present, 10, 1, 0, 0}, {&m_waveValue, 27, 15, 0, 0}, {&m_error, 12, 2, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_end1, 8, 1},        {&m_end2, 9, 1},   {&m_byte, 7, 8}, {&m_present, 10, 1},
+        {&m_waveValue, 27, 15}, {&m_error, 12, 2}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPADALI_FWData::~cPADALI_FWData() = default;

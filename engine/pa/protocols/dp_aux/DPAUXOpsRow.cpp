@@ -10,15 +10,10 @@
 
 namespace {
 using Parts = PAOpsParts<cDP_AUXParam, cPADP_AUX_FWData, cDP_AUXStat>;
-
-int dpAuxBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kDPAUXDeviceConfigSize>(instance, out);
-}
 } // namespace
 
-int dpAuxCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cDP_AUXFilter>(instance, code, dpAuxColumnTable(), kDPAUXColumnOrder);
-}
+PA_MODULE_ROW_PARTS(dpAux, DPAUX, cDP_AUXFilter, dpAuxColumnTable(), kDPAUXColumnOrder,
+                    kDPAUXDeviceConfigSize, false)
 
 int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -29,8 +24,4 @@ int dpAuxProcessData(PAProtocolInstance* instance, const quint32* words, int byt
 
 PAProtocolOps dpAuxOpsRow() {
     return paModuleOpsRow(paSharedOpsRow(126), dpAuxCreateInstance, dpAuxProcessData, dpAuxBuildDeviceConfig);
-}
-
-void registerDPAUXOps() {
-    paRegisterModuleOps(dpAuxOpsRow());
 }

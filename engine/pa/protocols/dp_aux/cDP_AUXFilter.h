@@ -33,11 +33,9 @@ struct DPAUXFilterBlob {
     quint8 wakeAck; // 1093
     quint8 reserved1094[2];
 };
-static_assert(sizeof(DPAUXFilterBlob) == 1096, "the DP AUX filter blob is 1096 bytes");
-static_assert(offsetof(DPAUXFilterBlob, requestCount) == 40 && offsetof(DPAUXFilterBlob, requests) == 52 &&
-                  offsetof(DPAUXFilterBlob, replies) == 60 && offsetof(DPAUXFilterBlob, addresses) == 66 &&
-                  offsetof(DPAUXFilterBlob, hideDetail) == 1090 && offsetof(DPAUXFilterBlob, wake) == 1092,
-              "DP AUX filter blob layout");
+PA_BLOB_LAYOUT(DPAUXFilterBlob, 1096, PA_FIELD_AT(requestCount, 40), PA_FIELD_AT(requests, 52),
+               PA_FIELD_AT(replies, 60), PA_FIELD_AT(addresses, 66), PA_FIELD_AT(hideDetail, 1090),
+               PA_FIELD_AT(wake, 1092));
 
 // "AUX ACK", "AUX NACK", "AUX DEFER", "I2C ACK", "I2C NACK", "I2C DEFER".
 const char* dpAuxFilterReplyName(int i);

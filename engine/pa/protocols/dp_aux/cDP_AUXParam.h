@@ -46,14 +46,9 @@ struct DPAUXSettingsBlob {
     quint8 hpdEnabled;      // 388
     quint8 reserved389[3];
 };
-static_assert(sizeof(DPAUXSettingsBlob) == 392, "the DP AUX settings blob is 392 bytes");
-static_assert(offsetof(DPAUXSettingsBlob, dpAuxSetupCode) == 120 &&
-                  offsetof(DPAUXSettingsBlob, auxChannel) == 124 &&
-                  offsetof(DPAUXSettingsBlob, showDetailInMain) == 132 &&
-                  offsetof(DPAUXSettingsBlob, version) == 136 &&
-                  offsetof(DPAUXSettingsBlob, hpdChannel) == 384 &&
-                  offsetof(DPAUXSettingsBlob, hpdEnabled) == 388,
-              "DP AUX settings blob layout");
+PA_BLOB_LAYOUT(DPAUXSettingsBlob, 392, PA_FIELD_AT(dpAuxSetupCode, 120), PA_FIELD_AT(auxChannel, 124),
+               PA_FIELD_AT(showDetailInMain, 132), PA_FIELD_AT(version, 136), PA_FIELD_AT(hpdChannel, 384),
+               PA_FIELD_AT(hpdEnabled, 388));
 
 constexpr int kDPAUXDeviceConfigSize = 890;
 constexpr int kDPAUXDescriptorSize = kPALADescriptorSize;

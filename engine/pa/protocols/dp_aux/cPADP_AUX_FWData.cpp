@@ -62,15 +62,13 @@ QString formatHpdDuration(qint64 ps) {
 
 cPADP_AUX_FWData::cPADP_AUX_FWData(PAProtocolInstance* owner, int columnCount, cDP_AUXParam* param,
                                    cDP_AUXStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_dpcdRegisterCount(dpcdRowCount()) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_dpcdRegisterCount(dpcdRowCount()) {
     const PAWordField fields[] = {
-        {&m_wordDataByte, 7, 8, 0, 0},   {&m_wordEnd, 8, 1, 0, 0},       {&m_wordStart, 9, 1, 0, 0},
-        {&m_wordByteValid, 10, 1, 0, 0}, {&m_wordSpare11, 11, 1, 0, 0},  {&m_wordWake, 12, 1, 0, 0},
-        {&m_wordHpdChange, 13, 1, 0, 0}, {&m_wordHpdLevel, 14, 1, 0, 0}, {&m_waveValue, 27, 13, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_wordDataByte, 7, 8}, {&m_wordEnd, 8, 1},   {&m_wordStart, 9, 1},      {&m_wordByteValid, 10, 1},
+        {&m_wordSpare11, 11, 1}, {&m_wordWake, 12, 1}, {&m_wordHpdChange, 13, 1}, {&m_wordHpdLevel, 14, 1},
+        {&m_waveValue, 27, 13},  {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPADP_AUX_FWData::~cPADP_AUX_FWData() = default;

@@ -9,13 +9,10 @@
 
 namespace {
 using Parts = PAOpsParts<cHIDOverI2CParam, cPAHIDOverI2C_FWData, cHIDOverI2CStat>;
-
 } // namespace
 
-int hidOverI2CCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cHIDOverI2CFilter>(instance, code, hidOverI2CColumnTable(0), kHIDOverI2CColumnOrder,
-                                            true);
-}
+PA_MODULE_ROW_PARTS(hidOverI2C, HIDOverI2C, cHIDOverI2CFilter, hidOverI2CColumnTable(0),
+                    kHIDOverI2CColumnOrder, kHIDOverI2CDeviceConfigSize, true)
 
 int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     if (bytes < 0 || (bytes > 0 && !words))
@@ -33,10 +30,6 @@ int hidOverI2CProcessData(PAProtocolInstance* instance, const quint32* words, in
         Parts::eachWord<&cPAHIDOverI2C_FWData::handleWord>, [](cHIDOverI2CStat* s) { s->flushCounts(); });
 }
 
-int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kHIDOverI2CDeviceConfigSize>(instance, out);
-}
-
 bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return Parts::setParamAndColumns(
         instance, blob, [](const HIDOverI2CSettingsBlob& s) { return hidOverI2CColumnTable(s.addressMode); });
@@ -48,8 +41,4 @@ PAProtocolOps hidOverI2COpsRow() {
     r.SetParamBlob = hidOverI2CSetParamBlob;
     r.GetRecordTypeName = paRecordTypeNameOf<i2cRecordTypeName>;
     return r;
-}
-
-void registerHIDOverI2COps() {
-    paRegisterModuleOps(hidOverI2COpsRow());
 }

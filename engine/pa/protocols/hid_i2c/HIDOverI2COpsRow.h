@@ -7,5 +7,4 @@
 PA_MODULE_ROW_ENTRIES(hidOverI2C, HIDOverI2C);
 // Decodes a chunk of device words; phase 3 starts a capture, 0 ends it.
 // Returns the data-lost events of the capture so far.
-int hidOverI2CBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool hidOverI2CSetParamBlob(PAProtocolInstance* instance, const void* blob);

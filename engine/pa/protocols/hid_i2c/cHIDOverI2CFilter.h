@@ -17,12 +17,9 @@ struct HIDOverI2CFilterBlob {
     qint32 hideWrite;               // 56: 3 hides writes
     qint32 hideRead;                // 60: 2 hides reads
 };
-static_assert(sizeof(HIDOverI2CFilterBlob) == 64, "the HID over I2C filter blob is 64 bytes");
-static_assert(offsetof(HIDOverI2CFilterBlob, hideHidDescriptor) == 40 &&
-                  offsetof(HIDOverI2CFilterBlob, hideNonReportDescriptor) == 52 &&
-                  offsetof(HIDOverI2CFilterBlob, hideWrite) == 56 &&
-                  offsetof(HIDOverI2CFilterBlob, hideRead) == 60,
-              "HID over I2C filter blob layout");
+PA_BLOB_LAYOUT(HIDOverI2CFilterBlob, 64, PA_FIELD_AT(hideHidDescriptor, 40),
+               PA_FIELD_AT(hideNonReportDescriptor, 52), PA_FIELD_AT(hideWrite, 56),
+               PA_FIELD_AT(hideRead, 60));
 
 class cHIDOverI2CFilter : public cDecoderListFilterOf<HIDOverI2CFilterBlob> {
 public:

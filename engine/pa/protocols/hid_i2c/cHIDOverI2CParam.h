@@ -19,12 +19,8 @@ struct HIDOverI2CSettingsBlob {
     qint32 reserved4;     // 136: always 4
     qint32 tenBitFlag;    // 140: the decoder's last record had a 10-bit address
 };
-static_assert(sizeof(HIDOverI2CSettingsBlob) == 144, "the HID over I2C settings blob is 144 bytes");
-static_assert(offsetof(HIDOverI2CSettingsBlob, portKind) == 120 &&
-                  offsetof(HIDOverI2CSettingsBlob, addressMode) == 132 &&
-                  offsetof(HIDOverI2CSettingsBlob, reserved4) == 136 &&
-                  offsetof(HIDOverI2CSettingsBlob, tenBitFlag) == 140,
-              "HID over I2C settings blob layout");
+PA_BLOB_LAYOUT(HIDOverI2CSettingsBlob, 144, PA_FIELD_AT(portKind, 120), PA_FIELD_AT(addressMode, 132),
+               PA_FIELD_AT(reserved4, 136), PA_FIELD_AT(tenBitFlag, 140));
 
 constexpr int kHIDOverI2CDeviceConfigSize = 520;
 

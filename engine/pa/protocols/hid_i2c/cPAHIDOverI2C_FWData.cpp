@@ -7,6 +7,7 @@
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CParam.h"
 #include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
+#include "engine/pa/protocols/i2c/I2CWordFields.h"
 
 #include <cstring>
 
@@ -86,17 +87,12 @@ struct Line : Fmt {
 
 cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolInstance* owner, int columnCount,
                                            cHIDOverI2CParam* param, cHIDOverI2CStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
       m_nackFlags(new quint8[kMaxBytes]), m_byteTimes(new quint64[kMaxBytes]),
       m_entries(new Entry[kMaxBytes]) {
     // The I2C word fields; bits 13-16 carry nothing here.
-    const PAWordField fields[] = {
-        {&m_nack, 0, 1, 0, 0},        {&m_byte, 8, 8, 0, 0},   {&m_stop, 9, 1, 0, 0},
-        {&m_restart, 10, 1, 0, 0},    {&m_start, 11, 1, 0, 0}, {&m_byteValid, 12, 1, 0, 0},
-        {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
-    };
-    setWordFields(fields);
-    setColumnCount(columnCount);
+    setI2CWordFields(this,
+                     {&m_nack, &m_byte, &m_stop, &m_restart, &m_start, &m_byteValid, nullptr, &m_waveValue});
 }
 
 cPAHIDOverI2C_FWData::~cPAHIDOverI2C_FWData() {

@@ -15,9 +15,8 @@ namespace {
 using Parts = PAOpsParts<cI2CParam, cPAI2C_FWData, cI2CStat>;
 } // namespace
 
-int i2cCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cI2CFilter>(instance, code, i2cColumnTable(0, false), kI2CColumnOrder);
-}
+PA_MODULE_ROW_PARTS(i2c, I2C, cI2CFilter, i2cColumnTable(0, false), kI2CColumnOrder, kI2CDeviceConfigSize,
+                    false)
 
 int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -34,10 +33,6 @@ int i2cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         Parts::eachWord<&cPAI2C_FWData::handleWord>, [](cI2CStat* s) { s->flushCounts(); });
 }
 
-int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kI2CDeviceConfigSize>(instance, out);
-}
-
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     return Parts::setParamAndColumns(instance, blob, i2cColumnTableFor);
 }
@@ -52,8 +47,4 @@ PAProtocolOps i2cOpsRow() {
     r.SetParamBlob = i2cSetParamBlob;
     r.GetRecordTypeName = i2cGetRecordTypeName;
     return r;
-}
-
-void registerI2COps() {
-    paRegisterModuleOps(i2cOpsRow());
 }

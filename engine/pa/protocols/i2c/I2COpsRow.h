@@ -4,6 +4,5 @@
 #include "engine/pa/framework/PAModuleRowEntries.h"
 
 PA_MODULE_ROW_ENTRIES(i2c, I2C);
-int i2cBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 bool i2cSetParamBlob(PAProtocolInstance* instance, const void* blob);
 QString i2cGetRecordTypeName(PAProtocolInstance* instance, int type);

@@ -28,11 +28,9 @@ struct I2CFilterBlob {
     quint8 pad117[3];
     qint32 dataCount; // 120
 };
-static_assert(sizeof(I2CFilterBlob) == 124, "the I2C filter blob is 124 bytes");
-static_assert(offsetof(I2CFilterBlob, address7) == 40 && offsetof(I2CFilterBlob, address10On) == 60 &&
-                  offsetof(I2CFilterBlob, hideWrite) == 64 && offsetof(I2CFilterBlob, dataValues) == 80 &&
-                  offsetof(I2CFilterBlob, dataOn) == 116 && offsetof(I2CFilterBlob, dataCount) == 120,
-              "I2C filter blob layout");
+PA_BLOB_LAYOUT(I2CFilterBlob, 124, PA_FIELD_AT(address7, 40), PA_FIELD_AT(address10On, 60),
+               PA_FIELD_AT(hideWrite, 64), PA_FIELD_AT(dataValues, 80), PA_FIELD_AT(dataOn, 116),
+               PA_FIELD_AT(dataCount, 120));
 
 class PAReportRecord;
 

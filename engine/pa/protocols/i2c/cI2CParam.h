@@ -30,15 +30,10 @@ struct I2CSettingsBlob {
     qint32 rateIndex; // 168
     quint8 reserved172[4];
 };
-static_assert(sizeof(I2CSettingsBlob) == 176, "the I2C settings blob is 176 bytes");
-static_assert(offsetof(I2CSettingsBlob, portKind) == 120 && offsetof(I2CSettingsBlob, addressMode) == 132 &&
-                  offsetof(I2CSettingsBlob, tenBitFlag) == 140 &&
-                  offsetof(I2CSettingsBlob, clockStretching) == 144 &&
-                  offsetof(I2CSettingsBlob, timeoutNs) == 148 &&
-                  offsetof(I2CSettingsBlob, violationCheck) == 152 &&
-                  offsetof(I2CSettingsBlob, samplePeriodNs) == 156 &&
-                  offsetof(I2CSettingsBlob, rateIndex) == 168,
-              "I2C settings blob layout");
+PA_BLOB_LAYOUT(I2CSettingsBlob, 176, PA_FIELD_AT(portKind, 120), PA_FIELD_AT(addressMode, 132),
+               PA_FIELD_AT(tenBitFlag, 140), PA_FIELD_AT(clockStretching, 144), PA_FIELD_AT(timeoutNs, 148),
+               PA_FIELD_AT(violationCheck, 152), PA_FIELD_AT(samplePeriodNs, 156),
+               PA_FIELD_AT(rateIndex, 168));
 
 // Sizes of the blocks handed to the instrument and to the LA side.
 constexpr int kI2CDeviceConfigSize = 536;

@@ -5,6 +5,7 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/i2c/cI2CParam.h"
 #include "engine/pa/protocols/i2c/cI2CStat.h"
+#include "engine/pa/protocols/i2c/I2CWordFields.h"
 
 namespace {
 struct AddressClass {
@@ -82,15 +83,10 @@ const char* i2cAddressClassText(int cls) {
 }
 
 cPAI2C_FWData::cPAI2C_FWData(PAProtocolInstance* owner, int columnCount, cI2CParam* param, cI2CStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
       m_nackFlags(new quint8[kMaxBytes]) {
-    const PAWordField fields[] = {
-        {&m_nack, 0, 1, 0, 0},     {&m_byte, 8, 8, 0, 0},        {&m_stop, 9, 1, 0, 0},
-        {&m_restart, 10, 1, 0, 0}, {&m_start, 11, 1, 0, 0},      {&m_byteValid, 12, 1, 0, 0},
-        {&m_event, 16, 4, 0, 0},   {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
-    };
-    setWordFields(fields);
-    setColumnCount(columnCount);
+    setI2CWordFields(this,
+                     {&m_nack, &m_byte, &m_stop, &m_restart, &m_start, &m_byteValid, &m_event, &m_waveValue});
 }
 
 cPAI2C_FWData::~cPAI2C_FWData() {

@@ -18,40 +18,6 @@ constexpr int kCommandBit = 0x20000;
 
 using Parts = PAOpsParts<cI3CParam, cPAI3C_FWData, cI3CStat>;
 
-int i3cCreateInstance(PAProtocolInstance* instance, int code) {
-    if (!instance)
-        return 0;
-    instance->mainColumns = new PAReportColumns(i3cColumnsInUse());
-    auto* param = new cI3CParam;
-    auto* decoder = new cPAI3C_FWData(instance, instance->mainColumns->count(), param);
-    instance->param = param;
-    instance->decoder = decoder;
-    auto* stat = new cI3CStat(instance);
-    instance->stat = stat;
-    decoder->setStat(stat);
-    instance->filter = new cI3CFilter(instance, decoder);
-    param->blob().header.protocolCode = code;
-    instance->mainColumnOrder = paNewColumnOrder(kI3CColumnOrder);
-    return 1;
-}
-
-int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAI3C_FWData* d = Parts::decoder(instance);
-    if (!d || !Parts::param(instance))
-        return 0;
-    if (phase == 3)
-        d->beginI3CCapture(bytes);
-    d->resetWordState();
-    if (phase == 0) {
-        d->runWordHook();
-        d->finishCapture();
-    }
-    if (!d->setInput(words, bytes))
-        return 0;
-    d->forEachProtocolWord([d] { d->processWord(); });
-    return d->dataLostCount();
-}
-
 bool i3cSetParamBlob(PAProtocolInstance* instance, const void* blob) {
     cI3CParam* param = Parts::param(instance);
     if (!param)
@@ -92,6 +58,40 @@ void i3cReplaceColumns(PAProtocolInstance* instance, const PAColumnInfo* table) 
         return;
     delete[] instance->mainColumnOrder;
     instance->mainColumnOrder = paNewColumnOrder(kI3CColumnOrder);
+}
+
+int i3cCreateInstance(PAProtocolInstance* instance, int code) {
+    if (!instance)
+        return 0;
+    instance->mainColumns = new PAReportColumns(i3cColumnsInUse());
+    auto* param = new cI3CParam;
+    auto* decoder = new cPAI3C_FWData(instance, instance->mainColumns->count(), param);
+    instance->param = param;
+    instance->decoder = decoder;
+    auto* stat = new cI3CStat(instance);
+    instance->stat = stat;
+    decoder->setStat(stat);
+    instance->filter = new cI3CFilter(instance, decoder);
+    param->blob().header.protocolCode = code;
+    instance->mainColumnOrder = paNewColumnOrder(kI3CColumnOrder);
+    return 1;
+}
+
+int i3cProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
+    cPAI3C_FWData* d = Parts::decoder(instance);
+    if (!d || !Parts::param(instance))
+        return 0;
+    if (phase == 3)
+        d->beginI3CCapture(bytes);
+    d->resetWordState();
+    if (phase == 0) {
+        d->runWordHook();
+        d->finishCapture();
+    }
+    if (!d->setInput(words, bytes))
+        return 0;
+    d->forEachProtocolWord([d] { d->processWord(); });
+    return d->dataLostCount();
 }
 
 int i3cBuildDeviceConfig(PAProtocolInstance* instance, void** out) {

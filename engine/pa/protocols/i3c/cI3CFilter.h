@@ -18,11 +18,8 @@ struct I3CFilterBlob {
     qint32 frameSelector[8];   // 48: 0 any, 1 to 5 a frame class
     qint32 commandSelector[8]; // 80: 0 any, n command code n - 1
 };
-static_assert(sizeof(I3CFilterBlob) == 112, "the I3C filter blob is 112 bytes");
-static_assert(offsetof(I3CFilterBlob, showMode) == 40 && offsetof(I3CFilterBlob, conditionCount) == 44 &&
-                  offsetof(I3CFilterBlob, frameSelector) == 48 &&
-                  offsetof(I3CFilterBlob, commandSelector) == 80,
-              "I3C filter blob layout");
+PA_BLOB_LAYOUT(I3CFilterBlob, 112, PA_FIELD_AT(showMode, 40), PA_FIELD_AT(conditionCount, 44),
+               PA_FIELD_AT(frameSelector, 48), PA_FIELD_AT(commandSelector, 80));
 
 constexpr int kI3CMaxFilterConditions = 8;
 // The record class byte a frame selector 1 to 5 asks for; -1 for others.

@@ -31,16 +31,10 @@ struct I3CSettingsBlob {
     qint32 startupMode; // 208: 0 SDR, 1 I2C, 2 HDR-DDR, 3 HDR-TSP, 4 HDR-TSL
     quint8 reserved212[4];
 };
-static_assert(sizeof(I3CSettingsBlob) == 216, "the I3C settings blob is 216 bytes");
-static_assert(offsetof(I3CSettingsBlob, setupShift) == 120 && offsetof(I3CSettingsBlob, sdaChannel) == 128 &&
-                  offsetof(I3CSettingsBlob, triggerOn) == 132 &&
-                  offsetof(I3CSettingsBlob, packetConditionSet) == 143 &&
-                  offsetof(I3CSettingsBlob, packetCondition) == 144 &&
-                  offsetof(I3CSettingsBlob, staticAddresses) == 164 &&
-                  offsetof(I3CSettingsBlob, rateIndex) == 196 &&
-                  offsetof(I3CSettingsBlob, option205) == 205 &&
-                  offsetof(I3CSettingsBlob, startupMode) == 208,
-              "I3C settings blob layout");
+PA_BLOB_LAYOUT(I3CSettingsBlob, 216, PA_FIELD_AT(setupShift, 120), PA_FIELD_AT(sdaChannel, 128),
+               PA_FIELD_AT(triggerOn, 132), PA_FIELD_AT(packetConditionSet, 143),
+               PA_FIELD_AT(packetCondition, 144), PA_FIELD_AT(staticAddresses, 164),
+               PA_FIELD_AT(rateIndex, 196), PA_FIELD_AT(option205, 205), PA_FIELD_AT(startupMode, 208));
 
 constexpr int kI3CDeviceConfigSize = 536;
 constexpr int kI3CLADecodeDescriptorSize = kPALADescriptorSize;

@@ -65,14 +65,12 @@ void I3CTransferSlot::clearContents() {
 }
 
 cPAI3C_FWData::cPAI3C_FWData(PAProtocolInstance* owner, int columnCount, cI3CParam* param)
-    : cPAFWData(owner), m_param(param) {
+    : cPAFWData(owner, columnCount), m_param(param) {
     const PAWordField fields[] = {
-        {&wAck, 0, 1, 0, 0},    {&wStop, 9, 1, 0, 0},         {&wRestart, 10, 1, 0, 0},
-        {&wStart, 11, 1, 0, 0}, {&wByteValid, 12, 1, 0, 0},   {&wByte, 8, 8, 0, 0},
-        {&wEvent, 16, 4, 0, 0}, {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&wAck, 0, 1},  {&wStop, 9, 1},   {&wRestart, 10, 1},     {&wStart, 11, 1}, {&wByteValid, 12, 1},
+        {&wByte, 8, 8}, {&wEvent, 16, 4}, {&m_waveValue, 27, 11}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPAI3C_FWData::~cPAI3C_FWData() = default;

@@ -10,10 +10,9 @@
 
 namespace {
 using Parts = PAOpsParts<cLINParam, cPALIN_FWData, cLINStat>;
+} // namespace
 
-int linCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cLINFilter>(instance, code, linColumnTable(), kLINColumnOrder);
-}
+PA_MODULE_ROW_PARTS(lin, LIN, cLINFilter, linColumnTable(), kLINColumnOrder, kLINDeviceConfigSize, false)
 
 int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -25,15 +24,6 @@ int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
         Parts::eachWord<&cPALIN_FWData::processWord>);
 }
 
-int linBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kLINDeviceConfigSize>(instance, out);
-}
-} // namespace
-
 PAProtocolOps linOpsRow() {
     return paModuleOpsRow(paSharedOpsRow(110), linCreateInstance, linProcessData, linBuildDeviceConfig);
-}
-
-void registerLINOps() {
-    paRegisterModuleOps(linOpsRow());
 }

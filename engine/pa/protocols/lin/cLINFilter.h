@@ -20,11 +20,8 @@ struct LINFilterBlob {
     qint32 pid;  // 48
     qint32 data; // 52: the low 8 bits are compared
 };
-static_assert(sizeof(LINFilterBlob) == 56, "the LIN filter blob is 56 bytes");
-static_assert(offsetof(LINFilterBlob, idOn) == 40 && offsetof(LINFilterBlob, pidOn) == 41 &&
-                  offsetof(LINFilterBlob, dataOn) == 42 && offsetof(LINFilterBlob, id) == 44 &&
-                  offsetof(LINFilterBlob, pid) == 48 && offsetof(LINFilterBlob, data) == 52,
-              "LIN filter blob layout");
+PA_BLOB_LAYOUT(LINFilterBlob, 56, PA_FIELD_AT(idOn, 40), PA_FIELD_AT(pidOn, 41), PA_FIELD_AT(dataOn, 42),
+               PA_FIELD_AT(id, 44), PA_FIELD_AT(pid, 48), PA_FIELD_AT(data, 52));
 
 class cLINFilter : public cDecoderListFilterOf<LINFilterBlob> {
 public:

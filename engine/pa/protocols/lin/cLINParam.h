@@ -22,11 +22,9 @@ struct LINSettingsBlob {
     quint8 reserved140[8];
     qint32 channel; // 148: LA channel of the LIN line
 };
-static_assert(sizeof(LINSettingsBlob) == 152, "the LIN settings blob is 152 bytes");
-static_assert(offsetof(LINSettingsBlob, portMode) == 120 && offsetof(LINSettingsBlob, baudRate) == 124 &&
-                  offsetof(LINSettingsBlob, version) == 128 && offsetof(LINSettingsBlob, checksum) == 132 &&
-                  offsetof(LINSettingsBlob, polarity) == 136 && offsetof(LINSettingsBlob, channel) == 148,
-              "LIN settings blob layout");
+PA_BLOB_LAYOUT(LINSettingsBlob, 152, PA_FIELD_AT(portMode, 120), PA_FIELD_AT(baudRate, 124),
+               PA_FIELD_AT(version, 128), PA_FIELD_AT(checksum, 132), PA_FIELD_AT(polarity, 136),
+               PA_FIELD_AT(channel, 148));
 
 constexpr int kLINDeviceConfigSize = 516;
 constexpr int kLINDescriptorSize = kPALADescriptorSize;

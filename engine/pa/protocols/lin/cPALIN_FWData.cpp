@@ -21,14 +21,12 @@ const char* linErrorText(int code) {
 }
 
 cPALIN_FWData::cPALIN_FWData(PAProtocolInstance* owner, int columnCount, cLINParam* param, cLINStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_byte, 7, 8, 0, 0},      {&m_end, 8, 1, 0, 0},    {&m_break, 9, 1, 0, 0},
-        {&m_received, 10, 1, 0, 0}, {&m_error, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_byte, 7, 8},   {&m_end, 8, 1},         {&m_break, 9, 1}, {&m_received, 10, 1},
+        {&m_error, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPALIN_FWData::~cPALIN_FWData() = default;

@@ -5,7 +5,6 @@
 #include "engine/pa/framework/PAModuleRowEntries.h"
 
 PA_MODULE_ROW_ENTRIES(ltpi, LTPI);
-int ltpiBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 QString ltpiGetRecordTypeName(PAProtocolInstance* instance, int code);
 
 // The filter and statistics entries pick the report by which (1 secondary,

@@ -20,11 +20,9 @@ struct LTPIFilterBlob {
     qint32 direction;   // 52: main report, 0 both, 1 Tx, 2 Rx
     quint32 channels;   // 56: secondary report, bit c = tunnel channel c
 };
-static_assert(sizeof(LTPIFilterBlob) == 60, "the LTPI filter blob is 60 bytes");
-static_assert(offsetof(LTPIFilterBlob, report) == 40 && offsetof(LTPIFilterBlob, active) == 44 &&
-                  offsetof(LTPIFilterBlob, showChecked) == 45 && offsetof(LTPIFilterBlob, frameTypes) == 48 &&
-                  offsetof(LTPIFilterBlob, direction) == 52 && offsetof(LTPIFilterBlob, channels) == 56,
-              "LTPI filter blob layout");
+PA_BLOB_LAYOUT(LTPIFilterBlob, 60, PA_FIELD_AT(report, 40), PA_FIELD_AT(active, 44),
+               PA_FIELD_AT(showChecked, 45), PA_FIELD_AT(frameTypes, 48), PA_FIELD_AT(direction, 52),
+               PA_FIELD_AT(channels, 56));
 
 // Cells the filter reads (cell i is column i + 1).
 constexpr int kLTPIMainCellDir = 0;

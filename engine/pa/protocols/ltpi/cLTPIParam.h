@@ -57,18 +57,10 @@ struct LTPISettingsBlob {
     quint8 triggerPattern[36]; // 243
     quint8 reserved279;
 };
-static_assert(sizeof(LTPISettingsBlob) == 280, "the LTPI settings blob is 280 bytes");
-static_assert(offsetof(LTPISettingsBlob, laneChannel) == 124 &&
-                  offsetof(LTPISettingsBlob, latchMode) == 140 &&
-                  offsetof(LTPISettingsBlob, uartBaud) == 152 &&
-                  offsetof(LTPISettingsBlob, frameRecordsEnable) == 172 &&
-                  offsetof(LTPISettingsBlob, decodeMode) == 188 &&
-                  offsetof(LTPISettingsBlob, setupByte0) == 192 &&
-                  offsetof(LTPISettingsBlob, waveShiftTx) == 216 &&
-                  offsetof(LTPISettingsBlob, triggerEnable) == 232 &&
-                  offsetof(LTPISettingsBlob, triggerErrorFlags) == 240 &&
-                  offsetof(LTPISettingsBlob, triggerPattern) == 243,
-              "LTPI settings blob layout");
+PA_BLOB_LAYOUT(LTPISettingsBlob, 280, PA_FIELD_AT(laneChannel, 124), PA_FIELD_AT(latchMode, 140),
+               PA_FIELD_AT(uartBaud, 152), PA_FIELD_AT(frameRecordsEnable, 172), PA_FIELD_AT(decodeMode, 188),
+               PA_FIELD_AT(setupByte0, 192), PA_FIELD_AT(waveShiftTx, 216), PA_FIELD_AT(triggerEnable, 232),
+               PA_FIELD_AT(triggerErrorFlags, 240), PA_FIELD_AT(triggerPattern, 243));
 
 // What the device set-up prepares for a device command of identifier 52.
 // The command builder has no layout for it, so none of this reaches the

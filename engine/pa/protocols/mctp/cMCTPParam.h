@@ -37,17 +37,13 @@ struct MCTPSettings {
     qint32 spdmExtAsymCount;      // 384
     qint32 spdmExtHashCount;      // 388
 };
-static_assert(sizeof(MCTPSettings) == 392, "the MCTP settings record is 392 bytes");
-static_assert(
-    offsetof(MCTPSettings, transportVariant) == 120 && offsetof(MCTPSettings, captureEngine) == 124 &&
-        offsetof(MCTPSettings, sclChannel) == 128 && offsetof(MCTPSettings, sdaChannel) == 132 &&
-        offsetof(MCTPSettings, triggerOn) == 136 && offsetof(MCTPSettings, packetConditionSet) == 147 &&
-        offsetof(MCTPSettings, packetCondition) == 148 && offsetof(MCTPSettings, staticAddrBlock) == 168 &&
-        offsetof(MCTPSettings, sampleRateIndex) == 200 && offsetof(MCTPSettings, startupMode) == 212 &&
-        offsetof(MCTPSettings, staticI2CAddrMap) == 216 && offsetof(MCTPSettings, mctpAddrMap) == 232 &&
-        offsetof(MCTPSettings, addrKindOverride) == 248 && offsetof(MCTPSettings, spdmSignatureSize) == 376 &&
-        offsetof(MCTPSettings, spdmExtHashCount) == 388,
-    "MCTP settings record layout");
+PA_BLOB_LAYOUT(MCTPSettings, 392, PA_FIELD_AT(transportVariant, 120), PA_FIELD_AT(captureEngine, 124),
+               PA_FIELD_AT(sclChannel, 128), PA_FIELD_AT(sdaChannel, 132), PA_FIELD_AT(triggerOn, 136),
+               PA_FIELD_AT(packetConditionSet, 147), PA_FIELD_AT(packetCondition, 148),
+               PA_FIELD_AT(staticAddrBlock, 168), PA_FIELD_AT(sampleRateIndex, 200),
+               PA_FIELD_AT(startupMode, 212), PA_FIELD_AT(staticI2CAddrMap, 216),
+               PA_FIELD_AT(mctpAddrMap, 232), PA_FIELD_AT(addrKindOverride, 248),
+               PA_FIELD_AT(spdmSignatureSize, 376), PA_FIELD_AT(spdmExtHashCount, 388));
 
 constexpr int kMCTPDeviceSetupSize = 536;
 constexpr int kMCTPDescriptorSize = kPALADescriptorSize;

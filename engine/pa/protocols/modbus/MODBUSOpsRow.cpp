@@ -13,9 +13,8 @@ namespace {
 using Parts = PAOpsParts<cMODBUSParam, cPAMODBUS_FWData, cMODBUSStat>;
 } // namespace
 
-int modbusCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cMODBUSFilter>(instance, code, modbusColumnTable(), kMODBUSColumnOrder);
-}
+PA_MODULE_ROW_PARTS(modbus, MODBUS, cMODBUSFilter, modbusColumnTable(), kMODBUSColumnOrder,
+                    kMODBUSDeviceConfigSize, false)
 
 int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -26,10 +25,6 @@ int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int by
             s->finishCapture();
         },
         Parts::eachWord<&cPAMODBUS_FWData::handleWord>);
-}
-
-int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kMODBUSDeviceConfigSize>(instance, out);
 }
 
 QString modbusRecordTypeName(PAProtocolInstance*, int type) {
@@ -56,8 +51,4 @@ PAProtocolOps modbusOpsRow() {
     r.GetRecordTypeName = modbusRecordTypeName;
     r.GetRecordDetail = modbusGetRecordDetail;
     return r;
-}
-
-void registerMODBUSOps() {
-    paRegisterModuleOps(modbusOpsRow());
 }

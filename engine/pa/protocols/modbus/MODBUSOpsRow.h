@@ -6,7 +6,6 @@
 class QByteArray;
 
 PA_MODULE_ROW_ENTRIES(modbus, MODBUS);
-int modbusBuildDeviceConfig(PAProtocolInstance* instance, void** out);
 QString modbusRecordTypeName(PAProtocolInstance* instance, int type);
 bool modbusGetRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id, const QByteArray& data,
                            const QModelIndex* index, QString* out);

@@ -18,11 +18,8 @@ struct MODBUSFilterBlob {
     qint32 addresses[128]; // 48
     qint32 functions[128]; // 560
 };
-static_assert(sizeof(MODBUSFilterBlob) == 1072, "the Modbus filter blob is 1072 bytes");
-static_assert(offsetof(MODBUSFilterBlob, addressCount) == 40 &&
-                  offsetof(MODBUSFilterBlob, functionCount) == 44 &&
-                  offsetof(MODBUSFilterBlob, addresses) == 48 && offsetof(MODBUSFilterBlob, functions) == 560,
-              "Modbus filter blob layout");
+PA_BLOB_LAYOUT(MODBUSFilterBlob, 1072, PA_FIELD_AT(addressCount, 40), PA_FIELD_AT(functionCount, 44),
+               PA_FIELD_AT(addresses, 48), PA_FIELD_AT(functions, 560));
 
 class cMODBUSFilter : public cDecoderListFilterOf<MODBUSFilterBlob> {
 public:

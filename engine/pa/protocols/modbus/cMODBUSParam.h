@@ -40,20 +40,13 @@ struct MODBUSSettingsBlob {
     qint32 responseTimeoutMs; // 192
     qint32 fourWire;          // 196: RS-485 interface, 0 two-wire, 1 four-wire
 };
-static_assert(sizeof(MODBUSSettingsBlob) == 200, "the Modbus settings blob is 200 bytes");
-static_assert(
-    offsetof(MODBUSSettingsBlob, portModeCode) == 120 && offsetof(MODBUSSettingsBlob, baudRate) == 124 &&
-        offsetof(MODBUSSettingsBlob, frameMode) == 128 && offsetof(MODBUSSettingsBlob, dataBitsCode) == 132 &&
-        offsetof(MODBUSSettingsBlob, parity) == 136 && offsetof(MODBUSSettingsBlob, stopBits) == 140 &&
-        offsetof(MODBUSSettingsBlob, polarity) == 144 && offsetof(MODBUSSettingsBlob, txChannel) == 152 &&
-        offsetof(MODBUSSettingsBlob, rxChannel) == 156 && offsetof(MODBUSSettingsBlob, blockLength) == 168 &&
-        offsetof(MODBUSSettingsBlob, splitOnPattern) == 172 &&
-        offsetof(MODBUSSettingsBlob, patternPair) == 173 && offsetof(MODBUSSettingsBlob, patternA) == 176 &&
-        offsetof(MODBUSSettingsBlob, patternB) == 180 && offsetof(MODBUSSettingsBlob, blockStamp) == 184 &&
-        offsetof(MODBUSSettingsBlob, reserved188) == 188 &&
-        offsetof(MODBUSSettingsBlob, responseTimeoutMs) == 192 &&
-        offsetof(MODBUSSettingsBlob, fourWire) == 196,
-    "Modbus settings blob layout");
+PA_BLOB_LAYOUT(MODBUSSettingsBlob, 200, PA_FIELD_AT(portModeCode, 120), PA_FIELD_AT(baudRate, 124),
+               PA_FIELD_AT(frameMode, 128), PA_FIELD_AT(dataBitsCode, 132), PA_FIELD_AT(parity, 136),
+               PA_FIELD_AT(stopBits, 140), PA_FIELD_AT(polarity, 144), PA_FIELD_AT(txChannel, 152),
+               PA_FIELD_AT(rxChannel, 156), PA_FIELD_AT(blockLength, 168), PA_FIELD_AT(splitOnPattern, 172),
+               PA_FIELD_AT(patternPair, 173), PA_FIELD_AT(patternA, 176), PA_FIELD_AT(patternB, 180),
+               PA_FIELD_AT(blockStamp, 184), PA_FIELD_AT(reserved188, 188),
+               PA_FIELD_AT(responseTimeoutMs, 192), PA_FIELD_AT(fourWire, 196));
 
 constexpr int kMODBUSDeviceConfigSize = 754;
 constexpr int kMODBUSDescriptorSize = kPALADescriptorSize;

@@ -54,14 +54,12 @@ quint16 modbusCrc16(const quint8* data, int n) {
 
 cPAMODBUS_FWData::cPAMODBUS_FWData(PAProtocolInstance* owner, int columnCount, cMODBUSParam* param,
                                    cMODBUSStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_value, 15, 16, 0, 0},    {&m_complete, 16, 1, 0, 0},    {&m_extracted, 17, 1, 0, 0},
-        {&m_break, 18, 1, 0, 0},     {&m_parityError, 20, 1, 0, 0}, {&m_line, 21, 1, 0, 0},
-        {&m_waveValue, 27, 6, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_value, 15, 16},      {&m_complete, 16, 1}, {&m_extracted, 17, 1}, {&m_break, 18, 1},
+        {&m_parityError, 20, 1}, {&m_line, 21, 1},     {&m_waveValue, 27, 6}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
     for (Line& line : m_lines) {
         std::memset(line.gap, 0, sizeof line.gap);
         line.label[0] = 0;

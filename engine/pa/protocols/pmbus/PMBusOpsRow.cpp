@@ -16,22 +16,6 @@
 namespace {
 using Parts = PAOpsParts<cPMBusParam, cPAPMBus_FWData, cPMBusStat>;
 
-int pmbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kPMBusDeviceSetupSize>(instance, out);
-}
-
-void pmbusSelectColumns(PAProtocolInstance* instance, int mode) {
-    paReplaceMainColumns(instance, pmbusColumnTable(mode));
-}
-
-bool pmbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cPMBusParam* param = Parts::param(instance);
-    if (!param || !param->setParam(blob))
-        return false;
-    pmbusSelectColumns(instance, param->blob().addressMode);
-    return true;
-}
-
 QString pmbusRecordTypeName(PAProtocolInstance*, int type) {
     return type >= 0 && type <= 3 ? i2cRecordTypeName(type) : QString();
 }
@@ -50,9 +34,8 @@ bool pmbusRecordDetail(PAProtocolInstance* instance, PARecordList* list, int id,
 }
 } // namespace
 
-int pmbusCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cPMBusFilter>(instance, code, pmbusColumnTable(0), kPMBusColumnOrder, true);
-}
+PA_MODULE_ROW_PARTS(pmbus, PMBus, cPMBusFilter, pmbusColumnTable(0), kPMBusColumnOrder, kPMBusDeviceSetupSize,
+                    true)
 
 int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return smbusFamilyProcessData<Parts>(
@@ -64,12 +47,8 @@ int pmbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
 PAProtocolOps pmbusOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(119), pmbusCreateInstance, pmbusProcessData, pmbusBuildDeviceConfig);
-    r.SetParamBlob = pmbusSetParamBlob;
+    r.SetParamBlob = smbusFamilySetParamBlob<Parts, pmbusColumnTable>;
     r.GetRecordTypeName = pmbusRecordTypeName;
     r.GetRecordDetail = pmbusRecordDetail;
     return r;
-}
-
-void registerPMBusOps() {
-    paRegisterModuleOps(pmbusOpsRow());
 }

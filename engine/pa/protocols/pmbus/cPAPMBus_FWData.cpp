@@ -6,6 +6,7 @@
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
 #include "engine/pa/protocols/pmbus/cPMBusParam.h"
 #include "engine/pa/protocols/pmbus/cPMBusStat.h"
+#include "engine/pa/protocols/i2c/I2CWordFields.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,14 +34,9 @@ const CommandText& commandText(quint8 code) {
 
 cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
                                  cPMBusStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
-    const PAWordField fields[] = {
-        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
-        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_eventField, 16, 4, 0, 0},
-        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
-    };
-    setWordFields(fields);
-    setColumnCount(columnCount);
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
+    setI2CWordFields(this, {&m_nackBit, &m_byte, &m_stop, &m_repeatedStart, &m_start, &m_byteValid,
+                            &m_eventField, &m_waveValue});
 }
 
 cPAPMBus_FWData::~cPAPMBus_FWData() = default;

@@ -27,15 +27,11 @@ struct PMBusFilterBlob {
     quint8 hideNacked;     // 72
     quint8 pad73[3];
 };
-static_assert(sizeof(PMBusFilterBlob) == 76, "the PMBus filter blob is 76 bytes");
-static_assert(offsetof(PMBusFilterBlob, address) == 40 && offsetof(PMBusFilterBlob, addressNot) == 44 &&
-                  offsetof(PMBusFilterBlob, addressOn) == 48 && offsetof(PMBusFilterBlob, command) == 52 &&
-                  offsetof(PMBusFilterBlob, commandNot) == 56 && offsetof(PMBusFilterBlob, hideWrite) == 60 &&
-                  offsetof(PMBusFilterBlob, hideRead) == 64 && offsetof(PMBusFilterBlob, commandOn) == 68 &&
-                  offsetof(PMBusFilterBlob, hideValidPec) == 69 &&
-                  offsetof(PMBusFilterBlob, hideInvalidPec) == 70 &&
-                  offsetof(PMBusFilterBlob, hideAcked) == 71 && offsetof(PMBusFilterBlob, hideNacked) == 72,
-              "PMBus filter blob layout");
+PA_BLOB_LAYOUT(PMBusFilterBlob, 76, PA_FIELD_AT(address, 40), PA_FIELD_AT(addressNot, 44),
+               PA_FIELD_AT(addressOn, 48), PA_FIELD_AT(command, 52), PA_FIELD_AT(commandNot, 56),
+               PA_FIELD_AT(hideWrite, 60), PA_FIELD_AT(hideRead, 64), PA_FIELD_AT(commandOn, 68),
+               PA_FIELD_AT(hideValidPec, 69), PA_FIELD_AT(hideInvalidPec, 70), PA_FIELD_AT(hideAcked, 71),
+               PA_FIELD_AT(hideNacked, 72));
 
 // setFilter is the base rule: null resets the filter, a blob of another
 // size is refused and the old one kept, a taken blob's bytes stay as they are.

@@ -30,19 +30,11 @@ struct PMBusSettingsBlob {
     qint32 samplePeriodNs; // 152
     quint8 reserved156[4];
 };
-static_assert(sizeof(PMBusSettingsBlob) == 160, "the PMBus settings blob is 160 bytes");
-static_assert(offsetof(PMBusSettingsBlob, modeExponent) == 120 &&
-                  offsetof(PMBusSettingsBlob, sckChannel) == 124 &&
-                  offsetof(PMBusSettingsBlob, sdaChannel) == 128 &&
-                  offsetof(PMBusSettingsBlob, addressMode) == 132 &&
-                  offsetof(PMBusSettingsBlob, pecEnabled) == 136 &&
-                  offsetof(PMBusSettingsBlob, clockStretching) == 140 &&
-                  offsetof(PMBusSettingsBlob, reportStretch) == 141 &&
-                  offsetof(PMBusSettingsBlob, timeoutCheck) == 142 &&
-                  offsetof(PMBusSettingsBlob, timeoutNs) == 144 &&
-                  offsetof(PMBusSettingsBlob, violationCheck) == 148 &&
-                  offsetof(PMBusSettingsBlob, samplePeriodNs) == 152,
-              "PMBus settings blob layout");
+PA_BLOB_LAYOUT(PMBusSettingsBlob, 160, PA_FIELD_AT(modeExponent, 120), PA_FIELD_AT(sckChannel, 124),
+               PA_FIELD_AT(sdaChannel, 128), PA_FIELD_AT(addressMode, 132), PA_FIELD_AT(pecEnabled, 136),
+               PA_FIELD_AT(clockStretching, 140), PA_FIELD_AT(reportStretch, 141),
+               PA_FIELD_AT(timeoutCheck, 142), PA_FIELD_AT(timeoutNs, 144), PA_FIELD_AT(violationCheck, 148),
+               PA_FIELD_AT(samplePeriodNs, 152));
 
 constexpr int kPMBusDeviceSetupSize = 536;
 constexpr int kPMBusDescriptorSize = kPALADescriptorSize;

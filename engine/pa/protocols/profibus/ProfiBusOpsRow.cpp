@@ -10,9 +10,8 @@ namespace {
 using Parts = PAOpsParts<cProfiBusParam, cPAProfiBus_FWData, cProfiBusStat>;
 } // namespace
 
-int profiBusCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cProfiBusFilter>(instance, code, profiBusColumnTable(), kProfiBusColumnOrder);
-}
+PA_MODULE_ROW_PARTS(profiBus, ProfiBus, cProfiBusFilter, profiBusColumnTable(), kProfiBusColumnOrder,
+                    kProfiBusDeviceConfigSize, false)
 
 int profiBusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -25,15 +24,7 @@ int profiBusProcessData(PAProtocolInstance* instance, const quint32* words, int 
         Parts::eachWord<&cPAProfiBus_FWData::processWord>);
 }
 
-int profiBusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kProfiBusDeviceConfigSize>(instance, out);
-}
-
 PAProtocolOps profiBusOpsRow() {
     return paModuleOpsRow(paSharedOpsRow(112), profiBusCreateInstance, profiBusProcessData,
                           profiBusBuildDeviceConfig);
-}
-
-void registerProfiBusOps() {
-    paRegisterModuleOps(profiBusOpsRow());
 }

@@ -4,4 +4,3 @@
 #include "engine/pa/framework/PAModuleRowEntries.h"
 
 PA_MODULE_ROW_ENTRIES(profiBus, ProfiBus);
-int profiBusBuildDeviceConfig(PAProtocolInstance* instance, void** out);

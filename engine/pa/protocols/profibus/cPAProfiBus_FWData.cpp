@@ -30,14 +30,12 @@ const char* const kSD2HeadLabels[5] = {"SD2", "LE", "LEr", "SD2", "DA"};
 } // namespace
 
 cPAProfiBus_FWData::cPAProfiBus_FWData(PAProtocolInstance* owner, int columnCount, cProfiBusStat* stat)
-    : cPAFWData(owner), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_wordEnd, 8, 1, 0, 0},  {&m_wordStart, 9, 1, 0, 0},  {&m_wordValid, 10, 1, 0, 0},
-        {&m_wordByte, 7, 8, 0, 0}, {&m_wordError, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_wordEnd, 8, 1},    {&m_wordStart, 9, 1},   {&m_wordValid, 10, 1}, {&m_wordByte, 7, 8},
+        {&m_wordError, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
     m_byteTimes[0] = 0;
 }
 

@@ -19,8 +19,7 @@ struct ProfiBusFilterBlob {
     quint8 kindFlags[10];
     quint8 reserved50[2];
 };
-static_assert(sizeof(ProfiBusFilterBlob) == 52, "the PROFIBUS filter blob is 52 bytes");
-static_assert(offsetof(ProfiBusFilterBlob, kindFlags) == 40, "PROFIBUS filter blob layout");
+PA_BLOB_LAYOUT(ProfiBusFilterBlob, 52, PA_FIELD_AT(kindFlags, 40));
 
 enum ProfiBusFilterKind {
     kProfiBusSD1,

@@ -17,11 +17,8 @@ struct ProfiBusSettingsBlob {
     qint32 reserved128;
     qint32 polarity; // 132: 0 "Start bit is Low", 1 "Start bit is High"
 };
-static_assert(sizeof(ProfiBusSettingsBlob) == 136, "the PROFIBUS settings blob is 136 bytes");
-static_assert(offsetof(ProfiBusSettingsBlob, portMode) == 120 &&
-                  offsetof(ProfiBusSettingsBlob, channel) == 124 &&
-                  offsetof(ProfiBusSettingsBlob, polarity) == 132,
-              "PROFIBUS settings blob layout");
+PA_BLOB_LAYOUT(ProfiBusSettingsBlob, 136, PA_FIELD_AT(portMode, 120), PA_FIELD_AT(channel, 124),
+               PA_FIELD_AT(polarity, 132));
 
 constexpr int kProfiBusDeviceConfigSize = 720;
 constexpr int kProfiBusDescriptorSize = kPALADescriptorSize;

@@ -38,3 +38,15 @@ int smbusFamilyProcessData(PAProtocolInstance* instance, const quint32* words, i
         finish(d);
     return lost;
 }
+
+// SetParamBlob of the family: the layout follows the addressing mode of the
+// settings, the defaults' too when the blob is null; a refused blob leaves
+// both as they were.
+template <class Parts, const PAColumnInfo* (*columns)(int)>
+bool smbusFamilySetParamBlob(PAProtocolInstance* instance, const void* blob) {
+    auto* param = Parts::param(instance);
+    if (!param || !param->setParam(blob))
+        return false;
+    paReplaceMainColumns(instance, columns(param->blob().addressMode));
+    return true;
+}

@@ -10,14 +10,10 @@
 
 namespace {
 using Parts = PAOpsParts<cSMBusParam, cPASMBus_FWData, cSMBusStat>;
+} // namespace
 
-int smbusCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cSMBusFilter>(instance, code, smbusColumnTable(0), kSMBusColumnOrder, true);
-}
-
-void smbusSelectColumns(PAProtocolInstance* instance, int mode) {
-    paReplaceMainColumns(instance, smbusColumnTable(mode));
-}
+PA_MODULE_ROW_PARTS(smbus, SMBus, cSMBusFilter, smbusColumnTable(0), kSMBusColumnOrder, kSMBusDeviceSetupSize,
+                    true)
 
 int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return smbusFamilyProcessData<Parts>(
@@ -27,28 +23,10 @@ int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
         [](cPASMBus_FWData* d) { d->finishCapture(); });
 }
 
-int smbusBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kSMBusDeviceSetupSize>(instance, out);
-}
-
-bool smbusSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cSMBusParam* param = Parts::param(instance);
-    if (!param || !param->setParam(blob))
-        return false;
-    smbusSelectColumns(instance, param->blob().addressMode);
-    return true;
-}
-
-} // namespace
-
 PAProtocolOps smbusOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(118), smbusCreateInstance, smbusProcessData, smbusBuildDeviceConfig);
-    r.SetParamBlob = smbusSetParamBlob;
+    r.SetParamBlob = smbusFamilySetParamBlob<Parts, smbusColumnTable>;
     r.GetRecordTypeName = paRecordTypeNameOf<i2cRecordTypeName>;
     return r;
-}
-
-void registerSMBusOps() {
-    paRegisterModuleOps(smbusOpsRow());
 }

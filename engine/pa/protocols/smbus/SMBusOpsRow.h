@@ -1,9 +1,6 @@
 #pragma once
 // Row 118 ("SMBus") of the protocol operations table. The settings page and
 // filter panel come from the module's widgets, which fill their slots.
-#include "engine/pa/framework/PAProtocolSharedOps.h"
+#include "engine/pa/framework/PAModuleRowEntries.h"
 
-PAProtocolOps smbusOpsRow();
-
-// Puts the row into the built-in table, keeping widget slots already filled.
-void registerSMBusOps();
+PA_MODULE_ROW_ENTRIES(smbus, SMBus);

@@ -8,6 +8,7 @@
 #include "engine/pa/protocols/smbus/SmartBattery.h"
 #include "engine/pa/protocols/smbus/cSMBusParam.h"
 #include "engine/pa/protocols/smbus/cSMBusStat.h"
+#include "engine/pa/protocols/i2c/I2CWordFields.h"
 
 #include <cstring>
 
@@ -23,14 +24,9 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
-    const PAWordField fields[] = {
-        {&m_nackBit, 0, 1, 0, 0}, {&m_stop, 9, 1, 0, 0},        {&m_repeatedStart, 10, 1, 0, 0},
-        {&m_start, 11, 1, 0, 0},  {&m_byteValid, 12, 1, 0, 0},  {&m_event, 16, 4, 0, 0},
-        {&m_byte, 8, 8, 0, 0},    {&m_waveValue, 27, 11, 0, 0}, {nullptr, 0, 0, 0, 0},
-    };
-    setWordFields(fields);
-    setColumnCount(columnCount);
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
+    setI2CWordFields(this, {&m_nackBit, &m_byte, &m_stop, &m_repeatedStart, &m_start, &m_byteValid, &m_event,
+                            &m_waveValue});
 }
 
 cPASMBus_FWData::~cPASMBus_FWData() = default;

@@ -33,13 +33,10 @@ struct SMBusFilterBlob {
     qint32 commandCount; // 108
     quint8 reserved112[256];
 };
-static_assert(sizeof(SMBusFilterBlob) == 368, "the SMBus filter blob is 368 bytes");
-static_assert(offsetof(SMBusFilterBlob, address) == 40 && offsetof(SMBusFilterBlob, addressOn) == 48 &&
-                  offsetof(SMBusFilterBlob, commandNot) == 56 && offsetof(SMBusFilterBlob, hideWrite) == 60 &&
-                  offsetof(SMBusFilterBlob, hideRead) == 64 && offsetof(SMBusFilterBlob, commandOn) == 68 &&
-                  offsetof(SMBusFilterBlob, hideNacked) == 73 && offsetof(SMBusFilterBlob, commands) == 76 &&
-                  offsetof(SMBusFilterBlob, commandCount) == 108,
-              "SMBus filter blob layout");
+PA_BLOB_LAYOUT(SMBusFilterBlob, 368, PA_FIELD_AT(address, 40), PA_FIELD_AT(addressOn, 48),
+               PA_FIELD_AT(commandNot, 56), PA_FIELD_AT(hideWrite, 60), PA_FIELD_AT(hideRead, 64),
+               PA_FIELD_AT(commandOn, 68), PA_FIELD_AT(hideNacked, 73), PA_FIELD_AT(commands, 76),
+               PA_FIELD_AT(commandCount, 108));
 
 class cSMBusFilter : public cSMBusFamilyFilterOf<cSMBusFilter, SMBusFilterBlob> {
 public:

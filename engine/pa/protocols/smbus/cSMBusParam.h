@@ -33,18 +33,11 @@ struct SMBusSettingsBlob {
     qint32 samplePeriodNs; // 152
     quint8 reserved156[4];
 };
-static_assert(sizeof(SMBusSettingsBlob) == 160, "the SMBus settings blob is 160 bytes");
-static_assert(offsetof(SMBusSettingsBlob, busMode) == 120 && offsetof(SMBusSettingsBlob, sckChannel) == 124 &&
-                  offsetof(SMBusSettingsBlob, sdaChannel) == 128 &&
-                  offsetof(SMBusSettingsBlob, addressMode) == 132 &&
-                  offsetof(SMBusSettingsBlob, pecCheck) == 136 &&
-                  offsetof(SMBusSettingsBlob, clockStretching) == 140 &&
-                  offsetof(SMBusSettingsBlob, stretchCheck) == 141 &&
-                  offsetof(SMBusSettingsBlob, timeoutCheck) == 142 &&
-                  offsetof(SMBusSettingsBlob, timeoutNs) == 144 &&
-                  offsetof(SMBusSettingsBlob, violationCheck) == 148 &&
-                  offsetof(SMBusSettingsBlob, samplePeriodNs) == 152,
-              "SMBus settings blob layout");
+PA_BLOB_LAYOUT(SMBusSettingsBlob, 160, PA_FIELD_AT(busMode, 120), PA_FIELD_AT(sckChannel, 124),
+               PA_FIELD_AT(sdaChannel, 128), PA_FIELD_AT(addressMode, 132), PA_FIELD_AT(pecCheck, 136),
+               PA_FIELD_AT(clockStretching, 140), PA_FIELD_AT(stretchCheck, 141),
+               PA_FIELD_AT(timeoutCheck, 142), PA_FIELD_AT(timeoutNs, 144), PA_FIELD_AT(violationCheck, 148),
+               PA_FIELD_AT(samplePeriodNs, 152));
 
 constexpr int kSMBusDeviceSetupSize = 536;
 constexpr int kSMBusDescriptorSize = kPALADescriptorSize;

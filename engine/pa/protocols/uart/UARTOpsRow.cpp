@@ -10,12 +10,10 @@
 
 namespace {
 using Parts = PAOpsParts<cUARTParam, cPAUART_FWData, cUARTStat>;
-
 } // namespace
 
-int uartCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cUARTFilter>(instance, code, uartColumnTable(), kUARTColumnOrder);
-}
+PA_MODULE_ROW_PARTS(uart, UART, cUARTFilter, uartColumnTable(), kUARTColumnOrder, kUARTDeviceConfigSize,
+                    false)
 
 int uartProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     cPAUART_FWData* d = Parts::decoder(instance);
@@ -33,17 +31,9 @@ int uartProcessData(PAProtocolInstance* instance, const quint32* words, int byte
     return d->dataLostCount();
 }
 
-int uartBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kUARTDeviceConfigSize>(instance, out);
-}
-
 PAProtocolOps uartOpsRow() {
     PAProtocolOps r =
         paModuleOpsRow(paSharedOpsRow(102), uartCreateInstance, uartProcessData, uartBuildDeviceConfig);
     r.GetRecordTypeName = paRecordTypeNameOf<uartRecordTypeText>;
     return r;
-}
-
-void registerUARTOps() {
-    paRegisterModuleOps(uartOpsRow());
 }

@@ -4,4 +4,3 @@
 #include "engine/pa/framework/PAModuleRowEntries.h"
 
 PA_MODULE_ROW_ENTRIES(uart, UART);
-int uartBuildDeviceConfig(PAProtocolInstance* instance, void** out);

@@ -57,14 +57,12 @@ int uartCharName(int value, const char** text) {
 }
 
 cPAUART_FWData::cPAUART_FWData(PAProtocolInstance* owner, int columnCount, cUARTParam* param, cUARTStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_wordData, 15, 16, 0, 0}, {&m_charValid, 16, 1, 0, 0}, {&m_flag17, 17, 1, 0, 0},
-        {&m_idleBreak, 18, 1, 0, 0}, {&m_errorCode, 20, 2, 0, 0}, {&m_channel, 21, 1, 0, 0},
-        {&m_waveValue, 27, 6, 0, 0}, {nullptr, 0, 0, 0, 0},
+        {&m_wordData, 15, 16}, {&m_charValid, 16, 1}, {&m_flag17, 17, 1},    {&m_idleBreak, 18, 1},
+        {&m_errorCode, 20, 2}, {&m_channel, 21, 1},   {&m_waveValue, 27, 6}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
     clearLine(m_lines[0]);
     clearLine(m_lines[1]);
 }

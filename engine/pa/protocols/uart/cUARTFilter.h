@@ -14,8 +14,7 @@ struct UARTFilterBlob {
     quint8 reserved[32];
     qint32 hiddenChannel; // 40: UARTHiddenChannel
 };
-static_assert(sizeof(UARTFilterBlob) == 44, "the UART filter blob is 44 bytes");
-static_assert(offsetof(UARTFilterBlob, hiddenChannel) == 40, "UART filter blob layout");
+PA_BLOB_LAYOUT(UARTFilterBlob, 44, PA_FIELD_AT(hiddenChannel, 40));
 
 class cUARTFilter : public cDecoderListFilterOf<UARTFilterBlob> {
 public:

@@ -24,8 +24,6 @@ const char kDecoderName[] = "UART(RS232)";
 const char* const kLabelNames[2] = {"Decode-Tx", "Decode-Rx"};
 
 using namespace PABlobBytes;
-
-// Two text buffers behind a name-slot argument; either may be null.
 } // namespace
 
 const int kUARTColumnOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};

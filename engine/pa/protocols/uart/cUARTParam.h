@@ -36,15 +36,11 @@ struct UARTSettingsBlob {
     qint32 pattern2;      // 176
     qint32 lineWrapStamp; // 180
 };
-static_assert(sizeof(UARTSettingsBlob) == 184, "the UART settings blob is 184 bytes");
-static_assert(
-    offsetof(UARTSettingsBlob, setupExponent) == 120 && offsetof(UARTSettingsBlob, baudRate) == 124 &&
-        offsetof(UARTSettingsBlob, idlePolarity) == 140 &&
-        offsetof(UARTSettingsBlob, lineLengthCopy) == 148 && offsetof(UARTSettingsBlob, txChannel) == 152 &&
-        offsetof(UARTSettingsBlob, wrapOnIdleBreak) == 160 && offsetof(UARTSettingsBlob, lineLength) == 164 &&
-        offsetof(UARTSettingsBlob, wrapOnPattern) == 168 && offsetof(UARTSettingsBlob, patternPair) == 169 &&
-        offsetof(UARTSettingsBlob, pattern1) == 172 && offsetof(UARTSettingsBlob, lineWrapStamp) == 180,
-    "UART settings blob layout");
+PA_BLOB_LAYOUT(UARTSettingsBlob, 184, PA_FIELD_AT(setupExponent, 120), PA_FIELD_AT(baudRate, 124),
+               PA_FIELD_AT(idlePolarity, 140), PA_FIELD_AT(lineLengthCopy, 148), PA_FIELD_AT(txChannel, 152),
+               PA_FIELD_AT(wrapOnIdleBreak, 160), PA_FIELD_AT(lineLength, 164),
+               PA_FIELD_AT(wrapOnPattern, 168), PA_FIELD_AT(patternPair, 169), PA_FIELD_AT(pattern1, 172),
+               PA_FIELD_AT(lineWrapStamp, 180));
 
 constexpr int kUARTDeviceConfigSize = 754;
 constexpr int kUARTDescriptorSize = kPALADescriptorSize;

@@ -10,16 +10,10 @@
 
 namespace {
 using Parts = PAOpsParts<cUSB11Param, cPAUSB11_FWData, cUSB11Stat>;
-
-int usb11BuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kUSB11DeviceConfigSize>(instance, out);
-}
-
 } // namespace
 
-int usb11CreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cUSB11Filter>(instance, code, usb11ColumnTable(), kUSB11ColumnOrder);
-}
+PA_MODULE_ROW_PARTS(usb11, USB11, cUSB11Filter, usb11ColumnTable(), kUSB11ColumnOrder, kUSB11DeviceConfigSize,
+                    false)
 
 int usb11ProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -37,8 +31,4 @@ PAProtocolOps usb11OpsRow() {
         paModuleOpsRow(paSharedOpsRow(111), usb11CreateInstance, usb11ProcessData, usb11BuildDeviceConfig);
     r.GetRecordTypeName = paRecordTypeNameOf<usb11RecordTypeText>;
     return r;
-}
-
-void registerUSB11Ops() {
-    paRegisterModuleOps(usb11OpsRow());
 }

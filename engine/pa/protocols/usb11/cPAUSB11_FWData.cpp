@@ -38,14 +38,12 @@ const char* usb11PacketErrorText(int code) {
 }
 
 cPAUSB11_FWData::cPAUSB11_FWData(PAProtocolInstance* owner, int columnCount, cUSB11Stat* stat)
-    : cPAFWData(owner), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_byte, 7, 8, 0, 0},   {&m_eop, 8, 1, 0, 0},        {&m_sop, 9, 1, 0, 0},
-        {&m_valid, 10, 1, 0, 0}, {&m_errorCode, 13, 3, 0, 0}, {&m_waveValue, 27, 14, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_byte, 7, 8},       {&m_eop, 8, 1},         {&m_sop, 9, 1},  {&m_valid, 10, 1},
+        {&m_errorCode, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
 }
 
 cPAUSB11_FWData::~cPAUSB11_FWData() = default;

@@ -17,8 +17,7 @@ struct USB11FilterBlob {
     quint8 hide[kUSB11FilterTypes]; // 40
     quint8 reserved50[2];
 };
-static_assert(sizeof(USB11FilterBlob) == 52, "the USB 1.1 filter blob is 52 bytes");
-static_assert(offsetof(USB11FilterBlob, hide) == 40, "USB 1.1 filter blob layout");
+PA_BLOB_LAYOUT(USB11FilterBlob, 52, PA_FIELD_AT(hide, 40));
 
 class cUSB11Filter : public cDecoderListFilterOf<USB11FilterBlob> {
 public:

@@ -19,12 +19,8 @@ struct USB11SettingsBlob {
     qint32 dpChannel;     // 128: LA channel of D+ ("Dp")
     qint32 dnChannel;     // 132: LA channel of D- ("Dn")
 };
-static_assert(sizeof(USB11SettingsBlob) == 136, "the USB 1.1 settings blob is 136 bytes");
-static_assert(offsetof(USB11SettingsBlob, setupShift) == 120 &&
-                  offsetof(USB11SettingsBlob, fullSpeed) == 124 &&
-                  offsetof(USB11SettingsBlob, dpChannel) == 128 &&
-                  offsetof(USB11SettingsBlob, dnChannel) == 132,
-              "USB 1.1 settings blob layout");
+PA_BLOB_LAYOUT(USB11SettingsBlob, 136, PA_FIELD_AT(setupShift, 120), PA_FIELD_AT(fullSpeed, 124),
+               PA_FIELD_AT(dpChannel, 128), PA_FIELD_AT(dnChannel, 132));
 
 constexpr int kUSB11DeviceConfigSize = 516;
 constexpr int kUSB11DescriptorSize = kPALADescriptorSize;

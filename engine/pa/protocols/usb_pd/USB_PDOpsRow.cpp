@@ -10,25 +10,11 @@
 namespace {
 using Parts = PAOpsParts<cUSB_PDParam, cPAUSB_PD_FWData, cUSB_PDStat>;
 
-int usbPdBuildDeviceConfig(PAProtocolInstance* instance, void** out) {
-    return Parts::buildDeviceConfig<kUSBPDDeviceConfigSize>(instance, out);
-}
-
-void usbPdSelectColumns(PAProtocolInstance* instance, int layoutVersion) {
-    PAReportColumns* columns =
-        paReplaceMainColumns(instance, usbPdColumnTable(layoutVersion >= kUSBPDLayoutVersion));
-    if (columns && instance->decoder)
-        instance->decoder->setColumnCount(columns->count());
-}
-
+// The layout follows the blob once it is taken: a refused blob leaves it.
 bool usbPdSetParamBlob(PAProtocolInstance* instance, const void* blob) {
-    cUSB_PDParam* param = Parts::param(instance);
-    if (!param || !param->setParam(blob))
-        return false;
-    // The layout follows the blob once it is taken: a refused blob leaves it.
-    if (blob)
-        usbPdSelectColumns(instance, param->blob().header.layoutSelector);
-    return true;
+    return Parts::setParamAndColumns(instance, blob, [](const USBPDSettingsBlob& s) {
+        return usbPdColumnTable(s.header.layoutSelector >= kUSBPDLayoutVersion);
+    });
 }
 
 QString usbPdRecordTypeName(PAProtocolInstance*, int code) {
@@ -36,9 +22,8 @@ QString usbPdRecordTypeName(PAProtocolInstance*, int code) {
 }
 } // namespace
 
-int usbPdCreateInstance(PAProtocolInstance* instance, int code) {
-    return Parts::create<cUSB_PDFilter>(instance, code, usbPdColumnTable(true), kUSBPDColumnOrder);
-}
+PA_MODULE_ROW_PARTS(usbPd, USBPD, cUSB_PDFilter, usbPdColumnTable(true), kUSBPDColumnOrder,
+                    kUSBPDDeviceConfigSize, false)
 
 int usbPdProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
     return Parts::processChunk(
@@ -56,8 +41,4 @@ PAProtocolOps usbPdOpsRow() {
     r.SetParamBlob = usbPdSetParamBlob;
     r.GetRecordTypeName = usbPdRecordTypeName;
     return r;
-}
-
-void registerUSBPDOps() {
-    paRegisterModuleOps(usbPdOpsRow());
 }

@@ -32,14 +32,12 @@ const qint8 cPAUSB_PD_FWData::kNibble[32] = {0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 4, 
 
 cPAUSB_PD_FWData::cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, cUSB_PDParam* param,
                                    cUSB_PDStat* stat)
-    : cPAFWData(owner), m_param(param), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
     const PAWordField fields[] = {
-        {&m_symbol, 4, 5, 0, 0},      {&m_endFlag, 5, 1, 0, 0},    {&m_startFlag, 6, 1, 0, 0},
-        {&m_symbolValid, 7, 1, 0, 0}, {&m_errorCode, 10, 3, 0, 0}, {&m_waveValue, 27, 16, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        {&m_symbol, 4, 5},     {&m_endFlag, 5, 1},     {&m_startFlag, 6, 1}, {&m_symbolValid, 7, 1},
+        {&m_errorCode, 10, 3}, {&m_waveValue, 27, 16}, {nullptr, 0, 0},
     };
     setWordFields(fields);
-    setColumnCount(columnCount);
     for (int i = 0; i < kPdoSlots; ++i)
         m_sourcePdos[i] = m_sinkPdos[i] = {0, -1, -1};
 }

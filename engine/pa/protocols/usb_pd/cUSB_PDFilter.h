@@ -21,11 +21,8 @@ struct USBPDFilterBlob {
     quint8 sopRule;                        // 332
     quint8 reserved333[3];
 };
-static_assert(sizeof(USBPDFilterBlob) == 336, "the USB PD filter blob is 336 bytes");
-static_assert(offsetof(USBPDFilterBlob, messageCodes) == 40 &&
-                  offsetof(USBPDFilterBlob, messageRule) == 296 &&
-                  offsetof(USBPDFilterBlob, sopKinds) == 300 && offsetof(USBPDFilterBlob, sopRule) == 332,
-              "USB PD filter blob layout");
+PA_BLOB_LAYOUT(USBPDFilterBlob, 336, PA_FIELD_AT(messageCodes, 40), PA_FIELD_AT(messageRule, 296),
+               PA_FIELD_AT(sopKinds, 300), PA_FIELD_AT(sopRule, 332));
 
 // The SOP* kind a Sequence cell begins with (0 "SOP" .. 6 "Cable Reset"),
 // the name followed by a blank or ending the text; -1 for none.

@@ -21,14 +21,9 @@ struct USBPDSettingsBlob {
     qint32 svidCount;                 // 392
     quint8 reserved396[4];
 };
-static_assert(sizeof(USBPDSettingsBlob) == 400, "the USB PD settings blob is 400 bytes");
-static_assert(offsetof(USBPDSettingsBlob, setupExponent) == 120 &&
-                  offsetof(USBPDSettingsBlob, cc1Channel) == 124 &&
-                  offsetof(USBPDSettingsBlob, cc2Channel) == 128 &&
-                  offsetof(USBPDSettingsBlob, show5b) == 132 &&
-                  offsetof(USBPDSettingsBlob, decodeVdm) == 133 &&
-                  offsetof(USBPDSettingsBlob, svids) == 136 && offsetof(USBPDSettingsBlob, svidCount) == 392,
-              "USB PD settings blob layout");
+PA_BLOB_LAYOUT(USBPDSettingsBlob, 400, PA_FIELD_AT(setupExponent, 120), PA_FIELD_AT(cc1Channel, 124),
+               PA_FIELD_AT(cc2Channel, 128), PA_FIELD_AT(show5b, 132), PA_FIELD_AT(decodeVdm, 133),
+               PA_FIELD_AT(svids, 136), PA_FIELD_AT(svidCount, 392));
 
 constexpr int kUSBPDDeviceConfigSize = 562;
 constexpr int kUSBPDDescriptorSize = kPALADescriptorSize;

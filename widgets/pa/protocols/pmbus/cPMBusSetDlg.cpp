@@ -9,10 +9,8 @@ constexpr int kPMBusClkDialogMode = 2;
 } // namespace
 
 cPMBusSetDlg::cPMBusSetDlg(cPMBusParam* param, QWidget* parent)
-    : cPAFormOn(param, parent, kPMBusClkDialogMode) {
-    m_ui->setupUi(this);
-    setUpPage(smbusFamilyPageControls(m_ui.get()),
-              smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::modeExponent,
-                                    &PMBusSettingsBlob::pecEnabled, &PMBusSettingsBlob::reportStretch),
-              tr("PMBus Rev. 1.3.1"));
-}
+    : cSMBusFamilyPageOn(param, parent, kPMBusClkDialogMode,
+                         smbusFamilyPageFields(param->blob(), &PMBusSettingsBlob::modeExponent,
+                                               &PMBusSettingsBlob::pecEnabled,
+                                               &PMBusSettingsBlob::reportStretch),
+                         tr("PMBus Rev. 1.3.1")) {}

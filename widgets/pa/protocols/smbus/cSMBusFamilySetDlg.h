@@ -3,6 +3,7 @@
 // PEC check and the bus mode, a fixed sample rate, and channels 14 and 15
 // stored for the dedicated port, over the blob fields both protocols keep at
 // the same offsets under their own names.
+#include "widgets/pa/framework/PAFormPage.h"
 #include "widgets/pa/protocols/i2c/cI2CFamilySetDlg.h"
 
 // The page's blob fields behind the common header.
@@ -50,4 +51,16 @@ private:
     int m_iClkDialogMode;
     QCheckBox* m_pPec = nullptr;
     SMBusFamilyPageFields m_fields{};
+};
+
+// A page of the family on its own designer form: the form set up, then shown
+// from the blob's fields; the subclass names its fields and version text.
+template <class Form> class cSMBusFamilyPageOn : public cPAFormOn<Form, cSMBusFamilySetDlg> {
+protected:
+    cSMBusFamilyPageOn(cProtocolParam* param, QWidget* parent, int clkDialogMode,
+                       const SMBusFamilyPageFields& fields, const QString& versionText)
+        : cPAFormOn<Form, cSMBusFamilySetDlg>(param, parent, clkDialogMode) {
+        this->m_ui->setupUi(this);
+        this->setUpPage(smbusFamilyPageControls(this->m_ui.get()), fields, versionText);
+    }
 };

@@ -8,10 +8,8 @@ constexpr int kSMBusClkDialogMode = 1;
 } // namespace
 
 cSMBusSetDlg::cSMBusSetDlg(cSMBusParam* settings, QWidget* parent)
-    : cPAFormOn(settings, parent, kSMBusClkDialogMode) {
-    m_ui->setupUi(this);
-    setUpPage(smbusFamilyPageControls(m_ui.get()),
-              smbusFamilyPageFields(settings->blob(), &SMBusSettingsBlob::busMode,
-                                    &SMBusSettingsBlob::pecCheck, &SMBusSettingsBlob::stretchCheck),
-              tr("SMBus Ver. 3.1"));
-}
+    : cSMBusFamilyPageOn(settings, parent, kSMBusClkDialogMode,
+                         smbusFamilyPageFields(settings->blob(), &SMBusSettingsBlob::busMode,
+                                               &SMBusSettingsBlob::pecCheck,
+                                               &SMBusSettingsBlob::stretchCheck),
+                         tr("SMBus Ver. 3.1")) {}
