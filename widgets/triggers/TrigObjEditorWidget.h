@@ -90,6 +90,14 @@ protected:
     Owner* m_pOwner;
 };
 
+// Declares in a protocol's condition editor what every editor writes: its
+// constructor over its condition and the base's three operations.
+#define SXA_TRIG_EDITOR_OPERATIONS(Editor, Owner)                                                            \
+    explicit Editor(Owner* owner, QWidget* parent = nullptr);                                                \
+    void clearFields() override;                                                                             \
+    void saveToCondition() override;                                                                         \
+    void loadFromCondition() override
+
 // f(condition, editor) for each condition model holds (0..7); the editor is
 // null where the condition has none of class Editor.
 template <class Editor, class Model, class F> void eachTrigCondition(const Model* model, F f) {
