@@ -119,10 +119,11 @@ void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
 }
 
 void CAN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate,
-                                             bool dedicatedPort, const void* settings, int settingsSize) {
-    if (!block || !settings || settingsSize < kCANParamRecordSize)
+                                             int dedicatedPort, const void* paSettings,
+                                             int paSettingsLength) {
+    if (!block || !paSettings || paSettingsLength < kCANParamRecordSize)
         return;
-    const auto* pa = static_cast<const quint8*>(settings);
+    const auto* pa = static_cast<const quint8*>(paSettings);
     initTriggerBlock(block);
     block->sampleRate = quint64(kProtocolRate);
     quint8* b = block->bytes();

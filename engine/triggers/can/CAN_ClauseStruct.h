@@ -41,13 +41,11 @@ public:
     static int commandSize() { return kCANCommandSize; }
     static QStringList portNames();
     static int channelMapBegin() { return 15; }
-    // A zeroed block (keeping its sample rate) with Start of frame, 400 kbit/s
-    // and its timing, on LA channel 0 or the dedicated port (15).
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer capture at
-    // 200 MHz; written only from a whole CAN settings record (152 bytes).
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, bool dedicatedPort,
-                                      const void* settings, int settingsSize);
+    // New: a zeroed block (keeping its sample rate) with Start of frame,
+    // 400 kbit/s and its timing, on LA channel 0 or the dedicated port (15).
+    // From a capture: at 200 MHz, written only from a whole CAN settings
+    // record (152 bytes).
+    SXA_LINE_TRIG_DEFAULTS;
     // The bit timing for the block's sample rate and its two bit rates.
     static void recomputeBitTiming(TRIG* block);
 

@@ -68,7 +68,7 @@ quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* cha
 }
 
 void DALI_ClauseStruct::writeDefaults(TRIG* block, bool) {
-    writeProtocolDefaults(block, nullptr);
+    writeProtocolDefaults(block, nullptr, 0, 0, nullptr, 0);
 }
 
 void DALI_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int, int, const void*,

@@ -31,12 +31,10 @@ public:
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kDALICommandSize; }
     static int channelMapBegin() { return 14; }
-    // A cleared block with Start of frame on LA channel 0 and the fixed
+    // New: a cleared block with Start of frame on LA channel 0 and the fixed
     // words; the data rate and the sample rate stay 0, no clause is set.
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The same on channels[0]; the other arguments are not used.
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate = 0, int = 0,
-                                      const void* settings = nullptr, int settingsSize = 0);
+    // From a capture: the same on channels[0]; nothing else is used.
+    SXA_LINE_TRIG_DEFAULTS;
 
     quint16 simpleFlags = 0; // Event bits
     quint32 dataRate = 0;    // bit/s, kept for the dialog only

@@ -46,8 +46,8 @@ void ModBus_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
     writeLineDefaults(block, dedicatedPort, double(rate));
 }
 
-void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                                quint8 dedicatedPort, const void* paSettings,
+void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
+                                                int dedicatedPort, const void* paSettings,
                                                 int paSettingsLength) {
     if (!block)
         return;

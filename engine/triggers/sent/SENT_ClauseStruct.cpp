@@ -26,6 +26,10 @@ quint8 bit(bool on, int n) {
 
 SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSENTTriggerType) {}
 
+void SENT_ClauseStruct::writeDefaults(TRIG*, bool) {}
+
+void SENT_ClauseStruct::writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
+
 double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
     return kTicksUs[tickIndex >= 0 && tickIndex < kSENTTickCount ? tickIndex : 0];
 }

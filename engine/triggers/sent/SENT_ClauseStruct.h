@@ -38,8 +38,7 @@ public:
     static int commandSize() { return kSENTCommandSize; }
     static int channelMapBegin() { return 0; }
     // The SENT trigger has no default writer: the block stays as passed.
-    static void writeDefaults(TRIG*, bool) {}
-    static void writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
+    SXA_LINE_TRIG_DEFAULTS;
 
     quint32 tick = 0; // samples
     quint8 dataNibbles = 6;

@@ -190,8 +190,8 @@ void UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 cha
     writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
 }
 
-void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                              quint8 dedicatedPort, const void* paSettings,
+void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
+                                              int dedicatedPort, const void* paSettings,
                                               int paSettingsLength) {
     if (!block)
         return;
