@@ -1,6 +1,7 @@
 #include "widgets/triggers/cTimerObjDlg.h"
 
 #include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -52,12 +53,11 @@ cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : QWidget(parent),
     grid->addWidget(lbStep, 3, 1);
     top->addLayout(grid);
     top->addStretch();
-    label->setObjectName(QStringLiteral("label"));
-    edTime->setObjectName(QStringLiteral("edTime"));
-    pbTimeUnit->setObjectName(QStringLiteral("pbTimeUnit"));
-    lbMin->setObjectName(QStringLiteral("lbMin"));
-    lbMax->setObjectName(QStringLiteral("lbMax"));
-    lbStep->setObjectName(QStringLiteral("lbStep"));
+    const std::pair<QObject*, const char*> names[] = {
+        {label, "label"}, {edTime, "edTime"}, {pbTimeUnit, "pbTimeUnit"},
+        {lbMin, "lbMin"}, {lbMax, "lbMax"},   {lbStep, "lbStep"},
+    };
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 
     m_ui64Time = m_pOwner ? m_pOwner->time() : 0;
