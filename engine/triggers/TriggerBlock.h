@@ -105,6 +105,8 @@ inline void setTrigBit(quint8& byte, int bit, bool on) {
 // A block as written with defaults: all zero but for its size and header
 // word in the first four bytes (0x006504F0).
 void initTriggerBlock(TRIG* block);
+// The same, keeping the block's sample rate.
+void initTriggerBlockKeepingRate(TRIG* block);
 
 constexpr quint32 kTrigFlagProtocol = 1u << 0;
 constexpr quint32 kTrigFlagTransitional = 1u << 1;

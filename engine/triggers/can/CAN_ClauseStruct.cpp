@@ -106,9 +106,7 @@ quint8* CAN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* chan
 void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
     if (!block)
         return;
-    const quint64 rate = block->sampleRate;
-    initTriggerBlock(block);
-    block->sampleRate = rate;
+    initTriggerBlockKeepingRate(block);
     quint8* b = block->bytes();
     b[kEventsOffset] |= quint8(StartOfFrame);
     put32(b, frame().channelOffsets[0], dedicatedPort ? kPortChannel : 0);
