@@ -12,6 +12,20 @@ constexpr int kEndAt = 8;
 constexpr int kTimingOffset = 347;
 } // namespace
 
+void storeI2CRecordHeader(quint8* r, std::array<quint8, 3> value, std::array<quint8, 3> mask, quint8 ackCare,
+                          quint8 nackBits) {
+    r[7] = quint8((r[7] & 0x88) | (ackCare & 7) << 4 | (nackBits & 7));
+    std::memcpy(r + 1, value.data(), 3);
+    std::memcpy(r + 4, mask.data(), 3);
+}
+
+void loadI2CRecordHeader(const quint8* r, std::array<quint8*, 3> value, std::array<quint8*, 3> mask) {
+    for (int k = 0; k < 3; ++k) {
+        *value[k] = r[1 + k];
+        *mask[k] = r[4 + k];
+    }
+}
+
 int storeI2CRecordData(quint8* r, const quint8 value[4], const quint8 mask[4], quint8 care, quint8 offset) {
     int n = 0;
     for (int j = 0; j < 4; ++j)
