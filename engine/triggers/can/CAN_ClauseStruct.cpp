@@ -57,8 +57,6 @@ void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 d
 }
 } // namespace
 
-CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kCANTriggerType) {}
-
 QStringList CAN_ClauseStruct::portNames() {
     return {QStringLiteral("CAN")};
 }

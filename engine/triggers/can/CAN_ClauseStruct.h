@@ -15,7 +15,7 @@ constexpr int kCANCommandSize = 336;
 // defaults read.
 constexpr int kCANParamRecordSize = 152;
 
-class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount> {
+class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount, kCANTriggerType> {
 public:
     // Event flags: frame events in bits 0-5 (as block +333), errors and the
     // input level in bits 8-15 (as block +334).
@@ -31,7 +31,7 @@ public:
         InputCanH = 1u << 15,
     };
 
-    explicit CAN_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 336-byte command of the caller's block (new[], the caller frees

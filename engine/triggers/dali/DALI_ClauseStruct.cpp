@@ -32,8 +32,6 @@ void writeFixedWords(quint8* b) {
 }
 } // namespace
 
-DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kDALITriggerType) {}
-
 void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {

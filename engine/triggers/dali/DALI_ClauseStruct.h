@@ -11,7 +11,7 @@
 
 constexpr int kDALICommandSize = 172;
 
-class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount> {
+class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount, kDALITriggerType> {
 public:
     // Simple-trigger flags.
     enum Event : quint16 {
@@ -24,7 +24,7 @@ public:
         ChkIdleB = 1u << 6,
     };
 
-    explicit DALI_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The 172-byte command of the caller's block (new[], the caller frees
     // it), with the LA channel it uses. The block is not changed.

@@ -18,8 +18,6 @@ bool namesHdrCcc(const quint8* record) {
 } // namespace
 
 // I3C and both MCTP types share the one I2C-family frame.
-I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI3CTriggerType) {}
-
 int I3C_ClauseStruct::timingDivisor(quint64 rate) {
     return i2cTimingDivisor(rate);
 }

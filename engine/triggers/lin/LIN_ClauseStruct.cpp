@@ -43,8 +43,6 @@ void put19(quint8* b, int offset, quint32 v) {
 }
 } // namespace
 
-LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kLINTriggerType) {}
-
 void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate) {
     quint8* b = block->bytes();
     put19(b, kPeriodOffset, bitTimingSamples(rate, bitRate, 1.0, kLINTimingMax));

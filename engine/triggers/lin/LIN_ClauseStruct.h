@@ -13,7 +13,7 @@ constexpr int kLINCommandSize = 269;
 // The largest value of the 19-bit bit-period fields.
 constexpr quint32 kLINTimingMax = 0x7FFFF;
 
-class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount> {
+class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount, kLINTriggerType> {
 public:
     enum Event : quint8 {
         StartOfFrame = 1u << 0,
@@ -30,7 +30,7 @@ public:
         EnhancedChecksum = 1u << 1,
     };
 
-    explicit LIN_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The 269-byte command of the caller's block (new[], the caller frees
     // it); channels, when given, gets the LA channel it uses.

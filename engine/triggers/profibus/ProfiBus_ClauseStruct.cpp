@@ -36,9 +36,6 @@ void writeCommonDefaults(TRIG* block) {
 }
 } // namespace
 
-ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block)
-    : cClauseTrigOf(block, kProfiBusTriggerType) {}
-
 void ProfiBus_ClauseStruct::writeBitTiming(TRIG* block, double sampleRate, quint32 bitRate) {
     if (!block)
         return;

@@ -12,7 +12,8 @@
 
 constexpr int kProfiBusCommandSize = 371;
 
-class ProfiBus_ClauseStruct : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount> {
+class ProfiBus_ClauseStruct
+    : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount, kProfiBusTriggerType> {
 public:
     enum FrameFlag : quint8 {
         EndOfFrame = 1u << 0,
@@ -26,7 +27,7 @@ public:
     };
     enum LineFlag : quint8 { ParityError = 1u << 0, OddParity = 1u << 1, StartBitHigh = 1u << 2 };
 
-    explicit ProfiBus_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 371-byte command of the caller's block (new[], the caller frees

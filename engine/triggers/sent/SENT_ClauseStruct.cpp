@@ -24,8 +24,6 @@ quint8 bit(bool on, int n) {
 }
 } // namespace
 
-SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSENTTriggerType) {}
-
 void SENT_ClauseStruct::writeDefaults(TRIG*, bool) {}
 
 void SENT_ClauseStruct::writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}

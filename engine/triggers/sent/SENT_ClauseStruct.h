@@ -14,13 +14,13 @@
 constexpr int kSENTCommandSize = 260;
 constexpr int kSENTTickCount = 25;
 
-class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount> {
+class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount, kSENTTriggerType> {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };
 
     static constexpr quint8 kDefaultNibbles = 6;
 
-    explicit SENT_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The message format of a block's format byte (+337); the fourth value,
     // outside the list, reads as the fast channel (the Default choice).

@@ -11,7 +11,7 @@
 
 constexpr int kSPICommandSize = 396;
 
-class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount> {
+class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount, kSPITriggerType> {
 public:
     // Option flags.
     enum : quint8 {
@@ -22,7 +22,7 @@ public:
         OutputDelayMask = 0x78,
     };
 
-    explicit SPI_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // Decoding a block that carries the defaults mark sets the model's mark
     // and leaves the clause unset, so the dialog applies its defaults.
