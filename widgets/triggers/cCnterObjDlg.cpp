@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : TrigObjEditorPane(parent), m_pOwner(owner) {
     setObjectName(QStringLiteral("cCnterObjDlg"));
     setWindowTitle(tr("Form"));
     resize(386, 429);
@@ -71,19 +71,6 @@ void cCnterObjDlg::clearLoopCount() {
 void cCnterObjDlg::loadLoopCount() {
     m_iLoops = m_pOwner ? qint32(qMin<quint32>(m_pOwner->loopCount(), 0x7FFFFFFF)) : 0;
     spinBox->setValue(m_iLoops + 1);
-}
-
-void cCnterObjDlg::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
-}
-
-void showTrigObjEditorIn(QWidget* editor, QObject* host) {
-    if (auto* w = qobject_cast<QWidget*>(host)) {
-        if (editor->parentWidget() != w)
-            editor->setParent(w);
-        editor->move(0, 0);
-    }
-    editor->show();
 }
 
 namespace {

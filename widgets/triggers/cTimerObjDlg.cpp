@@ -26,7 +26,7 @@ QString stepText(double v) {
 }
 } // namespace
 
-cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : TrigObjEditorPane(parent), m_pOwner(owner) {
     setObjectName(QStringLiteral("cTimerObjDlg"));
     setWindowTitle(tr("Form"));
     resize(361, 337);
@@ -182,8 +182,4 @@ void cTimerObjDlg::loadTime() {
     showTime();
     lbMin->setText(QStringLiteral("Minimum ") + stepText(3 * m_dStep) + QStringLiteral(" ns"));
     lbStep->setText(QStringLiteral("Step ") + stepText(m_dStep) + QStringLiteral(" ns"));
-}
-
-void cTimerObjDlg::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
