@@ -44,12 +44,12 @@ public:
     bool hasRecord(int state) const;
 };
 
-// Declares in a one-line protocol's clause model the defaults its dialog
+// Declares in a clause model outside the I2C family the defaults its dialog
 // writes: those of a new block, and those of an LA capture made from a
-// protocol-analyzer capture (channels[0] the line, or the protocol's own
-// channel order; the analyzer's settings record is read only within
-// paSettingsLength bytes).
-#define SXA_LINE_TRIG_DEFAULTS                                                                               \
+// protocol-analyzer capture (its channels in the protocol's order, bit rate
+// and dedicated-port flag; the analyzer's settings record is read only
+// within paSettingsLength bytes).
+#define SXA_TRIG_MODEL_DEFAULTS                                                                              \
     static void writeDefaults(TRIG* block, bool dedicatedPort);                                              \
     static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int dedicatedPort,  \
                                       const void* paSettings, int paSettingsLength)

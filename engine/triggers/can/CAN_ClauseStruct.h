@@ -45,7 +45,7 @@ public:
     // 400 kbit/s and its timing, on LA channel 0 or the dedicated port (15).
     // From a capture: at 200 MHz, written only from a whole CAN settings
     // record (152 bytes).
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and its two bit rates.
     static void recomputeBitTiming(TRIG* block);
 

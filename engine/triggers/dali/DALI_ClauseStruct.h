@@ -34,7 +34,7 @@ public:
     // New: a cleared block with Start of frame on LA channel 0 and the fixed
     // words; the data rate and the sample rate stay 0, no clause is set.
     // From a capture: the same on channels[0]; nothing else is used.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint16 simpleFlags = 0; // Event bits
     quint32 dataRate = 0;    // bit/s, kept for the dialog only

@@ -40,7 +40,7 @@ public:
     // New: a zeroed block on LA channel 0 with Start of frame and the timing
     // of 9600 bit/s at the rate the block held; LIN has no dedicated port.
     // From a capture: the LIN version from the analyzer's settings record.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and bit rate.
     static void recomputeBitTiming(TRIG* block);
     // Writes the bit period and half bit period of rate / bitRate into

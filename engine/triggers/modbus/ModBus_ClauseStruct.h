@@ -18,7 +18,7 @@ public:
     // 9600 baud, ASCII, Tx 0 and Rx 1 (14 and 15 on the dedicated port).
     // From a capture: at 200 MHz and 7 data bits, channels[0] Tx and [1] Rx;
     // of the analyzer's settings record only the idle polarity is taken.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and baud rate (1 for 0).
     static void recomputeBitTiming(TRIG* block);
 

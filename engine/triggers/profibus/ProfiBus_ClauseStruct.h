@@ -41,7 +41,7 @@ public:
     // 9600 bit/s, on LA channel 0 or the dedicated port. From a capture: of
     // the analyzer's settings record only its dedicated-port flag and
     // start-bit level are taken.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
     // Timing follows the block's sample rate on every encode.
     static void recomputeBitTiming(TRIG*) {}
 

@@ -38,7 +38,7 @@ public:
     static int commandSize() { return kSENTCommandSize; }
     static int channelMapBegin() { return 0; }
     // The SENT trigger has no default writer: the block stays as passed.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint32 tick = 0; // samples
     quint8 dataNibbles = 6;

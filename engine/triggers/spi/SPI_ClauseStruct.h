@@ -37,7 +37,7 @@ public:
     // port. From a capture: the same with the analyzer's channels, given in
     // the order chip select, MOSI, MISO, clock; the caller sets the sample
     // rate.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint8 options = 0;
     quint32 frameGuardTime = 0; // ns

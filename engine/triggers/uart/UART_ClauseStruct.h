@@ -42,7 +42,7 @@ public:
     // Start of frame, 9600 baud, Tx 0 and Rx 1 (14 and 15 on the dedicated
     // port). From a capture: at 200 MHz, channels[0] Tx and [1] Rx, the line
     // format from the analyzer's UART settings record.
-    SXA_LINE_TRIG_DEFAULTS;
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's rate and baud rate (1 for 0).
     static void recomputeBitTiming(TRIG* block);
     // Bit and half-bit periods in ticks of clock; a baud rate of 0 gives 0,
