@@ -30,6 +30,14 @@ void initTriggerBlock(TRIG* block) {
     block->headerWord = kTrigDefaultHeader;
 }
 
+void initTriggerBlockKeepingRate(TRIG* block) {
+    if (!block)
+        return;
+    const quint64 rate = block->sampleRate;
+    initTriggerBlock(block);
+    block->sampleRate = rate;
+}
+
 quint16 trigControlWord(const quint8* word) {
     return qFromLittleEndian<quint16>(word);
 }

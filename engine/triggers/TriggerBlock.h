@@ -102,9 +102,27 @@ constexpr int kTrigCondEnabledOffset = 231;
 inline void setTrigBit(quint8& byte, int bit, bool on) {
     byte = quint8(on ? byte | (1u << bit) : byte & ~(1u << bit));
 }
+// A flag field of T and the bit of a block byte that stands for it: one
+// table serves both directions. Storing sets or clears each field's bit and
+// keeps the others; loading sets each field from its bit.
+template <class T> struct TrigFlagBit {
+    bool T::*field;
+    quint8 mask;
+};
+template <class T, std::size_t N>
+void storeTrigFlags(const T& o, quint8& byte, const TrigFlagBit<T> (&bits)[N]) {
+    for (const TrigFlagBit<T>& f : bits)
+        byte = quint8(o.*f.field ? byte | f.mask : byte & ~f.mask);
+}
+template <class T, std::size_t N> void loadTrigFlags(T& o, quint8 byte, const TrigFlagBit<T> (&bits)[N]) {
+    for (const TrigFlagBit<T>& f : bits)
+        o.*f.field = (byte & f.mask) != 0;
+}
 // A block as written with defaults: all zero but for its size and header
 // word in the first four bytes (0x006504F0).
 void initTriggerBlock(TRIG* block);
+// The same, keeping the block's sample rate.
+void initTriggerBlockKeepingRate(TRIG* block);
 
 constexpr quint32 kTrigFlagProtocol = 1u << 0;
 constexpr quint32 kTrigFlagTransitional = 1u << 1;

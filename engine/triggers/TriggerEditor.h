@@ -88,7 +88,8 @@ struct TriggerEditorInfo {
     bool takesPortFlag = false;
 };
 TriggerEditorInfo triggerEditorInfo(int type);
-// The PA protocol code of a protocol trigger type's editor; 0 for none.
+// The trigger type whose editor opens for captures of a PA protocol; 0 for
+// none.
 int triggerTypeOfPaProtocol(qint32 paCode);
 
 // parent: the object that asked (a widget when a user did), or null.

@@ -44,6 +44,16 @@ public:
     bool hasRecord(int state) const;
 };
 
+// Declares in a clause model outside the I2C family the defaults its dialog
+// writes: those of a new block, and those of an LA capture made from a
+// protocol-analyzer capture (its channels in the protocol's order, bit rate
+// and dedicated-port flag; the analyzer's settings record is read only
+// within paSettingsLength bytes).
+#define SXA_TRIG_MODEL_DEFAULTS                                                                              \
+    static void writeDefaults(TRIG* block, bool dedicatedPort);                                              \
+    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int dedicatedPort,  \
+                                      const void* paSettings, int paSettingsLength)
+
 class cClauseTrig_Virtual {
 public:
     static constexpr int kMaxStates = 12;

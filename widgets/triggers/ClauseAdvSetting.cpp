@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Formatting.h"
 #include "engine/triggers/TriggerBlock.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,18 +71,21 @@ ClauseAdvSetting::ClauseAdvSetting(const quint8* stateArea, int state, qint64 sa
     top->addWidget(gbConditionFit);
     top->addStretch();
 
-    gbTimerCondition->setObjectName(QStringLiteral("gbTimerCondition"));
-    ckTimer1->setObjectName(QStringLiteral("ckTimer1"));
-    cbTimer1Cond->setObjectName(QStringLiteral("cbTimer1Cond"));
-    lbTimer1Time->setObjectName(QStringLiteral("lbTimer1Time"));
-    ckTimer2->setObjectName(QStringLiteral("ckTimer2"));
-    cbTimer2Cond->setObjectName(QStringLiteral("cbTimer2Cond"));
-    lbTimer2Time->setObjectName(QStringLiteral("lbTimer2Time"));
-    gbConditionFit->setObjectName(QStringLiteral("gbConditionFit"));
-    ckRstCnt1->setObjectName(QStringLiteral("ckRstCnt1"));
-    ckRstCnt2->setObjectName(QStringLiteral("ckRstCnt2"));
-    ckRstTimer1->setObjectName(QStringLiteral("ckRstTimer1"));
-    ckRstTimer2->setObjectName(QStringLiteral("ckRstTimer2"));
+    const std::pair<QObject*, const char*> names[] = {
+        {gbTimerCondition, "gbTimerCondition"},
+        {ckTimer1, "ckTimer1"},
+        {cbTimer1Cond, "cbTimer1Cond"},
+        {lbTimer1Time, "lbTimer1Time"},
+        {ckTimer2, "ckTimer2"},
+        {cbTimer2Cond, "cbTimer2Cond"},
+        {lbTimer2Time, "lbTimer2Time"},
+        {gbConditionFit, "gbConditionFit"},
+        {ckRstCnt1, "ckRstCnt1"},
+        {ckRstCnt2, "ckRstCnt2"},
+        {ckRstTimer1, "ckRstTimer1"},
+        {ckRstTimer2, "ckRstTimer2"},
+    };
+    setObjectNames(names);
 
     m_fLoading = true;
     fillConditions(cbTimer1Cond);

@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TrigObjEditorWidget::TrigObjEditorWidget(QWidget* parent) : QWidget(parent) {
+TrigObjEditorWidget::TrigObjEditorWidget(QWidget* parent) : TrigObjEditorPane(parent) {
     initTriggerResources();
     setWindowTitle(QStringLiteral("Form"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -73,10 +73,6 @@ QGridLayout* TrigObjEditorWidget::makeByteEdits(QWidget* group, QLineEdit* edits
 void TrigObjEditorWidget::reportTo(cTrigObj* owner) {
     if (owner)
         connect(&m_checker, &cEditValueChecker::sig_EditValueErr, owner, &cTrigObj::on_EditValueErr);
-}
-
-void TrigObjEditorWidget::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }
 
 QString TrigObjEditorWidget::patternText(quint32 value, quint32 care, int width) {

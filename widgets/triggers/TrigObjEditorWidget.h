@@ -7,13 +7,12 @@
 // they map onto its condition.
 #include "engine/triggers/cTrigObj.h"
 #include "widgets/foundation/FormControls.h"
+#include "widgets/triggers/TrigObjEditorPane.h"
 #include "widgets/triggers/cEditValueChecker.h"
-
-#include <QWidget>
 
 #include <utility>
 
-class TrigObjEditorWidget : public QWidget, public cTrigObjEditor {
+class TrigObjEditorWidget : public TrigObjEditorPane {
     Q_OBJECT
 public:
     ~TrigObjEditorWidget() override;
@@ -23,8 +22,6 @@ public:
     virtual void saveToCondition() = 0;
     virtual void loadFromCondition() = 0;
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { saveToCondition(); }
     void clearValue() override { clearFields(); }
     void loadFromOwner() override { loadFromCondition(); }
@@ -89,6 +86,14 @@ protected:
 
     Owner* m_pOwner;
 };
+
+// Declares in a protocol's condition editor what every editor writes: its
+// constructor over its condition and the base's three operations.
+#define SXA_TRIG_EDITOR_OPERATIONS(Editor, Owner)                                                            \
+    explicit Editor(Owner* owner, QWidget* parent = nullptr);                                                \
+    void clearFields() override;                                                                             \
+    void saveToCondition() override;                                                                         \
+    void loadFromCondition() override
 
 // f(condition, editor) for each condition model holds (0..7); the editor is
 // null where the condition has none of class Editor.

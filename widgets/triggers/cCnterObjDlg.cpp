@@ -1,6 +1,7 @@
 #include "widgets/triggers/cCnterObjDlg.h"
 
 #include "widgets/triggers/cTimerObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -8,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : TrigObjEditorPane(parent), m_pOwner(owner) {
     setObjectName(QStringLiteral("cCnterObjDlg"));
     setWindowTitle(tr("Form"));
     resize(386, 429);
@@ -39,11 +40,11 @@ cCnterObjDlg::cCnterObjDlg(cCounterObj* owner, QWidget* parent) : QWidget(parent
          {static_cast<QWidget*>(label), static_cast<QWidget*>(spinBox), static_cast<QWidget*>(label_2),
           static_cast<QWidget*>(label_3), static_cast<QWidget*>(label_4)})
         w->setFont(arial);
-    label->setObjectName(QStringLiteral("label"));
-    spinBox->setObjectName(QStringLiteral("spinBox"));
-    label_2->setObjectName(QStringLiteral("label_2"));
-    label_3->setObjectName(QStringLiteral("label_3"));
-    label_4->setObjectName(QStringLiteral("label_4"));
+    const std::pair<QObject*, const char*> names[] = {
+        {label, "label"},     {spinBox, "spinBox"}, {label_2, "label_2"},
+        {label_3, "label_3"}, {label_4, "label_4"},
+    };
+    setObjectNames(names);
 
     m_iLoops = m_pOwner ? qint32(qMin<quint32>(m_pOwner->loopCount(), 0x7FFFFFFF)) : 0;
     if (m_pOwner && m_pOwner->isSet()) {
@@ -70,19 +71,6 @@ void cCnterObjDlg::clearLoopCount() {
 void cCnterObjDlg::loadLoopCount() {
     m_iLoops = m_pOwner ? qint32(qMin<quint32>(m_pOwner->loopCount(), 0x7FFFFFFF)) : 0;
     spinBox->setValue(m_iLoops + 1);
-}
-
-void cCnterObjDlg::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
-}
-
-void showTrigObjEditorIn(QWidget* editor, QObject* host) {
-    if (auto* w = qobject_cast<QWidget*>(host)) {
-        if (editor->parentWidget() != w)
-            editor->setParent(w);
-        editor->move(0, 0);
-    }
-    editor->show();
 }
 
 namespace {

@@ -1,13 +1,11 @@
 #pragma once
 // Editor of a counter object: how many times its state must be passed.
-#include "engine/triggers/cTrigObj.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorPane.h"
 
 class QLabel;
 class QSpinBox;
 
-class cCnterObjDlg : public QWidget, public cTrigObjEditor {
+class cCnterObjDlg : public TrigObjEditorPane {
     Q_OBJECT
 public:
     explicit cCnterObjDlg(cCounterObj* owner, QWidget* parent = nullptr);
@@ -20,8 +18,6 @@ public:
     void loadLoopCount();
     int loops() const { return m_iLoops; }
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { commitLoopCount(); }
     void clearValue() override { clearLoopCount(); }
     void loadFromOwner() override { loadLoopCount(); }
@@ -37,7 +33,5 @@ private:
     qint32 m_iLoops = 0;
 };
 
-// Places an object editor into the dialog's area and shows it.
-void showTrigObjEditorIn(QWidget* editor, QObject* host);
 // The counter and timer objects built from now on get their editors.
 void installTrigObjEditors();

@@ -1,5 +1,7 @@
 #include "widgets/triggers/cSetClkStretchingDlg.h"
 
+#include "widgets/triggers/ObjectNames.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,14 +41,17 @@ cSetClkStretchingDlg::cSetClkStretchingDlg(void* model, int mode, QWidget* paren
     buttons->addWidget(bnOK);
     buttons->addWidget(bnCancel);
     top->addLayout(buttons);
-    ckTrigClkStretching->setObjectName(QStringLiteral("ckTrigClkStretching"));
-    ckTrigTimeout->setObjectName(QStringLiteral("ckTrigTimeout"));
-    leTimeout->setObjectName(QStringLiteral("leTimeout"));
-    lbUnit->setObjectName(QStringLiteral("lbUnit"));
-    ckViolation->setObjectName(QStringLiteral("ckViolation"));
-    bnDefault->setObjectName(QStringLiteral("bnDefault"));
-    bnOK->setObjectName(QStringLiteral("bnOK"));
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    const std::pair<QObject*, const char*> names[] = {
+        {ckTrigClkStretching, "ckTrigClkStretching"},
+        {ckTrigTimeout, "ckTrigTimeout"},
+        {leTimeout, "leTimeout"},
+        {lbUnit, "lbUnit"},
+        {ckViolation, "ckViolation"},
+        {bnDefault, "bnDefault"},
+        {bnOK, "bnOK"},
+        {bnCancel, "bnCancel"},
+    };
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
     connect(leTimeout, &QLineEdit::textChanged, this, &cSetClkStretchingDlg::checkTimeout);
 

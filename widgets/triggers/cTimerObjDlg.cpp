@@ -1,6 +1,7 @@
 #include "widgets/triggers/cTimerObjDlg.h"
 
 #include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ QString stepText(double v) {
 }
 } // namespace
 
-cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner) {
+cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : TrigObjEditorPane(parent), m_pOwner(owner) {
     setObjectName(QStringLiteral("cTimerObjDlg"));
     setWindowTitle(tr("Form"));
     resize(361, 337);
@@ -52,12 +53,11 @@ cTimerObjDlg::cTimerObjDlg(cTimerObj* owner, QWidget* parent) : QWidget(parent),
     grid->addWidget(lbStep, 3, 1);
     top->addLayout(grid);
     top->addStretch();
-    label->setObjectName(QStringLiteral("label"));
-    edTime->setObjectName(QStringLiteral("edTime"));
-    pbTimeUnit->setObjectName(QStringLiteral("pbTimeUnit"));
-    lbMin->setObjectName(QStringLiteral("lbMin"));
-    lbMax->setObjectName(QStringLiteral("lbMax"));
-    lbStep->setObjectName(QStringLiteral("lbStep"));
+    const std::pair<QObject*, const char*> names[] = {
+        {label, "label"}, {edTime, "edTime"}, {pbTimeUnit, "pbTimeUnit"},
+        {lbMin, "lbMin"}, {lbMax, "lbMax"},   {lbStep, "lbStep"},
+    };
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 
     m_ui64Time = m_pOwner ? m_pOwner->time() : 0;
@@ -182,8 +182,4 @@ void cTimerObjDlg::loadTime() {
     showTime();
     lbMin->setText(QStringLiteral("Minimum ") + stepText(3 * m_dStep) + QStringLiteral(" ns"));
     lbStep->setText(QStringLiteral("Step ") + stepText(m_dStep) + QStringLiteral(" ns"));
-}
-
-void cTimerObjDlg::showIn(QObject* host) {
-    showTrigObjEditorIn(this, host);
 }

@@ -3,15 +3,13 @@
 // through ns, us, ms and S. The time is kept in whole nanoseconds and
 // converted with exact decimal arithmetic, so showing it in another unit and
 // reading it back never changes it.
-#include "engine/triggers/cTrigObj.h"
-
-#include <QWidget>
+#include "widgets/triggers/TrigObjEditorPane.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class cTimerObjDlg : public QWidget, public cTrigObjEditor {
+class cTimerObjDlg : public TrigObjEditorPane {
     Q_OBJECT
 public:
     explicit cTimerObjDlg(cTimerObj* owner, QWidget* parent = nullptr);
@@ -30,8 +28,6 @@ public:
     quint64 time() const { return m_ui64Time; }
     double step() const { return m_dStep; }
 
-    void showIn(QObject* host) override;
-    void hideEditor() override { hide(); }
     void commitToOwner() override { on_edTime_editingFinished(); }
     void clearValue() override { clearTime(); }
     void loadFromOwner() override { loadTime(); }

@@ -57,8 +57,6 @@ void writeTiming(quint8* b, quint16 nominalBit, quint16 nominalSample, quint16 d
 }
 } // namespace
 
-CAN_ClauseStruct::CAN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kCANTriggerType) {}
-
 QStringList CAN_ClauseStruct::portNames() {
     return {QStringLiteral("CAN")};
 }
@@ -106,9 +104,7 @@ quint8* CAN_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* chan
 void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
     if (!block)
         return;
-    const quint64 rate = block->sampleRate;
-    initTriggerBlock(block);
-    block->sampleRate = rate;
+    initTriggerBlockKeepingRate(block);
     quint8* b = block->bytes();
     b[kEventsOffset] |= quint8(StartOfFrame);
     put32(b, frame().channelOffsets[0], dedicatedPort ? kPortChannel : 0);
@@ -119,10 +115,11 @@ void CAN_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
 }
 
 void CAN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate,
-                                             bool dedicatedPort, const void* settings, int settingsSize) {
-    if (!block || !settings || settingsSize < kCANParamRecordSize)
+                                             int dedicatedPort, const void* paSettings,
+                                             int paSettingsLength) {
+    if (!block || !paSettings || paSettingsLength < kCANParamRecordSize)
         return;
-    const auto* pa = static_cast<const quint8*>(settings);
+    const auto* pa = static_cast<const quint8*>(paSettings);
     initTriggerBlock(block);
     block->sampleRate = quint64(kProtocolRate);
     quint8* b = block->bytes();

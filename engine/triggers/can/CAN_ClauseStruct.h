@@ -15,7 +15,7 @@ constexpr int kCANCommandSize = 336;
 // defaults read.
 constexpr int kCANParamRecordSize = 152;
 
-class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount> {
+class CAN_ClauseStruct : public cClauseTrigOf<CAN_TrigObj, kCANCondCount, kCANTriggerType> {
 public:
     // Event flags: frame events in bits 0-5 (as block +333), errors and the
     // input level in bits 8-15 (as block +334).
@@ -31,7 +31,7 @@ public:
         InputCanH = 1u << 15,
     };
 
-    explicit CAN_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 336-byte command of the caller's block (new[], the caller frees
@@ -41,13 +41,11 @@ public:
     static int commandSize() { return kCANCommandSize; }
     static QStringList portNames();
     static int channelMapBegin() { return 15; }
-    // A zeroed block (keeping its sample rate) with Start of frame, 400 kbit/s
-    // and its timing, on LA channel 0 or the dedicated port (15).
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer capture at
-    // 200 MHz; written only from a whole CAN settings record (152 bytes).
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, bool dedicatedPort,
-                                      const void* settings, int settingsSize);
+    // New: a zeroed block (keeping its sample rate) with Start of frame,
+    // 400 kbit/s and its timing, on LA channel 0 or the dedicated port (15).
+    // From a capture: at 200 MHz, written only from a whole CAN settings
+    // record (152 bytes).
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and its two bit rates.
     static void recomputeBitTiming(TRIG* block);
 

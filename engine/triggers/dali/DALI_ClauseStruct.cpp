@@ -32,8 +32,6 @@ void writeFixedWords(quint8* b) {
 }
 } // namespace
 
-DALI_ClauseStruct::DALI_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kDALITriggerType) {}
-
 void DALI_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {
@@ -68,7 +66,7 @@ quint8* DALI_ClauseStruct::buildCommand(const TRIG* callerBlock, QList<int>* cha
 }
 
 void DALI_ClauseStruct::writeDefaults(TRIG* block, bool) {
-    writeProtocolDefaults(block, nullptr);
+    writeProtocolDefaults(block, nullptr, 0, 0, nullptr, 0);
 }
 
 void DALI_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int, int, const void*,

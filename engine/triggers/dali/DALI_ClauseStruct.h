@@ -11,7 +11,7 @@
 
 constexpr int kDALICommandSize = 172;
 
-class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount> {
+class DALI_ClauseStruct : public cClauseTrigOf<DALI_TrigObj, kDALICondCount, kDALITriggerType> {
 public:
     // Simple-trigger flags.
     enum Event : quint16 {
@@ -24,19 +24,17 @@ public:
         ChkIdleB = 1u << 6,
     };
 
-    explicit DALI_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The 172-byte command of the caller's block (new[], the caller frees
     // it), with the LA channel it uses. The block is not changed.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kDALICommandSize; }
     static int channelMapBegin() { return 14; }
-    // A cleared block with Start of frame on LA channel 0 and the fixed
+    // New: a cleared block with Start of frame on LA channel 0 and the fixed
     // words; the data rate and the sample rate stay 0, no clause is set.
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The same on channels[0]; the other arguments are not used.
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate = 0, int = 0,
-                                      const void* settings = nullptr, int settingsSize = 0);
+    // From a capture: the same on channels[0]; nothing else is used.
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint16 simpleFlags = 0; // Event bits
     quint32 dataRate = 0;    // bit/s, kept for the dialog only

@@ -8,9 +8,6 @@ constexpr int kEventsOffset = 344;
 constexpr int kHighBitsOffset = 345;
 } // namespace
 
-HIDoverI2C_ClauseStruct::HIDoverI2C_ClauseStruct(const TRIG* block)
-    : cClauseTrigOf(block, kHIDoverI2CTriggerType) {}
-
 void HIDoverI2C_ClauseStruct::encodeProtocolSettings(bool encode) {
     quint8* b = block().bytes();
     if (encode) {

@@ -8,9 +8,10 @@
 #include "engine/triggers/hid_i2c/HIDoverI2C_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-class HIDoverI2C_ClauseStruct : public cClauseTrigOf<HIDoverI2C_TrigObj, kI2CCondCount, SMBusFamilyClause> {
+class HIDoverI2C_ClauseStruct
+    : public cClauseTrigOf<HIDoverI2C_TrigObj, kI2CCondCount, kHIDoverI2CTriggerType, SMBusFamilyClause> {
 public:
-    explicit HIDoverI2C_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
 protected:
     // Only the simple-trigger bits, the high bits of +345 and the port flag:

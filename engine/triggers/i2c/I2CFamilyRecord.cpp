@@ -1,6 +1,7 @@
 #include "engine/triggers/i2c/I2CFamilyRecord.h"
 
 #include "engine/triggers/ClkStretchSettings.h"
+#include "engine/triggers/TriggerBlock.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -11,6 +12,20 @@ constexpr int kMasksAt = 13;
 constexpr int kEndAt = 8;
 constexpr int kTimingOffset = 347;
 } // namespace
+
+void storeI2CRecordHeader(quint8* r, std::array<quint8, 3> value, std::array<quint8, 3> mask, quint8 ackCare,
+                          quint8 nackBits) {
+    r[7] = quint8((r[7] & 0x88) | (ackCare & 7) << 4 | (nackBits & 7));
+    std::memcpy(r + 1, value.data(), 3);
+    std::memcpy(r + 4, mask.data(), 3);
+}
+
+void loadI2CRecordHeader(const quint8* r, std::array<quint8*, 3> value, std::array<quint8*, 3> mask) {
+    for (int k = 0; k < 3; ++k) {
+        *value[k] = r[1 + k];
+        *mask[k] = r[4 + k];
+    }
+}
 
 int storeI2CRecordData(quint8* r, const quint8 value[4], const quint8 mask[4], quint8 care, quint8 offset) {
     int n = 0;
@@ -51,17 +66,21 @@ quint8 alignI2CDataBits(quint8 bits, int n) {
     return n >= 1 && n <= 3 ? quint8(bits >> (4 - n)) : bits;
 }
 
+namespace {
+const TrigFlagBit<I2CBusEvents> kEventBits[] = {
+    {&I2CBusEvents::fNack, 0x02},        {&I2CBusEvents::fAck, 0x04},   {&I2CBusEvents::fStop, 0x08},
+    {&I2CBusEvents::fRepeatStart, 0x10}, {&I2CBusEvents::fStart, 0x20},
+};
+} // namespace
+
 void I2CBusEvents::storeEvents(quint8* byte) const {
-    *byte = quint8((*byte & 0x81) | (fNack ? 0x02 : 0) | (fAck ? 0x04 : 0) | (fStop ? 0x08 : 0) |
-                   (fRepeatStart ? 0x10 : 0) | (fStart ? 0x20 : 0));
+    // Bit 6 is cleared; only bits 0 and 7 are carried.
+    *byte &= 0x81;
+    storeTrigFlags(*this, *byte, kEventBits);
 }
 
 void I2CBusEvents::loadEvents(quint8 byte) {
-    fNack = byte & 0x02;
-    fAck = byte & 0x04;
-    fStop = byte & 0x08;
-    fRepeatStart = byte & 0x10;
-    fStart = byte & 0x20;
+    loadTrigFlags(*this, byte, kEventBits);
 }
 
 int i2cTimingDivisor(quint64 rate) {

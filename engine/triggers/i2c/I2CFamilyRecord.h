@@ -4,7 +4,17 @@
 // bus-event byte at +344 and the eight timing limits at +347.
 #include <QtGlobal>
 
+#include <array>
+
 struct ClkStretchSettings;
+
+// Bytes 1-3 of the condition record hold the address byte and the two bytes
+// after it, 4-6 their masks; byte 7 the acknowledge care bits (4-6) and
+// NACK bits (0-2) of the address and command, bits 3 and 7 carried. Each
+// protocol reads byte 7 back its own way.
+void storeI2CRecordHeader(quint8* r, std::array<quint8, 3> value, std::array<quint8, 3> mask, quint8 ackCare,
+                          quint8 nackBits);
+void loadI2CRecordHeader(const quint8* r, std::array<quint8*, 3> value, std::array<quint8*, 3> mask);
 
 // The model keeps a condition's four data bytes left-aligned, data byte 1
 // first; the record keeps the compared ones right-aligned (values at +9,

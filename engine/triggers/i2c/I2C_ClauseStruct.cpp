@@ -12,8 +12,6 @@ constexpr int kEventsOffset = 344;
 constexpr int kViolationOffset = 345;
 } // namespace
 
-I2C_ClauseStruct::I2C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI2CTriggerType) {}
-
 quint32 I2C_ClauseStruct::stretchPeriodNs(quint64 rate) {
     if (rate == 0)
         return 5;

@@ -13,9 +13,9 @@
 
 constexpr quint32 kI2CMaxTimeoutNs = 67108860;
 
-class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount, I2CFamilyClause> {
+class I2C_ClauseStruct : public cClauseTrigOf<I2C_TrigObj, kI2CCondCount, kI2CTriggerType, I2CFamilyClause> {
 public:
-    explicit I2C_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     bool encodeProtocol(bool encode) override;
 

@@ -11,6 +11,14 @@ constexpr int kPortOffset = 328;
 constexpr int kEventsOffset = 344;    // S0
 constexpr int kErrorsOffset = 345;    // S1
 constexpr int kSdrErrorsOffset = 346; // S2
+constexpr quint8 kHdrModeBit = 0x10;
+
+using I = I3C_ClauseStruct;
+// The error byte S1 but for its HDR bit; bits 6 and 7 are cleared.
+const TrigFlagBit<I> kErrorBits[] = {
+    {&I::fReadDdrNackErr, 0x01}, {&I::fPreambleErr, 0x02},     {&I::fParityErr, 0x04},
+    {&I::fCrcErr, 0x08},         {&I::fTimingViolation, 0x20},
+};
 
 bool namesHdrCcc(const quint8* record) {
     return (record[0] & 3) == 2 && record[2] >= 0x20 && record[2] <= 0x22;
@@ -18,8 +26,6 @@ bool namesHdrCcc(const quint8* record) {
 } // namespace
 
 // I3C and both MCTP types share the one I2C-family frame.
-I3C_ClauseStruct::I3C_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kI3CTriggerType) {}
-
 int I3C_ClauseStruct::timingDivisor(quint64 rate) {
     return i2cTimingDivisor(rate);
 }
@@ -32,9 +38,9 @@ void I3C_ClauseStruct::encodeProtocolSettings(bool encode) {
         bool hdr = fReadDdrNackErr;
         for (int i = 0; i < kI3CCondCount; ++i)
             hdr = hdr || namesHdrCcc(b + kI3CCondOffset + kI3CCondSize * i);
-        b[kErrorsOffset] =
-            quint8((fReadDdrNackErr ? 0x01 : 0) | (fPreambleErr ? 0x02 : 0) | (fParityErr ? 0x04 : 0) |
-                   (fCrcErr ? 0x08 : 0) | (hdr ? 0x10 : 0) | (fTimingViolation ? 0x20 : 0));
+        // The HDR bit follows the conditions, not the stored flag.
+        b[kErrorsOffset] = hdr ? kHdrModeBit : 0;
+        storeTrigFlags(*this, b[kErrorsOffset], kErrorBits);
         quint8 s2 = b[kSdrErrorsOffset] & 0x03;
         for (int k = 0; k < 6; ++k)
             s2 |= fTE[k] ? quint8(0x80 >> k) : 0;
@@ -44,13 +50,8 @@ void I3C_ClauseStruct::encodeProtocolSettings(bool encode) {
         return;
     }
     loadEvents(b[kEventsOffset]);
-    const quint8 s1 = b[kErrorsOffset];
-    fReadDdrNackErr = s1 & 0x01;
-    fPreambleErr = s1 & 0x02;
-    fParityErr = s1 & 0x04;
-    fCrcErr = s1 & 0x08;
-    fHdrMode = s1 & 0x10;
-    fTimingViolation = s1 & 0x20;
+    loadTrigFlags(*this, b[kErrorsOffset], kErrorBits);
+    fHdrMode = b[kErrorsOffset] & kHdrModeBit;
     for (int k = 0; k < 6; ++k)
         fTE[k] = b[kSdrErrorsOffset] & (0x80 >> k);
     loadI2CTimingLimits(b, i16Timing, divisor);

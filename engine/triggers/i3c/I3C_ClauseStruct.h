@@ -12,9 +12,9 @@
 
 constexpr int kI3CCommandSize = kI2CCommandSize;
 
-class I3C_ClauseStruct : public cClauseTrigOf<I3C_TrigObj, kI3CCondCount, I2CFamilyClause> {
+class I3C_ClauseStruct : public cClauseTrigOf<I3C_TrigObj, kI3CCondCount, kI3CTriggerType, I2CFamilyClause> {
 public:
-    explicit I3C_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The 279-byte command of the caller's block (new[], the caller frees
     // it), with the LA channels it uses.

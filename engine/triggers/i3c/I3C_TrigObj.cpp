@@ -28,14 +28,9 @@ I3C_TrigObj::I3C_TrigObj(int ownerState, int index)
 void I3C_TrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
     r[0] = quint8((r[0] & 0x1C) | (i8Kind & 3) | (fFixedOffset ? 0x80 : 0));
-    r[7] = quint8((r[7] & 0x88) | (i8AckMask & 7) << 4 | (i8AckValue & 7));
+    storeI2CRecordHeader(r, {i8AddrValue, i8CccValue, i8ResValue}, {i8AddrMask, i8CccMask, i8ResMask},
+                         i8AckMask, i8AckValue);
     r[17] = quint8((i8TMask & 0x0F) << 4 | (i8TValue & 0x0F));
-    r[1] = i8AddrValue;
-    r[2] = i8CccValue;
-    r[3] = i8ResValue;
-    r[4] = i8AddrMask;
-    r[5] = i8CccMask;
-    r[6] = i8ResMask;
     storeI2CRecordData(r, i8DataValue, i8DataMask, 0, i8Offset);
     b[kExtraOffset + i] = i8Extra;
     b[kOffsetOffset + i] = i8Offset;
@@ -55,12 +50,7 @@ void I3C_TrigObj::loadRecord(quint8* r, const quint8* b) {
     i8AckValue = r[7] & 3;
     i8TMask = r[17] >> 4;
     i8TValue = r[17] & 0x0F;
-    i8AddrValue = r[1];
-    i8CccValue = r[2];
-    i8ResValue = r[3];
-    i8AddrMask = r[4];
-    i8CccMask = r[5];
-    i8ResMask = r[6];
+    loadI2CRecordHeader(r, {&i8AddrValue, &i8CccValue, &i8ResValue}, {&i8AddrMask, &i8CccMask, &i8ResMask});
     i8Extra = b[kExtraOffset + i];
     i8Offset = b[kOffsetOffset + i];
     loadI2CRecordData(r, i8Offset, i8DataValue, i8DataMask);

@@ -43,8 +43,6 @@ void put19(quint8* b, int offset, quint32 v) {
 }
 } // namespace
 
-LIN_ClauseStruct::LIN_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kLINTriggerType) {}
-
 void LIN_ClauseStruct::writeBitTiming(TRIG* block, double rate, quint32 bitRate) {
     quint8* b = block->bytes();
     put19(b, kPeriodOffset, bitTimingSamples(rate, bitRate, 1.0, kLINTimingMax));
@@ -95,7 +93,7 @@ void LIN_ClauseStruct::writeDefaults(TRIG* block, bool) {
 }
 
 void LIN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
-                                             const void* settings, int settingsSize) {
+                                             const void* paSettings, int paSettingsLength) {
     if (!block)
         return;
     const double rate = double(qint64(block->sampleRate));
@@ -108,8 +106,8 @@ void LIN_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channel
     // Without a whole version field the record says nothing; LIN 2.x is the
     // protocol analyzer's own default.
     qint32 version = 0;
-    if (settings && settingsSize >= kPaVersionOffset + 4)
-        version = qFromLittleEndian<qint32>(static_cast<const quint8*>(settings) + kPaVersionOffset);
+    if (paSettings && paSettingsLength >= kPaVersionOffset + 4)
+        version = qFromLittleEndian<qint32>(static_cast<const quint8*>(paSettings) + kPaVersionOffset);
     if (version != kPaVersionLin13)
         b[kErrorsOffset] |= kLin2xBit;
     qToLittleEndian<quint32>(rateBits, b + kBitRateOffset);

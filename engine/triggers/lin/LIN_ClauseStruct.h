@@ -13,7 +13,7 @@ constexpr int kLINCommandSize = 269;
 // The largest value of the 19-bit bit-period fields.
 constexpr quint32 kLINTimingMax = 0x7FFFF;
 
-class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount> {
+class LIN_ClauseStruct : public cClauseTrigOf<LIN_TrigObj, kLINCondCount, kLINTriggerType> {
 public:
     enum Event : quint8 {
         StartOfFrame = 1u << 0,
@@ -30,20 +30,17 @@ public:
         EnhancedChecksum = 1u << 1,
     };
 
-    explicit LIN_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The 269-byte command of the caller's block (new[], the caller frees
     // it); channels, when given, gets the LA channel it uses.
     static quint8* buildCommand(const TRIG* callerBlock, QList<int>* channels = nullptr);
     static int commandSize() { return kLINCommandSize; }
     static int channelMapBegin() { return -1; }
-    // A zeroed block on LA channel 0 with Start of frame and the timing of
-    // 9600 bit/s at the rate the block held; dedicatedPort is ignored.
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer LIN capture;
-    // the version is read from the settings record only within its size.
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
-                                      const void* settings, int settingsSize);
+    // New: a zeroed block on LA channel 0 with Start of frame and the timing
+    // of 9600 bit/s at the rate the block held; LIN has no dedicated port.
+    // From a capture: the LIN version from the analyzer's settings record.
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and bit rate.
     static void recomputeBitTiming(TRIG* block);
     // Writes the bit period and half bit period of rate / bitRate into

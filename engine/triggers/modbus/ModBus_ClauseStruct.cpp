@@ -40,14 +40,12 @@ void ModBus_ClauseStruct::encodeProtocolSettings(bool encode) {
 void ModBus_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
     if (!block)
         return;
-    const quint64 rate = block->sampleRate;
-    initTriggerBlock(block);
-    block->sampleRate = rate;
-    writeLineDefaults(block, dedicatedPort, double(rate));
+    initTriggerBlockKeepingRate(block);
+    writeLineDefaults(block, dedicatedPort, double(block->sampleRate));
 }
 
-void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                                quint8 dedicatedPort, const void* paSettings,
+void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
+                                                int dedicatedPort, const void* paSettings,
                                                 int paSettingsLength) {
     if (!block)
         return;

@@ -14,15 +14,11 @@ public:
 
     ModBus_TrigObj* condition(int i) const;
 
-    // A zeroed block that keeps its sample rate, with Start of frame, 9600
-    // baud, ASCII, Tx 0 and Rx 1 (14 and 15 on the dedicated port).
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer Modbus
-    // capture, at 200 MHz and 7 data bits; of the analyzer's settings record
-    // only the idle polarity is taken, and only when the record's first
-    // paSettingsLength bytes hold it.
-    static void writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                      quint8 dedicatedPort, const void* paSettings, int paSettingsLength);
+    // New: a zeroed block that keeps its sample rate, with Start of frame,
+    // 9600 baud, ASCII, Tx 0 and Rx 1 (14 and 15 on the dedicated port).
+    // From a capture: at 200 MHz and 7 data bits, channels[0] Tx and [1] Rx;
+    // of the analyzer's settings record only the idle polarity is taken.
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's sample rate and baud rate (1 for 0).
     static void recomputeBitTiming(TRIG* block);
 

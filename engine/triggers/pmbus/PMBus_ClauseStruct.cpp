@@ -7,8 +7,6 @@ constexpr int kPecOffset = 345;
 constexpr quint8 kGroupCommandBit = 0x40;
 } // namespace
 
-PMBus_ClauseStruct::PMBus_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kPMBusTriggerType) {}
-
 void PMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
     SMBusFamilyClause::encodeProtocolSettings(encode);
     quint8* b = block().bytes();

@@ -5,9 +5,10 @@
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-class PMBus_ClauseStruct : public cClauseTrigOf<PMBus_TrigObj, kSMBusCondCount, SMBusFamilyClause> {
+class PMBus_ClauseStruct
+    : public cClauseTrigOf<PMBus_TrigObj, kSMBusCondCount, kPMBusTriggerType, SMBusFamilyClause> {
 public:
-    explicit PMBus_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // +345 bit 6.
     bool fGroupCommand = false;

@@ -36,9 +36,6 @@ void writeCommonDefaults(TRIG* block) {
 }
 } // namespace
 
-ProfiBus_ClauseStruct::ProfiBus_ClauseStruct(const TRIG* block)
-    : cClauseTrigOf(block, kProfiBusTriggerType) {}
-
 void ProfiBus_ClauseStruct::writeBitTiming(TRIG* block, double sampleRate, quint32 bitRate) {
     if (!block)
         return;
@@ -80,7 +77,7 @@ void ProfiBus_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
 }
 
 void ProfiBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
-                                                  const void* settings, int settingsSize) {
+                                                  const void* paSettings, int paSettingsLength) {
     if (!block)
         return;
     writeCommonDefaults(block);
@@ -90,10 +87,10 @@ void ProfiBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* ch
     writeBitTiming(block, double(kDefaultsRate), rate);
     // The record comes from the analyzer's settings or a file: a field past
     // its given size is not read.
-    const auto* pa = static_cast<const quint8*>(settings);
-    if (pa && settingsSize >= kPaStartBit + 4 && (qFromLittleEndian<quint32>(pa + kPaStartBit) & 1))
+    const auto* pa = static_cast<const quint8*>(paSettings);
+    if (pa && paSettingsLength >= kPaStartBit + 4 && (qFromLittleEndian<quint32>(pa + kPaStartBit) & 1))
         b[kErrorsOffset] |= kStartBitHighBit;
-    b[kPortDefaultsOffset] = pa && settingsSize > kPaPortFlag && pa[kPaPortFlag] != 0 ? 1 : 0;
+    b[kPortDefaultsOffset] = pa && paSettingsLength > kPaPortFlag && pa[kPaPortFlag] != 0 ? 1 : 0;
     qToLittleEndian<quint32>(rate, b + kBitRateOffset);
     block->clause.sampleRateCopy = kDefaultsRate;
 }

@@ -12,7 +12,8 @@
 
 constexpr int kProfiBusCommandSize = 371;
 
-class ProfiBus_ClauseStruct : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount> {
+class ProfiBus_ClauseStruct
+    : public cClauseTrigOf<ProfiBus_TrigObj, kProfiBusCondCount, kProfiBusTriggerType> {
 public:
     enum FrameFlag : quint8 {
         EndOfFrame = 1u << 0,
@@ -26,7 +27,7 @@ public:
     };
     enum LineFlag : quint8 { ParityError = 1u << 0, OddParity = 1u << 1, StartBitHigh = 1u << 2 };
 
-    explicit ProfiBus_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
     bool isPortMapping() const { return fPortMapping; }
 
     // The 371-byte command of the caller's block (new[], the caller frees
@@ -36,14 +37,11 @@ public:
     static int commandSize() { return kProfiBusCommandSize; }
     static QStringList portNames() { return {QStringLiteral("TX")}; }
     static int channelMapBegin() { return 14; }
-    // A cleared block at 200 MHz with Start of frame and the timing of
-    // 9600 bit/s, on LA channel 0 or the dedicated port.
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer PROFIBUS
-    // capture; of the analyzer's settings record only its dedicated-port
-    // flag and start-bit level are taken, and only within settingsSize.
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int bitRate, int,
-                                      const void* settings, int settingsSize);
+    // New: a cleared block at 200 MHz with Start of frame and the timing of
+    // 9600 bit/s, on LA channel 0 or the dedicated port. From a capture: of
+    // the analyzer's settings record only its dedicated-port flag and
+    // start-bit level are taken.
+    SXA_TRIG_MODEL_DEFAULTS;
     // Timing follows the block's sample rate on every encode.
     static void recomputeBitTiming(TRIG*) {}
 

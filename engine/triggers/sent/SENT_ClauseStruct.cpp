@@ -19,12 +19,21 @@ constexpr int kErrorsOffset = 339;
 constexpr double kTicksUs[kSENTTickCount] = {3,  4,  4.5, 5,  6,  7,  8,  9,  10, 12, 15, 20, 24,
                                              25, 30, 45,  50, 55, 60, 65, 70, 75, 80, 85, 90};
 
-quint8 bit(bool on, int n) {
-    return on ? quint8(1u << n) : 0;
-}
+using S = SENT_ClauseStruct;
+// Bits 0-1 of the option byte and 0-2 of the error byte are carried.
+const TrigFlagBit<S> kOptionBits[] = {
+    {&S::fCrcRecommended, 0x04}, {&S::fCrcErrorTrigger, 0x08}, {&S::fPausePulse, 0x10},
+    {&S::fStartEnhanced, 0x20},  {&S::fStartShort, 0x40},      {&S::fStartFast, 0x80},
+};
+const TrigFlagBit<S> kErrorBits[] = {
+    {&S::fSyncError, 0x08},     {&S::fPeriodError, 0x10},  {&S::fEnhancedCrcError, 0x20},
+    {&S::fShortCrcError, 0x40}, {&S::fFastCrcError, 0x80},
+};
 } // namespace
 
-SENT_ClauseStruct::SENT_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSENTTriggerType) {}
+void SENT_ClauseStruct::writeDefaults(TRIG*, bool) {}
+
+void SENT_ClauseStruct::writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
 
 double SENT_ClauseStruct::tickMicroseconds(int tickIndex) {
     return kTicksUs[tickIndex >= 0 && tickIndex < kSENTTickCount ? tickIndex : 0];
@@ -46,11 +55,8 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
             fCrcErrorTrigger = fPausePulse = false;
         qToLittleEndian<quint32>(tick, b + kTickOffset);
         b[kFormatOffset] = quint8((dataNibbles & 0x0F) | 0x10 | (messageFormat & 3) << 5);
-        b[kOptionsOffset] =
-            quint8((b[kOptionsOffset] & 0x03) | bit(fCrcRecommended, 2) | bit(fCrcErrorTrigger, 3) |
-                   bit(fPausePulse, 4) | bit(fStartEnhanced, 5) | bit(fStartShort, 6) | bit(fStartFast, 7));
-        b[kErrorsOffset] = quint8((b[kErrorsOffset] & 0x07) | bit(fSyncError, 3) | bit(fPeriodError, 4) |
-                                  bit(fEnhancedCrcError, 5) | bit(fShortCrcError, 6) | bit(fFastCrcError, 7));
+        storeTrigFlags(*this, b[kOptionsOffset], kOptionBits);
+        storeTrigFlags(*this, b[kErrorsOffset], kErrorBits);
         // Written after the trigger objects: +230 and +231 are the message
         // format and the tick index here, not enable bits.
         b[kVersionOffset] = versionIndex;
@@ -65,18 +71,8 @@ void SENT_ClauseStruct::encodeProtocolSettings(bool encode) {
     // Blocks come from files: an index or count outside its list reads as
     // the Default choice, so the dialog shows it and OK stores it as such.
     messageFormat = messageFormatOf(b);
-    const quint8 o = b[kOptionsOffset], e = b[kErrorsOffset];
-    fCrcRecommended = o & 0x04;
-    fCrcErrorTrigger = o & 0x08;
-    fPausePulse = o & 0x10;
-    fStartEnhanced = o & 0x20;
-    fStartShort = o & 0x40;
-    fStartFast = o & 0x80;
-    fSyncError = e & 0x08;
-    fPeriodError = e & 0x10;
-    fEnhancedCrcError = e & 0x20;
-    fShortCrcError = e & 0x40;
-    fFastCrcError = e & 0x80;
+    loadTrigFlags(*this, b[kOptionsOffset], kOptionBits);
+    loadTrigFlags(*this, b[kErrorsOffset], kErrorBits);
     versionIndex = b[kVersionOffset] ? 1 : 0;
     fAux = b[kAuxOffset] != 0;
     const quint8 nibbles = b[kNibblesOffset];

@@ -14,13 +14,13 @@
 constexpr int kSENTCommandSize = 260;
 constexpr int kSENTTickCount = 25;
 
-class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount> {
+class SENT_ClauseStruct : public cClauseTrigOf<SENT_TrigObj, kSENTCondCount, kSENTTriggerType> {
 public:
     enum MessageFormat : quint8 { FastChannel = 0, ShortSerial = 1, EnhancedSerial = 2 };
 
     static constexpr quint8 kDefaultNibbles = 6;
 
-    explicit SENT_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // The message format of a block's format byte (+337); the fourth value,
     // outside the list, reads as the fast channel (the Default choice).
@@ -38,8 +38,7 @@ public:
     static int commandSize() { return kSENTCommandSize; }
     static int channelMapBegin() { return 0; }
     // The SENT trigger has no default writer: the block stays as passed.
-    static void writeDefaults(TRIG*, bool) {}
-    static void writeProtocolDefaults(TRIG*, const quint16*, int, int, const void*, int) {}
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint32 tick = 0; // samples
     quint8 dataNibbles = 6;

@@ -5,13 +5,8 @@
 void SMBusFamilyTrigObj::storeRecord(quint8* r, quint8* b) {
     const int i = index();
     r[0] = quint8((r[0] & 0x9C) | (ucHeaderCount & 3));
-    r[7] = quint8((r[7] & 0x88) | (ucAckCare & 7) << 4 | (ucNackBits & 7));
-    r[1] = ucAddr;
-    r[2] = ucCmd;
-    r[3] = ucExtCmd;
-    r[4] = ucAddrMask;
-    r[5] = ucCmdMask;
-    r[6] = ucExtCmdMask;
+    storeI2CRecordHeader(r, {ucAddr, ucCmd, ucExtCmd}, {ucAddrMask, ucCmdMask, ucExtCmdMask}, ucAckCare,
+                         ucNackBits);
     const int n = storeI2CRecordData(r, aucData, aucDataMask, ucDataAckCare, ucOffset);
     r[17] = quint8(alignI2CDataBits(ucDataAckCare, n) << 4 | alignI2CDataBits(ucDataNack, n));
     r[0] = quint8((r[0] & 0x7F) | (fFixedOffset ? 0x80 : 0));
@@ -29,12 +24,7 @@ void SMBusFamilyTrigObj::loadRecord(quint8* r, const quint8* b) {
     ucNackBits = r[7] & 7;
     ucDataAckCare = r[17] >> 4;
     ucDataNack = r[17] & 0x0F;
-    ucAddr = r[1];
-    ucCmd = r[2];
-    ucExtCmd = r[3];
-    ucAddrMask = r[4];
-    ucCmdMask = r[5];
-    ucExtCmdMask = r[6];
+    loadI2CRecordHeader(r, {&ucAddr, &ucCmd, &ucExtCmd}, {&ucAddrMask, &ucCmdMask, &ucExtCmdMask});
     fFixedOffset = r[0] & 0x80;
     loadI2CRecordData(r, ucOffset, aucData, aucDataMask);
     ucDataNackUi = b[m_at.dataNackUi + i] & 0x0F;

@@ -9,8 +9,6 @@ constexpr quint8 kMaxMainProtocol = 2;
 constexpr quint8 kMaxSubProtocol = 4;
 } // namespace
 
-SMBus_ClauseStruct::SMBus_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSMBusTriggerType) {}
-
 void SMBus_ClauseStruct::encodeProtocolSettings(bool encode) {
     SMBusFamilyClause::encodeProtocolSettings(encode);
     quint8* b = block().bytes();

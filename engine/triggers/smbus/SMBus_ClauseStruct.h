@@ -5,9 +5,10 @@
 #include "engine/triggers/smbus/SMBus_TrigObj.h"
 #include "engine/triggers/smbus/SMBusFamilyClause.h"
 
-class SMBus_ClauseStruct : public cClauseTrigOf<SMBus_TrigObj, kSMBusCondCount, SMBusFamilyClause> {
+class SMBus_ClauseStruct
+    : public cClauseTrigOf<SMBus_TrigObj, kSMBusCondCount, kSMBusTriggerType, SMBusFamilyClause> {
 public:
-    explicit SMBus_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     quint8 ucMainProtocol = 0; // 0 "SMBus", 1 "SBS", 2 "SPD"
     quint8 ucSubProtocol = 0;  // 0 "DDR4", 1 "DDR3", 2 "DDR2", 3 "DDR", 4 "SPD SDRAM"

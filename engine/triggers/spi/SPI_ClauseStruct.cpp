@@ -22,8 +22,6 @@ constexpr quint8 kDefaultWordSize = 8;
 constexpr quint64 kProtocolRateCopy = 200000000;
 } // namespace
 
-SPI_ClauseStruct::SPI_ClauseStruct(const TRIG* block) : cClauseTrigOf(block, kSPITriggerType) {}
-
 bool SPI_ClauseStruct::encodeProtocol(bool encode) {
     cClauseTrig_Virtual::encodeProtocol(encode);
     if (!encode) {

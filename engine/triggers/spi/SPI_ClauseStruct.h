@@ -11,7 +11,7 @@
 
 constexpr int kSPICommandSize = 396;
 
-class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount> {
+class SPI_ClauseStruct : public cClauseTrigOf<SPI_TrigObj, kSPICondCount, kSPITriggerType> {
 public:
     // Option flags.
     enum : quint8 {
@@ -22,7 +22,7 @@ public:
         OutputDelayMask = 0x78,
     };
 
-    explicit SPI_ClauseStruct(const TRIG* block);
+    using cClauseTrigOf::cClauseTrigOf;
 
     // Decoding a block that carries the defaults mark sets the model's mark
     // and leaves the clause unset, so the dialog applies its defaults.
@@ -32,13 +32,12 @@ public:
     static quint8* buildCommand(const TRIG* callerBlock);
     static int commandSize() { return kSPICommandSize; }
     static int channelMapBegin() { return -1; }
-    // A zeroed block (its sample rate too) with the defaults mark, 8-bit
-    // words, clock 1, chip select 0, MOSI 2 and MISO 3; dedicatedPort is
-    // ignored.
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The defaults with the protocol analyzer's channels, given in the order
-    // chip select, MOSI, MISO, clock; the caller sets the sample rate.
-    static void writeProtocolDefaults(TRIG* block, const quint16* channels, int, int, const void*, int);
+    // New: a zeroed block (its sample rate too) with the defaults mark, 8-bit
+    // words, clock 1, chip select 0, MOSI 2 and MISO 3; SPI has no dedicated
+    // port. From a capture: the same with the analyzer's channels, given in
+    // the order chip select, MOSI, MISO, clock; the caller sets the sample
+    // rate.
+    SXA_TRIG_MODEL_DEFAULTS;
 
     quint8 options = 0;
     quint32 frameGuardTime = 0; // ns

@@ -44,9 +44,11 @@ void writeTicks(quint8* b, int offset, quint32 value) {
     b[offset + 2] = quint8((value >> 16) & 0x1F);
 }
 
-void setBits(quint8& byte, quint8 bits, bool on) {
-    byte = quint8(on ? byte | bits : byte & ~bits);
-}
+using U = UART_ClauseStruct;
+const TrigFlagBit<U> kEventBits[] = {
+    {&U::fEndFrame, kEndFrame}, {&U::fStartFrame, kStartFrame}, {&U::fBreakFrame, kBreakFrame}};
+const TrigFlagBit<U> kLineBits[] = {{&U::fIdleLow, kIdleLow}, {&U::fParityError, kParityError}};
+const TrigFlagBit<U> kStopBitErrorBit[] = {{&U::fStopBitError, kStopBitError}};
 } // namespace
 
 UART_ClauseStruct::UART_ClauseStruct(const TRIG* block)
@@ -103,13 +105,10 @@ void UART_ClauseStruct::encodeProtocolSettings(bool encode) {
 void UART_ClauseStruct::encodeLineSettings(bool encode, double clock, bool withStopBitError) {
     quint8* b = block().bytes();
     if (encode) {
-        setBits(b[kLineOffset], kIdleLow, fIdleLow);
-        setBits(b[kEventsOffset], kEndFrame, fEndFrame);
-        setBits(b[kEventsOffset], kStartFrame, fStartFrame);
-        setBits(b[kEventsOffset], kBreakFrame, fBreakFrame);
-        setBits(b[kLineOffset], kParityError, fParityError);
+        storeTrigFlags(*this, b[kEventsOffset], kEventBits);
+        storeTrigFlags(*this, b[kLineOffset], kLineBits);
         if (withStopBitError)
-            setBits(b[kLineOffset], kStopBitError, fStopBitError);
+            storeTrigFlags(*this, b[kLineOffset], kStopBitErrorBit);
         b[kDataBitsOffset] = quint8(iDataBits & 15);
         b[kStopBitsOffset] = quint8(iStopBits & 7);
         b[kParityOffset] = quint8(iParity & 7);
@@ -118,13 +117,10 @@ void UART_ClauseStruct::encodeLineSettings(bool encode, double clock, bool withS
         qToLittleEndian<quint32>(uBaudRate, b + kBaudOffset);
         return;
     }
-    fIdleLow = b[kLineOffset] & kIdleLow;
-    fEndFrame = b[kEventsOffset] & kEndFrame;
-    fStartFrame = b[kEventsOffset] & kStartFrame;
-    fBreakFrame = b[kEventsOffset] & kBreakFrame;
-    fParityError = b[kLineOffset] & kParityError;
+    loadTrigFlags(*this, b[kEventsOffset], kEventBits);
+    loadTrigFlags(*this, b[kLineOffset], kLineBits);
     if (withStopBitError)
-        fStopBitError = b[kLineOffset] & kStopBitError;
+        loadTrigFlags(*this, b[kLineOffset], kStopBitErrorBit);
     // Blocks come from files: a code beyond its list reads as the last entry.
     iDataBits = qMin<int>(b[kDataBitsOffset], kMaxDataBitsCode);
     iStopBits = qMin<int>(b[kStopBitsOffset], kMaxStopBitsCode);
@@ -190,8 +186,8 @@ void UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 cha
     writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
 }
 
-void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                              quint8 dedicatedPort, const void* paSettings,
+void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
+                                              int dedicatedPort, const void* paSettings,
                                               int paSettingsLength) {
     if (!block)
         return;

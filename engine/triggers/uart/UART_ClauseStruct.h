@@ -38,14 +38,11 @@ public:
     static int commandSize() { return kUARTCommandSize; }
     static QStringList portNames();
     static int channelMapBegin() { return 14; }
-    // A zeroed block with the defaults at the block's trigger clock: Start of
-    // frame, 9600 baud, Tx 0 and Rx 1 (14 and 15 on the dedicated port).
-    static void writeDefaults(TRIG* block, bool dedicatedPort);
-    // The block of an LA capture made from a protocol-analyzer capture, at
-    // 200 MHz; the line format comes from the analyzer's UART settings blob,
-    // of which only the first paSettingsLength bytes are read.
-    static void writeProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                      quint8 dedicatedPort, const void* paSettings, int paSettingsLength);
+    // New: a zeroed block with the defaults at the block's trigger clock:
+    // Start of frame, 9600 baud, Tx 0 and Rx 1 (14 and 15 on the dedicated
+    // port). From a capture: at 200 MHz, channels[0] Tx and [1] Rx, the line
+    // format from the analyzer's UART settings record.
+    SXA_TRIG_MODEL_DEFAULTS;
     // The bit timing for the block's rate and baud rate (1 for 0).
     static void recomputeBitTiming(TRIG* block);
     // Bit and half-bit periods in ticks of clock; a baud rate of 0 gives 0,

@@ -41,6 +41,19 @@ TEST(TriggerEditors, TypeTable) {
     EXPECT_EQ(createClauseTriggerEditor(9, &t, 16, false, nullptr), nullptr);
 }
 
+TEST(TriggerEditors, EachPaProtocolOpensItsOwnTriggerType) {
+    // The MCTP types share their LA mode with I3C and I2C but not their PA
+    // code; the basic triggers' mode and an unset code open nothing.
+    const std::pair<qint32, int> codes[] = {
+        {100, 9},        {101, 14},       {102, 15},       {103, 12},       {104, 8},  {110, 11},
+        {111, 16},       {112, 13},       {113, 10},       {115, 45},       {117, 33}, {118, 27},
+        {119, 28},       {121, 29},       {122, 31},       {124, 25},       {125, 32}, {126, 34},
+        {0x11003E8, 44}, {0x1100514, 48}, {0x1100578, 50}, {0x11005AA, 49}, {0, 0},    {0x110041A, 0},
+    };
+    for (const auto& c : codes)
+        EXPECT_EQ(triggerTypeOfPaProtocol(c.first), c.second) << c.first;
+}
+
 TEST(TriggerEditors, EdgeProgramAtEitherStage) {
     for (bool stage1 : {true, false}) {
         LA_TRIG_SETTING p;

@@ -11,12 +11,9 @@ class CAN_TrigObjWidget : public TrigObjEditorOf<CAN_TrigObj, CAN_TrigObjWidget>
 public:
     static constexpr int kDataEdits = 8;
 
-    explicit CAN_TrigObjWidget(CAN_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(CAN_TrigObjWidget, CAN_TrigObj);
 
-    void clearFields() override;
     void updateEnabled();
-    void saveToCondition() override;
-    void loadFromCondition() override;
     int currentMode() const { return m_iMode; }
 
     QLabel* label_2;

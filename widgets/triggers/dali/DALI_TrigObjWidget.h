@@ -11,11 +11,8 @@ class DALI_TrigObj;
 class DALI_TrigObjWidget : public TrigObjEditorOf<DALI_TrigObj, DALI_TrigObjWidget> {
     Q_OBJECT
 public:
-    explicit DALI_TrigObjWidget(DALI_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(DALI_TrigObjWidget, DALI_TrigObj);
 
-    void clearFields() override;
-    void saveToCondition() override;
-    void loadFromCondition() override;
     void setDataRowHidden(bool hidden);
     void setOpcodeRowHidden(bool hidden);
     // A mask entry is a hexadecimal byte, or empty (don't care).

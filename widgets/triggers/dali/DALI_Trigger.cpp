@@ -87,13 +87,6 @@ void DALI_Trigger::buildForm() {
     endForm(left, QSize(650, 561), true, names);
 }
 
-void DALI_Trigger::writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32, bool, const quint8*,
-                                     int) {
-    quint16 channels[1] = {0};
-    takeChannels(channelList, channels);
-    DALI_ClauseStruct::writeProtocolDefaults(block, channels);
-}
-
 quint32 DALI_Trigger::parseDataRate(const QString& text) {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);

@@ -12,9 +12,6 @@ class DALI_Trigger : public ProtocolClauseTrig<DALI_ClauseStruct, DALI_TrigObjWi
 public:
     DALI_Trigger(TRIG* block, int reserved, int channelCount, QWidget* parent);
 
-    void writeDefaultsFrom(TRIG* block, const qint16* channelList, quint32 channelWord, bool portFlag,
-                           const quint8* paSettings, int paSettingsLength) override;
-
     // The data rate of a rate text in bit/s (the whole part of a decimal
     // number); 0 for a text that is no rate the block can hold.
     static quint32 parseDataRate(const QString& text);

@@ -10,11 +10,7 @@ class HIDoverI2C_TrigObjWidget
     : public TrigObjEditorOf<HIDoverI2C_TrigObj, HIDoverI2C_TrigObjWidget, I2CAddressTrigObjWidget> {
     Q_OBJECT
 public:
-    explicit HIDoverI2C_TrigObjWidget(HIDoverI2C_TrigObj* owner, QWidget* parent = nullptr);
-
-    void saveToCondition() override;
-    void loadFromCondition() override;
-    void clearFields() override;
+    SXA_TRIG_EDITOR_OPERATIONS(HIDoverI2C_TrigObjWidget, HIDoverI2C_TrigObj);
 
     QGroupBox* gbData;
     QComboBox* cbDescriptor;

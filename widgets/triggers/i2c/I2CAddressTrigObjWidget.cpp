@@ -2,6 +2,7 @@
 
 #include "engine/triggers/i2c/I2C_TrigObj.h"
 #include "widgets/triggers/cCnterObjDlg.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,9 +48,12 @@ I2CAddressTrigObjWidget::I2CAddressTrigObjWidget(I2C_TrigObj* owner, QWidget* pa
     cbAddressMode->setObjectName(QStringLiteral("cbAddressMode"));
     if (bnAddrEqu)
         bnAddrEqu->setObjectName(QStringLiteral("bnAddrEqu"));
-    edAddr_Value->setObjectName(QStringLiteral("edAddr_Value"));
-    cbAddr_RW->setObjectName(QStringLiteral("cbAddr_RW"));
-    cbAddr_ACK->setObjectName(QStringLiteral("cbAddr_ACK"));
+    const std::pair<QObject*, const char*> names[] = {
+        {edAddr_Value, "edAddr_Value"},
+        {cbAddr_RW, "cbAddr_RW"},
+        {cbAddr_ACK, "cbAddr_ACK"},
+    };
+    setObjectNames(names);
     edAddr_Value->setText(QStringLiteral("XXh"));
 }
 

@@ -2,6 +2,7 @@
 #include "widgets/triggers/TrigObjEditorWidget.h"
 
 #include "engine/triggers/i2c/I2C_TrigObj.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,12 +55,11 @@ I2C_TrigObjWidget::I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent)
     top->addStretch();
     raAnyPos->setChecked(true);
 
-    gbData->setObjectName(QStringLiteral("gbData"));
-    raAnyPos->setObjectName(QStringLiteral("raAnyPos"));
-    raFixOfs->setObjectName(QStringLiteral("raFixOfs"));
-    spOffset->setObjectName(QStringLiteral("spOffset"));
-    lbOffset->setObjectName(QStringLiteral("lbOffset"));
-    bnDataEqu->setObjectName(QStringLiteral("bnDataEqu"));
+    const std::pair<QObject*, const char*> names[] = {
+        {gbData, "gbData"},     {raAnyPos, "raAnyPos"}, {raFixOfs, "raFixOfs"},
+        {spOffset, "spOffset"}, {lbOffset, "lbOffset"}, {bnDataEqu, "bnDataEqu"},
+    };
+    setObjectNames(names);
     for (QLineEdit* e : edData_Value)
         e->setText(QStringLiteral("XXh"));
 

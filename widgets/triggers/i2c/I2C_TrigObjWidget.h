@@ -13,11 +13,7 @@ class QSpinBox;
 class I2C_TrigObjWidget : public TrigObjEditorOf<I2C_TrigObj, I2C_TrigObjWidget, I2CAddressTrigObjWidget> {
     Q_OBJECT
 public:
-    explicit I2C_TrigObjWidget(I2C_TrigObj* owner, QWidget* parent = nullptr);
-
-    void saveToCondition() override;
-    void loadFromCondition() override;
-    void clearFields() override;
+    SXA_TRIG_EDITOR_OPERATIONS(I2C_TrigObjWidget, I2C_TrigObj);
 
     QGroupBox* gbData;
     QRadioButton* raAnyPos;

@@ -4,6 +4,7 @@
 #include "engine/triggers/i2c/I2C_ClauseStruct.h"
 #include "widgets/triggers/TimingLimitRows.h"
 #include "widgets/triggers/TriggerButtonRow.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -57,9 +58,12 @@ SetI2CTimingViolationDlg::SetI2CTimingViolationDlg(I2C_ClauseStruct* model, QWid
     line->setFrameShape(QFrame::HLine);
     top->addWidget(line);
     QHBoxLayout* buttons = makeButtonRow(this, false);
-    bnDefault->setObjectName(QStringLiteral("bnDefault"));
-    bnOK->setObjectName(QStringLiteral("bnOK"));
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    const std::pair<QObject*, const char*> names[] = {
+        {bnDefault, "bnDefault"},
+        {bnOK, "bnOK"},
+        {bnCancel, "bnCancel"},
+    };
+    setObjectNames(names);
     top->addLayout(buttons);
     QMetaObject::connectSlotsByName(this);
 

@@ -5,6 +5,7 @@
 #include "engine/triggers/i3c/I3C_TrigObj.h"
 #include "widgets/triggers/TriggerButtonRow.h"
 #include "widgets/triggers/i3c/I3C_TrigObjWidget.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -84,9 +85,12 @@ void I3C_SingleTrigDlg::buildForm() {
     const QFont arial9(QStringLiteral("Arial"), 9);
     for (QPushButton* b : {bnDefault, bnOK, bnCancel})
         b->setFont(arial9);
-    bnDefault->setObjectName(QStringLiteral("bnDefault"));
-    bnOK->setObjectName(QStringLiteral("bnOK"));
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
+    const std::pair<QObject*, const char*> names[] = {
+        {bnDefault, "bnDefault"},
+        {bnOK, "bnOK"},
+        {bnCancel, "bnCancel"},
+    };
+    setObjectNames(names);
     grid->addLayout(buttons, 1, 0);
     QMetaObject::connectSlotsByName(this);
 }

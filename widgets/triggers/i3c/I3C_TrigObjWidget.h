@@ -13,12 +13,9 @@ QString i3cTriggerCccEntryText(int e);
 class I3C_TrigObjWidget : public TrigObjEditorOf<I3C_TrigObj, I3C_TrigObjWidget> {
     Q_OBJECT
 public:
-    explicit I3C_TrigObjWidget(I3C_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(I3C_TrigObjWidget, I3C_TrigObj);
     ~I3C_TrigObjWidget() override;
 
-    void saveToCondition() override;
-    void loadFromCondition() override;
-    void clearFields() override;
     void updateOffsetControls();
     void setEntdaaMode(bool on);
 

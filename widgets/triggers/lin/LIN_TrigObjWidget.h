@@ -11,13 +11,10 @@ class LIN_TrigObjWidget : public TrigObjEditorOf<LIN_TrigObj, LIN_TrigObjWidget>
 public:
     static constexpr int kDataEdits = 8;
 
-    explicit LIN_TrigObjWidget(LIN_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(LIN_TrigObjWidget, LIN_TrigObj);
 
-    void clearFields() override;
     // Enables the length and data bytes the owner's LIN version uses.
     void updateEnabled();
-    void saveToCondition() override;
-    void loadFromCondition() override;
 
     QLabel* label_5;
     QLineEdit* edID_Value;

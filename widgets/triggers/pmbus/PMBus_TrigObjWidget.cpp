@@ -2,6 +2,7 @@
 
 #include "engine/triggers/pmbus/PMBusCommandList.h"
 #include "engine/triggers/pmbus/PMBus_TrigObj.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +23,12 @@ PMBus_TrigObjWidget::PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* pare
     grid->addWidget(ckExtended, 1, 0, 1, 2);
     grid->addWidget(cbExtCmdAck, 1, 2);
     grid->addWidget(leExtCmd, 1, 3);
-    ckExtended->setObjectName(QStringLiteral("ckExtended"));
-    cbExtCmdAck->setObjectName(QStringLiteral("cbExtCmdAck"));
-    leExtCmd->setObjectName(QStringLiteral("leExtCmd"));
+    const std::pair<QObject*, const char*> names[] = {
+        {ckExtended, "ckExtended"},
+        {cbExtCmdAck, "cbExtCmdAck"},
+        {leExtCmd, "leExtCmd"},
+    };
+    setObjectNames(names);
 
     cbCmd->addItems(pmbusCommandItems());
     m_checker.addEdit(leExtCmd, 8);

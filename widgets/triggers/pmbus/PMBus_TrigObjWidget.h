@@ -11,14 +11,10 @@ class PMBus_TrigObjWidget
     : public TrigObjEditorOf<PMBus_TrigObj, PMBus_TrigObjWidget, SMBusFamilyTrigObjWidget> {
     Q_OBJECT
 public:
-    explicit PMBus_TrigObjWidget(PMBus_TrigObj* condition, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(PMBus_TrigObjWidget, PMBus_TrigObj);
 
     // Also leExtCmd and cbExtCmdAck enabled exactly while ckExtended is checked.
     void updateEnabled() override;
-    void clearFields() override;
-    // The entries into the condition (marked set), and back.
-    void saveToCondition() override;
-    void loadFromCondition() override;
 
     QCheckBox* ckExtended;
     QComboBox* cbExtCmdAck;

@@ -2,6 +2,7 @@
 
 #include "engine/triggers/pmbus/PMBus_ClauseStruct.h"
 #include "widgets/triggers/pmbus/PMBus_TrigObjWidget.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -29,9 +30,12 @@ PMBus_Trigger::PMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     gp->addWidget(rdGroupCmd);
     gp->addWidget(rdNoneGroupCmd);
     leftColumn()->insertWidget(leftColumn()->indexOf(gbSimpleTrig) + 1, gbPEC);
-    gbPEC->setObjectName(QStringLiteral("gbPEC"));
-    rdGroupCmd->setObjectName(QStringLiteral("rdGroupCmd"));
-    rdNoneGroupCmd->setObjectName(QStringLiteral("rdNoneGroupCmd"));
+    const std::pair<QObject*, const char*> names[] = {
+        {gbPEC, "gbPEC"},
+        {rdGroupCmd, "rdGroupCmd"},
+        {rdNoneGroupCmd, "rdNoneGroupCmd"},
+    };
+    setObjectNames(names);
 
     createModel();
     finishConstruction();

@@ -2,6 +2,7 @@
 
 #include "engine/triggers/TrigPatternText.h"
 #include "engine/triggers/profibus/ProfiBus_TrigObj.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,11 +93,11 @@ ProfiBus_TrigObjWidget::ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget*
     top->addLayout(offsetRow);
     top->addStretch();
 
-    label_2->setObjectName(QStringLiteral("label_2"));
-    cbSDSel->setObjectName(QStringLiteral("cbSDSel"));
-    line->setObjectName(QStringLiteral("line"));
-    ckAnyOfs->setObjectName(QStringLiteral("ckAnyOfs"));
-    spOffset->setObjectName(QStringLiteral("spOffset"));
+    const std::pair<QObject*, const char*> names[] = {
+        {label_2, "label_2"},   {cbSDSel, "cbSDSel"},   {line, "line"},
+        {ckAnyOfs, "ckAnyOfs"}, {spOffset, "spOffset"},
+    };
+    setObjectNames(names);
     QMetaObject::connectSlotsByName(this);
 
     for (int k = 0; k < ProfiBus_TrigObj::kDelimiterCount; ++k)

@@ -12,11 +12,8 @@ class ProfiBus_TrigObjWidget : public TrigObjEditorOf<ProfiBus_TrigObj, ProfiBus
 public:
     static constexpr int kFields = 18;
 
-    explicit ProfiBus_TrigObjWidget(ProfiBus_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(ProfiBus_TrigObjWidget, ProfiBus_TrigObj);
 
-    void clearFields() override;
-    void saveToCondition() override;
-    void loadFromCondition() override;
     // Shows the fields of the chosen telegram kind; resetTexts puts "XXh"
     // into its editable fields. Nothing happens when that kind is shown.
     void applySdLayout(bool resetTexts);

@@ -14,17 +14,15 @@ class SENT_TrigObjWidget : public TrigObjEditorOf<SENT_TrigObj, SENT_TrigObjWidg
 public:
     static constexpr int kNibbleEdits = 8;
 
-    explicit SENT_TrigObjWidget(SENT_TrigObj* owner, QWidget* parent = nullptr);
+    // clearFields gives the blank condition, laid out for the owner's message
+    // format.
+    SXA_TRIG_EDITOR_OPERATIONS(SENT_TrigObjWidget, SENT_TrigObj);
 
-    // The blank condition, laid out for the owner's message format.
-    void clearFields() override;
     // Lays the editor out for the owner's message format; the serial fields
     // are reset when it is a serial format.
     void applyMessageFormat();
     void updateAuxGroup();
     void updateOperatorIcon();
-    void saveToCondition() override;
-    void loadFromCondition() override;
     static void setTextColor(QWidget* widget, const QColor& color);
 
     bool notEqual() const { return m_fNotEqual; }

@@ -11,11 +11,7 @@ class SMBus_TrigObjWidget
     : public TrigObjEditorOf<SMBus_TrigObj, SMBus_TrigObjWidget, SMBusFamilyTrigObjWidget> {
     Q_OBJECT
 public:
-    explicit SMBus_TrigObjWidget(SMBus_TrigObj* condition, QWidget* parent = nullptr);
-    void clearFields() override;
-    // The entries into the condition (marked set), and back.
-    void saveToCondition() override;
-    void loadFromCondition() override;
+    SXA_TRIG_EDITOR_OPERATIONS(SMBus_TrigObjWidget, SMBus_TrigObj);
     // The command entry after the dialog's protocol or memory type changed.
     void rebuildForMainProtocol();
     void rebuildForSubProtocol();

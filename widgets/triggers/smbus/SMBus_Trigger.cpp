@@ -3,6 +3,7 @@
 #include "engine/triggers/smbus/SMBus_ClauseStruct.h"
 #include "engine/triggers/smbus/SMBus_TrigObj.h"
 #include "widgets/triggers/smbus/SMBus_TrigObjWidget.h"
+#include "widgets/triggers/ObjectNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,10 +37,13 @@ SMBus_Trigger::SMBus_Trigger(TRIG* block, int, int channelCount, QWidget* parent
     leftColumn()->insertWidget(1, gbSelProtocols);
     ckPEC = new QCheckBox(tr("Check PEC"), gbSimpleTrig);
     gbSimpleTrig->layout()->addWidget(ckPEC);
-    gbSelProtocols->setObjectName(QStringLiteral("gbSelProtocols"));
-    cbMainProtocols->setObjectName(QStringLiteral("cbMainProtocols"));
-    cbSubProtocols->setObjectName(QStringLiteral("cbSubProtocols"));
-    ckPEC->setObjectName(QStringLiteral("ckPEC"));
+    const std::pair<QObject*, const char*> names[] = {
+        {gbSelProtocols, "gbSelProtocols"},
+        {cbMainProtocols, "cbMainProtocols"},
+        {cbSubProtocols, "cbSubProtocols"},
+        {ckPEC, "ckPEC"},
+    };
+    setObjectNames(names);
     connect(cbMainProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SMBus_Trigger::on_cbMainProtocols_currentIndexChanged);
     connect(cbSubProtocols, qOverload<int>(&QComboBox::currentIndexChanged), this,

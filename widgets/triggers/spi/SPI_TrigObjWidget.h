@@ -11,12 +11,9 @@ class SPI_TrigObjWidget : public TrigObjEditorOf<SPI_TrigObj, SPI_TrigObjWidget>
 public:
     static constexpr int kWords = 8;
 
-    explicit SPI_TrigObjWidget(SPI_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(SPI_TrigObjWidget, SPI_TrigObj);
 
-    void clearFields() override;
     void updateEnabled();
-    void saveToCondition() override;
-    void loadFromCondition() override;
     // Bits per word; -1 until the dialog or the condition gives it.
     int wordSize() const { return m_iWordSize; }
     // Whether the fixed offset, with the words entered, still fits the

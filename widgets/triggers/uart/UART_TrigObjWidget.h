@@ -11,12 +11,9 @@ class UART_TrigObjWidget : public TrigObjEditorOf<UART_TrigObj, UART_TrigObjWidg
 public:
     static constexpr int kItems = 16;
 
-    explicit UART_TrigObjWidget(UART_TrigObj* owner, QWidget* parent = nullptr);
+    SXA_TRIG_EDITOR_OPERATIONS(UART_TrigObjWidget, UART_TrigObj);
 
-    void clearFields() override;
     virtual void updateEnabled();
-    void saveToCondition() override;
-    void loadFromCondition() override;
     int dataWidth() const { return m_iDataWidth; }
 
     QGroupBox* groupBox;
