@@ -6,6 +6,7 @@
 #include "engine/scope/StackDso.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 class StackDsoBase : public StackDso {
@@ -73,11 +74,11 @@ public:
     static DsoModelRecord modelRow(const char* name, int driverCode = 0);
     // A brand's table: a row per entry, named as it and filled further by
     // fill(entry, row), then the "End" row.
-    template <typename Entry, size_t N, typename Fill>
-    static std::vector<DsoModelRecord> modelTable(const Entry (&entries)[N], int driverCode, Fill fill) {
+    template <typename Entries, typename Fill>
+    static std::vector<DsoModelRecord> modelTable(const Entries& entries, int driverCode, Fill fill) {
         std::vector<DsoModelRecord> list;
-        list.reserve(N + 1);
-        for (const Entry& e : entries) {
+        list.reserve(std::size(entries) + 1);
+        for (const auto& e : entries) {
             list.push_back(modelRow(e.name, driverCode));
             fill(e, list.back());
         }
