@@ -182,46 +182,35 @@ int stopPa(PASubWindow* w, const QStringList&, RemoteReply&) {
     return remotewin::paStopCapture(w) ? 0 : 9998;
 }
 
-// A command of the active window of kind Window; without one it answers
-// `noWindow`.
-template <class Window, int noWindow>
-void addWindowHandler(SXACommandInterpreter& in, uint code, MainWindowServices* m,
-                      int (*command)(Window* w, const QStringList& para, RemoteReply& reply)) {
-    addHandler(in, code, [m, command](const QStringList& p, RemoteReply& r) {
-        Window* w = qobject_cast<Window*>(activeWindow(*m));
-        return w ? command(w, p, r) : noWindow;
-    });
-}
-constexpr auto addLaHandler = addWindowHandler<LaSubWindow, 1005>;
-
 } // namespace
 
 void installCaptureCommands(SXACommandInterpreter& in, MainWindowServices& main) {
     MainWindowServices* m = &main;
-    addLaHandler(in, 8193, m, startLa);
-    addLaHandler(in, 8194, m, stopLa);
-    addLaHandler(in, 8195, m, triggered);
-    addLaHandler(in, 8196, m, progress);
-    addLaHandler(in, 8197, m, status);
-    addLaHandler(in, 8198, m, sampleRateList);
-    addLaHandler(in, 8199, m, sampleRate);
-    addLaHandler(in, 8200, m, setSampleRate);
+    addLaHandlers(in, m,
+                  {{8193, startLa},
+                   {8194, stopLa},
+                   {8195, triggered},
+                   {8196, progress},
+                   {8197, status},
+                   {8198, sampleRateList},
+                   {8199, sampleRate},
+                   {8200, setSampleRate},
+                   {8206, triggerType}});
     addHandler(in, 8201, [](const QStringList&, RemoteReply& r) {
         r.text = QStringLiteral("16");
         return 1;
     });
-    addLaHandler(in, 8203, m, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+    addLaHandler(in, m, 8203, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
         return withNumber(w, p, [](LaSubWindow* la, int n) { la->capture()->setChannelMode(n); });
     });
     // The capture controller's slot-B selection does nothing.
-    addLaHandler(in, 8204, m, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+    addLaHandler(in, m, 8204, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
         return withNumber(w, p, [](LaSubWindow*, int) {});
     });
-    addLaHandler(in, 8205, m, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+    addLaHandler(in, m, 8205, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
         return withNumber(w, p,
                           [](LaSubWindow* la, int n) { la->capture()->setTransitionalStorage(n != 0); });
     });
-    addLaHandler(in, 8206, m, triggerType);
-    addWindowHandler<PASubWindow, 1006>(in, 12289, m, startPa);
-    addWindowHandler<PASubWindow, 1006>(in, 12290, m, stopPa);
+    addPaHandler(in, m, 12289, startPa);
+    addPaHandler(in, m, 12290, stopPa);
 }
