@@ -60,10 +60,13 @@ int32_t paBuildReport::analysis(DecodeDataSetting* context) {
         const int64_t n = decodeAndPublish(context);
         if (n <= 0)
             return 0;
-        updateColumnWidths(context);
-        if (context->reportName[0])
-            buildReport(context, n);
-        return n > INT32_MAX ? INT32_MAX : int32_t(n);
+        const int64_t counted = countedItems(n);
+        if (counted > 0) {
+            updateColumnWidths(context);
+            if (context->reportName[0])
+                buildReport(context, n);
+        }
+        return counted > INT32_MAX ? INT32_MAX : int32_t(counted);
     } catch (...) {
         context->resultCodes = nullptr;
         context->resultPositions = nullptr;

@@ -44,6 +44,9 @@ public:
     virtual void writeReport(paReportWriter* writer, DecodeDataSetting* context) {}
     // Rewrites the plug-in's ColumnWidthTable after a decode that found items.
     virtual void updateColumnWidths(DecodeDataSetting* context) {}
+    // The items the Analysis export counts of the `published` ones; a decoder
+    // whose last item only closes the range leaves it out.
+    virtual int64_t countedItems(int64_t published) const { return published; }
 
     void addItem(int64_t position, uint32_t code) {
         positions.append(position);
@@ -57,7 +60,8 @@ public:
 
     // The Analysis export: releases the last views, asks the stop check,
     // decodes, maps and publishes the arrays, writes the report when one is
-    // named. Returns the item count; no exception leaves it.
+    // named and an item counts. Returns the counted items; no exception
+    // leaves it.
     int32_t analysis(DecodeDataSetting* context);
     // Writes the report of `items` items into the section named by the context.
     // A decoder with a report of another form replaces it.

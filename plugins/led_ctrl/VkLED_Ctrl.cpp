@@ -231,22 +231,6 @@ void VkLED_Ctrl::updateColumnWidths(DecodeDataSetting* context) {
     while (from[i++] != 0);
 }
 
-int32_t VkLED_Ctrl::runAnalysis(DecodeDataSetting* context) {
-    if (!context)
-        return 0;
-    try {
-        const int64_t n = decodeAndPublish(context);
-        if (n <= 0)
-            return 0;
-        if (n != 1) {
-            updateColumnWidths(context);
-            if (context->reportName[0])
-                buildReport(context, n);
-        }
-        return n - 1 > INT32_MAX ? INT32_MAX : int32_t(n - 1);
-    } catch (...) {
-        context->resultCodes = nullptr;
-        context->resultPositions = nullptr;
-        return 0;
-    }
+int64_t VkLED_Ctrl::countedItems(int64_t published) const {
+    return published - 1;
 }

@@ -86,9 +86,9 @@ public:
     void updateColumnWidths(DecodeDataSetting* context) override;
     void buildReport(DecodeDataSetting* context, int64_t items) override;
 
-    // The Analysis export: the item count, which leaves out the closing entry
-    // at the range end; 0 when the host check refuses or nothing was mapped.
-    int32_t runAnalysis(DecodeDataSetting* context);
+    // The Analysis export counts the items without the closing entry at the
+    // range end.
+    int64_t countedItems(int64_t published) const override;
 
 private:
     void writeValueReport(paReportWriter* writer, DecodeDataSetting* context);

@@ -9,9 +9,6 @@ namespace {
 // The application object's one decoder, for as long as the library is loaded.
 VQ_PLUGIN_DECODER(VkLED_Ctrl, g_decoder)
 
-int32_t analysis(DecodeDataSetting* context) {
-    return g_decoder ? g_decoder->runAnalysis(context) : 0;
-}
 // The one role, whatever index is asked for.
 int32_t channelName(DecodeDataSetting* context, int32_t, char* text, int32_t size) {
     static const char* const roles[] = {"DATA"};
@@ -22,7 +19,7 @@ int32_t columns(DecodeDataSetting* context, char* text, int32_t size) {
 }
 
 const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, 1, "LED_CTRL", ledctrl::columnWidthTable},
-                                           analysis,
+                                           vqplugin::decoderAnalysis<&g_decoder>,
                                            {nullptr, 0, channelName},
                                            {ledctrl::writeDefaults, ledctrl::dataConv, columns},
                                            {0, 0, 0}};
