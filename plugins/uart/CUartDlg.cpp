@@ -70,9 +70,8 @@ QString hexByte(uint32_t v) {
 
 } // namespace
 
-CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent), m_context(context) {
-    setWindowTitle(QStringLiteral("UART Settings"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent)
+    : PluginRecordDlg(context, QStringLiteral("UART Settings"), parent) {
 
     auto* top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
@@ -487,8 +486,9 @@ void CUartDlg::accept() {
 void CUartDlg::reject() {
     // A record of another size is left untouched.
     if (m_recordOk)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
+        PluginRecordDlg::reject();
+    else
+        QDialog::reject();
 }
 
 void CUartDlg::paintEvent(QPaintEvent* event) {

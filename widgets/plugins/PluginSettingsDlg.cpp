@@ -86,11 +86,9 @@ void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) 
 
 PluginSettingsDlg::PluginSettingsDlg(DecodeDataSetting* context, const QString& title,
                                      const int iconColours[4], QWidget* parent)
-    : QDialog(parent), m_context(context) {
+    : PluginRecordDlg(context, title, parent) {
     for (int k = 0; k < 4; ++k)
         m_iconColours[k] = iconColours[k];
-    setWindowTitle(title);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     m_top->addLayout(columns);
@@ -194,12 +192,6 @@ void PluginSettingsDlg::addButtons() {
     connect(defaults, &QPushButton::clicked, this, [this] { onDefault(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-void PluginSettingsDlg::reject() {
-    if (m_context)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
 }
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {
