@@ -25,6 +25,23 @@ public:
         return [&command](const char* pattern) { return SimScpiScope::headerIs(command, pattern); };
     }
 
+    // A channel command, as `node` splits it into its channel and the rest of
+    // its header, goes to onChannel(rest, channel record, channel index); one
+    // for a channel the dialect does not have is taken without an answer.
+    // False when the command names no channel.
+    using ChannelNode = bool (*)(const std::string& command, std::string* rest, int* channel);
+    template <typename State, typename OnChannel>
+    static bool takeChannelCommand(ChannelNode node, const std::string& command, State& st,
+                                   OnChannel onChannel) {
+        std::string rest;
+        int ch = -1;
+        if (!node(command, &rest, &ch))
+            return false;
+        if (ch >= 0 && ch < Dialect::kChannels)
+            onChannel(rest, st.channels[ch], ch);
+        return true;
+    }
+
     // A number in the brand's printf form.
     static std::string number(double v, const char* format = "%.6E\n") {
         return SimScpiScope::number(v, format);

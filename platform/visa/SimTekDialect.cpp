@@ -47,12 +47,7 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
               return c.data.empty() ? s.waveform() : c.data;
           };
 
-          std::string rest;
-          int ch = -1;
-          if (channelCommand(command, &rest, &ch)) {
-              if (ch < 0 || ch >= kChannels)
-                  return true;
-              Channel& c = st.channels[ch];
+          const auto onChannel = [&](const std::string& rest, Channel& c, int ch) {
               if (rest == "SELECT?" || rest == "SEL?") {
                   out = c.selected ? "1\n" : "0\n";
               } else if (rest == "DATA:SOURCE" || rest == "DATA:SOU" || rest == "DAT:SOU") {
@@ -70,8 +65,9 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
               } else if (rest == "LABEL?" || rest == "LABEL:NAME?") {
                   out = "\"\"\n";
               }
+          };
+          if (takeChannelCommand(channelCommand, command, st, onChannel))
               return true;
-          }
           if (is("TRIGger:STATE?")) {
               const A a = s.acquisition();
               if (a == A::Armed && st.reportsArmed && !*armedOnce) {
