@@ -80,7 +80,7 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
               out = "128\n";
           } else if (is(":WAVeform:DATA?")) {
               const Channel& c = st.channels[st.source];
-              out = SimScpiScope::waveformReply(c.data.empty() ? s.waveform() : c.data, s.fault());
+              out = SimScpiScope::waveformReply(c.waveform(s), s.fault());
           } else if (is(":ACQuire:INTerpolate?")) {
               out = "1\n";
           } else {

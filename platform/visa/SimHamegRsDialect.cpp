@@ -13,7 +13,7 @@ SimHamegRsDialect::SimHamegRsDialect(SimScpiScope& scope)
 
           const auto onChannel = [&](const std::string& rest, const Channel& c, int) {
               const auto at = [&rest](const char* pattern) { return SimScpiScope::headerIs(rest, pattern); };
-              const std::string data = c.data.empty() ? s.waveform() : c.data;
+              const std::string data = c.waveform(s);
               if (at(":CHANnel:STATe?")) {
                   out = c.shown ? "1\n" : "0\n";
               } else if (at(":CHANnel:DATA:HEADer?")) {

@@ -56,7 +56,7 @@ SimLeCroyDialect::SimLeCroyDialect(SimScpiScope& scope)
           const std::string text = SimScpiScope::upper(command);
 
           const auto onChannel = [&](const std::string& rest, Channel& c, int) {
-              const std::string data = c.data.empty() ? s.waveform() : c.data;
+              const std::string data = c.waveform(s);
               if (rest == "TRACE?") {
                   out = c.traced ? "ON\n" : "OFF\n";
               } else if (rest.compare(0, 8, "INSPECT?") == 0 && rest.find("WAVEDESC") != std::string::npos) {

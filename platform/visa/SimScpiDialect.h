@@ -8,6 +8,19 @@
 #include <mutex>
 #include <string>
 
+// What the brands' channels share: the channel's waveform bytes, the scope's
+// own waveform while they are empty.
+struct SimScpiChannel {
+    std::string data;
+    std::string waveform(const SimScpiScope& scope) const { return data.empty() ? scope.waveform() : data; }
+};
+// What the brands' states share: an armed scope triggers once it has been
+// asked whether it is armed or done, as it would on the analyzer's trigger
+// output.
+struct SimScpiState {
+    bool autoTrigger = true;
+};
+
 template <typename Dialect> class SimScpiDialect {
 public:
     // Changes the state under the dialect's lock.
