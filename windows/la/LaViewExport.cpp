@@ -10,6 +10,7 @@
 #include "subwindow/MainWindowServices.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -109,30 +110,13 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
     job.forceStop = &window->fileAbort;
     job.keepUnfinished = &window->keepUnfinishedFile;
     job.valueBits = valueBits;
-    LaExportResult r;
-    switch (kind) {
-    case LaExportKind::TransitionText:
-        r = exportTransitionText(job, fileName);
-        break;
-    case LaExportKind::SampleText:
-        r = exportSampleText(job, fileName);
-        break;
-    case LaExportKind::StateText:
-        r = exportStateText(job, fileName);
-        break;
-    case LaExportKind::Vcd:
-        r = exportVcd(job, fileName);
-        break;
-    case LaExportKind::Matlab:
-        r = exportMatlab(job, fileName);
-        break;
-    case LaExportKind::Binary:
-        r = exportBinary(job, fileName);
-        break;
-    case LaExportKind::TransitionBinary:
-        r = exportTransitionBinary(job, fileName);
-        break;
-    }
+    // The file writers in LaExportKind order.
+    using FileExport = LaExportResult (*)(const LaExportJob& job, const QString& fileName);
+    static const FileExport kExports[] = {
+        exportTransitionText, exportSampleText, exportStateText,       exportVcd,
+        exportMatlab,         exportBinary,     exportTransitionBinary};
+    static_assert(std::size(kExports) == size_t(LaExportKind::TransitionBinary) + 1, "a writer per kind");
+    const LaExportResult r = kExports[size_t(kind)](job, fileName);
     if (r.failed() && window->mainWindow)
         window->mainWindow->lastSaveError = r.error;
     return !r.failed();
