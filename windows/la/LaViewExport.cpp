@@ -129,20 +129,10 @@ qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startC
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
     buildViewExportJob(window->waveform, startCursor, endCursor,
                        quint64(qMax<qint64>(window->sampleRate(), 0)), 0, &job, &decoders);
-    quint64 n = 0;
-    switch (kind) {
-    case LaEstimateKind::TransitionText:
-        n = estimateTransitionTextBytes(job);
-        break;
-    case LaEstimateKind::SampleText:
-        n = estimateSampleTextBytes(job);
-        break;
-    case LaEstimateKind::Matlab:
-        n = estimateMatlabBytes(job);
-        break;
-    case LaEstimateKind::Binary:
-        n = estimateBinaryBytes(job);
-        break;
-    }
+    // The estimates in LaEstimateKind order.
+    static quint64 (*const kEstimates[])(const LaExportJob& job) = {
+        estimateTransitionTextBytes, estimateSampleTextBytes, estimateMatlabBytes, estimateBinaryBytes};
+    static_assert(std::size(kEstimates) == size_t(LaEstimateKind::Binary) + 1, "an estimate per kind");
+    const quint64 n = kEstimates[size_t(kind)](job);
     return qint64(qMin<quint64>(n, quint64(std::numeric_limits<qint64>::max())));
 }
