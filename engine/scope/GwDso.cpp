@@ -115,17 +115,11 @@ qint64 GwDso::setSampleRate(qint64 rate) {
 }
 
 bool GwDso::setCoupling(int channel, int coupling) {
-    if (!anyChannel(channel))
-        return false;
-    m_coupling[channel] = coupling;
-    return true;
+    return setPerChannel(m_coupling, channel, coupling);
 }
 
 bool GwDso::setBandwidthLimit(int channel, int on) {
-    if (!anyChannel(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return true;
+    return setPerChannel(m_bandwidthLimit, channel, on);
 }
 
 bool GwDso::setMode(int mode) {

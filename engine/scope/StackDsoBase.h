@@ -123,6 +123,14 @@ protected:
     // The format's "%d" as the 1-based channel number.
     static QByteArray channelCommand(const char* format, int channel);
     static bool anyChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
+    // v as the channel's entry of a per-channel array; false for a channel
+    // beyond every scope's.
+    template <typename T, typename V> static bool setPerChannel(T (&values)[kMaxChannels], int channel, V v) {
+        if (!anyChannel(channel))
+            return false;
+        values[channel] = v;
+        return true;
+    }
     // Sets the record length to `length` samples per channel while keeping
     // the samples of the first `channelsHeld` channels at their new places
     // (cut, or held at their last sample); the buffer grows when it must.
