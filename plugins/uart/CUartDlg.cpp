@@ -246,12 +246,6 @@ CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent)
             [this] { updateChannelLabel(m_rxSpin, m_rxLabel); });
 }
 
-void CUartDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
-    char text[32];
-    vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
-    label->setText(QString::fromUtf8(text));
-}
-
 int CUartDlg::exec() {
     if (!onInitDialog()) {
         QDialog::done(Rejected);

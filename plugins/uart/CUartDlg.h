@@ -41,8 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void updateChannelLabel(QSpinBox* spin, QLabel* label);
-
     bool m_recordOk = false;
     QSpinBox* m_txSpin;
     QSpinBox* m_rxSpin;

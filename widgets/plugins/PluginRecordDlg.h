@@ -5,6 +5,8 @@
 // the record itself on OK.
 #include <QDialog>
 
+class QLabel;
+class QSpinBox;
 struct DecodeDataSetting;
 
 class PluginRecordDlg : public QDialog {
@@ -13,6 +15,8 @@ public:
 
 protected:
     PluginRecordDlg(DecodeDataSetting* context, const QString& title, QWidget* parent);
+    // The "CH n" text beside a channel up-down, in the record's display form.
+    void updateChannelLabel(QSpinBox* spin, QLabel* label);
 
     DecodeDataSetting* m_context;
 };

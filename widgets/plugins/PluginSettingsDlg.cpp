@@ -129,12 +129,6 @@ void PluginSettingsDlg::setChannelRange(QSpinBox* a, QSpinBox* b) {
     b->setRange(0, last);
 }
 
-void PluginSettingsDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
-    char text[32];
-    vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
-    label->setText(QString::fromUtf8(text));
-}
-
 void PluginSettingsDlg::makeGlitchFilter(QWidget* parent) {
     m_glitch = new QCheckBox(QStringLiteral("Ignore glitch"), parent);
     m_glitch->setObjectName(QStringLiteral("ignoreGlitch"));

@@ -59,7 +59,6 @@ protected:
                        const char* labelName, QSpinBox** spin, QLabel** label);
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
-    void updateChannelLabel(QSpinBox* spin, QLabel* label);
     // "Ignore glitch", the filter width (2 to 7) and its value text.
     void makeGlitchFilter(QWidget* parent);
     // Sets the filter width and its text.
