@@ -599,6 +599,29 @@ void SXAMainWindow::onSave_triggered() {
         onSave_triggered(sub);
 }
 
+namespace {
+
+// The save-as kinds that write the file from the cursor range and the
+// options alone: transition text, sample text, MATLAB, binary and VCD.
+using RangeExport = bool (VirtualSubWindow::*)(const QString& file, int startCursor, int endCursor,
+                                               int flags);
+RangeExport rangeExportOf(int fileType) {
+    switch (fileType) {
+    case 1:
+        return &VirtualSubWindow::exportTransitionText;
+    case 2:
+        return &VirtualSubWindow::exportSampleText;
+    case 3:
+        return &VirtualSubWindow::exportMatlab;
+    case 4:
+        return &VirtualSubWindow::exportBinary;
+    default:
+        return &VirtualSubWindow::exportVcd;
+    }
+}
+
+} // namespace
+
 void SXAMainWindow::OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow*, SAVE_AS_OPTION option) {
     setProgress(&fileProgress, 0);
     saveErrorCode = 0;
@@ -613,24 +636,16 @@ void SXAMainWindow::OnFileProcFinishSaveAs(VirtualSubWindow* pSub, QMdiSubWindow
                  : saveWindowRange(pSub, f, option.rangeStart, option.rangeEnd);
         break;
     case 1:
-        ok = pSub->exportTransitionText(f, option.rangeStart, option.rangeEnd, option.options);
-        break;
     case 2:
-        ok = pSub->exportSampleText(f, option.rangeStart, option.rangeEnd, option.options);
-        break;
     case 3:
-        ok = pSub->exportMatlab(f, option.rangeStart, option.rangeEnd, option.options);
-        break;
     case 4:
-        ok = pSub->exportBinary(f, option.rangeStart, option.rangeEnd, option.options);
+    case 6:
+        ok = (pSub->*rangeExportOf(option.fileType))(f, option.rangeStart, option.rangeEnd, option.options);
         break;
     case 5:
         ok = saveWindowRange(pSub, f, option.rangeStart, option.rangeEnd);
         if (ok)
             ok = pSub->exportReport(option, &saveErrorCode);
-        break;
-    case 6:
-        ok = pSub->exportVcd(f, option.rangeStart, option.rangeEnd, option.options);
         break;
     case 7:
     case 8:

@@ -63,38 +63,25 @@ int triggerTypeOfWord(const QString& word) {
     return lookupKeyword(word, kMctpWordTypes, kMctpWords, 2);
 }
 
-LaSubWindow* activeLa(MainWindowServices& main) {
-    return qobject_cast<LaSubWindow*>(activeWindow(main));
-}
-
 int phaseOf(LaSubWindow* w) {
     return w->lastPhase() & 0xFFFF;
 }
 
-int startLa(MainWindowServices& main) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int startLa(LaSubWindow* w, const QStringList&, RemoteReply&) {
     if (remotewin::captureRunning(w))
         return 1011;
     w->toolBar->on_bnLaStart_clicked();
     return 0;
 }
 
-int stopLa(MainWindowServices& main) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int stopLa(LaSubWindow* w, const QStringList&, RemoteReply&) {
     if (!remotewin::captureRunning(w))
         return 1012;
     w->toolBar->on_bnLaStop_clicked();
     return 0;
 }
 
-int triggered(MainWindowServices& main, RemoteReply& reply) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int triggered(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     bool yes;
     if (remotewin::captureRunning(w)) {
         const int s = phaseOf(w);
@@ -106,10 +93,7 @@ int triggered(MainWindowServices& main, RemoteReply& reply) {
     return 1;
 }
 
-int progress(MainWindowServices& main, RemoteReply& reply) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int progress(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     const int s = phaseOf(w);
     if (s == 0)
         reply.text = QStringLiteral("0");
@@ -120,10 +104,7 @@ int progress(MainWindowServices& main, RemoteReply& reply) {
     return 1;
 }
 
-int status(MainWindowServices& main, RemoteReply& reply) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int status(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     const int s = phaseOf(w);
     const int n = int(sizeof kStatusTexts / sizeof kStatusTexts[0]);
     if (s < n && kStatusTexts[s])
@@ -133,10 +114,7 @@ int status(MainWindowServices& main, RemoteReply& reply) {
     return 1;
 }
 
-int sampleRateList(MainWindowServices& main, RemoteReply& reply) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int sampleRateList(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     QStringList rates;
     for (qint64 r : remotewin::laSampleRates(w))
         rates << QString::number(r);
@@ -144,18 +122,12 @@ int sampleRateList(MainWindowServices& main, RemoteReply& reply) {
     return 1;
 }
 
-int sampleRate(MainWindowServices& main, RemoteReply& reply) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int sampleRate(LaSubWindow* w, const QStringList&, RemoteReply& reply) {
     reply.text = formatFrequency(double(w->capture()->sampleRate(false)), 1);
     return 1;
 }
 
-int setSampleRate(MainWindowServices& main, const QStringList& para) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int setSampleRate(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     // From the lowest rate the program knows to the highest the window's
     // device allows: a rate of 0 or a fraction of a hertz would end the next
     // capture at once, empty.
@@ -176,11 +148,7 @@ int setSampleRate(MainWindowServices& main, const QStringList& para) {
 }
 
 // The commands that take one whole number and then act on the capture.
-int withNumber(MainWindowServices& main, const QStringList& para,
-               const std::function<void(LaSubWindow*, int)>& act) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int withNumber(LaSubWindow* w, const QStringList& para, const std::function<void(LaSubWindow*, int)>& act) {
     const RemoteNumber n =
         wholeParameter(para, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (!n.ok())
@@ -189,10 +157,7 @@ int withNumber(MainWindowServices& main, const QStringList& para,
     return 0;
 }
 
-int triggerType(MainWindowServices& main, const QStringList& para) {
-    LaSubWindow* w = activeLa(main);
-    if (!w)
-        return 1005;
+int triggerType(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.isEmpty())
         return 13;
     const int code = triggerTypeOfWord(para.at(0));
@@ -205,19 +170,13 @@ int triggerType(MainWindowServices& main, const QStringList& para) {
     return 0;
 }
 
-int startPa(MainWindowServices& main) {
-    auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
-    if (!w)
-        return 1006;
+int startPa(PASubWindow* w, const QStringList&, RemoteReply&) {
     if (remotewin::captureRunning(w))
         return 1011;
     return remotewin::paStartCapture(w) ? 0 : 9998;
 }
 
-int stopPa(MainWindowServices& main) {
-    auto* w = qobject_cast<PASubWindow*>(activeWindow(main));
-    if (!w)
-        return 1006;
+int stopPa(PASubWindow* w, const QStringList&, RemoteReply&) {
     if (!remotewin::captureRunning(w))
         return 1012;
     return remotewin::paStopCapture(w) ? 0 : 9998;
@@ -227,29 +186,31 @@ int stopPa(MainWindowServices& main) {
 
 void installCaptureCommands(SXACommandInterpreter& in, MainWindowServices& main) {
     MainWindowServices* m = &main;
-    addHandler(in, 8193, [m](const QStringList&, RemoteReply&) { return startLa(*m); });
-    addHandler(in, 8194, [m](const QStringList&, RemoteReply&) { return stopLa(*m); });
-    addHandler(in, 8195, [m](const QStringList&, RemoteReply& r) { return triggered(*m, r); });
-    addHandler(in, 8196, [m](const QStringList&, RemoteReply& r) { return progress(*m, r); });
-    addHandler(in, 8197, [m](const QStringList&, RemoteReply& r) { return status(*m, r); });
-    addHandler(in, 8198, [m](const QStringList&, RemoteReply& r) { return sampleRateList(*m, r); });
-    addHandler(in, 8199, [m](const QStringList&, RemoteReply& r) { return sampleRate(*m, r); });
-    addHandler(in, 8200, [m](const QStringList& p, RemoteReply&) { return setSampleRate(*m, p); });
+    addLaHandlers(in, m,
+                  {{8193, startLa},
+                   {8194, stopLa},
+                   {8195, triggered},
+                   {8196, progress},
+                   {8197, status},
+                   {8198, sampleRateList},
+                   {8199, sampleRate},
+                   {8200, setSampleRate},
+                   {8206, triggerType}});
     addHandler(in, 8201, [](const QStringList&, RemoteReply& r) {
         r.text = QStringLiteral("16");
         return 1;
     });
-    addHandler(in, 8203, [m](const QStringList& p, RemoteReply&) {
-        return withNumber(*m, p, [](LaSubWindow* w, int n) { w->capture()->setChannelMode(n); });
+    addLaHandler(in, m, 8203, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+        return withNumber(w, p, [](LaSubWindow* la, int n) { la->capture()->setChannelMode(n); });
     });
     // The capture controller's slot-B selection does nothing.
-    addHandler(in, 8204, [m](const QStringList& p, RemoteReply&) {
-        return withNumber(*m, p, [](LaSubWindow*, int) {});
+    addLaHandler(in, m, 8204, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+        return withNumber(w, p, [](LaSubWindow*, int) {});
     });
-    addHandler(in, 8205, [m](const QStringList& p, RemoteReply&) {
-        return withNumber(*m, p, [](LaSubWindow* w, int n) { w->capture()->setTransitionalStorage(n != 0); });
+    addLaHandler(in, m, 8205, [](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+        return withNumber(w, p,
+                          [](LaSubWindow* la, int n) { la->capture()->setTransitionalStorage(n != 0); });
     });
-    addHandler(in, 8206, [m](const QStringList& p, RemoteReply&) { return triggerType(*m, p); });
-    addHandler(in, 12289, [m](const QStringList&, RemoteReply&) { return startPa(*m); });
-    addHandler(in, 12290, [m](const QStringList&, RemoteReply&) { return stopPa(*m); });
+    addPaHandler(in, m, 12289, startPa);
+    addPaHandler(in, m, 12290, stopPa);
 }

@@ -3,6 +3,8 @@
 #include "app/remote/RemoteWindowAccess.h"
 #include "subwindow/MainWindowServices.h"
 #include "subwindow/VirtualSubWindow.h"
+#include "windows/la/LaSubWindow.h"
+#include "windows/pa/PASubWindow.h"
 
 #include <QMdiSubWindow>
 
@@ -31,6 +33,28 @@ QMdiSubWindow* activeFrame(MainWindowServices& main) {
 VirtualSubWindow* activeWindow(MainWindowServices& main) {
     QMdiSubWindow* sub = main.activeOrLastSubWindow();
     return sub ? qobject_cast<VirtualSubWindow*>(sub->widget()) : nullptr;
+}
+
+void addLaHandler(SXACommandInterpreter& interpreter, MainWindowServices* main, uint fnpIndex,
+                  LaCommand command) {
+    addHandler(interpreter, fnpIndex, [main, command](const QStringList& para, RemoteReply& reply) {
+        auto* w = qobject_cast<LaSubWindow*>(activeWindow(*main));
+        return w ? command(w, para, reply) : 1005;
+    });
+}
+
+void addPaHandler(SXACommandInterpreter& interpreter, MainWindowServices* main, uint fnpIndex,
+                  PaCommand command) {
+    addHandler(interpreter, fnpIndex, [main, command](const QStringList& para, RemoteReply& reply) {
+        auto* w = qobject_cast<PASubWindow*>(activeWindow(*main));
+        return w ? command(w, para, reply) : 1006;
+    });
+}
+
+void addLaHandlers(SXACommandInterpreter& interpreter, MainWindowServices* main,
+                   std::initializer_list<LaCommandRow> rows) {
+    for (const LaCommandRow& row : rows)
+        addLaHandler(interpreter, main, row.fnpIndex, row.command);
 }
 
 } // namespace remotecmd

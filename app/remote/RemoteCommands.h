@@ -6,7 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 
+class LaSubWindow;
+class PASubWindow;
 class QMdiSubWindow;
 class MainWindowServices;
 class VirtualSubWindow;
@@ -31,5 +35,21 @@ void addHandler(SXACommandInterpreter& interpreter, uint fnpIndex, RemoteHandler
 // The active sub-window, else the first one (made active); null when none.
 VirtualSubWindow* activeWindow(MainWindowServices& main);
 QMdiSubWindow* activeFrame(MainWindowServices& main);
+
+// A command of the active LA or PA window (activeWindow); without one of that
+// kind it answers 1005 (LA) or 1006 (PA).
+using LaCommand = std::function<int(LaSubWindow* w, const QStringList& para, RemoteReply& reply)>;
+using PaCommand = std::function<int(PASubWindow* w, const QStringList& para, RemoteReply& reply)>;
+void addLaHandler(SXACommandInterpreter& interpreter, MainWindowServices* main, uint fnpIndex,
+                  LaCommand command);
+void addPaHandler(SXACommandInterpreter& interpreter, MainWindowServices* main, uint fnpIndex,
+                  PaCommand command);
+// Several LA commands at once, a row per function index.
+struct LaCommandRow {
+    uint fnpIndex;
+    LaCommand command;
+};
+void addLaHandlers(SXACommandInterpreter& interpreter, MainWindowServices* main,
+                   std::initializer_list<LaCommandRow> rows);
 
 } // namespace remotecmd

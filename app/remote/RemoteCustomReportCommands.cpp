@@ -35,10 +35,7 @@ FetchHolder* holderOf(LaSubWindow* w) {
 using FetchCommand = std::function<int(LaSubWindow*, CustomReportFetch&, const QStringList&, RemoteReply&)>;
 
 void addFetch(SXACommandInterpreter& in, MainWindowServices* m, uint index, FetchCommand command) {
-    addHandler(in, index, [m, command](const QStringList& p, RemoteReply& r) {
-        auto* w = qobject_cast<LaSubWindow*>(activeWindow(*m));
-        if (!w)
-            return 1005;
+    addLaHandler(in, m, index, [command](LaSubWindow* w, const QStringList& p, RemoteReply& r) {
         FetchHolder* h = holderOf(w);
         return h ? command(w, h->list, p, r) : 1029;
     });
@@ -59,10 +56,7 @@ int prepare(LaSubWindow* w) {
 
 void installCustomReportCommands(SXACommandInterpreter& in, MainWindowServices& main) {
     MainWindowServices* m = &main;
-    addHandler(in, 8545, [m](const QStringList&, RemoteReply&) {
-        auto* w = qobject_cast<LaSubWindow*>(activeWindow(*m));
-        return w ? prepare(w) : 1005;
-    });
+    addLaHandler(in, m, 8545, [](LaSubWindow* w, const QStringList&, RemoteReply&) { return prepare(w); });
     addFetch(in, m, 8546, [](LaSubWindow*, CustomReportFetch& l, const QStringList&, RemoteReply& r) {
         r.text = fetchLabelList(l);
         return 1;

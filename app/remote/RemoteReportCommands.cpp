@@ -19,23 +19,6 @@ using namespace remotecmd;
 
 namespace {
 
-using LaQuery = std::function<int(LaSubWindow*, const QStringList&, RemoteReply&)>;
-using PaQuery = std::function<int(PASubWindow*, const QStringList&, RemoteReply&)>;
-
-void addLa(SXACommandInterpreter& in, MainWindowServices* m, uint index, LaQuery q) {
-    addHandler(in, index, [m, q](const QStringList& p, RemoteReply& r) {
-        auto* w = qobject_cast<LaSubWindow*>(activeWindow(*m));
-        return w ? q(w, p, r) : 1005;
-    });
-}
-
-void addPa(SXACommandInterpreter& in, MainWindowServices* m, uint index, PaQuery q) {
-    addHandler(in, index, [m, q](const QStringList& p, RemoteReply& r) {
-        auto* w = qobject_cast<PASubWindow*>(activeWindow(*m));
-        return w ? q(w, p, r) : 1006;
-    });
-}
-
 int number(RemoteReply& reply, int n) {
     reply.text = QString::number(n);
     return 1;
@@ -96,14 +79,19 @@ int reportColumns(LaSubWindow* w, const QStringList&, RemoteReply& r) {
     return number(r, m ? m->columnCount() : 0);
 }
 
-int reportData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
-    QAbstractItemModel* m = remotewin::laReportTableModel(w);
+// The text of the cell the parameters name in a report's model; `noReport`
+// without one.
+int cellText(QAbstractItemModel* m, int noReport, const QStringList& para, RemoteReply& r) {
     if (!m)
-        return 1007;
+        return noReport;
     int row, column;
     if (!cellOf(para, &row, &column) || !inside(m, row, column))
         return 1013;
     return text(r, m->data(m->index(row, column), Qt::DisplayRole));
+}
+
+int reportData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
+    return cellText(remotewin::laReportTableModel(w), 1007, para, r);
 }
 
 int decodeSelect(LaSubWindow* w, const QStringList& para, RemoteReply&) {
@@ -170,13 +158,7 @@ int transCount(LaSubWindow* w, RemoteReply& r, bool rows) {
 }
 
 int transData(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
-    QAbstractItemModel* m = remotewin::laTransitionReport(w);
-    if (!m)
-        return 1018;
-    int row, column;
-    if (!cellOf(para, &row, &column) || !inside(m, row, column))
-        return 1013;
-    return text(r, m->data(m->index(row, column), Qt::DisplayRole));
+    return cellText(remotewin::laTransitionReport(w), 1018, para, r);
 }
 
 int transHeader(LaSubWindow* w, const QStringList& para, RemoteReply& r) {
@@ -279,46 +261,48 @@ int paData(PASubWindow* w, const QStringList& para, RemoteReply& r) {
 
 void installReportCommands(SXACommandInterpreter& in, MainWindowServices& main) {
     MainWindowServices* m = &main;
-    addLa(in, m, 8449, decodeName);
-    addLa(in, m, 8450, [](LaSubWindow* w, const QStringList&, RemoteReply& r) {
+    addLaHandler(in, m, 8449, decodeName);
+    addLaHandler(in, m, 8450, [](LaSubWindow* w, const QStringList&, RemoteReply& r) {
         return number(r, w->waveform->decodeLabelNames().size());
     });
     for (uint i : {8451u, 8551u})
-        addLa(in, m, i, reportRows);
+        addLaHandler(in, m, i, reportRows);
     for (uint i : {8452u, 8552u})
-        addLa(in, m, i, reportColumns);
+        addLaHandler(in, m, i, reportColumns);
     for (uint i : {8453u, 8553u})
-        addLa(in, m, i, reportData);
-    addLa(in, m, 8455, decodeSelect);
-    addLa(in, m, 8555, customizedHeader);
+        addLaHandler(in, m, i, reportData);
+    addLaHandler(in, m, 8455, decodeSelect);
+    addLaHandler(in, m, 8555, customizedHeader);
 
-    addLa(in, m, 8513,
-          [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return measCount(w, r, true); });
-    addLa(in, m, 8514,
-          [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return measCount(w, r, false); });
-    addLa(in, m, 8515, measData);
-    addLa(in, m, 8517, [](LaSubWindow* w, const QStringList&, RemoteReply&) {
+    addLaHandler(in, m, 8513,
+                 [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return measCount(w, r, true); });
+    addLaHandler(in, m, 8514,
+                 [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return measCount(w, r, false); });
+    addLaHandler(in, m, 8515, measData);
+    addLaHandler(in, m, 8517, [](LaSubWindow* w, const QStringList&, RemoteReply&) {
         return remotewin::laShowMeasurementReport(w) ? 0 : 9998;
     });
-    addLa(in, m, 8518, measHeader);
+    addLaHandler(in, m, 8518, measHeader);
 
-    addLa(in, m, 8481,
-          [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return transCount(w, r, true); });
-    addLa(in, m, 8482,
-          [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return transCount(w, r, false); });
-    addLa(in, m, 8483, transData);
-    addLa(in, m, 8485, transSelect);
-    addLa(in, m, 8486, transHeader);
-    addLa(in, m, 8487, transCursor);
+    addLaHandler(in, m, 8481,
+                 [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return transCount(w, r, true); });
+    addLaHandler(in, m, 8482,
+                 [](LaSubWindow* w, const QStringList&, RemoteReply& r) { return transCount(w, r, false); });
+    addLaHandler(in, m, 8483, transData);
+    addLaHandler(in, m, 8485, transSelect);
+    addLaHandler(in, m, 8486, transHeader);
+    addLaHandler(in, m, 8487, transCursor);
 
-    addLa(in, m, 9217,
-          [](LaSubWindow* w, const QStringList& p, RemoteReply&) { return paneSize(w, p, true); });
-    addLa(in, m, 9218,
-          [](LaSubWindow* w, const QStringList& p, RemoteReply&) { return paneSize(w, p, false); });
+    addLaHandler(in, m, 9217,
+                 [](LaSubWindow* w, const QStringList& p, RemoteReply&) { return paneSize(w, p, true); });
+    addLaHandler(in, m, 9218,
+                 [](LaSubWindow* w, const QStringList& p, RemoteReply&) { return paneSize(w, p, false); });
 
-    addPa(in, m, 12545,
-          [](PASubWindow* w, const QStringList&, RemoteReply& r) { return number(r, paCount(w, true)); });
-    addPa(in, m, 12546,
-          [](PASubWindow* w, const QStringList&, RemoteReply& r) { return number(r, paCount(w, false)); });
-    addPa(in, m, 12548, paData);
+    addPaHandler(in, m, 12545, [](PASubWindow* w, const QStringList&, RemoteReply& r) {
+        return number(r, paCount(w, true));
+    });
+    addPaHandler(in, m, 12546, [](PASubWindow* w, const QStringList&, RemoteReply& r) {
+        return number(r, paCount(w, false));
+    });
+    addPaHandler(in, m, 12548, paData);
 }

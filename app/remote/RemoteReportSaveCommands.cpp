@@ -65,9 +65,8 @@ int savePaReport(PASubWindow* w, const QStringList& para) {
 }
 
 void addLaSave(SXACommandInterpreter& in, MainWindowServices* m, uint index, LaReport which) {
-    addHandler(in, index, [m, which](const QStringList& p, RemoteReply&) {
-        auto* w = qobject_cast<LaSubWindow*>(activeWindow(*m));
-        return w ? saveLaReport(w, which, p) : 1005;
+    addLaHandler(in, m, index, [which](LaSubWindow* w, const QStringList& p, RemoteReply&) {
+        return saveLaReport(w, which, p);
     });
 }
 
@@ -79,8 +78,6 @@ void installReportSaveCommands(SXACommandInterpreter& in, MainWindowServices& ma
     addLaSave(in, m, 8554, LaReport::Table);
     addLaSave(in, m, 8484, LaReport::Transition);
     addLaSave(in, m, 8516, LaReport::Measurement);
-    addHandler(in, 12547, [m](const QStringList& p, RemoteReply&) {
-        auto* w = qobject_cast<PASubWindow*>(activeWindow(*m));
-        return w ? savePaReport(w, p) : 1006;
-    });
+    addPaHandler(in, m, 12547,
+                 [](PASubWindow* w, const QStringList& p, RemoteReply&) { return savePaReport(w, p); });
 }

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kBadParameter = 1015;
 
-LaSubWindow* activeLa(MainWindowServices& main) {
-    return qobject_cast<LaSubWindow*>(activeWindow(main));
-}
-
 LaCursorMove* searchTool(LaSubWindow* w) {
     return w->toolBar ? w->toolBar->cursorMove() : nullptr;
 }
@@ -41,7 +37,7 @@ bool timeParameter(const QString& text, qint64* ps) {
 
 // ---- waveform view ----
 
-int setScale(LaSubWindow* w, const QStringList& para) {
+int setScale(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     qint64 ps = 0;
     if (para.isEmpty() || !timeParameter(para.at(0), &ps))
         return kBadParameter;
@@ -50,7 +46,7 @@ int setScale(LaSubWindow* w, const QStringList& para) {
     return 0;
 }
 
-int moveTo(LaSubWindow* w, const QStringList& para) {
+int moveTo(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     const int cursor = para.isEmpty() ? -1 : parseCursorName(para.at(0));
     if (cursor < 0)
         return kBadParameter;
@@ -70,7 +66,7 @@ int viewParts(const QStringList& para) {
     return bits;
 }
 
-int storeView(LaSubWindow* w, const QStringList& para) {
+int storeView(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     const int bits = viewParts(para);
     if (!bits)
         return kBadParameter;
@@ -78,7 +74,7 @@ int storeView(LaSubWindow* w, const QStringList& para) {
     return 0;
 }
 
-int restoreView(LaSubWindow* w, const QStringList& para) {
+int restoreView(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     const int bits = viewParts(para);
     if (!bits)
         return kBadParameter;
@@ -93,7 +89,7 @@ int restoreView(LaSubWindow* w, const QStringList& para) {
 
 // ---- cursors ----
 
-int deleteCursor(LaSubWindow* w, const QStringList& para) {
+int deleteCursor(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.isEmpty())
         return kBadParameter;
     int cursor = -1;
@@ -108,7 +104,7 @@ int deleteCursor(LaSubWindow* w, const QStringList& para) {
 
 // ---- search settings ----
 
-int searchByEdge(LaSubWindow* w, const QStringList& para) {
+int searchByEdge(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.size() < 3)
         return kBadParameter;
     static const char* const kEdges[] = {"RISE", "FALL", "EITHER", "ALL"};
@@ -129,7 +125,7 @@ int searchByEdge(LaSubWindow* w, const QStringList& para) {
     return 0;
 }
 
-int searchByTime(LaSubWindow* w, const QStringList& para) {
+int searchByTime(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     qint64 ps = 0;
     if (para.isEmpty() || !timeParameter(para.at(0), &ps))
         return kBadParameter;
@@ -140,7 +136,7 @@ int searchByTime(LaSubWindow* w, const QStringList& para) {
     return 0;
 }
 
-int searchByValue(LaSubWindow* w, const QStringList& para) {
+int searchByValue(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.size() < 2)
         return kBadParameter;
     LaCursorMove* tool = searchTool(w);
@@ -149,7 +145,7 @@ int searchByValue(LaSubWindow* w, const QStringList& para) {
     return 0;
 }
 
-int searchByPulseWidth(LaSubWindow* w, const QStringList& para) {
+int searchByPulseWidth(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.size() < 4)
         return kBadParameter;
     static const char* const kPolarities[] = {"HIGH", "LOW", "ALL", "EITHER"};
@@ -177,7 +173,7 @@ int searchByPulseWidth(LaSubWindow* w, const QStringList& para) {
 
 // ---- search ----
 
-int startSearch(LaSubWindow* w, const QStringList& para) {
+int startSearch(LaSubWindow* w, const QStringList& para, RemoteReply&) {
     if (para.size() < 2)
         return kBadParameter;
     static const char* const kDirections[] = {"LEFT", "RIGHT"};
@@ -220,26 +216,18 @@ int startSearch(LaSubWindow* w, const QStringList& para) {
     return view->GetCursorMoveResult() ? 0 : 1023;
 }
 
-void addLa(SXACommandInterpreter& in, MainWindowServices* m, uint index,
-           const std::function<int(LaSubWindow*, const QStringList&)>& run) {
-    addHandler(in, index, [m, run](const QStringList& para, RemoteReply&) {
-        LaSubWindow* w = activeLa(*m);
-        return w ? run(w, para) : 1005;
-    });
-}
-
 } // namespace
 
 void installWaveformCommands(SXACommandInterpreter& in, MainWindowServices& main) {
-    MainWindowServices* m = &main;
-    addLa(in, m, 9473, setScale);
-    addLa(in, m, 9474, moveTo);
-    addLa(in, m, 9475, storeView);
-    addLa(in, m, 9476, restoreView);
-    addLa(in, m, 9729, deleteCursor);
-    addLa(in, m, 9730, startSearch);
-    addLa(in, m, 9808, searchByEdge);
-    addLa(in, m, 9809, searchByTime);
-    addLa(in, m, 9810, searchByValue);
-    addLa(in, m, 9811, searchByPulseWidth);
+    addLaHandlers(in, &main,
+                  {{9473, setScale},
+                   {9474, moveTo},
+                   {9475, storeView},
+                   {9476, restoreView},
+                   {9729, deleteCursor},
+                   {9730, startSearch},
+                   {9808, searchByEdge},
+                   {9809, searchByTime},
+                   {9810, searchByValue},
+                   {9811, searchByPulseWidth}});
 }

@@ -205,6 +205,16 @@ int32_t gen2RoleName(const DecodeParams* block, int32_t role, const char* const*
     return 1;
 }
 
+bool gen2ColumnList(char* out, int32_t size, const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& c : names)
+        all += (all.empty() ? "" : ",") + c;
+    if (!out || size <= 0 || all.size() >= size_t(size))
+        return false;
+    copyTextField(out, size_t(size), all.c_str());
+    return true;
+}
+
 int32_t gen2Info(PluginInfo* info, const char* name, uint32_t* columnWidths, int32_t roles) {
     info->channelCount2 = -1;
     copyTextField(info->name, sizeof info->name, name);

@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vqplugin {
 
@@ -53,6 +55,10 @@ template <const char* const* names, int32_t count>
 int32_t gen2RoleNames(DecodeParams* block, int32_t role, char* text, int32_t size) {
     return gen2RoleName(block, role, names, count, text, size);
 }
+
+// A columns entry's work: the names joined by commas; false, with nothing
+// written, when they do not fit in `size` bytes.
+bool gen2ColumnList(char* out, int32_t size, const std::vector<std::string>& names);
 
 // A pluginInfo entry's work: no second channel count, the name and the column
 // widths; `roles`.

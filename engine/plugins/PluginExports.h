@@ -53,6 +53,16 @@ struct PluginExports {
     } quickSet;
 };
 
+// Table entries over a plug-in's functions that only read the context.
+template <int32_t (*f)(const DecodeDataSetting*, int, char*, int32_t)>
+int32_t constChannelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
+    return f(context, role, text, size);
+}
+template <int32_t (*f)(const DecodeDataSetting*, char*, int32_t)>
+int32_t constColumns(DecodeDataSetting* context, char* text, int32_t size) {
+    return f(context, text, size);
+}
+
 int32_t exportPluginInfo(const PluginExports& e, PluginInfo* info);
 int32_t exportAnalysis(const PluginExports& e, DecodeDataSetting* context);
 int32_t exportChannelName(const PluginExports& e, DecodeDataSetting* context, int32_t role, char* text,

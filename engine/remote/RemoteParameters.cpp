@@ -28,14 +28,19 @@ bool skipSign(const QString& t, int* i) {
     return t.at((*i)++) == QLatin1Char('-');
 }
 
-// The parameter at index, or the state a missing one has; r is the result
-// to fill, in the not-a-number state once there is a text.
-bool parameterText(const QStringList& para, int index, RemoteNumber* r, QString* text) {
+RemoteNumber notNumber() {
+    return RemoteNumber{RemoteNumber::NotNumber, 0};
+}
+
+// The parameter at index as read(text, i, negative), its blanks trimmed and i
+// past its sign; the state a missing one has when there is none.
+template <class Read> RemoteNumber readParameter(const QStringList& para, int index, Read read) {
     if (index < 0 || index >= para.size())
-        return false;
-    r->state = RemoteNumber::NotNumber;
-    *text = para.at(index).trimmed();
-    return true;
+        return RemoteNumber();
+    const QString text = para.at(index).trimmed();
+    int i = 0;
+    const bool negative = skipSign(text, &i);
+    return read(text, i, negative);
 }
 
 RemoteNumber ranged(qint64 value, bool below, bool above, qint64 min, qint64 max) {
@@ -50,86 +55,78 @@ RemoteNumber ranged(qint64 value, bool below, bool above, qint64 min, qint64 max
 } // namespace
 
 RemoteNumber wholeParameter(const QStringList& para, int index, qint64 min, qint64 max) {
-    RemoteNumber r;
-    QString t;
-    if (!parameterText(para, index, &r, &t))
-        return r;
-    int i = 0;
-    const bool negative = skipSign(t, &i);
-    const int first = i;
-    if (skipDigits(t, &i) == 0 || i != t.size())
-        return r;
-    // Accumulated as a magnitude; digits beyond 64 bits saturate.
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1u
-                                   : quint64(std::numeric_limits<qint64>::max());
-    quint64 magnitude = 0;
-    bool overflow = false;
-    for (int k = first; k < t.size() && !overflow; ++k) {
-        const unsigned d = unsigned(t.at(k).unicode() - '0');
-        if (magnitude > (limit - d) / 10)
-            overflow = true;
-        else
-            magnitude = magnitude * 10 + d;
-    }
-    if (overflow)
-        return ranged(negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(),
-                      negative, !negative, min, max);
-    const qint64 value = negative
-                             ? (magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude))
-                             : qint64(magnitude);
-    return ranged(value, false, false, min, max);
+    return readParameter(para, index, [min, max](const QString& t, int first, bool negative) {
+        int i = first;
+        if (skipDigits(t, &i) == 0 || i != t.size())
+            return notNumber();
+        // Accumulated as a magnitude; digits beyond 64 bits saturate.
+        const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1u
+                                       : quint64(std::numeric_limits<qint64>::max());
+        quint64 magnitude = 0;
+        bool overflow = false;
+        for (int k = first; k < t.size() && !overflow; ++k) {
+            const unsigned d = unsigned(t.at(k).unicode() - '0');
+            if (magnitude > (limit - d) / 10)
+                overflow = true;
+            else
+                magnitude = magnitude * 10 + d;
+        }
+        if (overflow)
+            return ranged(negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(),
+                          negative, !negative, min, max);
+        const qint64 value =
+            negative ? (magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude))
+                     : qint64(magnitude);
+        return ranged(value, false, false, min, max);
+    });
 }
 
 RemoteNumber frequencyParameter(const QStringList& para, int index, qint64 min, qint64 max) {
-    RemoteNumber r;
-    QString t;
-    if (!parameterText(para, index, &r, &t))
-        return r;
-    int i = 0;
-    const bool negative = skipSign(t, &i);
-    const int mantissa = i;
-    int digits = skipDigits(t, &i);
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        digits += skipDigits(t, &i);
-    }
-    if (digits == 0)
-        return r;
-    bool nonZero = false;
-    for (int k = mantissa; k < i; ++k)
-        nonZero = nonZero || (isDigit(t.at(k)) && t.at(k) != QLatin1Char('0'));
-    bool shrinking = false; // a negative exponent
-    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        ++i;
-        shrinking = skipSign(t, &i);
-        if (skipDigits(t, &i) == 0)
-            return r;
-    }
-    while (i < t.size() && t.at(i).isSpace())
-        ++i;
-    // What may follow the number: one multiplier letter, then "Hz".
-    QString unit = t.mid(i).toUpper();
-    if (!unit.isEmpty() && QStringLiteral("KMG").contains(unit.at(0)))
-        unit.remove(0, 1);
-    if (!unit.isEmpty() && unit != QLatin1String("HZ"))
-        return r;
+    return readParameter(para, index, [min, max](const QString& t, int mantissa, bool negative) {
+        int i = mantissa;
+        int digits = skipDigits(t, &i);
+        if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+            ++i;
+            digits += skipDigits(t, &i);
+        }
+        if (digits == 0)
+            return notNumber();
+        bool nonZero = false;
+        for (int k = mantissa; k < i; ++k)
+            nonZero = nonZero || (isDigit(t.at(k)) && t.at(k) != QLatin1Char('0'));
+        bool shrinking = false; // a negative exponent
+        if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+            ++i;
+            shrinking = skipSign(t, &i);
+            if (skipDigits(t, &i) == 0)
+                return notNumber();
+        }
+        while (i < t.size() && t.at(i).isSpace())
+            ++i;
+        // What may follow the number: one multiplier letter, then "Hz".
+        QString unit = t.mid(i).toUpper();
+        if (!unit.isEmpty() && QStringLiteral("KMG").contains(unit.at(0)))
+            unit.remove(0, 1);
+        if (!unit.isEmpty() && unit != QLatin1String("HZ"))
+            return notNumber();
 
-    const double hz = parseValueWithSuffix(t);
-    if (std::isnan(hz))
-        return r;
-    constexpr double kLimit = 9.2233720368547758e18;
-    // The shared parser gives 0 for a number beyond a double: beyond every
-    // range, not 0 Hz.
-    if (hz == 0.0 && nonZero && !shrinking)
-        return negative ? ranged(std::numeric_limits<qint64>::min(), true, false, min, max)
-                        : ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
-    if (hz >= kLimit)
-        return ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
-    if (hz <= -kLimit)
-        return ranged(std::numeric_limits<qint64>::min(), true, false, min, max);
-    // A rate that rounds to a hertz it is not (0.4 Hz as 0) is no such rate.
-    const qint64 whole = qRound64(hz);
-    return ranged(whole, hz<double(min), hz> double(max), min, max);
+        const double hz = parseValueWithSuffix(t);
+        if (std::isnan(hz))
+            return notNumber();
+        constexpr double kLimit = 9.2233720368547758e18;
+        // The shared parser gives 0 for a number beyond a double: beyond every
+        // range, not 0 Hz.
+        if (hz == 0.0 && nonZero && !shrinking)
+            return negative ? ranged(std::numeric_limits<qint64>::min(), true, false, min, max)
+                            : ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
+        if (hz >= kLimit)
+            return ranged(std::numeric_limits<qint64>::max(), false, true, min, max);
+        if (hz <= -kLimit)
+            return ranged(std::numeric_limits<qint64>::min(), true, false, min, max);
+        // A rate that rounds to a hertz it is not (0.4 Hz as 0) is no such rate.
+        const qint64 whole = qRound64(hz);
+        return ranged(whole, hz<double(min), hz> double(max), min, max);
+    });
 }
 
 } // namespace remotecmd

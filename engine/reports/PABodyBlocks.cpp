@@ -191,24 +191,16 @@ public:
         *v = *take(1);
         return true;
     }
-    bool u16(quint16* v) {
-        if (!need(2))
+    // A big-endian number of the stream.
+    template <typename T> bool bigEndian(T* v) {
+        if (!need(int(sizeof(T))))
             return false;
-        *v = qFromBigEndian<quint16>(take(2));
+        *v = qFromBigEndian<T>(take(int(sizeof(T))));
         return true;
     }
-    bool u32(quint32* v) {
-        if (!need(4))
-            return false;
-        *v = qFromBigEndian<quint32>(take(4));
-        return true;
-    }
-    bool u64(quint64* v) {
-        if (!need(8))
-            return false;
-        *v = qFromBigEndian<quint64>(take(8));
-        return true;
-    }
+    bool u16(quint16* v) { return bigEndian(v); }
+    bool u32(quint32* v) { return bigEndian(v); }
+    bool u64(quint64* v) { return bigEndian(v); }
     bool atBufferedEnd() const { return m_pos == m_end; }
 
 private:
@@ -493,6 +485,19 @@ bool readStatList(vQDataStream& s, QList<PTC_STAT>* out, int depth, StatReadStat
     return true;
 }
 
+// The table count after a block's magic word: false when the stream ends, or
+// (with *why told by `tooMany`) when it is not 0 to 2.
+bool readTableCount(vQDataStream& s, const QString& tooMany, int* tables, QString* why) {
+    s.readInt32(*tables);
+    if (s.hasError())
+        return false;
+    if (*tables < 0 || *tables > 2) {
+        *why = tooMany.arg(*tables);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool readRawFully(vQDataStream& s, char* out, int n) {
@@ -669,13 +674,8 @@ bool readRecordsBlock(vQDataStream& s, const QList<int> formats[2], const QVecto
     int tables = 1;
     bool hasPresentBytes = true;
     if (quint32(magic) == kRecordsMagic) {
-        s.readInt32(tables);
-        if (s.hasError())
+        if (!readTableCount(s, tr("records block: %1 tables"), &tables, why))
             return false;
-        if (tables < 0 || tables > 2) {
-            *why = tr("records block: %1 tables").arg(tables);
-            return false;
-        }
     } else if (quint32(magic) == kRecordsMagicOld) {
         tables = 1;
     } else if (quint32(magic) == kRecordsMagicOldest) {
@@ -843,13 +843,8 @@ bool readStatBlock(vQDataStream& s, StatBlock* out, QString* why) {
         return false;
     int tables;
     if (quint32(magic) == kStatMagic) {
-        s.readInt32(tables);
-        if (s.hasError())
+        if (!readTableCount(s, tr("statistics block: %1 tables"), &tables, why))
             return false;
-        if (tables < 0 || tables > 2) {
-            *why = tr("statistics block: %1 tables").arg(tables);
-            return false;
-        }
     } else if (quint32(magic) == kStatMagicOld) {
         tables = 1;
     } else {

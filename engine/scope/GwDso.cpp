@@ -115,17 +115,11 @@ qint64 GwDso::setSampleRate(qint64 rate) {
 }
 
 bool GwDso::setCoupling(int channel, int coupling) {
-    if (!anyChannel(channel))
-        return false;
-    m_coupling[channel] = coupling;
-    return true;
+    return setPerChannel(m_coupling, channel, coupling);
 }
 
 bool GwDso::setBandwidthLimit(int channel, int on) {
-    if (!anyChannel(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return true;
+    return setPerChannel(m_bandwidthLimit, channel, on);
 }
 
 bool GwDso::setMode(int mode) {
@@ -236,7 +230,12 @@ std::string GwDso::queryScale(int k, double unit) {
     return n;
 }
 
-bool GwDso::readBlock(int k, long long bytes, std::vector<char>* block) {
+bool GwDso::readBlock(int k, long long bytes, bool fits, std::vector<char>* block) {
+    if (!fits) {
+        drainBlock();
+        zeroChannel(k);
+        return false;
+    }
     block->resize(static_cast<size_t>(bytes));
     if (m_link.read(block->data(), block->size(), kReplyMs) == block->size())
         return true;
@@ -268,13 +267,9 @@ bool GwDso::readFamily0() {
         const std::string n = queryScale(k, kScale0);
         writeLine(":ACQ" + n + ":MEM?");
         long long bytes = 0;
-        if (!blockHeader(&bytes) || bytes != 2LL * length + 8) {
-            drainBlock();
-            zeroChannel(k);
-            continue;
-        }
+        const bool header = blockHeader(&bytes);
         std::vector<char> block;
-        if (!readBlock(k, bytes, &block))
+        if (!readBlock(k, bytes, header && bytes == 2LL * length + 8, &block))
             continue;
         const float period = bigEndianFloat(block.data());
         if (period > 0 && std::isfinite(period)) {
@@ -318,13 +313,8 @@ bool GwDso::readFamily1() {
             if (!allocateSamples(int(m)))
                 return false;
         }
-        if (m != m_recordLength) {
-            drainBlock();
-            zeroChannel(k);
-            continue;
-        }
         std::vector<char> block;
-        if (!readBlock(k, bytes, &block))
+        if (!readBlock(k, bytes, m == m_recordLength, &block))
             continue;
         m_lastChannel = k;
         storeBlock(k, block, m);

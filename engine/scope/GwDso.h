@@ -41,8 +41,9 @@ private:
     // `unit`); the channel's number as the commands name it.
     std::string queryScale(int k, double unit);
     // Channel k's memory block of `bytes` into *block; false, with the
-    // channel zeroed, when it did not come whole.
-    bool readBlock(int k, long long bytes, std::vector<char>* block);
+    // channel zeroed, when it did not come whole or is not of the size the
+    // caller expected (`fits` false: the block is drained unread).
+    bool readBlock(int k, long long bytes, bool fits, std::vector<char>* block);
     // `count` big-endian samples after the block's 8 header bytes as channel
     // k's, and the line end after the block.
     void storeBlock(int k, const std::vector<char>& block, long count);

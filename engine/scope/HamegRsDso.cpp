@@ -164,10 +164,6 @@ bool HamegRsDso::setHorizontalPosition(const double* seconds) {
     return true;
 }
 
-double HamegRsDso::clearChannelFactor(int channel) {
-    return anyChannel(channel) ? m_factor[channel] : 0.0;
-}
-
 bool HamegRsDso::setCoupling(int channel, int coupling) {
     // The channel must exist: a number one past the last names none.
     const char* ac = hameg() ? ":CHANnel%d:COUPling ACLimit" : ":CHANnel%d:COUPling AC";

@@ -13,7 +13,6 @@ public:
 
     qint64 querySampleRate() override;
     bool setHorizontalPosition(const double* seconds) override;
-    double clearChannelFactor(int channel) override;
     bool setCoupling(int channel, int coupling) override;
     bool setBandwidthLimit(int channel, int on) override;
     bool armTrigger(void* scratch) override;

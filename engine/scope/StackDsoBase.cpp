@@ -249,17 +249,11 @@ double StackDsoBase::channelOffsetB(int) {
 }
 
 bool StackDsoBase::setChannelOffset(int channel, double offset) {
-    if (!anyChannel(channel))
-        return false;
-    m_offset[channel] = offset;
-    return true;
+    return setPerChannel(m_offset, channel, offset);
 }
 
 bool StackDsoBase::setChannelScale(int channel, double scale) {
-    if (!anyChannel(channel))
-        return false;
-    m_scale[channel] = scale;
-    return true;
+    return setPerChannel(m_scale, channel, scale);
 }
 
 bool StackDsoBase::setChannelOffsetB(int channel, double) {
@@ -300,10 +294,7 @@ double StackDsoBase::clearChannelFactor(int channel) {
 }
 
 bool StackDsoBase::setChannelFactor(int channel, double value) {
-    if (!anyChannel(channel))
-        return false;
-    m_factor[channel] = value;
-    return true;
+    return setPerChannel(m_factor, channel, value);
 }
 
 quint8 StackDsoBase::applyPending() {

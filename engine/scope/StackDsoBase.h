@@ -6,6 +6,7 @@
 #include "engine/scope/StackDso.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 class StackDsoBase : public StackDso {
@@ -73,11 +74,11 @@ public:
     static DsoModelRecord modelRow(const char* name, int driverCode = 0);
     // A brand's table: a row per entry, named as it and filled further by
     // fill(entry, row), then the "End" row.
-    template <typename Entry, size_t N, typename Fill>
-    static std::vector<DsoModelRecord> modelTable(const Entry (&entries)[N], int driverCode, Fill fill) {
+    template <typename Entries, typename Fill>
+    static std::vector<DsoModelRecord> modelTable(const Entries& entries, int driverCode, Fill fill) {
         std::vector<DsoModelRecord> list;
-        list.reserve(N + 1);
-        for (const Entry& e : entries) {
+        list.reserve(std::size(entries) + 1);
+        for (const auto& e : entries) {
             list.push_back(modelRow(e.name, driverCode));
             fill(e, list.back());
         }
@@ -122,6 +123,14 @@ protected:
     // The format's "%d" as the 1-based channel number.
     static QByteArray channelCommand(const char* format, int channel);
     static bool anyChannel(int channel) { return channel >= 0 && channel < kMaxChannels; }
+    // v as the channel's entry of a per-channel array; false for a channel
+    // beyond every scope's.
+    template <typename T, typename V> static bool setPerChannel(T (&values)[kMaxChannels], int channel, V v) {
+        if (!anyChannel(channel))
+            return false;
+        values[channel] = v;
+        return true;
+    }
     // Sets the record length to `length` samples per channel while keeping
     // the samples of the first `channelsHeld` channels at their new places
     // (cut, or held at their last sample); the buffer grows when it must.

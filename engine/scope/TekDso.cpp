@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -21,37 +22,26 @@ struct Row {
 constexpr qint64 M = 1000000;
 constexpr qint64 G = 1000000000;
 
-// Table order; the seven TDS20x1C..TDS2024C rows come twice and the first
-// of each is the one a lookup finds.
-const Row kRows[] = {
-    {"TDS2024B", 0, 2500, 2 * G},
-    {"TDS2022B", 0, 2500, 2 * G},
-    {"TDS2014B", 0, 2500, G},
-    {"TDS2012B", 0, 2500, G},
-    {"TDS2004B", 0, 2500, G},
-    {"TDS2002B", 0, 2500, G},
-    {"TDS1012C", 0, 2500, G},
-    {"TDS1002C", 0, 2500, G},
-    {"TDS1001C", 0, 2500, 500 * M},
-    {"TDS1012B", 0, 2500, G},
-    {"TDS1002B", 0, 2500, G},
-    {"TDS1001B", 0, 2500, 500 * M},
-    {"TDS2024", 0, 2500, 2 * G},
-    {"TDS2022", 0, 2500, 2 * G},
-    {"TDS2014", 0, 2500, G},
-    {"TDS2012", 0, 2500, G},
-    {"TDS2004", 0, 2500, G},
-    {"TDS2002", 0, 2500, G},
-    {"TDS1012", 0, 2500, G},
-    {"TDS1002", 0, 2500, G},
-    {"TDS1001", 0, 2500, 500 * M},
-    {"TDS2001C", 0, 2500, 500 * M},
-    {"TDS2002C", 0, 2500, G},
-    {"TDS2004C", 0, 2500, G},
-    {"TDS2012C", 0, 2500, 2 * G},
-    {"TDS2014C", 0, 2500, 2 * G},
-    {"TDS2022C", 0, 2500, 2 * G},
+// The table in four parts: the TDS2000C rows stand twice in it, and the
+// first of each is the one a lookup finds.
+const Row kRowsFirst[] = {
+    {"TDS2024B", 0, 2500, 2 * G}, {"TDS2022B", 0, 2500, 2 * G}, {"TDS2014B", 0, 2500, G},
+    {"TDS2012B", 0, 2500, G},     {"TDS2004B", 0, 2500, G},     {"TDS2002B", 0, 2500, G},
+    {"TDS1012C", 0, 2500, G},     {"TDS1002C", 0, 2500, G},     {"TDS1001C", 0, 2500, 500 * M},
+    {"TDS1012B", 0, 2500, G},     {"TDS1002B", 0, 2500, G},     {"TDS1001B", 0, 2500, 500 * M},
+    {"TDS2024", 0, 2500, 2 * G},  {"TDS2022", 0, 2500, 2 * G},  {"TDS2014", 0, 2500, G},
+    {"TDS2012", 0, 2500, G},      {"TDS2004", 0, 2500, G},      {"TDS2002", 0, 2500, G},
+    {"TDS1012", 0, 2500, G},      {"TDS1002", 0, 2500, G},      {"TDS1001", 0, 2500, 500 * M},
+};
+
+// The seven TDS20x1C..TDS2024C rows, which the table holds twice.
+const Row kTds2000C[] = {
+    {"TDS2001C", 0, 2500, 500 * M}, {"TDS2002C", 0, 2500, G},     {"TDS2004C", 0, 2500, G},
+    {"TDS2012C", 0, 2500, 2 * G},   {"TDS2014C", 0, 2500, 2 * G}, {"TDS2022C", 0, 2500, 2 * G},
     {"TDS2024C", 0, 2500, 2 * G},
+};
+
+const Row kRowsMiddle[] = {
     {"TPS2024B", 0, 2500, 2 * G},
     {"TPS2014B", 0, 2500, G},
     {"TPS2012B", 0, 2500, G},
@@ -187,37 +177,21 @@ const Row kRows[] = {
     {"DSA70804", 9, 20000000, 25 * G},
     {"DSA70604", 9, 20000000, 25 * G},
     {"DSA70404", 9, 20000000, 25 * G},
-    {"TDS2001C", 0, 2500, 500 * M},
-    {"TDS2002C", 0, 2500, G},
-    {"TDS2004C", 0, 2500, G},
-    {"TDS2012C", 0, 2500, 2 * G},
-    {"TDS2014C", 0, 2500, 2 * G},
-    {"TDS2022C", 0, 2500, 2 * G},
-    {"TDS2024C", 0, 2500, 2 * G},
-    {"MSO72004C", 9, 20000000, 100 * G},
-    {"MDO32", 17, 10000000, 2500 * M},
-    {"MDO34", 18, 10000000, 2500 * M},
-    {"MSO54", 14, 62500000, 6250 * M},
-    {"MSO56", 15, 62500000, 6250 * M},
-    {"MSO58", 16, 62500000, 6250 * M},
-    {"MSO64", 14, 62500000, 25 * G},
-    {"MDO4014B-3", 10, 20000000, 2500 * M},
-    {"MDO4034B-3", 10, 20000000, 2500 * M},
-    {"MDO4054B-3", 10, 20000000, 2500 * M},
-    {"MDO4054B-6", 10, 20000000, 2500 * M},
-    {"MDO4104B-3", 10, 20000000, 5 * G},
-    {"MDO4104B-6", 10, 20000000, 5 * G},
-    {"MDO4024C", 10, 20000000, 2500 * M},
-    {"MDO4034C", 10, 20000000, 2500 * M},
-    {"MDO4054C", 10, 20000000, 2500 * M},
-    {"MDO4104C", 10, 20000000, 5 * G},
-    {"MSO54B", 14, 62500000, 6250 * M},
-    {"MSO56B", 15, 62500000, 6250 * M},
-    {"MSO58B", 16, 62500000, 6250 * M},
-    {"MSO44B", 19, 62500000, 6250 * M},
-    {"MSO46B", 19, 62500000, 6250 * M},
-    {"MSO44", 19, 62500000, 6250 * M},
-    {"MSO46", 19, 62500000, 6250 * M},
+};
+
+const Row kRowsLast[] = {
+    {"MSO72004C", 9, 20000000, 100 * G},    {"MDO32", 17, 10000000, 2500 * M},
+    {"MDO34", 18, 10000000, 2500 * M},      {"MSO54", 14, 62500000, 6250 * M},
+    {"MSO56", 15, 62500000, 6250 * M},      {"MSO58", 16, 62500000, 6250 * M},
+    {"MSO64", 14, 62500000, 25 * G},        {"MDO4014B-3", 10, 20000000, 2500 * M},
+    {"MDO4034B-3", 10, 20000000, 2500 * M}, {"MDO4054B-3", 10, 20000000, 2500 * M},
+    {"MDO4054B-6", 10, 20000000, 2500 * M}, {"MDO4104B-3", 10, 20000000, 5 * G},
+    {"MDO4104B-6", 10, 20000000, 5 * G},    {"MDO4024C", 10, 20000000, 2500 * M},
+    {"MDO4034C", 10, 20000000, 2500 * M},   {"MDO4054C", 10, 20000000, 2500 * M},
+    {"MDO4104C", 10, 20000000, 5 * G},      {"MSO54B", 14, 62500000, 6250 * M},
+    {"MSO56B", 15, 62500000, 6250 * M},     {"MSO58B", 16, 62500000, 6250 * M},
+    {"MSO44B", 19, 62500000, 6250 * M},     {"MSO46B", 19, 62500000, 6250 * M},
+    {"MSO44", 19, 62500000, 6250 * M},      {"MSO46", 19, 62500000, 6250 * M},
 };
 
 // The channel count the name says: the last digit of its number, a 1
@@ -241,9 +215,22 @@ qint64 bandwidthOf(const char* name) {
     return 0;
 }
 
+std::vector<Row> tableRows() {
+    std::vector<Row> rows;
+    const auto append = [&rows](const auto& part) {
+        rows.insert(rows.end(), std::begin(part), std::end(part));
+    };
+    append(kRowsFirst);
+    append(kTds2000C);
+    append(kRowsMiddle);
+    append(kTds2000C);
+    append(kRowsLast);
+    return rows;
+}
+
 const std::vector<DsoModelRecord>& table() {
     static const std::vector<DsoModelRecord> t =
-        StackDsoBase::modelTable(kRows, StackDso::CodeTek, [](const Row& r, DsoModelRecord& m) {
+        StackDsoBase::modelTable(tableRows(), StackDso::CodeTek, [](const Row& r, DsoModelRecord& m) {
             m.bandwidth = bandwidthOf(r.name);
             m.sampleRate = r.rate;
             m.memoryDepth = r.depth;

@@ -368,18 +368,6 @@ void* VqDso::samples(int channel) {
     return m_samples + size_t(channel) * size_t(m_recordLength);
 }
 
-int VqDso::recordLength(int current) {
-    if (current)
-        return m_recordLength;
-    const DsoModelRecord* m = model();
-    return m ? m->memoryDepth : 0;
-}
-
-bool VqDso::setRecordLength(int length) {
-    m_recordLength = length;
-    return true;
-}
-
 void VqDso::selectRecordLengthIndex(int index) {
     if (m_samples && index == m_recordIndex)
         return;
@@ -502,14 +490,6 @@ qint64 VqDso::timeToIndex(double t) {
     return std::isfinite(v) && std::fabs(v) < 9e18 ? qint64(v) : 0;
 }
 
-bool VqDso::modelName(QString* name) {
-    const DsoModelRecord* m = model();
-    if (!m || !name)
-        return false;
-    *name = QString::fromLatin1(m->name, int(strnlen(m->name, sizeof m->name)));
-    return true;
-}
-
 bool VqDso::modelNumber(int* number) {
     if (m_modelIndex < 0 || !number)
         return false;
@@ -549,10 +529,6 @@ int VqDso::modeBit() {
     default:
         return 8;
     }
-}
-
-double VqDso::clearChannelFactor(int channel) {
-    return anyChannel(channel) ? m_factor[channel] : 0.0;
 }
 
 int VqDso::probeFactor(int channel, bool) {

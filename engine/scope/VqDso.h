@@ -45,18 +45,14 @@ public:
     bool setHorizontalPosition(const double* percent) override;
     void* allocateSamples(int length) override;
     void* samples(int channel) override;
-    int recordLength(int current) override;
-    bool setRecordLength(int length) override;
     qint64 timeToIndex(double seconds) override;
     bool stop() override;
-    bool modelName(QString* name) override;
     bool modelNumber(int* number) override;
     double channelOffsetB(int channel) override;
     bool setChannelScale(int channel, double scale) override;
     bool setChannelOffsetB(int channel, double offset) override;
     bool setMode(int mode) override;
     int modeBit() override;
-    double clearChannelFactor(int channel) override;
     void selectRecordLengthIndex(int index) override;
     int probeFactor(int channel, bool high) override;
     void setProbeFactor(int channel, int value) override;

@@ -15,12 +15,7 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
           using A = SimScpiScope::Acquisition;
           const auto is = headerTest(command);
 
-          std::string rest;
-          int ch = -1;
-          if (SimScpiScope::channelNode(command, &rest, &ch)) {
-              if (ch < 0 || ch >= kChannels)
-                  return true; // no such channel: no answer
-              Channel& c = st.channels[ch];
+          const auto onChannel = [&](const std::string& rest, Channel& c, int ch) {
               if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay?"))
                   out = c.displayed ? "1\n" : "0\n";
               else if (SimScpiScope::headerIs(rest, ":CHANnel:SCALe?"))
@@ -34,8 +29,9 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
               else if (SimScpiScope::headerIs(rest, ":CHANnel:DISPlay"))
                   c.displayed =
                       SimScpiScope::argumentOf(rest) == "1" || SimScpiScope::argumentOf(rest) == "ON";
+          };
+          if (takeChannelCommand(SimScpiScope::channelNode, command, st, onChannel))
               return true;
-          }
           if (is(":ACQuire:SRATe?") || is(":ACQuire:SRATe:ANALog?")) {
               out = number(st.sampleRate, kNumberFormat);
           } else if (is(":AER?")) {
@@ -84,7 +80,7 @@ SimAgiDialect::SimAgiDialect(SimScpiScope& scope)
               out = "128\n";
           } else if (is(":WAVeform:DATA?")) {
               const Channel& c = st.channels[st.source];
-              out = SimScpiScope::waveformReply(c.data.empty() ? s.waveform() : c.data, s.fault());
+              out = SimScpiScope::waveformReply(c.waveform(s), s.fault());
           } else if (is(":ACQuire:INTerpolate?")) {
               out = "1\n";
           } else {

@@ -11,22 +11,18 @@
 class SimAgiDialect : public SimScpiDialect<SimAgiDialect> {
 public:
     static constexpr int kChannels = 4;
-    struct Channel {
+    struct Channel : SimScpiChannel {
         bool displayed = true;
-        std::string data; // empty: the scope's waveform
         double voltsPerDiv = 1.0;
         double yIncrement = 0.01;
         double yOrigin = 0.0;
     };
-    struct State {
+    struct State : SimScpiState {
         double sampleRate = 1e9;
         long long points = 1000;
         double delay = 0.0;
         double range = 1e-6;
         double scale = 1e-7;
-        // An armed scope triggers once its arm register has been read, as it
-        // would on the analyzer's trigger output.
-        bool autoTrigger = true;
         std::string probeReply = "10";
         Channel channels[kChannels];
         int source = 0;

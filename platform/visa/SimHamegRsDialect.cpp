@@ -11,14 +11,9 @@ SimHamegRsDialect::SimHamegRsDialect(SimScpiScope& scope)
           using A = SimScpiScope::Acquisition;
           const auto is = headerTest(command);
 
-          std::string rest;
-          int ch = -1;
-          if (SimScpiScope::channelNode(command, &rest, &ch)) {
-              if (ch < 0 || ch >= kChannels)
-                  return true;
-              const Channel& c = st.channels[ch];
+          const auto onChannel = [&](const std::string& rest, const Channel& c, int) {
               const auto at = [&rest](const char* pattern) { return SimScpiScope::headerIs(rest, pattern); };
-              const std::string data = c.data.empty() ? s.waveform() : c.data;
+              const std::string data = c.waveform(s);
               if (at(":CHANnel:STATe?")) {
                   out = c.shown ? "1\n" : "0\n";
               } else if (at(":CHANnel:DATA:HEADer?")) {
@@ -44,8 +39,9 @@ SimHamegRsDialect::SimHamegRsDialect(SimScpiScope& scope)
                   out = SimScpiScope::waveformReply(data, s.fault());
               }
               // Settings (coupling, bandwidth, points) are taken silently.
+          };
+          if (takeChannelCommand(SimScpiScope::channelNode, command, st, onChannel))
               return true;
-          }
           if (is(":STATus:OPERation:EVENt?")) {
               out = "0\n";
           } else if (is(":STATus:OPERation:CONDition?")) {

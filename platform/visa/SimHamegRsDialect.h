@@ -11,9 +11,8 @@
 class SimHamegRsDialect : public SimScpiDialect<SimHamegRsDialect> {
 public:
     static constexpr int kChannels = 8;
-    struct Channel {
+    struct Channel : SimScpiChannel {
         bool shown = true;
-        std::string data;       // empty: the scope's waveform
         long long points = -1;  // record length of the header; -1: the data's size
         bool widthField = true; // the header carries its sample-width field
         double yIncrement = 0.001;
@@ -22,13 +21,10 @@ public:
         double position = 0.0;
         double offset = 0.0;
     };
-    struct State {
+    struct State : SimScpiState {
         // Operation-register bits: MXO models report armed in bit 4 and done
         // in bit 5, the others running in bit 3.
         bool mxoRegisters = false;
-        // An armed scope triggers once its state has been read, as it would
-        // on the analyzer's trigger output.
-        bool autoTrigger = true;
         double position = 0.0;
         bool zoom = false;
         double range = 1e-6;

@@ -55,13 +55,8 @@ SimLeCroyDialect::SimLeCroyDialect(SimScpiScope& scope)
           using A = SimScpiScope::Acquisition;
           const std::string text = SimScpiScope::upper(command);
 
-          std::string rest;
-          int ch = -1;
-          if (channelCommand(command, &rest, &ch)) {
-              if (ch < 0 || ch >= kChannels)
-                  return true;
-              Channel& c = st.channels[ch];
-              const std::string data = c.data.empty() ? s.waveform() : c.data;
+          const auto onChannel = [&](const std::string& rest, Channel& c, int) {
+              const std::string data = c.waveform(s);
               if (rest == "TRACE?") {
                   out = c.traced ? "ON\n" : "OFF\n";
               } else if (rest.compare(0, 8, "INSPECT?") == 0 && rest.find("WAVEDESC") != std::string::npos) {
@@ -77,8 +72,9 @@ SimLeCroyDialect::SimLeCroyDialect(SimScpiScope& scope)
               } else if (rest == "COUPLING A1M" || rest == "COUPLING D1M") {
                   c.coupling = rest == "COUPLING A1M" ? 1 : 0;
               }
+          };
+          if (takeChannelCommand(channelCommand, command, st, onChannel))
               return true;
-          }
           if (text == "INR?") {
               const A a = s.acquisition();
               out = std::to_string(a == A::Armed ? st.armedInr : a == A::Done ? st.doneInr : 0) + "\n";

@@ -11,9 +11,8 @@
 class SimLeCroyDialect : public SimScpiDialect<SimLeCroyDialect> {
 public:
     static constexpr int kChannels = 4;
-    struct Channel {
+    struct Channel : SimScpiChannel {
         bool traced = true;
-        std::string data;      // empty: the scope's waveform
         long long points = -1; // the descriptor's PNTS_PER_SCREEN; -1: the data's size
         double voltsPerDiv = 1.0;
         double offset = 0.0;        // the OFST reply
@@ -23,10 +22,7 @@ public:
         double horizOffset = -5e-7;
         int coupling = -1; // 1: A1M, 0: D1M as last set
     };
-    struct State {
-        // An armed scope triggers once its INR register has been read, as it
-        // would on the analyzer's trigger output.
-        bool autoTrigger = true;
+    struct State : SimScpiState {
         // INR bits while armed and once done.
         long long armedInr = 0x2000;
         long long doneInr = 0x1;

@@ -8,6 +8,19 @@
 #include <mutex>
 #include <string>
 
+// What the brands' channels share: the channel's waveform bytes, the scope's
+// own waveform while they are empty.
+struct SimScpiChannel {
+    std::string data;
+    std::string waveform(const SimScpiScope& scope) const { return data.empty() ? scope.waveform() : data; }
+};
+// What the brands' states share: an armed scope triggers once it has been
+// asked whether it is armed or done, as it would on the analyzer's trigger
+// output.
+struct SimScpiState {
+    bool autoTrigger = true;
+};
+
 template <typename Dialect> class SimScpiDialect {
 public:
     // Changes the state under the dialect's lock.
@@ -23,6 +36,23 @@ public:
     // is(pattern): whether `command`'s header is the pattern's.
     static auto headerTest(const std::string& command) {
         return [&command](const char* pattern) { return SimScpiScope::headerIs(command, pattern); };
+    }
+
+    // A channel command, as `node` splits it into its channel and the rest of
+    // its header, goes to onChannel(rest, channel record, channel index); one
+    // for a channel the dialect does not have is taken without an answer.
+    // False when the command names no channel.
+    using ChannelNode = bool (*)(const std::string& command, std::string* rest, int* channel);
+    template <typename State, typename OnChannel>
+    static bool takeChannelCommand(ChannelNode node, const std::string& command, State& st,
+                                   OnChannel onChannel) {
+        std::string rest;
+        int ch = -1;
+        if (!node(command, &rest, &ch))
+            return false;
+        if (ch >= 0 && ch < Dialect::kChannels)
+            onChannel(rest, st.channels[ch], ch);
+        return true;
     }
 
     // A number in the brand's printf form.

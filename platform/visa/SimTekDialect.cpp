@@ -42,17 +42,8 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
                                 SimScpiScope& s, const std::string& command, std::string& out, State& st) {
           using A = SimScpiScope::Acquisition;
           const auto is = headerTest(command);
-          const auto dataOf = [&](int k) {
-              const Channel& c = st.channels[k];
-              return c.data.empty() ? s.waveform() : c.data;
-          };
 
-          std::string rest;
-          int ch = -1;
-          if (channelCommand(command, &rest, &ch)) {
-              if (ch < 0 || ch >= kChannels)
-                  return true;
-              Channel& c = st.channels[ch];
+          const auto onChannel = [&](const std::string& rest, Channel& c, int ch) {
               if (rest == "SELECT?" || rest == "SEL?") {
                   out = c.selected ? "1\n" : "0\n";
               } else if (rest == "DATA:SOURCE" || rest == "DATA:SOU" || rest == "DAT:SOU") {
@@ -70,8 +61,9 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
               } else if (rest == "LABEL?" || rest == "LABEL:NAME?") {
                   out = "\"\"\n";
               }
+          };
+          if (takeChannelCommand(channelCommand, command, st, onChannel))
               return true;
-          }
           if (is("TRIGger:STATE?")) {
               const A a = s.acquisition();
               if (a == A::Armed && st.reportsArmed && !*armedOnce) {
@@ -92,8 +84,8 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
               s.setAcquisition(A::Armed);
               *armedOnce = false;
           } else if (is("HORizontal:RECOrdlength?")) {
-              const long long n =
-                  st.recordLength >= 0 ? st.recordLength : (long long)dataOf(st.source).size();
+              const long long n = st.recordLength >= 0 ? st.recordLength
+                                                       : (long long)st.channels[st.source].waveform(s).size();
               out = std::to_string(n) + "\n";
           } else if (is("HORizontal:MAIn:SAMPLERate?") || is("HORizontal:SAMPLERate?")) {
               out = number(st.sampleRate);
@@ -112,7 +104,7 @@ SimTekDialect::SimTekDialect(SimScpiScope& scope)
           } else if (is("HORizontal:SCAle?") || is("HORizontal:MAIn:SCAle?")) {
               out = number(st.horizontalScale);
           } else if (is("CURVe?")) {
-              out = SimScpiScope::waveformReply(dataOf(st.source), s.fault());
+              out = SimScpiScope::waveformReply(st.channels[st.source].waveform(s), s.fault());
           } else {
               return false;
           }

@@ -11,18 +11,14 @@
 class SimTekDialect : public SimScpiDialect<SimTekDialect> {
 public:
     static constexpr int kChannels = 8;
-    struct Channel {
+    struct Channel : SimScpiChannel {
         bool selected = true;
-        std::string data; // empty: the scope's waveform
         double offset = 0.0;
         double position = 0.0;
         double scale = 1.0;
         double probe = 1.0;
     };
-    struct State {
-        // An armed scope triggers once its state has been read as ready,
-        // as it would on the analyzer's trigger output.
-        bool autoTrigger = true;
+    struct State : SimScpiState {
         // "TRIGGER:STATE?" answers "ARMED" while armed unless this is off.
         bool reportsArmed = true;
         long long recordLength = -1; // -1: the data's size

@@ -13,16 +13,13 @@ uint32_t g_columnWidths[9] = {100, 150, 40, 210, 60, 120, 230, 110, 0};
 uint32_t* columnWidths() {
     return g_columnWidths;
 }
-int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_t size) {
-    return can::channelName(context, role, text, size);
-}
 int32_t columns(DecodeDataSetting*, char* text, int32_t size) {
     return vqplugin::writeColumnText(text, size, can::kReportColumns, 8) ? 1 : 0;
 }
 
 const vqplugin::PluginExports g_exports = {{0x4000009Cu, 1, 64, "CAN", columnWidths},
                                            vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, channelName},
+                                           {nullptr, 0, vqplugin::constChannelName<can::channelName>},
                                            {can::writeDefaults, can::dataConv, columns},
                                            {1, 1600, 100000000}};
 } // namespace

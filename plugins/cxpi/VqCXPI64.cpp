@@ -48,13 +48,7 @@ constexpr auto text = vqplugin::gen2FirstCodeText<&g_decoder>;
 constexpr auto quickSet = vqplugin::gen2QuickSet<1, 6000, 10000000>;
 
 bool columns(vqplugin::DecodeParams* b, char* out, int32_t size) {
-    std::string all;
-    for (const std::string& c : cxpi::reportColumns(b))
-        all += (all.empty() ? "" : ",") + c;
-    if (all.size() >= size_t(size))
-        return false;
-    vqplugin::copyTextField(out, size_t(size), all.c_str());
-    return true;
+    return vqplugin::gen2ColumnList(out, size, cxpi::reportColumns(b));
 }
 
 const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,

@@ -60,9 +60,8 @@ void selectIndex(QComboBox* box, int index) {
 
 } // namespace
 
-LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent), m_context(context) {
-    setWindowTitle(QStringLiteral("LED_CTRL Settings"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+LED_CtrlDlg::LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent)
+    : PluginRecordDlg(context, QStringLiteral("LED_CTRL Settings"), parent) {
     auto* top = new QVBoxLayout(this);
 
     top->addWidget(new QLabel(QStringLiteral("Channel"), this));
@@ -371,10 +370,4 @@ void LED_CtrlDlg::accept() {
         c->dialogResult = VQ_DIALOG_ACCEPTED;
     }
     QDialog::accept();
-}
-
-void LED_CtrlDlg::reject() {
-    if (m_context)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
 }

@@ -3,7 +3,7 @@
 // decode range, the item colours, the chip model with its pulse timings,
 // reset level and word size, the colour order and the display. Only OK,
 // Cancel and closing write the record.
-#include <QDialog>
+#include "widgets/plugins/PluginRecordDlg.h"
 #include <QSpinBox>
 #include <functional>
 
@@ -37,14 +37,13 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
-class LED_CtrlDlg : public QDialog {
+class LED_CtrlDlg : public PluginRecordDlg {
 public:
     explicit LED_CtrlDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     // The "Default" button.
     void onDefault();
     void accept() override;
-    void reject() override;
 
 private:
     void load();
@@ -58,7 +57,6 @@ private:
     void onColourRadio();
     void step(LedStepField* field, int steps);
 
-    DecodeDataSetting* m_context;
     QComboBox* m_channel;
     QRadioButton* m_value;
     QRadioButton* m_colour;

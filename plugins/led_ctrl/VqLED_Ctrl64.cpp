@@ -14,15 +14,13 @@ int32_t channelName(DecodeDataSetting* context, int32_t, char* text, int32_t siz
     static const char* const roles[] = {"DATA"};
     return vqplugin::channelNameText(context, 0, roles, 1, text, size);
 }
-int32_t columns(DecodeDataSetting* context, char* text, int32_t size) {
-    return ledctrl::reportColumnText(context, text, size);
-}
 
-const vqplugin::PluginExports g_exports = {{0x400000DCu, 1, 1, "LED_CTRL", ledctrl::columnWidthTable},
-                                           vqplugin::decoderAnalysis<&g_decoder>,
-                                           {nullptr, 0, channelName},
-                                           {ledctrl::writeDefaults, ledctrl::dataConv, columns},
-                                           {0, 0, 0}};
+const vqplugin::PluginExports g_exports = {
+    {0x400000DCu, 1, 1, "LED_CTRL", ledctrl::columnWidthTable},
+    vqplugin::decoderAnalysis<&g_decoder>,
+    {nullptr, 0, channelName},
+    {ledctrl::writeDefaults, ledctrl::dataConv, vqplugin::constColumns<ledctrl::reportColumnText>},
+    {0, 0, 0}};
 } // namespace
 
 VQ_PLUGIN_EXPORTS(g_exports)

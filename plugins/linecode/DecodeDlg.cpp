@@ -122,9 +122,8 @@ QPixmap DecodeDlg::picture(int lineCode) {
     return pixmap;
 }
 
-DecodeDlg::DecodeDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent), m_context(context) {
-    setWindowTitle(QStringLiteral("Line Decoding Settings"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+DecodeDlg::DecodeDlg(DecodeDataSetting* context, QWidget* parent)
+    : PluginRecordDlg(context, QStringLiteral("Line Decoding Settings"), parent) {
     auto* top = new QVBoxLayout(this);
 
     auto* decoding = new QGroupBox(QStringLiteral("Select Decoding"), this);
@@ -255,12 +254,6 @@ void DecodeDlg::accept() {
             c.settingWords[kRateWord] = rate; // an unread text keeps the stored rate
     }
     QDialog::accept();
-}
-
-void DecodeDlg::reject() {
-    if (m_context)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
 }
 
 void DecodeDlg::paintEvent(QPaintEvent* event) {

@@ -3,7 +3,7 @@
 // of its waveform, Show Unknown, Show Bus, the data rate or its automatic
 // detection, the data channel and the decode range. OK writes the record;
 // Cancel and closing leave it as it was, with the result word set.
-#include <QDialog>
+#include "widgets/plugins/PluginRecordDlg.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,12 +13,11 @@ class QPushButton;
 class QSpinBox;
 struct DecodeDataSetting;
 
-class DecodeDlg : public QDialog {
+class DecodeDlg : public PluginRecordDlg {
 public:
     explicit DecodeDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
     void accept() override;
-    void reject() override;
 
     // The waveform picture of a line-code list entry (NRZ-Space shows the
     // IEEE 802.3 Manchester picture).
@@ -33,7 +32,6 @@ private:
     void showChannel();
     void refreshOk();
 
-    DecodeDataSetting* m_context;
     QComboBox* m_lineCode;
     QLabel* m_picture;
     QCheckBox* m_showUnknown;

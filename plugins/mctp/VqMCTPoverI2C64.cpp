@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -54,14 +55,8 @@ constexpr auto channelName = vqplugin::gen2RoleNames<kRoles, 2>;
 constexpr auto quickSet = vqplugin::gen2QuickSet<2, 900, 100000000>;
 
 bool columns(vqplugin::DecodeParams*, char* out, int32_t size) {
-    int used = 0;
-    for (const char* c : mctp::kReportColumns) {
-        const int n = snprintf(out + used, size_t(size - used), used ? ",%s" : "%s", c);
-        if (n < 0 || n >= size - used)
-            return false;
-        used += n;
-    }
-    return true;
+    return vqplugin::gen2ColumnList(out, size,
+                                    {std::begin(mctp::kReportColumns), std::end(mctp::kReportColumns)});
 }
 
 const vqplugin::Gen2Decoder g_table = {pluginInfo,  dialog,   defaults, analysis, report, text,

@@ -70,9 +70,8 @@ QString hexByte(uint32_t v) {
 
 } // namespace
 
-CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent), m_context(context) {
-    setWindowTitle(QStringLiteral("UART Settings"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent)
+    : PluginRecordDlg(context, QStringLiteral("UART Settings"), parent) {
 
     auto* top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
@@ -245,12 +244,6 @@ CUartDlg::CUartDlg(DecodeDataSetting* context, QWidget* parent) : QDialog(parent
             [this] { updateChannelLabel(m_txSpin, m_txLabel); });
     connect(m_rxSpin, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { updateChannelLabel(m_rxSpin, m_rxLabel); });
-}
-
-void CUartDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
-    char text[32];
-    vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
-    label->setText(QString::fromUtf8(text));
 }
 
 int CUartDlg::exec() {
@@ -487,8 +480,9 @@ void CUartDlg::accept() {
 void CUartDlg::reject() {
     // A record of another size is left untouched.
     if (m_recordOk)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
+        PluginRecordDlg::reject();
+    else
+        QDialog::reject();
 }
 
 void CUartDlg::paintEvent(QPaintEvent* event) {

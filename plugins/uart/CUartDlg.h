@@ -2,7 +2,7 @@
 // The settings dialog of the UART plug-in: edits the DecoderSettings of one
 // DecodeDataSetting (channels, frame format, report and range options). Only
 // OK, Cancel and closing write the record ("Default" sets its result word).
-#include <QDialog>
+#include "widgets/plugins/PluginRecordDlg.h"
 
 class CColorPicker;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QLineEdit;
 class QSpinBox;
 struct DecodeDataSetting;
 
-class CUartDlg : public QDialog {
+class CUartDlg : public PluginRecordDlg {
 public:
     explicit CUartDlg(DecodeDataSetting* context, QWidget* parent = nullptr);
 
@@ -41,9 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void updateChannelLabel(QSpinBox* spin, QLabel* label);
-
-    DecodeDataSetting* m_context;
     bool m_recordOk = false;
     QSpinBox* m_txSpin;
     QSpinBox* m_rxSpin;

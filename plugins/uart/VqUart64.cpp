@@ -88,15 +88,12 @@ int32_t channelName(DecodeDataSetting* context, int32_t role, char* text, int32_
     return 1;
 }
 
-int32_t columns(DecodeDataSetting* context, char* text, int32_t size) {
-    return uart::reportColumnText(context, text, size);
-}
-
-const vqplugin::PluginExports g_exports = {{0x4000009Cu, 2, 2, "UART(RS232)", uart::columnWidthTable},
-                                           guardedAnalysis,
-                                           {nullptr, 0, channelName},
-                                           {uart::writeDefaults, uart::dataConv, columns},
-                                           {1, 1600, 50000000}};
+const vqplugin::PluginExports g_exports = {
+    {0x4000009Cu, 2, 2, "UART(RS232)", uart::columnWidthTable},
+    guardedAnalysis,
+    {nullptr, 0, channelName},
+    {uart::writeDefaults, uart::dataConv, vqplugin::constColumns<uart::reportColumnText>},
+    {1, 1600, 50000000}};
 
 } // namespace
 

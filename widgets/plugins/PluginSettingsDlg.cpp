@@ -86,11 +86,9 @@ void drawGroupIcon(QPainter* p, const QRect& r, int kind, const int colours[4]) 
 
 PluginSettingsDlg::PluginSettingsDlg(DecodeDataSetting* context, const QString& title,
                                      const int iconColours[4], QWidget* parent)
-    : QDialog(parent), m_context(context) {
+    : PluginRecordDlg(context, title, parent) {
     for (int k = 0; k < 4; ++k)
         m_iconColours[k] = iconColours[k];
-    setWindowTitle(title);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_top = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     m_top->addLayout(columns);
@@ -129,12 +127,6 @@ void PluginSettingsDlg::setChannelRange(QSpinBox* a, QSpinBox* b) {
     const int last = m_context && m_context->channelCount > 0 ? m_context->channelCount - 1 : 0;
     a->setRange(0, last);
     b->setRange(0, last);
-}
-
-void PluginSettingsDlg::updateChannelLabel(QSpinBox* spin, QLabel* label) {
-    char text[32];
-    vqplugin::channelLabel(m_context ? m_context->displayFlags : 0, spin->value(), text, sizeof text);
-    label->setText(QString::fromUtf8(text));
 }
 
 void PluginSettingsDlg::makeGlitchFilter(QWidget* parent) {
@@ -194,12 +186,6 @@ void PluginSettingsDlg::addButtons() {
     connect(defaults, &QPushButton::clicked, this, [this] { onDefault(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-void PluginSettingsDlg::reject() {
-    if (m_context)
-        m_context->dialogResult = VQ_DIALOG_CANCELLED;
-    QDialog::reject();
 }
 
 void PluginSettingsDlg::paintEvent(QPaintEvent* event) {

@@ -6,7 +6,7 @@
 // etched line above the buttons. A plug-in's dialog derives, builds its own
 // groups into the columns with these pieces, and keeps its fields, texts and
 // settings words. Only OK, Cancel and closing write the record.
-#include <QDialog>
+#include "widgets/plugins/PluginRecordDlg.h"
 
 #include <initializer_list>
 
@@ -42,11 +42,10 @@ void drawEtchedLine(QPainter* p, int x1, int x2, int y);
 void drawGroupIcon(QPainter* p, const QRect& square, int kind, const int colours[4]);
 } // namespace vqplugin
 
-class PluginSettingsDlg : public QDialog {
+class PluginSettingsDlg : public PluginRecordDlg {
 public:
     // The "Default" button: the default choices in the controls.
     virtual void onDefault() = 0;
-    void reject() override;
 
 protected:
     // `iconColours`: the palette indexes the colour group's icon shows.
@@ -60,7 +59,6 @@ protected:
                        const char* labelName, QSpinBox** spin, QLabel** label);
     // The channel up-downs' range: the capture's channels.
     void setChannelRange(QSpinBox* a, QSpinBox* b);
-    void updateChannelLabel(QSpinBox* spin, QLabel* label);
     // "Ignore glitch", the filter width (2 to 7) and its value text.
     void makeGlitchFilter(QWidget* parent);
     // Sets the filter width and its text.
@@ -81,7 +79,6 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
 
-    DecodeDataSetting* m_context;
     QVBoxLayout* m_top;
     QVBoxLayout* m_left;
     QVBoxLayout* m_right;

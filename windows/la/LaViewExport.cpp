@@ -10,6 +10,7 @@
 #include "subwindow/MainWindowServices.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -109,30 +110,13 @@ bool runWindowExport(LaSubWindow* window, LaExportKind kind, const QString& file
     job.forceStop = &window->fileAbort;
     job.keepUnfinished = &window->keepUnfinishedFile;
     job.valueBits = valueBits;
-    LaExportResult r;
-    switch (kind) {
-    case LaExportKind::TransitionText:
-        r = exportTransitionText(job, fileName);
-        break;
-    case LaExportKind::SampleText:
-        r = exportSampleText(job, fileName);
-        break;
-    case LaExportKind::StateText:
-        r = exportStateText(job, fileName);
-        break;
-    case LaExportKind::Vcd:
-        r = exportVcd(job, fileName);
-        break;
-    case LaExportKind::Matlab:
-        r = exportMatlab(job, fileName);
-        break;
-    case LaExportKind::Binary:
-        r = exportBinary(job, fileName);
-        break;
-    case LaExportKind::TransitionBinary:
-        r = exportTransitionBinary(job, fileName);
-        break;
-    }
+    // The file writers in LaExportKind order.
+    using FileExport = LaExportResult (*)(const LaExportJob& job, const QString& fileName);
+    static const FileExport kExports[] = {
+        exportTransitionText, exportSampleText, exportStateText,       exportVcd,
+        exportMatlab,         exportBinary,     exportTransitionBinary};
+    static_assert(std::size(kExports) == size_t(LaExportKind::TransitionBinary) + 1, "a writer per kind");
+    const LaExportResult r = kExports[size_t(kind)](job, fileName);
     if (r.failed() && window->mainWindow)
         window->mainWindow->lastSaveError = r.error;
     return !r.failed();
@@ -145,20 +129,10 @@ qint64 estimateWindowExport(LaSubWindow* window, LaEstimateKind kind, int startC
     std::vector<std::unique_ptr<LaExportDecodeSource>> decoders;
     buildViewExportJob(window->waveform, startCursor, endCursor,
                        quint64(qMax<qint64>(window->sampleRate(), 0)), 0, &job, &decoders);
-    quint64 n = 0;
-    switch (kind) {
-    case LaEstimateKind::TransitionText:
-        n = estimateTransitionTextBytes(job);
-        break;
-    case LaEstimateKind::SampleText:
-        n = estimateSampleTextBytes(job);
-        break;
-    case LaEstimateKind::Matlab:
-        n = estimateMatlabBytes(job);
-        break;
-    case LaEstimateKind::Binary:
-        n = estimateBinaryBytes(job);
-        break;
-    }
+    // The estimates in LaEstimateKind order.
+    static quint64 (*const kEstimates[])(const LaExportJob& job) = {
+        estimateTransitionTextBytes, estimateSampleTextBytes, estimateMatlabBytes, estimateBinaryBytes};
+    static_assert(std::size(kEstimates) == size_t(LaEstimateKind::Binary) + 1, "an estimate per kind");
+    const quint64 n = kEstimates[size_t(kind)](job);
     return qint64(qMin<quint64>(n, quint64(std::numeric_limits<qint64>::max())));
 }

@@ -24,6 +24,7 @@ class cSampleOverview;
 class LaConvertWfmThread;
 class SWFilterThread;
 class vQDataStream;
+class BasicTriggerEditor;
 class ClauseTriggerEditor;
 class QWidget;
 struct LaRecordFormat;
@@ -241,6 +242,9 @@ private:
     void applyMemorySetting(const LaMemorySetting& s);
     void computeEffectiveGlitchFilter();
     void emitGlitchFilter(const quint8* setting, qint64 clock);
+    // A basic trigger editor with the window's view, the sample rate, the
+    // pass count, the kept program and the block's parameter area.
+    void prepareBasicEditor(BasicTriggerEditor* editor);
     double transferRatio() const;
 
     LaCaptureOwner* m_ownWindowOwner = nullptr; // owned: the adapter of an LA window

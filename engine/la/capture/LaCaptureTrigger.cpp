@@ -143,12 +143,7 @@ void LaCapture::on_TriggerSetting(int iTrigTypeSel) {
             callPaSelectExtPin(dev, m_mappedPort);
         }
         if (basicDlg) {
-            basicDlg->setWaveformView(m_owner ? m_owner->waveformView() : nullptr);
-            basicDlg->setSampleRate(m_sampleRate);
-            basicDlg->passCount = m_trig.passCount;
-            if (hasTriggerProgram() && m_programLength == int(sizeof(LA_TRIG_SETTING)))
-                basicDlg->setPreviousSetting(reinterpret_cast<const LA_TRIG_SETTING*>(m_program));
-            basicDlg->setParameterArea(m_trig.parameters);
+            prepareBasicEditor(basicDlg.get());
             if (interactive)
                 cancelled = !basicDlg->runEditor();
             else
@@ -340,12 +335,7 @@ void LaCapture::applyStoredTriggerProgram() {
         std::unique_ptr<BasicTriggerEditor> dlg(createBasicTriggerEditor(t, &m_trig, channels, nullptr));
         if (!dlg)
             return;
-        dlg->setWaveformView(m_owner ? m_owner->waveformView() : nullptr);
-        dlg->setSampleRate(m_sampleRate);
-        dlg->passCount = m_trig.passCount;
-        if (hasTriggerProgram() && m_programLength == int(sizeof(LA_TRIG_SETTING)))
-            dlg->setPreviousSetting(reinterpret_cast<const LA_TRIG_SETTING*>(m_program));
-        dlg->setParameterArea(m_trig.parameters);
+        prepareBasicEditor(dlg.get());
         dlg->collect();
         if (const LA_TRIG_SETTING* got = dlg->setting()) {
             setTriggerProgram(got, int(sizeof *got));
@@ -535,4 +525,13 @@ void LaCapture::onGlitchFilterChanged(QWidget* pWidget) {
         return;
     computeEffectiveGlitchFilter();
     emitGlitchFilter(m_glitchEffective, clock);
+}
+
+void LaCapture::prepareBasicEditor(BasicTriggerEditor* editor) {
+    editor->setWaveformView(m_owner ? m_owner->waveformView() : nullptr);
+    editor->setSampleRate(m_sampleRate);
+    editor->passCount = m_trig.passCount;
+    if (hasTriggerProgram() && m_programLength == int(sizeof(LA_TRIG_SETTING)))
+        editor->setPreviousSetting(reinterpret_cast<const LA_TRIG_SETTING*>(m_program));
+    editor->setParameterArea(m_trig.parameters);
 }

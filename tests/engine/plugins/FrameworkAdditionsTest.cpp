@@ -1,7 +1,9 @@
 // The small framework operations of the LCD, LED and single-wire decoders:
 // the report progress step, the cursor's end position, the rate-gated glitch
-// filter, host-stream arrays that never spill and the report-safe ASCII names.
+// filter, host-stream arrays that never spill, the report-safe ASCII names and
+// the second-generation column list.
 #include "FakeHost.h"
+#include "engine/plugins/Gen2Exports.h"
 #include "engine/plugins/PluginUtil.h"
 #include "engine/plugins/paResultArray.h"
 #include "engine/plugins/paSampleCursor.h"
@@ -140,6 +142,21 @@ TEST(FrameworkAdditions, ReportSafeAsciiNames) {
     }
     vqplugin::formatValueAsciiCsv(0, 0x2C, 0, 8, text, sizeof text);
     EXPECT_STREQ(text, "2C"); // other radixes are untouched
+}
+
+// "A,BC" needs 5 bytes with its end; a buffer too small keeps what it held.
+TEST(FrameworkAdditions, Gen2ColumnListFitsWholeOrWritesNothing) {
+    const struct {
+        int32_t size;
+        bool ok;
+        const char* text;
+    } cases[] = {{64, true, "A,BC"}, {5, true, "A,BC"}, {4, false, "xxx"}, {0, false, "xxx"}};
+    for (const auto& c : cases) {
+        char out[64] = "xxx";
+        EXPECT_EQ(vqplugin::gen2ColumnList(out, c.size, {"A", "BC"}), c.ok) << c.size;
+        EXPECT_STREQ(out, c.text) << c.size;
+    }
+    EXPECT_FALSE(vqplugin::gen2ColumnList(nullptr, 16, {"A"}));
 }
 
 } // namespace

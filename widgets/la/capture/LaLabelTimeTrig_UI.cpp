@@ -113,6 +113,32 @@ void LaLabelTimeTrig_UI::showEvent(QShowEvent* event) {
     updatePreview();
 }
 
+void LaLabelTimeTrig_UI::defaultValues() {
+    m_value = 0;
+    m_labelWidth = 1;
+    defaultTimes();
+}
+
+void LaLabelTimeTrig_UI::resetState() {
+    m_labelName.clear();
+    defaultValues();
+    passCount = 0;
+    resetOptions();
+    refreshControls();
+}
+
+void LaLabelTimeTrig_UI::restoreLabel(const char* field) {
+    m_labelName = latrig::stateLabelName(field);
+    if (m_cbLabel->findText(m_labelName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        resetState();
+}
+
+void LaLabelTimeTrig_UI::showPreview(latrig::Preview p) {
+    p.width = m_labelWidth;
+    p.value = m_value;
+    m_preview->setPixmap(latrig::drawPreview(m_preview->size(), p));
+}
+
 void LaLabelTimeTrig_UI::lookUpWidth() {
     m_labelWidth = 1;
     if (m_waveformArea)

@@ -10,8 +10,12 @@
 #include <QFont>
 #include <QString>
 #include <QVector>
+#include <cstring>
 
 struct LaLabelRow;
+namespace latrig {
+struct Preview;
+}
 
 class LaLabelTimeTrig_UI : public VirtualMultiTrig_UI {
     Q_OBJECT
@@ -47,6 +51,32 @@ protected:
     virtual void collectTimes() = 0;
     virtual void refreshTimes() = 0;
     virtual void updatePreview() = 0;
+    // The unit buttons' texts from the dialog's units.
+    virtual void updateUnitTexts() = 0;
+    // The dialog's own values that Default shows (its times and units).
+    virtual void defaultTimes() = 0;
+    // What a reset clears besides the label, the value and the times.
+    virtual void resetOptions() {}
+
+    // The values Default shows: value 0, the default times, width 1.
+    void defaultValues();
+    // No label, the default values and pass count 0, shown.
+    void resetState();
+    // The dialog's values from a stored state record at `area` (the value
+    // and label here, the rest through take(state)); a label the view no
+    // longer has resets the dialog. Then the controls show them.
+    template <class State, class Take> void restoreLabelState(quint8* area, Take take) {
+        VirtualMultiTrig_UI::setDialogState(area);
+        if (area) {
+            State s;
+            std::memcpy(&s, area, sizeof s);
+            m_value = s.value;
+            take(s);
+            restoreLabel(s.label);
+        }
+        refreshControls();
+        updateUnitTexts();
+    }
 
     // Registers Dialog as the basic trigger editor of type.
     template <class Dialog> static void installAs(int type) {
@@ -73,6 +103,8 @@ protected:
                       const char* unitName, const QString& unitText);
     // The preview picture under the form.
     void addPreview(QVBoxLayout* column);
+    // The preview drawn for the dialog's label width and value.
+    void showPreview(latrig::Preview p);
     // The pass count (0 to kMaxPassCount), a line and the button row; then
     // the slots by name.
     void endLabelForm(QVBoxLayout* column);
@@ -100,4 +132,14 @@ protected:
 
 private:
     void nameControl(QWidget* w, const char* name);
+    // The label of a stored state; one the view no longer has resets the dialog.
+    void restoreLabel(const char* field);
 };
+
+// The public declarations every label-time dialog writes: its constructor on
+// the trigger block, the state restore and its registration as the editor of
+// its trigger type (install()).
+#define LA_LABEL_TIME_TRIG_DIALOG(Dialog)                                                                    \
+    Dialog(TRIG* block, QWidget* parent);                                                                    \
+    void setDialogState(quint8* area) override;                                                              \
+    static void install()

@@ -60,38 +60,22 @@ void LaTrigTimeout::buildForm() {
 
 void LaTrigTimeout::setDialogState(quint8* area) {
     m_restoring = true;
-    VirtualMultiTrig_UI::setDialogState(area);
-    if (area) {
-        LA_TIMEOUT_STATE s;
-        std::memcpy(&s, area, sizeof s);
-        m_value = s.value;
+    restoreLabelState<LA_TIMEOUT_STATE>(area, [this](const LA_TIMEOUT_STATE& s) {
         m_timeNs = s.timeNs;
         m_unit = s.unit;
         m_matchOff = s.flags & 1;
-        m_labelName = latrig::stateLabelName(s.label);
         m_passCount->setValue(m_trig ? int(qMin<quint32>(m_trig->passCount, kMaxPassCount)) : 0);
-        if (m_cbLabel->findText(m_labelName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            resetState();
-    }
-    refreshControls();
-    updateUnitText();
+    });
     m_restoring = false;
 }
 
-void LaTrigTimeout::defaultValues() {
-    m_value = 0;
+void LaTrigTimeout::defaultTimes() {
     m_timeNs = 10000;
     m_unit = 2;
-    m_labelWidth = 1;
 }
 
-void LaTrigTimeout::resetState() {
-    m_labelName.clear();
-    defaultValues();
-    passCount = 0;
+void LaTrigTimeout::resetOptions() {
     m_matchOff = false;
-    refreshControls();
-    m_edTime->setStyleSheet(QString());
 }
 
 void LaTrigTimeout::refreshTimes() {
@@ -103,7 +87,7 @@ void LaTrigTimeout::refreshTimes() {
     m_ckMatch->setChecked(!m_matchOff);
     m_cbValue->setEnabled(!m_matchOff);
     m_edValue->setEnabled(!m_matchOff);
-    updateUnitText();
+    updateUnitTexts();
     updatePreview();
 }
 
@@ -129,24 +113,21 @@ void LaTrigTimeout::collectTimes() {
     updatePreview();
 }
 
-void LaTrigTimeout::updateUnitText() {
+void LaTrigTimeout::updateUnitTexts() {
     m_unit = laStateUnit(m_unit);
     m_pbUnit->setText(latrig::unitName(m_unit));
 }
 
 void LaTrigTimeout::updatePreview() {
     latrig::Preview p;
-    p.width = m_labelWidth;
-    p.value = m_value;
     p.any = m_matchOff;
-    const quint64 t = qBound<quint64>(1, m_timeNs, kMaxTimeNs);
-    p.timeText = QStringLiteral("Time > ") + latrig::formatNs(t);
-    m_preview->setPixmap(latrig::drawPreview(m_preview->size(), p));
+    p.timeText = QStringLiteral("Time > ") + latrig::formatNs(qBound<quint64>(1, m_timeNs, kMaxTimeNs));
+    showPreview(p);
 }
 
 void LaTrigTimeout::on_pbTimeUnit_clicked() {
     m_unit = latrig::nextUnit(m_unit);
-    updateUnitText();
+    updateUnitTexts();
     collectControls();
 }
 

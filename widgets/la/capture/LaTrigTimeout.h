@@ -10,12 +10,7 @@ class LaTrigTimeout : public LaLabelTimeTrig_UI {
 public:
     static constexpr quint64 kMaxTimeNs = 10000000000ull;
 
-    LaTrigTimeout(TRIG* block, QWidget* parent);
-
-    void setDialogState(quint8* area) override;
-
-    // Registers the dialog as the editor of the timeout trigger type.
-    static void install();
+    LA_LABEL_TIME_TRIG_DIALOG(LaTrigTimeout);
 
     quint64 timeNs() const { return m_timeNs; }
     int timeUnit() const { return m_unit; }
@@ -29,12 +24,11 @@ public slots:
 
 private:
     void buildForm();
-    // The values Default shows: value 0, the default times, width 1.
-    void defaultValues();
-    void resetState();
+    void defaultTimes() override;
+    void resetOptions() override;
     void refreshTimes() override;
     void collectTimes() override;
-    void updateUnitText();
+    void updateUnitTexts() override;
     void updatePreview() override;
 
     quint64 m_timeNs = 10000;

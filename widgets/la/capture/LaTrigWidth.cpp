@@ -75,22 +75,13 @@ void LaTrigWidth::buildForm() {
 
 void LaTrigWidth::setDialogState(quint8* area) {
     m_restoring = true;
-    VirtualMultiTrig_UI::setDialogState(area);
-    if (area) {
-        LA_WIDTH_STATE s;
-        std::memcpy(&s, area, sizeof s);
-        m_value = s.value;
+    restoreLabelState<LA_WIDTH_STATE>(area, [this](const LA_WIDTH_STATE& s) {
         m_t1Ns = s.t1Ns;
         m_unit1 = s.t1Unit;
         m_t2Ns = s.t2Ns;
         m_unit2 = s.t2Unit;
         m_condition = s.condition;
-        m_labelName = latrig::stateLabelName(s.label);
-        if (m_cbLabel->findText(m_labelName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            resetState();
-    }
-    refreshControls();
-    updateUnitTexts();
+    });
     updateRangeVisibility();
     m_restoring = false;
 }
@@ -107,20 +98,11 @@ void LaTrigWidth::rebuildSetting() {
                       code, true);
 }
 
-void LaTrigWidth::defaultValues() {
-    m_value = 0;
+void LaTrigWidth::defaultTimes() {
     m_t1Ns = 10000;
     m_unit1 = 2;
     m_t2Ns = 20000;
     m_unit2 = 2;
-    m_labelWidth = 1;
-}
-
-void LaTrigWidth::resetState() {
-    m_labelName.clear();
-    defaultValues();
-    passCount = 0;
-    refreshControls();
 }
 
 bool LaTrigWidth::rangeShown() const {
@@ -182,8 +164,6 @@ void LaTrigWidth::updateUnitTexts() {
 
 void LaTrigWidth::updatePreview() {
     latrig::Preview p;
-    p.width = m_labelWidth;
-    p.value = m_value;
     p.pulse = true;
     const QString t1 = latrig::formatNs(qBound<quint64>(1, m_t1Ns, kMaxTimeNs));
     const QString t2 = latrig::formatNs(qBound<quint64>(1, m_t2Ns, kMaxTimeNs));
@@ -208,7 +188,7 @@ void LaTrigWidth::updatePreview() {
         p.timeText = QStringLiteral("Time = ") + t1;
         break;
     }
-    m_preview->setPixmap(latrig::drawPreview(m_preview->size(), p));
+    showPreview(p);
 }
 
 void LaTrigWidth::on_edTimeValue_2_textChanged(const QString&) {

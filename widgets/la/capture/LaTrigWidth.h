@@ -9,13 +9,8 @@ class LaTrigWidth : public LaLabelTimeTrig_UI {
 public:
     static constexpr quint64 kMaxTimeNs = 100000000000ull;
 
-    LaTrigWidth(TRIG* block, QWidget* parent);
-
-    void setDialogState(quint8* area) override;
+    LA_LABEL_TIME_TRIG_DIALOG(LaTrigWidth);
     void rebuildSetting() override;
-
-    // Registers the dialog as the editor of the width trigger type.
-    static void install();
 
     quint64 t1Ns() const { return m_t1Ns; }
     quint64 t2Ns() const { return m_t2Ns; }
@@ -36,12 +31,10 @@ public slots:
 
 private:
     void buildForm();
-    // The values Default shows: value 0, the default times, width 1.
-    void defaultValues();
-    void resetState();
+    void defaultTimes() override;
     void refreshTimes() override;
     void collectTimes() override;
-    void updateUnitTexts();
+    void updateUnitTexts() override;
     void updateRangeVisibility();
     bool rangeShown() const;
     void markTimes();
