@@ -60,6 +60,13 @@ public:
     // For the protocol's own use (the record number its counts are filed under).
     int statRecordNumber = 0;
 
+    // A record number into an item's list of the current tree by way of the
+    // statistics' record log (reading the list settles it); the caller holds
+    // mutex().
+    void fileRecord(PTC_STAT& item, int record) { m_recordLog.file(item.records, record); }
+    // The item's list holds a number or will, without settling the log.
+    bool hasRecords(const PTC_STAT& item) const { return m_recordLog.filedInto(item.records); }
+
 protected:
     // The current tree freed and its fixed items built again by buildTree();
     // the caller holds mutex().
@@ -69,6 +76,7 @@ protected:
 
     QList<PTC_STAT> m_current;
     QList<PTC_STAT> m_display;
+    PAStatRecordLog m_recordLog; // files into m_current's lists
     PAProtocolInstance* m_instance;
     QMutex m_mutex;
     int m_destroyed = 0;

@@ -28,7 +28,7 @@ void cMODBUSStat::buildTree() {
 
 void cMODBUSStat::count(PTC_STAT& item) {
     ++item.count;
-    item.records.append(statRecordNumber);
+    fileRecord(item, statRecordNumber);
 }
 
 void cMODBUSStat::countValue(int index, int which, int side, int key, const char* caption) {
@@ -74,7 +74,7 @@ void cMODBUSStat::countDataByte(int, int side) {
         return;
     PTC_STAT& item = m_current[5 * (side & 1)];
     ++item.bytes;
-    item.records.append(statRecordNumber);
+    fileRecord(item, statRecordNumber);
 }
 
 void cMODBUSStat::countCrcError(int side) {

@@ -15,11 +15,6 @@ PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes)
 PTC_STAT channelItem(int channel) {
     return makeItem(qint16(channel + 1), channel ? "UART Rx" : "UART Tx", 0, 0, -1);
 }
-
-void addRecord(PTC_STAT& item, int record) {
-    if (item.records.isEmpty() || item.records.last() != record)
-        item.records.append(record);
-}
 } // namespace
 
 cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
@@ -36,6 +31,7 @@ void cUARTStat::buildTree() {
         m_valueItemCount[ch] = 1;
         std::fill(m_position[ch].begin(), m_position[ch].end(), 0);
         m_lastRecord[ch].assign(1, -1);
+        m_lastLineRecord[ch] = -1;
     }
 }
 
@@ -64,7 +60,10 @@ void cUARTStat::countLine(const quint16* values, int n, int channel) {
     QList<PTC_STAT>& children = *item.children;
     const int record = statRecordNumber;
     item.count += n;
-    addRecord(item, record);
+    if (m_lastLineRecord[ch] != record) {
+        m_lastLineRecord[ch] = record;
+        fileRecord(item, record);
+    }
     std::vector<int>& position = m_position[ch];
     std::vector<int>& last = m_lastRecord[ch];
     for (int k = 0; k < n; ++k) {
@@ -88,7 +87,7 @@ void cUARTStat::countLine(const quint16* values, int n, int channel) {
         // child's own list would touch one far page per character.
         if (last[size_t(i)] != record) {
             last[size_t(i)] = record;
-            child.records.append(record);
+            fileRecord(child, record);
         }
     }
 }

@@ -34,6 +34,7 @@ private:
     // Child position of every masked value per channel (0: none yet), so a
     // character is counted without walking the children.
     std::vector<int> m_position[2];
-    // The record number last filed per child position.
+    // The record number last filed per child position, and per channel item.
     std::vector<int> m_lastRecord[2];
+    int m_lastLineRecord[2] = {-1, -1};
 };
