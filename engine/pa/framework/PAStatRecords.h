@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVector>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -117,6 +118,20 @@ public:
             m_record = record;
         }
         m_entries.appendSettled(slot);
+    }
+    // The same number `times` times in a row.
+    void file(PAStatRecords& list, int record, int times) {
+        if (times <= 0)
+            return;
+        file(list, record);
+        if (record < 0) {
+            for (int k = 1; k < times; ++k)
+                list.append(record);
+            return;
+        }
+        m_entries.reserve(m_entries.m_size + times - 1);
+        std::fill_n(m_entries.m_data + m_entries.m_size, times - 1, list.m_logSlot);
+        m_entries.m_size += times - 1;
     }
     // The list was filed into: it holds a number or will once settled.
     bool filedInto(const PAStatRecords& list) const {

@@ -64,6 +64,7 @@ public:
     // statistics' record log (reading the list settles it); the caller holds
     // mutex().
     void fileRecord(PTC_STAT& item, int record) { m_recordLog.file(item.records, record); }
+    void fileRecords(PTC_STAT& item, int record, int times) { m_recordLog.file(item.records, record, times); }
     // The item's list holds a number or will, without settling the log.
     bool hasRecords(const PTC_STAT& item) const { return m_recordLog.filedInto(item.records); }
 
