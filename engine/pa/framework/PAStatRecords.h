@@ -104,15 +104,23 @@ public:
     PAStatRecordLog& operator=(const PAStatRecordLog&) = delete;
 
     void file(PAStatRecords& list, int record) {
-        int slot = list.m_logSlot;
-        if (Q_UNLIKELY(record < 0 || list.m_log != this || size_t(slot) >= m_lists.size() ||
-                       m_lists[size_t(slot)] != &list)) {
-            if (record < 0) {
-                list.append(record);
-                return;
-            }
-            slot = adopt(list);
+        if (Q_UNLIKELY(record < 0)) {
+            list.append(record);
+            return;
         }
+        fileInSlot(slotOf(list), record);
+    }
+    // The list's slot, for a caller that keeps it beside its own tables and
+    // so files without touching the list; valid until discard().
+    int slotOf(PAStatRecords& list) {
+        const int slot = list.m_logSlot;
+        if (Q_UNLIKELY(list.m_log != this || size_t(slot) >= m_lists.size() ||
+                       m_lists[size_t(slot)] != &list))
+            return adopt(list);
+        return slot;
+    }
+    // record (not negative) into the list of a slot slotOf() gave.
+    void fileInSlot(int slot, int record) {
         if (record != m_record) {
             m_entries.appendSettled(~record);
             m_record = record;

@@ -109,8 +109,8 @@ QList<PTC_STAT>* cProtocolStat::snapshot(PAProtocolInstance* instance) {
     }
     if (instance && instance->statLoaded)
         return &m_display;
-    // The capture thread's numbers reach the lists while the mutex is held.
-    m_recordLog.settle();
+    // The capture thread's counts reach the tree while the mutex is held.
+    settle();
     if (!m_current.isEmpty() && statTreesDiffer(&m_display, &m_current)) {
         freeStatItemList(&m_display);
         copyStatItemList(&m_display, &m_current);

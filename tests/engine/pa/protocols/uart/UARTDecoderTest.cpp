@@ -301,6 +301,33 @@ TEST(UARTStatistics, CaptionsPerDataWidth) {
     }
 }
 
+TEST(UARTStatistics, TheWindowSeesEveryCountWhileTheCaptureRuns) {
+    PAProtocolInstance instance;
+    createUART(instance);
+    setLineWrap(settingsOf(instance), {2});
+    vQListRAM<PAReportRecord> list;
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    const Words first = chars(0, "AB");
+    uartProcessData(&instance, first.data(), int(first.size() * 4), 3);
+    EXPECT_EQ("UART Tx key=0 n=2 b=-1 r=0,\n"
+              "  Data key=0 n=-1 b=-1 r=\n"
+              "   Data: 41 key=65 n=1 b=-1 r=0,\n"
+              "   Data: 42 key=66 n=1 b=-1 r=0,\n"
+              "UART Rx key=0 n=0 b=-1 r=\n"
+              "  Data key=0 n=-1 b=-1 r=\n",
+              text(flatten(protocolGetStatList(&instance, 0))));
+    const Words second = chars(0, "AA");
+    uartProcessData(&instance, second.data(), int(second.size() * 4), 2);
+    EXPECT_EQ("UART Tx key=0 n=4 b=-1 r=0,1,\n"
+              "  Data key=0 n=-1 b=-1 r=\n"
+              "   Data: 41 key=65 n=3 b=-1 r=0,1,\n"
+              "   Data: 42 key=66 n=1 b=-1 r=0,\n"
+              "UART Rx key=0 n=0 b=-1 r=\n"
+              "  Data key=0 n=-1 b=-1 r=\n",
+              text(flatten(protocolGetStatList(&instance, 0))));
+}
+
 TEST(UARTStatistics, ResetTreeIsRebuiltBeforeCounting) {
     PAProtocolInstance instance;
     createUART(instance);
