@@ -183,7 +183,9 @@ void PAStatRecordLog::settle() {
 }
 
 void PAStatRecordLog::discard() {
-    m_entries = PAStatRecords();
+    // The pages stay for the next capture's numbers: fresh ones would each
+    // be cleared by the kernel as they are first written.
+    m_entries.m_size = 0;
     m_record = -1;
     detach();
 }
