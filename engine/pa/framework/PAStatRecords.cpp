@@ -36,8 +36,11 @@ PAStatRecords::PAStatRecords(const PAStatRecords& other) {
     *this = other;
 }
 
-PAStatRecords::PAStatRecords(PAStatRecords&& other) noexcept
-    : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity) {
+PAStatRecords::PAStatRecords(PAStatRecords&& other) noexcept {
+    other.settle();
+    m_data = other.m_data;
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
     other.m_data = nullptr;
     other.m_size = other.m_capacity = 0;
 }
@@ -45,6 +48,8 @@ PAStatRecords::PAStatRecords(PAStatRecords&& other) noexcept
 PAStatRecords& PAStatRecords::operator=(const PAStatRecords& other) {
     if (this == &other)
         return *this;
+    other.settle();
+    settle();
     m_size = 0;
     reserve(other.m_size);
     if (other.m_size)
@@ -55,6 +60,8 @@ PAStatRecords& PAStatRecords::operator=(const PAStatRecords& other) {
 
 PAStatRecords& PAStatRecords::operator=(PAStatRecords&& other) noexcept {
     if (this != &other) {
+        other.settle();
+        settle();
         release(m_data, m_capacity);
         m_data = other.m_data;
         m_size = other.m_size;
@@ -120,9 +127,65 @@ QVector<int> PAStatRecords::toVector() const {
 }
 
 bool operator==(const PAStatRecords& a, const PAStatRecords& b) {
-    return a.m_size == b.m_size && (a.m_size == 0 || std::memcmp(a.m_data, b.m_data, size_t(a.m_size) * sizeof(int)) == 0);
+    a.settle();
+    b.settle();
+    return a.m_size == b.m_size &&
+           (a.m_size == 0 || std::memcmp(a.m_data, b.m_data, size_t(a.m_size) * sizeof(int)) == 0);
 }
 
 bool operator==(const PAStatRecords& a, const QVector<int>& b) {
-    return a.m_size == b.size() && (a.m_size == 0 || std::memcmp(a.m_data, b.constData(), size_t(a.m_size) * sizeof(int)) == 0);
+    a.settle();
+    return a.m_size == b.size() &&
+           (a.m_size == 0 || std::memcmp(a.m_data, b.constData(), size_t(a.m_size) * sizeof(int)) == 0);
+}
+
+PAStatRecordLog::~PAStatRecordLog() {
+    settle();
+    detach();
+}
+
+void PAStatRecordLog::detach() {
+    for (PAStatRecords* list : m_lists)
+        if (list->m_log == this)
+            list->m_log = nullptr;
+    m_lists.clear();
+}
+
+int PAStatRecordLog::adopt(PAStatRecords& list) {
+    // Numbers filed before under another log or slot are already in order.
+    list.settle();
+    const int slot = int(m_lists.size());
+    m_lists.push_back(&list);
+    list.m_log = this;
+    list.m_logSlot = slot;
+    return slot;
+}
+
+void PAStatRecordLog::settle() {
+    if (m_entries.m_size == 0)
+        return;
+    // Emptied first: the lists' appends below see nothing pending.
+    PAStatRecords entries(std::move(m_entries));
+    m_entries = PAStatRecords();
+    m_record = -1;
+    int record = 0;
+    for (const int v : entries) {
+        if (v < 0)
+            record = ~v;
+        else
+            m_lists[size_t(v)]->appendSettled(record);
+    }
+    // A short log's memory is kept for the numbers to come.
+    if (entries.m_capacity <= (1 << 16)) {
+        entries.m_size = 0;
+        m_entries = std::move(entries);
+    }
+}
+
+void PAStatRecordLog::discard() {
+    // The pages stay for the next capture's numbers: fresh ones would each
+    // be cleared by the kernel as they are first written.
+    m_entries.m_size = 0;
+    m_record = -1;
+    detach();
 }

@@ -80,6 +80,7 @@ cProtocolStat::cProtocolStat(PAProtocolInstance* instance) : m_instance(instance
 cProtocolStat::~cProtocolStat() {
     m_destroyed = 1;
     QMutexLocker lock(&m_mutex);
+    m_recordLog.discard();
     freeStatItemList(&m_display);
     freeStatItemList(&m_current);
 }
@@ -90,6 +91,7 @@ void cProtocolStat::rebuild() {
 }
 
 void cProtocolStat::restartTree() {
+    m_recordLog.discard();
     freeStatItemList(&m_current);
     buildTree();
 }
@@ -100,12 +102,15 @@ QList<PTC_STAT>* cProtocolStat::snapshot(PAProtocolInstance* instance) {
     QMutexLocker lock(&m_mutex);
     if (instance && instance->statResetFlag) {
         instance->statResetFlag = 0;
+        m_recordLog.discard();
         freeStatItemList(&m_display);
         freeStatItemList(&m_current);
         return &m_current;
     }
     if (instance && instance->statLoaded)
         return &m_display;
+    // The capture thread's counts reach the tree while the mutex is held.
+    settle();
     if (!m_current.isEmpty() && statTreesDiffer(&m_display, &m_current)) {
         freeStatItemList(&m_display);
         copyStatItemList(&m_display, &m_current);

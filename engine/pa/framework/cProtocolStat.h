@@ -50,7 +50,11 @@ public:
     // empty trees when the instance asked for a reset; null once destroyed.
     QList<PTC_STAT>* snapshot(PAProtocolInstance* instance);
 
-    QList<PTC_STAT>* currentTree() { return &m_current; }
+    // Every count and record number filed so far is in it.
+    QList<PTC_STAT>* currentTree() {
+        settle();
+        return &m_current;
+    }
     QList<PTC_STAT>* displayTree() { return &m_display; }
     QMutex* mutex() { return &m_mutex; }
     PAProtocolInstance* instance() const { return m_instance; }
@@ -60,15 +64,35 @@ public:
     // For the protocol's own use (the record number its counts are filed under).
     int statRecordNumber = 0;
 
+    // A record number into an item's list of the current tree by way of the
+    // statistics' record log (reading the list settles it); the caller holds
+    // mutex().
+    void fileRecord(PTC_STAT& item, int record) { m_recordLog.file(item.records, record); }
+    void fileRecords(PTC_STAT& item, int record, int times) { m_recordLog.file(item.records, record, times); }
+    // The item's slot in the log, kept by a protocol that files by slot
+    // without touching the item; valid until the tree is freed.
+    int recordSlot(PTC_STAT& item) { return m_recordLog.slotOf(item.records); }
+    void fileInSlot(int slot, int record) { m_recordLog.fileInSlot(slot, record); }
+    // The item's list holds a number or will, without settling the log.
+    bool hasRecords(const PTC_STAT& item) const { return m_recordLog.filedInto(item.records); }
+
 protected:
     // The current tree freed and its fixed items built again by buildTree();
     // the caller holds mutex().
     void restartTree();
     // The fixed items into the emptied current tree.
     virtual void buildTree() {}
+    // Counts a protocol keeps beside the tree into its items; the caller
+    // holds mutex().
+    virtual void settleCounts() {}
+    void settle() {
+        settleCounts();
+        m_recordLog.settle();
+    }
 
     QList<PTC_STAT> m_current;
     QList<PTC_STAT> m_display;
+    PAStatRecordLog m_recordLog; // files into m_current's lists
     PAProtocolInstance* m_instance;
     QMutex m_mutex;
     int m_destroyed = 0;

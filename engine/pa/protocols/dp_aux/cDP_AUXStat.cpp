@@ -93,11 +93,11 @@ template <class Caption> void cDP_AUXStat::count(int item, int key, Caption capt
     const int record = statRecordNumber;
     ++parent.count;
     parent.bytes = -1;
-    parent.records.append(record);
+    fileRecord(parent, record);
     PTC_STAT& c = children[at];
     ++c.count;
     c.bytes = -1;
-    c.records.append(record);
+    fileRecord(c, record);
 }
 
 void cDP_AUXStat::countNativeRequest(int address, int kind) {

@@ -28,7 +28,7 @@ void cMODBUSStat::buildTree() {
 
 void cMODBUSStat::count(PTC_STAT& item) {
     ++item.count;
-    item.records.append(statRecordNumber);
+    fileRecord(item, statRecordNumber);
 }
 
 void cMODBUSStat::countValue(int index, int which, int side, int key, const char* caption) {
@@ -69,12 +69,13 @@ void cMODBUSStat::countFunction(int value, int side) {
     countValue(r + 2, 1, side & 1, value & 0xFF, "Function");
 }
 
-void cMODBUSStat::countDataByte(int, int side) {
-    if (m_current.size() < 10)
+void cMODBUSStat::countDataBytes(int n, int side) {
+    if (m_current.size() < 10 || n <= 0)
         return;
     PTC_STAT& item = m_current[5 * (side & 1)];
-    ++item.bytes;
-    item.records.append(statRecordNumber);
+    item.bytes += n;
+    // A number per byte, as the window's record list has always shown.
+    fileRecords(item, statRecordNumber, n);
 }
 
 void cMODBUSStat::countCrcError(int side) {

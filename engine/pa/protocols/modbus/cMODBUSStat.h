@@ -18,7 +18,8 @@ public:
     // Callers hold mutex(); side is 0 (request) or 1 (response).
     void countAddress(int value, int side);
     void countFunction(int value, int side);
-    void countDataByte(int value, int side);
+    // n data bytes of one record.
+    void countDataBytes(int n, int side);
     void countCrcError(int side);
     void countTimingError(int side);
 

@@ -308,7 +308,7 @@ void cPAMODBUS_FWData::appendItem(int value, int f) {
     m_hexLength = int(h - m_hex);
     m_asciiText[m_asciiLength++] = charOf(value);
     ++m_blockCount;
-    m_stat->countDataByte(value, f);
+    m_blockSide = f;
 }
 
 void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
@@ -362,6 +362,9 @@ void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
 }
 
 void cPAMODBUS_FWData::flushBlock(Line& line, bool write) {
+    // A block's bytes are all filed under the record it becomes.
+    if (m_blockCount > 0)
+        m_stat->countDataBytes(m_blockCount, m_blockSide);
     PARecordCells& c = line.record.cells;
     c.setLatin1(kMODBUSCellData, m_hex, m_hexLength);
     c.setLatin1(kMODBUSCellAscii, m_asciiText, m_asciiLength);

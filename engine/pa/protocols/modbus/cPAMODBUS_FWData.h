@@ -108,6 +108,7 @@ private:
 
     // Data block being built.
     int m_blockCount = 0;
+    int m_blockSide = 0; // the side its data bytes are counted for
     int m_hexLength = 0;
     int m_asciiLength = 0;
     int m_parityLength = 0;

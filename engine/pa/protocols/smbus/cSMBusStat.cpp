@@ -110,18 +110,18 @@ void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named)
     const int record = statRecordNumber;
     PTC_STAT& a = *known.address;
     ++a.count;
-    a.records.append(record);
+    fileRecord(a, record);
     PTC_STAT& rw = *known.readWrite[m_currentIsRead ? 1 : 0];
     ++rw.count;
-    rw.records.append(record);
+    fileRecord(rw, record);
     PTC_STAT* const* d = known.details;
     const int top = notAcknowledged ? kNack : kAck;
     ++d[top]->bytes;
     ++d[top + 1]->bytes;
-    d[top]->records.append(record);
-    d[top + 1]->records.append(record);
+    fileRecord(*d[top], record);
+    fileRecord(*d[top + 1], record);
     refreshAckTotal(d, a.count);
-    d[kAckTotal]->records.append(record);
+    fileRecord(*d[kAckTotal], record);
 }
 
 void cSMBusStat::applyDataCounts() {
@@ -151,17 +151,17 @@ void cSMBusStat::countPacketEnd() {
         return;
     PTC_STAT* const* d = it.details;
     const int record = statRecordNumber;
-    if (!d[kAck]->records.isEmpty())
-        d[kAckData]->records.append(record);
-    if (!d[kNack]->records.isEmpty())
-        d[kNackData]->records.append(record);
+    if (hasRecords(*d[kAck]))
+        fileRecord(*d[kAckData], record);
+    if (hasRecords(*d[kNack]))
+        fileRecord(*d[kNackData], record);
     ++d[kLength]->count;
     d[kLength]->bytes += n;
-    d[kLength]->records.append(record);
+    fileRecord(*d[kLength], record);
     const int bucket = lengthBucket(n);
     ++d[bucket]->count;
     d[bucket]->bytes += n;
-    d[bucket]->records.append(record);
+    fileRecord(*d[bucket], record);
 }
 
 QString cSMBusStat::asciiSlice(int start, int trim) const {

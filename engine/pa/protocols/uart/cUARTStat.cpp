@@ -15,11 +15,6 @@ PTC_STAT makeItem(qint16 id, const char* caption, int key, int count, int bytes)
 PTC_STAT channelItem(int channel) {
     return makeItem(qint16(channel + 1), channel ? "UART Rx" : "UART Tx", 0, 0, -1);
 }
-
-void addRecord(PTC_STAT& item, int record) {
-    if (item.records.isEmpty() || item.records.last() != record)
-        item.records.append(record);
-}
 } // namespace
 
 cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
@@ -36,6 +31,9 @@ void cUARTStat::buildTree() {
         m_valueItemCount[ch] = 1;
         std::fill(m_position[ch].begin(), m_position[ch].end(), 0);
         m_lastRecord[ch].assign(1, -1);
+        m_pendingCount[ch].assign(1, 0);
+        m_slot[ch].assign(1, -1);
+        m_lastLineRecord[ch] = -1;
     }
 }
 
@@ -64,9 +62,14 @@ void cUARTStat::countLine(const quint16* values, int n, int channel) {
     QList<PTC_STAT>& children = *item.children;
     const int record = statRecordNumber;
     item.count += n;
-    addRecord(item, record);
+    if (m_lastLineRecord[ch] != record) {
+        m_lastLineRecord[ch] = record;
+        fileRecord(item, record);
+    }
     std::vector<int>& position = m_position[ch];
     std::vector<int>& last = m_lastRecord[ch];
+    std::vector<int>& pending = m_pendingCount[ch];
+    std::vector<int>& slot = m_slot[ch];
     for (int k = 0; k < n; ++k) {
         const int key = int(quint32(values[k]) & m_dataMask & (kValueSpace - 1));
         int i = position[key];
@@ -81,14 +84,33 @@ void cUARTStat::countLine(const quint16* values, int n, int channel) {
             position[key] = i;
             ++m_valueItemCount[ch];
             last.push_back(-1);
+            pending.push_back(0);
+            slot.push_back(recordSlot(children[i]));
         }
-        PTC_STAT& child = children[i];
-        ++child.count;
-        // The last number filed is kept beside the tree: reading it from the
-        // child's own list would touch one far page per character.
+        ++pending[size_t(i)];
         if (last[size_t(i)] != record) {
             last[size_t(i)] = record;
-            child.records.append(record);
+            if (Q_LIKELY(record >= 0))
+                fileInSlot(slot[size_t(i)], record);
+            else
+                fileRecord(children[i], record);
+        }
+    }
+}
+
+void cUARTStat::settleCounts() {
+    for (int ch = 0; ch < 2; ++ch) {
+        std::vector<int>& pending = m_pendingCount[ch];
+        // A tree the window emptied takes nothing: its counts went with it.
+        QList<PTC_STAT>* children = ch < m_current.size() ? m_current[ch].children : nullptr;
+        if (children && children->size() == int(pending.size())) {
+            for (int i = 1; i < children->size(); ++i)
+                if (pending[size_t(i)]) {
+                    (*children)[i].count += pending[size_t(i)];
+                    pending[size_t(i)] = 0;
+                }
+        } else {
+            std::fill(pending.begin(), pending.end(), 0);
         }
     }
 }

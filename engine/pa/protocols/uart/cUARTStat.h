@@ -28,12 +28,18 @@ public:
 
 private:
     void buildTree() override;
+    void settleCounts() override;
 
     quint32 m_dataMask = 0xFF;
     int m_valueItemCount[2] = {1, 1};
     // Child position of every masked value per channel (0: none yet), so a
     // character is counted without walking the children.
     std::vector<int> m_position[2];
-    // The record number last filed per child position.
+    // Per child position: the record number last filed, the characters not
+    // yet in the child's count and its record slot. Counting through these
+    // touches no child, which each character would otherwise.
     std::vector<int> m_lastRecord[2];
+    std::vector<int> m_pendingCount[2];
+    std::vector<int> m_slot[2];
+    int m_lastLineRecord[2] = {-1, -1};
 };

@@ -185,3 +185,66 @@ TEST(ProtocolStat, Snapshot) {
     EXPECT_TRUE(stat.displayTree()->isEmpty());
     EXPECT_EQ(0, instance.statResetFlag);
 }
+
+TEST(StatRecords, LoggedNumbersReachTheirListsInOrderWhenRead) {
+    PAStatRecords a, b, c;
+    {
+        PAStatRecordLog log;
+        log.file(a, 1);
+        log.file(b, 1);
+        log.file(a, 2);
+        log.file(a, 2); // a repeat stays a repeat
+        EXPECT_TRUE(log.filedInto(b));
+        EXPECT_FALSE(log.filedInto(c));
+        EXPECT_TRUE(log.pending());
+        c.append(9); // a list of the log's own is untouched by the others
+        log.file(c, 3);
+        log.file(b, -1); // no room for a negative number in the log: it settles
+        EXPECT_FALSE(log.pending());
+        log.file(b, 4);
+        const PAStatRecords copy(b); // a copy reads the settled numbers
+        EXPECT_EQ((QVector<int>{1, -1, 4}), copy);
+        log.file(b, 5);
+        log.file(copy.isEmpty() ? a : c, 5);
+        EXPECT_EQ((QVector<int>{1, 2, 2}), a); // reading one list settles all
+        EXPECT_EQ((QVector<int>{1, -1, 4, 5}), b);
+        EXPECT_EQ((QVector<int>{9, 3, 5}), c);
+        log.file(a, 6);
+        log.discard(); // lets go of the lists, and of the number pending
+        EXPECT_EQ(3, a.size());
+        log.file(a, 7); // still fine to file again
+        EXPECT_EQ(7, a.last());
+        log.file(a, 8);
+        log.settle();
+    }
+    // The lists outlive the log that filed into them.
+    EXPECT_EQ((QVector<int>{1, 2, 2, 7, 8}), a);
+    EXPECT_EQ(4, b.size());
+}
+
+TEST(ProtocolStat, FiledRecordsAreShownAndGoneWithAReset) {
+    PAProtocolInstance instance;
+    cTestStat stat(&instance);
+    stat.currentTree()->append(item(1, 0, new QList<PTC_STAT>{item(2, 0)}));
+    PTC_STAT& top = (*stat.currentTree())[0];
+    PTC_STAT& child = (*top.children)[0];
+    for (int record = 0; record < 3; ++record) {
+        stat.fileRecord(top, record);
+        stat.fileRecord(child, record * 10);
+    }
+    EXPECT_TRUE(stat.hasRecords(child));
+    const QList<PTC_STAT>* shown = stat.snapshot(&instance);
+    ASSERT_EQ(1, shown->size());
+    EXPECT_EQ((QVector<int>{0, 1, 2}), shown->at(0).records);
+    EXPECT_EQ((QVector<int>{0, 10, 20}), shown->at(0).children->at(0).records);
+    // Filed after the window looked: the next look has it.
+    stat.fileRecord(child, 30);
+    EXPECT_EQ(4, stat.snapshot(&instance)->at(0).children->at(0).records.size());
+
+    stat.fileRecord(child, 40);
+    instance.statResetFlag = 1; // the window's reset frees the items first
+    EXPECT_TRUE(stat.snapshot(&instance)->isEmpty());
+    stat.currentTree()->append(item(1, 0));
+    stat.fileRecord((*stat.currentTree())[0], 50);
+    EXPECT_EQ((QVector<int>{50}), stat.currentTree()->at(0).records);
+}

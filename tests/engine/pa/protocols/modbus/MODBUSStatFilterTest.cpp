@@ -95,6 +95,16 @@ TEST(MODBUSStat, CountsOfDecodedFrames) {
     EXPECT_EQ(want, tree(instance));
 }
 
+TEST(MODBUSStat, DataBytesAreFiledUnderTheRecordTheirBlockBecomes) {
+    PAProtocolInstance instance;
+    createMODBUS(instance);
+    // Block limit 0: a record per data byte, so one frame's bytes are filed
+    // under two records, and each byte once.
+    settingsOf(instance).blockLength = 0;
+    ASSERT_EQ(2u, decode(instance, frame(0, rtu({0x02, 0x10, 0x07, 0x08}))).size());
+    EXPECT_EQ("1/4 Request 2 2 [0,0,0,1]", tree(instance).at(0));
+}
+
 struct FilterCase {
     const char* name;
     std::vector<int> addresses;

@@ -301,6 +301,33 @@ TEST(UARTStatistics, CaptionsPerDataWidth) {
     }
 }
 
+TEST(UARTStatistics, TheWindowSeesEveryCountWhileTheCaptureRuns) {
+    PAProtocolInstance instance;
+    createUART(instance);
+    setLineWrap(settingsOf(instance), {2});
+    vQListRAM<PAReportRecord> list;
+    protocolResetInstance(&instance);
+    protocolAttachOutputs(&instance, &list, nullptr, nullptr, nullptr);
+    // Two chunks of one capture, each a Tx line; the window looks after each.
+    const struct {
+        const char* line;
+        int phase;
+        const char* shown;
+    } steps[] = {
+        {"AB", 3,
+         "UART Tx key=0 n=2 b=-1 r=0,\n  Data key=0 n=-1 b=-1 r=\n   Data: 41 key=65 n=1 b=-1 r=0,\n"
+         "   Data: 42 key=66 n=1 b=-1 r=0,\nUART Rx key=0 n=0 b=-1 r=\n  Data key=0 n=-1 b=-1 r=\n"},
+        {"AA", 2,
+         "UART Tx key=0 n=4 b=-1 r=0,1,\n  Data key=0 n=-1 b=-1 r=\n   Data: 41 key=65 n=3 b=-1 r=0,1,\n"
+         "   Data: 42 key=66 n=1 b=-1 r=0,\nUART Rx key=0 n=0 b=-1 r=\n  Data key=0 n=-1 b=-1 r=\n"},
+    };
+    for (const auto& step : steps) {
+        const Words w = chars(0, step.line);
+        uartProcessData(&instance, w.data(), int(w.size() * 4), step.phase);
+        EXPECT_EQ(step.shown, text(flatten(protocolGetStatList(&instance, 0)))) << step.line;
+    }
+}
+
 TEST(UARTStatistics, ResetTreeIsRebuiltBeforeCounting) {
     PAProtocolInstance instance;
     createUART(instance);
