@@ -174,12 +174,9 @@ const uchar* PARecordCells::bytes(int* n) const {
 }
 
 void PARecordCells::clear() {
-    // A builder that is cleared and filled again keeps its block.
-    if (m_form == kLoose && block()->ref.loadRelaxed() == 1) {
-        block()->size = 0;
-        m_types = 0;
-        return;
-    }
+    // A builder cleared for its next row starts inline again: most rows fit
+    // there, and one long row must not send every later row through a block
+    // (its block goes back to the thread's spares for the next long one).
     release();
     clearRaw();
 }
@@ -412,14 +409,14 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     put(i, t, p, 4, nullptr, 0);
 }
 
-void PARecordCells::setBytes(int i, const void* data, int n) {
+void PARecordCells::setBytesSlow(int i, const void* data, int n) {
     if (n < 0)
         n = 0;
     uchar h[5];
     put(i, Bytes, h, lengthHead(h, size_t(n)), data, size_t(n));
 }
 
-void PARecordCells::setLatin1(int i, const char* s, int n) {
+void PARecordCells::setLatin1Slow(int i, const char* s, int n) {
     if (n < 0)
         n = 0;
     uchar h[5];
@@ -498,11 +495,7 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
     return true;
 }
 
-void PARecordCells::constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
-    if (src.m_form == kHere) {
-        std::memcpy(static_cast<void*>(dst), &src, sizeof(src));
-        return;
-    }
+void PARecordCells::constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
     int n;
     const uchar* p = src.bytes(&n);
     dst->m_types = src.m_types;

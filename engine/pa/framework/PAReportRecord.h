@@ -85,11 +85,21 @@ public:
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
     void setUInt(int i, uint v) { setWord(i, UInt, v); }
-    void setBytes(int i, const void* data, int n);
+    void setBytes(int i, const void* data, int n) {
+        if (fitsNext(i, n))
+            putNext(i, Bytes, data, n);
+        else
+            setBytesSlow(i, data, n);
+    }
     void setBytes(int i, const QByteArray& a) { setBytes(i, a.constData(), a.size()); }
     void setText(int i, const QString& s);
     // A text given as Latin-1 characters, without a QString.
-    void setLatin1(int i, const char* s, int n);
+    void setLatin1(int i, const char* s, int n) {
+        if (fitsNext(i, n))
+            putNext(i, Text, s, n);
+        else
+            setLatin1Slow(i, s, n);
+    }
     // Picks the packed form by the variant's type; an invalid variant is null.
     void setValue(int i, const QVariant& v);
     void clear();
@@ -131,7 +141,12 @@ public:
 
     // For the record list: cells copied from src into dst, a raw destination,
     // the long ones into the list's arena unless they are there already.
-    static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
+    static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
+        if (src.m_form == kHere)
+            std::memcpy(static_cast<void*>(dst), &src, sizeof(src));
+        else
+            constructOutside(dst, src, arena);
+    }
 
 private:
     static constexpr int kInline = 38;
@@ -176,6 +191,23 @@ private:
         setWordSlow(i, t, v);
     }
     void setWordSlow(int i, Type t, quint32 v);
+    // Whether a variable cell of n bytes (a one-byte length) past the last
+    // cell in use fits inside the record, and writing it there: the path of
+    // nearly every row a decoder builds.
+    bool fitsNext(int i, int n) const {
+        return uint(i) < uint(kCount) && uint(n) < 255u && m_form == kHere && (m_types >> (3 * i)) == 0 &&
+               m_used + 1 + n <= kInline;
+    }
+    void putNext(int i, int t, const void* body, int n) {
+        uchar* d = m_data + m_used;
+        d[0] = uchar(n);
+        std::memcpy(d + 1, body, size_t(n));
+        m_used = quint8(m_used + 1 + n);
+        m_types |= quint64(t) << (3 * i);
+    }
+    void setBytesSlow(int i, const void* data, int n);
+    void setLatin1Slow(int i, const char* s, int n);
+    static void constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
     void setType(int i, int t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
     // Cell i becomes type t encoded as head (hn bytes) and body (bn bytes).
     void put(int i, int t, const uchar* head, int hn, const void* body, size_t bn);
