@@ -14,6 +14,9 @@
 #include <QtGlobal>
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class PAReportColumns;
 class PAProtocolInstance;
@@ -109,6 +112,8 @@ public:
     bool isSpilled() const { return m_form != kHere && m_types != 0; }
     // True while they are in the arena of a record list.
     bool inArena() const { return m_form == kArena; }
+    // True while every cell is inside the record.
+    bool isInline() const { return m_form == kHere; }
 
     // cells[i] reads as a QVariant and takes an assignment of one, as the
     // earlier array of variants did.
@@ -234,6 +239,23 @@ public:
     // A record list keeps the long cells of its records in its arena.
     using ListArena = vQByteArena;
     static void listConstruct(PAReportRecord* dst, const PAReportRecord& src, vQByteArena& arena) {
+#ifdef __SSE2__
+        // A whole cache line written past the list's end: stored around the
+        // cache, so the line is not read from memory first only to be
+        // overwritten (the reader sees it after the lock or fence that
+        // publishes the count).
+        if (src.cells.isInline()) {
+            const __m128i* s = reinterpret_cast<const __m128i*>(&src);
+            __m128i* d = reinterpret_cast<__m128i*>(dst);
+            const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                          e = _mm_loadu_si128(s + 3);
+            _mm_stream_si128(d, a);
+            _mm_stream_si128(d + 1, b);
+            _mm_stream_si128(d + 2, c);
+            _mm_stream_si128(d + 3, e);
+            return;
+        }
+#endif
         dst->timestamp = src.timestamp;
         PARecordCells::constructIn(&dst->cells, src.cells, arena);
         dst->kind = src.kind;
