@@ -505,15 +505,19 @@ void PARecordCells::constructOutside(PARecordCells* dst, const PARecordCells& sr
         dst->m_form = kHere;
         return;
     }
-    ArenaRef r;
-    if (src.m_form == kArena) {
-        std::memcpy(&r, src.m_data, sizeof(r));
-        if (r.arena != &arena)
-            r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
-    } else {
-        r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
-    }
-    std::memcpy(dst->m_data, &r, sizeof(r));
+    // The reference is written field by field: built whole on the stack and
+    // copied, its wide load waited for the narrow stores before it.
+    const uchar* data = p;
+    const vQByteArena* owner = nullptr;
+    if (src.m_form == kArena)
+        std::memcpy(&owner, src.m_data + offsetof(ArenaRef, arena), sizeof(owner));
+    if (owner != &arena)
+        data = arena.put(p, size_t(n));
+    const quint32 size = quint32(n);
+    const vQByteArena* self = &arena;
+    std::memcpy(dst->m_data + offsetof(ArenaRef, data), &data, sizeof(data));
+    std::memcpy(dst->m_data + offsetof(ArenaRef, size), &size, sizeof(size));
+    std::memcpy(dst->m_data + offsetof(ArenaRef, arena), &self, sizeof(self));
     dst->m_used = 0;
     dst->m_form = kArena;
 }

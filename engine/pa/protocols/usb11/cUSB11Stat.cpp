@@ -80,13 +80,6 @@ void cUSB11Stat::beginPacket(int pid) {
     m_packetBytes = 0;
 }
 
-void cUSB11Stat::countByte() {
-    if (m_currentItem >= m_current.size())
-        return;
-    ++m_current[m_currentItem].bytes;
-    ++m_packetBytes;
-}
-
 void cUSB11Stat::endPacket(int pid) {
     if (m_currentItem >= m_current.size())
         return;
