@@ -173,14 +173,6 @@ const uchar* PARecordCells::bytes(int* n) const {
     return b->data;
 }
 
-void PARecordCells::clear() {
-    // A builder cleared for its next row starts inline again: most rows fit
-    // there, and one long row must not send every later row through a block
-    // (its block goes back to the thread's spares for the next long one).
-    release();
-    clearRaw();
-}
-
 QVariant PARecordCells::value(int i) const {
     if (isNull(i))
         return QVariant();

@@ -105,7 +105,13 @@ public:
     }
     // Picks the packed form by the variant's type; an invalid variant is null.
     void setValue(int i, const QVariant& v);
-    void clear();
+    // A builder cleared for its next row starts inline again: most rows fit
+    // there, and one long row must not send every later row through a block
+    // (its block goes back to the thread's spares for the next long one).
+    void clear() {
+        release();
+        clearRaw();
+    }
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
     // True while the cells are kept outside the record (for tests and sizing).
