@@ -31,4 +31,5 @@ private:
     int m_pidItems = 0;
     int m_currentItem = 0;
     int m_packetBytes = 0;
+    qint16 m_pidAt[256] = {};
 };
