@@ -3,9 +3,11 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -13,10 +15,21 @@ constexpr size_t kTableBytes = kVqListMaxChunks * sizeof(void*);
 constexpr size_t kHuge = size_t(2) << 20;
 
 // Freed large chunks, kept mapped for the next list that fills (a report
-// cleared and refilled, a capture after a capture), up to this many bytes.
-// Memory a process has just freed is far cheaper to fill again than fresh
-// pages, which the system must clear first.
-constexpr size_t kPoolLimit = size_t(1) << 30;
+// cleared and refilled, a capture after a capture). Memory a process has
+// just freed is far cheaper to fill again than fresh pages, which the system
+// must clear first. The pool keeps as much as the lists once held at the
+// same time (a repeated capture then fills only pages it has filled before),
+// at least kPoolFloor and never more than a quarter of the machine's memory.
+constexpr size_t kPoolFloor = size_t(1) << 30;
+size_t poolCeiling() {
+    static const size_t ceiling = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long page = sysconf(_SC_PAGESIZE);
+        const size_t phys = pages > 0 && page > 0 ? size_t(pages) * size_t(page) : 0;
+        return std::max(kPoolFloor, phys / 4);
+    }();
+    return ceiling;
+}
 struct ChunkPool {
     QMutex lock;
     struct Entry {
@@ -25,6 +38,9 @@ struct ChunkPool {
     };
     std::vector<Entry> free;
     size_t held = 0;
+    size_t live = 0; // chunk bytes handed out and not yet freed
+    size_t peak = 0; // the most that was live at once
+    size_t limit() const { return std::min(std::max(kPoolFloor, peak), poolCeiling()); }
 };
 ChunkPool& pool() {
     static ChunkPool* p = new ChunkPool; // outlives lists freed at exit
@@ -74,9 +90,11 @@ void* vqListAllocChunk(size_t bytes) {
             throw std::bad_alloc();
         return p;
     }
+    ChunkPool& c = pool();
     {
-        ChunkPool& c = pool();
         QMutexLocker lock(&c.lock);
+        c.live += bytes;
+        c.peak = std::max(c.peak, c.live);
         for (size_t k = c.free.size(); k-- > 0;) {
             if (c.free[k].bytes == bytes) {
                 void* p = c.free[k].p;
@@ -86,7 +104,13 @@ void* vqListAllocChunk(size_t bytes) {
             }
         }
     }
-    return mapHuge(bytes);
+    try {
+        return mapHuge(bytes);
+    } catch (...) {
+        QMutexLocker lock(&c.lock);
+        c.live -= bytes;
+        throw;
+    }
 }
 
 void vqListFreeChunk(void* chunk, size_t bytes) {
@@ -99,7 +123,8 @@ void vqListFreeChunk(void* chunk, size_t bytes) {
     {
         ChunkPool& c = pool();
         QMutexLocker lock(&c.lock);
-        if (c.held + bytes <= kPoolLimit) {
+        c.live -= std::min(c.live, bytes);
+        if (c.held + bytes <= c.limit()) {
             c.free.push_back({chunk, bytes});
             c.held += bytes;
             return;

@@ -173,17 +173,6 @@ const uchar* PARecordCells::bytes(int* n) const {
     return b->data;
 }
 
-void PARecordCells::clear() {
-    // A builder that is cleared and filled again keeps its block.
-    if (m_form == kLoose && block()->ref.loadRelaxed() == 1) {
-        block()->size = 0;
-        m_types = 0;
-        return;
-    }
-    release();
-    clearRaw();
-}
-
 QVariant PARecordCells::value(int i) const {
     if (isNull(i))
         return QVariant();
@@ -412,14 +401,14 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     put(i, t, p, 4, nullptr, 0);
 }
 
-void PARecordCells::setBytes(int i, const void* data, int n) {
+void PARecordCells::setBytesSlow(int i, const void* data, int n) {
     if (n < 0)
         n = 0;
     uchar h[5];
     put(i, Bytes, h, lengthHead(h, size_t(n)), data, size_t(n));
 }
 
-void PARecordCells::setLatin1(int i, const char* s, int n) {
+void PARecordCells::setLatin1Slow(int i, const char* s, int n) {
     if (n < 0)
         n = 0;
     uchar h[5];
@@ -498,11 +487,7 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
     return true;
 }
 
-void PARecordCells::constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
-    if (src.m_form == kHere) {
-        std::memcpy(static_cast<void*>(dst), &src, sizeof(src));
-        return;
-    }
+void PARecordCells::constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
     int n;
     const uchar* p = src.bytes(&n);
     dst->m_types = src.m_types;
@@ -512,15 +497,19 @@ void PARecordCells::constructIn(PARecordCells* dst, const PARecordCells& src, vQ
         dst->m_form = kHere;
         return;
     }
-    ArenaRef r;
-    if (src.m_form == kArena) {
-        std::memcpy(&r, src.m_data, sizeof(r));
-        if (r.arena != &arena)
-            r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
-    } else {
-        r = ArenaRef{arena.put(p, size_t(n)), quint32(n), &arena};
-    }
-    std::memcpy(dst->m_data, &r, sizeof(r));
+    // The reference is written field by field: built whole on the stack and
+    // copied, its wide load waited for the narrow stores before it.
+    const uchar* data = p;
+    const vQByteArena* owner = nullptr;
+    if (src.m_form == kArena)
+        std::memcpy(&owner, src.m_data + offsetof(ArenaRef, arena), sizeof(owner));
+    if (owner != &arena)
+        data = arena.put(p, size_t(n));
+    const quint32 size = quint32(n);
+    const vQByteArena* self = &arena;
+    std::memcpy(dst->m_data + offsetof(ArenaRef, data), &data, sizeof(data));
+    std::memcpy(dst->m_data + offsetof(ArenaRef, size), &size, sizeof(size));
+    std::memcpy(dst->m_data + offsetof(ArenaRef, arena), &self, sizeof(self));
     dst->m_used = 0;
     dst->m_form = kArena;
 }

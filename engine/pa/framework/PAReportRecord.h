@@ -15,6 +15,9 @@
 #include <QtGlobal>
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class PAReportColumns;
 class PAProtocolInstance;
@@ -86,20 +89,38 @@ public:
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
     void setUInt(int i, uint v) { setWord(i, UInt, v); }
-    void setBytes(int i, const void* data, int n);
+    void setBytes(int i, const void* data, int n) {
+        if (fitsNext(i, n))
+            putNext(i, Bytes, data, n);
+        else
+            setBytesSlow(i, data, n);
+    }
     void setBytes(int i, const QByteArray& a) { setBytes(i, a.constData(), a.size()); }
     void setText(int i, const QString& s);
     // A text given as Latin-1 characters, without a QString.
-    void setLatin1(int i, const char* s, int n);
+    void setLatin1(int i, const char* s, int n) {
+        if (fitsNext(i, n))
+            putNext(i, Text, s, n);
+        else
+            setLatin1Slow(i, s, n);
+    }
     // Picks the packed form by the variant's type; an invalid variant is null.
     void setValue(int i, const QVariant& v);
-    void clear();
+    // A builder cleared for its next row starts inline again: most rows fit
+    // there, and one long row must not send every later row through a block
+    // (its block goes back to the thread's spares for the next long one).
+    void clear() {
+        release();
+        clearRaw();
+    }
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
     // True while the cells are kept outside the record (for tests and sizing).
     bool isSpilled() const { return m_form != kHere && m_types != 0; }
     // True while they are in the arena of a record list.
     bool inArena() const { return m_form == kArena; }
+    // True while every cell is inside the record.
+    bool isInline() const { return m_form == kHere; }
 
     // cells[i] reads as a QVariant and takes an assignment of one, as the
     // earlier array of variants did.
@@ -132,7 +153,12 @@ public:
 
     // For the record list: cells copied from src into dst, a raw destination,
     // the long ones into the list's arena unless they are there already.
-    static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
+    static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
+        if (src.m_form == kHere)
+            std::memcpy(static_cast<void*>(dst), &src, sizeof(src));
+        else
+            constructOutside(dst, src, arena);
+    }
 
 private:
     static constexpr int kInline = 38;
@@ -177,6 +203,23 @@ private:
         setWordSlow(i, t, v);
     }
     void setWordSlow(int i, Type t, quint32 v);
+    // Whether a variable cell of n bytes (a one-byte length) past the last
+    // cell in use fits inside the record, and writing it there: the path of
+    // nearly every row a decoder builds.
+    bool fitsNext(int i, int n) const {
+        return uint(i) < uint(kCount) && uint(n) < 255u && m_form == kHere && (m_types >> (3 * i)) == 0 &&
+               m_used + 1 + n <= kInline;
+    }
+    void putNext(int i, int t, const void* body, int n) {
+        uchar* d = m_data + m_used;
+        d[0] = uchar(n);
+        std::memcpy(d + 1, body, size_t(n));
+        m_used = quint8(m_used + 1 + n);
+        m_types |= quint64(t) << (3 * i);
+    }
+    void setBytesSlow(int i, const void* data, int n);
+    void setLatin1Slow(int i, const char* s, int n);
+    static void constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
     void setType(int i, int t) { m_types = (m_types & ~(quint64(7) << (3 * i))) | (quint64(t) << (3 * i)); }
     // Cell i becomes type t encoded as head (hn bytes) and body (bn bytes).
     void put(int i, int t, const uchar* head, int hn, const void* body, size_t bn);
@@ -203,6 +246,23 @@ public:
     // A record list keeps the long cells of its records in its arena.
     using ListArena = vQByteArena;
     static void listConstruct(PAReportRecord* dst, const PAReportRecord& src, vQByteArena& arena) {
+#ifdef __SSE2__
+        // A whole cache line written past the list's end: stored around the
+        // cache, so the line is not read from memory first only to be
+        // overwritten (the reader sees it after the lock or fence that
+        // publishes the count).
+        if (src.cells.isInline()) {
+            const __m128i* s = reinterpret_cast<const __m128i*>(&src);
+            __m128i* d = reinterpret_cast<__m128i*>(dst);
+            const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                          e = _mm_loadu_si128(s + 3);
+            _mm_stream_si128(d, a);
+            _mm_stream_si128(d + 1, b);
+            _mm_stream_si128(d + 2, c);
+            _mm_stream_si128(d + 3, e);
+            return;
+        }
+#endif
         dst->timestamp = src.timestamp;
         PARecordCells::constructIn(&dst->cells, src.cells, arena);
         dst->kind = src.kind;

@@ -15,10 +15,11 @@ char* putHex(char* p, int b) {
     return p;
 }
 
+// The labels are a few characters: copied without a call.
 char* putText(char* p, const char* s) {
-    const size_t n = std::strlen(s);
-    std::memcpy(p, s, n);
-    return p + n;
+    while (*s)
+        *p++ = *s++;
+    return p;
 }
 
 const char* const kSD1Labels[6] = {"SD1", "DA", "SA", "FC", "FCS", "ED"};

@@ -64,12 +64,6 @@ void cProfiBusStat::buildTree() {
     statRecordNumber = 0;
 }
 
-PTC_STAT* cProfiBusStat::currentKind() {
-    if (m_currentItem < 1 || m_currentItem >= m_current.size())
-        return nullptr;
-    return &m_current[m_currentItem];
-}
-
 void cProfiBusStat::countFirstByte(int b) {
     int found = -1;
     for (int i = 1; i < m_current.size(); ++i)
@@ -100,13 +94,6 @@ void cProfiBusStat::countFirstByte(int b) {
         statRecordNumber = 1;
     countItem(m_current[found], 1, 1, statRecordNumber);
     m_byteCount = 0;
-}
-
-void cProfiBusStat::countNextByte(int, int b) {
-    if (PTC_STAT* kind = currentKind())
-        if (b != 0x68)
-            ++kind->bytes;
-    ++m_byteCount;
 }
 
 void cProfiBusStat::countTelegramEnd(int sd) {

@@ -31,7 +31,12 @@ public:
     // The first character of a telegram: its kind item (made on first sight).
     void countFirstByte(int b);
     // A later character of the telegram whose first character was sd.
-    void countNextByte(int sd, int b);
+    void countNextByte(int, int b) {
+        if (PTC_STAT* kind = currentKind())
+            if (b != 0x68)
+                ++kind->bytes;
+        ++m_byteCount;
+    }
     // The end mark of that telegram: its field items by its kind.
     void countTelegramEnd(int sd);
 
@@ -42,7 +47,11 @@ public:
 private:
     void appendRoot();
     // The current kind item; null when the tree changed under it.
-    PTC_STAT* currentKind();
+    PTC_STAT* currentKind() {
+        if (m_currentItem < 1 || m_currentItem >= m_current.size())
+            return nullptr;
+        return &m_current[m_currentItem];
+    }
 
     int m_kindCount = 0;
     int m_currentItem = 0;

@@ -43,9 +43,13 @@ void cUSB11Stat::buildTree() {
 }
 
 void cUSB11Stat::beginPacket(int pid) {
-    int at = 1;
-    while (at < m_current.size() && m_current.at(at).key != pid)
-        ++at;
+    // The item this PID had last; searched for again when the tree changed.
+    int at = uint(pid) < 256u ? m_pidAt[pid] : 0;
+    if (at < 1 || at >= m_current.size() || m_current.at(at).key != pid) {
+        at = 1;
+        while (at < m_current.size() && m_current.at(at).key != pid)
+            ++at;
+    }
     if (at >= m_current.size()) {
         // The window may have emptied the tree (a statistics reset).
         if (m_current.isEmpty()) {
@@ -71,6 +75,8 @@ void cUSB11Stat::beginPacket(int pid) {
         m_current[0].subCount = qint16(m_pidItems);
     }
     m_currentItem = at;
+    if (uint(pid) < 256u)
+        m_pidAt[pid] = qint16(at);
     PTC_STAT& item = m_current[at];
     ++item.count;
     // The first packet of a capture files its item under record 1.
@@ -78,13 +84,6 @@ void cUSB11Stat::beginPacket(int pid) {
         statRecordNumber = 1;
     item.records.append(statRecordNumber);
     m_packetBytes = 0;
-}
-
-void cUSB11Stat::countByte() {
-    if (m_currentItem >= m_current.size())
-        return;
-    ++m_current[m_currentItem].bytes;
-    ++m_packetBytes;
 }
 
 void cUSB11Stat::endPacket(int pid) {

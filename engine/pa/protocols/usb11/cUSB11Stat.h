@@ -13,8 +13,13 @@ public:
     // Callers hold mutex().
     // The first byte of a packet (its PID).
     void beginPacket(int pid);
-    // Every later byte of the packet.
-    void countByte();
+    // Every later byte of the packet (inline: it is called per byte).
+    void countByte() {
+        if (m_currentItem >= m_current.size())
+            return;
+        ++m_current[m_currentItem].bytes;
+        ++m_packetBytes;
+    }
     // After the packet's record was appended.
     void endPacket(int pid);
 
@@ -26,4 +31,5 @@ private:
     int m_pidItems = 0;
     int m_currentItem = 0;
     int m_packetBytes = 0;
+    qint16 m_pidAt[256] = {};
 };

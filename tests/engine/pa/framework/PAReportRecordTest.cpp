@@ -112,6 +112,48 @@ TEST(PAReportRecord, RewritingCellsInAnyOrderKeepsTheOthers) {
     EXPECT_TRUE(r.cells.isNull(4));
 }
 
+// Texts and byte arrays around the room left inside the record (38 bytes, 4
+// of them taken by a number) and around the one-byte length (below 255).
+TEST(PAReportRecord, VariableCellsAtTheEdgeOfTheRecordsRoom) {
+    struct Case {
+        int n;
+        bool spilled;     // after the variable cell
+        bool spilledLast; // after a number past it
+    } const cases[] = {{0, false, false}, {29, false, false}, {30, false, true}, {33, false, true},
+                       {34, true, true},  {254, true, true},  {255, true, true}, {300, true, true}};
+    for (const Case& c : cases) {
+        for (bool text : {true, false}) {
+            const QByteArray body(c.n, text ? 'T' : '\xA5');
+            PAReportRecord r;
+            r.cells.setInt(1, 7);
+            if (text)
+                r.cells.setLatin1(4, body.constData(), c.n);
+            else
+                r.cells.setBytes(4, body);
+            EXPECT_EQ(r.cells.isSpilled(), c.spilled) << c.n << text;
+            r.cells.setInt(6, 8);
+            EXPECT_EQ(r.cells.isSpilled(), c.spilledLast) << c.n << text;
+            const QVariant want = text ? QVariant(QString::fromLatin1(body)) : QVariant(body);
+            EXPECT_EQ(r.cells.value(4), want) << c.n << text;
+            EXPECT_EQ(r.cells.toInt(1), 7) << c.n;
+            EXPECT_EQ(r.cells.toInt(6), 8) << c.n;
+            PARecordList list;
+            list.append(&r);
+            EXPECT_EQ(*list.at(0), r) << c.n << text;
+            EXPECT_EQ(list.at(0)->cells.value(4), want) << c.n << text;
+        }
+    }
+    // A cell written before the last one in use, and a length below zero.
+    PAReportRecord r;
+    r.cells.setInt(5, 1);
+    r.cells.setLatin1(2, "ab", 2);
+    r.cells.setBytes(7, "x", -1);
+    EXPECT_EQ(r.cells.value(2).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(r.cells.toInt(5), 1);
+    EXPECT_EQ(r.cells.value(7).toByteArray(), QByteArray());
+    EXPECT_EQ(r.cells.type(7), PARecordCells::Bytes);
+}
+
 TEST(PAReportRecord, CopiesShareSpilledCellsUntilOneIsWritten) {
     PAReportRecord a;
     a.cells[0] = QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD");
@@ -367,15 +409,21 @@ TEST(PAReportRecordArena, ClearedBuilderLeavesItsCopiesAlone) {
     builder.cells.setInt(5, 6);
     EXPECT_EQ(copy.cells.value(2).toByteArray(), QByteArray(100, 'x'));
     EXPECT_EQ(copy.cells.toInt(5), 5);
-    // Filled again after clearing, the kept block holds short cells too.
+    // Filled again after clearing with short cells, the builder holds them
+    // inside: one long row does not send the rows after it through a block.
     PAReportRecord again = builder;
     again.clearCells(); // shared: let go, not emptied in place
     EXPECT_EQ(builder.cells.value(2).toByteArray(), QByteArray(100, 'y'));
     builder.clearCells();
     builder.cells.setInt(0, 1);
     builder.cells.setText(1, QStringLiteral("short"));
+    builder.cells.setLatin1(2, "abc", 3);
+    builder.cells.setBytes(3, "\x01\x02", 2);
+    EXPECT_FALSE(builder.cells.isSpilled());
     EXPECT_EQ(builder.cells.toInt(0), 1);
     EXPECT_EQ(builder.cells.value(1).toString(), QStringLiteral("short"));
+    EXPECT_EQ(builder.cells.value(2).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(builder.cells.value(3).toByteArray(), QByteArray("\x01\x02", 2));
     PARecordList list;
     list.append(&builder);
     EXPECT_FALSE(list.at(0)->cells.isSpilled()); // short cells go inside

@@ -129,4 +129,28 @@ TEST(USB11Stat, ResetStartsAgainAndAnEmptiedTreeGrowsItsRoot) {
     EXPECT_EQ(std::vector<int>{0}, recordsOf(tree[1].children->at(0)));
 }
 
+// After a reset each PID finds its own item again, though the items now
+// stand where other PIDs stood before.
+TEST(USB11Stat, PidsFindTheirItemsAfterTheTreeIsRebuiltInAnotherOrder) {
+    PAProtocolInstance instance;
+    createUSB11(instance);
+    PARecordList list;
+    decodeInto(instance, kSequence, list);
+    auto* stat = static_cast<cUSB11Stat*>(instance.stat);
+    stat->rebuild();
+    PARecordList again;
+    decodeInto(instance, packet({0xD2}) + packet({0xA5, 0xFF, 0x47}) + packet({0xD2}) + packet({0x12, 0x34}),
+               again);
+    QMutexLocker lock(stat->mutex());
+    const QList<PTC_STAT>& tree = *stat->currentTree();
+    ASSERT_EQ(4, tree.size());
+    const int keys[] = {0xD2, 0xA5, 0x12};
+    const int counts[] = {2, 1, 1};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(keys[k], tree[k + 1].key) << k;
+        EXPECT_EQ(counts[k], tree[k + 1].count) << k;
+    }
+    EXPECT_EQ(3, tree[0].subCount);
+}
+
 } // namespace
