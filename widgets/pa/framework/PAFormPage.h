@@ -4,6 +4,7 @@
 // without a help button and frees the form with it. The derived constructor
 // builds the form (m_ui->setupUi(this)) itself, so that the form's slots
 // connected by name reach the derived page.
+#include "engine/pa/framework/cProtocolFilter.h"
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <memory>
@@ -54,13 +55,39 @@ private:
 };
 
 template <class Form, class Filter> class cPAFilterPanel : public cPAFormOn<Form, cCommonFilterDlg> {
+public:
+    // An active filter is shown on the cleared controls; the panel then
+    // counts as unchanged whatever the controls signalled.
+    void doFilterUpdate2UI() override {
+        if (m_shown && m_shown->isEnabled()) {
+            this->clearWidgets(this);
+            showFilter();
+        }
+        this->m_changed = false;
+    }
+
 protected:
     // bound: the filter the shared clear switches off, or none where the
     // panel clears in its own way.
     cPAFilterPanel(Filter* filter, cProtocolFilter* bound, QWidget* parent)
-        : cPAFormOn<Form, cCommonFilterDlg>(bound), m_filter(filter) {
+        : cPAFormOn<Form, cCommonFilterDlg>(bound), m_filter(filter), m_shown(filter) {
         placePAPage(this, parent);
     }
 
+    // From the panel's constructor, where the form's class is complete and
+    // its slots connected by name reach the panel: the form built and its
+    // edits watched.
+    void buildForm() {
+        this->m_ui->setupUi(this);
+        this->watchWidgets(this);
+    }
+    // The active filter's fields onto the controls.
+    virtual void showFilter() {}
+
     Filter* m_filter;
+
+private:
+    // The filter as the framework sees it: the panel's header alone need not
+    // know the protocol's filter class.
+    const cProtocolFilter* m_shown;
 };

@@ -41,8 +41,7 @@ QString hexText(qint32 v) {
 CANFilterWidget::CANFilterWidget(cCANFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
     initFilterSignResources();
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
     for (QLineEdit* e : entries())
         connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
 }
@@ -121,31 +120,27 @@ void CANFilterWidget::doFilterClear() {
         checkEntry(e);
 }
 
-void CANFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const CANFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        const struct {
-            QCheckBox* notBox;
-            QLineEdit* from;
-            QLineEdit* to;
-        } ids[2] = {{m_ui->m_cbIDNot1, m_ui->m_edIDFrom1, m_ui->m_edIDTo1},
-                    {m_ui->m_cbIDNot2, m_ui->m_edIDFrom2, m_ui->m_edIDTo2}};
-        for (int r = 0; r < 2; ++r) {
-            if (!f.idActive[r])
-                continue;
-            ids[r].notBox->setChecked(f.idNot[r] != 0);
-            ids[r].from->setText(hexText(f.idFrom[r]));
-            ids[r].to->setText(hexText(f.idTo[r]));
-        }
-        m_ui->m_cbStandardFrame->setChecked(f.formats & kCANHideBase);
-        m_ui->m_cbExtendFrame->setChecked(f.formats & kCANHideExtended);
-        m_ui->m_cbError->setChecked(f.error != 0);
-        if (f.lengthActive) {
-            m_ui->m_cbLenNot->setChecked(f.lengthNot != 0);
-            m_ui->m_cbLenFrom->setText(QString::number(f.lengthFrom));
-            m_ui->m_cbLenTo->setText(QString::number(f.lengthTo));
-        }
+void CANFilterWidget::showFilter() {
+    const CANFilterBlob& f = m_filter->blob();
+    const struct {
+        QCheckBox* notBox;
+        QLineEdit* from;
+        QLineEdit* to;
+    } ids[2] = {{m_ui->m_cbIDNot1, m_ui->m_edIDFrom1, m_ui->m_edIDTo1},
+                {m_ui->m_cbIDNot2, m_ui->m_edIDFrom2, m_ui->m_edIDTo2}};
+    for (int r = 0; r < 2; ++r) {
+        if (!f.idActive[r])
+            continue;
+        ids[r].notBox->setChecked(f.idNot[r] != 0);
+        ids[r].from->setText(hexText(f.idFrom[r]));
+        ids[r].to->setText(hexText(f.idTo[r]));
     }
-    m_changed = false;
+    m_ui->m_cbStandardFrame->setChecked(f.formats & kCANHideBase);
+    m_ui->m_cbExtendFrame->setChecked(f.formats & kCANHideExtended);
+    m_ui->m_cbError->setChecked(f.error != 0);
+    if (f.lengthActive) {
+        m_ui->m_cbLenNot->setChecked(f.lengthNot != 0);
+        m_ui->m_cbLenFrom->setText(QString::number(f.lengthFrom));
+        m_ui->m_cbLenTo->setText(QString::number(f.lengthTo));
+    }
 }

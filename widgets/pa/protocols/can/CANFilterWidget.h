@@ -16,8 +16,10 @@ public:
 
     void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
     bool inputValid() const override;
+
+protected:
+    void showFilter() override;
 
 private:
     // Marks an entry whose text is refused.

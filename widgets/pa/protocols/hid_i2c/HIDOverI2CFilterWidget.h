@@ -14,5 +14,7 @@ public:
     HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent = nullptr);
 
     void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 };

@@ -12,8 +12,7 @@ const char kBadEntry[] = "color:rgb(255, 0, 0)";
 
 I2CFilterWidget::I2CFilterWidget(cI2CFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
     for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
         connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
 }
@@ -106,12 +105,8 @@ void I2CFilterWidget::doFilterClear() {
         checkEntry(e);
 }
 
-void I2CFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().header.enable)
-        return;
+void I2CFilterWidget::showFilter() {
     const I2CFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     if (f.address7On) {
         m_ui->m_CK_Not7BitAddr->setChecked(f.address7Not != 0);
         m_ui->m_edAddrValue->setText(QString::number(quint32(f.address7), 16));
@@ -131,5 +126,4 @@ void I2CFilterWidget::doFilterUpdate2UI() {
     m_ui->m_CK_Read->setChecked(f.hideRead == 2);
     m_ui->m_CK_ACKADDR->setChecked(f.hideAddressAcked != 0);
     m_ui->m_CK_NACKADDR->setChecked(f.hideAddressNacked != 0);
-    m_changed = false;
 }

@@ -16,7 +16,6 @@ public:
 
     void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
     bool inputValid() const override;
 
 public slots:
@@ -24,6 +23,9 @@ public slots:
     // 8), or -1 when the text is refused.
     int QStr2QUI32Buf(QString Qstr, quint32* pQui32);
     QString QUI32Buf2QStr(const quint32* pQui32);
+
+protected:
+    void showFilter() override;
 
 private:
     // Marks an entry whose text is refused.

@@ -31,8 +31,7 @@ void applyEntry(const QString& text, QString* kept, quint8* flag, qint32* value)
 
 LINFilterWidget::LINFilterWidget(cLINFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 void LINFilterWidget::doFilterApply() {
@@ -48,17 +47,13 @@ void LINFilterWidget::doFilterApply() {
     m_changed = false;
 }
 
-void LINFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const LINFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        // Only the texts this filter holds: a blob from a file brings none.
-        if (f.idOn)
-            m_ui->m_edIDValue->setText(m_filter->idText);
-        if (f.pidOn)
-            m_ui->m_edPIDValue->setText(m_filter->pidText);
-        if (f.dataOn)
-            m_ui->m_edDataValue->setText(m_filter->dataText);
-    }
-    m_changed = false;
+void LINFilterWidget::showFilter() {
+    const LINFilterBlob& f = m_filter->blob();
+    // Only the texts this filter holds: a blob from a file brings none.
+    if (f.idOn)
+        m_ui->m_edIDValue->setText(m_filter->idText);
+    if (f.pidOn)
+        m_ui->m_edPIDValue->setText(m_filter->pidText);
+    if (f.dataOn)
+        m_ui->m_edDataValue->setText(m_filter->dataText);
 }

@@ -15,5 +15,7 @@ public:
     LINFilterWidget(cLINFilter* filter, QWidget* parent = nullptr);
 
     void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 };

@@ -19,8 +19,7 @@ void keepTwoHexDigits(QLineEdit* edit, const QString& text) {
 
 MODBUSFilterWidget::MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 void MODBUSFilterWidget::on_m_edAddrValue_textChanged(const QString& arg1) {
@@ -64,15 +63,11 @@ void MODBUSFilterWidget::doFilterApply() {
     m_changed = false;
 }
 
-void MODBUSFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const MODBUSFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        // Only the texts this filter holds: a blob from a file brings none.
-        if (f.addressCount != 0)
-            m_ui->m_edAddrValue->setText(m_filter->panelAddressText);
-        if (f.functionCount != 0)
-            m_ui->m_edFuncValue->setText(m_filter->panelFunctionText);
-    }
-    m_changed = false;
+void MODBUSFilterWidget::showFilter() {
+    const MODBUSFilterBlob& f = m_filter->blob();
+    // Only the texts this filter holds: a blob from a file brings none.
+    if (f.addressCount != 0)
+        m_ui->m_edAddrValue->setText(m_filter->panelAddressText);
+    if (f.functionCount != 0)
+        m_ui->m_edFuncValue->setText(m_filter->panelFunctionText);
 }

@@ -14,7 +14,6 @@ public:
     MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent = nullptr);
 
     void doFilterApply() override;
-    void doFilterUpdate2UI() override;
 
     // The values of a typed text: hexadecimal digits of its first eight
     // characters paired in order, an 'x' dropping the digit before it, a
@@ -24,4 +23,7 @@ public:
 public slots:
     void on_m_edAddrValue_textChanged(const QString& arg1);
     void on_m_edFuncValue_textChanged(const QString& arg1);
+
+protected:
+    void showFilter() override;
 };

@@ -6,8 +6,7 @@
 
 PMBusFilterWidget::PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 void PMBusFilterWidget::doFilterApply() {
@@ -18,12 +17,7 @@ void PMBusFilterWidget::doFilterApply() {
     m_changed = false;
 }
 
-void PMBusFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().enable)
-        return;
+void PMBusFilterWidget::showFilter() {
     const PMBusFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     showSMBusFamilyFilter(*m_ui, f, QString::number(quint32(f.command), 16).toUpper());
-    m_changed = false;
 }

@@ -14,5 +14,7 @@ public:
     PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent = nullptr);
 
     void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 };

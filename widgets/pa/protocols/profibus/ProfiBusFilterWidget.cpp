@@ -7,8 +7,7 @@
 
 ProfiBusFilterWidget::ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 QCheckBox* ProfiBusFilterWidget::box(int flag) const {
@@ -33,12 +32,8 @@ void ProfiBusFilterWidget::doFilterApply() {
     m_changed = false;
 }
 
-void ProfiBusFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        clearWidgets(this);
-        for (int k = 0; k < 2 * kProfiBusKinds; ++k)
-            if (m_filter->blob().kindFlags[k])
-                box(k)->setChecked(true);
-    }
-    m_changed = false;
+void ProfiBusFilterWidget::showFilter() {
+    for (int k = 0; k < 2 * kProfiBusKinds; ++k)
+        if (m_filter->blob().kindFlags[k])
+            box(k)->setChecked(true);
 }

@@ -15,7 +15,9 @@ public:
     ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent = nullptr);
 
     void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 
 private:
     // The boxes in the order of the blob's flags (40..49).

@@ -9,8 +9,7 @@
 
 SMBusFilterWidget::SMBusFilterWidget(cSMBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 qint32 smbusHexValue(const QString& text) {
@@ -43,17 +42,12 @@ void SMBusFilterWidget::doFilterClear() {
     }
 }
 
-void SMBusFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().enable)
-        return;
+void SMBusFilterWidget::showFilter() {
     const SMBusFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     // A count beyond the list (a hand-made blob) shows only what it holds.
     QString commands;
     if (f.commandOn)
         bytesToHexText(&commands, f.commands, qBound(0, f.commandCount, 8));
     showSMBusFamilyFilter(*m_ui, f, commands);
     m_ui->m_CK_NotSPD->setChecked(f.hideNonSpd != 0);
-    m_changed = false;
 }

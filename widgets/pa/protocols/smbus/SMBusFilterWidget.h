@@ -15,5 +15,7 @@ public:
 
     void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 };

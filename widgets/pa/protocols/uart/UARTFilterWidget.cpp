@@ -25,12 +25,8 @@ void UARTFilterWidget::doFilterApply() {
     m_changed = false;
 }
 
-void UARTFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        clearWidgets(this);
-        // A stored line outside the list (a hand-made blob) shows "None".
-        const int line = m_filter->blob().hiddenChannel;
-        m_ui->m_cbFilterCh->setCurrentIndex(line >= 0 && line < m_ui->m_cbFilterCh->count() ? line : 0);
-    }
-    m_changed = false;
+void UARTFilterWidget::showFilter() {
+    // A stored line outside the list (a hand-made blob) shows "None".
+    const int line = m_filter->blob().hiddenChannel;
+    m_ui->m_cbFilterCh->setCurrentIndex(line >= 0 && line < m_ui->m_cbFilterCh->count() ? line : 0);
 }

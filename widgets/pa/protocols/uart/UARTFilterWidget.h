@@ -15,5 +15,7 @@ public:
 
     void doFilterApply() override;
     // Clear is the shared one of the base.
-    void doFilterUpdate2UI() override;
+
+protected:
+    void showFilter() override;
 };
