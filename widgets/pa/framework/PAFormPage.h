@@ -45,6 +45,20 @@ protected:
     }
 
     bool hasProtocolPort() const { return (m_param->blob().header.deviceValue & m_portFeature) != 0; }
+    // The settings hold the protocol's own port as the input.
+    bool portChosen() const { return m_param->blob().header.extPort != 0; }
+
+    using cCommonSetDlg::placeChannels;
+    using cCommonSetDlg::placeThreshold;
+    // The channel panel offering the protocol's own port as portKind where
+    // the instrument has one, selected as the settings say.
+    void placeChannels(QGridLayout* grid, int channels, int rows, int portKind, const QString& portName) {
+        placeChannels(grid, channels, rows, hasProtocolPort() ? portKind : 0, portChosen(), portName);
+    }
+    // The threshold panel with the stored threshold, unused while the port is chosen.
+    void placeThreshold(QGridLayout* grid) {
+        placeThreshold(grid, portChosen(), m_param->blob().header.laThreshold);
+    }
     // The port choice OK stores: the port only where the instrument has one.
     int takeProtocolPortChoice() { return this->takePortChoice(hasProtocolPort()); }
 
