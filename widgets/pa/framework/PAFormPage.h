@@ -79,6 +79,12 @@ public:
         }
         this->m_changed = false;
     }
+    // The controls into the filter; an entry it refuses leaves the filter
+    // and the panel's unapplied changes as they were.
+    void doFilterApply() override {
+        if (!m_filter || applyFilter())
+            this->m_changed = false;
+    }
 
 protected:
     // bound: the filter the shared clear switches off, or none where the
@@ -97,6 +103,9 @@ protected:
     }
     // The active filter's fields onto the controls.
     virtual void showFilter() {}
+    // The controls into the filter's fields; false, the filter untouched,
+    // where an entry is refused.
+    virtual bool applyFilter() = 0;
 
     Filter* m_filter;
 

@@ -69,14 +69,12 @@ bool CANFilterWidget::inputValid() const {
     return true;
 }
 
-void CANFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool CANFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
     for (QLineEdit* e : entries())
         checkEntry(e);
     if (!inputValid())
-        return;
+        return false;
     CANFilterBlob f = m_filter->blob();
     const struct {
         QLineEdit* from;
@@ -110,7 +108,7 @@ void CANFilterWidget::doFilterApply() {
     }
     f.header.enable = f.idActive[0] || f.idActive[1] || f.lengthActive || f.formats || f.error ? 1 : 0;
     m_filter->blob() = f;
-    m_changed = false;
+    return true;
 }
 
 void CANFilterWidget::doFilterClear() {

@@ -14,11 +14,11 @@ class CANFilterWidget : public cPAFilterPanel<Ui::CANFilterWidget, cCANFilter> {
 public:
     CANFilterWidget(cCANFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
     bool inputValid() const override;
 
 protected:
+    bool applyFilter() override;
     void showFilter() override;
 
 private:

@@ -8,9 +8,7 @@ HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidge
     buildForm();
 }
 
-void HIDOverI2CFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool HIDOverI2CFilterWidget::applyFilter() {
     HIDOverI2CFilterBlob& f = m_filter->blob();
     const struct {
         QCheckBox* box;
@@ -30,7 +28,7 @@ void HIDOverI2CFilterWidget::doFilterApply() {
         if (r.box->isChecked())
             f.header.enable = 1;
     }
-    m_changed = false;
+    return true;
 }
 
 void HIDOverI2CFilterWidget::showFilter() {

@@ -48,14 +48,12 @@ QString I2CFilterWidget::QUI32Buf2QStr(const quint32* pQui32) {
     return i2chex::dataBytesText(pQui32, n);
 }
 
-void I2CFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool I2CFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
     for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
         checkEntry(e);
     if (!inputValid())
-        return;
+        return false;
     I2CFilterBlob f = m_filter->blob();
     f.address7On = f.address10On = f.dataOn = 0;
     if (!m_ui->m_edAddrValue->text().trimmed().isEmpty()) {
@@ -89,7 +87,7 @@ void I2CFilterWidget::doFilterApply() {
         if (c->isChecked())
             f.header.enable = 1;
     m_filter->blob() = f;
-    m_changed = false;
+    return true;
 }
 
 void I2CFilterWidget::doFilterClear() {

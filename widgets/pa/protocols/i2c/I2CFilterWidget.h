@@ -14,7 +14,6 @@ class I2CFilterWidget : public cPAFilterPanel<Ui::I2CFilterWidget, cI2CFilter> {
 public:
     I2CFilterWidget(cI2CFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
     bool inputValid() const override;
 
@@ -25,6 +24,7 @@ public slots:
     QString QUI32Buf2QStr(const quint32* pQui32);
 
 protected:
+    bool applyFilter() override;
     void showFilter() override;
 
 private:

@@ -34,9 +34,7 @@ LINFilterWidget::LINFilterWidget(cLINFilter* filter, QWidget* parent)
     buildForm();
 }
 
-void LINFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool LINFilterWidget::applyFilter() {
     LINFilterBlob& f = m_filter->blob();
     f.idOn = f.pidOn = f.dataOn = 0;
     applyEntry(m_ui->m_edIDValue->text(), &m_filter->idText, &f.idOn, &f.id);
@@ -44,7 +42,7 @@ void LINFilterWidget::doFilterApply() {
     applyEntry(m_ui->m_edDataValue->text(), &m_filter->dataText, &f.dataOn, &f.data);
     // The enable word's low byte, as the panels store it.
     f.header.enable = (f.header.enable & ~0xFF) | (f.idOn || f.pidOn || f.dataOn ? 1 : 0);
-    m_changed = false;
+    return true;
 }
 
 void LINFilterWidget::showFilter() {

@@ -50,9 +50,7 @@ int MODBUSFilterWidget::pairHexDigits(const QString& text, qint32* values) {
     return count;
 }
 
-void MODBUSFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool MODBUSFilterWidget::applyFilter() {
     MODBUSFilterBlob& f = m_filter->blob();
     m_filter->panelAddressText = m_ui->m_edAddrValue->text();
     f.addressCount = pairHexDigits(m_filter->panelAddressText, f.addresses);
@@ -60,7 +58,7 @@ void MODBUSFilterWidget::doFilterApply() {
     f.functionCount = pairHexDigits(m_filter->panelFunctionText, f.functions);
     // The enable word's low byte, as the panels store it.
     f.header.enable = (f.header.enable & ~0xFF) | (f.addressCount + f.functionCount >= 1 ? 1 : 0);
-    m_changed = false;
+    return true;
 }
 
 void MODBUSFilterWidget::showFilter() {

@@ -9,12 +9,10 @@ PMBusFilterWidget::PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent)
     buildForm();
 }
 
-void PMBusFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool PMBusFilterWidget::applyFilter() {
     PMBusFilterBlob& f = m_filter->blob();
     applySMBusFamilyFilter(*m_ui, f, [&f](const QString& cmd) { f.command = smbusHexValue(cmd); });
-    m_changed = false;
+    return true;
 }
 
 void PMBusFilterWidget::showFilter() {

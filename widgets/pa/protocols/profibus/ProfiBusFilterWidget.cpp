@@ -17,19 +17,17 @@ QCheckBox* ProfiBusFilterWidget::box(int flag) const {
     return boxes[flag];
 }
 
-void ProfiBusFilterWidget::doFilterApply() {
-    if (m_filter) {
-        ProfiBusFilterBlob& f = m_filter->blob();
-        for (int k = 0; k < 2 * kProfiBusKinds; ++k) {
-            f.kindFlags[k] = 0;
-            if (box(k)->isChecked()) {
-                f.kindFlags[k] = 1;
-                // Checking nothing leaves the enable word as it was.
-                reinterpret_cast<quint8*>(&f.header.enable)[0] = 1;
-            }
+bool ProfiBusFilterWidget::applyFilter() {
+    ProfiBusFilterBlob& f = m_filter->blob();
+    for (int k = 0; k < 2 * kProfiBusKinds; ++k) {
+        f.kindFlags[k] = 0;
+        if (box(k)->isChecked()) {
+            f.kindFlags[k] = 1;
+            // Checking nothing leaves the enable word as it was.
+            reinterpret_cast<quint8*>(&f.header.enable)[0] = 1;
         }
     }
-    m_changed = false;
+    return true;
 }
 
 void ProfiBusFilterWidget::showFilter() {

@@ -14,9 +14,8 @@ class ProfiBusFilterWidget : public cPAFilterPanel<Ui::ProfiBusFilterWidget, cPr
 public:
     ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-
 protected:
+    bool applyFilter() override;
     void showFilter() override;
 
 private:

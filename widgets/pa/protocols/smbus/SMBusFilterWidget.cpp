@@ -18,9 +18,7 @@ qint32 smbusHexValue(const QString& text) {
     return ok ? qint32(v) : 0;
 }
 
-void SMBusFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool SMBusFilterWidget::applyFilter() {
     SMBusFilterBlob& f = m_filter->blob();
     applySMBusFamilyFilter(*m_ui, f, [&f](const QString& cmd) {
         std::memset(f.commands, 0, sizeof f.commands);
@@ -29,7 +27,7 @@ void SMBusFilterWidget::doFilterApply() {
     f.hideNonSpd = m_ui->m_CK_NotSPD->isChecked() ? 1 : 0;
     if (f.hideNonSpd)
         f.enable = 1;
-    m_changed = false;
+    return true;
 }
 
 void SMBusFilterWidget::doFilterClear() {

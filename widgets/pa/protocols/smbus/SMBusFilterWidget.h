@@ -13,9 +13,9 @@ class SMBusFilterWidget : public cPAFilterPanel<Ui::SMBusFilterWidget, cSMBusFil
 public:
     SMBusFilterWidget(cSMBusFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
 
 protected:
+    bool applyFilter() override;
     void showFilter() override;
 };

@@ -16,13 +16,11 @@ UARTFilterWidget::UARTFilterWidget(cUARTFilter* filter, QWidget* parent)
     watchWidgets(this);
 }
 
-void UARTFilterWidget::doFilterApply() {
-    if (m_filter) {
-        const int line = m_ui->m_cbFilterCh->currentIndex();
-        m_filter->blob().hiddenChannel = line;
-        m_filter->blob().header.enable = line != kUARTHideNone ? 1 : 0;
-    }
-    m_changed = false;
+bool UARTFilterWidget::applyFilter() {
+    const int line = m_ui->m_cbFilterCh->currentIndex();
+    m_filter->blob().hiddenChannel = line;
+    m_filter->blob().header.enable = line != kUARTHideNone ? 1 : 0;
+    return true;
 }
 
 void UARTFilterWidget::showFilter() {
