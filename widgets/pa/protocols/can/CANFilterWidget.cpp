@@ -8,7 +8,6 @@
 #include <utility>
 
 namespace {
-const char kBadEntry[] = "color:rgb(255, 0, 0)";
 constexpr quint32 kMaxIdentifier = 0x1FFFFFFF;
 constexpr quint32 kMaxLength = 64; // the longest CAN FD data field
 
@@ -42,11 +41,10 @@ CANFilterWidget::CANFilterWidget(cCANFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
     initFilterSignResources();
     buildForm();
-    for (QLineEdit* e : entries())
-        connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
+    watchCheckedEntries();
 }
 
-QList<QLineEdit*> CANFilterWidget::entries() const {
+QList<QLineEdit*> CANFilterWidget::checkedEntries() const {
     return {m_ui->m_edIDFrom1, m_ui->m_edIDTo1,   m_ui->m_edIDFrom2,
             m_ui->m_edIDTo2,   m_ui->m_cbLenFrom, m_ui->m_cbLenTo};
 }
@@ -58,22 +56,9 @@ bool CANFilterWidget::entryValid(const QLineEdit* edit) const {
     return readEntry(edit, 16, kMaxIdentifier, 0, &v);
 }
 
-void CANFilterWidget::checkEntry(QLineEdit* edit) {
-    edit->setStyleSheet(entryValid(edit) ? QString() : QLatin1String(kBadEntry));
-}
-
-bool CANFilterWidget::inputValid() const {
-    for (const QLineEdit* e : entries())
-        if (!entryValid(e))
-            return false;
-    return true;
-}
-
 bool CANFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
-    for (QLineEdit* e : entries())
-        checkEntry(e);
-    if (!inputValid())
+    if (!markCheckedEntries())
         return false;
     CANFilterBlob f = m_filter->blob();
     const struct {
@@ -114,8 +99,7 @@ bool CANFilterWidget::applyFilter() {
 void CANFilterWidget::doFilterClear() {
     qint32 unused = 0;
     clearFilterForm(m_filter ? &m_filter->blob().header.enable : &unused);
-    for (QLineEdit* e : entries())
-        checkEntry(e);
+    markCheckedEntries();
 }
 
 void CANFilterWidget::showFilter() {

@@ -15,15 +15,10 @@ public:
     CANFilterWidget(cCANFilter* filter, QWidget* parent = nullptr);
 
     void doFilterClear() override;
-    bool inputValid() const override;
 
 protected:
     bool applyFilter() override;
     void showFilter() override;
-
-private:
-    // Marks an entry whose text is refused.
-    void checkEntry(QLineEdit* edit);
-    bool entryValid(const QLineEdit* edit) const;
-    QList<QLineEdit*> entries() const;
+    QList<QLineEdit*> checkedEntries() const override;
+    bool entryValid(const QLineEdit* edit) const override;
 };

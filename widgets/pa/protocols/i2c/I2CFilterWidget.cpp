@@ -6,15 +6,14 @@
 
 #include <cstring>
 
-namespace {
-const char kBadEntry[] = "color:rgb(255, 0, 0)";
-}
-
 I2CFilterWidget::I2CFilterWidget(cI2CFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
     buildForm();
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
+    watchCheckedEntries();
+}
+
+QList<QLineEdit*> I2CFilterWidget::checkedEntries() const {
+    return {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue};
 }
 
 bool I2CFilterWidget::entryValid(const QLineEdit* edit) const {
@@ -30,15 +29,6 @@ bool I2CFilterWidget::entryValid(const QLineEdit* edit) const {
     return i2chex::parseDataBytes(text, v) >= 0;
 }
 
-void I2CFilterWidget::checkEntry(QLineEdit* edit) {
-    edit->setStyleSheet(entryValid(edit) ? QString() : QLatin1String(kBadEntry));
-}
-
-bool I2CFilterWidget::inputValid() const {
-    return entryValid(m_ui->m_edAddrValue) && entryValid(m_ui->m_edAddrValueEx) &&
-           entryValid(m_ui->m_edDataValue);
-}
-
 int I2CFilterWidget::QStr2QUI32Buf(QString Qstr, quint32* pQui32) {
     return i2chex::parseDataBytes(Qstr, pQui32);
 }
@@ -50,9 +40,7 @@ QString I2CFilterWidget::QUI32Buf2QStr(const quint32* pQui32) {
 
 bool I2CFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        checkEntry(e);
-    if (!inputValid())
+    if (!markCheckedEntries())
         return false;
     I2CFilterBlob f = m_filter->blob();
     f.address7On = f.address10On = f.dataOn = 0;
@@ -99,8 +87,7 @@ void I2CFilterWidget::doFilterClear() {
         std::memset(&f, 0, sizeof f);
         f.header.size = size;
     }
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        checkEntry(e);
+    markCheckedEntries();
 }
 
 void I2CFilterWidget::showFilter() {

@@ -15,7 +15,6 @@ public:
     I2CFilterWidget(cI2CFilter* filter, QWidget* parent = nullptr);
 
     void doFilterClear() override;
-    bool inputValid() const override;
 
 public slots:
     // Reads the data text: the number of values written to pQui32 (room for
@@ -26,9 +25,6 @@ public slots:
 protected:
     bool applyFilter() override;
     void showFilter() override;
-
-private:
-    // Marks an entry whose text is refused.
-    void checkEntry(QLineEdit* edit);
-    bool entryValid(const QLineEdit* edit) const;
+    QList<QLineEdit*> checkedEntries() const override;
+    bool entryValid(const QLineEdit* edit) const override;
 };
