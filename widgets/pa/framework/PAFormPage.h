@@ -4,6 +4,7 @@
 // without a help button and frees the form with it. The derived constructor
 // builds the form (m_ui->setupUi(this)) itself, so that the form's slots
 // connected by name reach the derived page.
+#include "engine/pa/framework/cProtocolFilter.h"
 #include "widgets/pa/framework/cCommonWidgetChange.h"
 
 #include <memory>
@@ -44,6 +45,20 @@ protected:
     }
 
     bool hasProtocolPort() const { return (m_param->blob().header.deviceValue & m_portFeature) != 0; }
+    // The settings hold the protocol's own port as the input.
+    bool portChosen() const { return m_param->blob().header.extPort != 0; }
+
+    using cCommonSetDlg::placeChannels;
+    using cCommonSetDlg::placeThreshold;
+    // The channel panel offering the protocol's own port as portKind where
+    // the instrument has one, selected as the settings say.
+    void placeChannels(QGridLayout* grid, int channels, int rows, int portKind, const QString& portName) {
+        placeChannels(grid, channels, rows, hasProtocolPort() ? portKind : 0, portChosen(), portName);
+    }
+    // The threshold panel with the stored threshold, unused while the port is chosen.
+    void placeThreshold(QGridLayout* grid) {
+        placeThreshold(grid, portChosen(), m_param->blob().header.laThreshold);
+    }
     // The port choice OK stores: the port only where the instrument has one.
     int takeProtocolPortChoice() { return this->takePortChoice(hasProtocolPort()); }
 
@@ -54,13 +69,48 @@ private:
 };
 
 template <class Form, class Filter> class cPAFilterPanel : public cPAFormOn<Form, cCommonFilterDlg> {
+public:
+    // An active filter is shown on the cleared controls; the panel then
+    // counts as unchanged whatever the controls signalled.
+    void doFilterUpdate2UI() override {
+        if (m_shown && m_shown->isEnabled()) {
+            this->clearWidgets(this);
+            showFilter();
+        }
+        this->m_changed = false;
+    }
+    // The controls into the filter; an entry it refuses leaves the filter
+    // and the panel's unapplied changes as they were.
+    void doFilterApply() override {
+        if (!m_filter || applyFilter())
+            this->m_changed = false;
+    }
+
 protected:
     // bound: the filter the shared clear switches off, or none where the
     // panel clears in its own way.
     cPAFilterPanel(Filter* filter, cProtocolFilter* bound, QWidget* parent)
-        : cPAFormOn<Form, cCommonFilterDlg>(bound), m_filter(filter) {
+        : cPAFormOn<Form, cCommonFilterDlg>(bound), m_filter(filter), m_shown(filter) {
         placePAPage(this, parent);
     }
 
+    // From the panel's constructor, where the form's class is complete and
+    // its slots connected by name reach the panel: the form built and its
+    // edits watched.
+    void buildForm() {
+        this->m_ui->setupUi(this);
+        this->watchWidgets(this);
+    }
+    // The active filter's fields onto the controls.
+    virtual void showFilter() {}
+    // The controls into the filter's fields; false, the filter untouched,
+    // where an entry is refused.
+    virtual bool applyFilter() = 0;
+
     Filter* m_filter;
+
+private:
+    // The filter as the framework sees it: the panel's header alone need not
+    // know the protocol's filter class.
+    const cProtocolFilter* m_shown;
 };

@@ -147,3 +147,30 @@ void cCommonFilterDlg::clearFilterForm(qint32* enableField) {
         *enableField = 0;
     m_changed = false;
 }
+
+namespace {
+// A refused entry's text is shown in red.
+bool markEntry(QLineEdit* edit, bool valid) {
+    edit->setStyleSheet(valid ? QString() : QStringLiteral("color:rgb(255, 0, 0)"));
+    return valid;
+}
+} // namespace
+
+bool cCommonFilterDlg::inputValid() const {
+    for (const QLineEdit* e : checkedEntries())
+        if (!entryValid(e))
+            return false;
+    return true;
+}
+
+void cCommonFilterDlg::watchCheckedEntries() {
+    for (QLineEdit* e : checkedEntries())
+        connect(e, &QLineEdit::textChanged, this, [this, e] { markEntry(e, entryValid(e)); });
+}
+
+bool cCommonFilterDlg::markCheckedEntries() {
+    bool all = true;
+    for (QLineEdit* e : checkedEntries())
+        all = markEntry(e, entryValid(e)) && all;
+    return all;
+}

@@ -26,6 +26,7 @@ class cChannelWidget;
 class cProtocolFilter;
 class cThresWidget;
 class QGridLayout;
+class QLineEdit;
 
 class cCommonSetDlg : public cCommonWidgetChange {
     Q_OBJECT
@@ -88,8 +89,8 @@ public:
     virtual void doFilterClear();
     virtual void doFilterUpdate2UI() = 0;
     // False while an entry holds text the panel refuses (the window then
-    // does not apply).
-    virtual bool inputValid() const { return true; }
+    // does not apply): by default, while one of the checked entries does.
+    virtual bool inputValid() const;
 
     // Resets the form's descendants of exactly these classes: line edits
     // cleared, combo boxes to item 0, check boxes and group boxes unchecked.
@@ -99,6 +100,16 @@ public:
     void clearFilterForm(qint32* enableField);
 
     cProtocolFilter* boundFilter() const { return m_boundFilter; }
+
+protected:
+    // The entries whose text the panel checks as it is typed, and the check.
+    virtual QList<QLineEdit*> checkedEntries() const { return {}; }
+    virtual bool entryValid(const QLineEdit*) const { return true; }
+    // From the panel's constructor: each checked entry is marked, red when
+    // refused, as its text changes.
+    void watchCheckedEntries();
+    // Marks every checked entry; whether all are taken.
+    bool markCheckedEntries();
 
 public slots:
     void FilterApply() { doFilterApply(); }

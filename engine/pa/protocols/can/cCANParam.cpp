@@ -92,7 +92,5 @@ quint8* cCANParam::buildDeviceConfig() {
         putU16(area, 117, samplePosition(samples, s.samplePoint));
     }
     area[119] = s.isoCrc ? 0x40 : 0;
-    auto* out = new quint8[kCANDeviceConfigSize];
-    std::memcpy(out, area, kCANDeviceConfigSize);
-    return out;
+    return newCopy(area, kCANDeviceConfigSize);
 }

@@ -14,7 +14,7 @@ const PAColumnInfo kMainColumns[] = {
     {3, 4, "Data(h)", 300, true},
     {10, 9, "CRC", 60, false},
     {12, 10, "Information", 260, false},
-    {0, 0, "", 0, false},
+    {},
 };
 const PAColumnInfo kSecondaryColumns[] = {
     {1, 2, "Timestamp (h:m:s.ms.us.ns dur)", 190, false},
@@ -24,23 +24,16 @@ const PAColumnInfo kSecondaryColumns[] = {
     {2, 1, "Decoded Value", 250, false},
     {2, 1, "Status / Details", 300, false},
     {3, 4, "RAW(h)", 0, true},
-    {0, 0, "", 0, false},
+    {},
 };
 const char* const kLaneNames[kLTPILanes] = {"Tx CLK", "Tx DATA", "Rx CLK", "Rx DATA"};
 
-// A text into a caller's name buffer (32 bytes), when there is one.
-
-void writeDescriptor(quint8* d, quint8 selector, quint32 word, bool decoder, const quint16* channels, int n) {
+// A plain LA view of one lane: no decoder, the lane as its only input.
+void writeLaneDescriptor(quint8* d, quint16 lane) {
     std::memset(d, 0, kLTPIDescriptorSize);
-    d[0] = selector;
-    qToLittleEndian<quint32>(word, d + 1);
-    if (decoder) {
-        d[129] = 1;
-        qToLittleEndian<quint16>(1, d + 130);
-    }
-    for (int i = 0; i < n; ++i)
-        qToLittleEndian<quint16>(channels[i], d + 132 + 2 * i);
-    qToLittleEndian<quint16>(quint16(n), d + 388);
+    qToLittleEndian<quint32>(lane, d + 1);
+    qToLittleEndian<quint16>(lane, d + 132);
+    qToLittleEndian<quint16>(1, d + 388);
 }
 } // namespace
 
@@ -130,13 +123,12 @@ int cLTPIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len
         if (!out || len < unsigned(kLTPIDescriptorSize))
             return 0;
         const unsigned room = len / unsigned(kLTPIDescriptorSize);
-        const quint16 lanes[kLTPILanes] = {0, 1, 2, 3};
-        writeDescriptor(d, 1, word, true, lanes, kLTPILanes);
+        writeLADescriptor(d, {word}, 1, {0, 1, 2, 3});
         writeNameSlot(nameOut, 0, "LTPI");
         writeNameSlot(extra, 0, "Decode");
         int count = 1;
         for (int i = 0; i < kLTPILanes && unsigned(1 + i) < room; ++i) {
-            writeDescriptor(d + count * kLTPIDescriptorSize, 0, quint32(i), false, &lanes[i], 1);
+            writeLaneDescriptor(d + count * kLTPIDescriptorSize, quint16(i));
             writeNameSlot(nameOut, 1 + i, "LA");
             writeNameSlot(extra, 1 + i, kLaneNames[i]);
             ++count;
@@ -146,10 +138,10 @@ int cLTPIParam::getLADecodeSettings(PAProtocolInstance*, void* out, unsigned len
     writeNameSlot(nameOut, 0, "LTPI");
     if (!out || len < unsigned(kLTPIDescriptorSize))
         return 0;
-    quint16 inputs[kLTPILanes];
-    for (int i = 0; i < kLTPILanes; ++i)
-        inputs[i] = quint16(s.laneChannel[i]);
-    writeDescriptor(d, 1, word, true, inputs, kLTPILanes);
+    static_assert(kLTPILanes == 4, "one input a lane");
+    writeLADescriptor(d, {word}, 1,
+                      {quint16(s.laneChannel[0]), quint16(s.laneChannel[1]), quint16(s.laneChannel[2]),
+                       quint16(s.laneChannel[3])});
     return 1;
 }
 

@@ -4,29 +4,6 @@
 #include "engine/pa/protocols/smbus/cPASMBus_FWData.h"
 
 namespace {
-QString escaped(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 void appendField(MCTPFieldTable& table, MCTP_FIELD&& f) {
     if (table.isEmpty())
@@ -114,12 +91,12 @@ QString renderByteDiagram(const MCTPFieldTable& table) {
                     "<td colspan='%1' align='center' style='background:%2; font-size:8pt;'><b>%3</b></td>")
                     .arg(QString::number(f.bits),
                          f.colour.isEmpty() ? QLatin1String(MCTPColour::kNone) : f.colour,
-                         f.nameFromData ? escaped(f.name) : f.name);
+                         f.nameFromData ? f.name.toHtmlEscaped() : f.name);
         html += QStringLiteral("</tr><tr>");
         // Value texts are made from bus bytes: escaped (hex digits stay as they are).
         for (const MCTP_FIELD& f : row.fields)
             html += QStringLiteral("<td colspan='%1' align='center'>%2</td>")
-                        .arg(QString::number(f.bits), escaped(f.value));
+                        .arg(QString::number(f.bits), f.value.toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -148,15 +125,15 @@ QString renderFieldList(const MCTPFieldTable& table) {
                     ref = QStringLiteral("%1[%2]").arg(digits).arg(hi);
                 else
                     ref = QStringLiteral("%1[%2:%3]").arg(digits).arg(hi).arg(lo);
-                html += QStringLiteral("<span style='color:#2E86C1;font-weight:bold;'>") + escaped(ref) +
-                        QStringLiteral("</span>");
+                html += QStringLiteral("<span style='color:#2E86C1;font-weight:bold;'>") +
+                        ref.toHtmlEscaped() + QStringLiteral("</span>");
                 const int pad = qMax(1, 9 - ref.size());
                 for (int k = 0; k < pad; ++k)
                     html += QLatin1String("&nbsp;");
             }
-            html += escaped(f.name);
+            html += f.name.toHtmlEscaped();
             if (!f.value.isEmpty())
-                html += QStringLiteral(" = <b>") + escaped(f.value) + QStringLiteral("</b>");
+                html += QStringLiteral(" = <b>") + f.value.toHtmlEscaped() + QStringLiteral("</b>");
             html += QStringLiteral("<br>");
             hi = next;
         }

@@ -78,12 +78,8 @@ void cMCTPParam::setDefaults() {
 }
 
 bool cMCTPParam::setParam(const void* blob) {
-    if (blob) {
-        if (!cProtocolParam::setParam(blob))
-            return false;
-    } else {
-        setDefaults();
-    }
+    if (!cProtocolParamOf::setParam(blob))
+        return false;
     m_paramBuffer->init(kMCTPTriggerId);
     return true;
 }

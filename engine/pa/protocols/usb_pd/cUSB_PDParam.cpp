@@ -58,9 +58,7 @@ quint8* cUSB_PDParam::buildDeviceConfig() {
     area[113] = quarter && rate > 0 ? saturate8((12.5 / (1e6 / rate)) / double(quarter)) : 0;
     area[114] = quint8((s.setupExponent >= 0 && s.setupExponent < 8 ? 1u << s.setupExponent : 0u) | 2u);
     area[115] = 0xC0;
-    auto* out = new quint8[kUSBPDDeviceConfigSize];
-    std::memcpy(out, area, sizeof area);
-    return out;
+    return newCopy(area, kUSBPDDeviceConfigSize);
 }
 
 void cUSB_PDParam::buildDescriptor(quint8* d) const {

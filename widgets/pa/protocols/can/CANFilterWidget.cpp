@@ -8,7 +8,6 @@
 #include <utility>
 
 namespace {
-const char kBadEntry[] = "color:rgb(255, 0, 0)";
 constexpr quint32 kMaxIdentifier = 0x1FFFFFFF;
 constexpr quint32 kMaxLength = 64; // the longest CAN FD data field
 
@@ -41,13 +40,11 @@ QString hexText(qint32 v) {
 CANFilterWidget::CANFilterWidget(cCANFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
     initFilterSignResources();
-    m_ui->setupUi(this);
-    watchWidgets(this);
-    for (QLineEdit* e : entries())
-        connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
+    buildForm();
+    watchCheckedEntries();
 }
 
-QList<QLineEdit*> CANFilterWidget::entries() const {
+QList<QLineEdit*> CANFilterWidget::checkedEntries() const {
     return {m_ui->m_edIDFrom1, m_ui->m_edIDTo1,   m_ui->m_edIDFrom2,
             m_ui->m_edIDTo2,   m_ui->m_cbLenFrom, m_ui->m_cbLenTo};
 }
@@ -59,25 +56,10 @@ bool CANFilterWidget::entryValid(const QLineEdit* edit) const {
     return readEntry(edit, 16, kMaxIdentifier, 0, &v);
 }
 
-void CANFilterWidget::checkEntry(QLineEdit* edit) {
-    edit->setStyleSheet(entryValid(edit) ? QString() : QLatin1String(kBadEntry));
-}
-
-bool CANFilterWidget::inputValid() const {
-    for (const QLineEdit* e : entries())
-        if (!entryValid(e))
-            return false;
-    return true;
-}
-
-void CANFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool CANFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
-    for (QLineEdit* e : entries())
-        checkEntry(e);
-    if (!inputValid())
-        return;
+    if (!markCheckedEntries())
+        return false;
     CANFilterBlob f = m_filter->blob();
     const struct {
         QLineEdit* from;
@@ -111,41 +93,36 @@ void CANFilterWidget::doFilterApply() {
     }
     f.header.enable = f.idActive[0] || f.idActive[1] || f.lengthActive || f.formats || f.error ? 1 : 0;
     m_filter->blob() = f;
-    m_changed = false;
+    return true;
 }
 
 void CANFilterWidget::doFilterClear() {
     qint32 unused = 0;
     clearFilterForm(m_filter ? &m_filter->blob().header.enable : &unused);
-    for (QLineEdit* e : entries())
-        checkEntry(e);
+    markCheckedEntries();
 }
 
-void CANFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const CANFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        const struct {
-            QCheckBox* notBox;
-            QLineEdit* from;
-            QLineEdit* to;
-        } ids[2] = {{m_ui->m_cbIDNot1, m_ui->m_edIDFrom1, m_ui->m_edIDTo1},
-                    {m_ui->m_cbIDNot2, m_ui->m_edIDFrom2, m_ui->m_edIDTo2}};
-        for (int r = 0; r < 2; ++r) {
-            if (!f.idActive[r])
-                continue;
-            ids[r].notBox->setChecked(f.idNot[r] != 0);
-            ids[r].from->setText(hexText(f.idFrom[r]));
-            ids[r].to->setText(hexText(f.idTo[r]));
-        }
-        m_ui->m_cbStandardFrame->setChecked(f.formats & kCANHideBase);
-        m_ui->m_cbExtendFrame->setChecked(f.formats & kCANHideExtended);
-        m_ui->m_cbError->setChecked(f.error != 0);
-        if (f.lengthActive) {
-            m_ui->m_cbLenNot->setChecked(f.lengthNot != 0);
-            m_ui->m_cbLenFrom->setText(QString::number(f.lengthFrom));
-            m_ui->m_cbLenTo->setText(QString::number(f.lengthTo));
-        }
+void CANFilterWidget::showFilter() {
+    const CANFilterBlob& f = m_filter->blob();
+    const struct {
+        QCheckBox* notBox;
+        QLineEdit* from;
+        QLineEdit* to;
+    } ids[2] = {{m_ui->m_cbIDNot1, m_ui->m_edIDFrom1, m_ui->m_edIDTo1},
+                {m_ui->m_cbIDNot2, m_ui->m_edIDFrom2, m_ui->m_edIDTo2}};
+    for (int r = 0; r < 2; ++r) {
+        if (!f.idActive[r])
+            continue;
+        ids[r].notBox->setChecked(f.idNot[r] != 0);
+        ids[r].from->setText(hexText(f.idFrom[r]));
+        ids[r].to->setText(hexText(f.idTo[r]));
     }
-    m_changed = false;
+    m_ui->m_cbStandardFrame->setChecked(f.formats & kCANHideBase);
+    m_ui->m_cbExtendFrame->setChecked(f.formats & kCANHideExtended);
+    m_ui->m_cbError->setChecked(f.error != 0);
+    if (f.lengthActive) {
+        m_ui->m_cbLenNot->setChecked(f.lengthNot != 0);
+        m_ui->m_cbLenFrom->setText(QString::number(f.lengthFrom));
+        m_ui->m_cbLenTo->setText(QString::number(f.lengthTo));
+    }
 }

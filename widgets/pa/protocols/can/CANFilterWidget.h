@@ -14,14 +14,11 @@ class CANFilterWidget : public cPAFilterPanel<Ui::CANFilterWidget, cCANFilter> {
 public:
     CANFilterWidget(cCANFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
-    bool inputValid() const override;
 
-private:
-    // Marks an entry whose text is refused.
-    void checkEntry(QLineEdit* edit);
-    bool entryValid(const QLineEdit* edit) const;
-    QList<QLineEdit*> entries() const;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
+    QList<QLineEdit*> checkedEntries() const override;
+    bool entryValid(const QLineEdit* edit) const override;
 };

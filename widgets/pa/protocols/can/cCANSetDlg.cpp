@@ -21,10 +21,8 @@ constexpr quint64 kSamplesPerDataBit = 16;
 cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, parent, kCanPortFeature) {
     m_ui->setupUi(this);
     const CANSettingsBlob& s = m_param->blob();
-    const bool port = s.header.extPort != 0;
 
-    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1,
-                  hasProtocolPort() ? 2 : 0, port, tr("CAN Port"));
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kCANProtocolCode, 11), 1, 2, tr("CAN Port"));
     m_channelWidget->setVersionText(QStringLiteral("CAN Ver. 2.0B"));
     m_channelWidget->setChannelName(0, tr("Channel"));
     m_channelWidget->setChannel(0, s.channel);
@@ -38,7 +36,7 @@ cCANSetDlg::cCANSetDlg(cCANParam* param, QWidget* parent) : cPASetPage(param, pa
         rate->setStyleSheet(ok ? QString() : QStringLiteral("color:rgb(255, 0, 0)"));
     });
 
-    placeThreshold(m_ui->gridLayout_VoltDetect, port, s.header.laThreshold);
+    placeThreshold(m_ui->gridLayout_VoltDetect);
 
     m_ui->m_cbCANFD->setChecked(s.canFd != 0);
     m_ui->m_rbISO_CRC->setChecked(s.isoCrc != 0);

@@ -87,33 +87,31 @@ void DALIFilterWidget::setEnableByte(quint8 v) {
         reinterpret_cast<quint8*>(&m_filter->blob().header.enable)[0] = v;
 }
 
-void DALIFilterWidget::doFilterApply() {
-    if (m_filter) {
-        DALIFilterBlob& f = m_filter->blob();
-        int n = 0;
-        for (int j = 0; j < kCommandItems; ++j)
-            if (m_ui->listWidget_2->item(j)->checkState() == Qt::Checked)
-                f.commands[n++] = j;
-        f.commandCount = quint16(n);
-        f.rangeCount = quint8(m_rangeCount);
-        for (int i = 0; i < m_rangeCount; ++i) {
-            const Range& r = m_ranges[i];
-            f.rangeMode[i] = r.mode;
-            f.addressMin[i] = quint8(r.addressMin);
-            f.addressMax[i] = quint8(r.addressMax);
-            f.dataMin[i] = quint8(r.dataMin);
-            f.dataMax[i] = quint8(r.dataMax);
-        }
-        f.hideShort = m_ui->cbSA->isChecked() ? 1 : 0;
-        f.hideGroup = m_ui->cbGA->isChecked() ? 1 : 0;
-        f.hideBroadcast = m_ui->cbB->isChecked() ? 1 : 0;
-        f.hideSpecial = m_ui->cbSC->isChecked() ? 1 : 0;
-        f.hideResponse = m_ui->cbR->isChecked() ? 1 : 0;
-        const bool any = f.hideShort || f.hideGroup || f.hideBroadcast || f.hideSpecial || f.hideResponse ||
-                         n > 0 || m_rangeCount > 0;
-        setEnableByte(any ? 1 : 0);
+bool DALIFilterWidget::applyFilter() {
+    DALIFilterBlob& f = m_filter->blob();
+    int n = 0;
+    for (int j = 0; j < kCommandItems; ++j)
+        if (m_ui->listWidget_2->item(j)->checkState() == Qt::Checked)
+            f.commands[n++] = j;
+    f.commandCount = quint16(n);
+    f.rangeCount = quint8(m_rangeCount);
+    for (int i = 0; i < m_rangeCount; ++i) {
+        const Range& r = m_ranges[i];
+        f.rangeMode[i] = r.mode;
+        f.addressMin[i] = quint8(r.addressMin);
+        f.addressMax[i] = quint8(r.addressMax);
+        f.dataMin[i] = quint8(r.dataMin);
+        f.dataMax[i] = quint8(r.dataMax);
     }
-    m_changed = false;
+    f.hideShort = m_ui->cbSA->isChecked() ? 1 : 0;
+    f.hideGroup = m_ui->cbGA->isChecked() ? 1 : 0;
+    f.hideBroadcast = m_ui->cbB->isChecked() ? 1 : 0;
+    f.hideSpecial = m_ui->cbSC->isChecked() ? 1 : 0;
+    f.hideResponse = m_ui->cbR->isChecked() ? 1 : 0;
+    const bool any = f.hideShort || f.hideGroup || f.hideBroadcast || f.hideSpecial || f.hideResponse ||
+                     n > 0 || m_rangeCount > 0;
+    setEnableByte(any ? 1 : 0);
+    return true;
 }
 
 void DALIFilterWidget::doFilterClear() {

@@ -25,7 +25,6 @@ public:
 
     DALIFilterWidget(cDALIFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
     // Shows the filter blob as the constructor does.
     void doFilterUpdate2UI() override;
@@ -43,6 +42,9 @@ public slots:
     void on_pbAdd_clicked();
     void on_pbDelete_clicked();
     void on_listWidget_2_itemPressed(QListWidgetItem* item);
+
+protected:
+    bool applyFilter() override;
 
 private:
     // Ranges, listed commands and type boxes from the blob, bounded by its arrays.

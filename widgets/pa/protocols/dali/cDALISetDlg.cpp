@@ -19,10 +19,9 @@ constexpr quint64 kSampleRate = 1000000;
 cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param, parent, kPortFeature) {
     m_ui->setupUi(this);
     const DALISettingsBlob& s = m_param->blob();
-    const bool port = s.header.extPort != 0;
 
-    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDALIProtocolCode, 13), 1,
-                  hasProtocolPort() ? 4 : 0, port, tr("RS485 Tx Port"));
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kDALIProtocolCode, 13), 1, 4,
+                  tr("RS485 Tx Port"));
     m_channelWidget->setChannelName(0, tr("DALI"));
     m_channelWidget->setChannel(0, s.channel);
     // The rate in bit/s: DALI rates are not whole kbit/s.
@@ -33,11 +32,11 @@ cDALISetDlg::cDALISetDlg(cDALIParam* param, QWidget* parent) : cPASetPage(param,
     m_ui->m_CB_Polarity->addItems({tr("D+"), tr("D-")});
     m_ui->m_CB_Polarity->setCurrentIndex(s.polarity == 1 ? 1 : 0);
 
-    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
 
     // The shared panel switches the threshold with the port; this page keeps
     // it as it was opened (connected after the panel's own slots, so it runs last).
-    const bool thresholdEnabled = !port;
+    const bool thresholdEnabled = !portChosen();
     for (QRadioButton* b : {m_channelWidget->m_LA_Port_Btn, m_channelWidget->m_ExtnedPort_Btn})
         connect(b, &QRadioButton::clicked, this,
                 [this, thresholdEnabled] { m_thresWidget->setThresholdEnabled(thresholdEnabled); });

@@ -5,13 +5,10 @@
 
 HIDOverI2CFilterWidget::HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
-void HIDOverI2CFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool HIDOverI2CFilterWidget::applyFilter() {
     HIDOverI2CFilterBlob& f = m_filter->blob();
     const struct {
         QCheckBox* box;
@@ -31,20 +28,15 @@ void HIDOverI2CFilterWidget::doFilterApply() {
         if (r.box->isChecked())
             f.header.enable = 1;
     }
-    m_changed = false;
+    return true;
 }
 
-void HIDOverI2CFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().header.enable)
-        return;
+void HIDOverI2CFilterWidget::showFilter() {
     const HIDOverI2CFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     m_ui->m_CK_HID->setChecked(f.hideHidDescriptor != 0);
     m_ui->m_CK_NotHID->setChecked(f.hideNonHidDescriptor != 0);
     m_ui->m_CK_ReportDesc->setChecked(f.hideReportDescriptor != 0);
     m_ui->m_CK_NotReportDesc->setChecked(f.hideNonReportDescriptor != 0);
     m_ui->m_CK_Read->setChecked(f.hideRead == 2);
     m_ui->m_CK_Write->setChecked(f.hideWrite == 3);
-    m_changed = false;
 }

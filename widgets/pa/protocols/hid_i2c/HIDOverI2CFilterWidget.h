@@ -13,6 +13,7 @@ class HIDOverI2CFilterWidget : public cPAFilterPanel<Ui::HIDOverI2CFilterWidget,
 public:
     HIDOverI2CFilterWidget(cHIDOverI2CFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

@@ -32,7 +32,7 @@ cHIDOverI2CSetDlg::cHIDOverI2CSetDlg(cHIDOverI2CParam* param, QWidget* parent) :
     m_ui->m_CB_AddrMode->setCurrentIndex(s.addressMode >= 0 && s.addressMode <= 2 ? s.addressMode : 0);
 
     // The threshold, used only on the LA inputs.
-    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
     watchWidgets(this);
 }
 

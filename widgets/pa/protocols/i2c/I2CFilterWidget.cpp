@@ -6,16 +6,14 @@
 
 #include <cstring>
 
-namespace {
-const char kBadEntry[] = "color:rgb(255, 0, 0)";
-}
-
 I2CFilterWidget::I2CFilterWidget(cI2CFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { checkEntry(e); });
+    buildForm();
+    watchCheckedEntries();
+}
+
+QList<QLineEdit*> I2CFilterWidget::checkedEntries() const {
+    return {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue};
 }
 
 bool I2CFilterWidget::entryValid(const QLineEdit* edit) const {
@@ -31,15 +29,6 @@ bool I2CFilterWidget::entryValid(const QLineEdit* edit) const {
     return i2chex::parseDataBytes(text, v) >= 0;
 }
 
-void I2CFilterWidget::checkEntry(QLineEdit* edit) {
-    edit->setStyleSheet(entryValid(edit) ? QString() : QLatin1String(kBadEntry));
-}
-
-bool I2CFilterWidget::inputValid() const {
-    return entryValid(m_ui->m_edAddrValue) && entryValid(m_ui->m_edAddrValueEx) &&
-           entryValid(m_ui->m_edDataValue);
-}
-
 int I2CFilterWidget::QStr2QUI32Buf(QString Qstr, quint32* pQui32) {
     return i2chex::parseDataBytes(Qstr, pQui32);
 }
@@ -49,14 +38,10 @@ QString I2CFilterWidget::QUI32Buf2QStr(const quint32* pQui32) {
     return i2chex::dataBytesText(pQui32, n);
 }
 
-void I2CFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool I2CFilterWidget::applyFilter() {
     // Refused text leaves the filter as it was, all of it.
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        checkEntry(e);
-    if (!inputValid())
-        return;
+    if (!markCheckedEntries())
+        return false;
     I2CFilterBlob f = m_filter->blob();
     f.address7On = f.address10On = f.dataOn = 0;
     if (!m_ui->m_edAddrValue->text().trimmed().isEmpty()) {
@@ -90,7 +75,7 @@ void I2CFilterWidget::doFilterApply() {
         if (c->isChecked())
             f.header.enable = 1;
     m_filter->blob() = f;
-    m_changed = false;
+    return true;
 }
 
 void I2CFilterWidget::doFilterClear() {
@@ -102,16 +87,11 @@ void I2CFilterWidget::doFilterClear() {
         std::memset(&f, 0, sizeof f);
         f.header.size = size;
     }
-    for (QLineEdit* e : {m_ui->m_edAddrValue, m_ui->m_edAddrValueEx, m_ui->m_edDataValue})
-        checkEntry(e);
+    markCheckedEntries();
 }
 
-void I2CFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().header.enable)
-        return;
+void I2CFilterWidget::showFilter() {
     const I2CFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     if (f.address7On) {
         m_ui->m_CK_Not7BitAddr->setChecked(f.address7Not != 0);
         m_ui->m_edAddrValue->setText(QString::number(quint32(f.address7), 16));
@@ -131,5 +111,4 @@ void I2CFilterWidget::doFilterUpdate2UI() {
     m_ui->m_CK_Read->setChecked(f.hideRead == 2);
     m_ui->m_CK_ACKADDR->setChecked(f.hideAddressAcked != 0);
     m_ui->m_CK_NACKADDR->setChecked(f.hideAddressNacked != 0);
-    m_changed = false;
 }

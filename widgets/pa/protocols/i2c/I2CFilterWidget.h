@@ -14,10 +14,7 @@ class I2CFilterWidget : public cPAFilterPanel<Ui::I2CFilterWidget, cI2CFilter> {
 public:
     I2CFilterWidget(cI2CFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
-    bool inputValid() const override;
 
 public slots:
     // Reads the data text: the number of values written to pQui32 (room for
@@ -25,8 +22,9 @@ public slots:
     int QStr2QUI32Buf(QString Qstr, quint32* pQui32);
     QString QUI32Buf2QStr(const quint32* pQui32);
 
-private:
-    // Marks an entry whose text is refused.
-    void checkEntry(QLineEdit* edit);
-    bool entryValid(const QLineEdit* edit) const;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
+    QList<QLineEdit*> checkedEntries() const override;
+    bool entryValid(const QLineEdit* edit) const override;
 };

@@ -67,15 +67,13 @@ void I3CFilterWidget::refreshConditionList() {
     updateButtons();
 }
 
-void I3CFilterWidget::doFilterApply() {
-    if (m_filter) {
-        I3CFilterBlob& blob = m_filter->blob();
-        std::memcpy(reinterpret_cast<quint8*>(&blob) + kPanelBytes,
-                    reinterpret_cast<const quint8*>(&m_work) + kPanelBytes, sizeof blob - kPanelBytes);
-        blob.showMode = m_ui->raShow->isChecked() ? 1 : 0;
-        setEnableByte(blob, 1);
-    }
-    m_changed = false;
+bool I3CFilterWidget::applyFilter() {
+    I3CFilterBlob& blob = m_filter->blob();
+    std::memcpy(reinterpret_cast<quint8*>(&blob) + kPanelBytes,
+                reinterpret_cast<const quint8*>(&m_work) + kPanelBytes, sizeof blob - kPanelBytes);
+    blob.showMode = m_ui->raShow->isChecked() ? 1 : 0;
+    setEnableByte(blob, 1);
+    return true;
 }
 
 void I3CFilterWidget::doFilterClear() {

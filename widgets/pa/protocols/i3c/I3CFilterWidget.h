@@ -18,7 +18,6 @@ class I3CFilterWidget : public cPAFilterPanel<Ui::I3CFilterWidget, cI3CFilter> {
 public:
     explicit I3CFilterWidget(cI3CFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
     void doFilterUpdate2UI() override;
 
@@ -32,6 +31,9 @@ public:
 public slots:
     void on_bnAddCondition_clicked();
     void on_bnDelete_clicked();
+
+protected:
+    bool applyFilter() override;
 
 private:
     void takeBlob();

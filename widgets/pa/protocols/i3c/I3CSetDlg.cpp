@@ -51,7 +51,7 @@ I3CSetDlg::I3CSetDlg(cI3CParam* parameters, QWidget*) : cPASetPage(parameters, n
     m_ui->cbStartup->setCurrentIndex(
         s.startupMode >= 0 && s.startupMode < m_ui->cbStartup->count() ? s.startupMode : 0);
 
-    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
 
     showPacketCondition();
     watchWidgets(this);

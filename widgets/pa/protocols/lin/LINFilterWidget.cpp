@@ -31,13 +31,10 @@ void applyEntry(const QString& text, QString* kept, quint8* flag, qint32* value)
 
 LINFilterWidget::LINFilterWidget(cLINFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
-void LINFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool LINFilterWidget::applyFilter() {
     LINFilterBlob& f = m_filter->blob();
     f.idOn = f.pidOn = f.dataOn = 0;
     applyEntry(m_ui->m_edIDValue->text(), &m_filter->idText, &f.idOn, &f.id);
@@ -45,20 +42,16 @@ void LINFilterWidget::doFilterApply() {
     applyEntry(m_ui->m_edDataValue->text(), &m_filter->dataText, &f.dataOn, &f.data);
     // The enable word's low byte, as the panels store it.
     f.header.enable = (f.header.enable & ~0xFF) | (f.idOn || f.pidOn || f.dataOn ? 1 : 0);
-    m_changed = false;
+    return true;
 }
 
-void LINFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const LINFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        // Only the texts this filter holds: a blob from a file brings none.
-        if (f.idOn)
-            m_ui->m_edIDValue->setText(m_filter->idText);
-        if (f.pidOn)
-            m_ui->m_edPIDValue->setText(m_filter->pidText);
-        if (f.dataOn)
-            m_ui->m_edDataValue->setText(m_filter->dataText);
-    }
-    m_changed = false;
+void LINFilterWidget::showFilter() {
+    const LINFilterBlob& f = m_filter->blob();
+    // Only the texts this filter holds: a blob from a file brings none.
+    if (f.idOn)
+        m_ui->m_edIDValue->setText(m_filter->idText);
+    if (f.pidOn)
+        m_ui->m_edPIDValue->setText(m_filter->pidText);
+    if (f.dataOn)
+        m_ui->m_edDataValue->setText(m_filter->dataText);
 }

@@ -14,6 +14,7 @@ class LINFilterWidget : public cPAFilterPanel<Ui::LINFilterWidget, cLINFilter> {
 public:
     LINFilterWidget(cLINFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

@@ -47,7 +47,7 @@ cLINSetDlg::cLINSetDlg(cLINParam* param, QWidget* parent) : cPASetPage(param, pa
     // A rate that is no preset leaves the selection as it is.
     m_channelWidget->setDataRate(s.baudRate);
 
-    placeThreshold(m_ui->m_ThresGridLayout, s.header.extPort != 0, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
     watchWidgets(this);
 }
 

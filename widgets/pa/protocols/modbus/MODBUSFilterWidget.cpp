@@ -19,8 +19,7 @@ void keepTwoHexDigits(QLineEdit* edit, const QString& text) {
 
 MODBUSFilterWidget::MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 void MODBUSFilterWidget::on_m_edAddrValue_textChanged(const QString& arg1) {
@@ -51,9 +50,7 @@ int MODBUSFilterWidget::pairHexDigits(const QString& text, qint32* values) {
     return count;
 }
 
-void MODBUSFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool MODBUSFilterWidget::applyFilter() {
     MODBUSFilterBlob& f = m_filter->blob();
     m_filter->panelAddressText = m_ui->m_edAddrValue->text();
     f.addressCount = pairHexDigits(m_filter->panelAddressText, f.addresses);
@@ -61,18 +58,14 @@ void MODBUSFilterWidget::doFilterApply() {
     f.functionCount = pairHexDigits(m_filter->panelFunctionText, f.functions);
     // The enable word's low byte, as the panels store it.
     f.header.enable = (f.header.enable & ~0xFF) | (f.addressCount + f.functionCount >= 1 ? 1 : 0);
-    m_changed = false;
+    return true;
 }
 
-void MODBUSFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        const MODBUSFilterBlob& f = m_filter->blob();
-        clearWidgets(this);
-        // Only the texts this filter holds: a blob from a file brings none.
-        if (f.addressCount != 0)
-            m_ui->m_edAddrValue->setText(m_filter->panelAddressText);
-        if (f.functionCount != 0)
-            m_ui->m_edFuncValue->setText(m_filter->panelFunctionText);
-    }
-    m_changed = false;
+void MODBUSFilterWidget::showFilter() {
+    const MODBUSFilterBlob& f = m_filter->blob();
+    // Only the texts this filter holds: a blob from a file brings none.
+    if (f.addressCount != 0)
+        m_ui->m_edAddrValue->setText(m_filter->panelAddressText);
+    if (f.functionCount != 0)
+        m_ui->m_edFuncValue->setText(m_filter->panelFunctionText);
 }

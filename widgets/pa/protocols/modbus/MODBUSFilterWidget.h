@@ -13,9 +13,6 @@ class MODBUSFilterWidget : public cPAFilterPanel<Ui::MODBUSFilterWidget, cMODBUS
 public:
     MODBUSFilterWidget(cMODBUSFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    void doFilterUpdate2UI() override;
-
     // The values of a typed text: hexadecimal digits of its first eight
     // characters paired in order, an 'x' dropping the digit before it, a
     // last unpaired digit dropped. Returns the count written (at most 4).
@@ -24,4 +21,8 @@ public:
 public slots:
     void on_m_edAddrValue_textChanged(const QString& arg1);
     void on_m_edFuncValue_textChanged(const QString& arg1);
+
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

@@ -39,10 +39,9 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     : cPASetPage(param, parent, kRS485Feature) {
     m_ui->setupUi(this);
     MODBUSSettingsBlob& s = m_param->blob();
-    const bool port = s.header.extPort != 0;
 
-    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kMODBUSProtocolCode, 4), 2,
-                  hasProtocolPort() ? 3 : 0, port, tr("RS485 Port"));
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelsOr(kMODBUSProtocolCode, 4), 2, 3,
+                  tr("RS485 Port"));
     if (hasProtocolPort()) {
         m_ui->cbInterface->addItems({tr("Two-Wire"), tr("Four-Wire")});
         select(m_ui->cbInterface, s.fourWire);
@@ -68,7 +67,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     m_ui->m_cb_SBits->hide();
     m_ui->label_11->hide();
 
-    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
 
     m_ui->leTimeOut->setText(QString::number(s.responseTimeoutMs));
 
@@ -77,7 +76,7 @@ cMODBUSSetDlg::cMODBUSSetDlg(cMODBUSParam* param, QWidget* parent)
     connect(m_channelWidget, &cChannelWidget::sig_ExtPortSelect, this, &cMODBUSSetDlg::on_ExtPortSelect);
     // The interface choice follows the port the page opens on, as it does on
     // a later click (both run the channel rule).
-    if (hasProtocolPort() && !port)
+    if (hasProtocolPort() && !portChosen())
         on_LAPortSelect();
     else
         on_SpinValueChanged();

@@ -6,24 +6,16 @@
 
 PMBusFilterWidget::PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
-void PMBusFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool PMBusFilterWidget::applyFilter() {
     PMBusFilterBlob& f = m_filter->blob();
     applySMBusFamilyFilter(*m_ui, f, [&f](const QString& cmd) { f.command = smbusHexValue(cmd); });
-    m_changed = false;
+    return true;
 }
 
-void PMBusFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().enable)
-        return;
+void PMBusFilterWidget::showFilter() {
     const PMBusFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     showSMBusFamilyFilter(*m_ui, f, QString::number(quint32(f.command), 16).toUpper());
-    m_changed = false;
 }

@@ -13,6 +13,7 @@ class PMBusFilterWidget : public cPAFilterPanel<Ui::PMBusFilterWidget, cPMBusFil
 public:
     PMBusFilterWidget(cPMBusFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

@@ -7,8 +7,7 @@
 
 ProfiBusFilterWidget::ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, filter, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 QCheckBox* ProfiBusFilterWidget::box(int flag) const {
@@ -18,27 +17,21 @@ QCheckBox* ProfiBusFilterWidget::box(int flag) const {
     return boxes[flag];
 }
 
-void ProfiBusFilterWidget::doFilterApply() {
-    if (m_filter) {
-        ProfiBusFilterBlob& f = m_filter->blob();
-        for (int k = 0; k < 2 * kProfiBusKinds; ++k) {
-            f.kindFlags[k] = 0;
-            if (box(k)->isChecked()) {
-                f.kindFlags[k] = 1;
-                // Checking nothing leaves the enable word as it was.
-                reinterpret_cast<quint8*>(&f.header.enable)[0] = 1;
-            }
+bool ProfiBusFilterWidget::applyFilter() {
+    ProfiBusFilterBlob& f = m_filter->blob();
+    for (int k = 0; k < 2 * kProfiBusKinds; ++k) {
+        f.kindFlags[k] = 0;
+        if (box(k)->isChecked()) {
+            f.kindFlags[k] = 1;
+            // Checking nothing leaves the enable word as it was.
+            reinterpret_cast<quint8*>(&f.header.enable)[0] = 1;
         }
     }
-    m_changed = false;
+    return true;
 }
 
-void ProfiBusFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        clearWidgets(this);
-        for (int k = 0; k < 2 * kProfiBusKinds; ++k)
-            if (m_filter->blob().kindFlags[k])
-                box(k)->setChecked(true);
-    }
-    m_changed = false;
+void ProfiBusFilterWidget::showFilter() {
+    for (int k = 0; k < 2 * kProfiBusKinds; ++k)
+        if (m_filter->blob().kindFlags[k])
+            box(k)->setChecked(true);
 }

@@ -14,8 +14,9 @@ class ProfiBusFilterWidget : public cPAFilterPanel<Ui::ProfiBusFilterWidget, cPr
 public:
     ProfiBusFilterWidget(cProfiBusFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    void doFilterUpdate2UI() override;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 
 private:
     // The boxes in the order of the blob's flags (40..49).

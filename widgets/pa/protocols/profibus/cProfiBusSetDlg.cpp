@@ -17,10 +17,9 @@ cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
     : cPASetPage(param, parent, kPortFeature) {
     m_ui->setupUi(this);
     ProfiBusSettingsBlob& s = m_param->blob();
-    const bool port = s.header.extPort != 0;
 
-    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 1,
-                  hasProtocolPort() ? 4 : 0, port, tr("RS485 Tx Port"));
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 1, 4,
+                  tr("RS485 Tx Port"));
     m_channelWidget->setVersionText(QStringLiteral("ProfiBus Ed. 1.0"));
     m_channelWidget->setChannelName(0, tr("ProfiBus"));
     m_channelWidget->setChannel(0, s.channel);
@@ -35,7 +34,7 @@ cProfiBusSetDlg::cProfiBusSetDlg(cProfiBusParam* param, QWidget* parent)
         m_channelWidget->addDataRateItem(QString::fromLatin1(r->text));
     m_channelWidget->setDataRate(s.header.dataRate);
 
-    placeThreshold(m_ui->m_ThresGridLayout, port, s.header.laThreshold);
+    placeThreshold(m_ui->m_ThresGridLayout);
 
     s.portMode = 6;
     watchWidgets(this);

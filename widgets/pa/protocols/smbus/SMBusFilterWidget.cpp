@@ -9,8 +9,7 @@
 
 SMBusFilterWidget::SMBusFilterWidget(cSMBusFilter* filter, QWidget* parent)
     : cPAFilterPanel(filter, nullptr, parent) {
-    m_ui->setupUi(this);
-    watchWidgets(this);
+    buildForm();
 }
 
 qint32 smbusHexValue(const QString& text) {
@@ -19,9 +18,7 @@ qint32 smbusHexValue(const QString& text) {
     return ok ? qint32(v) : 0;
 }
 
-void SMBusFilterWidget::doFilterApply() {
-    if (!m_filter)
-        return;
+bool SMBusFilterWidget::applyFilter() {
     SMBusFilterBlob& f = m_filter->blob();
     applySMBusFamilyFilter(*m_ui, f, [&f](const QString& cmd) {
         std::memset(f.commands, 0, sizeof f.commands);
@@ -30,7 +27,7 @@ void SMBusFilterWidget::doFilterApply() {
     f.hideNonSpd = m_ui->m_CK_NotSPD->isChecked() ? 1 : 0;
     if (f.hideNonSpd)
         f.enable = 1;
-    m_changed = false;
+    return true;
 }
 
 void SMBusFilterWidget::doFilterClear() {
@@ -43,17 +40,12 @@ void SMBusFilterWidget::doFilterClear() {
     }
 }
 
-void SMBusFilterWidget::doFilterUpdate2UI() {
-    m_changed = false;
-    if (!m_filter || !m_filter->blob().enable)
-        return;
+void SMBusFilterWidget::showFilter() {
     const SMBusFilterBlob& f = m_filter->blob();
-    clearWidgets(this);
     // A count beyond the list (a hand-made blob) shows only what it holds.
     QString commands;
     if (f.commandOn)
         bytesToHexText(&commands, f.commands, qBound(0, f.commandCount, 8));
     showSMBusFamilyFilter(*m_ui, f, commands);
     m_ui->m_CK_NotSPD->setChecked(f.hideNonSpd != 0);
-    m_changed = false;
 }

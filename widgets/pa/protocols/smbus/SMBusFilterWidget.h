@@ -13,7 +13,9 @@ class SMBusFilterWidget : public cPAFilterPanel<Ui::SMBusFilterWidget, cSMBusFil
 public:
     SMBusFilterWidget(cSMBusFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
     void doFilterClear() override;
-    void doFilterUpdate2UI() override;
+
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

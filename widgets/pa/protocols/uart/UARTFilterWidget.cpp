@@ -16,21 +16,15 @@ UARTFilterWidget::UARTFilterWidget(cUARTFilter* filter, QWidget* parent)
     watchWidgets(this);
 }
 
-void UARTFilterWidget::doFilterApply() {
-    if (m_filter) {
-        const int line = m_ui->m_cbFilterCh->currentIndex();
-        m_filter->blob().hiddenChannel = line;
-        m_filter->blob().header.enable = line != kUARTHideNone ? 1 : 0;
-    }
-    m_changed = false;
+bool UARTFilterWidget::applyFilter() {
+    const int line = m_ui->m_cbFilterCh->currentIndex();
+    m_filter->blob().hiddenChannel = line;
+    m_filter->blob().header.enable = line != kUARTHideNone ? 1 : 0;
+    return true;
 }
 
-void UARTFilterWidget::doFilterUpdate2UI() {
-    if (m_filter && m_filter->isEnabled()) {
-        clearWidgets(this);
-        // A stored line outside the list (a hand-made blob) shows "None".
-        const int line = m_filter->blob().hiddenChannel;
-        m_ui->m_cbFilterCh->setCurrentIndex(line >= 0 && line < m_ui->m_cbFilterCh->count() ? line : 0);
-    }
-    m_changed = false;
+void UARTFilterWidget::showFilter() {
+    // A stored line outside the list (a hand-made blob) shows "None".
+    const int line = m_filter->blob().hiddenChannel;
+    m_ui->m_cbFilterCh->setCurrentIndex(line >= 0 && line < m_ui->m_cbFilterCh->count() ? line : 0);
 }

@@ -11,9 +11,10 @@ class UARTFilterWidget;
 class UARTFilterWidget : public cPAFilterPanel<Ui::UARTFilterWidget, cUARTFilter> {
     Q_OBJECT
 public:
+    // Clear is the shared one of the base.
     UARTFilterWidget(cUARTFilter* filter, QWidget* parent = nullptr);
 
-    void doFilterApply() override;
-    // Clear is the shared one of the base.
-    void doFilterUpdate2UI() override;
+protected:
+    bool applyFilter() override;
+    void showFilter() override;
 };

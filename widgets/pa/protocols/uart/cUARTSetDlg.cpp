@@ -36,8 +36,8 @@ cUARTSetDlg::cUARTSetDlg(cUARTParam* param, QWidget* parent) : cPASetPage(param,
     m_ui->setupUi(this);
     UARTSettingsBlob& s = m_param->blob();
 
-    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2,
-                  hasProtocolPort() ? 3 : 0, s.header.extPort != 0, tr("RS485 Port"));
+    placeChannels(m_ui->m_ChannelGridLayout, protocolChannelCount(s.header.protocolCode), 2, 3,
+                  tr("RS485 Port"));
     m_channelWidget->setChannelName(0, tr("Tx"));
     m_channelWidget->setChannelName(1, tr("Rx"));
     m_channelWidget->setChannel(0, s.txChannel);
