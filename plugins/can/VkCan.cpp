@@ -500,6 +500,11 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     enum { kBatch = 256 };
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
+    // The changes the run engine reads: the cursor's batch, or the changes a
+    // frame collector kept and gives back (their progress already asked).
+    const int64_t* bp = positions;
+    const uint8_t(*bs)[16] = states;
+    bool replaying = false;
     bool stop = false;
     const int flip = signal.inverted() ? 1 : 0;
     // From change i on, the runs of fewer than six bits inside the stuffed
@@ -565,7 +570,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         bool took = false, leave = false;
         int k = i;
         for (; k < got && !leave; ++k) {
-            const int64_t p = positions[k];
+            const int64_t p = bp[k];
             const int m = level ^ flip;
             int64_t rest;
             int64_t n = bitTime.divide(p - from, &rest);
@@ -580,11 +585,11 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 ||
                 stuffed + 14 > BitSequence::kMax || (ends && !plainEnd(st, m)))
                 break;
-            if (!progress.update(p)) {
+            if (!replaying && !progress.update(p)) {
                 stop = true;
                 break;
             }
-            level = (states[k][byte] >> shift) & 1;
+            level = (bs[k][byte] >> shift) & 1;
             const int64_t runStart = from;
             from = p;
             if (n == 0)
@@ -659,22 +664,30 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         }
         return k;
     };
-    while (!stop) {
-        const int got = cursor->nextChanges(positions, states, kBatch);
-        if (got <= 0)
-            break;
-        for (int i = 0; i < got; ++i) {
+    // Whether a classic frame may begin at the next change: the collector
+    // then keeps its runs and decodes it whole at its end.
+    const bool collect = !m_fdEnabled;
+    auto collectable = [&] {
+        return collect && !replaying && !m_inFrame && m_state == kIdle && m_pending.empty() &&
+               m_consumed <= 5 && m_T == m_nominalT && bitTime.divisor() == m_T;
+    };
+    // Changes from..got through the run engine, change by change; returns
+    // the first change after `from` at which the collector may take over, or got.
+    auto engine = [&](int from, int got) {
+        for (int i = from; i < got; ++i) {
+            if (i > from && collectable())
+                return i;
             if (m_inFrame && m_consumed <= 5 && bitTime.divisor() == m_T) {
                 i = takeRuns(i, got);
                 if (stop || i >= got)
                     break;
             }
-            if (!progress.update(positions[i]) || m_consumed > 5) {
+            if ((!replaying && !progress.update(bp[i])) || m_consumed > 5) {
                 stop = true;
                 break;
             }
-            edge = positions[i];
-            lineLevel = (states[i][byte] >> shift) & 1;
+            edge = bp[i];
+            lineLevel = (bs[i][byte] >> shift) & 1;
             const int m = signal.next();
             const int64_t P = signal.segmentStart();
             const int64_t len = signal.segmentLength();
@@ -715,7 +728,90 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             processRun(m, n, P, edge, false);
             m_consumed = 0;
         }
+        return got;
+    };
+
+    // The frame collector: from an idle bus, the runs of a frame kept as they
+    // come (the changes too, to give them back to the engine when the frame
+    // turns out to be no plain classic one).
+    enum { kMaxRuns = 200, kMaxRunBits = 200 };
+    FrameRun runs[kMaxRuns];
+    int64_t keptPos[kMaxRuns];
+    uint8_t keptState[kMaxRuns][16];
+    int kept = 0, keptBits = 0, level = 0;
+    int64_t from = 0;
+    auto giveBack = [&] {
+        if (kept == 0)
+            return;
+        bp = keptPos;
+        bs = keptState;
+        replaying = true;
+        engine(0, kept);
+        bp = positions;
+        bs = states;
+        replaying = false;
+        kept = keptBits = 0;
+    };
+    while (!stop) {
+        const int got = cursor->nextChanges(positions, states, kBatch);
+        if (got <= 0)
+            break;
+        int i = 0;
+        while (i < got && !stop) {
+            if (kept == 0) {
+                if (!collectable()) {
+                    i = engine(i, got);
+                    continue;
+                }
+                level = signal.openLevel();
+                from = signal.openStart();
+            }
+            const int64_t p = positions[i];
+            const int newLevel = (states[i][byte] >> shift) & 1;
+            const int m = level ^ flip;
+            int64_t rest;
+            int64_t n = bitTime.divide(p - from, &rest);
+            n += rest >= roundUpFrom;
+            if (n >= 1 && n <= 5 && (kept > 0 || m == 0) && kept < kMaxRuns && keptBits + n <= kMaxRunBits) {
+                if (!progress.update(p)) {
+                    giveBack();
+                    stop = true;
+                    break;
+                }
+                runs[kept] = {from, int32_t(n), 0, 0};
+                keptPos[kept] = p;
+                keptState[kept][byte] = states[i][byte];
+                ++kept;
+                keptBits += int(n);
+                level = newLevel;
+                from = p;
+                ++i;
+                continue;
+            }
+            if (kept > 0 && m == 1 && n >= 9) {
+                if (!progress.update(p)) {
+                    giveBack();
+                    stop = true;
+                    break;
+                }
+                if (classicFrame(runs, kept, from)) {
+                    signal.start(newLevel, p);
+                    edge = p;
+                    lineLevel = newLevel;
+                    m_consumed = 0;
+                    kept = keptBits = 0;
+                    ++i;
+                    continue;
+                }
+            }
+            // No frame the collector decodes: the engine goes on from change i.
+            giveBack();
+            if (!stop)
+                i = engine(i, got);
+        }
     }
+    if (!stop)
+        giveBack();
 
     if (!stop && m_state >= kCrc15 && m_state <= kEofFinish) {
         // The range ends inside the frame's tail: count the last run to the end.
@@ -1184,6 +1280,155 @@ bool VkCan::checkCrc() const {
     const int L = int(m_crcKindLength);
     const uint32_t init = m_iso ? 1u << (L - 1) : 0u;
     return crcOfBits(m_stuffedBits.bits, size_t(m_stuffedBits.count), L, init) == m_crcReceived;
+}
+
+namespace {
+
+// A frame's destuffed bits, the first sent the highest bit of word 0.
+struct FrameWords {
+    enum { kBits = 256 };
+    uint64_t w[kBits / 64 + 1] = {};
+    void setOnes(int d, int c) {
+        if (c <= 0)
+            return;
+        const uint64_t ones = ~uint64_t(0) << (64 - c);
+        const int s = d & 63;
+        w[d >> 6] |= ones >> s;
+        if (s + c > 64)
+            w[(d >> 6) + 1] |= ones << (64 - s);
+    }
+    // Bits d .. d + width - 1 (width 1..32) as a number, the first the highest.
+    uint32_t field(int d, int width) const {
+        const int s = d & 63;
+        const uint64_t hi = w[d >> 6];
+        const uint64_t x = s ? (hi << s) | (w[(d >> 6) + 1] >> (64 - s)) : hi;
+        return uint32_t(x >> (64 - width));
+    }
+    bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
+};
+
+// CRC-15 of the first `count` bits, eight a step through the table.
+uint32_t crc15OfWords(const FrameWords& f, int count) {
+    const uint32_t* table = crcTable(15);
+    uint32_t r = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        r = ((r << 8) ^ table[((r >> 7) ^ f.field(i, 8)) & 0xFFu]) & 0x7FFFu;
+    for (; i < count; ++i) {
+        const uint32_t top = (r >> 14) & 1u;
+        r = (top != uint32_t(f.bit(i)) ? (r << 1) ^ crcPoly(15) : r << 1) & 0x7FFFu;
+    }
+    return r;
+}
+
+} // namespace
+
+bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
+    // Destuffed run by run: inside the stuffed fields (through the first bit
+    // after the CRC) a run that follows one of five bits opens with a stuff bit.
+    FrameWords f;
+    int d = 0, crcDel = 1 << 30, dataStart = 0, length = 0;
+    bool ide = false, remote = false, laidOut = false;
+    uint32_t dlc = 0;
+    for (int i = 0; i < count; ++i) {
+        FrameRun& r = runs[i];
+        const int stuff = i > 0 && runs[i - 1].n == 5 && d <= crcDel;
+        const int c = r.n - stuff;
+        r.d = int16_t(d);
+        r.stuff = int16_t(stuff);
+        if (i & 1)
+            f.setOnes(d, c);
+        d += c;
+        if (d > FrameWords::kBits - 64)
+            return false;
+        if (!laidOut && d >= 14) {
+            ide = f.bit(13);
+            const int dlcAt = ide ? 35 : 15;
+            if (d >= dlcAt + 4) {
+                remote = f.bit(ide ? 32 : 12);
+                dlc = f.field(dlcAt, 4);
+                length = remote ? 0 : dlc > 8 ? 8 : int(dlc);
+                dataStart = dlcAt + 4;
+                crcDel = dataStart + 8 * length + 15;
+                laidOut = true;
+            }
+        }
+    }
+    // The kept runs end with the ACK bit, after a recessive delimiter.
+    if (!laidOut || d != crcDel + 2 || !f.bit(crcDel) || f.bit(crcDel + 1))
+        return false;
+
+    const int64_t T = m_T;
+    enum { kMaxItems = 80 };
+    int64_t itemPos[kMaxItems];
+    uint32_t itemCode[kMaxItems];
+    int items = 0;
+    int j = 0;
+    // The field at destuffed bit `at`: a stuff bit just before it, its code
+    // and its value at its first bit.
+    auto put = [&](int at, uint32_t code, uint32_t value) {
+        while (runs[j].d + runs[j].n - runs[j].stuff <= at)
+            ++j;
+        const FrameRun& r = runs[j];
+        if (r.stuff && r.d == at) {
+            itemPos[items] = r.start;
+            itemCode[items++] = kStuffBit;
+        } else if (j > 0 && runs[j - 1].stuff && runs[j - 1].n == 1 && runs[j - 1].d == at) {
+            itemPos[items] = runs[j - 1].start;
+            itemCode[items++] = kStuffBit;
+        }
+        const int64_t pos = r.start + (r.stuff + at - r.d) * T;
+        itemPos[items] = pos;
+        itemCode[items++] = code;
+        itemPos[items] = pos;
+        itemCode[items++] = value;
+    };
+    itemPos[items] = runs[0].start;
+    itemCode[items++] = kSof;
+    put(1, kBaseId, f.field(1, 11));
+    const uint32_t srr = f.field(12, 1);
+    put(12, ide ? kSrr : kRtr, srr);
+    put(13, kIde, ide);
+    if (ide) {
+        put(14, kExtendedId, f.field(14, 18));
+        put(32, kRtr, f.field(32, 1));
+        put(33, kR1, f.field(33, 1));
+        put(34, kR0, f.field(34, 1));
+    } else {
+        put(14, kR0, f.field(14, 1));
+    }
+    put(dataStart - 4, kDlc, remote ? dlc : uint32_t(length));
+    for (int b = 0; b < length; ++b)
+        put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
+    const int crcStart = crcDel - 15;
+    const uint32_t crc = f.field(crcStart, 15);
+    const bool crcOk = crc15OfWords(f, crcStart) == crc;
+    put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
+    put(crcDel, kCrcDel, 1);
+    put(crcDel + 1, kAck, m_tx ? 0x80000000u : 0u);
+    const uint32_t tail[5] = {kAckDel, 1, kEof, 0, kIdle};
+    const int64_t tailPos[5] = {tailStart, tailStart, tailStart + T, tailStart + T, tailStart + 8 * T};
+    for (int k = 0; k < 5; ++k) {
+        itemPos[items] = tailPos[k];
+        itemCode[items++] = tail[k];
+    }
+    for (int k = 0; k < items; ++k)
+        addItem(itemPos[k], itemCode[k]);
+
+    // The state the bit engine leaves after such a frame.
+    m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);
+    m_res = srr != 0;
+    m_fdFrame = m_brs = false;
+    m_length = length;
+    m_byteIndex = length;
+    m_crcReceived = crc;
+    m_crcKindLength = 15;
+    m_crcDelim = m_ackDelim = true;
+    m_prev = 1;
+    m_same = runs[count - 2].n;
+    resetFrame();
+    m_state = kIdle;
+    return true;
 }
 
 void VkCan::stuffError(int64_t P) {

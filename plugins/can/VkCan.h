@@ -160,6 +160,21 @@ private:
         bool value;
     };
     enum class BitResult { Next, Stop };
+    // A run of equal bits a frame collector kept: where it began, its bits,
+    // and once destuffed its first unstuffed bit and whether it opens with a
+    // stuff bit.
+    struct FrameRun {
+        int64_t start;
+        int32_t n;
+        int16_t d;
+        int16_t stuff;
+    };
+    // The kept runs from SOF (dominant first, alternating, each of 1 to 5
+    // bits) through ACK, and the recessive run of at least 9 bits from
+    // `tailStart`: a well-formed classic frame's items in one pass, leaving
+    // the decoder idle. False, with nothing written or changed, for any
+    // other frame.
+    bool classicFrame(FrameRun* runs, int count, int64_t tailStart);
 
     void runEdgeLoop(class paSampleCursor* cursor, int64_t start, int64_t end);
     void processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail);
