@@ -731,18 +731,23 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         return got;
     };
 
-    // The frame collector: from an idle bus, the runs of a frame kept as they
-    // come (the changes too, to give them back to the engine when the frame
-    // turns out to be no plain classic one).
+    // The frame collector: from an idle bus, the runs of a frame kept and
+    // destuffed as they come; given back to the engine as their changes when
+    // the frame turns out to be no plain classic one.
     enum { kMaxRuns = 200, kMaxRunBits = 200 };
     FrameRun runs[kMaxRuns];
-    int64_t keptPos[kMaxRuns];
-    uint8_t keptState[kMaxRuns][16];
-    int kept = 0, keptBits = 0, level = 0;
+    FrameBits frame;
+    int kept = 0, keptBits = 0, destuffed = 0, level = 0, firstLevel = 0, lastN = 0;
     int64_t from = 0;
     auto giveBack = [&] {
         if (kept == 0)
             return;
+        int64_t keptPos[kMaxRuns];
+        uint8_t keptState[kMaxRuns][16];
+        for (int k = 0; k < kept; ++k) {
+            keptPos[k] = k + 1 < kept ? runs[k + 1].start : from;
+            keptState[k][byte] = uint8_t((firstLevel ^ ((k + 1) & 1)) << shift);
+        }
         bp = keptPos;
         bs = keptState;
         replaying = true;
@@ -750,7 +755,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         bp = positions;
         bs = states;
         replaying = false;
-        kept = keptBits = 0;
+        kept = 0;
     };
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
@@ -763,43 +768,51 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     i = engine(i, got);
                     continue;
                 }
-                level = signal.openLevel();
+                level = firstLevel = signal.openLevel();
                 from = signal.openStart();
+                keptBits = destuffed = lastN = 0;
+                frame.clear();
             }
             const int64_t p = positions[i];
-            const int newLevel = (states[i][byte] >> shift) & 1;
             const int m = level ^ flip;
+            const bool flips = ((states[i][byte] >> shift) & 1) != level;
             int64_t rest;
             int64_t n = bitTime.divide(p - from, &rest);
             n += rest >= roundUpFrom;
-            if (n >= 1 && n <= 5 && (kept > 0 || m == 0) && kept < kMaxRuns && keptBits + n <= kMaxRunBits) {
+            if (n >= 1 && n <= 5 && flips && (kept > 0 || m == 0) && kept < kMaxRuns &&
+                keptBits + n <= kMaxRunBits) {
                 if (!progress.update(p)) {
                     giveBack();
                     stop = true;
                     break;
                 }
-                runs[kept] = {from, int32_t(n), 0, 0};
-                keptPos[kept] = p;
-                keptState[kept][byte] = states[i][byte];
+                const int stuff = lastN == 5;
+                const int c = int(n) - stuff;
+                runs[kept] = {from, int32_t(n), int16_t(destuffed), int16_t(stuff)};
+                if (m)
+                    frame.setOnes(destuffed, c);
+                destuffed += c;
+                lastN = int(n);
                 ++kept;
                 keptBits += int(n);
-                level = newLevel;
+                level ^= 1;
                 from = p;
                 ++i;
                 continue;
             }
-            if (kept > 0 && m == 1 && n >= 9) {
+            if (kept > 0 && m == 1 && n >= 9 && flips) {
                 if (!progress.update(p)) {
                     giveBack();
                     stop = true;
                     break;
                 }
-                if (classicFrame(runs, kept, from)) {
-                    signal.start(newLevel, p);
+                if (classicFrame(runs, kept, frame, from)) {
+                    level ^= 1;
+                    signal.start(level, p);
                     edge = p;
-                    lineLevel = newLevel;
+                    lineLevel = level;
                     m_consumed = 0;
-                    kept = keptBits = 0;
+                    kept = 0;
                     ++i;
                     continue;
                 }
@@ -1284,31 +1297,8 @@ bool VkCan::checkCrc() const {
 
 namespace {
 
-// A frame's destuffed bits, the first sent the highest bit of word 0.
-struct FrameWords {
-    enum { kBits = 256 };
-    uint64_t w[kBits / 64 + 1] = {};
-    void setOnes(int d, int c) {
-        if (c <= 0)
-            return;
-        const uint64_t ones = ~uint64_t(0) << (64 - c);
-        const int s = d & 63;
-        w[d >> 6] |= ones >> s;
-        if (s + c > 64)
-            w[(d >> 6) + 1] |= ones << (64 - s);
-    }
-    // Bits d .. d + width - 1 (width 1..32) as a number, the first the highest.
-    uint32_t field(int d, int width) const {
-        const int s = d & 63;
-        const uint64_t hi = w[d >> 6];
-        const uint64_t x = s ? (hi << s) | (w[(d >> 6) + 1] >> (64 - s)) : hi;
-        return uint32_t(x >> (64 - width));
-    }
-    bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
-};
-
 // CRC-15 of the first `count` bits, eight a step through the table.
-uint32_t crc15OfWords(const FrameWords& f, int count) {
+template <class Bits> uint32_t crc15OfWords(const Bits& f, int count) {
     const uint32_t* table = crcTable(15);
     uint32_t r = 0;
     int i = 0;
@@ -1323,46 +1313,30 @@ uint32_t crc15OfWords(const FrameWords& f, int count) {
 
 } // namespace
 
-bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
-    // Destuffed run by run: inside the stuffed fields (through the first bit
-    // after the CRC) a run that follows one of five bits opens with a stuff bit.
-    FrameWords f;
-    int d = 0, crcDel = 1 << 30, dataStart = 0, length = 0;
-    bool ide = false, remote = false, laidOut = false;
-    uint32_t dlc = 0;
-    for (int i = 0; i < count; ++i) {
-        FrameRun& r = runs[i];
-        const int stuff = i > 0 && runs[i - 1].n == 5 && d <= crcDel;
-        const int c = r.n - stuff;
-        r.d = int16_t(d);
-        r.stuff = int16_t(stuff);
-        if (i & 1)
-            f.setOnes(d, c);
-        d += c;
-        if (d > FrameWords::kBits - 64)
-            return false;
-        if (!laidOut && d >= 14) {
-            ide = f.bit(13);
-            const int dlcAt = ide ? 35 : 15;
-            if (d >= dlcAt + 4) {
-                remote = f.bit(ide ? 32 : 12);
-                dlc = f.field(dlcAt, 4);
-                length = remote ? 0 : dlc > 8 ? 8 : int(dlc);
-                dataStart = dlcAt + 4;
-                crcDel = dataStart + 8 * length + 15;
-                laidOut = true;
-            }
-        }
-    }
-    // The kept runs end with the ACK bit, after a recessive delimiter.
-    if (!laidOut || d != crcDel + 2 || !f.bit(crcDel) || f.bit(crcDel + 1))
+bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, int64_t tailStart) {
+    // The stuffed fields end with the first bit after the CRC: the ACK run,
+    // the last, opens with no stuff bit even after a run of five. All runs
+    // before it must start inside the stuffed fields.
+    if (count < 3 || !(count & 1) || runs[count - 1].n != 1)
+        return false;
+    const FrameRun& ackRun = runs[count - 1];
+    const int d = ackRun.d + 1;
+    if (d < 19)
+        return false;
+    const bool ide = f.bit(13);
+    const int dlcAt = ide ? 35 : 15;
+    if (d < dlcAt + 4 + 17)
+        return false;
+    const bool remote = f.bit(ide ? 32 : 12);
+    const uint32_t dlc = f.field(dlcAt, 4);
+    const int length = remote ? 0 : dlc > 8 ? 8 : int(dlc);
+    const int dataStart = dlcAt + 4;
+    const int crcDel = dataStart + 8 * length + 15;
+    const FrameRun& delRun = runs[count - 2];
+    if (d != crcDel + 2 || delRun.d > crcDel)
         return false;
 
     const int64_t T = m_T;
-    enum { kMaxItems = 80 };
-    int64_t itemPos[kMaxItems];
-    uint32_t itemCode[kMaxItems];
-    int items = 0;
     int j = 0;
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit.
@@ -1370,21 +1344,15 @@ bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
         while (runs[j].d + runs[j].n - runs[j].stuff <= at)
             ++j;
         const FrameRun& r = runs[j];
-        if (r.stuff && r.d == at) {
-            itemPos[items] = r.start;
-            itemCode[items++] = kStuffBit;
-        } else if (j > 0 && runs[j - 1].stuff && runs[j - 1].n == 1 && runs[j - 1].d == at) {
-            itemPos[items] = runs[j - 1].start;
-            itemCode[items++] = kStuffBit;
-        }
+        if (r.stuff && r.d == at)
+            addItem(r.start, kStuffBit);
+        else if (j > 0 && runs[j - 1].stuff && runs[j - 1].n == 1 && runs[j - 1].d == at)
+            addItem(runs[j - 1].start, kStuffBit);
         const int64_t pos = r.start + (r.stuff + at - r.d) * T;
-        itemPos[items] = pos;
-        itemCode[items++] = code;
-        itemPos[items] = pos;
-        itemCode[items++] = value;
+        addItem(pos, code);
+        addItem(pos, value);
     };
-    itemPos[items] = runs[0].start;
-    itemCode[items++] = kSof;
+    addItem(runs[0].start, kSof);
     put(1, kBaseId, f.field(1, 11));
     const uint32_t srr = f.field(12, 1);
     put(12, ide ? kSrr : kRtr, srr);
@@ -1397,7 +1365,7 @@ bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
     } else {
         put(14, kR0, f.field(14, 1));
     }
-    put(dataStart - 4, kDlc, remote ? dlc : uint32_t(length));
+    put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
     for (int b = 0; b < length; ++b)
         put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
     const int crcStart = crcDel - 15;
@@ -1405,15 +1373,15 @@ bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
     const bool crcOk = crc15OfWords(f, crcStart) == crc;
     put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
     put(crcDel, kCrcDel, 1);
-    put(crcDel + 1, kAck, m_tx ? 0x80000000u : 0u);
-    const uint32_t tail[5] = {kAckDel, 1, kEof, 0, kIdle};
-    const int64_t tailPos[5] = {tailStart, tailStart, tailStart + T, tailStart + T, tailStart + 8 * T};
-    for (int k = 0; k < 5; ++k) {
-        itemPos[items] = tailPos[k];
-        itemCode[items++] = tail[k];
-    }
-    for (int k = 0; k < items; ++k)
-        addItem(itemPos[k], itemCode[k]);
+    // The ACK bit is the ACK run's only bit.
+    const int64_t ackPos = ackRun.start;
+    addItem(ackPos, kAck);
+    addItem(ackPos, m_tx ? 0x80000000u : 0u);
+    addItem(tailStart, kAckDel);
+    addItem(tailStart, 1);
+    addItem(tailStart + T, kEof);
+    addItem(tailStart + T, 0);
+    addItem(tailStart + 8 * T, kIdle);
 
     // The state the bit engine leaves after such a frame.
     m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);
@@ -1425,7 +1393,7 @@ bool VkCan::classicFrame(FrameRun* runs, int count, int64_t tailStart) {
     m_crcKindLength = 15;
     m_crcDelim = m_ackDelim = true;
     m_prev = 1;
-    m_same = runs[count - 2].n;
+    m_same = delRun.n;
     resetFrame();
     m_state = kIdle;
     return true;

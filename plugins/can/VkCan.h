@@ -161,20 +161,45 @@ private:
     };
     enum class BitResult { Next, Stop };
     // A run of equal bits a frame collector kept: where it began, its bits,
-    // and once destuffed its first unstuffed bit and whether it opens with a
-    // stuff bit.
+    // its first bit after destuffing and whether it opens with a stuff bit
+    // (it follows a run of five).
     struct FrameRun {
         int64_t start;
         int32_t n;
         int16_t d;
         int16_t stuff;
     };
+    // A frame's destuffed bits, the first sent the highest bit of word 0.
+    struct FrameBits {
+        enum { kBits = 256 };
+        uint64_t w[kBits / 64 + 1];
+        void clear() {
+            for (uint64_t& x : w)
+                x = 0;
+        }
+        // Bits d .. d + c - 1 (c 0..5) set.
+        void setOnes(int d, int c) {
+            const uint64_t ones = c ? ~uint64_t(0) << (64 - c) : 0;
+            const int s = d & 63;
+            w[d >> 6] |= ones >> s;
+            if (s + c > 64)
+                w[(d >> 6) + 1] |= ones << (64 - s);
+        }
+        // Bits d .. d + width - 1 (width 1..32) as a number, the first the highest.
+        uint32_t field(int d, int width) const {
+            const int s = d & 63;
+            const uint64_t hi = w[d >> 6];
+            const uint64_t x = s ? (hi << s) | (w[(d >> 6) + 1] >> (64 - s)) : hi;
+            return uint32_t(x >> (64 - width));
+        }
+        bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
+    };
     // The kept runs from SOF (dominant first, alternating, each of 1 to 5
-    // bits) through ACK, and the recessive run of at least 9 bits from
-    // `tailStart`: a well-formed classic frame's items in one pass, leaving
-    // the decoder idle. False, with nothing written or changed, for any
-    // other frame.
-    bool classicFrame(FrameRun* runs, int count, int64_t tailStart);
+    // bits, destuffed into `bits` as if the whole frame were stuffed) through
+    // ACK, and the recessive run of at least 9 bits from `tailStart`: a
+    // well-formed classic frame's items in one pass, leaving the decoder
+    // idle. False, with nothing written or changed, for any other frame.
+    bool classicFrame(const FrameRun* runs, int count, const FrameBits& bits, int64_t tailStart);
 
     void runEdgeLoop(class paSampleCursor* cursor, int64_t start, int64_t end);
     void processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail);
