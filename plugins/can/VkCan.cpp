@@ -773,33 +773,62 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 keptBits = destuffed = lastN = 0;
                 frame.clear();
             }
+            {
+                // Runs of 1 to 5 bits, kept with the counters in locals.
+                // A run of len samples has at least k bits from len >= at[k] on,
+                // as the division with its rounding gives them.
+                const int64_t T = m_T, up = std::min<int64_t>(roundUpFrom, T);
+                int64_t at[7];
+                for (int b = 1; b <= 6; ++b)
+                    at[b] = (b - 1) * T + up;
+                const int cb = byte, cs = shift, cf = flip;
+                int k = kept, lv = level, dd = destuffed, ln = lastN, kb = keptBits;
+                int64_t fr = from;
+                bool halted = false;
+                for (; i < got; ++i) {
+                    const int64_t p = positions[i];
+                    const int64_t len = p - fr;
+                    const int m = lv ^ cf;
+                    if (len < at[1] || len >= at[6] || ((states[i][cb] >> cs) & 1) == lv || (k == 0 && m) ||
+                        k >= kMaxRuns || kb > kMaxRunBits - 5)
+                        break;
+                    const int n = 1 + (len >= at[2]) + (len >= at[3]) + (len >= at[4]) + (len >= at[5]);
+                    if (!progress.update(p)) {
+                        halted = true;
+                        break;
+                    }
+                    const int stuff = ln == 5;
+                    const int c = n - stuff;
+                    runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(stuff)};
+                    if (m)
+                        frame.setOnes(dd, c);
+                    dd += c;
+                    ln = n;
+                    ++k;
+                    kb += n;
+                    lv ^= 1;
+                    fr = p;
+                }
+                kept = k;
+                level = lv;
+                destuffed = dd;
+                lastN = ln;
+                keptBits = kb;
+                from = fr;
+                if (halted) {
+                    giveBack();
+                    stop = true;
+                    break;
+                }
+                if (i >= got)
+                    continue;
+            }
             const int64_t p = positions[i];
             const int m = level ^ flip;
             const bool flips = ((states[i][byte] >> shift) & 1) != level;
             int64_t rest;
             int64_t n = bitTime.divide(p - from, &rest);
             n += rest >= roundUpFrom;
-            if (n >= 1 && n <= 5 && flips && (kept > 0 || m == 0) && kept < kMaxRuns &&
-                keptBits + n <= kMaxRunBits) {
-                if (!progress.update(p)) {
-                    giveBack();
-                    stop = true;
-                    break;
-                }
-                const int stuff = lastN == 5;
-                const int c = int(n) - stuff;
-                runs[kept] = {from, int32_t(n), int16_t(destuffed), int16_t(stuff)};
-                if (m)
-                    frame.setOnes(destuffed, c);
-                destuffed += c;
-                lastN = int(n);
-                ++kept;
-                keptBits += int(n);
-                level ^= 1;
-                from = p;
-                ++i;
-                continue;
-            }
             if (kept > 0 && m == 1 && n >= 9 && flips) {
                 if (!progress.update(p)) {
                     giveBack();
