@@ -668,7 +668,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     // then keeps its runs and decodes it whole at its end.
     const bool collect = !m_fdEnabled;
     auto collectable = [&] {
-        return collect && !replaying && !m_inFrame && m_state == kIdle && m_pending.empty() &&
+        return collect && m_T > 1 && !replaying && !m_inFrame && m_state == kIdle && m_pending.empty() &&
                m_consumed <= 5 && m_T == m_nominalT && bitTime.divisor() == m_T;
     };
     // Changes from..got through the run engine, change by change; returns
@@ -734,28 +734,28 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     // The frame collector: from an idle bus, the runs of a frame kept and
     // destuffed as they come; given back to the engine as their changes when
     // the frame turns out to be no plain classic one.
-    enum { kMaxRuns = 200, kMaxRunBits = 200 };
-    FrameRun runs[kMaxRuns];
-    FrameBits frame;
-    int kept = 0, keptBits = 0, destuffed = 0, level = 0, firstLevel = 0, lastN = 0;
-    int64_t from = 0;
+    FrameKeeper fk;
+    fk.byte = byte;
+    fk.shift = shift;
+    fk.flip = flip;
+    int64_t keeperT = 0, keeperUp = -1;
     auto giveBack = [&] {
-        if (kept == 0)
+        if (fk.kept == 0)
             return;
-        int64_t keptPos[kMaxRuns];
-        uint8_t keptState[kMaxRuns][16];
-        for (int k = 0; k < kept; ++k) {
-            keptPos[k] = k + 1 < kept ? runs[k + 1].start : from;
-            keptState[k][byte] = uint8_t((firstLevel ^ ((k + 1) & 1)) << shift);
+        int64_t keptPos[FrameKeeper::kMaxRuns];
+        uint8_t keptState[FrameKeeper::kMaxRuns][16];
+        for (int k = 0; k < fk.kept; ++k) {
+            keptPos[k] = k + 1 < fk.kept ? fk.runs[k + 1].start : fk.from;
+            keptState[k][byte] = uint8_t((fk.firstLevel ^ ((k + 1) & 1)) << shift);
         }
         bp = keptPos;
         bs = keptState;
         replaying = true;
-        engine(0, kept);
+        engine(0, fk.kept);
         bp = positions;
         bs = states;
         replaying = false;
-        kept = 0;
+        fk.kept = 0;
     };
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
@@ -763,85 +763,47 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             break;
         int i = 0;
         while (i < got && !stop) {
-            if (kept == 0) {
+            if (fk.kept == 0) {
                 if (!collectable()) {
                     i = engine(i, got);
                     continue;
                 }
-                level = firstLevel = signal.openLevel();
-                from = signal.openStart();
-                keptBits = destuffed = lastN = 0;
-                frame.clear();
-            }
-            {
-                // Runs of 1 to 5 bits, kept with the counters in locals.
-                // A run of len samples has at least k bits from len >= at[k] on,
-                // as the division with its rounding gives them.
-                const int64_t T = m_T, up = std::min<int64_t>(roundUpFrom, T);
-                int64_t at[7];
-                for (int b = 1; b <= 6; ++b)
-                    at[b] = (b - 1) * T + up;
-                const int cb = byte, cs = shift, cf = flip;
-                int k = kept, lv = level, dd = destuffed, ln = lastN, kb = keptBits;
-                int64_t fr = from;
-                bool halted = false;
-                for (; i < got; ++i) {
-                    const int64_t p = positions[i];
-                    const int64_t len = p - fr;
-                    const int m = lv ^ cf;
-                    if (len < at[1] || len >= at[6] || ((states[i][cb] >> cs) & 1) == lv || (k == 0 && m) ||
-                        k >= kMaxRuns || kb > kMaxRunBits - 5)
-                        break;
-                    const int n = 1 + (len >= at[2]) + (len >= at[3]) + (len >= at[4]) + (len >= at[5]);
-                    if (!progress.update(p)) {
-                        halted = true;
-                        break;
-                    }
-                    const int stuff = ln == 5;
-                    const int c = n - stuff;
-                    runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(stuff)};
-                    if (m)
-                        frame.setOnes(dd, c);
-                    dd += c;
-                    ln = n;
-                    ++k;
-                    kb += n;
-                    lv ^= 1;
-                    fr = p;
+                if (keeperT != m_T || keeperUp != roundUpFrom) {
+                    keeperT = m_T;
+                    keeperUp = roundUpFrom;
+                    fk.setBitTime(keeperT, keeperUp);
                 }
-                kept = k;
-                level = lv;
-                destuffed = dd;
-                lastN = ln;
-                keptBits = kb;
-                from = fr;
-                if (halted) {
-                    giveBack();
-                    stop = true;
-                    break;
-                }
-                if (i >= got)
-                    continue;
+                fk.begin(signal.openLevel(), signal.openStart());
             }
+            bool halted = false;
+            i = fk.keep(positions, states, i, got, progress, &halted);
+            if (halted) {
+                giveBack();
+                stop = true;
+                break;
+            }
+            if (i >= got)
+                continue;
             const int64_t p = positions[i];
-            const int m = level ^ flip;
-            const bool flips = ((states[i][byte] >> shift) & 1) != level;
+            const int m = fk.level ^ flip;
+            const bool flips = ((states[i][byte] >> shift) & 1) != fk.level;
             int64_t rest;
-            int64_t n = bitTime.divide(p - from, &rest);
+            int64_t n = bitTime.divide(p - fk.from, &rest);
             n += rest >= roundUpFrom;
-            if (kept > 0 && m == 1 && n >= 9 && flips) {
+            if (fk.kept > 0 && m == 1 && n >= 9 && flips) {
                 if (!progress.update(p)) {
                     giveBack();
                     stop = true;
                     break;
                 }
-                if (classicFrame(runs, kept, frame, from)) {
-                    level ^= 1;
+                fk.finishBits();
+                if (classicFrame(fk.runs, fk.kept, fk.frame, fk.from)) {
+                    const int level = fk.level ^ 1;
                     signal.start(level, p);
                     edge = p;
                     lineLevel = level;
                     m_consumed = 0;
-                    kept = 0;
+                    fk.kept = 0;
                     ++i;
                     continue;
                 }
@@ -878,6 +840,79 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             addItem(P + 8 * m_T, kIdle);
         }
     }
+}
+
+void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
+    kept = destuffed = lastN = 0;
+    level = firstLevel = lineLevel;
+    from = start;
+    acc = 0;
+    accBits = 0;
+    frame.clear();
+}
+
+void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
+    // The division with its rounding gives at least k bits from
+    // (k - 1) T + min(roundUpFrom, T) samples on. The reciprocal is exact for
+    // the lengths below 5 T that count here, and larger ones give more.
+    upFrom = std::min(roundUpFrom, T);
+    reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
+}
+
+// Apart from the run engine, so that its counters stay in registers.
+__attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
+                                                       int i, int got, paProgress& progress, bool* halted) {
+    const int cb = byte, cf = flip;
+    const uint32_t mask = 1u << shift;
+    const int64_t up = upFrom;
+    const uint64_t rec = reciprocal;
+    int k = kept, lv = level, dd = destuffed, ln = lastN, nacc = accBits;
+    uint64_t bits = acc;
+    int64_t fr = from;
+    for (; i < got; ++i) {
+        const int64_t p = positions[i];
+        // Below upFrom the difference wraps to a huge count, which stops too.
+        const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
+        const int m = lv ^ cf;
+        if (q > 4 || ((states[i][cb] & mask) != 0) == bool(lv) || (k == 0 && m) || k >= kMaxRuns)
+            break;
+        const int n = int(q) + 1;
+        if (!progress.update(p)) {
+            *halted = true;
+            break;
+        }
+        const int stuff = ln == 5;
+        const int c = n - stuff;
+        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(stuff)};
+        const uint64_t v = uint64_t(-int64_t(m)) & ((uint64_t(1) << c) - 1);
+        if (nacc + c < 64) {
+            bits = (bits << c) | v;
+            nacc += c;
+        } else {
+            const int r = nacc + c - 64;
+            frame.w[(dd - nacc) >> 6] = (bits << (c - r)) | (v >> r);
+            bits = v & ((uint64_t(1) << r) - 1);
+            nacc = r;
+        }
+        dd += c;
+        ln = n;
+        ++k;
+        lv ^= 1;
+        fr = p;
+    }
+    kept = k;
+    level = lv;
+    destuffed = dd;
+    lastN = ln;
+    accBits = nacc;
+    acc = bits;
+    from = fr;
+    return i;
+}
+
+void VkCan::FrameKeeper::finishBits() {
+    if (accBits > 0)
+        frame.w[(destuffed - accBits) >> 6] = acc << (64 - accBits);
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {

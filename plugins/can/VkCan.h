@@ -171,7 +171,7 @@ private:
     };
     // A frame's destuffed bits, the first sent the highest bit of word 0.
     struct FrameBits {
-        enum { kBits = 256 };
+        enum { kBits = 1024 }; // a frame collector's 200 runs of up to 5 bits
         uint64_t w[kBits / 64 + 1];
         void clear() {
             for (uint64_t& x : w)
@@ -193,6 +193,32 @@ private:
             return uint32_t(x >> (64 - width));
         }
         bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
+    };
+    // The frame collector's kept runs and the frame's destuffed bits so far.
+    struct FrameKeeper {
+        enum { kMaxRuns = 200 };
+        FrameRun runs[kMaxRuns];
+        FrameBits frame;
+        int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
+        int64_t from = 0;
+        uint64_t acc = 0; // the destuffed bits after the last whole word
+        int accBits = 0;
+        // A run of len samples has (len - upFrom) / T + 1 bits, the division
+        // as a multiply by its reciprocal.
+        int64_t upFrom = 0;
+        uint64_t reciprocal = 0;
+        int byte = 0, shift = 0, flip = 0;
+
+        // A frame whose SOF run began at `start` on line level `lineLevel`.
+        void begin(int lineLevel, int64_t start);
+        // The bit counts of bit time T whose rest rounds up from `upFrom`.
+        void setBitTime(int64_t T, int64_t upFrom);
+        // Keeps the runs of 1 to 5 bits that changes i.. close, each once
+        // `progress` lets it on; returns the first change not kept.
+        int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got,
+                 class paProgress& progress, bool* halted);
+        // The bits after the last whole word into the frame.
+        void finishBits();
     };
     // The kept runs from SOF (dominant first, alternating, each of 1 to 5
     // bits, destuffed into `bits` as if the whole frame were stuffed) through
