@@ -883,7 +883,7 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
         }
         const int stuff = ln == 5;
         const int c = n - stuff;
-        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(stuff)};
+        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(dd + c)};
         const uint64_t v = uint64_t(-int64_t(m)) & ((uint64_t(1) << c) - 1);
         if (nacc + c < 64) {
             bits = (bits << c) | v;
@@ -1405,14 +1405,15 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit.
     auto put = [&](int at, uint32_t code, uint32_t value) {
-        while (runs[j].d + runs[j].n - runs[j].stuff <= at)
+        while (runs[j].end <= at)
             ++j;
         const FrameRun& r = runs[j];
-        if (r.stuff && r.d == at)
+        const int stuff = r.stuff();
+        if (stuff && r.d == at)
             addItem(r.start, kStuffBit);
-        else if (j > 0 && runs[j - 1].stuff && runs[j - 1].n == 1 && runs[j - 1].d == at)
+        else if (j > 0 && runs[j - 1].d == at && runs[j - 1].end == at) // a run of its stuff bit alone
             addItem(runs[j - 1].start, kStuffBit);
-        const int64_t pos = r.start + (r.stuff + at - r.d) * T;
+        const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
     };

@@ -161,13 +161,14 @@ private:
     };
     enum class BitResult { Next, Stop };
     // A run of equal bits a frame collector kept: where it began, its bits,
-    // its first bit after destuffing and whether it opens with a stuff bit
-    // (it follows a run of five).
+    // its first and its next run's first bit after destuffing, and whether
+    // it opens with a stuff bit (it follows a run of five).
     struct FrameRun {
         int64_t start;
         int32_t n;
         int16_t d;
-        int16_t stuff;
+        int16_t end;
+        int stuff() const { return d + n - end; }
     };
     // A frame's destuffed bits, the first sent the highest bit of word 0.
     struct FrameBits {
