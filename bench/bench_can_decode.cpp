@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <random>
@@ -113,6 +114,14 @@ void BM_CanDecode(benchmark::State& state) {
     ctx.settingsFlags = 0x21 | (1 << 1);
     ctx.settingWords[0] = int32_t(uint32_t(ctx.settingWords[0]) & 0xF000FFFFu) | (500 << 16);
     g_ratio.setDecode(benchhost::runAnalysis(state, p.analysis, ctx, capture()));
+    // The items of the last run hashed: a faster decode must leave it as it is.
+    const int64_t items = int64_t(state.counters["items"]);
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t i = 0; i < items && ctx.resultCodes && ctx.resultPositions; ++i) {
+        h = (h ^ ctx.resultCodes[i]) * 1099511628211ull;
+        h = (h ^ uint64_t(ctx.resultPositions[i])) * 1099511628211ull;
+    }
+    fprintf(stderr, "CAN items %lld, checksum %016llx\n", (long long)items, (unsigned long long)h);
 }
 BENCHMARK(BM_CanDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -500,6 +500,11 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
     enum { kBatch = 256 };
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
+    // The changes the run engine reads: the cursor's batch, or the changes a
+    // frame collector kept and gives back (their progress already asked).
+    const int64_t* bp = positions;
+    const uint8_t(*bs)[16] = states;
+    bool replaying = false;
     bool stop = false;
     const int flip = signal.inverted() ? 1 : 0;
     // From change i on, the runs of fewer than six bits inside the stuffed
@@ -565,7 +570,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         bool took = false, leave = false;
         int k = i;
         for (; k < got && !leave; ++k) {
-            const int64_t p = positions[k];
+            const int64_t p = bp[k];
             const int m = level ^ flip;
             int64_t rest;
             int64_t n = bitTime.divide(p - from, &rest);
@@ -580,11 +585,11 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             if (n > 5 || (stuff & (int(m == prev) | int(pending))) || runSame > 5 ||
                 stuffed + 14 > BitSequence::kMax || (ends && !plainEnd(st, m)))
                 break;
-            if (!progress.update(p)) {
+            if (!replaying && !progress.update(p)) {
                 stop = true;
                 break;
             }
-            level = (states[k][byte] >> shift) & 1;
+            level = (bs[k][byte] >> shift) & 1;
             const int64_t runStart = from;
             from = p;
             if (n == 0)
@@ -659,22 +664,30 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         }
         return k;
     };
-    while (!stop) {
-        const int got = cursor->nextChanges(positions, states, kBatch);
-        if (got <= 0)
-            break;
-        for (int i = 0; i < got; ++i) {
+    // Whether a classic frame may begin at the next change: the collector
+    // then keeps its runs and decodes it whole at its end.
+    const bool collect = !m_fdEnabled;
+    auto collectable = [&] {
+        return collect && m_T > 1 && !replaying && !m_inFrame && m_state == kIdle && m_pending.empty() &&
+               m_consumed <= 5 && m_T == m_nominalT && bitTime.divisor() == m_T;
+    };
+    // Changes from..got through the run engine, change by change; returns
+    // the first change after `from` at which the collector may take over, or got.
+    auto engine = [&](int from, int got) {
+        for (int i = from; i < got; ++i) {
+            if (i > from && collectable())
+                return i;
             if (m_inFrame && m_consumed <= 5 && bitTime.divisor() == m_T) {
                 i = takeRuns(i, got);
                 if (stop || i >= got)
                     break;
             }
-            if (!progress.update(positions[i]) || m_consumed > 5) {
+            if ((!replaying && !progress.update(bp[i])) || m_consumed > 5) {
                 stop = true;
                 break;
             }
-            edge = positions[i];
-            lineLevel = (states[i][byte] >> shift) & 1;
+            edge = bp[i];
+            lineLevel = (bs[i][byte] >> shift) & 1;
             const int m = signal.next();
             const int64_t P = signal.segmentStart();
             const int64_t len = signal.segmentLength();
@@ -715,7 +728,94 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             processRun(m, n, P, edge, false);
             m_consumed = 0;
         }
+        return got;
+    };
+
+    // The frame collector: from an idle bus, the runs of a frame kept and
+    // destuffed as they come; given back to the engine as their changes when
+    // the frame turns out to be no plain classic one.
+    FrameKeeper fk;
+    fk.byte = byte;
+    fk.shift = shift;
+    fk.flip = flip;
+    int64_t keeperT = 0, keeperUp = -1;
+    auto giveBack = [&] {
+        if (fk.kept == 0)
+            return;
+        int64_t keptPos[FrameKeeper::kMaxRuns];
+        uint8_t keptState[FrameKeeper::kMaxRuns][16];
+        for (int k = 0; k < fk.kept; ++k) {
+            keptPos[k] = k + 1 < fk.kept ? fk.runs[k + 1].start : fk.from;
+            keptState[k][byte] = uint8_t((fk.firstLevel ^ ((k + 1) & 1)) << shift);
+        }
+        bp = keptPos;
+        bs = keptState;
+        replaying = true;
+        engine(0, fk.kept);
+        bp = positions;
+        bs = states;
+        replaying = false;
+        fk.kept = 0;
+    };
+    while (!stop) {
+        const int got = cursor->nextChanges(positions, states, kBatch);
+        if (got <= 0)
+            break;
+        int i = 0;
+        while (i < got && !stop) {
+            if (fk.kept == 0) {
+                if (!collectable()) {
+                    i = engine(i, got);
+                    continue;
+                }
+                if (keeperT != m_T || keeperUp != roundUpFrom) {
+                    keeperT = m_T;
+                    keeperUp = roundUpFrom;
+                    fk.setBitTime(keeperT, keeperUp);
+                }
+                fk.begin(signal.openLevel(), signal.openStart());
+            }
+            bool halted = false;
+            i = fk.keep(positions, states, i, got, progress, &halted);
+            if (halted) {
+                giveBack();
+                stop = true;
+                break;
+            }
+            if (i >= got)
+                continue;
+            const int64_t p = positions[i];
+            const int m = fk.level ^ flip;
+            const bool flips = ((states[i][byte] >> shift) & 1) != fk.level;
+            int64_t rest;
+            int64_t n = bitTime.divide(p - fk.from, &rest);
+            n += rest >= roundUpFrom;
+            if (fk.kept > 0 && m == 1 && n >= 9 && flips) {
+                if (!progress.update(p)) {
+                    giveBack();
+                    stop = true;
+                    break;
+                }
+                fk.finishBits();
+                if (classicFrame(fk.runs, fk.kept, fk.frame, fk.from)) {
+                    const int level = fk.level ^ 1;
+                    signal.start(level, p);
+                    edge = p;
+                    lineLevel = level;
+                    m_consumed = 0;
+                    fk.kept = 0;
+                    ++i;
+                    continue;
+                }
+            }
+            // No frame the collector decodes: the engine goes on from change i.
+            giveBack();
+            if (!stop)
+                i = engine(i, got);
+        }
     }
+    if (!stop)
+        giveBack();
 
     if (!stop && m_state >= kCrc15 && m_state <= kEofFinish) {
         // The range ends inside the frame's tail: count the last run to the end.
@@ -740,6 +840,79 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
             addItem(P + 8 * m_T, kIdle);
         }
     }
+}
+
+void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
+    kept = destuffed = lastN = 0;
+    level = firstLevel = lineLevel;
+    from = start;
+    acc = 0;
+    accBits = 0;
+    frame.clear();
+}
+
+void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
+    // The division with its rounding gives at least k bits from
+    // (k - 1) T + min(roundUpFrom, T) samples on. The reciprocal is exact for
+    // the lengths below 5 T that count here, and larger ones give more.
+    upFrom = std::min(roundUpFrom, T);
+    reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
+}
+
+// Apart from the run engine, so that its counters stay in registers.
+__attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
+                                                       int i, int got, paProgress& progress, bool* halted) {
+    const int cb = byte, cf = flip;
+    const uint32_t mask = 1u << shift;
+    const int64_t up = upFrom;
+    const uint64_t rec = reciprocal;
+    int k = kept, lv = level, dd = destuffed, ln = lastN, nacc = accBits;
+    uint64_t bits = acc;
+    int64_t fr = from;
+    for (; i < got; ++i) {
+        const int64_t p = positions[i];
+        // Below upFrom the difference wraps to a huge count, which stops too.
+        const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
+        const int m = lv ^ cf;
+        if (q > 4 || ((states[i][cb] & mask) != 0) == bool(lv) || (k == 0 && m) || k >= kMaxRuns)
+            break;
+        const int n = int(q) + 1;
+        if (!progress.update(p)) {
+            *halted = true;
+            break;
+        }
+        const int stuff = ln == 5;
+        const int c = n - stuff;
+        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(dd + c)};
+        const uint64_t v = uint64_t(-int64_t(m)) & ((uint64_t(1) << c) - 1);
+        if (nacc + c < 64) {
+            bits = (bits << c) | v;
+            nacc += c;
+        } else {
+            const int r = nacc + c - 64;
+            frame.w[(dd - nacc) >> 6] = (bits << (c - r)) | (v >> r);
+            bits = v & ((uint64_t(1) << r) - 1);
+            nacc = r;
+        }
+        dd += c;
+        ln = n;
+        ++k;
+        lv ^= 1;
+        fr = p;
+    }
+    kept = k;
+    level = lv;
+    destuffed = dd;
+    lastN = ln;
+    accBits = nacc;
+    acc = bits;
+    from = fr;
+    return i;
+}
+
+void VkCan::FrameKeeper::finishBits() {
+    if (accBits > 0)
+        frame.w[(destuffed - accBits) >> 6] = acc << (64 - accBits);
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1184,6 +1357,111 @@ bool VkCan::checkCrc() const {
     const int L = int(m_crcKindLength);
     const uint32_t init = m_iso ? 1u << (L - 1) : 0u;
     return crcOfBits(m_stuffedBits.bits, size_t(m_stuffedBits.count), L, init) == m_crcReceived;
+}
+
+namespace {
+
+// CRC-15 of the first `count` bits, eight a step through the table.
+template <class Bits> uint32_t crc15OfWords(const Bits& f, int count) {
+    const uint32_t* table = crcTable(15);
+    uint32_t r = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        r = ((r << 8) ^ table[((r >> 7) ^ f.field(i, 8)) & 0xFFu]) & 0x7FFFu;
+    for (; i < count; ++i) {
+        const uint32_t top = (r >> 14) & 1u;
+        r = (top != uint32_t(f.bit(i)) ? (r << 1) ^ crcPoly(15) : r << 1) & 0x7FFFu;
+    }
+    return r;
+}
+
+} // namespace
+
+bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, int64_t tailStart) {
+    // The stuffed fields end with the first bit after the CRC: the ACK run,
+    // the last, opens with no stuff bit even after a run of five. All runs
+    // before it must start inside the stuffed fields.
+    if (count < 3 || !(count & 1) || runs[count - 1].n != 1)
+        return false;
+    const FrameRun& ackRun = runs[count - 1];
+    const int d = ackRun.d + 1;
+    if (d < 19)
+        return false;
+    const bool ide = f.bit(13);
+    const int dlcAt = ide ? 35 : 15;
+    if (d < dlcAt + 4 + 17)
+        return false;
+    const bool remote = f.bit(ide ? 32 : 12);
+    const uint32_t dlc = f.field(dlcAt, 4);
+    const int length = remote ? 0 : dlc > 8 ? 8 : int(dlc);
+    const int dataStart = dlcAt + 4;
+    const int crcDel = dataStart + 8 * length + 15;
+    const FrameRun& delRun = runs[count - 2];
+    if (d != crcDel + 2 || delRun.d > crcDel)
+        return false;
+
+    const int64_t T = m_T;
+    int j = 0;
+    // The field at destuffed bit `at`: a stuff bit just before it, its code
+    // and its value at its first bit.
+    auto put = [&](int at, uint32_t code, uint32_t value) {
+        while (runs[j].end <= at)
+            ++j;
+        const FrameRun& r = runs[j];
+        const int stuff = r.stuff();
+        if (stuff && r.d == at)
+            addItem(r.start, kStuffBit);
+        else if (j > 0 && runs[j - 1].d == at && runs[j - 1].end == at) // a run of its stuff bit alone
+            addItem(runs[j - 1].start, kStuffBit);
+        const int64_t pos = r.start + (stuff + at - r.d) * T;
+        addItem(pos, code);
+        addItem(pos, value);
+    };
+    addItem(runs[0].start, kSof);
+    put(1, kBaseId, f.field(1, 11));
+    const uint32_t srr = f.field(12, 1);
+    put(12, ide ? kSrr : kRtr, srr);
+    put(13, kIde, ide);
+    if (ide) {
+        put(14, kExtendedId, f.field(14, 18));
+        put(32, kRtr, f.field(32, 1));
+        put(33, kR1, f.field(33, 1));
+        put(34, kR0, f.field(34, 1));
+    } else {
+        put(14, kR0, f.field(14, 1));
+    }
+    put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
+    for (int b = 0; b < length; ++b)
+        put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
+    const int crcStart = crcDel - 15;
+    const uint32_t crc = f.field(crcStart, 15);
+    const bool crcOk = crc15OfWords(f, crcStart) == crc;
+    put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
+    put(crcDel, kCrcDel, 1);
+    // The ACK bit is the ACK run's only bit.
+    const int64_t ackPos = ackRun.start;
+    addItem(ackPos, kAck);
+    addItem(ackPos, m_tx ? 0x80000000u : 0u);
+    addItem(tailStart, kAckDel);
+    addItem(tailStart, 1);
+    addItem(tailStart + T, kEof);
+    addItem(tailStart + T, 0);
+    addItem(tailStart + 8 * T, kIdle);
+
+    // The state the bit engine leaves after such a frame.
+    m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);
+    m_res = srr != 0;
+    m_fdFrame = m_brs = false;
+    m_length = length;
+    m_byteIndex = length;
+    m_crcReceived = crc;
+    m_crcKindLength = 15;
+    m_crcDelim = m_ackDelim = true;
+    m_prev = 1;
+    m_same = delRun.n;
+    resetFrame();
+    m_state = kIdle;
+    return true;
 }
 
 void VkCan::stuffError(int64_t P) {

@@ -335,6 +335,63 @@ TEST_F(CanDecode, RangeEndingInTheCrc) {
     EXPECT_LE(fakehost::capture().calls, 100000);
 }
 
+namespace {
+int32_t* g_abortWord = nullptr;
+int64_t g_abortFrom = 0;
+// The host's answer, with the abort word set once the decode reads past a position.
+int64_t abortingSampleState(int64_t position, uint8_t state[16]) {
+    if (position >= g_abortFrom)
+        *g_abortWord = 1;
+    return fakehost::sampleState(position, state);
+}
+} // namespace
+
+// A decode stopped by the host keeps the items it had, the fields of a frame
+// cut by the stop among them: the first items of the whole decode.
+TEST_F(CanDecode, StopKeepsTheItemsBeforeIt) {
+    CanBus bus(kT);
+    bus.idle(20);
+    for (int i = 0; i < 40; ++i) {
+        Frame f;
+        f.id = uint32_t(0x100 + 37 * i) & 0x7FF;
+        f.dlc = 1 + i % 8;
+        f.data = bytes(8, uint8_t(i * 11));
+        bus.frame(f).idle(3);
+    }
+    bus.idle(20).install();
+    const std::vector<Word> all = decode(kModeCanH);
+    ASSERT_FALSE(all.empty());
+    g_abortWord = &m_abort;
+    m_ctx.sampleStateCallback = abortingSampleState;
+    int insideFrame = 0, cuts = 0;
+    for (int64_t at = 5000; at < bus.now(); at += 2345) {
+        SCOPED_TRACE(at);
+        m_abort = 0;
+        g_abortFrom = at;
+        const std::vector<Word> cut = decode(kModeCanH);
+        ASSERT_LT(cut.size(), all.size());
+        if (cut.empty())
+            continue; // stopped before the first change
+        // The last, a field code still due, sits where its first bit was
+        // expected: the whole decode may find a stuff bit there first.
+        EXPECT_TRUE(std::equal(cut.begin(), cut.end() - 1, all.begin()));
+        // Cut inside a frame: its SOF code comes after the last Idle code.
+        int64_t lastSof = -1, lastIdle = -1;
+        for (size_t i = 0; i < cut.size(); i += can::codeHasValue(cut[i].word) ? 2 : 1) {
+            if (cut[i].word == can::kSof)
+                lastSof = int64_t(i);
+            else if (cut[i].word == can::kIdle)
+                lastIdle = int64_t(i);
+        }
+        insideFrame += lastSof > lastIdle;
+        ++cuts;
+    }
+    m_abort = 0;
+    // The bus is busy: every stop falls inside a frame, which keeps its first fields.
+    EXPECT_GT(cuts, 0);
+    EXPECT_EQ(insideFrame, cuts);
+}
+
 // A bit time of 0 is a settings error: one item says so, and nothing is decoded.
 TEST_F(CanDecode, BitTimeOfZeroIsASettingsError) {
     Frame f;
