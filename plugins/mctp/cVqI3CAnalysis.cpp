@@ -361,67 +361,15 @@ bool cVqI3CAnalysis::walkSamples() {
     load();
     int n;
     while (!m_aborted && (n = vqplugin::cursorNextBatch(positions, states, kBatch)) > 0) {
-        // The stop request and the progress once every 4096 changes, looked
-        // at before the batch that passes the mark.
-        const uint64_t before = changes;
-        changes += uint64_t(n);
-        if ((before >> 12) != (changes >> 12)) {
-            if (vqplugin::checkAbort() & 2) {
-                m_aborted = true;
-                break;
-            }
-            vqplugin::setProgress(positions[0]);
-        }
         for (int i = 0; i < n; ++i) {
-            if (fast && shiftIn && !itemsPending && bitCount < 8) {
-                // The bits of a unit: clock edges with SDA steady and SDA
-                // moving while SCL is low, up to the rise of the ninth bit.
-                // Each change is taken by selects, not branches (the data
-                // make them unpredictable), with its SCL edge kept here and
-                // appended to the edge lists once; the first other change
-                // ends the run and takes the path below.
-                constexpr int kRunEdges = 32;
-                int64_t edgeAt[kRunEdges];
-                int32_t edgeLevel[kRunEdges];
-                int edges = 0;
-                int k = i;
-                for (; k < n && edges < kRunEdges; ++k) {
-                    const int64_t p = positions[k];
-                    const int newScl = levelOf(states[k], scl);
-                    const int newSda = levelOf(states[k], sda);
-                    const int sclMoved = newScl ^ curScl, sdaMoved = newSda ^ curSda;
-                    const int rise = sclMoved & newScl;
-                    const int sclOnly = sclMoved & (sdaMoved ^ 1);
-                    const int sdaLow = sdaMoved & (sclMoved ^ 1) & (newScl ^ 1);
-                    const int clockOk = sclOnly & int(patternCount != 7) & int(patternCount != 14) &
-                                        (rise ? int(bitCount < 8) : int(fallQuiet));
-                    if (!(((sclMoved | sdaMoved) ^ 1) | sdaLow | clockOk))
-                        break;
-                    const int startsPattern = sdaLow & int(patternCount == 0) & (newSda ^ 1);
-                    patternStart = startsPattern ? p : sclOnly ? -1 : patternStart;
-                    patternCount = sclOnly  ? 0
-                                   : sdaLow ? (patternCount > 0 ? patternCount + 1 : startsPattern)
-                                            : patternCount;
-                    if (sclOnly)
-                        stopCandidate = stopCandidate < 0 ? (rise & (newSda ^ 1) ? p : stopCandidate)
-                                                          : (rise ? stopCandidate : -1);
-                    m_bitPos[bitCount + 1] = rise ? p : m_bitPos[bitCount + 1];
-                    bits = rise ? (bits << 1) | uint64_t(newSda) : bits;
-                    bitCount += rise;
-                    edgeAt[edges] = p;
-                    edgeLevel[edges] = newScl;
-                    edges += sclMoved;
-                    lastMovedScl = (sclMoved | sdaMoved) ? sclMoved != 0 : lastMovedScl;
-                    curScl = newScl;
-                    curSda = newSda;
-                }
-                m_sclEdgePos.insert(m_sclEdgePos.end(), edgeAt, edgeAt + edges);
-                m_sclEdgeLevel.insert(m_sclEdgeLevel.end(), edgeLevel, edgeLevel + edges);
-                i = k;
-                if (i == n)
-                    break;
-            }
             const int64_t p = positions[i];
+            if ((++changes & 4095) == 0) {
+                if (vqplugin::checkAbort() & 2) {
+                    m_aborted = true;
+                    break;
+                }
+                vqplugin::setProgress(p);
+            }
             const int newScl = levelOf(states[i], scl);
             const int newSda = levelOf(states[i], sda);
             const int dScl = newScl - curScl;
