@@ -200,6 +200,12 @@ struct CxpiDecoder::Sampler {
         if (fast && active && fastChange(double(position), now))
             return;
         exactChange(position, now);
+        if (fast)
+            expectNextEdge(position, now);
+    }
+
+    // After the exact path: the bit the next falling edge should start.
+    void expectNextEdge(int64_t position, int now) {
         if (now == 0) {
             nextEdgeBit = bitCount + 1;
         } else if (active) {
