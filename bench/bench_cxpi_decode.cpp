@@ -74,6 +74,37 @@ void BM_CxpiCursorWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_CxpiCursorWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One decode's items folded into a checksum, so that a change of the decoder
+// shows whether its items stayed.
+void BM_CxpiItemChecksum(benchmark::State& state) {
+    DecodeDataSetting ctx;
+    int32_t abortWord = 0;
+    benchhost::initDecodeContext(ctx, capture(), sampleState, kRate, &abortWord);
+    vqplugin::DecodeParams params;
+    vqplugin::fromContext(&ctx, &params);
+    cxpi::loadDefaults(&params);
+    vqplugin::setCurrentContext(&ctx);
+    cxpi::CxpiDecoder dec;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        capture().last = 0;
+        dec.codes.reset();
+        dec.positions.reset();
+        dec.decode(&params);
+        dec.codes.finish();
+        dec.positions.finish();
+        sum = 1469598103934665603ull;
+        for (int64_t i = 0; i < dec.codes.count(); ++i)
+            sum =
+                (sum ^ (uint64_t(dec.codes.at(i)) << 32 ^ uint64_t(dec.positions.at(i)))) * 1099511628211ull;
+    }
+    state.counters["items"] = double(dec.codes.count());
+    state.counters["checksum_low24"] = double(sum & 0xFFFFFF);
+    fprintf(stderr, "CXPI item checksum: %016llx over %lld items\n", (unsigned long long)sum,
+            (long long)dec.codes.count());
+}
+BENCHMARK(BM_CxpiItemChecksum)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <random>
@@ -267,6 +268,15 @@ Setup& setup() {
     return s;
 }
 
+// The items of a run folded into one number, so that a change of the
+// decoder shows whether its items stayed.
+uint64_t itemChecksum(const paCodeArray& codes, const paPositionArray& positions) {
+    uint64_t sum = 1469598103934665603ull;
+    for (int64_t i = 0; i < codes.count(); ++i)
+        sum = (sum ^ (uint64_t(codes.at(i)) << 32 ^ uint64_t(positions.at(i)))) * 1099511628211ull;
+    return sum;
+}
+
 benchhost::DecodeWalkRatio g_ratio("MCTP", "changes");
 
 // Baseline: the same changes walked with the sample cursor, nothing decoded.
@@ -320,6 +330,8 @@ void BM_MctpDecode(benchmark::State& state) {
         ends += dec.mctpCodes().at(i) == i3c::code(i3c::kRoleType, mctp::kKeyEndOfPacket);
     state.counters["mctp_codes"] = double(items);
     state.counters["packets"] = double(ends);
+    fprintf(stderr, "MCTP item checksum: %016llx\n",
+            (unsigned long long)itemChecksum(dec.mctpCodes(), dec.mctpPositions()));
     g_ratio.setDecode(total > 0 ? double(state.iterations()) * double(capture().changes) / total : 0);
     state.SetItemsProcessed(int64_t(state.iterations()) * capture().changes);
 }

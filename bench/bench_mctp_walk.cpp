@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -160,6 +161,15 @@ Setup& setup() {
     return s;
 }
 
+// The items of a run folded into one number, so that a change of the
+// decoder shows whether its items stayed.
+uint64_t itemChecksum(const paCodeArray& codes, const paPositionArray& positions) {
+    uint64_t sum = 1469598103934665603ull;
+    for (int64_t i = 0; i < codes.count(); ++i)
+        sum = (sum ^ (uint64_t(codes.at(i)) << 32 ^ uint64_t(positions.at(i)))) * 1099511628211ull;
+    return sum;
+}
+
 double g_cursorSeconds = 0; // per walk, from the baseline
 
 // Baseline: the same changes walked with the sample cursor, nothing decoded.
@@ -218,6 +228,8 @@ void BM_BusWalk(benchmark::State& state) {
     }
     const double per = total / double(state.iterations());
     state.counters["codes"] = double(codes);
+    fprintf(stderr, "bus walk item checksum: %016llx\n",
+            (unsigned long long)itemChecksum(walk.codes(), walk.positions()));
     if (g_cursorSeconds > 0)
         state.counters["ratio_to_cursor"] = per / g_cursorSeconds;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
@@ -248,6 +260,8 @@ void BM_MctpDecode(benchmark::State& state) {
     }
     state.counters["mctp_codes"] = double(items);
     state.counters["packets"] = double(capture().packets);
+    fprintf(stderr, "MCTP item checksum: %016llx\n",
+            (unsigned long long)itemChecksum(dec.mctpCodes(), dec.mctpPositions()));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(capture().pos.size()));
 }
 BENCHMARK(BM_MctpDecode)->Unit(benchmark::kMillisecond)->UseRealTime();

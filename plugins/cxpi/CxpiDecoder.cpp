@@ -112,13 +112,29 @@ struct CxpiDecoder::Sampler {
     bool pulseWidth;
     double spb, fraction, wakeUpGap;
     int level;
+    bool fast = true;
     bool active = false;
     bool pending = false;
     int bitCount = 0;
+    // The bit whose start the next falling edge is expected to be (-1: not known).
+    int nextEdgeBit = -1;
     uint32_t value = 0;
     double byteStart = 0;
     double nextSample = 0;
     double pendingAt = 0;
+    // k * spb and (k + fraction) * spb, as the exact path computes them.
+    double bitAt[10] = {};
+    double sampleAt[10] = {};
+    // Within this of a bit start in samples, the exact grid test passes too.
+    double nearGrid = 0;
+
+    void setGrid() {
+        for (int k = 0; k < 10; ++k) {
+            bitAt[k] = k * spb;
+            sampleAt[k] = (k + fraction) * spb;
+        }
+        nearGrid = 0.35 * spb * (1 - 1e-9);
+    }
 
     void sampleUntil(double position, int lineLevel) {
         while (active && nextSample < position) {
@@ -139,10 +155,67 @@ struct CxpiDecoder::Sampler {
         }
     }
 
+    // A change inside the data bits of a pulse-width byte that takes at most
+    // one sample: the common case, taken without a division and with no
+    // chain of arithmetic from one bit to the next. Each falling edge is
+    // expected at the start of bit nextEdgeBit, the grid is put there at
+    // once, and a tolerance a little inside the exact one confirms it, so
+    // that wherever this path is taken the exact one would give the same.
+    // False (nothing changed) for anything else, which takes the exact path.
+    bool fastChange(double p, int now) {
+        const int fire = nextSample < p;
+        if (fire & (bitCount == 9))
+            return false; // the stop bit: the byte is done
+        const int count = bitCount + fire;
+        const uint32_t bit = (uint32_t(fire & level) << bitCount) >> 1;
+        const int e = nextEdgeBit;
+        if (now == 0) {
+            if (unsigned(e - 1) > 8u || count != e || (fire & (bitCount == 0)) ||
+                !(std::fabs((p - byteStart) - bitAt[e]) < nearGrid) || byteStart + sampleAt[e] < p)
+                return false;
+            byteStart = p - bitAt[e];
+            nextSample = byteStart + sampleAt[e];
+            nextEdgeBit = e + 1;
+        } else {
+            // The last change was this bit's falling edge: bitCount is e - 1
+            // or e, and indexing by e keeps the sample off the chain.
+            const int k = e - 1 + fire;
+            if (k != count || unsigned(k) > 9u)
+                return false;
+            const double next = byteStart + sampleAt[k];
+            if (next < p)
+                return false; // a second sample
+            nextSample = next;
+        }
+        bitCount = count;
+        value |= bit;
+        level = now;
+        return true;
+    }
+
     void operator()(int64_t position, const uint8_t* state) {
         const int now = ((state[byte] >> shift) & 1) ^ invert;
         if (now == level)
             return;
+        if (fast && active && fastChange(double(position), now))
+            return;
+        exactChange(position, now);
+        if (fast)
+            expectNextEdge(position, now);
+    }
+
+    // After the exact path: the bit the next falling edge should start.
+    void expectNextEdge(int64_t position, int now) {
+        if (now == 0) {
+            nextEdgeBit = bitCount + 1;
+        } else if (active) {
+            // The bit this rise lies in; the next fall starts the one after.
+            const double g = (double(position) - byteStart) / spb;
+            nextEdgeBit = g >= 0 && g < 9 ? int(g) + 1 : -1;
+        }
+    }
+
+    void exactChange(int64_t position, int now) {
         sampleUntil(double(position), level);
         if (now == 0) { // recessive to dominant
             if (active) {
@@ -200,6 +273,8 @@ void CxpiDecoder::scan() {
               m_sampleFraction,
               11.0 * m_samplesPerBit * (1.0 + m_tol),
               channelLevel(m_state) ^ invert};
+    s.fast = m_fastSampling && s.pulseWidth;
+    s.setGrid();
     s = walkChanges(s);
     s.sampleUntil(double(m_rangeEnd + 1), s.level);
     if (m_frameOpen)

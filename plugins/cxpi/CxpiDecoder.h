@@ -70,6 +70,8 @@ public:
     double detectedBitRate() const { return m_detectedRate; }
     // The measured rate mapped to a standard rate as detection does (0 outside 2000-25000).
     static double matchStandardRate(double measured);
+    // Off: every change takes the sampler's exact path (to check the fast one against).
+    void setFastSampling(bool on) { m_fastSampling = on; }
 
 private:
     void resetState();
@@ -119,6 +121,7 @@ private:
     int64_t m_frameEnd = 0;
 
     int64_t m_lastPos = -1;
+    bool m_fastSampling = true;
 };
 
 } // namespace cxpi

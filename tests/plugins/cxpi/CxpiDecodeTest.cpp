@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,72 @@ TEST_F(CxpiDecode, RatesRangesAndStops) {
     fakehost::capture().changes.clear();
     run();
     EXPECT_TRUE(codes().empty());
+}
+
+// Pulse-width lines off the grid (jittered edges, pulses ending at or near
+// the sample point, rates of a fractional bit length, glitches, wake-ups
+// and false starts) give the same items with the fast sampler as with the
+// exact path alone, for every sample point and tolerance.
+TEST_F(CxpiDecode, FastSamplingKeepsTheExactItems) {
+    struct Rate {
+        uint32_t choice;
+        int32_t custom;
+    };
+    // 500, 520.83, 1041.67, 2083.33 and 426.32 samples a bit at 10 MHz.
+    const Rate rates[] = {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {kRateCustom, 23456}};
+    std::mt19937 rng(160);
+    for (int scene = 0; scene < 40; ++scene) {
+        const Rate rate = rates[scene % 5];
+        const int samplePoint = int(rng() % 7);
+        const int tolerance = int(rng() % 10);
+        const double bit =
+            double(kRate) / (rate.choice == kRateCustom ? rate.custom : kStandardRates[rate.choice]);
+        const double jitter = (scene % 4) * 0.08; // of a bit, each edge
+        auto uniform = [&](double a, double b) { return a + (b - a) * double(rng()) / 4294967296.0; };
+        Line line(bit, true);
+        for (int frame = 0; frame < 12; ++frame) {
+            const int bytes = 1 + int(rng() % 6);
+            for (int b = 0; b < bytes * 10; ++b) {
+                const int value = b % 10 == 0 ? 0 : b % 10 == 9 ? 1 : int(rng() & 1);
+                double width = value ? 0.25 : 0.75;
+                switch (rng() % 8) {
+                case 0: // ends on the sample point, or a sample off it
+                    width = kSamplePoints[samplePoint] + double(int(rng() % 3) - 1) / bit;
+                    break;
+                case 1:
+                    width = uniform(0.05, 0.95);
+                    break;
+                default:
+                    break;
+                }
+                const double at = line.t + b * bit + uniform(-jitter, jitter) * bit;
+                line.dominant(at, width * bit);
+                if (rng() % 97 == 0) // a glitch inside the bit
+                    line.dominant(at + 0.4 * bit, 2);
+            }
+            line.gap(bytes * 10 + uniform(0, 30));
+            if (rng() % 7 == 0)
+                line.pulse(uniform(5, 20)).gap(15); // a wake-up pulse, or a long dominant
+            if (rng() % 7 == 0)
+                line.pulse(0.1).gap(5); // a false start
+        }
+        line.install();
+        auto tweak = [&](vqplugin::DecodeParams* b) {
+            setField(b, kBitRate, rate.choice);
+            b->settingWords[3] = rate.custom;
+            setField(b, kSamplePoint, uint32_t(samplePoint));
+            setField(b, kTolerance, uint32_t(tolerance));
+        };
+        m_dec.setFastSampling(false);
+        run(tweak);
+        const auto exactCodes = codes();
+        const auto exactPositions = positions();
+        m_dec.setFastSampling(true);
+        run(tweak);
+        ASSERT_GT(exactCodes.size(), 12u) << scene;
+        ASSERT_EQ(codes(), exactCodes) << scene;
+        ASSERT_EQ(positions(), exactPositions) << scene;
+    }
 }
 
 TEST_F(CxpiDecode, TextsAndColours) {

@@ -226,6 +226,36 @@ TEST_F(BusWalk, ItemsSitOnTheirEdges) {
     EXPECT_EQ(m_walk.sclEdgeLevels().front(), 0);
 }
 
+// An HDR Exit or Target Reset Pattern between units or after some bits of
+// one sits on its first SDA fall, and what the unit had shifted in is gone.
+TEST_F(BusWalk, PatternsSitOnTheirFirstSdaFall) {
+    for (const int toggles : {7, 14})
+        for (const int bitsIn : {0, 3}) {
+            I3cBus bus;
+            bus.start().byte(0xA0, 0);
+            for (int k = 0; k < bitsIn; ++k)
+                bus.bit(k & 1);
+            bus.scl(0);
+            if (bus.sda() == 0)
+                bus.sda(1);
+            const int64_t firstFall = bus.now() + 10; // sdaToggles steps once with SCL low first
+            bus.sdaToggles(toggles);
+            if (toggles == 7)
+                bus.sda(1).wait(2);
+            else
+                bus.start().byte(0x52, 1).stop();
+            ASSERT_TRUE(run(bus, kLegacy));
+            const std::vector<Item> items = itemsOf(m_walk);
+            const std::string name = std::to_string(toggles) + " toggles after " + std::to_string(bitsIn);
+            EXPECT_EQ(tokens(items), toggles == 7
+                                         ? "idle S i2c=a0 rw=0 ack=0 HDRx P idle"
+                                         : "idle S i2c=a0 rw=0 ack=0 TRP Sr i2c=52 rw=0 ack=1 P idle")
+                << name;
+            ASSERT_GE(items.size(), 6u) << name;
+            EXPECT_EQ(items[5].position, firstFall) << name;
+        }
+}
+
 TEST_F(BusWalk, StopsFailuresAndAbortEndTheWalkAsTheyShould) {
     I3cBus busy;
     for (int i = 0; i < 200; ++i)
