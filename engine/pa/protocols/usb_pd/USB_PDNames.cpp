@@ -80,6 +80,10 @@ QString usbPdCodeName(int code) {
     return code >= 0 && code < kUSBPDCodeCount ? usbPdNameEntry(code + 3) : QString();
 }
 
+const char* usbPdErrorText(int code) {
+    return code >= 0 && code < 5 ? kErrorNames[code] : "";
+}
+
 QString usbPdErrorName(int code) {
     return code >= 0 && code < 5 ? QString::fromLatin1(kErrorNames[code]) : QString();
 }

@@ -26,6 +26,8 @@ QString usbPdCodeName(int code);
 // The name of an error code of the device words: "" for 0, "SOP", "EOP",
 // "CRC-32", "Chunked Bit" for 1-4; codes 5 and up have none (null).
 QString usbPdErrorName(int code);
+// The same name without a QString; "" past the names.
+const char* usbPdErrorText(int code);
 // The record kind (colour) of a message code 16-111; 15 for any other.
 int usbPdMessageKind(int code);
 

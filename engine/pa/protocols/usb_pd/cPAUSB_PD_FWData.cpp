@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace USBPDSymbol {
 const quint8 kData[16] = {30, 9, 20, 21, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 28, 29};
@@ -106,15 +107,15 @@ bool cPAUSB_PD_FWData::handleWord() {
         }
         m_inPacket = true;
         m_endSeen = false;
-        m_errorText.clear();
+        m_errorName = nullptr;
         setPacketStartTime(runningTime());
     }
     if (m_inPacket && m_endFlag)
         m_endSeen = true;
     if (m_errorCode) {
         m_lastErrorCode = m_errorCode;
-        if (m_errorCode < 5 && m_errorText.isEmpty())
-            m_errorText = usbPdErrorName(m_errorCode);
+        if (m_errorCode < 5 && !m_errorName)
+            m_errorName = usbPdErrorText(m_errorCode);
     }
     if (m_symbolCount >= kMaxSymbols) {
         m_inPacket = m_endSeen = false;
@@ -133,7 +134,7 @@ bool cPAUSB_PD_FWData::handleWord() {
         if (m_symbolCount > 0) {
             emitRecord();
             m_symbolCount = 0;
-            m_errorText.clear();
+            m_errorName = nullptr;
         }
         m_endSeen = false;
     }
@@ -149,16 +150,49 @@ quint32 cPAUSB_PD_FWData::groupValue(int at, int n) const {
 
 void cPAUSB_PD_FWData::appendHex(const char* prefix, quint32 v, int digits) {
     static const char kHex[] = "0123456789ABCDEF";
-    m_rawText += prefix;
-    for (int i = digits - 1; i >= 0; --i)
-        m_rawText.push_back(kHex[(v >> (4 * i)) & 15]);
+    char* p = m_rawText + m_rawLength;
+    char* const end = m_rawText + kRawTextCap;
+    while (*prefix && p < end)
+        *p++ = *prefix++;
+    for (int i = digits - 1; i >= 0 && p < end; --i)
+        *p++ = kHex[(v >> (4 * i)) & 15];
+    m_rawLength = int(p - m_rawText);
 }
 
 void cPAUSB_PD_FWData::setRawCell() {
-    m_row.cells.setLatin1(kUSBPDCellSequence, m_rawText.data(), int(m_rawText.size()));
+    stageText(kUSBPDCellSequence, m_rawText, m_rawLength);
+}
+
+void cPAUSB_PD_FWData::stageInt(int cell, int v) {
+    if (cell >= 0)
+        m_staged[cell] = {nullptr, v, PARecordCells::Int};
+}
+
+void cPAUSB_PD_FWData::stageText(int cell, const char* s, int n) {
+    if (cell >= 0)
+        m_staged[cell] = {s, n, PARecordCells::Text};
+}
+
+void cPAUSB_PD_FWData::stageNull(int cell) {
+    if (cell >= 0)
+        m_staged[cell].type = PARecordCells::Null;
+}
+
+void cPAUSB_PD_FWData::clearStaged() {
+    for (StagedCell& c : m_staged)
+        c.type = PARecordCells::Null;
 }
 
 void cPAUSB_PD_FWData::appendRow() {
+    PARecordCells& cells = m_row.cells;
+    cells.clear();
+    for (int i = 0; i < kUSBPDColumns13 - 1; ++i) {
+        const StagedCell& c = m_staged[i];
+        if (c.type == PARecordCells::Int)
+            cells.setInt(i, c.value);
+        else if (c.type == PARecordCells::Text)
+            cells.setLatin1(i, c.text, c.value);
+    }
     appendMainRecord(m_row);
     if (m_stat)
         m_stat->statRecordNumber = int(mainRecordCount());
@@ -169,11 +203,11 @@ void cPAUSB_PD_FWData::emitRecord() {
     if (n <= 0)
         return;
     // Each row shows its own packet's values only.
-    m_row.clearCells();
+    clearStaged();
     m_row.timestamp = packetStartTime();
-    if (!m_errorText.isEmpty()) {
+    if (m_errorName) {
         m_row.kind = 0;
-        m_row.cells.setText(cellOf(kUSBPDCellError), m_errorText);
+        stageText(cellOf(kUSBPDCellError), m_errorName, int(std::strlen(m_errorName)));
     } else {
         m_row.kind = 15;
     }
@@ -182,7 +216,7 @@ void cPAUSB_PD_FWData::emitRecord() {
     m_isRev3 = m_isExtended = false;
     m_objectCount = m_objectIndex = m_extBytesExpected = 0;
     m_eprRequestObjectIndex = 0;
-    m_rawText.clear();
+    m_rawLength = 0;
 
     bool crcComplete = false;
     int at = 0;
@@ -194,13 +228,14 @@ void cPAUSB_PD_FWData::emitRecord() {
         for (int i = 0; i < 4; ++i)
             set[i] = m_symbols[i];
         m_sopKind = identifyOrderedSet(set);
-        m_rawText = usbPdNameText(m_sopKind + 3);
+        m_rawLength = 0;
+        appendHex(usbPdNameText(m_sopKind + 3), 0, 0);
         at = 4;
 
         if (!have(4))
             break;
         appendHex(" H:", groupValue(at, 4), 4);
-        m_headerTextLength = int(m_rawText.size());
+        m_headerTextLength = m_rawLength;
         decodeHeader(groupValue(at, 4));
         at += 4;
 
@@ -212,9 +247,9 @@ void cPAUSB_PD_FWData::emitRecord() {
             m_extBytesExpected = m_objectCount ? m_objectCount * 4 - 2 : m_extDataSize;
             m_extBytesExpected = std::min(m_extBytesExpected, int(kMaxPayload));
             if (m_extBytesExpected == 0) {
-                m_row.cells.setNull(cellOf(kUSBPDCellExtHeader));
-                m_row.cells.setNull(cellOf(kUSBPDCellData));
-                m_row.cells.setNull(cellOf(kUSBPDCellInfo));
+                stageNull(cellOf(kUSBPDCellExtHeader));
+                stageNull(cellOf(kUSBPDCellData));
+                stageNull(cellOf(kUSBPDCellInfo));
             }
             while (m_objectIndex < m_extBytesExpected && have(2)) {
                 collectExtendedByte(int(groupValue(at, 2)));
@@ -230,9 +265,9 @@ void cPAUSB_PD_FWData::emitRecord() {
             if (m_objectIndex < m_objectCount)
                 break;
         } else {
-            m_row.cells.setNull(cellOf(kUSBPDCellExtHeader));
-            m_row.cells.setNull(cellOf(kUSBPDCellData));
-            m_row.cells.setNull(cellOf(kUSBPDCellInfo));
+            stageNull(cellOf(kUSBPDCellExtHeader));
+            stageNull(cellOf(kUSBPDCellData));
+            stageNull(cellOf(kUSBPDCellInfo));
         }
 
         if (!have(8))
@@ -243,49 +278,48 @@ void cPAUSB_PD_FWData::emitRecord() {
 
     if (crcComplete) {
         if (m_endSeen)
-            m_rawText += " EOP";
+            appendHex(" EOP", 0, 0);
         setRawCell();
         if (!m_rateShown) {
             const int rate = m_param ? m_param->dataRate() : 0;
-            char text[32];
-            const int len = std::snprintf(text, sizeof text, "%.3f kbps", double(rate) / 2000.0);
-            m_row.cells.setLatin1(cellOf(kUSBPDCellInfo), text, std::min<int>(len, int(sizeof text) - 1));
+            const int len = std::snprintf(m_infoText, sizeof m_infoText, "%.3f kbps", double(rate) / 2000.0);
+            stageText(cellOf(kUSBPDCellInfo), m_infoText, std::min<int>(len, int(sizeof m_infoText) - 1));
             m_rateShown = true;
         }
         appendRow();
-    } else if (!m_errorText.isEmpty()) {
+    } else if (m_errorName) {
         // A continuation row cleared the error name: the error row names it.
-        m_row.cells.setText(cellOf(kUSBPDCellError), m_errorText);
+        stageText(cellOf(kUSBPDCellError), m_errorName, int(std::strlen(m_errorName)));
         appendRow();
         m_symbolCount = 0;
-        m_errorText.clear();
+        m_errorName = nullptr;
     }
-    m_row.clearCells();
+    clearStaged();
+    m_row.cells.clear();
 }
 
 void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
-    PARecordCells& c = m_row.cells;
     m_isExtended = (h >> 15) & 1;
-    c.setInt(kUSBPDCellExtended, 8 + int(m_isExtended));
+    stageInt(kUSBPDCellExtended, 8 + int(m_isExtended));
     m_objectCount = int((h >> 12) & 7);
-    c.setInt(kUSBPDCellObjectCount, m_objectCount);
-    c.setInt(kUSBPDCellMessageId, int((h >> 9) & 7));
+    stageInt(kUSBPDCellObjectCount, m_objectCount);
+    stageInt(kUSBPDCellMessageId, int((h >> 9) & 7));
     const int revision = int((h >> 6) & 3);
     m_isRev3 = revision == 2;
-    c.setInt(kUSBPDCellRevision, 12 + revision);
+    stageInt(kUSBPDCellRevision, 12 + revision);
     const int bit8 = int((h >> 8) & 1);
     if (m_sopKind == 0) {
         // Data role (bit 5), power role (bit 8).
         static const char* const kRoles[4] = {"UFP/SNK", "UFP/SRC", "DFP/SNK", "DFP/SRC"};
-        c.setLatin1(kUSBPDCellRoles, kRoles[((h >> 4) & 2) | quint32(bit8)], 7);
-        c.setNull(kUSBPDCellCablePlug);
+        stageText(kUSBPDCellRoles, kRoles[((h >> 4) & 2) | quint32(bit8)], 7);
+        stageNull(kUSBPDCellCablePlug);
     } else if (m_sopKind == 1 || m_sopKind == 2) {
-        c.setInt(kUSBPDCellCablePlug, 10 + bit8);
-        c.setNull(kUSBPDCellRoles);
+        stageInt(kUSBPDCellCablePlug, 10 + bit8);
+        stageNull(kUSBPDCellRoles);
         m_cablePlugFlag = bit8;
     } else {
-        c.setNull(kUSBPDCellRoles);
-        c.setNull(kUSBPDCellCablePlug);
+        stageNull(kUSBPDCellRoles);
+        stageNull(kUSBPDCellCablePlug);
     }
     const int type = int(h & 0x1F);
     int code;
@@ -302,7 +336,7 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
             m_capsWasSource = code == 49;
         }
     }
-    c.setInt(kUSBPDCellMessage, code);
+    stageInt(kUSBPDCellMessage, code);
     if (m_stat)
         m_stat->countMessage(code);
     m_row.kind = quint8(usbPdMessageKind(code));
@@ -311,13 +345,13 @@ void cPAUSB_PD_FWData::decodeHeader(quint32 h) {
 
 void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
     appendHex(" Ext H:", v, 4);
-    m_headerTextLength = int(m_rawText.size());
+    m_headerTextLength = m_rawLength;
     m_extChunked = (v >> 15) & 1;
     m_extChunkNumber = int((v >> 11) & 0xF);
     m_extRequestChunk = (v >> 10) & 1;
     m_extDataSize = int(v & 0x1FF);
     // "Chunked(%d)/Number(%X)/Request(%d)/Size(%X)": at most 45 characters.
-    char text[64];
+    char* const text = m_extHeaderText;
     char* p = pacell::putText(text, "Chunked(");
     p = pacell::putDec(p, int(m_extChunked));
     p = pacell::putText(p, ")/Number(");
@@ -327,7 +361,7 @@ void cPAUSB_PD_FWData::collectExtendedHeader(quint32 v) {
     p = pacell::putText(p, ")/Size(");
     p = pacell::putHex(p, quint32(m_extDataSize), 1);
     *p++ = ')';
-    m_row.cells.setLatin1(cellOf(kUSBPDCellExtHeader), text, int(p - text));
+    stageText(cellOf(kUSBPDCellExtHeader), text, int(p - text));
 }
 
 void cPAUSB_PD_FWData::collectExtendedByte(int byte) {
@@ -351,7 +385,8 @@ void cPAUSB_PD_FWData::collectDataObject(quint32 object, int nextSymbol) {
             m_stat->countPayload(4, true);
     } else {
         m_row.kind = quint8(m_messageKind + 16);
-        m_rawText.assign(size_t(m_headerTextLength), ' ');
+        std::memset(m_rawText, ' ', size_t(m_headerTextLength));
+        m_rawLength = m_headerTextLength;
         // At most 7 objects: one digit.
         const char prefix[] = {' ', 'D', '[', char('0' + m_objectIndex), ']', ':', 0};
         appendHex(prefix, object, 8);
@@ -384,8 +419,11 @@ void cPAUSB_PD_FWData::requestEmitter(quint32 rdo, bool withInformation) {
     const int position = int((rdo >> 28) & 7);
     if (position == 0 || position > m_pdoCount) {
         emitFixedRdo(rdo);
-        if (withInformation)
-            m_row.cells.setText(cellOf(kUSBPDCellInfo), QStringLiteral("D[%1]:NONE;").arg(position - 1));
+        if (withInformation) {
+            char* p = pacell::putText(m_infoText, "D[");
+            p = pacell::putText(pacell::putDec(p, position - 1), "]:NONE;");
+            stageText(cellOf(kUSBPDCellInfo), m_infoText, int(p - m_infoText));
+        }
         return;
     }
     const int type = m_pdoTypes[(position - 1) & 7];
@@ -397,11 +435,13 @@ void cPAUSB_PD_FWData::requestEmitter(quint32 rdo, bool withInformation) {
         emitBatteryRdo(rdo);
     if (withInformation) {
         const PdoEntry& e = m_sourcePdos[position - 1];
-        m_row.cells.setText(cellOf(kUSBPDCellInfo), QStringLiteral("D[%1]:%2,%3;")
-                                                        .arg(position - 1)
-                                                        .arg(e.value, 8, 16, QLatin1Char('0'))
-                                                        .arg(e.type)
-                                                        .toUpper());
+        char* p = pacell::putText(m_infoText, "D[");
+        p = pacell::putText(pacell::putDec(p, position - 1), "]:");
+        p = pacell::putHex(p, e.value, 8);
+        *p++ = ',';
+        p = pacell::putDec(p, e.type);
+        *p++ = ';';
+        stageText(cellOf(kUSBPDCellInfo), m_infoText, int(p - m_infoText));
     }
 }
 
@@ -469,7 +509,7 @@ void cPAUSB_PD_FWData::dispatchDataObject(quint32 object) {
     } else if (m_dataMessageCode >= 53 && m_dataMessageCode <= 60) {
         return; // revision 3 objects of an older message: nothing written
     }
-    m_row.cells.setNull(cellOf(kUSBPDCellData));
+    stageNull(cellOf(kUSBPDCellData));
 }
 
 void cPAUSB_PD_FWData::dispatchEprRequestObject(quint32 object, int n) {
@@ -496,9 +536,9 @@ void cPAUSB_PD_FWData::startContinuationRow() {
     m_row.timestamp = m_symbolTimes[at];
     m_row.kind = 15;
     for (int cell : {0, 1, 2, 3, 4, 5, 6, 7})
-        m_row.cells.setNull(cell);
-    m_row.cells.setNull(cellOf(kUSBPDCellError));
-    m_row.cells.setNull(cellOf(kUSBPDCellInfo));
+        stageNull(cell);
+    stageNull(cellOf(kUSBPDCellError));
+    stageNull(cellOf(kUSBPDCellInfo));
 }
 
 int cPAUSB_PD_FWData::cellOf(USBPDCell cell) const {

@@ -8,9 +8,6 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 
-#include <QString>
-#include <string>
-
 class cUSB_PDParam;
 class cUSB_PDStat;
 
@@ -99,7 +96,15 @@ private:
     // The prefix, then v as digits upper-case hexadecimal digits.
     void appendHex(const char* prefix, quint32 v, int digits);
     void setRawCell();
+    // The staged cells into the row in column order (the record's fast
+    // path), then the row into the list.
     void appendRow();
+    // Cells of the row being built, staged: the decoder learns them out of
+    // column order. cell is a layout cell (cellOf); -1 is ignored.
+    void stageInt(int cell, int v);
+    void stageText(int cell, const char* s, int n);
+    void stageNull(int cell);
+    void clearStaged();
 
     void decodeHeader(quint32 header);
     void collectExtendedHeader(quint32 value);
@@ -130,7 +135,7 @@ private:
     void emitRevisionObject(quint32) { closeObjectRow(); }
     void emitVdmObject(quint32) { closeObjectRow(); }
     // The "Data Object(s)" cell of an extended message.
-    void buildMessageCell() { m_row.cells.setNull(cellOf(kUSBPDCellData)); }
+    void buildMessageCell() { stageNull(cellOf(kUSBPDCellData)); }
     // Where a cell of the 13-column layout lies in the layout in use; -1
     // when that layout has no such column.
     int cellOf(USBPDCell cell) const;
@@ -147,12 +152,25 @@ private:
     int m_symbolCount = 0;
     bool m_inPacket = false;
     bool m_endSeen = false;
-    QString m_errorText;
+    // The error's name; null while the packet has none.
+    const char* m_errorName = nullptr;
     int m_lastErrorCode = 0;
 
     // The row every row of a capture is built in; the list copies it.
     PAReportRecord m_row;
-    std::string m_rawText;
+    struct StagedCell {
+        const char* text; // Text cells: held by the decoder until the row is appended
+        int value;        // Int cells; the text's length for Text cells
+        quint8 type;      // PARecordCells::Type: Null, Int or Text
+    };
+    StagedCell m_staged[kUSBPDColumns13 - 1] = {};
+    char m_extHeaderText[64];
+    char m_infoText[64];
+    // The raw symbols' text: an ordered set, headers, at most 1024 symbols
+    // of payload shown as 1.5 characters each, and the CRC.
+    static constexpr int kRawTextCap = 2048;
+    char m_rawText[kRawTextCap];
+    int m_rawLength = 0;
     int m_headerTextLength = 0;
 
     // Per message.

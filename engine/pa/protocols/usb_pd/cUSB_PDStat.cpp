@@ -22,11 +22,12 @@ void cUSB_PDStat::buildTree() {
 }
 
 void cUSB_PDStat::countMessage(int code) {
-    const QByteArray name = usbPdCodeName(code).toUtf8();
+    // Once per message: the name as the table holds it, no QString.
+    const char* name = code >= 0 && code < kUSBPDCodeCount ? usbPdNameText(code + 3) : "";
     int at = 1;
     for (; at < m_current.size(); ++at) {
         const PTC_STAT& s = m_current[at];
-        if (s.key == code || (!name.isEmpty() && name == s.caption))
+        if (s.key == code || (*name && std::strcmp(name, s.caption) == 0))
             break;
     }
     currentItem = at;
@@ -36,7 +37,7 @@ void cUSB_PDStat::countMessage(int code) {
         // subCount counts the items nested under one (the window reads the
         // flat list so): the message types hang under the root, each alone.
         m_current[0].subCount = qint16(++messageTypeCount);
-        PTC_STAT item = statItem(2, 0, name.constData(), code, 0, -1);
+        PTC_STAT item = statItem(2, 0, name, code, 0, -1);
         item.children = new QList<PTC_STAT>{statItem(3, 0, "Data", 0, 0, 0)};
         m_current.append(item);
         currentItem = m_current.size() - 1;
