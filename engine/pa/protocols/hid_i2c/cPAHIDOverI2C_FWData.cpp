@@ -9,6 +9,7 @@
 #include "engine/pa/protocols/i2c/cPAI2C_FWData.h"
 #include "engine/pa/protocols/i2c/I2CWordFields.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -54,11 +55,10 @@ struct Fmt {
 };
 
 // "XXXX " of a 16-bit report word.
-void appendPair(QByteArray& text, quint32 pair) {
-    char t[8];
-    char* p = pacell::putHex(t, pair, 4);
+char* putPair(char* p, quint32 pair) {
+    p = pacell::putHex(p, pair, 4);
     *p++ = ' ';
-    text.append(t, int(p - t));
+    return p;
 }
 Fmt format(const char* f, quint32 v) {
     Fmt r;
@@ -71,16 +71,19 @@ Fmt format(const char* f, quint32 v) {
 struct Line : Fmt {
     Line() { n = 0; }
     Line& text(const char* s) {
-        while (s && *s && n < int(sizeof b) - 1)
-            b[n++] = *s++;
+        if (s)
+            put(s, int(strnlen(s, sizeof b)));
         return *this;
     }
     Line& hex(quint32 v, int digits) {
         char t[8];
-        const int k = int(pacell::putHex(t, v, digits) - t);
-        for (int i = 0; i < k && n < int(sizeof b) - 1; ++i)
-            b[n++] = t[i];
+        put(t, int(pacell::putHex(t, v, digits) - t));
         return *this;
+    }
+    void put(const char* s, int k) {
+        k = std::min(k, int(sizeof b) - 1 - n);
+        std::memcpy(b + n, s, size_t(k));
+        n += k;
     }
 };
 } // namespace
@@ -89,7 +92,7 @@ cPAHIDOverI2C_FWData::cPAHIDOverI2C_FWData(PAProtocolInstance* owner, int column
                                            cHIDOverI2CParam* param, cHIDOverI2CStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_bytes(new quint8[kMaxBytes]),
       m_nackFlags(new quint8[kMaxBytes]), m_byteTimes(new quint64[kMaxBytes]),
-      m_entries(new Entry[kMaxBytes]) {
+      m_entries(new Entry[kMaxBytes]), m_reportText(new char[kReportTextCap]) {
     // The I2C word fields; bits 13-16 carry nothing here.
     setI2CWordFields(this,
                      {&m_nack, &m_byte, &m_stop, &m_restart, &m_start, &m_byteValid, nullptr, &m_waveValue});
@@ -100,6 +103,7 @@ cPAHIDOverI2C_FWData::~cPAHIDOverI2C_FWData() {
     delete[] m_nackFlags;
     delete[] m_byteTimes;
     delete[] m_entries;
+    delete[] m_reportText;
 }
 
 void cPAHIDOverI2C_FWData::beginHIDCapture(int bytes, bool feedWaveform) {
@@ -391,6 +395,7 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
         }
         m_itemPrefix = byte;
         m_itemRow = known ? item.row : -1;
+        m_itemName = item.name;
         m_itemRemaining = item.length - 1;
         m_itemShift = 0;
         m_itemValue = 0;
@@ -403,10 +408,8 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
     Line b;
     b.text("(").hex(quint32(m_itemPrefix), 2).text(" ").hex(m_itemValue, 2);
     if (m_itemRow >= 0) {
-        HIDItemInfo item;
-        hidLookupItem(quint8(m_itemPrefix), &item);
         const std::string text = hidItemValueText(m_itemRow, m_itemValue);
-        b.text(")  ").text(item.name).text("(");
+        b.text(")  ").text(m_itemName).text("(");
         if (text.empty())
             b.hex(m_itemValue, 2);
         else
@@ -450,7 +453,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
     m_descValue = 0;
     m_itemRemaining = 0;
     m_itemRow = m_itemPrefix = -1;
-    m_reportText.clear();
+    m_reportTextLength = 0;
 
     int w = 0;
     int carry = 0;
@@ -525,7 +528,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                 clearHeader();
                 break;
             default:
-                appendPair(m_reportText, pair);
+                m_reportTextLength = int(putPair(m_reportText + m_reportTextLength, pair) - m_reportText);
                 requestData = true;
                 lastDataPosition = pos;
                 break;
@@ -541,7 +544,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                        entry.output ? "Output Report" : "Input Report", pos);
                 break;
             default:
-                appendPair(m_reportText, pair);
+                m_reportTextLength = int(putPair(m_reportText + m_reportTextLength, pair) - m_reportText);
                 registerData = true;
                 lastDataPosition = pos;
                 break;
@@ -550,8 +553,8 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         }
     }
     if (registerData)
-        append(true, Text(m_reportText.constData(), m_reportText.size()),
+        append(true, Text(m_reportText, m_reportTextLength),
                m_readFlag ? "Input Report" : "Output Report", lastDataPosition);
     else if (requestData)
-        append(true, Text(m_reportText.constData(), m_reportText.size()), "Input Report", lastDataPosition);
+        append(true, Text(m_reportText, m_reportTextLength), "Input Report", lastDataPosition);
 }

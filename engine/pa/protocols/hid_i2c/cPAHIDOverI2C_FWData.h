@@ -8,8 +8,6 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 
-#include <QByteArray>
-
 class cHIDOverI2CParam;
 class cHIDOverI2CStat;
 
@@ -50,6 +48,8 @@ public:
     struct Text {
         Text() = default;
         Text(const char* s);
+        // A literal: its length without counting.
+        template <int N> Text(const char (&s)[N]) : p(s), n(N - 1) {}
         Text(const char* s, int length) : p(s), n(length) {}
         const char* p = nullptr;
         int n = 0;
@@ -140,7 +140,11 @@ private:
     int m_itemRemaining = 0;
     int m_itemShift = 0;
     quint32 m_itemValue = 0;
-    QByteArray m_reportText;
+    const char* m_itemName = nullptr;
+    // The report data as "XXXX " per 16-bit word, made once per transaction.
+    static constexpr int kReportTextCap = (kMaxBytes / 2 + 1) * 5;
+    char* m_reportText;
+    int m_reportTextLength = 0;
 
     PAReportRecord m_record;
 };

@@ -99,7 +99,7 @@ void cPAUSB_PD_FWData::noteSvid(int svid) {
         m_seenSvids[m_seenSvidCount++] = svid;
 }
 
-bool cPAUSB_PD_FWData::handleWord() {
+bool cPAUSB_PD_FWData::handleOtherWord() {
     if (m_startFlag) {
         if (m_symbolCount > 0) {
             emitRecord();

@@ -63,8 +63,19 @@ public:
     cPAUSB_PD_FWData(PAProtocolInstance* owner, int columnCount, cUSB_PDParam* param, cUSB_PDStat* stat);
 
     void processWord() override { handleWord(); }
-    // False when the word dropped an over-long packet.
-    bool handleWord();
+    // False when the word dropped an over-long packet. Inline for a data
+    // symbol inside a packet, the word nearly every word is: the word loop
+    // stores it without a call.
+    bool handleWord() {
+        if (Q_LIKELY(!(m_startFlag | m_endFlag | m_errorCode) && m_inPacket && m_symbolValid &&
+                     m_symbolCount < kMaxSymbols)) {
+            m_symbolTimes[m_symbolCount] = runningTime();
+            m_symbols[m_symbolCount] = quint8(m_symbol);
+            ++m_symbolCount;
+            return true;
+        }
+        return handleOtherWord();
+    }
     void emitRecord() override;
 
     void startCapture(int bytes, bool waveformLogging);
@@ -90,6 +101,9 @@ public:
 
 private:
     static const qint8 kNibble[32];
+
+    // Any other word: packet start and end, errors, an over-long packet.
+    bool handleOtherWord();
 
     // Value of n symbols from index at, least significant nibble first.
     quint32 groupValue(int at, int n) const;
