@@ -553,8 +553,8 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         }
     }
     if (registerData)
-        append(true, Text(m_reportText, m_reportTextLength),
-               m_readFlag ? "Input Report" : "Output Report", lastDataPosition);
+        append(true, Text(m_reportText, m_reportTextLength), m_readFlag ? "Input Report" : "Output Report",
+               lastDataPosition);
     else if (requestData)
         append(true, Text(m_reportText, m_reportTextLength), "Input Report", lastDataPosition);
 }
