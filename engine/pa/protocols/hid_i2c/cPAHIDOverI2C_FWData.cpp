@@ -70,20 +70,30 @@ Fmt format(const char* f, quint32 v) {
 // buffer would cut it.
 struct Line : Fmt {
     Line() { n = 0; }
-    Line& text(const char* s) {
-        if (s)
-            put(s, int(strnlen(s, sizeof b)));
-        return *this;
+    // A literal: a copy of known length, made in place.
+    template <int N> Line& text(const char (&s)[N]) {
+        if (n + N - 1 < int(sizeof b)) {
+            std::memcpy(b + n, s, size_t(N - 1));
+            n += N - 1;
+            return *this;
+        }
+        return put(s, N - 1);
     }
+    Line& text(const char* s) { return s ? put(s, int(std::strlen(s))) : *this; }
+    // At most 8 digits: written in place while they fit.
     Line& hex(quint32 v, int digits) {
+        if (n + 8 < int(sizeof b)) {
+            n = int(pacell::putHex(b + n, v, digits) - b);
+            return *this;
+        }
         char t[8];
-        put(t, int(pacell::putHex(t, v, digits) - t));
-        return *this;
+        return put(t, int(pacell::putHex(t, v, digits) - t));
     }
-    void put(const char* s, int k) {
+    Line& put(const char* s, int k) {
         k = std::min(k, int(sizeof b) - 1 - n);
         std::memcpy(b + n, s, size_t(k));
         n += k;
+        return *this;
     }
 };
 } // namespace
@@ -134,7 +144,7 @@ void cPAHIDOverI2C_FWData::clearTransaction() {
     m_segmentLength = 0;
 }
 
-bool cPAHIDOverI2C_FWData::handleWord() {
+bool cPAHIDOverI2C_FWData::handleOtherWord() {
     if (m_start | m_restart) {
         m_skipping = false;
         m_inTransfer = true;
@@ -413,7 +423,7 @@ void cPAHIDOverI2C_FWData::reportDescriptorByte(int position) {
         if (text.empty())
             b.hex(m_itemValue, 2);
         else
-            b.text(text.c_str());
+            b.put(text.data(), int(text.size()));
         b.text(")");
     } else {
         b.text(") ----");

@@ -7,9 +7,9 @@
 // commands, length fields and the report data.
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
+#include "engine/pa/protocols/hid_i2c/cHIDOverI2CStat.h"
 
 class cHIDOverI2CParam;
-class cHIDOverI2CStat;
 
 class cPAHIDOverI2C_FWData : public cPAFWData {
 public:
@@ -39,8 +39,26 @@ public:
     void beginHIDCapture(int bytes, bool feedWaveform);
 
     void processWord() override { handleWord(); }
-    // False when a transaction reached the byte store's end.
-    bool handleWord();
+    // False when a transaction reached the byte store's end. Inline for a
+    // data byte inside a transaction past its address, the word nearly
+    // every word is: the word loop stores and counts it without a call.
+    bool handleWord() {
+        const int at = m_byteCount;
+        if (Q_LIKELY(m_byteValid && !(m_start | m_restart | m_stop) && !m_skipping && !m_expectAddress &&
+                     at >= 2 && at < kMaxBytes)) {
+            const quint8 byte = quint8(m_byte);
+            const bool nack = m_nack != 0;
+            m_nackFlags[at] = quint8(nack);
+            m_stat->countDataByte(byte, nack);
+            m_stat->countTransferByte();
+            m_byteTimes[at] = m_runningTime;
+            m_bytes[at] = byte;
+            m_byteCount = at + 1;
+            m_previousByte = byte;
+            return true;
+        }
+        return handleOtherWord();
+    }
     // The records of the stored, classified transaction.
     void emitRecord() override;
 
@@ -80,6 +98,8 @@ private:
         int position; // in the stored bytes
     };
 
+    // Any other word: START, STOP, addresses, a full byte store.
+    bool handleOtherWord();
     int classify();
     void finishTransaction();
     void clearTransaction();
