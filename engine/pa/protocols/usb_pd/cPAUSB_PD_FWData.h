@@ -67,10 +67,13 @@ public:
     // symbol inside a packet, the word nearly every word is: the word loop
     // stores it without a call.
     bool handleWord() {
-        if (Q_LIKELY(!(m_startFlag | m_endFlag | m_errorCode) && m_inPacket && m_symbolValid &&
-                     m_symbolCount < kMaxSymbols)) {
+        // Tested on the word itself: the fields were only just stored.
+        const quint32 w = currentWord();
+        constexpr quint32 kFlags =
+            USBPDWord::kEnd | USBPDWord::kStart | USBPDWord::kSymbolValid | 7u << USBPDWord::kErrorShift;
+        if (Q_LIKELY((w & kFlags) == USBPDWord::kSymbolValid && m_inPacket && m_symbolCount < kMaxSymbols)) {
             m_symbolTimes[m_symbolCount] = runningTime();
-            m_symbols[m_symbolCount] = quint8(m_symbol);
+            m_symbols[m_symbolCount] = quint8(w & USBPDWord::kSymbolMask);
             ++m_symbolCount;
             return true;
         }
