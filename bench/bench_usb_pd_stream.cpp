@@ -112,7 +112,7 @@ void BM_USBPDStreamDecode(benchmark::State& state) {
     streambench::runDecode(state, "USB PD words", stream(), kChunkWords, instance, usbPdProcessData,
                            g_scanSeconds, streambench::kScanGoal);
 }
-BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
+BENCHMARK(BM_USBPDStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
 constexpr quint64 kFilterRecords = 1000000;
 

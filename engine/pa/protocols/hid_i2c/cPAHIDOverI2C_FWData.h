@@ -43,11 +43,14 @@ public:
     // data byte inside a transaction past its address, the word nearly
     // every word is: the word loop stores and counts it without a call.
     bool handleWord() {
+        // Tested on the word itself (byte valid, no STOP, START or repeated
+        // START): the fields were only just stored.
+        const quint32 w = currentWord();
         const int at = m_byteCount;
-        if (Q_LIKELY(m_byteValid && !(m_start | m_restart | m_stop) && !m_skipping && !m_expectAddress &&
-                     at >= 2 && at < kMaxBytes)) {
-            const quint8 byte = quint8(m_byte);
-            const bool nack = m_nack != 0;
+        if (Q_LIKELY((w & 0x1E00u) == 0x1000u && !m_skipping && !m_expectAddress && at >= 2 &&
+                     at < kMaxBytes)) {
+            const quint8 byte = quint8(w >> 1);
+            const bool nack = (w & 1) != 0;
             m_nackFlags[at] = quint8(nack);
             m_stat->countDataByte(byte, nack);
             m_stat->countTransferByte();
