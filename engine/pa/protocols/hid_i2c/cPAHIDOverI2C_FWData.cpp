@@ -508,18 +508,20 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         const quint32 pair = quint32(byte) << 8 | quint32(carry);
         switch (entry.category) {
         case kHidDesc:
-            append(false, format("HID Descriptor Address (%04X)", pair), "HID Descriptor", pos);
+            append(false, Line().text("HID Descriptor Address (").hex(pair, 4).text(")"), "HID Descriptor",
+                   pos);
             break;
         case kReportDesc:
-            append(false, format("Report Descriptor Address (%04X)", pair), "Report Descriptor", pos);
+            append(false, Line().text("Report Descriptor Address (").hex(pair, 4).text(")"),
+                   "Report Descriptor", pos);
             break;
         case kRequestCat:
             switch (entry.role) {
             case kCommandRegister:
-                append(false, format("Command Register(%04X)", pair), "Request", pos);
+                append(false, Line().text("Command Register(").hex(pair, 4).text(")"), "Request", pos);
                 break;
             case kCommandRole:
-                append(true, format("Command(%04X)", pair),
+                append(true, Line().text("Command(").hex(pair, 4).text(")"),
                        Line()
                            .text("Op Code(")
                            .text(kCommandNames[(pair >> 8) & 0xF])
@@ -531,10 +533,10 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                        pos);
                 break;
             case kDataRegister:
-                append(true, format("Data Register(%04X)", pair), "Request", pos);
+                append(true, Line().text("Data Register(").hex(pair, 4).text(")"), "Request", pos);
                 break;
             case kLengthField:
-                append(false, format("Length Field(%04X)", pair), "Request", pos);
+                append(false, Line().text("Length Field(").hex(pair, 4).text(")"), "Request", pos);
                 clearHeader();
                 break;
             default:
@@ -547,11 +549,11 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         case kRegisterCat:
             switch (entry.role) {
             case kOutputRegister:
-                append(false, format("Output Register(%04X)", pair), "Output Report", pos);
+                append(false, Line().text("Output Register(").hex(pair, 4).text(")"), "Output Report", pos);
                 break;
             case kLengthField:
-                append(true, format("Length Field(%04X)", pair),
-                       entry.output ? "Output Report" : "Input Report", pos);
+                append(true, Line().text("Length Field(").hex(pair, 4).text(")"),
+                       entry.output ? Text("Output Report") : Text("Input Report"), pos);
                 break;
             default:
                 m_reportTextLength = int(putPair(m_reportText + m_reportTextLength, pair) - m_reportText);
@@ -563,8 +565,8 @@ void cPAHIDOverI2C_FWData::emitRecord() {
         }
     }
     if (registerData)
-        append(true, Text(m_reportText, m_reportTextLength), m_readFlag ? "Input Report" : "Output Report",
-               lastDataPosition);
+        append(true, Text(m_reportText, m_reportTextLength),
+               m_readFlag ? Text("Input Report") : Text("Output Report"), lastDataPosition);
     else if (requestData)
         append(true, Text(m_reportText, m_reportTextLength), "Input Report", lastDataPosition);
 }
