@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,8 +72,9 @@ struct CellText {
     char buf[512];
     int n = 0;
     CellText& add(const char* s) {
-        while (*s && n < int(sizeof buf))
-            buf[n++] = *s++;
+        const size_t len = std::min(std::strlen(s), sizeof buf - size_t(n));
+        std::memcpy(buf + n, s, len);
+        n += int(len);
         return *this;
     }
     CellText& ch(char c) {
@@ -359,9 +361,6 @@ void cPAMCTP_FWData::emitRecord() {
     PAReportRecord& rec = currentRecord;
     PARecordCells& cells = rec.cells;
     bool stop = false;
-    for (quint8 s : t.symbols)
-        if (s == I3CSymbol::kStop)
-            stop = true;
     if (t.kind == I3CKind::kWaitCcc)
         t.kind = I3CKind::kBroadcast;
 
@@ -405,6 +404,9 @@ void cPAMCTP_FWData::emitRecord() {
         }
         case I3CSymbol::kCcc:
             ++q;
+            break;
+        case I3CSymbol::kStop:
+            stop = true;
             break;
         default:
             break;
