@@ -422,9 +422,12 @@ void cPAMCTP_FWData::emitRecord() {
     rec.kind = packetKindByte(t.kind);
 
     m_bytes.resize(size_t(n));
+    // Through locals: a byte store could alias the vectors' own pointers,
+    // which would be read again for every byte.
+    const quint16* src = t.dataBytes.data();
+    quint8* const d = m_bytes.data();
     for (int k = 0; k < n; ++k)
-        m_bytes[size_t(k)] = quint8(t.dataBytes[size_t(k)] & 0xFF);
-    const quint8* d = m_bytes.data();
+        d[k] = quint8(src[k]);
 
     int msgType = -1;
     bool header = false;
