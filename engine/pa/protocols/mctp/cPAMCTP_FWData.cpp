@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 // Kind byte (colour and filtering) of a segment by its transfer kind.
 quint8 packetKindByte(int kind) {
@@ -69,8 +72,9 @@ struct CellText {
     char buf[512];
     int n = 0;
     CellText& add(const char* s) {
-        while (*s && n < int(sizeof buf))
-            buf[n++] = *s++;
+        const size_t len = std::min(std::strlen(s), sizeof buf - size_t(n));
+        std::memcpy(buf + n, s, len);
+        n += int(len);
         return *this;
     }
     CellText& ch(char c) {
@@ -170,11 +174,10 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         MCTPMessageState st;
         st.msgType = p.typeByte & 0x7F;
         st.integrityCheck = quint8((p.typeByte >> 7) & 1);
-        st.payload = p.payload;
         st.startTime = p.time;
         st.lastSeq = p.seq;
         st.pecError = p.pecGood ? 0 : 1;
-        completeMessage(st, p);
+        completeMessage(st, p.payload, p.payloadSize, p);
         return st.msgType;
     }
     if (p.som || it == openMessages.end()) {
@@ -191,13 +194,13 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         } else {
             st.noSom = 1;
         }
-        st.payload = p.payload;
+        st.payload = QByteArray(reinterpret_cast<const char*>(p.payload), p.payloadSize);
         st.startTime = p.time;
         st.lastSeq = p.seq;
         st.pecError = p.pecGood ? 0 : 1;
         st.serial = ++m_openSerial;
         it = openMessages.insert(p.key, st);
-        m_openBytes += p.payload.size();
+        m_openBytes += p.payloadSize;
     } else {
         MCTPMessageState& st = it.value();
         if (st.lastSeq >= 0 && p.seq != ((st.lastSeq + 1) & 3))
@@ -205,12 +208,13 @@ int cPAMCTP_FWData::takeMessagePacket(const MCTPPacketInfo& p) {
         st.lastSeq = p.seq;
         if (!p.pecGood)
             st.pecError = 1;
-        st.payload += p.payload;
-        m_openBytes += p.payload.size();
+        st.payload.append(reinterpret_cast<const char*>(p.payload), p.payloadSize);
+        m_openBytes += p.payloadSize;
     }
     const int type = it->msgType;
     if (p.eom) {
-        completeMessage(it.value(), p);
+        const MCTPMessageState& st = it.value();
+        completeMessage(st, reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size(), p);
         m_openBytes -= it->payload.size();
         openMessages.erase(it);
     } else {
@@ -261,17 +265,18 @@ void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
         spdmExtHashCount = at(counts + 1);
 }
 
-void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo& last) {
+void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* payload, int size,
+                                     const MCTPPacketInfo& last) {
     PAReportRecord& rec = m_messageRecord;
     rec.clearCells();
     rec.timestamp = st.startTime;
     const quint64 number = messageCount++;
-    if (st.msgType == 5 && st.payload.size() > 1) {
-        const int code = quint8(st.payload.at(1));
+    if (st.msgType == 5 && size > 1) {
+        const int code = payload[1];
         if (code == 0xE3 || code == 0x63)
-            trackSpdmAlgorithms(st.payload, code);
+            trackSpdmAlgorithms(QByteArray::fromRawData(reinterpret_cast<const char*>(payload), size), code);
         else if (code == 0x83)
-            spdmMeasurementSummary = st.payload.size() > 3 && st.payload.at(3) != 0 ? 1 : 0;
+            spdmMeasurementSummary = size > 3 && payload[3] != 0 ? 1 : 0;
     }
     PARecordCells& c = rec.cells;
     CellText type;
@@ -283,7 +288,7 @@ void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo&
         type.add("  [SEQ!]");
     type.put(c, MCTPMessageCell::kType);
     CellText body;
-    bodyText(body, reinterpret_cast<const quint8*>(st.payload.constData()), st.payload.size());
+    bodyText(body, payload, size);
     if (!body.empty())
         body.put(c, MCTPMessageCell::kBody);
     CellText pec;
@@ -295,14 +300,18 @@ void cPAMCTP_FWData::completeMessage(MCTPMessageState& st, const MCTPPacketInfo&
             pec.add(" (exp ").hex2(last.pecComputed).add("h) BAD");
     }
     pec.put(c, MCTPMessageCell::kPec);
-    QByteArray raw;
-    const int length = st.payload.size() + (st.noSom ? 0 : 1);
-    raw.reserve(6 + length);
-    raw.append(char(3)).append(char(length & 0xFF)).append(4, '\0');
+    const int length = size + (st.noSom ? 0 : 1);
+    m_raw.resize(size_t(6 + length));
+    quint8* raw = m_raw.data();
+    raw[0] = 3;
+    raw[1] = quint8(length & 0xFF);
+    raw[2] = raw[3] = raw[4] = raw[5] = 0;
+    quint8* at = raw + 6;
     if (!st.noSom)
-        raw.append(char(st.msgType | st.integrityCheck << 7));
-    raw.append(st.payload);
-    c.setBytes(MCTPMessageCell::kRaw, raw);
+        *at++ = quint8(st.msgType | st.integrityCheck << 7);
+    if (size > 0)
+        std::memcpy(at, payload, size_t(size));
+    c.setBytes(MCTPMessageCell::kRaw, raw, 6 + length);
     c.setUInt(MCTPMessageCell::kPecReceived, last.pecReceived);
     c.setUInt(MCTPMessageCell::kPecComputed, last.pecComputed);
     c.setUInt(MCTPMessageCell::kPecError, st.pecError);
@@ -352,17 +361,17 @@ void cPAMCTP_FWData::emitRecord() {
     PAReportRecord& rec = currentRecord;
     PARecordCells& cells = rec.cells;
     bool stop = false;
-    for (quint8 s : t.symbols)
-        if (s == I3CSymbol::kStop)
-            stop = true;
     if (t.kind == I3CKind::kWaitCcc)
         t.kind = I3CKind::kBroadcast;
 
+    // The cells are made first and set in column order at the end: a cell
+    // set before one of a lower column costs a copy of the whole record.
     // The walk: the last address event names the segment's address; its byte
     // is the value after the bus conditions seen so far.
     const int n = int(t.dataBytes.size());
     int m = 0, q = 0, a = 0;
     bool mctp = false;
+    CellText addr;
     for (int l = 0; l < e; ++l) {
         switch (t.symbols[size_t(l)]) {
         case I3CSymbol::kStart:
@@ -388,13 +397,16 @@ void cPAMCTP_FWData::emitRecord() {
                 if (transportVariant != kVariantI3C)
                     t.kind = I3CKind::kI2CStatic;
             }
-            CellText addr;
-            addr.hex2(a).add(read ? "(Rd)" : "(Wr)").put(cells, MCTPPacketCell::kSourceAddr);
+            addr.n = 0;
+            addr.hex2(a).add(read ? "(Rd)" : "(Wr)");
             ++q;
             break;
         }
         case I3CSymbol::kCcc:
             ++q;
+            break;
+        case I3CSymbol::kStop:
+            stop = true;
             break;
         default:
             break;
@@ -407,51 +419,44 @@ void cPAMCTP_FWData::emitRecord() {
                                          t.kind == I3CKind::kPrivate || t.kind == I3CKind::kEntdaa))
             t.kind = I3CKind::kI2CStatic;
     }
-    if (t.ccc != -1 && t.restartCount == 0)
-        cells.setText(MCTPPacketCell::kCccOrBinding,
-                      i3cCccName(t.ccc & 0xFF) + QStringLiteral(" (") + hexByte(t.ccc) + QLatin1Char(')'));
     rec.kind = packetKindByte(t.kind);
 
-    CellText errors;
-    for (int code : t.errorCodes) {
-        const char* name = mctpErrorName(code);
-        if (*name)
-            (errors.empty() ? errors : errors.ch(',')).add(name);
-    }
-
     m_bytes.resize(size_t(n));
+    // Through locals: a byte store could alias the vectors' own pointers,
+    // which would be read again for every byte.
+    const quint16* src = t.dataBytes.data();
+    quint8* const d = m_bytes.data();
     for (int k = 0; k < n; ++k)
-        m_bytes[size_t(k)] = quint8(t.dataBytes[size_t(k)] & 0xFF);
-    const quint8* d = m_bytes.data();
+        d[k] = quint8(src[k]);
 
     int msgType = -1;
-    bool bodySet = false;
-    CellText body;
+    bool header = false;
+    CellText body, binding;
+    // The transport header's cells: version, the two EIDs, SOM, EOM, packet
+    // sequence, tag owner, message tag, integrity check.
+    CellText version, dest, source;
+    int flagNibbles[5] = {};
+    int integrity = -1;
     const int b = t.kind == I3CKind::kI2CStatic ? 3 : 0;
     if (mctp && n > 0 && b == 3 && n > 3) {
-        CellText binding;
         binding.add("CC=").hex2(d[1]).add(", BC=").hex2(d[2]);
         if (d[2] != n - 4)
             binding.add("! (exp ").hex2(n - 4).add("h)");
         binding.add(", SSA=").hex2(d[3] >> 1).add((d[3] & 1) ? "(MCTP)" : "(!MCTP)");
-        binding.put(cells, MCTPPacketCell::kCccOrBinding);
     }
     if (mctp && b + 5 < n) {
+        header = true;
         const int ver = d[b + 1] & 0x0F;
-        CellText version;
-        version.hex1(ver).add(ver != 1 ? " (invalid!)" : "").put(cells, MCTPPacketCell::kHeaderVersion);
+        version.hex1(ver).add(ver != 1 ? " (invalid!)" : "");
         const int deid = d[b + 2], seid = d[b + 3], flags = d[b + 4];
-        CellText dest, source;
         eidText(dest, deid, true);
-        dest.put(cells, MCTPPacketCell::kDestEid);
         eidText(source, seid, false);
-        source.put(cells, MCTPPacketCell::kSourceEid);
         const bool som = flags & 0x80, eom = flags & 0x40;
-        put1(cells, MCTPPacketCell::kSom, som ? 1 : 0);
-        put1(cells, MCTPPacketCell::kEom, eom ? 1 : 0);
-        put1(cells, MCTPPacketCell::kPktSeq, (flags >> 4) & 3);
-        put1(cells, MCTPPacketCell::kTagOwner, (flags >> 3) & 1);
-        put1(cells, MCTPPacketCell::kMsgTag, flags & 7);
+        flagNibbles[0] = som ? 1 : 0;
+        flagNibbles[1] = eom ? 1 : 0;
+        flagNibbles[2] = (flags >> 4) & 3;
+        flagNibbles[3] = (flags >> 3) & 1;
+        flagNibbles[4] = flags & 7;
         // The PEC covers the whole segment, address byte included, and is
         // always its last byte.
         const quint8 computed = smbusPec(d, n - 1);
@@ -465,43 +470,48 @@ void cPAMCTP_FWData::emitRecord() {
         p.pecGood = computed == d[n - 1];
         p.typeByte = som ? d[b + 5] : -1;
         if (som)
-            put1(cells, MCTPPacketCell::kIntegrityCheck, d[b + 5] >> 7);
+            integrity = d[b + 5] >> 7;
         const int from = som ? b + 6 : b + 5;
         const int count = n - 1 - from;
-        if (count > 0)
-            p.payload = QByteArray(reinterpret_cast<const char*>(d + from), count);
+        p.payload = d + from;
+        p.payloadSize = count > 0 ? count : 0;
         p.time = rec.timestamp;
         msgType = takeMessagePacket(p);
-        if (msgType >= 0) {
-            CellText type;
-            type.add(messageTypeNameLatin1(msgType)).add(" (").hex2(msgType).ch(')');
-            type.put(cells, MCTPPacketCell::kMsgType);
-        }
         if (count > 0)
             bodyText(body, d + from, count);
-        bodySet = true;
+    } else if (t.ccc == 0x07 && n == 9) {
+        // ENTDAA: the 72 bits of PID, BCR and DCR re-aligned over the
+        // T-bits that the bytes carry in their ninth bit.
+        auto tbit = [&t](int i) { return size_t(i) < t.ackBits.size() ? t.ackBits[size_t(i)] & 1 : 0; };
+        quint8 out[8];
+        out[0] = d[1];
+        for (int k = 1; k <= 7; ++k)
+            out[k] =
+                quint8(((d[k] & ((1 << (k - 1)) - 1)) << (9 - k)) | (tbit(k) << (8 - k)) | (d[k + 1] >> k));
+        for (quint8 v : out)
+            body.hex2(v).ch(' ');
+        body.add("...");
+    } else if (n > q) {
+        bodyText(body, d + q, n - q);
     }
-    {
-        quint8 raw[kI3CRawRecordMax];
-        cells.setBytes(MCTPPacketCell::kRaw, raw, i3cRawRecordInto(t, raw));
-    }
-    if (!bodySet) {
-        if (t.ccc == 0x07 && n == 9) {
-            // ENTDAA: the 72 bits of PID, BCR and DCR re-aligned over the
-            // T-bits that the bytes carry in their ninth bit.
-            auto tbit = [&t](int i) { return size_t(i) < t.ackBits.size() ? t.ackBits[size_t(i)] & 1 : 0; };
-            quint8 out[8];
-            out[0] = d[1];
-            for (int k = 1; k <= 7; ++k)
-                out[k] = quint8(((d[k] & ((1 << (k - 1)) - 1)) << (9 - k)) | (tbit(k) << (8 - k)) |
-                                (d[k + 1] >> k));
-            for (quint8 v : out)
-                body.hex2(v).ch(' ');
-            body.add("...");
-        } else if (n > q) {
-            bodyText(body, d + q, n - q);
+
+    bool firstError = true;
+    for (int code : t.errorCodes) {
+        const char* name = mctpErrorName(code);
+        if (!*name)
+            continue;
+        if (firstError) {
+            if (!body.empty())
+                body.ch(' ');
+            body.ch('[');
+            firstError = false;
+        } else {
+            body.ch(',');
         }
+        body.add(name);
     }
+    if (!firstError)
+        body.ch(']');
 
     const char* type = nullptr;
     if (t.kind == I3CKind::kIbi)
@@ -516,17 +526,33 @@ void cPAMCTP_FWData::emitRecord() {
     } else {
         cells.setText(MCTPPacketCell::kType, i3cTypeName(t.kind));
     }
-
-    if (!errors.empty()) {
-        if (!body.empty())
-            body.ch(' ');
-        body.ch('[');
-        for (int k = 0; k < errors.n; ++k)
-            body.ch(errors.buf[k]);
-        body.ch(']');
+    if (!addr.empty())
+        addr.put(cells, MCTPPacketCell::kSourceAddr);
+    if (!binding.empty())
+        binding.put(cells, MCTPPacketCell::kCccOrBinding);
+    else if (t.ccc != -1 && t.restartCount == 0)
+        cells.setText(MCTPPacketCell::kCccOrBinding,
+                      i3cCccName(t.ccc & 0xFF) + QStringLiteral(" (") + hexByte(t.ccc) + QLatin1Char(')'));
+    if (header) {
+        version.put(cells, MCTPPacketCell::kHeaderVersion);
+        dest.put(cells, MCTPPacketCell::kDestEid);
+        source.put(cells, MCTPPacketCell::kSourceEid);
+        for (int k = 0; k < 5; ++k)
+            put1(cells, MCTPPacketCell::kSom + k, flagNibbles[k]);
+        if (integrity >= 0)
+            put1(cells, MCTPPacketCell::kIntegrityCheck, integrity);
+        if (msgType >= 0) {
+            CellText text;
+            text.add(messageTypeNameLatin1(msgType)).add(" (").hex2(msgType).ch(')');
+            text.put(cells, MCTPPacketCell::kMsgType);
+        }
     }
     if (!body.empty())
         body.put(cells, MCTPPacketCell::kMsgBody);
+    {
+        quint8 raw[kI3CRawRecordMax];
+        cells.setBytes(MCTPPacketCell::kRaw, raw, i3cRawRecordInto(t, raw));
+    }
 
     if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop))
         appendMainRecord(rec);

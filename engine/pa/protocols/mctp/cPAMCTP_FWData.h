@@ -73,8 +73,9 @@ struct MCTPPacketInfo {
     bool pecGood;
     quint8 pecReceived;
     quint8 pecComputed;
-    int typeByte; // the message-type byte of a SOM packet, else -1
-    QByteArray payload;
+    int typeByte;          // the message-type byte of a SOM packet, else -1
+    const quint8* payload; // the segment's own bytes, not kept past the call
+    int payloadSize;
     quint64 time;
 };
 
@@ -120,13 +121,17 @@ public:
     quint64 messageCount = 0;
 
 private:
-    void completeMessage(MCTPMessageState& st, const MCTPPacketInfo& last);
+    // The message record of st; its payload is `payload` (st.payload may be
+    // empty: a message in one packet is never copied).
+    void completeMessage(const MCTPMessageState& st, const quint8* payload, int size,
+                         const MCTPPacketInfo& last);
     // Pushes out the oldest open messages until one more of `incoming` bytes
     // fits; `keep` is not pushed out.
     void boundOpenMessages(qint64 incoming, quint32 keep);
 
     PAReportRecord m_messageRecord;
     std::vector<quint8> m_bytes; // the segment's bytes, kept for the next one
+    std::vector<quint8> m_raw;   // a message record's raw cell, kept likewise
     quint64 m_openSerial = 0;
     qint64 m_openBytes = 0;
 };
