@@ -162,6 +162,38 @@ bool DecodeWalk::fetch() {
 
 // ---- files ----
 
+ExportRun::ExportRun(const LaExportJob& job, QIODevice* device) : job(job), walk(*job.store), out(device) {}
+
+bool ExportRun::prepare(bool needPeriod) {
+    if (walk.count() == 0 || walk.width() == 0) {
+        result.status = LaExportResult::NoData;
+        result.error = text("There is no captured data to export.");
+        return false;
+    }
+    if (needPeriod && (job.sampleRate == 0 || job.sampleRate > 1000000000000ull)) {
+        result.status = LaExportResult::BadSampleRate;
+        result.error = text("The sample rate of the capture is not valid.");
+        return false;
+    }
+    period = needPeriod ? 1000000000000ull / job.sampleRate : 0;
+    orderedRange(job, &start, &end);
+    indexRange(walk, start, end, &first, &last);
+    if (job.progress)
+        setProgress(job.progress, 0);
+    return true;
+}
+
+LaExportResult ExportRun::finish() {
+    if (result.status == LaExportResult::Done && stopRequested(job))
+        result.status = LaExportResult::Cancelled;
+    out.flush();
+    if (out.failed()) {
+        result.status = LaExportResult::WriteFailed;
+        result.error = out.errorString();
+    }
+    return result;
+}
+
 LaExportResult runIntoFile(const LaExportJob& job, const QString& name,
                            LaExportResult (*body)(const LaExportJob&, QIODevice*)) {
     LaExportResult r;

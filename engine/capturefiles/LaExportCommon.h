@@ -168,6 +168,29 @@ inline int channelBit(const unsigned char* rec, int width, int c) {
     return c >= 0 && c < 8 * width ? (rec[c >> 3] >> (c & 7)) & 1 : 0;
 }
 
+// An open end of a range, and no time.
+constexpr quint64 kNone = ~quint64(0);
+
+// What every export body works with: the job, a walk over its store, the
+// output, the result so far and the records of the range.
+class ExportRun {
+public:
+    ExportRun(const LaExportJob& job, QIODevice* device);
+    // Checks the capture and finds the records of the range; false with the
+    // result set when there is nothing to write. The sample rate must be
+    // valid where the rows follow it (needPeriod).
+    bool prepare(bool needPeriod);
+    // The result once the body ends: stopped, or failed as the output says.
+    LaExportResult finish();
+
+    const LaExportJob& job;
+    SampleWalk walk;
+    Out out;
+    LaExportResult result;
+    quint64 period = 0, first = 0, last = 0;
+    quint64 start = kNone, end = kNone;
+};
+
 // Runs the export body into a file written beside the final name and renames
 // it over the final name when whole; a stopped export's file is dropped
 // unless the job says to keep it.

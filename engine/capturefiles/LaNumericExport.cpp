@@ -16,7 +16,6 @@ using namespace laexport;
 
 namespace {
 
-constexpr quint64 kNone = ~quint64(0);
 constexpr quint64 kMaxRate = 1000000000000ull;
 
 // Appends n copies of the len bytes at s, polling the stop flag between
@@ -45,39 +44,6 @@ void putRepeated(Out& out, const LaExportJob& job, const char* s, size_t len, qu
         if (n && stopRequested(job))
             break;
     }
-}
-
-// Common checks; false with *result set when there is nothing to write.
-bool prepare(const LaExportJob& job, SampleWalk& walk, bool needPeriod, quint64* period, quint64* first,
-             quint64* last, LaExportResult* result) {
-    if (walk.count() == 0 || walk.width() == 0) {
-        result->status = LaExportResult::NoData;
-        result->error = text("There is no captured data to export.");
-        return false;
-    }
-    if (needPeriod && (job.sampleRate == 0 || job.sampleRate > kMaxRate)) {
-        result->status = LaExportResult::BadSampleRate;
-        result->error = text("The sample rate of the capture is not valid.");
-        return false;
-    }
-    *period = needPeriod ? kMaxRate / job.sampleRate : 0;
-    quint64 start = kNone, end = kNone;
-    orderedRange(job, &start, &end);
-    indexRange(walk, start, end, first, last);
-    if (job.progress)
-        setProgress(job.progress, 0);
-    return true;
-}
-
-LaExportResult finish(const LaExportJob& job, Out& out, LaExportResult r) {
-    if (stopRequested(job))
-        r.status = LaExportResult::Cancelled;
-    out.flush();
-    if (out.failed()) {
-        r.status = LaExportResult::WriteFailed;
-        r.error = out.errorString();
-    }
-    return r;
 }
 
 // Sample periods from record time t to the next record's time v; a time
@@ -136,13 +102,12 @@ void appendNumber(std::string& out, const unsigned char* bytes, int bits, bool i
     out.append(digits.rbegin(), digits.rend());
 }
 
-class MatlabExport {
+class MatlabExport : public ExportRun {
 public:
-    MatlabExport(const LaExportJob& job, QIODevice* device) : job(job), walk(*job.store), out(device) {}
+    using ExportRun::ExportRun;
 
     LaExportResult run() {
-        quint64 period = 0, first = 0, last = 0;
-        if (!prepare(job, walk, !job.stateMode, &period, &first, &last, &result))
+        if (!prepare(!job.stateMode))
             return result;
         const std::vector<QByteArray> names = matlabVariableNames(job.labels);
         const quint64 span = last - first;
@@ -193,14 +158,8 @@ public:
         }
         if (job.progress && !stopRequested(job))
             setProgress(job.progress, 10000);
-        return finish(job, out, result);
+        return finish();
     }
-
-private:
-    const LaExportJob& job;
-    SampleWalk walk;
-    Out out;
-    LaExportResult result;
 };
 
 LaExportResult noStore() {
@@ -220,32 +179,29 @@ LaExportResult matlabBody(const LaExportJob& job, QIODevice* device) {
 LaExportResult binaryBody(const LaExportJob& job, QIODevice* device) {
     if (!job.store)
         return noStore();
-    SampleWalk walk(*job.store);
-    Out out(device);
-    LaExportResult r;
-    quint64 period = 0, first = 0, last = 0;
-    if (!prepare(job, walk, !job.stateMode, &period, &first, &last, &r))
-        return r;
+    ExportRun x(job, device);
+    if (!x.prepare(!job.stateMode))
+        return x.result;
     // Record i is written for the span up to record i + 1; the last record
     // opens no span.
     const size_t bytes = size_t(binaryValueBytes(*job.store));
-    const size_t copied = std::min(bytes, size_t(walk.width()));
+    const size_t copied = std::min(bytes, size_t(x.walk.width()));
     // Records one sample period apart (every record in state mode) whose
     // stored width is the written one go out as one block of the store.
-    const bool blocks = bytes == size_t(walk.width());
+    const bool blocks = bytes == size_t(x.walk.width());
     const quint64 maxBlock = std::max<quint64>(1, (1024 * 1024) / bytes);
-    Progress progress(job, first, last);
+    Progress progress(job, x.first, x.last);
     char cur[16] = {};
-    quint64 i = first;
-    while (i < last) {
-        if (stopRequested(job) || out.failed())
+    quint64 i = x.first;
+    while (i < x.last) {
+        if (stopRequested(job) || x.out.failed())
             break;
         if (blocks) {
             quint64 nt = 0, nv = 0;
-            const unsigned long long* ts = walk.timeRun(i, &nt);
-            const unsigned char* v = walk.recordRun(i, &nv);
+            const unsigned long long* ts = x.walk.timeRun(i, &nt);
+            const unsigned char* v = x.walk.recordRun(i, &nv);
             // ts[k + 1] must lie in the run too.
-            const quint64 limit = std::min({nt - 1, nv, last - i, maxBlock});
+            const quint64 limit = std::min({nt - 1, nv, x.last - i, maxBlock});
             quint64 k = 0;
             if (job.stateMode) {
                 k = limit;
@@ -255,58 +211,55 @@ LaExportResult binaryBody(const LaExportJob& job, QIODevice* device) {
                 while (k + 32 <= limit) {
                     quint64 off = 0;
                     for (int j = 0; j < 32; ++j)
-                        off |= (ts[k + quint64(j) + 1] - ts[k + quint64(j)]) ^ period;
+                        off |= (ts[k + quint64(j) + 1] - ts[k + quint64(j)]) ^ x.period;
                     if (off)
                         break;
                     k += 32;
                 }
-                while (k < limit && ts[k + 1] - ts[k] == period)
+                while (k < limit && ts[k + 1] - ts[k] == x.period)
                     ++k;
             }
             if (k > 0) {
-                out.putLarge(reinterpret_cast<const char*>(v), size_t(k) * bytes);
+                x.out.putLarge(reinterpret_cast<const char*>(v), size_t(k) * bytes);
                 i += k;
                 progress.at(i);
                 continue;
             }
         }
-        std::memcpy(cur, walk.record(i), copied);
-        const quint64 t = walk.time(i);
-        const quint64 n = repeatCount(job, period, t, walk.time(i + 1));
+        std::memcpy(cur, x.walk.record(i), copied);
+        const quint64 t = x.walk.time(i);
+        const quint64 n = repeatCount(job, x.period, t, x.walk.time(i + 1));
         if (n == 1)
-            out.put(cur, bytes);
+            x.out.put(cur, bytes);
         else
-            putRepeated(out, job, cur, bytes, n);
+            putRepeated(x.out, job, cur, bytes, n);
         ++i;
         progress.at(i);
     }
-    return finish(job, out, r);
+    return x.finish();
 }
 
 LaExportResult transitionBinaryBody(const LaExportJob& job, QIODevice* device) {
     if (!job.store)
         return noStore();
-    SampleWalk walk(*job.store);
-    Out out(device);
-    LaExportResult r;
-    quint64 period = 0, first = 0, last = 0;
-    if (!prepare(job, walk, false, &period, &first, &last, &r))
-        return r;
+    ExportRun x(job, device);
+    if (!x.prepare(false))
+        return x.result;
     const size_t valueBytes = size_t(qBound(0, job.valueBits, 1024) / 8);
-    const size_t copied = std::min(valueBytes, size_t(walk.width()));
+    const size_t copied = std::min(valueBytes, size_t(x.walk.width()));
     const size_t recordBytes = 8 + valueBytes;
-    Progress progress(job, first, last);
-    for (quint64 i = first; i <= last; ++i) {
-        if (stopRequested(job) || out.failed())
+    Progress progress(job, x.first, x.last);
+    for (quint64 i = x.first; i <= x.last; ++i) {
+        if (stopRequested(job) || x.out.failed())
             break;
-        char* p = out.room(recordBytes);
-        qToLittleEndian<qint64>(qint64(walk.time(i) - job.timeOrigin), p);
-        std::memcpy(p + 8, walk.record(i), copied);
+        char* p = x.out.room(recordBytes);
+        qToLittleEndian<qint64>(qint64(x.walk.time(i) - job.timeOrigin), p);
+        std::memcpy(p + 8, x.walk.record(i), copied);
         std::memset(p + 8 + copied, 0, valueBytes - copied);
-        out.advance(recordBytes);
+        x.out.advance(recordBytes);
         progress.at(i);
     }
-    return finish(job, out, r);
+    return x.finish();
 }
 
 // ---- estimates ----

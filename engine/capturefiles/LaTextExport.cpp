@@ -12,12 +12,9 @@ using namespace laexport;
 
 namespace {
 
-constexpr quint64 kNone = ~quint64(0);
-
-class TextExport {
+class TextExport : public ExportRun {
 public:
-    TextExport(const LaExportJob& job, QIODevice* device)
-        : job(job), walk(*job.store), out(device), width(walk.width()) {
+    TextExport(const LaExportJob& job, QIODevice* device) : ExportRun(job, device), width(walk.width()) {
         decoders.resize(job.labels.size());
         mask.assign(size_t(width), 0);
         for (size_t k = 0; k < job.labels.size(); ++k) {
@@ -46,27 +43,6 @@ public:
             if (l.kind == 0 && c >= 0 && c < 8 * width)
                 singles[k] = {c >> 3, (unsigned char)(1u << (c & 7))};
         }
-    }
-
-    // Common preparation; false with the result set when there is nothing
-    // to do.
-    bool prepare(bool needPeriod) {
-        if (walk.count() == 0 || width == 0) {
-            result.status = LaExportResult::NoData;
-            result.error = text("There is no captured data to export.");
-            return false;
-        }
-        if (needPeriod && (job.sampleRate == 0 || job.sampleRate > 1000000000000ull)) {
-            result.status = LaExportResult::BadSampleRate;
-            result.error = text("The sample rate of the capture is not valid.");
-            return false;
-        }
-        period = needPeriod ? 1000000000000ull / job.sampleRate : 0;
-        orderedRange(job, &start, &end);
-        indexRange(walk, start, end, &first, &last);
-        if (job.progress)
-            setProgress(job.progress, 0);
-        return true;
     }
 
     void header(bool trailingCommas) {
@@ -178,20 +154,6 @@ public:
     // Past the range: before the end, or up to the data's last record.
     bool inRange(quint64 t) { return end == kNone ? t <= walk.time(last) : t < end; }
 
-    LaExportResult finish() {
-        if (result.status == LaExportResult::Done && stopRequested(job))
-            result.status = LaExportResult::Cancelled;
-        out.flush();
-        if (out.failed()) {
-            result.status = LaExportResult::WriteFailed;
-            result.error = out.errorString();
-        }
-        return result;
-    }
-
-    const LaExportJob& job;
-    SampleWalk walk;
-    Out out;
     int width;
     std::vector<DecodeWalk> decoders;
     std::vector<unsigned char> mask, previous, busBytes;
@@ -202,9 +164,6 @@ public:
     std::vector<Single> singles;
     size_t fixedBound = 0;
     bool hasDecodeLabels = false;
-    quint64 period = 0, first = 0, last = 0;
-    quint64 start = kNone, end = kNone;
-    LaExportResult result;
 };
 
 LaExportResult transitionBody(const LaExportJob& job, QIODevice* device) {

@@ -12,7 +12,6 @@ using namespace laexport;
 
 namespace {
 
-constexpr quint64 kNone = ~quint64(0);
 constexpr int kMaxExponent = 14; // 100 s
 
 // Exact division by 10^k = 2^k * 5^k: the low k bits must be clear and the
@@ -102,22 +101,14 @@ struct Var {
     char scalarLine[16] = {}; // "?L<k>\r\n"
 };
 
-class VcdExport {
+class VcdExport : public ExportRun {
 public:
     VcdExport(const LaExportJob& job, QIODevice* device)
-        : job(job), walk(*job.store), out(device), width(walk.width()), words((width + 7) / 8) {}
+        : ExportRun(job, device), width(walk.width()), words((width + 7) / 8) {}
 
     LaExportResult run() {
-        if (walk.count() == 0 || width == 0)
-            return fail(LaExportResult::NoData, text("There is no captured data to export."));
-        if (job.sampleRate == 0 || job.sampleRate > 1000000000000ull)
-            return fail(LaExportResult::BadSampleRate, text("The sample rate of the capture is not valid."));
-        const quint64 period = 1000000000000ull / job.sampleRate;
-        quint64 first = 0, last = 0, start = kNone, end = kNone;
-        orderedRange(job, &start, &end);
-        indexRange(walk, start, end, &first, &last);
-        if (job.progress)
-            setProgress(job.progress, 0);
+        if (!prepare(true))
+            return result;
         // Times count from the start taken down to the sample grid.
         const quint64 origin = start == kNone ? 0 : start / period * period;
         const int k = timescale(period, origin, first, last);
@@ -217,21 +208,6 @@ public:
     }
 
 private:
-    LaExportResult fail(LaExportResult::Status s, const QString& why) {
-        result.status = s;
-        result.error = why;
-        return result;
-    }
-
-    LaExportResult finish() {
-        if (stopRequested(job))
-            result.status = LaExportResult::Cancelled;
-        out.flush();
-        if (out.failed())
-            fail(LaExportResult::WriteFailed, out.errorString());
-        return result;
-    }
-
     // The largest 10^k ps that divides the period and every record time of
     // the range, so that the times written are exact.
     int timescale(quint64 period, quint64 origin, quint64 first, quint64 last) {
@@ -324,14 +300,10 @@ private:
         out.advance(size_t(p - out.mark()));
     }
 
-    const LaExportJob& job;
-    SampleWalk walk;
-    Out out;
     int width;
     int words;
     std::vector<Var> vars;
     std::vector<QByteArray> names;
-    LaExportResult result;
 };
 
 LaExportResult vcdBody(const LaExportJob& job, QIODevice* device) {

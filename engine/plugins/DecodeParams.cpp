@@ -3,11 +3,41 @@
 #include "engine/plugins/PluginInterface.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace vqplugin {
 
 static_assert(sizeof(DecodeParams::roles) == sizeof(DecodeDataSetting::roleChannels), "role table");
 static_assert(sizeof(DecodeParams::settingWords) == sizeof(DecodeDataSetting::settingWords), "words");
+
+namespace {
+// Copies a field, a table byte for byte.
+template <typename T, typename U> void assign(T& to, const U& from) {
+    if constexpr (std::is_array_v<T>) {
+        static_assert(sizeof to == sizeof from, "table sizes");
+        memcpy(to, from, sizeof to);
+    } else {
+        to = T(from);
+    }
+}
+
+// The fields the block and the context both carry, listed once for both
+// directions; copy is called with the block's field first.
+template <typename Block, typename Context, typename Copy>
+void sharedFields(Block& b, Context& c, Copy copy) {
+    copy(b.channelCount, c.channelCount);
+    copy(b.positions, c.PositionTable);
+    copy(b.displayRadix, c.displayRadix);
+    copy(b.roleCount, c.roleCount);
+    copy(b.word168, c.reserved168);
+    copy(b.displayFlags, c.displayFlags);
+    copy(b.sampleRate, c.sampleRate);
+    copy(b.word252, c.reserved252);
+    copy(b.settingsFlags, c.settingsFlags);
+    copy(b.roles, c.roleChannels);
+    copy(b.settingWords, c.settingWords);
+}
+} // namespace
 
 void fromContext(const DecodeDataSetting* c, DecodeParams* b) {
     if (!b)
@@ -16,35 +46,15 @@ void fromContext(const DecodeDataSetting* c, DecodeParams* b) {
     b->size = kDecodeParamsSize;
     if (!c)
         return;
-    b->channelCount = c->channelCount;
-    memcpy(b->positions, c->PositionTable, sizeof b->positions);
-    b->displayRadix = c->displayRadix;
-    b->roleCount = c->roleCount;
-    b->word168 = c->reserved168;
-    b->displayFlags = c->displayFlags;
+    sharedFields(*b, *c, [](auto& to, const auto& from) { assign(to, from); });
     b->dialogAccepted = c->dialogResult == VQ_DIALOG_ACCEPTED ? 1 : 0;
-    b->sampleRate = c->sampleRate;
-    b->word252 = c->reserved252;
-    b->settingsFlags = c->settingsFlags;
-    memcpy(b->roles, c->roleChannels, sizeof b->roles);
-    memcpy(b->settingWords, c->settingWords, sizeof b->settingWords);
 }
 
 void toContext(const DecodeParams* b, DecodeDataSetting* c) {
     if (!b || !c)
         return;
-    c->channelCount = b->channelCount;
-    memcpy(c->PositionTable, b->positions, sizeof b->positions);
-    c->displayRadix = b->displayRadix;
-    c->roleCount = b->roleCount;
-    c->reserved168 = b->word168;
-    c->displayFlags = b->displayFlags;
+    sharedFields(*b, *c, [](const auto& from, auto& to) { assign(to, from); });
     c->dialogResult = b->dialogAccepted ? VQ_DIALOG_ACCEPTED : VQ_DIALOG_CANCELLED;
-    c->sampleRate = b->sampleRate;
-    c->reserved252 = b->word252;
-    c->settingsFlags = b->settingsFlags;
-    memcpy(c->roleChannels, b->roles, sizeof b->roles);
-    memcpy(c->settingWords, b->settingWords, sizeof b->settingWords);
 }
 
 void setRangeEnd(DecodeParams* b, int index) {

@@ -230,6 +230,13 @@ std::string GwDso::queryScale(int k, double unit) {
     return n;
 }
 
+bool GwDso::askMemory(int k, double unit) {
+    if (!(m_enabledMask & (1 << k)))
+        return false;
+    writeLine(":ACQ" + queryScale(k, unit) + ":MEM?");
+    return true;
+}
+
 bool GwDso::readBlock(int k, long long bytes, bool fits, std::vector<char>* block) {
     if (!fits) {
         drainBlock();
@@ -262,10 +269,8 @@ bool GwDso::readFamily0() {
         return false;
     m_position = 0;
     for (int k = 0; k < channelCount(); ++k) {
-        if (!(m_enabledMask & (1 << k)))
+        if (!askMemory(k, kScale0))
             continue;
-        const std::string n = queryScale(k, kScale0);
-        writeLine(":ACQ" + n + ":MEM?");
         long long bytes = 0;
         const bool header = blockHeader(&bytes);
         std::vector<char> block;
@@ -294,10 +299,8 @@ bool GwDso::readFamily1() {
     m_position = -replyNumber();
     bool first = true;
     for (int k = 0; k < channelCount(); ++k) {
-        if (!(m_enabledMask & (1 << k)))
+        if (!askMemory(k, kScale1))
             continue;
-        const std::string n = queryScale(k, kScale1);
-        writeLine(":ACQ" + n + ":MEM?");
         long long bytes = 0;
         if (!blockHeader(&bytes)) {
             m_link.discardInput();

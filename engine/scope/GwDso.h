@@ -40,6 +40,9 @@ private:
     // Asks channel k's volts per division into its scale (in units of
     // `unit`); the channel's number as the commands name it.
     std::string queryScale(int k, double unit);
+    // For a displayed channel k: its scale, then its memory block asked for;
+    // false for a channel that is off.
+    bool askMemory(int k, double unit);
     // Channel k's memory block of `bytes` into *block; false, with the
     // channel zeroed, when it did not come whole or is not of the size the
     // caller expected (`fits` false: the block is drained unread).

@@ -80,36 +80,66 @@ const struct {
     const char* key;
     const char* model;
 } kRsKeys[] = {
-    {"1000k02", "RTO1002"},           {"1000k04", "RTO1004"},
-    {"1000k12", "RTO1012"},           {"1000k14", "RTO1014"},
-    {"1000k22", "RTO1022"},           {"1000k24", "RTO1024"},
-    {"1000k44", "RTO1044"},           {"1326.2000k22", "RTE1022"},
-    {"1317.2500k22", "RTE1022"},      {"1326.2000k24", "RTE1024"},
-    {"1317.2500k24", "RTE1024"},      {"1326.2000k32", "RTE1032"},
-    {"1317.2500k32", "RTE1032"},      {"1326.2000k34", "RTE1034"},
-    {"1317.2500k34", "RTE1034"},      {"1326.2000k52", "RTE1052"},
-    {"1317.2500k52", "RTE1052"},      {"1326.2000k54", "RTE1054"},
-    {"1317.2500k54", "RTE1054"},      {"1326.2000k62", "RTE1102"},
-    {"1317.2500k02", "RTE1102"},      {"1326.2000k64", "RTE1104"},
-    {"1317.2500k04", "RTE1104"},      {"1326.2000k72", "RTE1152"},
-    {"1326.2000k74", "RTE1154"},      {"1326.2000k82", "RTE1202"},
-    {"1326.2000k84", "RTE1204"},      {"1329.7002k02", "RTO2002"},
-    {"1329.7002k04", "RTO2004"},      {"1329.7002k12", "RTO2012"},
-    {"1329.7002k14", "RTO2014"},      {"1329.7002k22", "RTO2022"},
-    {"1329.7002k24", "RTO2024"},      {"1329.7002k32", "RTO2032"},
-    {"1329.7002k34", "RTO2034"},      {"1329.7002k44", "RTO2044"},
-    {"1329.7002k64", "RTO2064"},      {"1803.7000k04", "RTP044"},
-    {"1803.7000k06", "RTP064"},       {"1803.7000k08", "RTP084"},
-    {"1803.7000k13", "RTP134"},       {"1803.7000k16", "RTP164"},
-    {"1802.0001k04", "RTO64"},        {"1333.1005k02", "RTB2002"},
-    {"1333.1005k04", "RTB2004"},      {"1335.8794k02", "RTM3002"},
-    {"1335.8794k22", "RTM3002+RTM-B222"}, {"1335.8794k32", "RTM3002+RTM-B223"},
-    {"1335.8794k52", "RTM3002+RTM-B225"}, {"1335.8794k62", "RTM3002+RTM-B2210"},
-    {"1335.8794k04", "RTM3004"},      {"1335.8794k24", "RTM3004+RTM-B242"},
-    {"1335.8794k34", "RTM3004+RTM-B243"}, {"1335.8794k54", "RTM3004+RTM-B245"},
-    {"1335.8794k64", "RTM3004+RTM-B2410"}, {"1317.5000k02", "RTH1002"},
-    {"1317.5000k04", "RTH1004"},      {"1802.1008k04", "MXO54"},
-    {"1802.1008k08", "MXO58"},        {"1335.5050k04", "MXO44"},
+    {"1000k02", "RTO1002"},
+    {"1000k04", "RTO1004"},
+    {"1000k12", "RTO1012"},
+    {"1000k14", "RTO1014"},
+    {"1000k22", "RTO1022"},
+    {"1000k24", "RTO1024"},
+    {"1000k44", "RTO1044"},
+    {"1326.2000k22", "RTE1022"},
+    {"1317.2500k22", "RTE1022"},
+    {"1326.2000k24", "RTE1024"},
+    {"1317.2500k24", "RTE1024"},
+    {"1326.2000k32", "RTE1032"},
+    {"1317.2500k32", "RTE1032"},
+    {"1326.2000k34", "RTE1034"},
+    {"1317.2500k34", "RTE1034"},
+    {"1326.2000k52", "RTE1052"},
+    {"1317.2500k52", "RTE1052"},
+    {"1326.2000k54", "RTE1054"},
+    {"1317.2500k54", "RTE1054"},
+    {"1326.2000k62", "RTE1102"},
+    {"1317.2500k02", "RTE1102"},
+    {"1326.2000k64", "RTE1104"},
+    {"1317.2500k04", "RTE1104"},
+    {"1326.2000k72", "RTE1152"},
+    {"1326.2000k74", "RTE1154"},
+    {"1326.2000k82", "RTE1202"},
+    {"1326.2000k84", "RTE1204"},
+    {"1329.7002k02", "RTO2002"},
+    {"1329.7002k04", "RTO2004"},
+    {"1329.7002k12", "RTO2012"},
+    {"1329.7002k14", "RTO2014"},
+    {"1329.7002k22", "RTO2022"},
+    {"1329.7002k24", "RTO2024"},
+    {"1329.7002k32", "RTO2032"},
+    {"1329.7002k34", "RTO2034"},
+    {"1329.7002k44", "RTO2044"},
+    {"1329.7002k64", "RTO2064"},
+    {"1803.7000k04", "RTP044"},
+    {"1803.7000k06", "RTP064"},
+    {"1803.7000k08", "RTP084"},
+    {"1803.7000k13", "RTP134"},
+    {"1803.7000k16", "RTP164"},
+    {"1802.0001k04", "RTO64"},
+    {"1333.1005k02", "RTB2002"},
+    {"1333.1005k04", "RTB2004"},
+    {"1335.8794k02", "RTM3002"},
+    {"1335.8794k22", "RTM3002+RTM-B222"},
+    {"1335.8794k32", "RTM3002+RTM-B223"},
+    {"1335.8794k52", "RTM3002+RTM-B225"},
+    {"1335.8794k62", "RTM3002+RTM-B2210"},
+    {"1335.8794k04", "RTM3004"},
+    {"1335.8794k24", "RTM3004+RTM-B242"},
+    {"1335.8794k34", "RTM3004+RTM-B243"},
+    {"1335.8794k54", "RTM3004+RTM-B245"},
+    {"1335.8794k64", "RTM3004+RTM-B2410"},
+    {"1317.5000k02", "RTH1002"},
+    {"1317.5000k04", "RTH1004"},
+    {"1802.1008k04", "MXO54"},
+    {"1802.1008k08", "MXO58"},
+    {"1335.5050k04", "MXO44"},
 };
 
 const std::vector<DsoModelRecord>& hamegTable() {
@@ -179,9 +209,9 @@ bool HamegRsDso::setBandwidthLimit(int channel, int on) {
 
 bool HamegRsDso::armTrigger(void*) {
     if (hameg())
-        return writeAll({":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog", ":TRIGger:EXTern:COUPling DC",
-                         ":TRIGger:A:EDGE:SLOPe POSitive", ":TRIGger:A:LEVel 5, 1.4", ":TRIGger:A:MODE NORMal",
-                         ":SINGle"});
+        return writeAll({":TRIGger:A:TYPE EDGE", ":TRIGger:A:SOURce EXTernanalog",
+                         ":TRIGger:EXTern:COUPling DC", ":TRIGger:A:EDGE:SLOPe POSitive",
+                         ":TRIGger:A:LEVel 5, 1.4", ":TRIGger:A:MODE NORMal", ":SINGle"});
     const int f = family();
     const bool ab = f == 5 || f == 6;
     const bool rth = f == 7;
@@ -206,7 +236,7 @@ bool HamegRsDso::armTrigger(void*) {
                : mxo  ? ":TRIGger:ANEDge:COUPling DCLimit"
                       : ":TRIGger1:ANEDge:COUPling DCLimit"))
         return false;
-    if (!write(ab ? ":TRIGger:A:EDGE:SLOPe POSitive"
+    if (!write(ab    ? ":TRIGger:A:EDGE:SLOPe POSitive"
                : rth ? ":TRIGger:EDGE:SLOPe POSitive"
                      : ":TRIGger1:EDGE:SLOPe POSitive"))
         return false;
@@ -225,6 +255,16 @@ bool HamegRsDso::sizeFromHeader(const QByteArray& header) {
     if (length > m_recordLength || length > m_capacity)
         return restride(0, int(length));
     m_recordLength = int(length);
+    return true;
+}
+
+bool HamegRsDso::operationBits(bool fAfterEvents, qint64* bits) {
+    double v = 0;
+    if (fAfterEvents && !query(":STATus:OPERation:EVENt?", nullptr, 32))
+        return false;
+    if (!queryNumber(":STATus:OPERation:CONDition?", &v, 32))
+        return false;
+    *bits = truncated(v);
     return true;
 }
 
@@ -289,7 +329,8 @@ bool HamegRsDso::readWaveforms() {
                 return false;
             m_position = -((50.0 - ref) / 100.0 * range);
         } else {
-            if (!queryNumber(f == 5 || f == 6 ? ":TIMebase:POSition?" : ":TIMebase:HORizontal:POSition?", &value))
+            if (!queryNumber(f == 5 || f == 6 ? ":TIMebase:POSition?" : ":TIMebase:HORizontal:POSition?",
+                             &value))
                 return false;
             m_position = -value;
         }
@@ -344,7 +385,8 @@ bool HamegRsDso::readWaveforms() {
                 if (v > 0 && std::isfinite(v))
                     m_samplePeriod = f == 5 || f == 6 ? 1.0 / v : v;
                 m_xIncrement[k] = m_samplePeriod;
-                m_xOrigin[k] = rate.contains(',') && leadingNumber(rate.left(rate.indexOf(',')), &v) ? v : -1.0;
+                m_xOrigin[k] =
+                    rate.contains(',') && leadingNumber(rate.left(rate.indexOf(',')), &v) ? v : -1.0;
                 m_offset[k] = 0.0;
                 m_resolution[k] = 0.0;
                 m_scale[k] = voltsPerDiv * 40000.0;
@@ -428,17 +470,14 @@ bool HAMEGDso::identifyReply(const QByteArray& reply) {
 }
 
 bool HAMEGDso::isAcquisitionDone() {
-    double v = 0;
-    if (!queryNumber(":STATus:OPERation:CONDition?", &v, 32))
-        return false;
-    return (truncated(v) & 8) == 0;
+    qint64 bits = 0;
+    return operationBits(false, &bits) && (bits & 8) == 0;
 }
 
 int HAMEGDso::armState() {
-    double v = 0;
-    if (!query(":STATus:OPERation:EVENt?", nullptr, 32) || !queryNumber(":STATus:OPERation:CONDition?", &v, 32))
+    qint64 bits = 0;
+    if (!operationBits(true, &bits))
         return 0;
-    const qint64 bits = truncated(v);
     const int f = family();
     if (f == 0)
         return (bits & 8) || bits == 0 ? kArmedBit : 0;
@@ -466,17 +505,20 @@ bool RSDso::identifyReply(const QByteArray& reply) {
     return m_modelIndex >= 0;
 }
 
-bool RSDso::isAcquisitionDone() {
-    const int f = family();
-    if (f == 7) {
-        // The handheld reports nothing usable: it is given time instead.
-        dsoSleep(3000);
-        return true;
-    }
-    double v = 0;
-    if (!queryNumber(":STATus:OPERation:CONDition?", &v, 32))
+bool RSDso::handheldWaited() {
+    if (family() != 7)
         return false;
-    const qint64 bits = truncated(v);
+    dsoSleep(3000);
+    return true;
+}
+
+bool RSDso::isAcquisitionDone() {
+    if (handheldWaited())
+        return true;
+    qint64 bits = 0;
+    if (!operationBits(false, &bits))
+        return false;
+    const int f = family();
     if (f == 8 || f == 9) {
         if (bits & 16)
             return false;
@@ -488,15 +530,12 @@ bool RSDso::isAcquisitionDone() {
 }
 
 int RSDso::armState() {
-    const int f = family();
-    if (f == 7) {
-        dsoSleep(3000);
+    if (handheldWaited())
         return kArmedBit;
-    }
-    double v = 0;
-    if (!query(":STATus:OPERation:EVENt?", nullptr, 32) || !queryNumber(":STATus:OPERation:CONDition?", &v, 32))
+    qint64 bits = 0;
+    if (!operationBits(true, &bits))
         return 0;
-    const qint64 bits = truncated(v);
+    const int f = family();
     return (bits & (f == 8 || f == 9 ? 16 : 8)) ? kArmedBit : 0;
 }
 
@@ -517,7 +556,9 @@ void RSDso::computeLevelRange() {
             high = qMax(high, v);
             low = qMin(low, v);
         }
-        maxLevel[i] = qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), high, std::numeric_limits<qint32>::max()));
-        minLevel[i] = qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), low, std::numeric_limits<qint32>::max()));
+        maxLevel[i] = qint32(
+            qBound<qint64>(std::numeric_limits<qint32>::min(), high, std::numeric_limits<qint32>::max()));
+        minLevel[i] = qint32(
+            qBound<qint64>(std::numeric_limits<qint32>::min(), low, std::numeric_limits<qint32>::max()));
     }
 }

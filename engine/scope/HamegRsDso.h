@@ -32,6 +32,9 @@ protected:
     // already read keep their samples); what lies beyond is dropped. Sets
     // *announced to the block's byte count; false when the stream failed.
     bool readChannelBlock(int k, qint64* announced);
+    // The operation condition register, after reading (and so clearing) the
+    // event register where fAfterEvents; false when a query failed.
+    bool operationBits(bool fAfterEvents, qint64* bits);
 
     double m_xIncrement[kMaxChannels] = {};
     double m_xOrigin[kMaxChannels] = {};
@@ -62,4 +65,9 @@ public:
 protected:
     bool hameg() const override { return false; }
     bool identifyReply(const QByteArray& reply) override;
+
+private:
+    // The handheld family reports nothing usable about its acquisition: it
+    // is given time instead. True when it was.
+    bool handheldWaited();
 };

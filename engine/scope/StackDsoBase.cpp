@@ -57,10 +57,7 @@ int StackDsoBase::voltsPerDiv(int) {
 }
 
 bool StackDsoBase::setCoupling(int channel, int coupling) {
-    if (!channelInRange(channel))
-        return false;
-    m_coupling[channel] = coupling;
-    return true;
+    return channelInRange(channel) && setPerChannel(m_coupling, channel, coupling);
 }
 
 int StackDsoBase::coupling(int channel) {
@@ -68,10 +65,7 @@ int StackDsoBase::coupling(int channel) {
 }
 
 bool StackDsoBase::setBandwidthLimit(int channel, int on) {
-    if (!channelInRange(channel))
-        return false;
-    m_bandwidthLimit[channel] = on;
-    return true;
+    return channelInRange(channel) && setPerChannel(m_bandwidthLimit, channel, on);
 }
 
 int StackDsoBase::bandwidthLimit(int channel) {

@@ -381,6 +381,18 @@ qint64 cCursorSearch::walkNext(qint64 from, qint64 last) {
     return -1;
 }
 
+qint64 cCursorSearch::walk(qint64 from, bool fRight) {
+    return fRight ? walkNext(from, m_count - 1) : walkPrev(from, 1);
+}
+
+bool cCursorSearch::walkOn(qint64 from, bool fRight, qint64* change, CursorSearchResult* r) {
+    *change = walk(from, fRight);
+    if (*change >= 0)
+        return true;
+    r->status = *change == -2 ? CursorSearchResult::Cancelled : CursorSearchResult::RanOut;
+    return false;
+}
+
 qint64 cCursorSearch::walkPrev(qint64 from, qint64 first) {
     const qint64 lo = std::max<qint64>(first, 1);
     qint64 u = std::min(from, m_count - 1);
@@ -438,23 +450,15 @@ CursorSearchResult cCursorSearch::edges(quint64 t0, bool fRight, int iChannel, i
             return r;
         }
         beginScan(n, true);
-        for (qint64 u = n;;) {
-            const qint64 c = walkNext(u, N - 1);
-            if (c == -2) {
-                r.status = CursorSearchResult::Cancelled;
-                return r;
-            }
-            if (c < 0)
-                break;
+        qint64 c = n;
+        while (walkOn(c, true, &c, &r)) {
             const bool rising = !masked(c).isZero();
             if ((iEdgeType == CM_EDGE_EITHER || (iEdgeType == CM_EDGE_RISING) == rising) &&
                 (iEdgeType >= 0 && iEdgeType <= 2) && edgeFound(c)) {
                 r.status = CursorSearchResult::Found;
                 return r;
             }
-            u = c;
         }
-        r.status = CursorSearchResult::RanOut;
         return r;
     }
 
@@ -545,14 +549,8 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
     } else {
         beginScan(e, false);
     }
-    while (true) {
-        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
-        if (c == -2) {
-            r.status = CursorSearchResult::Cancelled;
-            return r;
-        }
-        if (c < 0)
-            break;
+    qint64 c;
+    while (walkOn(u, fRight, &c, &r)) {
         const qint64 at = fRight ? c : c - 1;
         if (masked(at) == V && hit(at)) {
             r.status = CursorSearchResult::Found;
@@ -560,7 +558,6 @@ CursorSearchResult cCursorSearch::valueMatch(quint64 t0, bool fRight, const QByt
         }
         u = at;
     }
-    r.status = CursorSearchResult::RanOut;
     return r;
 }
 
@@ -598,14 +595,8 @@ CursorSearchResult cCursorSearch::pulses(quint64 t0, bool fRight, const QByteArr
     int boundaries = 0;
     quint64 lastT = 0;
     qint64 u = start;
-    while (true) {
-        const qint64 c = fRight ? walkNext(u, N - 1) : walkPrev(u, 1);
-        if (c == -2) {
-            r.status = CursorSearchResult::Cancelled;
-            return r;
-        }
-        if (c < 0)
-            break;
+    qint64 c;
+    while (walkOn(u, fRight, &c, &r)) {
         const quint64 t = timeAt(c);
         const Key outer = masked(fRight ? c : c - 1);
         if (++boundaries >= 2) {
@@ -622,7 +613,6 @@ CursorSearchResult cCursorSearch::pulses(quint64 t0, bool fRight, const QByteArr
         lastT = t;
         u = fRight ? c : c - 1;
     }
-    r.status = CursorSearchResult::RanOut;
     return r;
 }
 
@@ -640,7 +630,7 @@ CursorSearchResult cCursorSearch::outerTransition(const QByteArray& mask, bool f
         return r;
     setMask(mask);
     beginScan(fFirst ? 0 : m_count - 1, fFirst);
-    const qint64 c = fFirst ? walkNext(0, m_count - 1) : walkPrev(m_count - 1, 1);
+    const qint64 c = walk(fFirst ? 0 : m_count - 1, fFirst);
     if (c == -2)
         r.status = CursorSearchResult::Cancelled;
     else if (c < 0)

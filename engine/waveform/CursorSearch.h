@@ -105,6 +105,12 @@ private:
     bool changesAt(qint64 u) const;
     qint64 walkNext(qint64 from, qint64 last);
     qint64 walkPrev(qint64 from, qint64 first);
+    // The next change under the mask from a sample, in the scan's direction
+    // (-1 none, -2 cancelled).
+    qint64 walk(qint64 from, bool fRight);
+    // Walks on to the next change; false, with the result's status set to
+    // RanOut or Cancelled, when there is none to go on with.
+    bool walkOn(qint64 from, bool fRight, qint64* change, CursorSearchResult* r);
     bool blockConstant(qint64 b) const;
     bool judgeBlock(qint64 b) const;
     qint64 scanRight(qint64 a, qint64 b) const;

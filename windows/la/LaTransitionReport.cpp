@@ -495,16 +495,9 @@ qint64 LaTransitionReport::rowNumberOf(quint64 sample) const {
 
 bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat& s, int mode,
                                    double* progress) {
-    lastSaveError = SaveOk;
-    if (m_rowCount < 1 || m_columnCount < 1 || !m_store || m_store->sampleCount() == 0) {
-        lastSaveError = SaveNothing;
-        return false;
-    }
     ReportFile file(fileName);
-    if (!file.open()) {
-        lastSaveError = SaveCannotOpen;
+    if (!beginSave(m_rowCount >= 1 && m_columnCount >= 1 && m_store && m_store->sampleCount() > 0, file))
         return false;
-    }
     const quint64 options = s.u64CheckedOptions;
     const bool rowNumbers = options & SAVE_OPT_ROW_NUMBERS;
     const quint64 n = m_store->sampleCount();
@@ -604,9 +597,5 @@ bool LaTransitionReport::writeText(const QString& fileName, const cPASaveCSVDat&
         ++rowNo;
         file.flush(false);
     }
-    if (!file.commit()) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
-    return true;
+    return endSave(file);
 }

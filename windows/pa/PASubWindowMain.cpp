@@ -13,6 +13,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/mctp/cMCTPParam.h"
 #include "windows/pa/PADataModel.h"
 #include "engine/reports/PAFilterModel.h"
 #include "windows/pa/PAFilterPanel.h"
@@ -40,9 +41,6 @@
 #include <vector>
 
 namespace {
-constexpr int kBlobBuffer = 40960;
-constexpr int kCodeMctpSmbus = 0x1100578;
-constexpr int kCodeMctpI3c = 0x11005AA;
 constexpr int kCodeLtpi = 0x210060E;
 constexpr int kCodeNeverListed = 0x11005DC;
 
@@ -51,13 +49,13 @@ struct ExtraEntry {
     int code;
     const char* name;
 };
-const ExtraEntry kExtras[] = {{100, kCodeMctpSmbus, "MCTP over SMBus/I2C"},
-                              {125, kCodeMctpI3c, "MCTP over I3C"}};
+const ExtraEntry kExtras[] = {{100, kMCTPOverSMBusCode, "MCTP over SMBus/I2C"},
+                              {125, kMCTPOverI3CCode, "MCTP over I3C"}};
 
 QString displayName(int code, const QString& deviceName) {
     if (code == kCodeLtpi)
         return QStringLiteral("LTPI");
-    if (code == kCodeMctpSmbus)
+    if (code == kMCTPOverSMBusCode)
         return QStringLiteral("MCTP over SMBus/I2C");
     return deviceName;
 }
@@ -97,8 +95,8 @@ int selectWindowProtocol(PASubWindow* w, int code) {
     PAHideHold hold(w);
     QByteArray filters[2];
     for (int which = 0; which < 2; ++which) {
-        filters[which] = QByteArray(kBlobBuffer, '\0');
-        filters[which].resize(qMax(0, instance->getFilterBlob(filters[which].data(), kBlobBuffer, which)));
+        filters[which] = QByteArray(kPAMaxParamBlobSize, '\0');
+        filters[which].resize(qMax(0, instance->getFilterBlob(filters[which].data(), kPAMaxParamBlobSize, which)));
     }
     const int result = instance->selectProtocol(code);
     if (result > 0 && same)
@@ -290,8 +288,8 @@ void PASubWindow::updateDeviceStatus() {
 qint64 PASubWindow::sampleRate() {
     if (!m_pInstance)
         return 0;
-    std::vector<char> blob(kBlobBuffer, 0);
-    const int n = m_pInstance->getParamBlob(blob.data(), kBlobBuffer);
+    std::vector<char> blob(kPAMaxParamBlobSize, 0);
+    const int n = m_pInstance->getParamBlob(blob.data(), kPAMaxParamBlobSize);
     if (n < 24)
         return 0;
     quint64 rate;
@@ -438,8 +436,8 @@ bool PASubWindow::setupProtocolList() {
             return false;
     }
     // 7.
-    std::vector<char> blob(kBlobBuffer, 0);
-    const int size = m_pInstance->getParamBlob(blob.data(), kBlobBuffer);
+    std::vector<char> blob(kPAMaxParamBlobSize, 0);
+    const int size = m_pInstance->getParamBlob(blob.data(), kPAMaxParamBlobSize);
     if (size >= 92) {
         blob[84] = 1;
         const qint32 percent = 50;
@@ -451,8 +449,8 @@ bool PASubWindow::setupProtocolList() {
         mm->setMemoryPercent(50);
     // 8.
     for (int which = 0; which < 2; ++which) {
-        std::vector<char> filter(kBlobBuffer, 0);
-        const int fs = m_pInstance->getFilterBlob(filter.data(), kBlobBuffer, which);
+        std::vector<char> filter(kPAMaxParamBlobSize, 0);
+        const int fs = m_pInstance->getFilterBlob(filter.data(), kPAMaxParamBlobSize, which);
         if (fs > 0)
             settings->setFilterBlob(protocolCode, filter.data(), fs, which);
     }
@@ -646,8 +644,8 @@ void PASubWindow::onProtocolSetting() {
         if (auto* blob = static_cast<const char*>(m_pProtocolSettings->paramBlob(protocolCode)))
             if (m_pProtocolSettings->paramSize(protocolCode) >= 68 + 48)
                 options = QByteArray(blob + 68, 48);
-    std::vector<char> decoderState(kBlobBuffer, 0);
-    const int decoderStateSize = m_pInstance->getParamBlob(decoderState.data(), kBlobBuffer);
+    std::vector<char> decoderState(kPAMaxParamBlobSize, 0);
+    const int decoderStateSize = m_pInstance->getParamBlob(decoderState.data(), kPAMaxParamBlobSize);
     // 3.
     WindowDlgHost host(this);
     bool accepted = false;

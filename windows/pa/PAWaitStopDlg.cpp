@@ -164,61 +164,55 @@ void PAWaitStopDlg::buildForm() {
     connect(m_progressTimer, &QTimer::timeout, this, &PAWaitStopDlg::OnProgressUpdateTimer);
 }
 
+void PAWaitStopDlg::beginTask(int mode, MainWindowServices* main, const QString& message) {
+    m_mode = mode;
+    m_main = main;
+    m_strMsg->setText(message.isEmpty() ? tr("Waiting...") : message);
+}
+
 void PAWaitStopDlg::beginSaveSubWindow(MainWindowServices* main, VirtualSubWindow* owner,
                                        const QString& fileName, QMdiSubWindow* mdi) {
-    m_mode = ModeSaveSubWindow;
-    m_main = main;
+    beginTask(ModeSaveSubWindow, main);
     m_owner = owner;
     m_fileName = fileName;
     m_mdi = mdi;
-    m_strMsg->setText(tr("Waiting..."));
 }
 
 void PAWaitStopDlg::beginOpenFile(MainWindowServices* main, const QString& fileName, int value) {
-    m_mode = ModeOpenFile;
-    m_main = main;
+    beginTask(ModeOpenFile, main);
     m_fileName = fileName;
     m_taskValue = value;
-    m_strMsg->setText(tr("Waiting..."));
     m_bnCancel->show();
 }
 
 void PAWaitStopDlg::beginSubWindowTask(MainWindowServices* main, QMdiSubWindow* mdi) {
-    m_mode = ModeSubWindowTask;
-    m_main = main;
+    beginTask(ModeSubWindowTask, main);
     m_mdi = mdi;
-    m_strMsg->setText(tr("Waiting..."));
 }
 
 void PAWaitStopDlg::beginSaveAs(MainWindowServices* main, VirtualSubWindow* owner, QMdiSubWindow* mdi,
                                 const SAVE_AS_OPTION& option) {
-    m_mode = ModeSaveAs;
-    m_main = main;
+    beginTask(ModeSaveAs, main);
     m_owner = owner;
     m_mdi = mdi;
     m_saveAs = option;
-    m_strMsg->setText(tr("Waiting..."));
     m_bnCancel->setVisible(option.fileType != 0);
 }
 
 void PAWaitStopDlg::beginReportExport(MainWindowServices* main, VirtualSubWindow* owner,
                                       const cPASaveCSVDat& settings,
                                       std::function<void(const cPASaveCSVDat&)> exporter) {
-    m_mode = ModeReportExport;
-    m_main = main;
+    beginTask(ModeReportExport, main);
     m_owner = owner;
     m_report = settings;
     m_exporter = std::move(exporter);
-    m_strMsg->setText(tr("Waiting..."));
     m_progressTimer->start();
     m_bnCancel->show();
 }
 
 void PAWaitStopDlg::beginConvertToLA(MainWindowServices* main, PAConvertJob* job) {
-    m_mode = ModeConvertToLA;
-    m_main = main;
+    beginTask(ModeConvertToLA, main, tr("Converting Protocol Analyzer to Logic Analyzer..."));
     m_convert = job;
-    m_strMsg->setText(tr("Converting Protocol Analyzer to Logic Analyzer..."));
     m_progressBar->show();
     m_progressBar->setRange(0, 10000);
     m_progressBar->setValue(0);
@@ -227,11 +221,10 @@ void PAWaitStopDlg::beginConvertToLA(MainWindowServices* main, PAConvertJob* job
 }
 
 void PAWaitStopDlg::beginResumeReconnect(MainWindowServices* main) {
-    m_mode = ModeResumeReconnect;
-    m_main = main;
+    beginTask(ModeResumeReconnect, main,
+              tr("System Resumed from suspend, reconnecting USB device") + QStringLiteral("..."));
     m_owner = nullptr;
     m_mdi = nullptr;
-    m_strMsg->setText(tr("System Resumed from suspend, reconnecting USB device") + QStringLiteral("..."));
     m_progressTimer->start();
 }
 

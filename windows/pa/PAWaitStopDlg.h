@@ -139,6 +139,9 @@ public slots:
 
 private:
     void buildForm();
+    // What every task sets first: its mode, the main window it reports to and
+    // the text shown (the waiting one when empty).
+    void beginTask(int mode, MainWindowServices* main, const QString& message = QString());
     void runTask();
     void runConversion();
     // Sleeps up to ms on the worker, ending early once done() holds; every

@@ -483,15 +483,8 @@ QString LaDecodeReport::exportTimeText(int row, const Line& line, quint64 option
 
 bool LaDecodeReport::openSave(ReportFile& file, const cPASaveCSVDat& s, int* firstRow, int* lastRow,
                               int* firstCol, int* endCol) {
-    lastSaveError = SaveOk;
-    if (m_rowCount <= 0 || m_columnCount <= 0) {
-        lastSaveError = SaveNothing;
+    if (!beginSave(m_rowCount > 0 && m_columnCount > 0, file))
         return false;
-    }
-    if (!file.open()) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
     exportRange(s, firstRow, lastRow);
     columnRange(s, firstCol, endCol);
     return true;
@@ -535,11 +528,7 @@ bool LaDecodeReport::saveText(const QString& fileName, const cPASaveCSVDat& s, d
         }
         out.flush(false);
     }
-    if (!out.commit()) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
-    return true;
+    return endSave(out);
 }
 
 bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, double* progress) {
@@ -568,9 +557,5 @@ bool LaDecodeReport::saveCsv(const QString& fileName, const cPASaveCSVDat& s, do
         out.pending() += '\n';
         out.flush(false);
     }
-    if (!out.commit()) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
-    return true;
+    return endSave(out);
 }

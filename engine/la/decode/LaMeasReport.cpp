@@ -684,7 +684,6 @@ bool LaMeasReport::saveText(const QString& fileName, double* progress) {
 }
 
 bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
-    lastSaveError = SaveOk;
     // The save runs on a worker of its own while the window may load or
     // retranslate.
     QStringList titles;
@@ -694,15 +693,9 @@ bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
         titles = m_titles;
         rowCount = m_rowCount;
     }
-    if (rowCount < 1 || titles.isEmpty()) {
-        lastSaveError = SaveNothing;
-        return false;
-    }
     ReportFile file(fileName);
-    if (!file.open()) {
-        lastSaveError = SaveCannotOpen;
+    if (!beginSave(rowCount >= 1 && !titles.isEmpty(), file))
         return false;
-    }
     QStringList cells;
     for (const QString& t : qAsConst(titles))
         cells << csvField(t);
@@ -716,9 +709,5 @@ bool LaMeasReport::writeExport(const QString& fileName, double* progress) {
         file.pending() += "\r\n" + cells.join(QLatin1Char(',')).toUtf8();
         file.flush();
     }
-    if (!file.commit()) {
-        lastSaveError = SaveCannotOpen;
-        return false;
-    }
-    return true;
+    return endSave(file);
 }

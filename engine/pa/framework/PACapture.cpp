@@ -14,7 +14,6 @@
 #include <vector>
 
 namespace {
-constexpr int kParamBufferBytes = 40960;
 constexpr int kChunkBytes = 8192;
 constexpr int kQueueBlock = 8;
 constexpr int kQueueSize = 32000;
@@ -38,8 +37,8 @@ void PACapture::process() {
     const int blockSize = std::abs(m_instance->buildDeviceConfig(&block));
     callPaSetWatchDog(m_slot, 0);
 
-    std::vector<char> buffer(kParamBufferBytes, 0);
-    m_instance->getParamBlob(buffer.data(), kParamBufferBytes);
+    std::vector<char> buffer(kPAMaxParamBlobSize, 0);
+    m_instance->getParamBlob(buffer.data(), kPAMaxParamBlobSize);
     PAParamHeader h;
     std::memcpy(&h, buffer.data(), sizeof h);
 

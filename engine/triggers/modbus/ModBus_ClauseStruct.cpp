@@ -47,11 +47,9 @@ void ModBus_ClauseStruct::writeDefaults(TRIG* block, bool dedicatedPort) {
 void ModBus_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
                                                 int dedicatedPort, const void* paSettings,
                                                 int paSettingsLength) {
-    if (!block)
-        return;
-    writeLineProtocolDefaults(block, channels, baudRate, dedicatedPort, paSettings, paSettingsLength,
-                              kPaPolarity);
-    block->bytes()[kDataBitsOffset] = kMinDataBitsCode;
+    if (quint8* b = writeLineProtocolDefaults(block, channels, baudRate, dedicatedPort, paSettings,
+                                              paSettingsLength, kPaPolarity))
+        b[kDataBitsOffset] = kMinDataBitsCode;
 }
 
 void ModBus_ClauseStruct::recomputeBitTiming(TRIG* block) {

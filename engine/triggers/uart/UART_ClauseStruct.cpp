@@ -166,9 +166,11 @@ void UART_ClauseStruct::writeLineDefaults(TRIG* block, bool dedicatedPort, doubl
     block->clause.sampleRateCopy = kDefaultsRateCopy;
 }
 
-void UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                                  quint8 dedicatedPort, const void* paSettings,
-                                                  int paSettingsLength, int polarityOffset) {
+quint8* UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                                     quint8 dedicatedPort, const void* paSettings,
+                                                     int paSettingsLength, int polarityOffset) {
+    if (!block)
+        return nullptr;
     initTriggerBlock(block);
     block->sampleRate = kProtocolClock;
     block->clause.sampleRateCopy = kProtocolClock;
@@ -184,18 +186,18 @@ void UART_ClauseStruct::writeLineProtocolDefaults(TRIG* block, const quint16 cha
     if (pa && paSettingsLength >= polarityOffset + 4 && (qFromLittleEndian<qint32>(pa + polarityOffset) & 1))
         b[kLineOffset] |= kIdleLow;
     writeBitTiming(block, kProtocolClock, quint32(qMax(baudRate, 0)));
+    return b;
 }
 
 void UART_ClauseStruct::writeProtocolDefaults(TRIG* block, const quint16* channels, int baudRate,
                                               int dedicatedPort, const void* paSettings,
                                               int paSettingsLength) {
-    if (!block)
+    quint8* const b = writeLineProtocolDefaults(block, channels, baudRate, dedicatedPort, paSettings,
+                                                paSettingsLength, kPaPolarity);
+    if (!b)
         return;
-    writeLineProtocolDefaults(block, channels, baudRate, dedicatedPort, paSettings, paSettingsLength,
-                              kPaPolarity);
     // A field past the blob's end is not read and keeps the default.
     const auto* pa = static_cast<const quint8*>(paSettings);
-    quint8* b = block->bytes();
     const auto field = [&](int offset, quint8* to) {
         if (pa && paSettingsLength >= offset + 4)
             *to = quint8(qFromLittleEndian<qint32>(pa + offset));

@@ -75,10 +75,11 @@ protected:
     static void writeLineDefaults(TRIG* block, bool dedicatedPort, double clock);
     // The same for a protocol-analyzer capture at 200 MHz; the idle level is
     // read from the analyzer's settings record at polarityOffset when the
-    // record holds it.
-    static void writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
-                                          quint8 dedicatedPort, const void* paSettings, int paSettingsLength,
-                                          int polarityOffset);
+    // record holds it. The block's bytes for the protocol's own fields;
+    // nothing is written and null comes back without a block.
+    static quint8* writeLineProtocolDefaults(TRIG* block, const quint16 channels[2], int baudRate,
+                                             quint8 dedicatedPort, const void* paSettings,
+                                             int paSettingsLength, int polarityOffset);
     // The bit timing for the block's baud rate (1 for 0) at clock; nothing
     // without a block.
     static void recomputeLineTiming(TRIG* block, double clock);
