@@ -25,8 +25,7 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    setI2CWordFields(this, {&m_nackBit, &m_byte, &m_stop, &m_repeatedStart, &m_start, &m_byteValid, &m_event,
-                            &m_waveValue});
+    setI2CWordFields(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &m_waveValue});
 }
 
 cPASMBus_FWData::~cPASMBus_FWData() = default;
@@ -78,9 +77,18 @@ void cPASMBus_FWData::endPacket() {
 }
 
 void cPASMBus_FWData::processWord() {
+    handleWord();
+}
+
+void cPASMBus_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+}
+
+Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
+    const SMBusWordFields f(m_word);
     const bool pec = m_param->blob().pecCheck != 0;
     // 1. A START or repeated START ends the open packet and opens the next.
-    if (m_start || m_repeatedStart) {
+    if (f.start || f.repeatedStart) {
         if (m_byteCount > 0) {
             m_stat->countPacketEnd();
             emitRecord();
@@ -89,21 +97,21 @@ void cPASMBus_FWData::processWord() {
         m_inPacket = true;
         m_stopSeen = false;
         m_pendingText.clear();
-        m_startedByRepeatedStart = m_repeatedStart != 0;
+        m_startedByRepeatedStart = f.repeatedStart != 0;
         m_packetStart = m_runningTime;
-        if (m_start) {
+        if (f.start) {
             m_writeCount = m_readCount = 0;
             m_pec.bytes = 0;
         }
     }
     // 2.
-    if (m_stop && m_inPacket)
+    if (f.stop && m_inPacket)
         m_stopSeen = true;
     // 3. Events: PEC ones only once a PEC byte can have come.
-    if (m_event != 0 && ((pec && m_byteCount >= 2) || (m_event >= 12 && m_event <= 14))) {
-        m_eventCode = m_event;
-        if (m_event < 15 && m_pendingText.isEmpty())
-            m_pendingText = smbusEventName(m_event).toLatin1();
+    if (f.event != 0 && ((pec && m_byteCount >= 2) || (f.event >= 12 && f.event <= 14))) {
+        m_eventCode = f.event;
+        if (f.event < 15 && m_pendingText.isEmpty())
+            m_pendingText = smbusEventName(f.event).toLatin1();
     }
     // 4. The packet buffer is full: only a new packet may follow.
     if (m_byteCount >= kMaxPacketBytes) {
@@ -111,9 +119,9 @@ void cPASMBus_FWData::processWord() {
         return;
     }
     // 5.
-    if (m_byteValid && m_inPacket) {
-        const quint8 b = quint8(m_byte);
-        const bool nack = m_nackBit != 0;
+    if (f.byteValid && m_inPacket) {
+        const quint8 b = quint8(f.byte);
+        const bool nack = f.nack != 0;
         m_nack[m_byteCount] = nack;
         if (m_byteCount > 0) {
             m_stat->appendAsciiByte(b);
