@@ -112,8 +112,15 @@ Q_ALWAYS_INLINE bool cPACAN_FWData::handleWord() {
     if (m_inFrame && (w & (1u << 10))) {
         const quint8 byte = quint8(w);
         m_buffer[m_count] = byte;
-        if (m_step < kStepDone && m_count >= m_thresholds[m_step])
+        // A data byte before the field's last one only lands: the step
+        // runs from its threshold on, which every byte after the control
+        // field has passed.
+        if (m_step == 3 && m_fieldIndex + 1 < m_dataLength) {
+            m_data[1 + m_fieldIndex++] = byte;
+            ++m_pendingBytes;
+        } else if (m_step < kStepDone && m_count >= m_thresholds[m_step]) {
             runStep(byte);
+        }
         ++m_count;
     }
     if (m_endSeen && m_inFrame) {
