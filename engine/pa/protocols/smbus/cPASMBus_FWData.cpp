@@ -10,6 +10,8 @@
 #include "engine/pa/protocols/smbus/cSMBusStat.h"
 #include "engine/pa/protocols/i2c/I2CWordFields.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 namespace {
@@ -269,20 +271,30 @@ void cPASMBus_FWData::emitRecord() {
         // 9. Command, then data.
         char hex[2];
         pacell::putHex(hex, m_bytes[1], 2);
-        QByteArray name;
+        QByteArray spdName;
+        const char* name = nullptr;
         if (isBattery) {
             m_lastBatteryCommand = m_bytes[1];
-            smartBatteryCommandName(m_bytes[1], &name);
+            name = m_bytes[1] < kSmartBatteryCommandCount ? smartBatteryCommands[m_bytes[1]].name : "Unknown";
         } else if (isSpd) {
             m_lastSpdOffset = m_bytes[1];
-            spdByteName(m_bytes[1], &name);
+            spdByteName(m_bytes[1], &spdName);
+            name = spdName.constData();
         }
         if (isBattery || isSpd) {
-            QByteArray command(name.constData());
-            command += " (";
-            command.append(hex, 2);
-            command += ')';
-            smbusSetTextCell(r, kSMBusCellCommand, command);
+            // "name (XX)" on the stack: no text buffer per record.
+            const int length = name ? int(std::strlen(name)) : 0;
+            QVarLengthArray<char, 128> command(length + 5);
+            char* p = command.data();
+            if (length)
+                std::memcpy(p, name, size_t(length));
+            p += length;
+            *p++ = ' ';
+            *p++ = '(';
+            *p++ = hex[0];
+            *p++ = hex[1];
+            *p++ = ')';
+            c.setLatin1(kSMBusCellCommand, command.data(), int(p - command.data()));
         } else {
             c.setLatin1(kSMBusCellCommand, hex, 2);
         }
