@@ -106,19 +106,7 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_linkCodingMask = masks.coding;
 }
 
-void cPADP_AUX_FWData::decodeChunk() {
-    for (;;) {
-        const int r = nextWord();
-        if (r == kProtocolWord)
-            processWord();
-        else if (r == kTimeWord)
-            onTimeWord();
-        else
-            break;
-    }
-}
-
-void cPADP_AUX_FWData::processWord() {
+Q_ALWAYS_INLINE void cPADP_AUX_FWData::handleWord() {
     const quint32 w = m_word;
     m_wordHpdChange = (w & DPAUXWord::kHpdChange) != 0;
     m_wordHpdLevel = (w & DPAUXWord::kHpdLevel) != 0;
@@ -182,6 +170,22 @@ void cPADP_AUX_FWData::processWord() {
         }
     }
     m_replyPhase ^= 1;
+}
+
+void cPADP_AUX_FWData::processWord() {
+    handleWord();
+}
+
+void cPADP_AUX_FWData::decodeChunk() {
+    for (;;) {
+        const int r = nextWord();
+        if (r == kProtocolWord)
+            handleWord();
+        else if (r == kTimeWord)
+            onTimeWord();
+        else
+            break;
+    }
 }
 
 void cPADP_AUX_FWData::setDataCell(int from) {

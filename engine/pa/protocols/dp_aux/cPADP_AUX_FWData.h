@@ -109,6 +109,7 @@ public:
     int emittedCount() const { return m_emittedCount; }
 
 private:
+    void handleWord();
     void buildNativeRequestRow();
     void buildI2cRequestRow();
     void buildReplyRow();
