@@ -98,7 +98,9 @@ Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
         }
         m_inPacket = true;
         m_stopSeen = false;
-        m_pendingText.clear();
+        // Mostly empty: no call into the text class per packet.
+        if (!m_pendingText.isEmpty())
+            m_pendingText.clear();
         m_startedByRepeatedStart = f.repeatedStart != 0;
         m_packetStart = m_runningTime;
         if (f.start) {
