@@ -21,11 +21,7 @@ int canProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
     return Parts::processChunk(
         instance, words, bytes, phase,
         [bytes](cPACAN_FWData* d, cCANParam* p) { d->initCapture(bytes, p->blob().header.laMode != 0); },
-        [](cPACAN_FWData* d, cCANStat*) { d->runWordHook(); },
-        [](cPACAN_FWData* d) {
-            d->forEachProtocolWord([d] { d->handleWord(); });
-            d->flushDataBytes();
-        });
+        [](cPACAN_FWData* d, cCANStat*) { d->runWordHook(); }, [](cPACAN_FWData* d) { d->decodeWords(); });
 }
 
 PAProtocolOps canOpsRow() {

@@ -35,10 +35,10 @@ const int kCANColumnOrder[6] = {5, 0, 1, 2, 3, 4};
 
 cPACAN_FWData::cPACAN_FWData(PAProtocolInstance* owner, int columnCount, cCANParam* param, cCANStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_thresholds(kBaseSteps) {
-    const PAWordField fields[] = {
-        {&m_byte, 7, 8},   {&m_end, 8, 1},         {&m_start, 9, 1}, {&m_valid, 10, 1},
-        {&m_event, 14, 4}, {&m_waveValue, 27, 12}, {nullptr, 0, 0},
-    };
+    // handleWord cuts the other fields (byte 0..7, end 8, start 9, byte
+    // valid 10, event 11..14) with constant shifts; the table keeps only the
+    // levels the waveform feed reads.
+    const PAWordField fields[] = {{&m_waveValue, 27, 12}, {nullptr, 0, 0}};
     setWordFields(fields);
     m_buffer[0] = 0;
     m_data[0] = 1;
@@ -67,8 +67,15 @@ void cPACAN_FWData::initCapture(int bytes, bool logSamples) {
     m_stat->countError(0);
 }
 
-bool cPACAN_FWData::handleWord() {
-    if (m_start) {
+void cPACAN_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+    flushDataBytes();
+}
+
+Q_ALWAYS_INLINE bool cPACAN_FWData::handleWord() {
+    const quint32 w = m_word;
+    const int event = int(w >> 11 & 15u);
+    if (w & (1u << 9)) {
         if (m_count) {
             emitRecord();
             m_count = 0;
@@ -86,13 +93,13 @@ bool cPACAN_FWData::handleWord() {
         m_kindKnown = m_idKnown = m_specialCounted = false;
         m_packetStart = m_runningTime;
     }
-    if (m_end && m_inFrame)
+    if ((w & (1u << 8)) && m_inFrame)
         m_endSeen = true;
-    if (m_event && m_inFrame) {
-        m_frameEvent = quint8(m_event);
-        if (m_event < kCANOverloadEvent && !m_error) {
-            m_error = canErrorNames[m_event];
-            m_stat->countError(m_event);
+    if (event && m_inFrame) {
+        m_frameEvent = quint8(event);
+        if (event < kCANOverloadEvent && !m_error) {
+            m_error = canErrorNames[event];
+            m_stat->countError(event);
         }
     }
     if (Q_UNLIKELY(m_count >= kMaxFrameBytes)) {
@@ -102,11 +109,18 @@ bool cPACAN_FWData::handleWord() {
         m_count = 0;
         return false;
     }
-    if (m_inFrame && m_valid) {
-        const quint8 byte = quint8(m_byte);
+    if (m_inFrame && (w & (1u << 10))) {
+        const quint8 byte = quint8(w);
         m_buffer[m_count] = byte;
-        if (m_step < kStepDone && m_count >= m_thresholds[m_step])
+        // A data byte before the field's last one only lands: the step
+        // runs from its threshold on, which every byte after the control
+        // field has passed.
+        if (m_step == 3 && m_fieldIndex + 1 < m_dataLength) {
+            m_data[1 + m_fieldIndex++] = byte;
+            ++m_pendingBytes;
+        } else if (m_step < kStepDone && m_count >= m_thresholds[m_step]) {
             runStep(byte);
+        }
         ++m_count;
     }
     if (m_endSeen && m_inFrame) {
@@ -115,6 +129,10 @@ bool cPACAN_FWData::handleWord() {
         m_count = 0;
     }
     return true;
+}
+
+void cPACAN_FWData::processWord() {
+    handleWord();
 }
 
 void cPACAN_FWData::countPendingBytes() {

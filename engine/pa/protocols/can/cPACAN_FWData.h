@@ -52,9 +52,12 @@ public:
 
     // First chunk of a capture. Callers hold the statistics mutex.
     void initCapture(int bytes, bool logSamples);
-    void processWord() override { handleWord(); }
+    void processWord() override;
     // False when the word found the frame buffer full: the frame is dropped.
     bool handleWord();
+    // The words of the chunk set as input, then the data bytes they left
+    // to count.
+    void decodeWords();
     // The frame's data bytes are counted in one go: at the end of its data,
     // when it ends, and before the statistics lock is let go.
     void flushDataBytes() {
@@ -79,9 +82,6 @@ private:
     bool extendedKind() const { return m_kind == kCANDataExt || m_kind == kCANRemoteExt; }
     void startFdCrc();
     void countPendingBytes();
-
-    // Fields of the current word.
-    int m_byte = 0, m_end = 0, m_start = 0, m_valid = 0, m_event = 0;
 
     cCANParam* m_param;
     cCANStat* m_stat;

@@ -63,11 +63,9 @@ QString formatHpdDuration(qint64 ps) {
 cPADP_AUX_FWData::cPADP_AUX_FWData(PAProtocolInstance* owner, int columnCount, cDP_AUXParam* param,
                                    cDP_AUXStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat), m_dpcdRegisterCount(dpcdRowCount()) {
-    const PAWordField fields[] = {
-        {&m_wordDataByte, 7, 8}, {&m_wordEnd, 8, 1},   {&m_wordStart, 9, 1},      {&m_wordByteValid, 10, 1},
-        {&m_wordSpare11, 11, 1}, {&m_wordWake, 12, 1}, {&m_wordHpdChange, 13, 1}, {&m_wordHpdLevel, 14, 1},
-        {&m_waveValue, 27, 13},  {nullptr, 0, 0},
-    };
+    // processWord cuts the other fields with constant shifts; the table keeps
+    // only the levels the waveform feed reads.
+    const PAWordField fields[] = {{&m_waveValue, 27, 13}, {nullptr, 0, 0}};
     setWordFields(fields);
 }
 
@@ -108,24 +106,15 @@ void cPADP_AUX_FWData::beginCapture(int bytes, bool waveformFeed) {
     m_linkCodingMask = masks.coding;
 }
 
-void cPADP_AUX_FWData::decodeChunk() {
-    for (;;) {
-        const int r = nextWord();
-        if (r == kProtocolWord)
-            processWord();
-        else if (r == kTimeWord)
-            onTimeWord();
-        else
-            break;
-    }
-}
-
-void cPADP_AUX_FWData::processWord() {
+Q_ALWAYS_INLINE void cPADP_AUX_FWData::handleWord() {
+    const quint32 w = m_word;
+    m_wordHpdChange = (w & DPAUXWord::kHpdChange) != 0;
+    m_wordHpdLevel = (w & DPAUXWord::kHpdLevel) != 0;
     // Every word that may carry an HPD edge passes here with its own time.
     if (m_hpdEnabled && (m_wordHpdChange || !m_hpdLowReported))
         checkHpd(true);
     const qint64 now = qint64(runningTime());
-    if (m_wordWake) {
+    if (w & DPAUXWord::kWake) {
         if (m_wakePending) {
             m_record.clearCells();
             m_record.timestamp = quint64(m_wakeTime);
@@ -143,7 +132,7 @@ void cPADP_AUX_FWData::processWord() {
             m_wakeTime = now;
         }
     }
-    if (m_wordStart) {
+    if (w & DPAUXWord::kStart) {
         m_inTransaction = true;
         m_byteCount = 0;
         m_transactionStart = now;
@@ -154,16 +143,16 @@ void cPADP_AUX_FWData::processWord() {
     }
     if (!m_inTransaction)
         return;
-    if (m_wordByteValid) {
+    if (w & DPAUXWord::kByteValid) {
         m_wakePending = false;
         if (m_byteCount < kMaxTransactionBytes) {
-            m_bytes[m_byteCount++] = quint8(m_wordDataByte);
+            m_bytes[m_byteCount++] = quint8(w & DPAUXWord::kDataMask);
         } else {
             m_byteCount = 0;
             std::memset(m_bytes, 0, sizeof m_bytes);
         }
     }
-    if (!m_wordEnd)
+    if (!(w & DPAUXWord::kEnd))
         return;
     m_inTransaction = false;
     m_lastTransactionEnd = now;
@@ -181,6 +170,22 @@ void cPADP_AUX_FWData::processWord() {
         }
     }
     m_replyPhase ^= 1;
+}
+
+void cPADP_AUX_FWData::processWord() {
+    handleWord();
+}
+
+void cPADP_AUX_FWData::decodeChunk() {
+    for (;;) {
+        const int r = nextWord();
+        if (r == kProtocolWord)
+            handleWord();
+        else if (r == kTimeWord)
+            onTimeWord();
+        else
+            break;
+    }
 }
 
 void cPADP_AUX_FWData::setDataCell(int from) {

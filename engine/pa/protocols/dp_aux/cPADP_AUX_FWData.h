@@ -109,6 +109,7 @@ public:
     int emittedCount() const { return m_emittedCount; }
 
 private:
+    void handleWord();
     void buildNativeRequestRow();
     void buildI2cRequestRow();
     void buildReplyRow();
@@ -126,9 +127,8 @@ private:
     static void appendEdid(int* collector, int& count, int byte);
     static void alignEdid(int* collector, int& count);
 
-    // Fields of the current word.
-    int m_wordDataByte = 0, m_wordEnd = 0, m_wordStart = 0, m_wordByteValid = 0, m_wordSpare11 = 0,
-        m_wordWake = 0, m_wordHpdChange = 0, m_wordHpdLevel = 0;
+    // The HPD marks of the current word, which the HPD check reads.
+    bool m_wordHpdChange = false, m_wordHpdLevel = false;
 
     cDP_AUXParam* m_param;
     cDP_AUXStat* m_stat;

@@ -35,8 +35,7 @@ const CommandText& commandText(quint8 code) {
 cPAPMBus_FWData::cPAPMBus_FWData(PAProtocolInstance* owner, int columnCount, cPMBusParam* param,
                                  cPMBusStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    setI2CWordFields(this, {&m_nackBit, &m_byte, &m_stop, &m_repeatedStart, &m_start, &m_byteValid,
-                            &m_eventField, &m_waveValue});
+    setI2CWordFields(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &m_waveValue});
 }
 
 cPAPMBus_FWData::~cPAPMBus_FWData() = default;
@@ -91,37 +90,40 @@ void cPAPMBus_FWData::flushFrame() {
 }
 
 Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
+    const SMBusWordFields f(m_word);
+    // The capture's end closes the last frame as this word's marks say.
+    m_repeatedStart = f.repeatedStart;
     const bool pec = m_param->blob().pecEnabled != 0;
     // 1. A START or repeated START ends the pending frame and opens the next.
-    if (m_start || m_repeatedStart) {
+    if (f.start || f.repeatedStart) {
         if (m_byteCount > 0) {
-            m_endStart = m_start != 0;
-            m_endRestart = m_repeatedStart != 0;
-            if (m_start && pec)
+            m_endStart = f.start != 0;
+            m_endRestart = f.repeatedStart != 0;
+            if (f.start && pec)
                 checkPec();
             endFrame();
         }
         // A START begins a new transaction: nothing of the last one, not
         // even of a dropped frame, counts into its PEC or its events. After
         // a repeated START the transaction's PEC goes on.
-        if (m_start)
+        if (f.start)
             m_pec.bytes = 0;
         m_event = 0;
         m_inFrame = true;
         m_stopSeen = false;
         if (!m_errorText.isEmpty())
             m_errorText.clear();
-        m_restartFrame = m_repeatedStart != 0;
+        m_restartFrame = f.repeatedStart != 0;
         m_packetStart = m_runningTime;
     }
     // 2.
-    if (m_stop && m_inFrame)
+    if (f.stop && m_inFrame)
         m_stopSeen = true;
     // 3. Events: PEC ones only once a PEC byte can have come.
-    if (m_eventField != 0 && ((pec && m_byteCount >= 2) || (m_eventField >= 12 && m_eventField <= 14))) {
-        m_event = m_eventField;
+    if (f.event != 0 && ((pec && m_byteCount >= 2) || (f.event >= 12 && f.event <= 14))) {
+        m_event = f.event;
         if (m_errorText.isEmpty())
-            m_errorText = smbusEventName(m_eventField).toLatin1();
+            m_errorText = smbusEventName(f.event).toLatin1();
     }
     // 4. A full frame is dropped: its byte is lost.
     if (m_byteCount >= kMaxFrameBytes) {
@@ -131,11 +133,11 @@ Q_ALWAYS_INLINE void cPAPMBus_FWData::handleWord() {
         return;
     }
     // 5.
-    if (!m_byteValid)
+    if (!f.byteValid)
         return;
     // 6.-8.
-    const quint8 b = quint8(m_byte);
-    const bool nack = m_nackBit != 0;
+    const quint8 b = quint8(f.byte);
+    const bool nack = f.nack != 0;
     m_nack[m_byteCount] = nack;
     if (m_byteCount == 0) {
         m_stat->countAddressByte(b, nack, true);

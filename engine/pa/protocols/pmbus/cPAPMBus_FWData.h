@@ -65,8 +65,7 @@ private:
     cPMBusStat* m_stat;
 
     // Word fields.
-    int m_nackBit = 0, m_stop = 0, m_repeatedStart = 0, m_start = 0, m_byteValid = 0, m_eventField = 0,
-        m_byte = 0;
+    bool m_repeatedStart = false; // of the last word
 
     int m_byteCount = 0;
     quint8 m_bytes[kMaxFrameBytes] = {};

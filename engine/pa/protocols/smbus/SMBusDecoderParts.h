@@ -15,6 +15,24 @@ inline quint8 smbusCrc8(quint8 crc, const quint8* data, int n) {
     return crc;
 }
 
+// The fields of an I2C-family device word (bit 0 not acknowledged, 1..8 the
+// byte, 9 STOP, 10 repeated START, 11 START, 12 a byte, 13..16 an event),
+// cut with constant shifts: the word base's field table then keeps only the
+// levels the waveform feed reads.
+struct SMBusWordFields {
+    explicit SMBusWordFields(quint32 w)
+        : nack((w & 1u) != 0), byte(quint8(w >> 1)), stop((w >> 9 & 1u) != 0),
+          repeatedStart((w >> 10 & 1u) != 0), start((w >> 11 & 1u) != 0), byteValid((w >> 12 & 1u) != 0),
+          event(int(w >> 13 & 15u)) {}
+    bool nack;
+    quint8 byte;
+    bool stop;
+    bool repeatedStart;
+    bool start;
+    bool byteValid;
+    int event;
+};
+
 // The running code of a transaction: over every byte so far, and before the
 // last byte, which is the PEC when the transaction ends there.
 struct SMBusPecRun {

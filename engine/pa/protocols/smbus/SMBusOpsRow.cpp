@@ -19,8 +19,7 @@ int smbusProcessData(PAProtocolInstance* instance, const quint32* words, int byt
     return smbusFamilyProcessData<Parts>(
         instance, words, bytes, phase, smbusColumnTable,
         [](cPASMBus_FWData* d, int n, bool laMode) { d->beginCapture(n, laMode); },
-        [](cPASMBus_FWData* d) { d->forEachProtocolWord([d] { d->processWord(); }); },
-        [](cPASMBus_FWData* d) { d->finishCapture(); });
+        [](cPASMBus_FWData* d) { d->decodeWords(); }, [](cPASMBus_FWData* d) { d->finishCapture(); });
 }
 
 PAProtocolOps smbusOpsRow() {

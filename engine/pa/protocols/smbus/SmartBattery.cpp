@@ -1,5 +1,6 @@
 #include "engine/pa/protocols/smbus/SmartBattery.h"
 
+#include "engine/pa/framework/PACellText.h"
 #include "engine/pa/protocols/smbus/SMBusText.h"
 
 namespace {
@@ -146,12 +147,25 @@ bool formatSbsWord(void*, int command, const int* values, int length, int index,
         return false;
     if ((command == 0x04 || command == 0x0A || command == 0x0B) && w > 0x7FFF)
         w -= 0x10000;
-    switch (smartBatteryCommands[command].kind) {
+    const int kind = smartBatteryCommands[command].kind;
+    const char* unit = unitOf(command);
+    if ((kind == 0 || kind == 1) && unit) {
+        // The digits printf would write, without a printf per record.
+        char text[16];
+        char* p = kind == 0 ? pacell::putHex(text, quint32(w), 4) : pacell::putDec(text, w);
+        if (kind == 0)
+            *p++ = 'h';
+        *p++ = ' ';
+        out->append(text, int(p - text));
+        out->append(unit);
+        return true;
+    }
+    switch (kind) {
     case 0:
-        appendFormat(out, "%04Xh %s", w, unitOf(command));
+        appendFormat(out, "%04Xh %s", w, unit);
         break;
     case 1:
-        appendFormat(out, "%d %s", w, unitOf(command));
+        appendFormat(out, "%d %s", w, unit);
         break;
     case 3:
         appendFormat(out, "%s %s", w ? "TRUE" : "FALSE", unitOf(command));

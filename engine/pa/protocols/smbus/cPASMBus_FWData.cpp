@@ -10,6 +10,8 @@
 #include "engine/pa/protocols/smbus/cSMBusStat.h"
 #include "engine/pa/protocols/i2c/I2CWordFields.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 namespace {
@@ -25,8 +27,7 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
                                  cSMBusStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    setI2CWordFields(this, {&m_nackBit, &m_byte, &m_stop, &m_repeatedStart, &m_start, &m_byteValid, &m_event,
-                            &m_waveValue});
+    setI2CWordFields(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &m_waveValue});
 }
 
 cPASMBus_FWData::~cPASMBus_FWData() = default;
@@ -78,9 +79,18 @@ void cPASMBus_FWData::endPacket() {
 }
 
 void cPASMBus_FWData::processWord() {
+    handleWord();
+}
+
+void cPASMBus_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+}
+
+Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
+    const SMBusWordFields f(m_word);
     const bool pec = m_param->blob().pecCheck != 0;
     // 1. A START or repeated START ends the open packet and opens the next.
-    if (m_start || m_repeatedStart) {
+    if (f.start || f.repeatedStart) {
         if (m_byteCount > 0) {
             m_stat->countPacketEnd();
             emitRecord();
@@ -88,22 +98,24 @@ void cPASMBus_FWData::processWord() {
         }
         m_inPacket = true;
         m_stopSeen = false;
-        m_pendingText.clear();
-        m_startedByRepeatedStart = m_repeatedStart != 0;
+        // Mostly empty: no call into the text class per packet.
+        if (!m_pendingText.isEmpty())
+            m_pendingText.clear();
+        m_startedByRepeatedStart = f.repeatedStart != 0;
         m_packetStart = m_runningTime;
-        if (m_start) {
+        if (f.start) {
             m_writeCount = m_readCount = 0;
             m_pec.bytes = 0;
         }
     }
     // 2.
-    if (m_stop && m_inPacket)
+    if (f.stop && m_inPacket)
         m_stopSeen = true;
     // 3. Events: PEC ones only once a PEC byte can have come.
-    if (m_event != 0 && ((pec && m_byteCount >= 2) || (m_event >= 12 && m_event <= 14))) {
-        m_eventCode = m_event;
-        if (m_event < 15 && m_pendingText.isEmpty())
-            m_pendingText = smbusEventName(m_event).toLatin1();
+    if (f.event != 0 && ((pec && m_byteCount >= 2) || (f.event >= 12 && f.event <= 14))) {
+        m_eventCode = f.event;
+        if (f.event < 15 && m_pendingText.isEmpty())
+            m_pendingText = smbusEventName(f.event).toLatin1();
     }
     // 4. The packet buffer is full: only a new packet may follow.
     if (m_byteCount >= kMaxPacketBytes) {
@@ -111,9 +123,9 @@ void cPASMBus_FWData::processWord() {
         return;
     }
     // 5.
-    if (m_byteValid && m_inPacket) {
-        const quint8 b = quint8(m_byte);
-        const bool nack = m_nackBit != 0;
+    if (f.byteValid && m_inPacket) {
+        const quint8 b = quint8(f.byte);
+        const bool nack = f.nack != 0;
         m_nack[m_byteCount] = nack;
         if (m_byteCount > 0) {
             m_stat->appendAsciiByte(b);
@@ -261,20 +273,30 @@ void cPASMBus_FWData::emitRecord() {
         // 9. Command, then data.
         char hex[2];
         pacell::putHex(hex, m_bytes[1], 2);
-        QByteArray name;
+        QByteArray spdName;
+        const char* name = nullptr;
         if (isBattery) {
             m_lastBatteryCommand = m_bytes[1];
-            smartBatteryCommandName(m_bytes[1], &name);
+            name = m_bytes[1] < kSmartBatteryCommandCount ? smartBatteryCommands[m_bytes[1]].name : "Unknown";
         } else if (isSpd) {
             m_lastSpdOffset = m_bytes[1];
-            spdByteName(m_bytes[1], &name);
+            spdByteName(m_bytes[1], &spdName);
+            name = spdName.constData();
         }
         if (isBattery || isSpd) {
-            QByteArray command(name.constData());
-            command += " (";
-            command.append(hex, 2);
-            command += ')';
-            smbusSetTextCell(r, kSMBusCellCommand, command);
+            // "name (XX)" on the stack: no text buffer per record.
+            const int length = name ? int(std::strlen(name)) : 0;
+            QVarLengthArray<char, 128> command(length + 5);
+            char* p = command.data();
+            if (length)
+                std::memcpy(p, name, size_t(length));
+            p += length;
+            *p++ = ' ';
+            *p++ = '(';
+            *p++ = hex[0];
+            *p++ = hex[1];
+            *p++ = ')';
+            c.setLatin1(kSMBusCellCommand, command.data(), int(p - command.data()));
         } else {
             c.setLatin1(kSMBusCellCommand, hex, 2);
         }

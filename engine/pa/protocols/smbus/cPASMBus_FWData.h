@@ -37,12 +37,15 @@ public:
     void beginCapture(int bytes, bool waveformFeed);
     void finishCapture();
     void processWord() override;
+    // The word loop over the chunk set as input, each word decoded in place.
+    void decodeWords();
     void emitRecord() override;
 
     bool started() const { return m_started; }
     int pendingBytes() const { return m_byteCount; }
 
 private:
+    void handleWord();
     void dropPacket();
     void endPacket();
     void append(PAReportRecord& r);
@@ -53,9 +56,6 @@ private:
 
     cSMBusParam* m_param;
     cSMBusStat* m_stat;
-
-    // Word fields.
-    int m_nackBit = 0, m_stop = 0, m_repeatedStart = 0, m_start = 0, m_byteValid = 0, m_event = 0, m_byte = 0;
 
     int m_byteCount = 0;
     int m_values[kMaxPacketBytes] = {};

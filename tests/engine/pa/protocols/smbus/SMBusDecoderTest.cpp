@@ -148,6 +148,10 @@ TEST(SMBusDecoder, WordsToRecords) {
          false,
          seq({S, B(0x16), B(0x09), RS, B(0x17), B(0xE0), B(0x2E, true), P}),
          {"st=0 a=0B rw=3 c=Voltage (09) i=  k=3", "st=1 a=0B rw=2 d=E0 2E x=.. i=12000 mV k=2"}},
+        {"Smart Battery command beyond the table",
+         false,
+         seq({S, B(0x16), B(0x70), RS, B(0x17), B(0x01), B(0x02, true), P}),
+         {"st=0 a=0B rw=3 c=Unknown (70) i=  k=3", "st=1 a=0B rw=2 d=01 02 x=.. i=  k=2"}},
         // PEC bytes from python3-crcmod: mkCrcFun(0x107, initCrc=0, rev=False, xorOut=0).
         {"right PEC",
          true,
