@@ -513,8 +513,6 @@ void cPAI3C_FWData::emitRecord() {
     error.clear();
     char digits[24];
     auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
-    if (s.restartCount == 0 && s.ccc != -1)
-        cells.setInt(1, s.ccc + 0x20000);
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
@@ -530,13 +528,11 @@ void cPAI3C_FWData::emitRecord() {
     const int begin = restartFirst ? 1 : 0;
     const int end = exitLast ? n - 2 : n;
     int t = begin, c = 0, d = 0, a = 0;
-    // The kind is the same for every symbol of the row: set once.
-    if (s.restartCount == 0 && begin < end) {
-        if (s.kind == I3CKind::kWaitCcc)
-            s.kind = I3CKind::kPrivate;
-        cells.setInt(0, s.kind);
-        rec.kind = rowKindByte(s.kind);
-    }
+    // The cells are gathered first and set in column order below: each then
+    // goes on the end of those before it instead of moving them.
+    int command = s.restartCount == 0 && s.ccc != -1 ? s.ccc + 0x20000 : -1;
+    int startSymbol = -1, direction = -1, addressAck = -1;
+    bool addressSeen = false, stopSeen = false;
     for (int i = begin; i < end; ++i) {
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
@@ -544,30 +540,23 @@ void cPAI3C_FWData::emitRecord() {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            cells.setInt(2, s.symbols[size_t(i)]);
+            startSymbol = s.symbols[size_t(i)];
             ++t;
             break;
         case I3CSymbol::kAddress:
-            if (has)
+            addressSeen = true;
+            if (has) {
                 a = (s.dataBytes[size_t(e)] >> 1) & 0x7F;
-            if (a == 0x7E) {
-                static const char kBroadcast[] = "Broadcast Addr.(7Eh)";
-                cells.setLatin1(3, kBroadcast, int(sizeof kBroadcast) - 1);
-            } else {
-                char text[3];
-                *putHex2(text, a) = 'h';
-                cells.setLatin1(3, text, 3);
+                direction = 51 + (s.dataBytes[size_t(e)] & 1);
             }
-            if (has)
-                cells.setInt(4, 51 + (s.dataBytes[size_t(e)] & 1));
             if (!s.ackBits.empty())
-                cells.setInt(5, 56 + s.ackBits[0]);
+                addressAck = 56 + s.ackBits[0];
             ++c;
             break;
         case I3CSymbol::kCcc:
             if (has) {
                 const int b = s.dataBytes[size_t(e)];
-                cells.setInt(1, b + 0x20000);
+                command = b + 0x20000;
                 info = i3cCccDescription(b & 0xFF);
             }
             ++c;
@@ -576,7 +565,7 @@ void cPAI3C_FWData::emitRecord() {
             ++d;
             break;
         case I3CSymbol::kStop:
-            cells.setInt(9, I3CSymbol::kStop);
+            stopSeen = true;
             break;
         case I3CSymbol::kHdrRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
@@ -591,6 +580,31 @@ void cPAI3C_FWData::emitRecord() {
         default:
             break;
         }
+    }
+    // The kind is the same for every symbol of the row.
+    if (s.restartCount == 0 && begin < end) {
+        if (s.kind == I3CKind::kWaitCcc)
+            s.kind = I3CKind::kPrivate;
+        cells.setInt(0, s.kind);
+        rec.kind = rowKindByte(s.kind);
+    }
+    if (command >= 0)
+        cells.setInt(1, command);
+    if (startSymbol >= 0)
+        cells.setInt(2, startSymbol);
+    if (addressSeen) {
+        if (a == 0x7E) {
+            static const char kBroadcast[] = "Broadcast Addr.(7Eh)";
+            cells.setLatin1(3, kBroadcast, int(sizeof kBroadcast) - 1);
+        } else {
+            char text[3];
+            *putHex2(text, a) = 'h';
+            cells.setLatin1(3, text, 3);
+        }
+        if (direction >= 0)
+            cells.setInt(4, direction);
+        if (addressAck >= 0)
+            cells.setInt(5, addressAck);
     }
 
     const int expected = i3cCccPayloadLength(s.ccc);
@@ -755,6 +769,8 @@ void cPAI3C_FWData::emitRecord() {
         cells.setLatin1(7, error.data(), int(error.size()));
     if (!info.empty())
         cells.setLatin1(8, info.data(), int(info.size()));
+    if (stopSeen)
+        cells.setInt(9, I3CSymbol::kStop);
     // The raw cell last: it follows every cell set above, so it goes on
     // the end instead of being moved by each of them.
     quint8 raw[kI3CRawRecordMax];
