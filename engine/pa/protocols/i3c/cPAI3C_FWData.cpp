@@ -402,8 +402,17 @@ namespace {
 // The symbols of the first count data entries into out.
 void writeEntrySymbols(const I3CTransferSlot& s, int count, quint8* out) {
     const size_t n = s.symbols.size();
+    // Up to the first HDR word every entry is the next symbol.
+    int k = 0;
+    for (; k < count; ++k) {
+        const size_t at = size_t(k + 1);
+        const quint8 sym = at < n ? s.symbols[at] : 0;
+        if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData)
+            break;
+        out[k] = sym;
+    }
     int skip = 0, parts = 0;
-    for (int k = 0; k < count; ++k) {
+    for (; k < count; ++k) {
         const size_t at = size_t(k + skip + 1);
         const quint8 sym = at < n ? s.symbols[at] : 0;
         out[k] = sym;
@@ -444,16 +453,16 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     for (int k = 0; k < nd; ++k)
         raw[11 + k] = quint8(s.dataBytes[size_t(k)] & 0xFF);
     writeEntrySymbols(s, nd, raw + 11 + nd);
-    for (int k = 0; k < m; ++k) {
-        int f = 0;
-        if (k < nA && s.hdrPreambleBits[size_t(k)])
-            f |= 4;
-        if (k < nP && s.parityBits[size_t(k)])
-            f |= 2;
-        if (k < nK && s.ackBits[size_t(k)])
-            f |= 1;
-        raw[11 + 2 * nd + k] = quint8(f);
-    }
+    // A list at a time: an SDR part has ACK/T-bits alone, and each loop is
+    // a plain pass the compiler can widen.
+    quint8* flags = raw + 11 + 2 * nd;
+    std::memset(flags, 0, size_t(m));
+    for (int k = 0; k < nK; ++k)
+        flags[k] = quint8(s.ackBits[size_t(k)] != 0);
+    for (int k = 0; k < qMin(nP, m); ++k)
+        flags[k] |= quint8(s.parityBits[size_t(k)] != 0 ? 2 : 0);
+    for (int k = 0; k < nA; ++k)
+        flags[k] |= quint8(s.hdrPreambleBits[size_t(k)] != 0 ? 4 : 0);
     return 11 + 2 * nd + m;
 }
 
@@ -536,7 +545,13 @@ void cPAI3C_FWData::emitRecord() {
     for (int i = begin; i < end; ++i) {
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
-        switch (s.symbols[size_t(i)]) {
+        const quint8 sym = s.symbols[size_t(i)];
+        // Most symbols are data bytes: counted before the jump table.
+        if (sym == I3CSymbol::kData) {
+            ++d;
+            continue;
+        }
+        switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
