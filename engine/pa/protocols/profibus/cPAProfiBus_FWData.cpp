@@ -161,11 +161,6 @@ void cPAProfiBus_FWData::setHex(int label, int b) {
     m_staging.cells.setInt(kProfiBusCellDec, b);
 }
 
-void cPAProfiBus_FWData::setInfo(const char* text) {
-    if (*text)
-        m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(std::strlen(text)));
-}
-
 void cPAProfiBus_FWData::setAddress(int sa, int da, int fc, bool haveFc) {
     char text[32];
     char* p = putText(text, "Addr ");

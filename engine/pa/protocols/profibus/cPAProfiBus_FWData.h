@@ -65,7 +65,11 @@ private:
     // Cell 0: "<label> (XX)", or "XX" alone without a label; cell 1 the
     // character as a number.
     void setHex(int label, int b);
-    void setInfo(const char* text);
+    // Inline: the length of a literal text is known where it is called.
+    void setInfo(const char* text) {
+        if (*text)
+            m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(__builtin_strlen(text)));
+    }
     void setAddress(int sa, int da, int fc, bool haveFc);
     // The last row written of a telegram: the first named fault, if any.
     void finishLastRow(bool endDelimiter);
