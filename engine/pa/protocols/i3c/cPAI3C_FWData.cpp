@@ -390,7 +390,7 @@ void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int en
     PAReportRecord r;
     r.timestamp = time;
     r.cells.setInt(0, type);
-    r.cells.setText(8, QString::fromLatin1(info));
+    r.cells.setLatin1(8, info, int(std::strlen(info)));
     if (end >= 0)
         r.cells.setInt(9, end);
     r.kind = kind;
