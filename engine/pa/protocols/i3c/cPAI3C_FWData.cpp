@@ -20,8 +20,14 @@
 #include <cstring>
 
 namespace {
+// Folded by shifts: without a popcount instruction in the build, the
+// library call cost more than the check on every data byte.
 bool evenParity(int byte, int bit) {
-    return ((qPopulationCount(quint32(byte & 0xFF)) + (bit ? 1 : 0)) & 1) == 0;
+    unsigned v = unsigned(byte & 0xFF);
+    v ^= v >> 4;
+    v ^= v >> 2;
+    v ^= v >> 1;
+    return ((v ^ (bit ? 1u : 0u)) & 1u) == 0;
 }
 
 using i3cbus::directCccDirection;
@@ -149,7 +155,7 @@ bool cPAI3C_FWData::processWordI3C() {
         s.restartCount = 0;
         s.ccc = -1;
         setPacketStartTime(runningTime());
-        addSymbol(I3CSymbol::kStart, I3CKind::kWaitAddr);
+        addSymbolTo(s, I3CSymbol::kStart, I3CKind::kWaitAddr);
         return true;
     }
     if (wByteValid) {
@@ -165,34 +171,34 @@ bool cPAI3C_FWData::processWordI3C() {
             if (checks && !(s.restartCount > 0 && s.ccc == 0x07) && isTE0Address(b))
                 s.errorCodes.push_back(I3CError::kTE0);
             if (b == 0xFC) {
-                addSymbol(I3CSymbol::kAddress, I3CKind::kWaitCcc);
+                addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kWaitCcc);
                 s.restartCount = 0;
             } else if (b == 0x04) {
-                addSymbol(I3CSymbol::kAddress, I3CKind::kHotJoin);
+                addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kHotJoin);
                 s.restartCount = 0;
             } else if (s.restartCount > 0) {
                 // The address after a repeated START belongs to the command.
                 if (s.ccc == 0x07) {
                     if (checks && b != 0xFD)
                         s.errorCodes.push_back(I3CError::kTE4);
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kEntdaa);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kEntdaa);
                 } else if (const int hdr = hdrKindOf(s.ccc)) {
-                    addSymbol(I3CSymbol::kAddress, hdr);
+                    addSymbolTo(s, I3CSymbol::kAddress, hdr);
                 } else if (s.ccc == -1) {
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kPrivate);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kPrivate);
                 } else if (s.ccc < 0x80) {
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kBroadcast);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kBroadcast);
                 } else {
                     if (checks) {
                         const int dir = directCccDirection(s.ccc);
                         if (dir >= 0 && dir != (b & 1))
                             s.errorCodes.push_back(I3CError::kTE5);
                     }
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kDirect);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kDirect);
                 }
             } else {
-                addSymbol(I3CSymbol::kAddress,
-                          customAddrFlags[b >> 1] ? I3CKind::kI2CStatic : I3CKind::kPrivate);
+                addSymbolTo(s, I3CSymbol::kAddress,
+                            customAddrFlags[b >> 1] ? I3CKind::kI2CStatic : I3CKind::kPrivate);
             }
             break;
         case I3CKind::kWaitCcc: {
@@ -202,7 +208,7 @@ bool cPAI3C_FWData::processWordI3C() {
                 k = I3CKind::kEntdaa;
             else if (!k)
                 k = b < 0x80 ? I3CKind::kBroadcast : I3CKind::kDirect;
-            addSymbol(I3CSymbol::kCcc, k);
+            addSymbolTo(s, I3CSymbol::kCcc, k);
             break;
         }
         case I3CKind::kI2CStatic:
@@ -211,13 +217,13 @@ bool cPAI3C_FWData::processWordI3C() {
         case I3CKind::kPrivate:
         case I3CKind::kEntdaa:
         case I3CKind::kIbi:
-            addSymbol(I3CSymbol::kData, s.kind);
+            addSymbolTo(s, I3CSymbol::kData, s.kind);
             break;
         case I3CKind::kHdrDdr:
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
         case I3CKind::kHdrBt:
-            addSymbol(I3CSymbol::kHdrData, s.kind);
+            addSymbolTo(s, I3CSymbol::kHdrData, s.kind);
             break;
         default:
             break; // before the first START, or a kind that takes no bytes
@@ -227,7 +233,8 @@ bool cPAI3C_FWData::processWordI3C() {
         emitRecord();
         s.restartCount += 1;
         setPacketStartTime(runningTime());
-        addSymbol(s.mode == I3CMode::kSdr ? I3CSymbol::kRestart : I3CSymbol::kHdrRestart, I3CKind::kWaitAddr);
+        addSymbolTo(s, s.mode == I3CMode::kSdr ? I3CSymbol::kRestart : I3CSymbol::kHdrRestart,
+                    I3CKind::kWaitAddr);
         return true;
     }
     if (wStop) {
@@ -236,15 +243,18 @@ bool cPAI3C_FWData::processWordI3C() {
             s.symbols[n - 1] == I3CSymbol::kHdrData && s.symbols[n - 2] == I3CSymbol::kHdrData)
             s.symbols[n - 1] = s.symbols[n - 2] = I3CSymbol::kHdrCrc;
         if (s.kind >= I3CKind::kHdrDdr && s.kind <= I3CKind::kHdrMl)
-            addSymbol(I3CSymbol::kHdrExit, s.kind);
-        addSymbol(I3CSymbol::kStop, s.kind);
+            addSymbolTo(s, I3CSymbol::kHdrExit, s.kind);
+        addSymbolTo(s, I3CSymbol::kStop, s.kind);
         emitRecord();
     }
     return true;
 }
 
 void cPAI3C_FWData::addSymbol(char symbol, int kind) {
-    I3CTransferSlot& s = transferSlots[curSlot];
+    addSymbolTo(transferSlots[curSlot], symbol, kind);
+}
+
+void cPAI3C_FWData::addSymbolTo(I3CTransferSlot& s, char symbol, int kind) {
     int mode = I3CMode::kSdr;
     if (s.kind == kind) {
         switch (kind) {
