@@ -561,6 +561,9 @@ void cPAI3C_FWData::emitRecord() {
             ++d;
             continue;
         }
+        // HDR word parts add nothing to the row's cells.
+        if (uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd))
+            continue;
         switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
