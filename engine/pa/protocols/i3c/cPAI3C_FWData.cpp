@@ -648,7 +648,8 @@ void cPAI3C_FWData::emitRecord() {
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
     bool crcMismatch = false;
     int crcReceived = 0, crc = 0x1F;
-    std::vector<int> badWords;
+    // On the stack: a noisy bus gives many rows with bad words.
+    QVarLengthArray<int, 64> badWords;
     if (s.kind == I3CKind::kHdrDdr) {
         QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
         writeEntrySymbols(s, nd, syms.data());
@@ -713,7 +714,7 @@ void cPAI3C_FWData::emitRecord() {
                 error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
                 error += "DDR Parity (word ";
-                for (size_t k = 0; k < badWords.size(); ++k) {
+                for (int k = 0; k < badWords.size(); ++k) {
                     error += k ? ", #" : "#";
                     error += dec(badWords[k]);
                 }
