@@ -20,8 +20,14 @@
 #include <cstring>
 
 namespace {
+// Folded by shifts: without a popcount instruction in the build, the
+// library call cost more than the check on every data byte.
 bool evenParity(int byte, int bit) {
-    return ((qPopulationCount(quint32(byte & 0xFF)) + (bit ? 1 : 0)) & 1) == 0;
+    unsigned v = unsigned(byte & 0xFF);
+    v ^= v >> 4;
+    v ^= v >> 2;
+    v ^= v >> 1;
+    return ((v ^ (bit ? 1u : 0u)) & 1u) == 0;
 }
 
 using i3cbus::directCccDirection;
@@ -149,7 +155,7 @@ bool cPAI3C_FWData::processWordI3C() {
         s.restartCount = 0;
         s.ccc = -1;
         setPacketStartTime(runningTime());
-        addSymbol(I3CSymbol::kStart, I3CKind::kWaitAddr);
+        addSymbolTo(s, I3CSymbol::kStart, I3CKind::kWaitAddr);
         return true;
     }
     if (wByteValid) {
@@ -165,34 +171,34 @@ bool cPAI3C_FWData::processWordI3C() {
             if (checks && !(s.restartCount > 0 && s.ccc == 0x07) && isTE0Address(b))
                 s.errorCodes.push_back(I3CError::kTE0);
             if (b == 0xFC) {
-                addSymbol(I3CSymbol::kAddress, I3CKind::kWaitCcc);
+                addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kWaitCcc);
                 s.restartCount = 0;
             } else if (b == 0x04) {
-                addSymbol(I3CSymbol::kAddress, I3CKind::kHotJoin);
+                addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kHotJoin);
                 s.restartCount = 0;
             } else if (s.restartCount > 0) {
                 // The address after a repeated START belongs to the command.
                 if (s.ccc == 0x07) {
                     if (checks && b != 0xFD)
                         s.errorCodes.push_back(I3CError::kTE4);
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kEntdaa);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kEntdaa);
                 } else if (const int hdr = hdrKindOf(s.ccc)) {
-                    addSymbol(I3CSymbol::kAddress, hdr);
+                    addSymbolTo(s, I3CSymbol::kAddress, hdr);
                 } else if (s.ccc == -1) {
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kPrivate);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kPrivate);
                 } else if (s.ccc < 0x80) {
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kBroadcast);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kBroadcast);
                 } else {
                     if (checks) {
                         const int dir = directCccDirection(s.ccc);
                         if (dir >= 0 && dir != (b & 1))
                             s.errorCodes.push_back(I3CError::kTE5);
                     }
-                    addSymbol(I3CSymbol::kAddress, I3CKind::kDirect);
+                    addSymbolTo(s, I3CSymbol::kAddress, I3CKind::kDirect);
                 }
             } else {
-                addSymbol(I3CSymbol::kAddress,
-                          customAddrFlags[b >> 1] ? I3CKind::kI2CStatic : I3CKind::kPrivate);
+                addSymbolTo(s, I3CSymbol::kAddress,
+                            customAddrFlags[b >> 1] ? I3CKind::kI2CStatic : I3CKind::kPrivate);
             }
             break;
         case I3CKind::kWaitCcc: {
@@ -202,7 +208,7 @@ bool cPAI3C_FWData::processWordI3C() {
                 k = I3CKind::kEntdaa;
             else if (!k)
                 k = b < 0x80 ? I3CKind::kBroadcast : I3CKind::kDirect;
-            addSymbol(I3CSymbol::kCcc, k);
+            addSymbolTo(s, I3CSymbol::kCcc, k);
             break;
         }
         case I3CKind::kI2CStatic:
@@ -211,13 +217,13 @@ bool cPAI3C_FWData::processWordI3C() {
         case I3CKind::kPrivate:
         case I3CKind::kEntdaa:
         case I3CKind::kIbi:
-            addSymbol(I3CSymbol::kData, s.kind);
+            addSymbolTo(s, I3CSymbol::kData, s.kind);
             break;
         case I3CKind::kHdrDdr:
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
         case I3CKind::kHdrBt:
-            addSymbol(I3CSymbol::kHdrData, s.kind);
+            addSymbolTo(s, I3CSymbol::kHdrData, s.kind);
             break;
         default:
             break; // before the first START, or a kind that takes no bytes
@@ -227,7 +233,8 @@ bool cPAI3C_FWData::processWordI3C() {
         emitRecord();
         s.restartCount += 1;
         setPacketStartTime(runningTime());
-        addSymbol(s.mode == I3CMode::kSdr ? I3CSymbol::kRestart : I3CSymbol::kHdrRestart, I3CKind::kWaitAddr);
+        addSymbolTo(s, s.mode == I3CMode::kSdr ? I3CSymbol::kRestart : I3CSymbol::kHdrRestart,
+                    I3CKind::kWaitAddr);
         return true;
     }
     if (wStop) {
@@ -236,15 +243,18 @@ bool cPAI3C_FWData::processWordI3C() {
             s.symbols[n - 1] == I3CSymbol::kHdrData && s.symbols[n - 2] == I3CSymbol::kHdrData)
             s.symbols[n - 1] = s.symbols[n - 2] = I3CSymbol::kHdrCrc;
         if (s.kind >= I3CKind::kHdrDdr && s.kind <= I3CKind::kHdrMl)
-            addSymbol(I3CSymbol::kHdrExit, s.kind);
-        addSymbol(I3CSymbol::kStop, s.kind);
+            addSymbolTo(s, I3CSymbol::kHdrExit, s.kind);
+        addSymbolTo(s, I3CSymbol::kStop, s.kind);
         emitRecord();
     }
     return true;
 }
 
 void cPAI3C_FWData::addSymbol(char symbol, int kind) {
-    I3CTransferSlot& s = transferSlots[curSlot];
+    addSymbolTo(transferSlots[curSlot], symbol, kind);
+}
+
+void cPAI3C_FWData::addSymbolTo(I3CTransferSlot& s, char symbol, int kind) {
     int mode = I3CMode::kSdr;
     if (s.kind == kind) {
         switch (kind) {
@@ -390,7 +400,7 @@ void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int en
     PAReportRecord r;
     r.timestamp = time;
     r.cells.setInt(0, type);
-    r.cells.setText(8, QString::fromLatin1(info));
+    r.cells.setLatin1(8, info, int(std::strlen(info)));
     if (end >= 0)
         r.cells.setInt(9, end);
     r.kind = kind;
@@ -402,8 +412,17 @@ namespace {
 // The symbols of the first count data entries into out.
 void writeEntrySymbols(const I3CTransferSlot& s, int count, quint8* out) {
     const size_t n = s.symbols.size();
+    // Up to the first HDR word every entry is the next symbol.
+    int k = 0;
+    for (; k < count; ++k) {
+        const size_t at = size_t(k + 1);
+        const quint8 sym = at < n ? s.symbols[at] : 0;
+        if (sym == I3CSymbol::kHdrCmd || sym == I3CSymbol::kHdrData)
+            break;
+        out[k] = sym;
+    }
     int skip = 0, parts = 0;
-    for (int k = 0; k < count; ++k) {
+    for (; k < count; ++k) {
         const size_t at = size_t(k + skip + 1);
         const quint8 sym = at < n ? s.symbols[at] : 0;
         out[k] = sym;
@@ -444,16 +463,16 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     for (int k = 0; k < nd; ++k)
         raw[11 + k] = quint8(s.dataBytes[size_t(k)] & 0xFF);
     writeEntrySymbols(s, nd, raw + 11 + nd);
-    for (int k = 0; k < m; ++k) {
-        int f = 0;
-        if (k < nA && s.hdrPreambleBits[size_t(k)])
-            f |= 4;
-        if (k < nP && s.parityBits[size_t(k)])
-            f |= 2;
-        if (k < nK && s.ackBits[size_t(k)])
-            f |= 1;
-        raw[11 + 2 * nd + k] = quint8(f);
-    }
+    // A list at a time: an SDR part has ACK/T-bits alone, and each loop is
+    // a plain pass the compiler can widen.
+    quint8* flags = raw + 11 + 2 * nd;
+    std::memset(flags, 0, size_t(m));
+    for (int k = 0; k < nK; ++k)
+        flags[k] = quint8(s.ackBits[size_t(k)] != 0);
+    for (int k = 0; k < qMin(nP, m); ++k)
+        flags[k] |= quint8(s.parityBits[size_t(k)] != 0 ? 2 : 0);
+    for (int k = 0; k < nA; ++k)
+        flags[k] |= quint8(s.hdrPreambleBits[size_t(k)] != 0 ? 4 : 0);
     return 11 + 2 * nd + m;
 }
 
@@ -513,8 +532,6 @@ void cPAI3C_FWData::emitRecord() {
     error.clear();
     char digits[24];
     auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
-    if (s.restartCount == 0 && s.ccc != -1)
-        cells.setInt(1, s.ccc + 0x20000);
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
@@ -530,44 +547,44 @@ void cPAI3C_FWData::emitRecord() {
     const int begin = restartFirst ? 1 : 0;
     const int end = exitLast ? n - 2 : n;
     int t = begin, c = 0, d = 0, a = 0;
-    // The kind is the same for every symbol of the row: set once.
-    if (s.restartCount == 0 && begin < end) {
-        if (s.kind == I3CKind::kWaitCcc)
-            s.kind = I3CKind::kPrivate;
-        cells.setInt(0, s.kind);
-        rec.kind = rowKindByte(s.kind);
-    }
+    // The cells are gathered first and set in column order below: each then
+    // goes on the end of those before it instead of moving them.
+    int command = s.restartCount == 0 && s.ccc != -1 ? s.ccc + 0x20000 : -1;
+    int startSymbol = -1, direction = -1, addressAck = -1;
+    bool addressSeen = false, stopSeen = false;
     for (int i = begin; i < end; ++i) {
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
-        switch (s.symbols[size_t(i)]) {
+        const quint8 sym = s.symbols[size_t(i)];
+        // Most symbols are data bytes: counted before the jump table.
+        if (sym == I3CSymbol::kData) {
+            ++d;
+            continue;
+        }
+        // HDR word parts add nothing to the row's cells.
+        if (uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd))
+            continue;
+        switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
-            cells.setInt(2, s.symbols[size_t(i)]);
+            startSymbol = s.symbols[size_t(i)];
             ++t;
             break;
         case I3CSymbol::kAddress:
-            if (has)
+            addressSeen = true;
+            if (has) {
                 a = (s.dataBytes[size_t(e)] >> 1) & 0x7F;
-            if (a == 0x7E) {
-                static const char kBroadcast[] = "Broadcast Addr.(7Eh)";
-                cells.setLatin1(3, kBroadcast, int(sizeof kBroadcast) - 1);
-            } else {
-                char text[3];
-                *putHex2(text, a) = 'h';
-                cells.setLatin1(3, text, 3);
+                direction = 51 + (s.dataBytes[size_t(e)] & 1);
             }
-            if (has)
-                cells.setInt(4, 51 + (s.dataBytes[size_t(e)] & 1));
             if (!s.ackBits.empty())
-                cells.setInt(5, 56 + s.ackBits[0]);
+                addressAck = 56 + s.ackBits[0];
             ++c;
             break;
         case I3CSymbol::kCcc:
             if (has) {
                 const int b = s.dataBytes[size_t(e)];
-                cells.setInt(1, b + 0x20000);
+                command = b + 0x20000;
                 info = i3cCccDescription(b & 0xFF);
             }
             ++c;
@@ -576,7 +593,7 @@ void cPAI3C_FWData::emitRecord() {
             ++d;
             break;
         case I3CSymbol::kStop:
-            cells.setInt(9, I3CSymbol::kStop);
+            stopSeen = true;
             break;
         case I3CSymbol::kHdrRestart:
             rec.timestamp = s.symbolTimes[size_t(i)];
@@ -592,6 +609,31 @@ void cPAI3C_FWData::emitRecord() {
             break;
         }
     }
+    // The kind is the same for every symbol of the row.
+    if (s.restartCount == 0 && begin < end) {
+        if (s.kind == I3CKind::kWaitCcc)
+            s.kind = I3CKind::kPrivate;
+        cells.setInt(0, s.kind);
+        rec.kind = rowKindByte(s.kind);
+    }
+    if (command >= 0)
+        cells.setInt(1, command);
+    if (startSymbol >= 0)
+        cells.setInt(2, startSymbol);
+    if (addressSeen) {
+        if (a == 0x7E) {
+            static const char kBroadcast[] = "Broadcast Addr.(7Eh)";
+            cells.setLatin1(3, kBroadcast, int(sizeof kBroadcast) - 1);
+        } else {
+            char text[3];
+            *putHex2(text, a) = 'h';
+            cells.setLatin1(3, text, 3);
+        }
+        if (direction >= 0)
+            cells.setInt(4, direction);
+        if (addressAck >= 0)
+            cells.setInt(5, addressAck);
+    }
 
     const int expected = i3cCccPayloadLength(s.ccc);
     if (expected >= 0 && d > 0 && d != expected) {
@@ -606,7 +648,8 @@ void cPAI3C_FWData::emitRecord() {
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
     bool crcMismatch = false;
     int crcReceived = 0, crc = 0x1F;
-    std::vector<int> badWords;
+    // On the stack: a noisy bus gives many rows with bad words.
+    QVarLengthArray<int, 64> badWords;
     if (s.kind == I3CKind::kHdrDdr) {
         QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
         writeEntrySymbols(s, nd, syms.data());
@@ -671,7 +714,7 @@ void cPAI3C_FWData::emitRecord() {
                 error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
                 error += "DDR Parity (word ";
-                for (size_t k = 0; k < badWords.size(); ++k) {
+                for (int k = 0; k < badWords.size(); ++k) {
                     error += k ? ", #" : "#";
                     error += dec(badWords[k]);
                 }
@@ -755,6 +798,8 @@ void cPAI3C_FWData::emitRecord() {
         cells.setLatin1(7, error.data(), int(error.size()));
     if (!info.empty())
         cells.setLatin1(8, info.data(), int(info.size()));
+    if (stopSeen)
+        cells.setInt(9, I3CSymbol::kStop);
     // The raw cell last: it follows every cell set above, so it goes on
     // the end instead of being moved by each of them.
     quint8 raw[kI3CRawRecordMax];

@@ -166,6 +166,8 @@ protected:
 
 private:
     void beginI3CState();
+    // addSymbol on a slot the caller already holds (the word loop's).
+    void addSymbolTo(I3CTransferSlot& s, char symbol, int kind);
 
     QString m_workFolder;
     quint8 m_option205 = 0;

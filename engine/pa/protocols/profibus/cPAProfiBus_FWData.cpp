@@ -22,16 +22,64 @@ char* putText(char* p, const char* s) {
     return p;
 }
 
-const char* const kSD1Labels[6] = {"SD1", "DA", "SA", "FC", "FCS", "ED"};
-const char* const kSD3Labels[14] = {"SD3", "DA", "SA", "FC", "DU", "DU",  "DU",
-                                    "DU",  "DU", "DU", "DU", "DU", "FCS", "ED"};
-const char* const kSD4Labels[4] = {"SD4", "DA", "SA", "ED"};
+// Field labels of cell 0; kNoLabel shows the character alone.
+enum Label {
+    kNoLabel,
+    kSD1,
+    kSD2,
+    kSD3,
+    kSD4,
+    kSC,
+    kLE,
+    kLEr,
+    kDA,
+    kSA,
+    kFC,
+    kDSAP,
+    kSSAP,
+    kDU,
+    kFCS,
+    kED,
+    kLabelCount,
+};
+const char* const kLabelText[kLabelCount] = {"",   "SD1", "SD2", "SD3",  "SD4",  "SC", "LE",  "LEr",
+                                             "DA", "SA",  "FC",  "DSAP", "SSAP", "DU", "FCS", "ED"};
+
+// Cell 0's text of every label and character, made once: a row copies it
+// from memory written long ago rather than reading back bytes it has just
+// put together, which stalls the copy on every row.
+using HexTable = ProfiBusHexText[kLabelCount][256];
+
+const HexTable& hexTexts() {
+    static const HexTable* table = [] {
+        static HexTable t;
+        for (int l = 0; l < kLabelCount; ++l)
+            for (int b = 0; b < 256; ++b) {
+                const bool prefixed = *kLabelText[l] != 0;
+                char* p = putText(t[l][b].text, kLabelText[l]);
+                if (prefixed) {
+                    *p++ = ' ';
+                    *p++ = '(';
+                }
+                p = putHex(p, b);
+                if (prefixed)
+                    *p++ = ')';
+                t[l][b].size = quint8(p - t[l][b].text);
+            }
+        return &t;
+    }();
+    return *table;
+}
+
+const quint8 kSD1Labels[6] = {kSD1, kDA, kSA, kFC, kFCS, kED};
+const quint8 kSD3Labels[14] = {kSD3, kDA, kSA, kFC, kDU, kDU, kDU, kDU, kDU, kDU, kDU, kDU, kFCS, kED};
+const quint8 kSD4Labels[4] = {kSD4, kDA, kSA, kED};
 // The fixed head of an SD2 telegram, and its DA when it is cut short.
-const char* const kSD2HeadLabels[5] = {"SD2", "LE", "LEr", "SD2", "DA"};
+const quint8 kSD2HeadLabels[5] = {kSD2, kLE, kLEr, kSD2, kDA};
 } // namespace
 
 cPAProfiBus_FWData::cPAProfiBus_FWData(PAProtocolInstance* owner, int columnCount, cProfiBusStat* stat)
-    : cPAFWData(owner, columnCount), m_stat(stat) {
+    : cPAFWData(owner, columnCount), m_stat(stat), m_hexTexts(hexTexts()) {
     const PAWordField fields[] = {
         {&m_wordEnd, 8, 1},    {&m_wordStart, 9, 1},   {&m_wordValid, 10, 1}, {&m_wordByte, 7, 8},
         {&m_wordError, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
@@ -107,25 +155,10 @@ void cPAProfiBus_FWData::appendRow() {
     appendMainRecord(m_staging);
 }
 
-void cPAProfiBus_FWData::setHex(const char* prefix, int b) {
-    char text[16];
-    char* p = text;
-    if (prefix) {
-        p = putText(p, prefix);
-        *p++ = ' ';
-        *p++ = '(';
-        p = putHex(p, b);
-        *p++ = ')';
-    } else {
-        p = putHex(p, b);
-    }
-    m_staging.cells.setLatin1(kProfiBusCellHex, text, int(p - text));
+void cPAProfiBus_FWData::setHex(int label, int b) {
+    const ProfiBusHexText& t = m_hexTexts[label][b & 0xFF];
+    m_staging.cells.setLatin1(kProfiBusCellHex, t.text, t.size);
     m_staging.cells.setInt(kProfiBusCellDec, b);
-}
-
-void cPAProfiBus_FWData::setInfo(const char* text) {
-    if (*text)
-        m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(std::strlen(text)));
 }
 
 void cPAProfiBus_FWData::setAddress(int sa, int da, int fc, bool haveFc) {
@@ -176,7 +209,7 @@ void cPAProfiBus_FWData::emitRecord() {
 // carry FC at 3, SD4 has none. A telegram cut short gets rows for the
 // characters it has, the last of them with the fault; characters past the
 // layout are not shown.
-void cPAProfiBus_FWData::emitFixed(const char* const* labels, int total) {
+void cPAProfiBus_FWData::emitFixed(const quint8* labels, int total) {
     const bool hasFc = total > 4;
     const int n = std::min(m_count, total);
     const quint8* b = m_bytes;
@@ -198,7 +231,7 @@ void cPAProfiBus_FWData::emitFixed(const char* const* labels, int total) {
 void cPAProfiBus_FWData::emitSD2() {
     const int len = m_count;
     const quint8* b = m_bytes;
-    auto row = [&](int k, const char* label) {
+    auto row = [&](int k, int label) {
         beginRow(k);
         setHex(label, b[k]);
         switch (k) {
@@ -239,19 +272,19 @@ void cPAProfiBus_FWData::emitSD2() {
         appendRow();
     }
     if (len >= 7) {
-        row(4, "DA");
+        row(4, kDA);
         appendRow();
     }
     if (len >= 9) {
-        row(5, "SA");
+        row(5, kSA);
         setAddress(b[5], b[4], b[6], true);
         appendRow();
-        row(6, "FC");
+        row(6, kFC);
         setInfo(profiBusFunctionName(b[6]));
         appendRow();
     }
     if (len >= 10) {
-        row(7, (b[4] & 0x80) ? "DSAP" : nullptr);
+        row(7, (b[4] & 0x80) ? kDSAP : kNoLabel);
         if (b[7] != 0x3C) {
             m_staging.kind = kProfiBusKindFieldCheck;
             setInfo("Error(Not equal to 3C)");
@@ -259,7 +292,7 @@ void cPAProfiBus_FWData::emitSD2() {
         appendRow();
     }
     if (len >= 11) {
-        row(8, (b[5] & 0x80) ? "SSAP" : nullptr);
+        row(8, (b[5] & 0x80) ? kSSAP : kNoLabel);
         if (b[8] != 0x3E) {
             m_staging.kind = kProfiBusKindFieldCheck;
             setInfo("Error(Not equal to 3E)");
@@ -267,12 +300,12 @@ void cPAProfiBus_FWData::emitSD2() {
         appendRow();
     }
     for (int k = 9; k <= len - 3; ++k) {
-        row(k, "DU");
+        row(k, kDU);
         appendRow();
     }
-    row(len - 2, "FCS");
+    row(len - 2, kFCS);
     appendRow();
-    row(len - 1, "ED");
+    row(len - 1, kED);
     finishLastRow(true);
     appendRow();
 }
@@ -283,7 +316,7 @@ void cPAProfiBus_FWData::emitOther() {
     m_staging.kind = kProfiBusKindNormal;
     m_staging.timestamp = m_packetStart;
     if (b == 0xE5) {
-        setHex("SC", b);
+        setHex(kSC, b);
     } else {
         m_staging.cells.setInt(kProfiBusCellDec, b);
         setInfo("Error SD!!");

@@ -31,6 +31,12 @@ enum ProfiBusKind {
 
 constexpr int kProfiBusMaxTelegram = 1024;
 
+// A cell 0 text, "<label> (XX)" or "XX".
+struct ProfiBusHexText {
+    char text[15];
+    quint8 size;
+};
+
 class cPAProfiBus_FWData : public cPAFWData {
 public:
     cPAProfiBus_FWData(PAProtocolInstance* owner, int columnCount, cProfiBusStat* stat);
@@ -56,9 +62,14 @@ private:
     // Row k of the telegram: character k, stamped with its time.
     void beginRow(int k);
     void appendRow();
-    // Cell 0: "<prefix> (XX)", or "XX" alone without a prefix.
-    void setHex(const char* prefix, int b);
-    void setInfo(const char* text);
+    // Cell 0: "<label> (XX)", or "XX" alone without a label; cell 1 the
+    // character as a number.
+    void setHex(int label, int b);
+    // Inline: the length of a literal text is known where it is called.
+    void setInfo(const char* text) {
+        if (*text)
+            m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(__builtin_strlen(text)));
+    }
     void setAddress(int sa, int da, int fc, bool haveFc);
     // The last row written of a telegram: the first named fault, if any.
     void finishLastRow(bool endDelimiter);
@@ -69,12 +80,14 @@ private:
     void emitSD4();
     void emitOther();
     // Rows of characters from..to-1 labelled by a fixed layout of the kind.
-    void emitFixed(const char* const* labels, int count);
+    void emitFixed(const quint8* labels, int count);
 
     // Fields of the current word.
     int m_wordByte = 0, m_wordEnd = 0, m_wordStart = 0, m_wordValid = 0, m_wordError = 0;
 
     cProfiBusStat* m_stat;
+    // Cell 0's texts by label and character.
+    const ProfiBusHexText (*m_hexTexts)[256];
 
     PAReportRecord m_staging;
     int m_startDelimiter = 0;
