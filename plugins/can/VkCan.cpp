@@ -1591,12 +1591,12 @@ void VkCan::resetFrame() {
 int64_t VkCan::flushPending() {
     if (m_pending.empty())
         return -1;
-    // Straight from the pending items: a copy into blocks first cost as much
-    // as the appends.
-    for (const Pending& p : m_pending) {
-        positions.append(p.pos);
-        codes.append(p.word);
-    }
+    // Straight from the pending items in one batch per array: a copy into
+    // blocks first cost as much as the appends.
+    const Pending* p = m_pending.data();
+    appendItems(
+        positions, codes, int64_t(m_pending.size()), [p](int64_t i) { return p[i].pos; },
+        [p](int64_t i) { return p[i].word; });
     const int64_t last = m_pending.back().word;
     m_pending.clear();
     return last;
