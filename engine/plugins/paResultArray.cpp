@@ -185,7 +185,9 @@ void paResultArrayBase::finish() {
         m_data[0] = 0;
         size = 1;
     }
-    if (ftruncate(fd, off_t(size)) != 0) {
+    // A file already of that size is left alone: cutting it again costs the
+    // page cache its pages at the end.
+    if (size != m_fileBytes && ftruncate(fd, off_t(size)) != 0) {
         m_failed = true;
         return;
     }

@@ -169,6 +169,16 @@ public:
     // Nothing for a bound host stream or an index outside the array.
     void setAt(int64_t i, T value) { setElement(i, &value); }
 
+    // For writers that fill a batch themselves: the slot of the next element
+    // with room for n behind it, or null (a host stream, a finished or failed
+    // array, no room to be had). commitTo() then takes the elements up to end.
+    T* room(int64_t n) {
+        if (m_capacity - m_count >= n || roomFor(n))
+            return reinterpret_cast<T*>(m_data) + m_count;
+        return nullptr;
+    }
+    void commitTo(const T* end) { m_count = end - reinterpret_cast<const T*>(m_data); }
+
     // The mapped elements after finish(); null before.
     T* view() const { return reinterpret_cast<T*>(m_view); }
 
@@ -204,3 +214,58 @@ void appendItems(paPositionArray& positions, paCodeArray& codes, int64_t n, Pos 
     positions.appendEach(n, pos);
     codes.appendEach(n, code);
 }
+
+// Writes items straight into a position and a code array, as pairs of
+// appends would, with the room checked and the counts updated once: a decoder
+// that knows the most items a frame makes writes the frame through one. Host
+// streams, a finished or failed array, or items past the room take the
+// appends one by one.
+class paItemWriter {
+public:
+    paItemWriter(paPositionArray& positions, paCodeArray& codes, int64_t room)
+        : m_positions(positions), m_codes(codes) {
+        if (positions.isStream() || codes.isStream())
+            return;
+        int64_t* p = positions.room(room);
+        uint32_t* c = p ? codes.room(room) : nullptr;
+        if (c) {
+            m_pos = p;
+            m_end = p + room;
+            m_code = c;
+        }
+    }
+    ~paItemWriter() { finish(); }
+    paItemWriter(const paItemWriter&) = delete;
+    paItemWriter& operator=(const paItemWriter&) = delete;
+
+    void add(int64_t position, uint32_t code) {
+        if (__builtin_expect(m_pos != m_end, 1)) {
+            *m_pos++ = position;
+            *m_code++ = code;
+            return;
+        }
+        addOne(position, code);
+    }
+    // Hands the items written to the arrays; later ones are appended one by one.
+    void finish() {
+        if (!m_end)
+            return;
+        m_positions.commitTo(m_pos);
+        m_codes.commitTo(m_code);
+        m_pos = m_end = nullptr;
+        m_code = nullptr;
+    }
+
+private:
+    void addOne(int64_t position, uint32_t code) __attribute__((noinline)) {
+        finish();
+        m_positions.append(position);
+        m_codes.append(code);
+    }
+
+    paPositionArray& m_positions;
+    paCodeArray& m_codes;
+    int64_t* m_pos = nullptr;
+    int64_t* m_end = nullptr;
+    uint32_t* m_code = nullptr;
+};

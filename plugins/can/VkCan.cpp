@@ -1401,6 +1401,9 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
         return false;
 
     const int64_t T = m_T;
+    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter.
+    paItemWriter out(positions, codes, 64);
+    auto addItem = [&out](int64_t pos, uint32_t code) { out.add(pos, code); };
     int j = 0;
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit.
@@ -1447,6 +1450,7 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
+    out.finish();
 
     // The state the bit engine leaves after such a frame.
     m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);

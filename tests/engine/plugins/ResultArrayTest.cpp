@@ -350,7 +350,52 @@ TEST_F(ResultArray, ItemBatchReachesHostStreamsPairByPair) {
     appendItems(
         positions, codes, 2, [](int64_t i) { return int64_t(100 + i); },
         [](int64_t i) { return uint32_t(i + 1); });
-    EXPECT_EQ(log.appends, (std::vector<std::pair<int, int64_t>>{{0, 100}, {1, 1}, {0, 101}, {1, 2}}));
+    {
+        paItemWriter out(positions, codes, 8);
+        out.add(102, 3);
+    }
+    EXPECT_EQ(log.appends,
+              (std::vector<std::pair<int, int64_t>>{{0, 100}, {1, 1}, {0, 101}, {1, 2}, {0, 102}, {1, 3}}));
+}
+
+// Items past the writer's room, or into a finished array, go on as single
+// appends would; the items written before are kept in order.
+TEST_F(ResultArray, ItemWriterPastItsRoomOrIntoAFinishedArray) {
+    struct Case {
+        int64_t room;
+        int items;
+        bool finishedFirst;
+    };
+    for (const Case& k : {Case{4, 3, false}, Case{4, 4, false}, Case{2, 7, false}, Case{8, 3, true}}) {
+        paPositionArray positions;
+        paCodeArray codes;
+        positions.reset();
+        codes.reset();
+        positions.append(-1);
+        codes.append(99);
+        if (k.finishedFirst) {
+            positions.finish();
+            codes.finish();
+        }
+        {
+            paItemWriter out(positions, codes, k.room);
+            for (int i = 0; i < k.items; ++i)
+                out.add(10 * i, uint32_t(i));
+        }
+        if (k.finishedFirst) {
+            EXPECT_TRUE(positions.failed());
+            EXPECT_TRUE(codes.failed());
+            EXPECT_EQ(codes.count(), 1);
+            continue;
+        }
+        ASSERT_EQ(positions.count(), 1 + k.items);
+        ASSERT_EQ(codes.count(), 1 + k.items);
+        EXPECT_EQ(codes.at(0), 99u);
+        for (int i = 0; i < k.items; ++i) {
+            EXPECT_EQ(positions.at(1 + i), 10 * i);
+            EXPECT_EQ(codes.at(1 + i), uint32_t(i));
+        }
+    }
 }
 
 } // namespace
