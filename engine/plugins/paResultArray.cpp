@@ -79,14 +79,27 @@ void paResultArrayBase::dropStorage() {
     m_fileMapped = false;
 }
 
-bool paResultArrayBase::grow() {
+bool paResultArrayBase::roomFor(int64_t n) {
+    if (m_stream || m_view || m_borrowed || m_count > m_capacity)
+        return false;
+    if (m_capacity - m_count >= n)
+        return true;
+    const bool wasFailed = m_failed;
+    if (grow(n))
+        return true;
+    // The appends one by one that follow find the same fault and record it.
+    m_failed = wasFailed;
+    return false;
+}
+
+bool paResultArrayBase::grow(int64_t n) {
     if (m_borrowed) {
         m_failed = true;
         return false;
     }
     const int64_t e = m_elementSize;
     int64_t want = std::max<int64_t>(kFirstCapacity, m_capacity * 2);
-    want = std::max(want, m_count + 1);
+    want = std::max(want, m_count + std::max<int64_t>(n, 1));
     int64_t bytes = want * e;
     const int fd = m_file ? fileno(m_file) : -1;
     if (fd >= 0) {
@@ -172,7 +185,9 @@ void paResultArrayBase::finish() {
         m_data[0] = 0;
         size = 1;
     }
-    if (ftruncate(fd, off_t(size)) != 0) {
+    // A file already of that size is left alone: cutting it again costs the
+    // page cache its pages at the end.
+    if (size != m_fileBytes && ftruncate(fd, off_t(size)) != 0) {
         m_failed = true;
         return;
     }

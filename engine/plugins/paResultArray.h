@@ -61,9 +61,15 @@ public:
     int64_t capacity() const { return m_capacity; }
     const void* rawView() const { return m_view; }
 
+    bool isStream() const { return m_stream != nullptr; }
+
 protected:
-    // Makes room for element m_count; false (and the array failed) when it cannot.
-    bool grow();
+    // Makes room for elements up to m_count + n - 1 (at least element m_count);
+    // false (and the array failed) when it cannot.
+    bool grow(int64_t n = 1);
+    // Room for n more elements in the storage; false, and nothing changed,
+    // for a host stream or a finished array, or when the storage cannot grow.
+    bool roomFor(int64_t n) __attribute__((noinline));
     int64_t streamCount() const;
     int64_t streamAppend(const void* value);
     void streamLast(int64_t i, void* out) const;
@@ -103,8 +109,30 @@ public:
 
     // Appends n values in order, as n appends would.
     void append(const T* values, int64_t n) {
-        for (int64_t i = 0; i < n; ++i)
-            append(values[i]);
+        appendEach(n, [values](int64_t i) { return values[i]; });
+    }
+
+    // Appends n copies of value, as n appends would (the position of an
+    // item's several codes).
+    void appendCopies(T value, int64_t n) {
+        appendEach(n, [value](int64_t) { return value; });
+    }
+
+    // Appends get(0) .. get(n - 1) in order, as n appends would, with one
+    // room check and one count update for the batch: a decoder writes the
+    // fields of a whole frame or packet this way straight from its own records.
+    template <typename Get> void appendEach(int64_t n, Get get) {
+        if (n <= 0)
+            return;
+        if (__builtin_expect(m_capacity - m_count >= n, 1) || roomFor(n)) {
+            T* out = reinterpret_cast<T*>(m_data) + m_count;
+            for (int64_t i = 0; i < n; ++i)
+                out[i] = get(i);
+            m_count += n;
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i) // a host stream, a finished or failed array
+            append(get(i));
     }
 
     // Element i; 0 for an index outside the array (a finished, non-empty array
@@ -141,6 +169,16 @@ public:
     // Nothing for a bound host stream or an index outside the array.
     void setAt(int64_t i, T value) { setElement(i, &value); }
 
+    // For writers that fill a batch themselves: the slot of the next element
+    // with room for n behind it, or null (a host stream, a finished or failed
+    // array, no room to be had). commitTo() then takes the elements up to end.
+    T* room(int64_t n) {
+        if (m_capacity - m_count >= n || roomFor(n))
+            return reinterpret_cast<T*>(m_data) + m_count;
+        return nullptr;
+    }
+    void commitTo(const T* end) { m_count = end - reinterpret_cast<const T*>(m_data); }
+
     // The mapped elements after finish(); null before.
     T* view() const { return reinterpret_cast<T*>(m_view); }
 
@@ -161,3 +199,73 @@ private:
 
 typedef paResultArray<uint32_t> paCodeArray;
 typedef paResultArray<int64_t> paPositionArray;
+
+// Appends n items, position pos(i) and code code(i), as n pairs of appends
+// would. Host streams get them pair by pair, in the order the host expects.
+template <typename Pos, typename Code>
+void appendItems(paPositionArray& positions, paCodeArray& codes, int64_t n, Pos pos, Code code) {
+    if (positions.isStream() || codes.isStream()) {
+        for (int64_t i = 0; i < n; ++i) {
+            positions.append(pos(i));
+            codes.append(code(i));
+        }
+        return;
+    }
+    positions.appendEach(n, pos);
+    codes.appendEach(n, code);
+}
+
+// Writes items straight into a position and a code array, as pairs of
+// appends would, with the room checked and the counts updated once: a decoder
+// that knows the most items a frame makes writes the frame through one. Host
+// streams, a finished or failed array, or items past the room take the
+// appends one by one.
+class paItemWriter {
+public:
+    paItemWriter(paPositionArray& positions, paCodeArray& codes, int64_t room)
+        : m_positions(positions), m_codes(codes) {
+        if (positions.isStream() || codes.isStream())
+            return;
+        int64_t* p = positions.room(room);
+        uint32_t* c = p ? codes.room(room) : nullptr;
+        if (c) {
+            m_pos = p;
+            m_end = p + room;
+            m_code = c;
+        }
+    }
+    ~paItemWriter() { finish(); }
+    paItemWriter(const paItemWriter&) = delete;
+    paItemWriter& operator=(const paItemWriter&) = delete;
+
+    void add(int64_t position, uint32_t code) {
+        if (__builtin_expect(m_pos != m_end, 1)) {
+            *m_pos++ = position;
+            *m_code++ = code;
+            return;
+        }
+        addOne(position, code);
+    }
+    // Hands the items written to the arrays; later ones are appended one by one.
+    void finish() {
+        if (!m_end)
+            return;
+        m_positions.commitTo(m_pos);
+        m_codes.commitTo(m_code);
+        m_pos = m_end = nullptr;
+        m_code = nullptr;
+    }
+
+private:
+    void addOne(int64_t position, uint32_t code) __attribute__((noinline)) {
+        finish();
+        m_positions.append(position);
+        m_codes.append(code);
+    }
+
+    paPositionArray& m_positions;
+    paCodeArray& m_codes;
+    int64_t* m_pos = nullptr;
+    int64_t* m_end = nullptr;
+    uint32_t* m_code = nullptr;
+};

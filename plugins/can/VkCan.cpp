@@ -1401,6 +1401,9 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
         return false;
 
     const int64_t T = m_T;
+    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter.
+    paItemWriter out(positions, codes, 64);
+    auto addItem = [&out](int64_t pos, uint32_t code) { out.add(pos, code); };
     int j = 0;
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit.
@@ -1447,6 +1450,7 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
+    out.finish();
 
     // The state the bit engine leaves after such a frame.
     m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);
@@ -1591,12 +1595,12 @@ void VkCan::resetFrame() {
 int64_t VkCan::flushPending() {
     if (m_pending.empty())
         return -1;
-    // Straight from the pending items: a copy into blocks first cost as much
-    // as the appends.
-    for (const Pending& p : m_pending) {
-        positions.append(p.pos);
-        codes.append(p.word);
-    }
+    // Straight from the pending items in one batch per array: a copy into
+    // blocks first cost as much as the appends.
+    const Pending* p = m_pending.data();
+    appendItems(
+        positions, codes, int64_t(m_pending.size()), [p](int64_t i) { return p[i].pos; },
+        [p](int64_t i) { return p[i].word; });
     const int64_t last = m_pending.back().word;
     m_pending.clear();
     return last;

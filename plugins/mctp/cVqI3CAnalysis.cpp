@@ -115,10 +115,9 @@ int32_t cVqI3CAnalysis::itemText(vqplugin::DecodeParams* params, const DataConvC
 void cVqI3CAnalysis::emitMarker(uint32_t type, int64_t position, uint32_t errors) {
     if (position < 0 || m_phaseView || m_directionView)
         return;
-    m_codes.append(code(kRoleType, type));
-    m_positions.append(position);
-    m_codes.append(code(kRoleError, errors));
-    m_positions.append(position);
+    const uint32_t c[2] = {code(kRoleType, type), code(kRoleError, errors)};
+    m_codes.append(c, 2);
+    m_positions.appendCopies(position, 2);
 }
 
 void cVqI3CAnalysis::emitItem(uint32_t type, int64_t position, uint32_t errors, uint32_t index,
@@ -127,10 +126,8 @@ void cVqI3CAnalysis::emitItem(uint32_t type, int64_t position, uint32_t errors, 
         return;
     const uint32_t c[4] = {code(kRoleType, type), code(kRoleError, errors), code(kRoleIndex, index),
                            code(kRoleValue, value)};
-    for (uint32_t v : c) {
-        m_codes.append(v);
-        m_positions.append(position);
-    }
+    m_codes.append(c, 4);
+    m_positions.appendCopies(position, 4);
 }
 
 void cVqI3CAnalysis::emitItem2(uint32_t type, int64_t position, uint32_t errors, uint32_t index,
@@ -139,10 +136,8 @@ void cVqI3CAnalysis::emitItem2(uint32_t type, int64_t position, uint32_t errors,
         return;
     const uint32_t c[5] = {code(kRoleType, type), code(kRoleError, errors), code(kRoleIndex, index),
                            code(kRoleValue, high), code(kRoleValue, low)};
-    for (uint32_t v : c) {
-        m_codes.append(v);
-        m_positions.append(position);
-    }
+    m_codes.append(c, 5);
+    m_positions.appendCopies(position, 5);
 }
 
 void cVqI3CAnalysis::emitPhase(uint32_t phase, int64_t position) {

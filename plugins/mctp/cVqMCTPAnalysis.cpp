@@ -388,9 +388,8 @@ void cVqMCTPAnalysis::emitMctpItem(int64_t position, uint32_t key, uint32_t extr
         return;
     const uint32_t c[4] = {code(kRoleType, key), code(kRoleError, extra), code(kRoleIndex, uint32_t(index)),
                            code(kRoleValue, value)};
-    const int64_t p[4] = {position, position, position, position};
     m_mctpCodes.append(c, 4);
-    m_mctpPositions.append(p, 4);
+    m_mctpPositions.appendCopies(position, 4);
 }
 
 void cVqMCTPAnalysis::rawMode(MctpPacketContext* cur) {
@@ -914,9 +913,8 @@ void cVqMCTPAnalysis::endOfPacket(uint32_t busType, int64_t position, int32_t in
     if (position >= 0) {
         const uint32_t codes[4] = {code(kRoleType, kKeyEndOfPacket), code(kRoleError, 0),
                                    code(kRoleIndex, uint32_t(index)), code(kRoleType | kRoleValue, busType)};
-        const int64_t p[4] = {position, position, position, position};
         m_mctpCodes.append(codes, 4);
-        m_mctpPositions.append(p, 4);
+        m_mctpPositions.appendCopies(position, 4);
     }
     if (c.headerComplete && !interleaved) {
         if (c.som && (!s.inMessage || same)) {

@@ -282,4 +282,120 @@ TEST_F(ResultArray, StreamModeForwardsToTheHost) {
     EXPECT_EQ(s.log, (std::vector<std::string>{"reset1", "call1", "reset1"}));
 }
 
+// A batch writes the same elements as appends one by one, whether it fits,
+// crosses a growth, is larger than a doubling, or goes into memory without a file.
+TEST_F(ResultArray, BatchAppendsMatchSingleAppends) {
+    const std::vector<std::vector<int64_t>> cases = {
+        {1, 2, 3}, {65535, 2, 7}, {200000}, {5, 140000, 1, 65536}, {0, 4, 0}};
+    for (bool withFile : {true, false}) {
+        for (const std::vector<int64_t>& sizes : cases) {
+            paResultArray<int64_t> one;
+            paResultArray<int64_t> batch;
+            if (withFile) {
+                one.reset();
+                batch.reset();
+            }
+            int64_t next = 1;
+            for (int64_t n : sizes) {
+                std::vector<int64_t> v(static_cast<size_t>(n));
+                for (int64_t& x : v)
+                    x = next++ * 0x10001;
+                for (int64_t x : v)
+                    one.append(x);
+                batch.appendEach(n, [&v](int64_t i) { return v[size_t(i)]; });
+            }
+            one.finish();
+            batch.finish();
+            ASSERT_EQ(batch.count(), one.count());
+            EXPECT_FALSE(batch.failed());
+            EXPECT_EQ(batch.isMapped(), withFile);
+            for (int64_t i = 0; i < one.count(); ++i)
+                ASSERT_EQ(batch.at(i), one.at(i)) << i;
+            if (withFile) {
+                EXPECT_EQ(fileSize(batch.spillPath()), fileSize(one.spillPath()));
+            }
+        }
+    }
+}
+
+TEST_F(ResultArray, BatchIntoAFinishedArrayFailsAsSingleAppendsDo) {
+    paResultArray<uint32_t> a;
+    a.reset();
+    const uint32_t v[3] = {7, 8, 9};
+    a.append(v, 3);
+    a.finish();
+    a.append(v, 3);
+    EXPECT_TRUE(a.failed());
+    EXPECT_EQ(a.count(), 3);
+    EXPECT_EQ(a.at(2), 9u);
+}
+
+// Host streams see a batch of items as pairs, position first, as before.
+TEST_F(ResultArray, ItemBatchReachesHostStreamsPairByPair) {
+    struct Log {
+        std::vector<std::pair<int, int64_t>> appends;
+    } log;
+    HostStreamTable t{};
+    t.user = &log;
+    t.append = [](void* u, int32_t st, const void* e) {
+        int64_t v = 0;
+        memcpy(&v, e, st == 0 ? 8 : 4);
+        static_cast<Log*>(u)->appends.emplace_back(st, v);
+        return 1;
+    };
+    paPositionArray positions;
+    paCodeArray codes;
+    positions.bindStream(&t, 0);
+    codes.bindStream(&t, 1);
+    appendItems(
+        positions, codes, 2, [](int64_t i) { return int64_t(100 + i); },
+        [](int64_t i) { return uint32_t(i + 1); });
+    {
+        paItemWriter out(positions, codes, 8);
+        out.add(102, 3);
+    }
+    EXPECT_EQ(log.appends,
+              (std::vector<std::pair<int, int64_t>>{{0, 100}, {1, 1}, {0, 101}, {1, 2}, {0, 102}, {1, 3}}));
+}
+
+// Items past the writer's room, or into a finished array, go on as single
+// appends would; the items written before are kept in order.
+TEST_F(ResultArray, ItemWriterPastItsRoomOrIntoAFinishedArray) {
+    struct Case {
+        int64_t room;
+        int items;
+        bool finishedFirst;
+    };
+    for (const Case& k : {Case{4, 3, false}, Case{4, 4, false}, Case{2, 7, false}, Case{8, 3, true}}) {
+        paPositionArray positions;
+        paCodeArray codes;
+        positions.reset();
+        codes.reset();
+        positions.append(-1);
+        codes.append(99);
+        if (k.finishedFirst) {
+            positions.finish();
+            codes.finish();
+        }
+        {
+            paItemWriter out(positions, codes, k.room);
+            for (int i = 0; i < k.items; ++i)
+                out.add(10 * i, uint32_t(i));
+        }
+        if (k.finishedFirst) {
+            EXPECT_TRUE(positions.failed());
+            EXPECT_TRUE(codes.failed());
+            EXPECT_EQ(codes.count(), 1);
+            continue;
+        }
+        ASSERT_EQ(positions.count(), 1 + k.items);
+        ASSERT_EQ(codes.count(), 1 + k.items);
+        EXPECT_EQ(codes.at(0), 99u);
+        for (int i = 0; i < k.items; ++i) {
+            EXPECT_EQ(positions.at(1 + i), 10 * i);
+            EXPECT_EQ(codes.at(1 + i), uint32_t(i));
+        }
+    }
+}
+
 } // namespace
