@@ -83,17 +83,6 @@ bool isInt64Format(int f) {
     }
 }
 
-qint64 cellInt64(const PARecordCells& c, int i) {
-    switch (c.type(i)) {
-    case PARecordCells::Int:
-        return qint64(c.toInt(i));
-    case PARecordCells::UInt:
-        return qint64(quint32(c.toInt(i)));
-    default:
-        return c.value(i).toLongLong();
-    }
-}
-
 // A 16-bit cell holds a number with its flag byte in bits 8-15. Address
 // cells keep their flag byte in bits 24-31 (value type 5); it moves down
 // into the 16 bits, and back up when read (flagByteOf).
@@ -104,21 +93,24 @@ quint16 shortCell(quint32 v) {
 }
 
 // Writes one cell by its column format; false when a byte array is too
-// long for any reader.
-bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
-    if (c.isNull(i)) {
+// long for any reader. The cells of a row are written in column order
+// through one walk.
+bool writeCell(OutBuf& o, const PARecordCells& c, PARecordCells::Walk& w, int i, int f) {
+    const PARecordCells::Type t = w.seek(i);
+    if (t == PARecordCells::Null) {
         o.u8(0);
         return true;
     }
     o.u8(1);
     if (f == 2) {
-        const char* p = nullptr;
         int n = 0;
-        QByteArray t;
-        if (!c.textView(i, &p, &n)) {
-            t = c.value(i).toString().toLatin1();
-            p = t.constData();
-            n = t.size();
+        // Wide texts have no Latin-1 body and go through their value.
+        const char* p = t == PARecordCells::Text ? reinterpret_cast<const char*>(w.body(&n)) : nullptr;
+        QByteArray keep;
+        if (!p) {
+            keep = c.value(i).toString().toLatin1();
+            p = keep.constData();
+            n = keep.size();
         }
         o.u32(quint32(n + 1));
         o.raw(p, n);
@@ -127,11 +119,13 @@ bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
     } else if (f == 3 || f == 12) {
         const uchar* p = nullptr;
         int n = 0;
-        QByteArray a;
-        if (!c.bytesView(i, &p, &n)) {
-            a = c.value(i).toByteArray();
-            p = reinterpret_cast<const uchar*>(a.constData());
-            n = a.size();
+        QByteArray keep;
+        if (t == PARecordCells::Bytes) {
+            p = w.body(&n);
+        } else {
+            keep = c.value(i).toByteArray();
+            p = reinterpret_cast<const uchar*>(keep.constData());
+            n = keep.size();
         }
         if (n > kMaxCellBytes)
             return false;
@@ -142,9 +136,17 @@ bool writeCell(OutBuf& o, const PARecordCells& c, int i, int f) {
         }
         o.maybeFlush();
     } else if (f == 6 || f == 13) {
-        o.u16(shortCell(quint32(c.toInt(i))));
+        const bool word = t == PARecordCells::Int || t == PARecordCells::UInt;
+        o.u16(shortCell(quint32(word ? w.word() : c.toInt(i))));
     } else if (isInt64Format(f)) {
-        o.u64(quint64(cellInt64(c, i)));
+        qint64 v;
+        if (t == PARecordCells::Int)
+            v = qint64(w.word());
+        else if (t == PARecordCells::UInt)
+            v = qint64(quint32(w.word()));
+        else
+            v = c.value(i).toLongLong();
+        o.u64(quint64(v));
     }
     return true;
 }
@@ -639,8 +641,9 @@ bool writeRecordsBlock(vQDataStream& s, const RecordsTableOut* tables, int table
                     continue;
                 o.u64(rec->timestamp);
                 o.u8(rec->kind);
+                PARecordCells::Walk walk(rec->cells);
                 for (int i = 0; i < cells; ++i) {
-                    if (!writeCell(o, rec->cells, i, tb.formats.at(i + 1))) {
+                    if (!writeCell(o, rec->cells, walk, i, tb.formats.at(i + 1))) {
                         *why = tr("row %1 holds a cell of more than %2 bytes").arg(r + 1).arg(kMaxCellBytes);
                         return false;
                     }

@@ -136,6 +136,42 @@ size_t offsetIn(quint64 types, const uchar* p, int i) {
 }
 } // namespace
 
+PARecordCells::Walk::Walk(const PARecordCells& c) : m_types(c.m_types) {
+    int n;
+    m_p = c.bytes(&n);
+}
+
+PARecordCells::Type PARecordCells::Walk::seek(int i) {
+    Q_ASSERT(i >= m_next - 1);
+    if (uint(i) >= uint(kCount) || i < m_next - 1) {
+        m_rawType = Null;
+        return Null;
+    }
+    for (; m_next <= i; ++m_next) {
+        m_cur = m_p;
+        m_p += cellSize(rawType(m_types, m_next), m_p);
+    }
+    m_rawType = rawType(m_types, i);
+    return m_rawType == kWideText ? Text : Type(m_rawType);
+}
+
+qint32 PARecordCells::Walk::word() const {
+    qint32 v = 0;
+    if (m_rawType == Int || m_rawType == UInt)
+        std::memcpy(&v, m_cur, 4);
+    return v;
+}
+
+const uchar* PARecordCells::Walk::body(int* n) const {
+    if (m_rawType != Bytes && m_rawType != Text) {
+        *n = 0;
+        return nullptr;
+    }
+    int h;
+    *n = int(lengthAt(m_cur, &h));
+    return m_cur + h;
+}
+
 void PARecordCells::refBlock() const noexcept {
     block()->ref.ref();
 }

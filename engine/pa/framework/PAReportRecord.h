@@ -151,6 +151,27 @@ public:
     Ref operator[](int i) { return Ref(this, i); }
     QVariant operator[](int i) const { return value(i); }
 
+    // Reads the cells in ascending column order, each found from the one
+    // before (a lookup by index walks from the first cell every time): for
+    // writers that go through a whole row.
+    class Walk {
+    public:
+        explicit Walk(const PARecordCells& c);
+        // Cell i's type; i must not be below the cell last asked for.
+        Type seek(int i);
+        // After seek: the number of an Int or UInt cell, the bytes of a
+        // Bytes cell, the characters of a (Latin-1) Text cell.
+        qint32 word() const;
+        const uchar* body(int* n) const;
+
+    private:
+        quint64 m_types;
+        const uchar* m_p; // start of cell m_next
+        const uchar* m_cur = nullptr;
+        int m_next = 0;
+        int m_rawType = 0;
+    };
+
     // For the record list: cells copied from src into dst, a raw destination,
     // the long ones into the list's arena unless they are there already.
     static void constructIn(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {

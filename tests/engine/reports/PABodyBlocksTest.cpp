@@ -344,6 +344,67 @@ TEST(PABodyBlocks, SixteenBitCellsKeepTheirFlagByte) {
     }
 }
 
+// Each cell is written by its column's format whatever form the record keeps
+// it in: a row spilled out of the record by a long text, a text with
+// characters past Latin-1, a 64-bit number, cells of another type than their
+// column's.
+TEST(PABodyBlocks, CellsAreWrittenByColumnFormatFromAnyForm) {
+    const QList<int> formats = {1, 2, 2, 3, 6, 4, 2};
+    const QByteArray longText(50, 'x');
+    PARecordList list;
+    PAReportRecord r;
+    r.timestamp = 5;
+    r.cells.setLatin1(0, longText.constData(), longText.size());
+    r.cells.setText(1, QString(QChar(0x3a9)) + "1");
+    r.cells.setBytes(2, "\x01\x02\x03", 3);
+    r.cells.setUInt(3, 0x05000012u);
+    r.cells.setValue(4, QVariant(qulonglong(0x123456789ull)));
+    list.append(&r);
+    ASSERT_TRUE(list.at(0)->cells.isSpilled());
+    r = PAReportRecord();
+    r.timestamp = 6;
+    r.kind = 4;
+    r.cells.setInt(0, 7);
+    r.cells.setText(2, "ab");
+    r.cells.setUInt(4, 0xffffffffu);
+    r.cells.setText(5, "z");
+    list.append(&r);
+    QByteArray bytes;
+    {
+        vQDataStream s(&bytes, QIODevice::WriteOnly);
+        RecordsTableOut t;
+        t.list = &list;
+        t.formats = formats;
+        t.last = 1;
+        QString why;
+        ASSERT_TRUE(writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why)) << why.toStdString();
+    }
+    const std::string expected = std::string("99331248"
+                                             "00000001"
+                                             "0000000000000002"
+                                             "0000000000000005"
+                                             "00"
+                                             "0100000033") +
+                                 longText.toHex().toStdString() +
+                                 "00"
+                                 "01000000033f3100"
+                                 "0100000003000000030102"
+                                 "03"
+                                 "010512"
+                                 "010000000123456789"
+                                 "00"
+                                 "0000000000000006"
+                                 "04"
+                                 "01000000023700"
+                                 "00"
+                                 "0100000002000000026162"
+                                 "00"
+                                 "0100000000ffffffff"
+                                 "01000000027a00"
+                                 "00000000";
+    EXPECT_EQ(bytes.toHex().toStdString(), expected);
+}
+
 TEST(PABodyBlocks, StatisticsOfARangeAreRenumbered) {
     QList<PTC_STAT> stats;
     stats.append(statItem(1, 0, "A", 0, 4, 9, {5, 11, 15, 20, 21}));
