@@ -4,9 +4,9 @@
 #include "engine/pa/framework/PAReportRecord.h"
 #include "engine/pa/protocols/pmbus/PMBusRecords.h"
 
-static_assert(kPMBusCellAddress == kSMBusCellAddress && kPMBusCellRW == kSMBusCellRW &&
-                  kPMBusCellPec == kSMBusCellPec && kPMBusCellError == kSMBusCellError &&
-                  kPMBusAddressNack == kSMBusAddressNack,
+static_assert(int(kPMBusCellAddress) == int(kSMBusCellAddress) && int(kPMBusCellRW) == int(kSMBusCellRW) &&
+                  int(kPMBusCellPec) == int(kSMBusCellPec) && int(kPMBusCellError) == int(kSMBusCellError) &&
+                  int(kPMBusAddressNack) == int(kSMBusAddressNack),
               "PMBus records keep the SMBus family's cells the filter reads");
 
 namespace {
