@@ -50,6 +50,11 @@ int hdrKindOf(int ccc) {
 }
 } // namespace
 
+const QString& I3CSymbolNotes::operator[](size_t) const {
+    static const QString kEmpty;
+    return kEmpty;
+}
+
 void I3CTransferSlot::reset() {
     restartCount = 0;
     kind = I3CKind::kIdle;
@@ -217,9 +222,11 @@ bool cPAI3C_FWData::processWordI3C() {
         case I3CKind::kPrivate:
         case I3CKind::kEntdaa:
         case I3CKind::kIbi:
-            addSymbolTo(s, I3CSymbol::kData, s.kind);
+            addSymbolInline(s, I3CSymbol::kData, s.kind);
             break;
         case I3CKind::kHdrDdr:
+            addSymbolInline(s, I3CSymbol::kHdrData, I3CKind::kHdrDdr);
+            break;
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
         case I3CKind::kHdrBt:
@@ -255,6 +262,12 @@ void cPAI3C_FWData::addSymbol(char symbol, int kind) {
 }
 
 void cPAI3C_FWData::addSymbolTo(I3CTransferSlot& s, char symbol, int kind) {
+    addSymbolInline(s, symbol, kind);
+}
+
+// The body of addSymbolTo, put in place where the word loop adds a data byte
+// (most words): the call and the choice of mode then cost nothing.
+Q_ALWAYS_INLINE void cPAI3C_FWData::addSymbolInline(I3CTransferSlot& s, char symbol, int kind) {
     int mode = I3CMode::kSdr;
     if (s.kind == kind) {
         switch (kind) {
@@ -384,12 +397,6 @@ char* putHex2(char* p, int v) {
     *p++ = kHexDigits[(v >> 4) & 15];
     *p++ = kHexDigits[v & 15];
     return p;
-}
-
-QString hex2(int v) {
-    char t[2];
-    putHex2(t, v);
-    return QString::fromLatin1(t, 2);
 }
 
 int capped(size_t n) {
