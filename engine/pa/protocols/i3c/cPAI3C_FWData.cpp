@@ -416,10 +416,28 @@ void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int en
 } // namespace
 
 namespace {
+// An HDR word's command, data or CRC part.
+inline bool isHdrWordSymbol(quint8 sym) {
+    return uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd);
+}
+
 // The symbols of the first count data entries into out.
 void writeEntrySymbols(const I3CTransferSlot& s, int count, quint8* out) {
     const size_t n = s.symbols.size();
-    // Up to the first HDR word every entry is the next symbol.
+    // Up to the first HDR word every entry is the next symbol: a part
+    // without HDR words (most) is a copy, found by a pass without a branch.
+    const size_t direct = std::min(size_t(count > 0 ? count : 0), n > 0 ? n - 1 : 0);
+    const quint8* next = s.symbols.data() + 1;
+    bool hdr = false;
+    for (size_t k = 0; k < direct; ++k)
+        hdr |= isHdrWordSymbol(next[k]);
+    if (!hdr) {
+        if (direct)
+            std::memcpy(out, next, direct);
+        if (size_t(count) > direct)
+            std::memset(out + direct, 0, size_t(count) - direct);
+        return;
+    }
     int k = 0;
     for (; k < count; ++k) {
         const size_t at = size_t(k + 1);
@@ -449,7 +467,10 @@ std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
     return out;
 }
 
-int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
+namespace {
+// i3cRawRecordInto with the entry symbols given when the caller has them
+// (entries: null, or the symbols of at least the first 255 entries).
+int rawRecordInto(const I3CTransferSlot& s, quint8* raw, const quint8* entries) {
     // Counts are 8 bits: a longer list is cut so that they match the bytes.
     const int nd = capped(s.dataBytes.size());
     const int nA = capped(s.hdrPreambleBits.size());
@@ -469,7 +490,10 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     raw[10] = quint8(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
     for (int k = 0; k < nd; ++k)
         raw[11 + k] = quint8(s.dataBytes[size_t(k)] & 0xFF);
-    writeEntrySymbols(s, nd, raw + 11 + nd);
+    if (entries)
+        std::memcpy(raw + 11 + nd, entries, size_t(nd));
+    else
+        writeEntrySymbols(s, nd, raw + 11 + nd);
     // A list at a time: an SDR part has ACK/T-bits alone, and each loop is
     // a plain pass the compiler can widen.
     quint8* flags = raw + 11 + 2 * nd;
@@ -481,6 +505,11 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     for (int k = 0; k < nA; ++k)
         flags[k] |= quint8(s.hdrPreambleBits[size_t(k)] != 0 ? 4 : 0);
     return 11 + 2 * nd + m;
+}
+} // namespace
+
+int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
+    return rawRecordInto(s, raw, nullptr);
 }
 
 QByteArray i3cRawRecord(const I3CTransferSlot& s) {
@@ -508,11 +537,15 @@ struct Crc5Table {
     }
 };
 const Crc5Table kCrc5;
+
+inline int crc5(int crc, quint16 word) {
+    const int high = kCrc5.next[crc & 0x1F][word >> 8];
+    return kCrc5.next[high][word & 0xFF];
+}
 } // namespace
 
 int i3cCrc5(int crc, quint16 word) {
-    const int high = kCrc5.next[crc & 0x1F][word >> 8];
-    return kCrc5.next[high][word & 0xFF];
+    return crc5(crc, word);
 }
 
 void cPAI3C_FWData::emitRecord() {
@@ -538,12 +571,12 @@ void cPAI3C_FWData::emitRecord() {
     info.clear();
     error.clear();
     char digits[24];
-    auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
+    auto appendDec = [&digits](std::string& to, int v) { to.append(digits, pacell::putDec(digits, v)); };
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
         info = "ENTDAA Round ";
-        info += dec(entdaaRound);
+        appendDec(info, entdaaRound);
     }
     // The row after an HDR restart has no symbol of its own to take a time
     // from: it takes the restart's.
@@ -647,9 +680,9 @@ void cPAI3C_FWData::emitRecord() {
         if (!info.empty())
             info += " | ";
         info += "Len mismatch: got ";
-        info += dec(d);
+        appendDec(info, d);
         info += ", expected ";
-        info += dec(expected);
+        appendDec(info, expected);
     }
 
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
@@ -657,8 +690,10 @@ void cPAI3C_FWData::emitRecord() {
     int crcReceived = 0, crc = 0x1F;
     // On the stack: a noisy bus gives many rows with bad words.
     QVarLengthArray<int, 64> badWords;
+    // The entry symbols of an HDR-DDR part, kept for the raw cell.
+    QVarLengthArray<quint8, 512> syms;
     if (s.kind == I3CKind::kHdrDdr) {
-        QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
+        syms.resize(nd > 0 ? nd : 0);
         writeEntrySymbols(s, nd, syms.data());
         bool crcFound = false;
         int w = 0;
@@ -669,7 +704,7 @@ void cPAI3C_FWData::emitRecord() {
                     break;
                 const quint16 word =
                     quint16((s.dataBytes[size_t(k)] & 0xFF) << 8 | (s.dataBytes[size_t(k + 1)] & 0xFF));
-                crc = i3cCrc5(crc, word);
+                crc = crc5(crc, word);
                 ++w;
                 const size_t pi = size_t(2 * (w - 1));
                 if (pi + 1 < s.parityBits.size()) {
@@ -723,7 +758,7 @@ void cPAI3C_FWData::emitRecord() {
                 error += "DDR Parity (word ";
                 for (int k = 0; k < badWords.size(); ++k) {
                     error += k ? ", #" : "#";
-                    error += dec(badWords[k]);
+                    appendDec(error, badWords[k]);
                 }
                 error += ')';
             } else {
@@ -786,7 +821,7 @@ void cPAI3C_FWData::emitRecord() {
                 s.ackBits[size_t(at)]) {
                 *put++ = '*';
                 nacked += nacked.empty() ? "D" : ", D";
-                nacked += dec(k + 1);
+                appendDec(nacked, k + 1);
             }
             *put++ = ' ';
         }
@@ -810,7 +845,7 @@ void cPAI3C_FWData::emitRecord() {
     // The raw cell last: it follows every cell set above, so it goes on
     // the end instead of being moved by each of them.
     quint8 raw[kI3CRawRecordMax];
-    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
+    cells.setBytes(10, raw, rawRecordInto(s, raw, s.kind == I3CKind::kHdrDdr ? syms.data() : nullptr));
 
     appendMainRecord(rec);
     if (exitLast)

@@ -373,7 +373,12 @@ void cPAMCTP_FWData::emitRecord() {
     bool mctp = false;
     CellText addr;
     for (int l = 0; l < e; ++l) {
-        switch (t.symbols[size_t(l)]) {
+        const quint8 sym = t.symbols[size_t(l)];
+        // Most symbols are data bytes, which add nothing here: passed over
+        // before the jump table.
+        if (sym == I3CSymbol::kData)
+            continue;
+        switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
             rec.timestamp = t.symbolTimes[size_t(l)];
