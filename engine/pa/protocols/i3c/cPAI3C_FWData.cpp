@@ -399,6 +399,20 @@ char* putHex2(char* p, int v) {
     return p;
 }
 
+// The decimal digits of a count at p; returns p past them.
+char* putCount(char* p, int v) {
+    if (uint(v) < 10u) {
+        *p++ = char('0' + v);
+        return p;
+    }
+    if (uint(v) < 100u) {
+        *p++ = char('0' + v / 10);
+        *p++ = char('0' + v % 10);
+        return p;
+    }
+    return pacell::putDec(p, v);
+}
+
 int capped(size_t n) {
     return n > 255 ? 255 : int(n);
 }
@@ -519,28 +533,33 @@ QByteArray i3cRawRecord(const I3CTransferSlot& s) {
 }
 
 namespace {
-// The CRC-5 register after eight bits, for each register and byte: the
-// bit-serial division below, a byte at a time.
+// The CRC-5 step over a 16-bit word. The register is linear in its state and
+// its input, so a word's step is the state's own step (16 zero bits) XOR
+// those of the word's two bytes from a zero register: one lookup waits on
+// the register instead of two in a row.
 struct Crc5Table {
-    quint8 next[32][256];
+    quint8 state[32], high[256], low[256];
     Crc5Table() {
-        for (int crc0 = 0; crc0 < 32; ++crc0) {
-            for (int b = 0; b < 256; ++b) {
-                int crc = crc0;
-                for (int k = 7; k >= 0; --k) {
-                    const int f = ((crc >> 4) & 1) ^ ((b >> k) & 1);
-                    crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
-                }
-                next[crc0][b] = quint8(crc);
+        // The bit-serial division, high bit first.
+        auto bits = [](int crc, int value, int count) {
+            for (int k = count - 1; k >= 0; --k) {
+                const int f = ((crc >> 4) & 1) ^ ((value >> k) & 1);
+                crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
             }
+            return crc;
+        };
+        for (int c = 0; c < 32; ++c)
+            state[c] = quint8(bits(c, 0, 16));
+        for (int b = 0; b < 256; ++b) {
+            high[b] = quint8(bits(0, b << 8, 16));
+            low[b] = quint8(bits(0, b, 8));
         }
     }
 };
 const Crc5Table kCrc5;
 
 inline int crc5(int crc, quint16 word) {
-    const int high = kCrc5.next[crc & 0x1F][word >> 8];
-    return kCrc5.next[high][word & 0xFF];
+    return kCrc5.state[crc & 0x1F] ^ kCrc5.high[word >> 8] ^ kCrc5.low[word & 0xFF];
 }
 } // namespace
 
@@ -592,18 +611,29 @@ void cPAI3C_FWData::emitRecord() {
     int command = s.restartCount == 0 && s.ccc != -1 ? s.ccc + 0x20000 : -1;
     int startSymbol = -1, direction = -1, addressAck = -1;
     bool addressSeen = false, stopSeen = false;
+    const quint8* const symbols = s.symbols.data();
+    // Data bytes and HDR word parts add nothing to the row's cells but the
+    // count of data bytes: counted in one pass, and passed over 16 at a time
+    // by the walk, which stops at the few symbols that make the cells.
+    for (int i = begin; i < end; ++i)
+        d += symbols[i] == I3CSymbol::kData;
+    auto rowSymbol = [](quint8 sym) { return sym != I3CSymbol::kData && !isHdrWordSymbol(sym); };
     for (int i = begin; i < end; ++i) {
+        while (i + 16 <= end) {
+            bool any = false;
+            for (int k = 0; k < 16; ++k)
+                any |= rowSymbol(symbols[i + k]);
+            if (any)
+                break;
+            i += 16;
+        }
+        if (i >= end)
+            break;
+        const quint8 sym = symbols[i];
+        if (!rowSymbol(sym))
+            continue;
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
-        const quint8 sym = s.symbols[size_t(i)];
-        // Most symbols are data bytes: counted before the jump table.
-        if (sym == I3CSymbol::kData) {
-            ++d;
-            continue;
-        }
-        // HDR word parts add nothing to the row's cells.
-        if (uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd))
-            continue;
         switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
@@ -628,9 +658,6 @@ void cPAI3C_FWData::emitRecord() {
                 info = i3cCccDescription(b & 0xFF);
             }
             ++c;
-            break;
-        case I3CSymbol::kData:
-            ++d;
             break;
         case I3CSymbol::kStop:
             stopSeen = true;
@@ -755,12 +782,23 @@ void cPAI3C_FWData::emitRecord() {
                 error.append(t, putHex2(t, crc));
                 error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
-                error += "DDR Parity (word ";
+                // Written in place: a noisy HDR part lists most of its words.
+                static const char kHead[] = "DDR Parity (word ";
+                const size_t at = error.size();
+                error.resize(at + sizeof kHead + size_t(badWords.size()) * 14);
+                char* p = &error[at];
+                std::memcpy(p, kHead, sizeof kHead - 1);
+                p += sizeof kHead - 1;
                 for (int k = 0; k < badWords.size(); ++k) {
-                    error += k ? ", #" : "#";
-                    appendDec(error, badWords[k]);
+                    if (k) {
+                        *p++ = ',';
+                        *p++ = ' ';
+                    }
+                    *p++ = '#';
+                    p = putCount(p, badWords[k]);
                 }
-                error += ')';
+                *p++ = ')';
+                error.resize(size_t(p - error.data()));
             } else {
                 error += i3cErrorText(code);
             }
