@@ -617,10 +617,14 @@ void cPAI3C_FWData::emitRecord() {
     // by the walk, which stops at the few symbols that make the cells.
     for (int i = begin; i < end; ++i)
         d += symbols[i] == I3CSymbol::kData;
-    auto rowSymbol = [](quint8 sym) { return sym != I3CSymbol::kData && !isHdrWordSymbol(sym); };
+    // Without a branch, so that sixteen are tested at once.
+    auto rowSymbol = [](quint8 sym) {
+        return unsigned(sym != I3CSymbol::kData) &
+               unsigned(quint8(sym - I3CSymbol::kHdrCmd) > quint8(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd));
+    };
     for (int i = begin; i < end; ++i) {
         while (i + 16 <= end) {
-            bool any = false;
+            unsigned any = 0;
             for (int k = 0; k < 16; ++k)
                 any |= rowSymbol(symbols[i + k]);
             if (any)
