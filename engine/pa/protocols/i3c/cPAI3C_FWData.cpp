@@ -613,29 +613,13 @@ void cPAI3C_FWData::emitRecord() {
     bool addressSeen = false, stopSeen = false;
     const quint8* const symbols = s.symbols.data();
     // Data bytes and HDR word parts add nothing to the row's cells but the
-    // count of data bytes: counted in one pass, and passed over 16 at a time
-    // by the walk, which stops at the few symbols that make the cells.
+    // count of data bytes: counted in one pass, and passed over by the walk,
+    // which stops at the few symbols that make the cells.
     for (int i = begin; i < end; ++i)
         d += symbols[i] == I3CSymbol::kData;
-    // Without a branch, so that sixteen are tested at once.
-    auto rowSymbol = [](quint8 sym) {
-        return unsigned(sym != I3CSymbol::kData) &
-               unsigned(quint8(sym - I3CSymbol::kHdrCmd) > quint8(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd));
-    };
-    for (int i = begin; i < end; ++i) {
-        while (i + 16 <= end) {
-            unsigned any = 0;
-            for (int k = 0; k < 16; ++k)
-                any |= rowSymbol(symbols[i + k]);
-            if (any)
-                break;
-            i += 16;
-        }
-        if (i >= end)
-            break;
+    for (int i = i3cNextCellSymbol(symbols, begin, end); i < end;
+         i = i3cNextCellSymbol(symbols, i + 1, end)) {
         const quint8 sym = symbols[i];
-        if (!rowSymbol(sym))
-            continue;
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
         switch (sym) {

@@ -36,6 +36,29 @@ constexpr quint8 kHdrCrc = 0x40;
 constexpr quint8 kHdrExit = 'A';
 } // namespace I3CSymbol
 
+// 1 for a symbol that makes a row's cells, 0 for a data byte or an HDR word
+// part (which only count); without a branch, so that many are tested at once.
+inline unsigned i3cCellSymbolBit(quint8 sym) {
+    return unsigned(sym != I3CSymbol::kData) &
+           unsigned(quint8(sym - I3CSymbol::kHdrCmd) > quint8(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd));
+}
+
+// The first symbol from i on (before end) that makes a row's cells, or end:
+// the rows' walks pass over the runs of data bytes sixteen at a time.
+inline int i3cNextCellSymbol(const quint8* symbols, int i, int end) {
+    for (; i + 16 <= end; i += 16) {
+        unsigned any = 0;
+        for (int k = 0; k < 16; ++k)
+            any |= i3cCellSymbolBit(symbols[i + k]);
+        if (any)
+            break;
+    }
+    for (; i < end; ++i)
+        if (i3cCellSymbolBit(symbols[i]))
+            return i;
+    return end;
+}
+
 // Transfer kinds (a slot's kind and a record's Type value).
 namespace I3CKind {
 constexpr int kIdle = 0;
