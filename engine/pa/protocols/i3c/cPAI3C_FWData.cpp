@@ -153,6 +153,29 @@ void cPAI3C_FWData::loadCustomStaticAddresses() {
 bool cPAI3C_FWData::processWordI3C() {
     curSlot = 0;
     I3CTransferSlot& s = transferSlots[0];
+    // Most words are a data byte of an open transfer: added here, the rest
+    // (bus conditions, addresses, commands) out of this path's way.
+    if (Q_LIKELY(wByteValid && !(wStart | wRestart | wStop) && int(s.symbols.size()) < kI3CMaxSlotSymbols)) {
+        switch (s.kind) {
+        case I3CKind::kI2CStatic:
+        case I3CKind::kBroadcast:
+        case I3CKind::kDirect:
+        case I3CKind::kPrivate:
+        case I3CKind::kEntdaa:
+        case I3CKind::kIbi:
+            addSymbolInline(s, I3CSymbol::kData, s.kind);
+            return true;
+        case I3CKind::kHdrDdr:
+            addSymbolInline(s, I3CSymbol::kHdrData, I3CKind::kHdrDdr);
+            return true;
+        default:
+            break;
+        }
+    }
+    return processOtherWord(s);
+}
+
+Q_NEVER_INLINE bool cPAI3C_FWData::processOtherWord(I3CTransferSlot& s) {
     if (((wStart || wRestart) && wStop) || (wStart && wRestart))
         return true;
     if (wStart) {
@@ -222,11 +245,9 @@ bool cPAI3C_FWData::processWordI3C() {
         case I3CKind::kPrivate:
         case I3CKind::kEntdaa:
         case I3CKind::kIbi:
-            addSymbolInline(s, I3CSymbol::kData, s.kind);
+            addSymbolTo(s, I3CSymbol::kData, s.kind);
             break;
         case I3CKind::kHdrDdr:
-            addSymbolInline(s, I3CSymbol::kHdrData, I3CKind::kHdrDdr);
-            break;
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
         case I3CKind::kHdrBt:

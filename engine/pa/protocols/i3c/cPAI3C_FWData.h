@@ -296,6 +296,8 @@ private:
     // addSymbol on a slot the caller already holds (the word loop's).
     void addSymbolTo(I3CTransferSlot& s, char symbol, int kind);
     void addSymbolInline(I3CTransferSlot& s, char symbol, int kind);
+    // processWordI3C for any word but a data byte of an open transfer.
+    bool processOtherWord(I3CTransferSlot& s);
 
     QString m_workFolder;
     quint8 m_option205 = 0;
