@@ -30,6 +30,21 @@ bool evenParity(int byte, int bit) {
     return ((v ^ (bit ? 1u : 0u)) & 1u) == 0;
 }
 
+// The kinds whose bytes are the data bytes of an SDR transfer.
+bool isSdrDataKind(int kind) {
+    switch (kind) {
+    case I3CKind::kI2CStatic:
+    case I3CKind::kBroadcast:
+    case I3CKind::kDirect:
+    case I3CKind::kPrivate:
+    case I3CKind::kEntdaa:
+    case I3CKind::kIbi:
+        return true;
+    default:
+        return false;
+    }
+}
+
 using i3cbus::directCccDirection;
 using i3cbus::isTE0Address;
 
@@ -156,20 +171,13 @@ bool cPAI3C_FWData::processWordI3C() {
     // Most words are a data byte of an open transfer: added here, the rest
     // (bus conditions, addresses, commands) out of this path's way.
     if (Q_LIKELY(wByteValid && !(wStart | wRestart | wStop) && int(s.symbols.size()) < kI3CMaxSlotSymbols)) {
-        switch (s.kind) {
-        case I3CKind::kI2CStatic:
-        case I3CKind::kBroadcast:
-        case I3CKind::kDirect:
-        case I3CKind::kPrivate:
-        case I3CKind::kEntdaa:
-        case I3CKind::kIbi:
+        if (isSdrDataKind(s.kind)) {
             addSymbolInline(s, I3CSymbol::kData, s.kind);
             return true;
-        case I3CKind::kHdrDdr:
+        }
+        if (s.kind == I3CKind::kHdrDdr) {
             addSymbolInline(s, I3CSymbol::kHdrData, I3CKind::kHdrDdr);
             return true;
-        default:
-            break;
         }
     }
     return processOtherWord(s);
@@ -239,14 +247,6 @@ Q_NEVER_INLINE bool cPAI3C_FWData::processOtherWord(I3CTransferSlot& s) {
             addSymbolTo(s, I3CSymbol::kCcc, k);
             break;
         }
-        case I3CKind::kI2CStatic:
-        case I3CKind::kBroadcast:
-        case I3CKind::kDirect:
-        case I3CKind::kPrivate:
-        case I3CKind::kEntdaa:
-        case I3CKind::kIbi:
-            addSymbolTo(s, I3CSymbol::kData, s.kind);
-            break;
         case I3CKind::kHdrDdr:
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
@@ -254,7 +254,11 @@ Q_NEVER_INLINE bool cPAI3C_FWData::processOtherWord(I3CTransferSlot& s) {
             addSymbolTo(s, I3CSymbol::kHdrData, s.kind);
             break;
         default:
-            break; // before the first START, or a kind that takes no bytes
+            // Before the first START, or a kind that takes no bytes, but for
+            // the data bytes of an SDR transfer.
+            if (isSdrDataKind(s.kind))
+                addSymbolTo(s, I3CSymbol::kData, s.kind);
+            break;
         }
     }
     if (wRestart) {
