@@ -25,13 +25,6 @@ QString heading(const char* name) {
 using namespace i3ctext;
 
 namespace {
-int xorOfBits(quint32 v, int from) {
-    int x = 0;
-    for (int bit = from; bit < 16; bit += 2)
-        x ^= int((v >> bit) & 1);
-    return x;
-}
-
 struct DcrRange {
     int first;
     const char* const* names;
@@ -112,12 +105,6 @@ const BcrField kBcrFields[] = {
      "Full SDR speed"},
 };
 } // namespace
-
-bool i3cDdrParityError(quint16 word, quint8 parity) {
-    const int pa1 = xorOfBits(word, 1);
-    const int pa0 = xorOfBits(word, 0) ^ 1;
-    return ((parity >> 1) & 1) != pa1 || (parity & 1) != pa0;
-}
 
 quint32 i3cRecordTypeColor(int type) {
     switch (type) {

@@ -8,8 +8,17 @@
 class cPAFWData;
 
 // True when the two parity bits (low 2 bits of parity) do not fit the
-// HDR-DDR data word.
-bool i3cDdrParityError(quint16 word, quint8 parity);
+// HDR-DDR data word: bit 1 is the XOR of the word's odd bits, bit 0 that of
+// its even bits, inverted. Inline: the decoder checks every word.
+inline bool i3cDdrParityError(quint16 word, quint8 parity) {
+    // Folded pairwise, the odd bits end in bit 1 and the even ones in bit 0.
+    unsigned v = word;
+    v ^= v >> 8;
+    v ^= v >> 4;
+    v ^= v >> 2;
+    const unsigned expected = (v & 3u) ^ 1u;
+    return (parity & 3u) != expected;
+}
 // Headline colour of a record type as 0xRRGGBB (opaque).
 quint32 i3cRecordTypeColor(int type);
 

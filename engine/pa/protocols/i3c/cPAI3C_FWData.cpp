@@ -30,6 +30,21 @@ bool evenParity(int byte, int bit) {
     return ((v ^ (bit ? 1u : 0u)) & 1u) == 0;
 }
 
+// The kinds whose bytes are the data bytes of an SDR transfer.
+bool isSdrDataKind(int kind) {
+    switch (kind) {
+    case I3CKind::kI2CStatic:
+    case I3CKind::kBroadcast:
+    case I3CKind::kDirect:
+    case I3CKind::kPrivate:
+    case I3CKind::kEntdaa:
+    case I3CKind::kIbi:
+        return true;
+    default:
+        return false;
+    }
+}
+
 using i3cbus::directCccDirection;
 using i3cbus::isTE0Address;
 
@@ -49,6 +64,11 @@ int hdrKindOf(int ccc) {
     }
 }
 } // namespace
+
+const QString& I3CSymbolNotes::operator[](size_t) const {
+    static const QString kEmpty;
+    return kEmpty;
+}
 
 void I3CTransferSlot::reset() {
     restartCount = 0;
@@ -148,6 +168,22 @@ void cPAI3C_FWData::loadCustomStaticAddresses() {
 bool cPAI3C_FWData::processWordI3C() {
     curSlot = 0;
     I3CTransferSlot& s = transferSlots[0];
+    // Most words are a data byte of an open transfer: added here, the rest
+    // (bus conditions, addresses, commands) out of this path's way.
+    if (Q_LIKELY(wByteValid && !(wStart | wRestart | wStop) && int(s.symbols.size()) < kI3CMaxSlotSymbols)) {
+        if (isSdrDataKind(s.kind)) {
+            addSymbolInline(s, I3CSymbol::kData, s.kind);
+            return true;
+        }
+        if (s.kind == I3CKind::kHdrDdr) {
+            addSymbolInline(s, I3CSymbol::kHdrData, I3CKind::kHdrDdr);
+            return true;
+        }
+    }
+    return processOtherWord(s);
+}
+
+Q_NEVER_INLINE bool cPAI3C_FWData::processOtherWord(I3CTransferSlot& s) {
     if (((wStart || wRestart) && wStop) || (wStart && wRestart))
         return true;
     if (wStart) {
@@ -211,14 +247,6 @@ bool cPAI3C_FWData::processWordI3C() {
             addSymbolTo(s, I3CSymbol::kCcc, k);
             break;
         }
-        case I3CKind::kI2CStatic:
-        case I3CKind::kBroadcast:
-        case I3CKind::kDirect:
-        case I3CKind::kPrivate:
-        case I3CKind::kEntdaa:
-        case I3CKind::kIbi:
-            addSymbolTo(s, I3CSymbol::kData, s.kind);
-            break;
         case I3CKind::kHdrDdr:
         case I3CKind::kHdrTsp:
         case I3CKind::kHdrTsl:
@@ -226,7 +254,11 @@ bool cPAI3C_FWData::processWordI3C() {
             addSymbolTo(s, I3CSymbol::kHdrData, s.kind);
             break;
         default:
-            break; // before the first START, or a kind that takes no bytes
+            // Before the first START, or a kind that takes no bytes, but for
+            // the data bytes of an SDR transfer.
+            if (isSdrDataKind(s.kind))
+                addSymbolTo(s, I3CSymbol::kData, s.kind);
+            break;
         }
     }
     if (wRestart) {
@@ -255,6 +287,12 @@ void cPAI3C_FWData::addSymbol(char symbol, int kind) {
 }
 
 void cPAI3C_FWData::addSymbolTo(I3CTransferSlot& s, char symbol, int kind) {
+    addSymbolInline(s, symbol, kind);
+}
+
+// The body of addSymbolTo, put in place where the word loop adds a data byte
+// (most words): the call and the choice of mode then cost nothing.
+Q_ALWAYS_INLINE void cPAI3C_FWData::addSymbolInline(I3CTransferSlot& s, char symbol, int kind) {
     int mode = I3CMode::kSdr;
     if (s.kind == kind) {
         switch (kind) {
@@ -386,10 +424,18 @@ char* putHex2(char* p, int v) {
     return p;
 }
 
-QString hex2(int v) {
-    char t[2];
-    putHex2(t, v);
-    return QString::fromLatin1(t, 2);
+// The decimal digits of a count at p; returns p past them.
+char* putCount(char* p, int v) {
+    if (uint(v) < 10u) {
+        *p++ = char('0' + v);
+        return p;
+    }
+    if (uint(v) < 100u) {
+        *p++ = char('0' + v / 10);
+        *p++ = char('0' + v % 10);
+        return p;
+    }
+    return pacell::putDec(p, v);
 }
 
 int capped(size_t n) {
@@ -409,10 +455,28 @@ void emitExtraRow(cPAFWData* d, quint64 time, int type, const char* info, int en
 } // namespace
 
 namespace {
+// An HDR word's command, data or CRC part.
+inline bool isHdrWordSymbol(quint8 sym) {
+    return uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd);
+}
+
 // The symbols of the first count data entries into out.
 void writeEntrySymbols(const I3CTransferSlot& s, int count, quint8* out) {
     const size_t n = s.symbols.size();
-    // Up to the first HDR word every entry is the next symbol.
+    // Up to the first HDR word every entry is the next symbol: a part
+    // without HDR words (most) is a copy, found by a pass without a branch.
+    const size_t direct = std::min(size_t(count > 0 ? count : 0), n > 0 ? n - 1 : 0);
+    const quint8* next = s.symbols.data() + 1;
+    bool hdr = false;
+    for (size_t k = 0; k < direct; ++k)
+        hdr |= isHdrWordSymbol(next[k]);
+    if (!hdr) {
+        if (direct)
+            std::memcpy(out, next, direct);
+        if (size_t(count) > direct)
+            std::memset(out + direct, 0, size_t(count) - direct);
+        return;
+    }
     int k = 0;
     for (; k < count; ++k) {
         const size_t at = size_t(k + 1);
@@ -442,7 +506,10 @@ std::vector<quint8> i3cEntrySymbols(const I3CTransferSlot& s, int count) {
     return out;
 }
 
-int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
+namespace {
+// i3cRawRecordInto with the entry symbols given when the caller has them
+// (entries: null, or the symbols of at least the first 255 entries).
+int rawRecordInto(const I3CTransferSlot& s, quint8* raw, const quint8* entries) {
     // Counts are 8 bits: a longer list is cut so that they match the bytes.
     const int nd = capped(s.dataBytes.size());
     const int nA = capped(s.hdrPreambleBits.size());
@@ -462,7 +529,10 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
     raw[10] = quint8(s.ccc < 0 ? 0xFF : s.ccc & 0xFF);
     for (int k = 0; k < nd; ++k)
         raw[11 + k] = quint8(s.dataBytes[size_t(k)] & 0xFF);
-    writeEntrySymbols(s, nd, raw + 11 + nd);
+    if (entries)
+        std::memcpy(raw + 11 + nd, entries, size_t(nd));
+    else
+        writeEntrySymbols(s, nd, raw + 11 + nd);
     // A list at a time: an SDR part has ACK/T-bits alone, and each loop is
     // a plain pass the compiler can widen.
     quint8* flags = raw + 11 + 2 * nd;
@@ -475,6 +545,11 @@ int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
         flags[k] |= quint8(s.hdrPreambleBits[size_t(k)] != 0 ? 4 : 0);
     return 11 + 2 * nd + m;
 }
+} // namespace
+
+int i3cRawRecordInto(const I3CTransferSlot& s, quint8* raw) {
+    return rawRecordInto(s, raw, nullptr);
+}
 
 QByteArray i3cRawRecord(const I3CTransferSlot& s) {
     quint8 raw[kI3CRawRecordMax];
@@ -483,29 +558,38 @@ QByteArray i3cRawRecord(const I3CTransferSlot& s) {
 }
 
 namespace {
-// The CRC-5 register after eight bits, for each register and byte: the
-// bit-serial division below, a byte at a time.
+// The CRC-5 step over a 16-bit word. The register is linear in its state and
+// its input, so a word's step is the state's own step (16 zero bits) XOR
+// those of the word's two bytes from a zero register: one lookup waits on
+// the register instead of two in a row.
 struct Crc5Table {
-    quint8 next[32][256];
+    quint8 state[32], high[256], low[256];
     Crc5Table() {
-        for (int crc0 = 0; crc0 < 32; ++crc0) {
-            for (int b = 0; b < 256; ++b) {
-                int crc = crc0;
-                for (int k = 7; k >= 0; --k) {
-                    const int f = ((crc >> 4) & 1) ^ ((b >> k) & 1);
-                    crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
-                }
-                next[crc0][b] = quint8(crc);
+        // The bit-serial division, high bit first.
+        auto bits = [](int crc, int value, int count) {
+            for (int k = count - 1; k >= 0; --k) {
+                const int f = ((crc >> 4) & 1) ^ ((value >> k) & 1);
+                crc = ((crc << 1) & 0x1F) ^ (f ? 0x05 : 0);
             }
+            return crc;
+        };
+        for (int c = 0; c < 32; ++c)
+            state[c] = quint8(bits(c, 0, 16));
+        for (int b = 0; b < 256; ++b) {
+            high[b] = quint8(bits(0, b << 8, 16));
+            low[b] = quint8(bits(0, b, 8));
         }
     }
 };
 const Crc5Table kCrc5;
+
+inline int crc5(int crc, quint16 word) {
+    return kCrc5.state[crc & 0x1F] ^ kCrc5.high[word >> 8] ^ kCrc5.low[word & 0xFF];
+}
 } // namespace
 
 int i3cCrc5(int crc, quint16 word) {
-    const int high = kCrc5.next[crc & 0x1F][word >> 8];
-    return kCrc5.next[high][word & 0xFF];
+    return crc5(crc, word);
 }
 
 void cPAI3C_FWData::emitRecord() {
@@ -531,12 +615,12 @@ void cPAI3C_FWData::emitRecord() {
     info.clear();
     error.clear();
     char digits[24];
-    auto dec = [&digits](int v) { return std::string(digits, pacell::putDec(digits, v)); };
+    auto appendDec = [&digits](std::string& to, int v) { to.append(digits, pacell::putDec(digits, v)); };
     if (s.kind == I3CKind::kEntdaa && s.restartCount > 0) {
         QMutexLocker lock(m_stat ? m_stat->mutex() : nullptr);
         entdaaRound += 1;
         info = "ENTDAA Round ";
-        info += dec(entdaaRound);
+        appendDec(info, entdaaRound);
     }
     // The row after an HDR restart has no symbol of its own to take a time
     // from: it takes the restart's.
@@ -552,18 +636,17 @@ void cPAI3C_FWData::emitRecord() {
     int command = s.restartCount == 0 && s.ccc != -1 ? s.ccc + 0x20000 : -1;
     int startSymbol = -1, direction = -1, addressAck = -1;
     bool addressSeen = false, stopSeen = false;
-    for (int i = begin; i < end; ++i) {
+    const quint8* const symbols = s.symbols.data();
+    // Data bytes and HDR word parts add nothing to the row's cells but the
+    // count of data bytes: counted in one pass, and passed over by the walk,
+    // which stops at the few symbols that make the cells.
+    for (int i = begin; i < end; ++i)
+        d += symbols[i] == I3CSymbol::kData;
+    for (int i = i3cNextCellSymbol(symbols, begin, end); i < end;
+         i = i3cNextCellSymbol(symbols, i + 1, end)) {
+        const quint8 sym = symbols[i];
         const int e = i - t; // the data entry of symbol i
         const bool has = e >= 0 && e < nd;
-        const quint8 sym = s.symbols[size_t(i)];
-        // Most symbols are data bytes: counted before the jump table.
-        if (sym == I3CSymbol::kData) {
-            ++d;
-            continue;
-        }
-        // HDR word parts add nothing to the row's cells.
-        if (uint(sym - I3CSymbol::kHdrCmd) <= uint(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd))
-            continue;
         switch (sym) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
@@ -588,9 +671,6 @@ void cPAI3C_FWData::emitRecord() {
                 info = i3cCccDescription(b & 0xFF);
             }
             ++c;
-            break;
-        case I3CSymbol::kData:
-            ++d;
             break;
         case I3CSymbol::kStop:
             stopSeen = true;
@@ -640,9 +720,9 @@ void cPAI3C_FWData::emitRecord() {
         if (!info.empty())
             info += " | ";
         info += "Len mismatch: got ";
-        info += dec(d);
+        appendDec(info, d);
         info += ", expected ";
-        info += dec(expected);
+        appendDec(info, expected);
     }
 
     // HDR-DDR words: CRC-5 over every command and data word, parity of each.
@@ -650,8 +730,10 @@ void cPAI3C_FWData::emitRecord() {
     int crcReceived = 0, crc = 0x1F;
     // On the stack: a noisy bus gives many rows with bad words.
     QVarLengthArray<int, 64> badWords;
+    // The entry symbols of an HDR-DDR part, kept for the raw cell.
+    QVarLengthArray<quint8, 512> syms;
     if (s.kind == I3CKind::kHdrDdr) {
-        QVarLengthArray<quint8, 512> syms(nd > 0 ? nd : 0);
+        syms.resize(nd > 0 ? nd : 0);
         writeEntrySymbols(s, nd, syms.data());
         bool crcFound = false;
         int w = 0;
@@ -662,7 +744,7 @@ void cPAI3C_FWData::emitRecord() {
                     break;
                 const quint16 word =
                     quint16((s.dataBytes[size_t(k)] & 0xFF) << 8 | (s.dataBytes[size_t(k + 1)] & 0xFF));
-                crc = i3cCrc5(crc, word);
+                crc = crc5(crc, word);
                 ++w;
                 const size_t pi = size_t(2 * (w - 1));
                 if (pi + 1 < s.parityBits.size()) {
@@ -713,12 +795,23 @@ void cPAI3C_FWData::emitRecord() {
                 error.append(t, putHex2(t, crc));
                 error += "h)";
             } else if (code == I3CError::kDdrParity && !badWords.empty()) {
-                error += "DDR Parity (word ";
+                // Written in place: a noisy HDR part lists most of its words.
+                static const char kHead[] = "DDR Parity (word ";
+                const size_t at = error.size();
+                error.resize(at + sizeof kHead + size_t(badWords.size()) * 14);
+                char* p = &error[at];
+                std::memcpy(p, kHead, sizeof kHead - 1);
+                p += sizeof kHead - 1;
                 for (int k = 0; k < badWords.size(); ++k) {
-                    error += k ? ", #" : "#";
-                    error += dec(badWords[k]);
+                    if (k) {
+                        *p++ = ',';
+                        *p++ = ' ';
+                    }
+                    *p++ = '#';
+                    p = putCount(p, badWords[k]);
                 }
-                error += ')';
+                *p++ = ')';
+                error.resize(size_t(p - error.data()));
             } else {
                 error += i3cErrorText(code);
             }
@@ -779,7 +872,7 @@ void cPAI3C_FWData::emitRecord() {
                 s.ackBits[size_t(at)]) {
                 *put++ = '*';
                 nacked += nacked.empty() ? "D" : ", D";
-                nacked += dec(k + 1);
+                appendDec(nacked, k + 1);
             }
             *put++ = ' ';
         }
@@ -803,7 +896,7 @@ void cPAI3C_FWData::emitRecord() {
     // The raw cell last: it follows every cell set above, so it goes on
     // the end instead of being moved by each of them.
     quint8 raw[kI3CRawRecordMax];
-    cells.setBytes(10, raw, i3cRawRecordInto(s, raw));
+    cells.setBytes(10, raw, rawRecordInto(s, raw, s.kind == I3CKind::kHdrDdr ? syms.data() : nullptr));
 
     appendMainRecord(rec);
     if (exitLast)

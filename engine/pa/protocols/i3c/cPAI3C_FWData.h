@@ -9,7 +9,13 @@
 #include "engine/pa/framework/PAReportRecord.h"
 
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class cI3CParam;
@@ -29,6 +35,29 @@ constexpr quint8 kHdrData = '?';
 constexpr quint8 kHdrCrc = 0x40;
 constexpr quint8 kHdrExit = 'A';
 } // namespace I3CSymbol
+
+// 1 for a symbol that makes a row's cells, 0 for a data byte or an HDR word
+// part (which only count); without a branch, so that many are tested at once.
+inline unsigned i3cCellSymbolBit(quint8 sym) {
+    return unsigned(sym != I3CSymbol::kData) &
+           unsigned(quint8(sym - I3CSymbol::kHdrCmd) > quint8(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd));
+}
+
+// The first symbol from i on (before end) that makes a row's cells, or end:
+// the rows' walks pass over the runs of data bytes sixteen at a time.
+inline int i3cNextCellSymbol(const quint8* symbols, int i, int end) {
+    for (; i + 16 <= end; i += 16) {
+        unsigned any = 0;
+        for (int k = 0; k < 16; ++k)
+            any |= i3cCellSymbolBit(symbols[i + k]);
+        if (any)
+            break;
+    }
+    for (; i < end; ++i)
+        if (i3cCellSymbolBit(symbols[i]))
+            return i;
+    return end;
+}
 
 // Transfer kinds (a slot's kind and a record's Type value).
 namespace I3CKind {
@@ -76,20 +105,118 @@ constexpr int kTE5 = 10;
 constexpr int kDdrNack = 11;
 } // namespace I3CError
 
+// One list of a transfer part: a vector of plain entries whose room stays
+// from part to part (clear keeps it) and whose growth is out of the word
+// loop's way.
+template <typename T> class I3CPartList {
+    static_assert(std::is_trivially_copyable<T>::value, "entries are moved as bytes");
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    I3CPartList() = default;
+    I3CPartList(const I3CPartList& o) { append(o.m_data, o.m_size); }
+    I3CPartList& operator=(const I3CPartList& o) {
+        if (this != &o) {
+            m_size = 0;
+            append(o.m_data, o.m_size);
+        }
+        return *this;
+    }
+    I3CPartList(I3CPartList&& o) noexcept : m_data(o.m_data), m_size(o.m_size), m_room(o.m_room) {
+        o.m_data = nullptr;
+        o.m_size = o.m_room = 0;
+    }
+    I3CPartList& operator=(I3CPartList&& o) noexcept {
+        std::swap(m_data, o.m_data);
+        std::swap(m_size, o.m_size);
+        std::swap(m_room, o.m_room);
+        return *this;
+    }
+    ~I3CPartList() { std::free(m_data); }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+    const T& front() const { return m_data[0]; }
+    const T& back() const { return m_data[m_size - 1]; }
+
+    void clear() { m_size = 0; }
+    void push_back(T v) {
+        if (Q_UNLIKELY(m_size == m_room))
+            grow(m_size + 1);
+        m_data[m_size++] = v;
+    }
+
+    friend bool operator==(const I3CPartList& a, const I3CPartList& b) {
+        return a.m_size == b.m_size && std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator==(const I3CPartList& a, const std::vector<T>& b) {
+        return a.m_size == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator==(const std::vector<T>& b, const I3CPartList& a) { return a == b; }
+
+private:
+    void append(const T* p, size_t n) {
+        if (m_room - m_size < n)
+            grow(m_size + n);
+        if (n)
+            std::memcpy(m_data + m_size, p, n * sizeof(T));
+        m_size += n;
+    }
+    void grow(size_t need) {
+        size_t room = m_room < 32 ? 32 : m_room * 2;
+        if (room < need)
+            room = need;
+        void* p = std::realloc(m_data, room * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        m_data = static_cast<T*>(p);
+        m_room = room;
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_room = 0;
+};
+
+// The notes of a part's bytes: every note is empty, so only their count is
+// kept (a list of empty strings cost more to fill and clear than the bytes).
+class I3CSymbolNotes {
+public:
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const QString& operator[](size_t) const;
+    void emplace_back() { ++m_count; }
+    void clear() { m_count = 0; }
+
+private:
+    size_t m_count = 0;
+};
+
 struct I3CTransferSlot {
     int restartCount = 0;
     int kind = I3CKind::kIdle;
     int mode = I3CMode::kSdr;
     int ccc = -1;
-    std::vector<quint64> symbolTimes; // picoseconds
-    std::vector<quint8> symbols;
-    std::vector<quint8> hdrPreambleBits;
-    std::vector<quint16> dataBytes;
+    I3CPartList<quint64> symbolTimes; // picoseconds
+    I3CPartList<quint8> symbols;
+    I3CPartList<quint8> hdrPreambleBits;
+    I3CPartList<quint16> dataBytes;
     int hdrPhase = 0;
-    std::vector<quint8> ackBits;
-    std::vector<quint8> parityBits;
-    std::vector<int> errorCodes;
-    std::vector<QString> symbolNotes;
+    I3CPartList<quint8> ackBits;
+    I3CPartList<quint8> parityBits;
+    I3CPartList<int> errorCodes;
+    I3CSymbolNotes symbolNotes;
 
     void reset();
     // After a repeated START: the lists go, the transfer's state stays.
@@ -168,6 +295,9 @@ private:
     void beginI3CState();
     // addSymbol on a slot the caller already holds (the word loop's).
     void addSymbolTo(I3CTransferSlot& s, char symbol, int kind);
+    void addSymbolInline(I3CTransferSlot& s, char symbol, int kind);
+    // processWordI3C for any word but a data byte of an open transfer.
+    bool processOtherWord(I3CTransferSlot& s);
 
     QString m_workFolder;
     quint8 m_option205 = 0;

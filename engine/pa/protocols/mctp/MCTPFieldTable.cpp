@@ -69,8 +69,35 @@ QString messageTypeName(int type) {
     return QLatin1String(messageTypeNameLatin1(type));
 }
 
+namespace {
+// The code's step over four bytes at once: the register is one byte and the
+// step linear, so each byte's share is the table's step repeated for the
+// bytes after it, and one look-up a word waits on the register instead of
+// four in a row (every segment's code is checked).
+struct Pec4Table {
+    quint8 t[4][256];
+    Pec4Table() {
+        for (int x = 0; x < 256; ++x) {
+            quint8 v = kSMBusCrc8.t[x];
+            for (int k = 0; k < 4; ++k) {
+                t[k][x] = v;
+                v = kSMBusCrc8.t[v];
+            }
+        }
+    }
+};
+const Pec4Table kPec4;
+} // namespace
+
 quint8 smbusPec(const quint8* bytes, int count) {
-    return bytes && count > 0 ? smbusCrc8(0, bytes, count) : 0;
+    if (!bytes || count <= 0)
+        return 0;
+    quint8 crc = 0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        crc = quint8(kPec4.t[3][crc ^ bytes[i]] ^ kPec4.t[2][bytes[i + 1]] ^ kPec4.t[1][bytes[i + 2]] ^
+                     kPec4.t[0][bytes[i + 3]]);
+    return smbusCrc8(crc, bytes + i, count - i);
 }
 
 QString renderByteDiagram(const MCTPFieldTable& table) {

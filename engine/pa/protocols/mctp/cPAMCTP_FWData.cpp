@@ -372,8 +372,10 @@ void cPAMCTP_FWData::emitRecord() {
     int m = 0, q = 0, a = 0;
     bool mctp = false;
     CellText addr;
-    for (int l = 0; l < e; ++l) {
-        switch (t.symbols[size_t(l)]) {
+    // Data bytes and HDR word parts add nothing here: passed over.
+    const quint8* const symbols = t.symbols.data();
+    for (int l = i3cNextCellSymbol(symbols, 0, e); l < e; l = i3cNextCellSymbol(symbols, l + 1, e)) {
+        switch (symbols[l]) {
         case I3CSymbol::kStart:
         case I3CSymbol::kRestart:
             rec.timestamp = t.symbolTimes[size_t(l)];
