@@ -382,7 +382,7 @@ bool cVqI3CAnalysis::walkSamples() {
             lastMovedScl = dScl != 0;
             if (dScl) {
                 m_sclEdgePos.push_back(p);
-                m_sclEdgeLevel.push_back(newScl);
+                m_sclEdgeLevel.push_back(uint8_t(newScl));
             }
             if (fast) {
                 if (!dScl && !newScl) {
@@ -426,7 +426,7 @@ bool cVqI3CAnalysis::walkSamples() {
         onLineChange(m_work);
     if (lastMovedScl) {
         m_sclEdgePos.push_back(end);
-        m_sclEdgeLevel.push_back(m_scl);
+        m_sclEdgeLevel.push_back(uint8_t(m_scl));
     }
     m_devices.clear();
     return true;

@@ -126,7 +126,7 @@ public:
     paPositionArray& positions() { return m_positions; }
     // Every SCL change of the last walk: position and level after it.
     std::vector<int64_t>& sclEdgePositions() { return m_sclEdgePos; }
-    std::vector<int32_t>& sclEdgeLevels() { return m_sclEdgeLevel; }
+    std::vector<uint8_t>& sclEdgeLevels() { return m_sclEdgeLevel; }
     int64_t symbolGap() const { return m_symbolGap; }
     int startMode() const { return m_startMode; }
     bool walkAborted() const { return m_aborted; }
@@ -158,7 +158,7 @@ protected:
     paCodeArray m_codes;
     paPositionArray m_positions;
     std::vector<int64_t> m_sclEdgePos;
-    std::vector<int32_t> m_sclEdgeLevel;
+    std::vector<uint8_t> m_sclEdgeLevel;
     vqplugin::DecodeParams* m_params = nullptr;
     int m_sclChannel = 0;
     int m_sdaChannel = 1;

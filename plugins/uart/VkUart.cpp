@@ -137,6 +137,12 @@ struct FrameGrid {
     static constexpr int64_t kMaxTable = int64_t(1) << 20;
 };
 
+// The bits a grid mask has passed: the mask is the low ones only, so its
+// trailing ones count them (a popcount is a library call on the base ISA).
+inline int bitsPassed(uint32_t mask) {
+    return __builtin_ctz(~mask);
+}
+
 int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Direction& D, const LeanFrame& f) {
     constexpr int32_t kRelMax = INT32_MAX - 1;
     constexpr int kBatch = 256;
@@ -181,7 +187,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
     };
     auto passedAt = [&](int32_t at) {
         if (after == grid.after && !grid.passed.empty())
-            return at < tableSize ? __builtin_popcount(grid.passed[size_t(at)]) : dataBits;
+            return at < tableSize ? bitsPassed(grid.passed[size_t(at)]) : dataBits;
         const int64_t fromFirst = int64_t(at) - after[0];
         int passed = fromFirst < 0 ? 0 : int(uint64_t(fromFirst) * perBit >> 32) + 1;
         passed = passed < dataBits ? passed : dataBits;
@@ -307,7 +313,7 @@ int walkLean(VkUart& self, DecodeDataSetting* c, paSampleCursor* cursor, Directi
                 const uint32_t reached = passed[last - from];
                 const uint32_t run = reached ^ ((1u << bitIndex) - 1u);
                 raw |= (masks ^ (0u - uint32_t(int(lv != 0) ^ active))) & run;
-                bitIndex = __builtin_popcount(reached);
+                bitIndex = bitsPassed(reached);
                 level = lv != 0;
             }
             lastEdge = last;
