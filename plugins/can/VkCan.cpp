@@ -796,8 +796,8 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     stop = true;
                     break;
                 }
-                fk.finishBits();
-                if (classicFrame(fk.runs, fk.kept, fk.frame, fk.from)) {
+                fk.destuff();
+                if (classicFrame(fk)) {
                     const int level = fk.level ^ 1;
                     signal.start(level, p);
                     edge = p;
@@ -843,12 +843,9 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
 }
 
 void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
-    kept = destuffed = lastN = 0;
+    kept = destuffed = 0;
     level = firstLevel = lineLevel;
     from = start;
-    acc = 0;
-    accBits = 0;
-    frame.clear();
 }
 
 void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
@@ -859,60 +856,71 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
 }
 
-// Apart from the run engine, so that its counters stay in registers.
+// Apart from the run engine and as little as it can be per change: the
+// destuffing waits for the frame's end, where no progress is asked. Run k is
+// dominant when k is even (the SOF run is), so the line level a change must
+// bring follows from k.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
                                                        int i, int got, paProgress& progress, bool* halted) {
-    const int cb = byte, cf = flip;
-    const uint32_t mask = 1u << shift;
+    int k = kept;
+    if (i >= got || (k == 0 && (level ^ flip)))
+        return i;
+    const int sh = shift, closes = (firstLevel ^ 1) & 1; // the level run 0 ends with
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
-    int k = kept, lv = level, dd = destuffed, ln = lastN, nacc = accBits;
-    uint64_t bits = acc;
+    const int64_t* pos = positions + (i - k);
+    const uint8_t* st = &states[0][byte] + 16 * (i - k);
+    const int last = std::min(got - i, kMaxRuns - k) + k;
     int64_t fr = from;
-    for (; i < got; ++i) {
-        const int64_t p = positions[i];
+    for (; k < last; ++k) {
+        const int64_t p = pos[k];
         // Below upFrom the difference wraps to a huge count, which stops too.
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        const int m = lv ^ cf;
-        if (q > 4 || ((states[i][cb] & mask) != 0) == bool(lv) || (k == 0 && m) || k >= kMaxRuns)
+        if (q > 4 || ((st[16 * k] >> sh) & 1) != ((k & 1) ^ closes))
             break;
-        const int n = int(q) + 1;
         if (!progress.update(p)) {
             *halted = true;
             break;
         }
-        const int stuff = ln == 5;
-        const int c = n - stuff;
-        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(dd + c)};
-        const uint64_t v = uint64_t(-int64_t(m)) & ((uint64_t(1) << c) - 1);
+        runs[k].start = fr;
+        runs[k].n = int32_t(q) + 1;
+        fr = p;
+    }
+    const int taken = k - kept;
+    kept = k;
+    level = (firstLevel ^ k) & 1;
+    from = fr;
+    return i + taken;
+}
+
+void VkCan::FrameKeeper::destuff() {
+    frame.clear();
+    int dd = 0, last = 0, nacc = 0;
+    uint64_t bits = 0; // the bits after the last whole word
+    for (int k = 0; k < kept; ++k) {
+        FrameRun& r = runs[k];
+        const int n = r.n;
+        const int c = n - (last == 5);
+        r.d = int16_t(dd);
+        r.end = int16_t(dd + c);
+        const uint64_t owner = uint64_t(k) * 0x0101010101010101ull;
+        std::memcpy(runOf + dd, &owner, sizeof owner);
+        const uint64_t v = -uint64_t(k & 1) & ((uint64_t(1) << c) - 1);
         if (nacc + c < 64) {
             bits = (bits << c) | v;
             nacc += c;
         } else {
-            const int r = nacc + c - 64;
-            frame.w[(dd - nacc) >> 6] = (bits << (c - r)) | (v >> r);
-            bits = v & ((uint64_t(1) << r) - 1);
-            nacc = r;
+            const int rest = nacc + c - 64;
+            frame.w[dd >> 6] = (bits << (c - rest)) | (v >> rest);
+            bits = v & ((uint64_t(1) << rest) - 1);
+            nacc = rest;
         }
         dd += c;
-        ln = n;
-        ++k;
-        lv ^= 1;
-        fr = p;
+        last = n;
     }
-    kept = k;
-    level = lv;
+    if (nacc > 0)
+        frame.w[dd >> 6] = bits << (64 - nacc);
     destuffed = dd;
-    lastN = ln;
-    accBits = nacc;
-    acc = bits;
-    from = fr;
-    return i;
-}
-
-void VkCan::FrameKeeper::finishBits() {
-    if (accBits > 0)
-        frame.w[(destuffed - accBits) >> 6] = acc << (64 - accBits);
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1377,7 +1385,11 @@ template <class Bits> uint32_t crc15OfWords(const Bits& f, int count) {
 
 } // namespace
 
-bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, int64_t tailStart) {
+bool VkCan::classicFrame(const FrameKeeper& fk) {
+    const FrameRun* runs = fk.runs;
+    const int count = fk.kept;
+    const FrameBits& f = fk.frame;
+    const int64_t tailStart = fk.from;
     // The stuffed fields end with the first bit after the CRC: the ACK run,
     // the last, opens with no stuff bit even after a run of five. All runs
     // before it must start inside the stuffed fields.
@@ -1404,12 +1416,10 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
     // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter.
     paItemWriter out(positions, codes, 64);
     auto addItem = [&out](int64_t pos, uint32_t code) { out.add(pos, code); };
-    int j = 0;
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit.
     auto put = [&](int at, uint32_t code, uint32_t value) {
-        while (runs[j].end <= at)
-            ++j;
+        const int j = fk.runOf[at];
         const FrameRun& r = runs[j];
         const int stuff = r.stuff();
         if (stuff && r.d == at)

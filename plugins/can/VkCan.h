@@ -195,15 +195,16 @@ private:
         }
         bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
     };
-    // The frame collector's kept runs and the frame's destuffed bits so far.
+    // The frame collector's kept runs and, once destuffed, the frame's bits.
     struct FrameKeeper {
         enum { kMaxRuns = 200 };
         FrameRun runs[kMaxRuns];
         FrameBits frame;
-        int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
+        // The run each destuffed bit came from (runs of a stuff bit alone
+        // own none), and slack for the 8-byte stores that fill it.
+        uint8_t runOf[FrameBits::kBits + 8];
+        int kept = 0, destuffed = 0, level = 0, firstLevel = 0;
         int64_t from = 0;
-        uint64_t acc = 0; // the destuffed bits after the last whole word
-        int accBits = 0;
         // A run of len samples has (len - upFrom) / T + 1 bits, the division
         // as a multiply by its reciprocal.
         int64_t upFrom = 0;
@@ -215,18 +216,20 @@ private:
         // The bit counts of bit time T whose rest rounds up from `upFrom`.
         void setBitTime(int64_t T, int64_t upFrom);
         // Keeps the runs of 1 to 5 bits that changes i.. close, each once
-        // `progress` lets it on; returns the first change not kept.
+        // `progress` lets it on (their start and bit count only); returns
+        // the first change not kept.
         int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got,
                  class paProgress& progress, bool* halted);
-        // The bits after the last whole word into the frame.
-        void finishBits();
+        // The kept runs destuffed as if the whole frame were stuffed: their
+        // first and end bits, `runOf` and the frame's bits.
+        void destuff();
     };
     // The kept runs from SOF (dominant first, alternating, each of 1 to 5
-    // bits, destuffed into `bits` as if the whole frame were stuffed) through
-    // ACK, and the recessive run of at least 9 bits from `tailStart`: a
+    // bits, destuffed as if the whole frame were stuffed) through ACK, and
+    // the recessive run of at least 9 bits from the keeper's `from`: a
     // well-formed classic frame's items in one pass, leaving the decoder
     // idle. False, with nothing written or changed, for any other frame.
-    bool classicFrame(const FrameRun* runs, int count, const FrameBits& bits, int64_t tailStart);
+    bool classicFrame(const FrameKeeper& frame);
 
     void runEdgeLoop(class paSampleCursor* cursor, int64_t start, int64_t end);
     void processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail);
