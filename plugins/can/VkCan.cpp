@@ -761,6 +761,12 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         const int got = cursor->nextChanges(positions, states, kBatch);
         if (got <= 0)
             break;
+        // The collector asks the progress for its whole batch.
+        if (!progress.update(positions[0])) {
+            giveBack();
+            stop = true;
+            break;
+        }
         int i = 0;
         while (i < got && !stop) {
             if (fk.kept == 0) {
@@ -775,13 +781,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 }
                 fk.begin(signal.openLevel(), signal.openStart());
             }
-            bool halted = false;
-            i = fk.keep(positions, states, i, got, progress, &halted);
-            if (halted) {
-                giveBack();
-                stop = true;
-                break;
-            }
+            i = fk.keep(positions, states, i, got);
             if (i >= got)
                 continue;
             const int64_t p = positions[i];
@@ -857,11 +857,11 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
 }
 
 // Apart from the run engine and as little as it can be per change: the
-// destuffing waits for the frame's end, where no progress is asked. Run k is
-// dominant when k is even (the SOF run is), so the line level a change must
-// bring follows from k.
+// destuffing waits for the frame's end, and the progress is asked once per
+// batch. Run k is dominant when k is even (the SOF run is), so the line level
+// a change must bring follows from k.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
-                                                       int i, int got, paProgress& progress, bool* halted) {
+                                                       int i, int got) {
     int k = kept;
     if (i >= got || (k == 0 && (level ^ flip)))
         return i;
@@ -878,10 +878,6 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
         if (q > 4 || ((st[16 * k] >> sh) & 1) != ((k & 1) ^ closes))
             break;
-        if (!progress.update(p)) {
-            *halted = true;
-            break;
-        }
         runs[k].start = fr;
         runs[k].n = int32_t(q) + 1;
         fr = p;
@@ -894,10 +890,10 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
 }
 
 void VkCan::FrameKeeper::destuff() {
-    frame.clear();
     int dd = 0, last = 0, nacc = 0;
     uint64_t bits = 0; // the bits after the last whole word
-    for (int k = 0; k < kept; ++k) {
+    const int count = kept;
+    for (int k = 0; k < count; ++k) {
         FrameRun& r = runs[k];
         const int n = r.n;
         const int c = n - (last == 5);
@@ -918,8 +914,9 @@ void VkCan::FrameKeeper::destuff() {
         dd += c;
         last = n;
     }
-    if (nacc > 0)
-        frame.w[dd >> 6] = bits << (64 - nacc);
+    // The last word and the one after it, which a field ending there reads.
+    frame.w[dd >> 6] = nacc > 0 ? bits << (64 - nacc) : 0;
+    frame.w[(dd >> 6) + 1] = 0;
     destuffed = dd;
 }
 

@@ -215,11 +215,9 @@ private:
         void begin(int lineLevel, int64_t start);
         // The bit counts of bit time T whose rest rounds up from `upFrom`.
         void setBitTime(int64_t T, int64_t upFrom);
-        // Keeps the runs of 1 to 5 bits that changes i.. close, each once
-        // `progress` lets it on (their start and bit count only); returns
-        // the first change not kept.
-        int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got,
-                 class paProgress& progress, bool* halted);
+        // Keeps the runs of 1 to 5 bits that changes i.. close (their start
+        // and bit count only); returns the first change not kept.
+        int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got);
         // The kept runs destuffed as if the whole frame were stuffed: their
         // first and end bits, `runOf` and the frame's bits.
         void destuff();
