@@ -796,7 +796,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     stop = true;
                     break;
                 }
-                fk.destuff();
+                fk.finishBits();
                 if (classicFrame(fk)) {
                     const int level = fk.level ^ 1;
                     signal.start(level, p);
@@ -843,7 +843,8 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
 }
 
 void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
-    kept = destuffed = 0;
+    kept = destuffed = lastN = 0;
+    acc = 0;
     level = firstLevel = lineLevel;
     from = start;
 }
@@ -856,68 +857,67 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
 }
 
-// Apart from the run engine and as little as it can be per change: the
-// destuffing waits for the frame's end, and the progress is asked once per
-// batch. Run k is dominant when k is even (the SOF run is), so the line level
-// a change must bring follows from k.
+// Apart from the run engine, so that its counters stay in registers; the
+// progress is asked once per batch. Run k is dominant when k is even (the SOF
+// run is): its bits and the line level a change must bring follow from k.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
                                                        int i, int got) {
-    int k = kept;
+    int64_t k = kept;
     if (i >= got || (k == 0 && (level ^ flip)))
         return i;
-    const int sh = shift, closes = (firstLevel ^ 1) & 1; // the level run 0 ends with
+    const uint32_t mask = 1u << shift;
+    uint32_t want = ((firstLevel ^ int(k) ^ 1) & 1) ? mask : 0; // the level run k ends with
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
     const int64_t* pos = positions + (i - k);
     const uint8_t* st = &states[0][byte] + 16 * (i - k);
-    const int last = std::min(got - i, kMaxRuns - k) + k;
-    int64_t fr = from;
+    const int64_t last = std::min<int64_t>(got - i, kMaxRuns - k) + k;
+    int64_t fr = from, dd = destuffed;
+    int ln = lastN;
+    // The last 64 destuffed bits, the newest lowest; a word goes out when
+    // a run crosses its end.
+    uint64_t recent = acc;
     for (; k < last; ++k) {
         const int64_t p = pos[k];
         // Below upFrom the difference wraps to a huge count, which stops too.
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        if (q > 4 || ((st[16 * k] >> sh) & 1) != ((k & 1) ^ closes))
+        if (q > 4 || (st[16 * k] & mask) != want)
             break;
-        runs[k].start = fr;
-        runs[k].n = int32_t(q) + 1;
+        want ^= mask;
+        const int n = int(q) + 1;
+        const int c = n - (ln == 5);
+        FrameRun& r = runs[k];
+        r.start = fr;
+        r.n = int16_t(n);
+        r.d = int16_t(dd);
+        // Two overlapping stores own the run's up to five bits.
+        const uint32_t owner = uint32_t(k) * 0x01010101u;
+        std::memcpy(runOf + dd, &owner, 4);
+        std::memcpy(runOf + dd + 1, &owner, 4);
+        const uint64_t ones = -uint64_t(k & 1);
+        const int s = int(dd & 63);
+        if (__builtin_expect(s + c >= 64, 0))
+            frame.w[dd >> 6] = (recent << (64 - s)) | (ones >> s); // s >= 59 here
+        recent = ((recent ^ ones) << c) ^ ones;
+        dd += c;
+        ln = n;
         fr = p;
     }
-    const int taken = k - kept;
-    kept = k;
-    level = (firstLevel ^ k) & 1;
+    const int taken = int(k) - kept;
+    kept = int(k);
+    level = (firstLevel ^ int(k)) & 1;
     from = fr;
+    destuffed = int(dd);
+    lastN = ln;
+    acc = recent;
     return i + taken;
 }
 
-void VkCan::FrameKeeper::destuff() {
-    int dd = 0, last = 0, nacc = 0;
-    uint64_t bits = 0; // the bits after the last whole word
-    const int count = kept;
-    for (int k = 0; k < count; ++k) {
-        FrameRun& r = runs[k];
-        const int n = r.n;
-        const int c = n - (last == 5);
-        r.d = int16_t(dd);
-        r.end = int16_t(dd + c);
-        const uint64_t owner = uint64_t(k) * 0x0101010101010101ull;
-        std::memcpy(runOf + dd, &owner, sizeof owner);
-        const uint64_t v = -uint64_t(k & 1) & ((uint64_t(1) << c) - 1);
-        if (nacc + c < 64) {
-            bits = (bits << c) | v;
-            nacc += c;
-        } else {
-            const int rest = nacc + c - 64;
-            frame.w[dd >> 6] = (bits << (c - rest)) | (v >> rest);
-            bits = v & ((uint64_t(1) << rest) - 1);
-            nacc = rest;
-        }
-        dd += c;
-        last = n;
-    }
+void VkCan::FrameKeeper::finishBits() {
     // The last word and the one after it, which a field ending there reads.
-    frame.w[dd >> 6] = nacc > 0 ? bits << (64 - nacc) : 0;
-    frame.w[(dd >> 6) + 1] = 0;
-    destuffed = dd;
+    const int s = destuffed & 63;
+    frame.w[destuffed >> 6] = s ? acc << (64 - s) : 0;
+    frame.w[(destuffed >> 6) + 1] = 0;
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1418,10 +1418,10 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     auto put = [&](int at, uint32_t code, uint32_t value) {
         const int j = fk.runOf[at];
         const FrameRun& r = runs[j];
-        const int stuff = r.stuff();
+        const int stuff = j > 0 && runs[j - 1].n == 5;
         if (stuff && r.d == at)
             addItem(r.start, kStuffBit);
-        else if (j > 0 && runs[j - 1].d == at && runs[j - 1].end == at) // a run of its stuff bit alone
+        else if (j > 0 && runs[j - 1].d == at && r.d == at) // a run of its stuff bit alone
             addItem(runs[j - 1].start, kStuffBit);
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);

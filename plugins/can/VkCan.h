@@ -160,15 +160,13 @@ private:
         bool value;
     };
     enum class BitResult { Next, Stop };
-    // A run of equal bits a frame collector kept: where it began, its bits,
-    // its first and its next run's first bit after destuffing, and whether
-    // it opens with a stuff bit (it follows a run of five).
+    // A run of equal bits a frame collector kept: where it began, its bits
+    // and its first bit after destuffing (it opens with a stuff bit when the
+    // run before it has five bits).
     struct FrameRun {
         int64_t start;
-        int32_t n;
+        int16_t n;
         int16_t d;
-        int16_t end;
-        int stuff() const { return d + n - end; }
     };
     // A frame's destuffed bits, the first sent the highest bit of word 0.
     struct FrameBits {
@@ -195,16 +193,17 @@ private:
         }
         bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
     };
-    // The frame collector's kept runs and, once destuffed, the frame's bits.
+    // The frame collector's kept runs and the frame's destuffed bits so far.
     struct FrameKeeper {
         enum { kMaxRuns = 200 };
         FrameRun runs[kMaxRuns];
         FrameBits frame;
         // The run each destuffed bit came from (runs of a stuff bit alone
-        // own none), and slack for the 8-byte stores that fill it.
+        // own none), and slack for the stores that fill it.
         uint8_t runOf[FrameBits::kBits + 8];
-        int kept = 0, destuffed = 0, level = 0, firstLevel = 0;
+        int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
         int64_t from = 0;
+        uint64_t acc = 0; // the destuffed bits after the last whole word
         // A run of len samples has (len - upFrom) / T + 1 bits, the division
         // as a multiply by its reciprocal.
         int64_t upFrom = 0;
@@ -215,12 +214,11 @@ private:
         void begin(int lineLevel, int64_t start);
         // The bit counts of bit time T whose rest rounds up from `upFrom`.
         void setBitTime(int64_t T, int64_t upFrom);
-        // Keeps the runs of 1 to 5 bits that changes i.. close (their start
-        // and bit count only); returns the first change not kept.
+        // Keeps the runs of 1 to 5 bits that changes i.. close, destuffed as
+        // if the whole frame were stuffed; returns the first change not kept.
         int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got);
-        // The kept runs destuffed as if the whole frame were stuffed: their
-        // first and end bits, `runOf` and the frame's bits.
-        void destuff();
+        // The bits after the last whole word into the frame.
+        void finishBits();
     };
     // The kept runs from SOF (dominant first, alternating, each of 1 to 5
     // bits, destuffed as if the whole frame were stuffed) through ACK, and
