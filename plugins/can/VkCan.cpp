@@ -1366,16 +1366,23 @@ bool VkCan::checkCrc() const {
 
 namespace {
 
-// CRC-15 of the first `count` bits, eight a step through the table.
-template <class Bits> uint32_t crc15OfWords(const Bits& f, int count) {
-    const uint32_t* table = crcTable(15);
+const can::CrcTable g_crc15Table(15);
+
+// CRC-15 of the first `count` bits, eight a step through the table. The
+// register starts at 0, which zero bits before the frame leave as it is: as
+// many as make the count whole bytes, so that no bit goes alone.
+uint32_t crc15OfBits(const uint64_t* w, int count) {
+    const uint32_t* table = g_crc15Table.entry;
+    const int z = -count & 7;
+    int bytes = (count + z) >> 3;
     uint32_t r = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        r = ((r << 8) ^ table[((r >> 7) ^ f.field(i, 8)) & 0xFFu]) & 0x7FFFu;
-    for (; i < count; ++i) {
-        const uint32_t top = (r >> 14) & 1u;
-        r = (top != uint32_t(f.bit(i)) ? (r << 1) ^ crcPoly(15) : r << 1) & 0x7FFFu;
+    // The padded bits from 64 c - z on, a word at a time.
+    for (int c = 0; bytes > 0; ++c) {
+        uint64_t x = c == 0 ? w[0] >> z : z ? (w[c - 1] << (64 - z)) | (w[c] >> z) : w[c];
+        for (int k = bytes < 8 ? bytes : 8; k > 0; --k, --bytes) {
+            r = ((r << 8) ^ table[((r >> 7) ^ uint32_t(x >> 56)) & 0xFFu]) & 0x7FFFu;
+            x <<= 8;
+        }
     }
     return r;
 }
@@ -1410,19 +1417,39 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         return false;
 
     const int64_t T = m_T;
-    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter.
-    paItemWriter out(positions, codes, 64);
-    auto addItem = [&out](int64_t pos, uint32_t code) { out.add(pos, code); };
+    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter, written
+    // straight into the arrays' room, else (a host stream) staged here.
+    enum { kMostItems = 64 };
+    int64_t stagedPos[kMostItems];
+    uint32_t stagedCode[kMostItems];
+    int64_t* P = positions.room(kMostItems);
+    uint32_t* C = P ? codes.room(kMostItems) : nullptr;
+    const bool direct = C != nullptr;
+    if (!direct) {
+        P = stagedPos;
+        C = stagedCode;
+    }
+    int n = 0;
+    auto addItem = [&](int64_t pos, uint32_t code) {
+        P[n] = pos;
+        C[n] = code;
+        ++n;
+    };
     // The field at destuffed bit `at`: a stuff bit just before it, its code
-    // and its value at its first bit.
+    // and its value at its first bit. The stuff bit opens the field's run, or
+    // is the only bit of the run before it; it is written and taken back when
+    // there is none.
     auto put = [&](int at, uint32_t code, uint32_t value) {
         const int j = fk.runOf[at];
         const FrameRun& r = runs[j];
-        const int stuff = j > 0 && runs[j - 1].n == 5;
-        if (stuff && r.d == at)
-            addItem(r.start, kStuffBit);
-        else if (j > 0 && runs[j - 1].d == at && r.d == at) // a run of its stuff bit alone
-            addItem(runs[j - 1].start, kStuffBit);
+        const FrameRun& before = runs[j > 0 ? j - 1 : 0];
+        // Bitwise, not branches: whether a stuff bit is there is the data's.
+        const int first = int(j > 0);
+        const int stuff = first & int(before.n == 5);
+        const int stuffBit = int(r.d == at) & first & (stuff | int(before.d == at));
+        P[n] = stuff ? r.start : before.start;
+        C[n] = kStuffBit;
+        n += stuffBit;
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
@@ -1445,7 +1472,7 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
     const int crcStart = crcDel - 15;
     const uint32_t crc = f.field(crcStart, 15);
-    const bool crcOk = crc15OfWords(f, crcStart) == crc;
+    const bool crcOk = crc15OfBits(f.w, crcStart) == crc;
     put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
     put(crcDel, kCrcDel, 1);
     // The ACK bit is the ACK run's only bit.
@@ -1457,7 +1484,13 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
-    out.finish();
+    if (direct) {
+        positions.commitTo(P + n);
+        codes.commitTo(C + n);
+    } else {
+        appendItems(
+            positions, codes, n, [P](int64_t i) { return P[i]; }, [C](int64_t i) { return C[i]; });
+    }
 
     // The state the bit engine leaves after such a frame.
     m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);
