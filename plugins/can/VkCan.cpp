@@ -745,7 +745,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         int64_t keptPos[FrameKeeper::kMaxRuns];
         uint8_t keptState[FrameKeeper::kMaxRuns][16];
         for (int k = 0; k < fk.kept; ++k) {
-            keptPos[k] = k + 1 < fk.kept ? fk.runs[k + 1].start : fk.from;
+            keptPos[k] = k + 1 < fk.kept ? fk.runs()[k + 1].start : fk.from;
             keptState[k][byte] = uint8_t((fk.firstLevel ^ ((k + 1) & 1)) << shift);
         }
         bp = keptPos;
@@ -796,7 +796,6 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     stop = true;
                     break;
                 }
-                fk.finishBits();
                 if (classicFrame(fk)) {
                     const int level = fk.level ^ 1;
                     signal.start(level, p);
@@ -844,7 +843,6 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
 
 void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
     kept = destuffed = lastN = 0;
-    acc = 0;
     level = firstLevel = lineLevel;
     from = start;
 }
@@ -859,7 +857,8 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
 
 // Apart from the run engine, so that its counters stay in registers; the
 // progress is asked once per batch. Run k is dominant when k is even (the SOF
-// run is): its bits and the line level a change must bring follow from k.
+// run is): the line level a change must bring follows from k, and the run's
+// bits from the run number its destuffed bits are given.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
                                                        int i, int got) {
     int64_t k = kept;
@@ -872,11 +871,10 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     const int64_t* pos = positions + (i - k);
     const uint8_t* st = &states[0][byte] + 16 * (i - k);
     const int64_t last = std::min<int64_t>(got - i, kMaxRuns - k) + k;
+    FrameRun* const run = runs();
+    uint8_t* const owner = runOf();
     int64_t fr = from, dd = destuffed;
     int ln = lastN;
-    // The last 64 destuffed bits, the newest lowest; a word goes out when
-    // a run crosses its end.
-    uint64_t recent = acc;
     for (; k < last; ++k) {
         const int64_t p = pos[k];
         // Below upFrom the difference wraps to a huge count, which stops too.
@@ -885,21 +883,16 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
             break;
         want ^= mask;
         const int n = int(q) + 1;
-        const int c = n - (ln == 5);
-        FrameRun& r = runs[k];
+        FrameRun& r = run[k];
         r.start = fr;
         r.n = int16_t(n);
         r.d = int16_t(dd);
-        // Two overlapping stores own the run's up to five bits.
-        const uint32_t owner = uint32_t(k) * 0x01010101u;
-        std::memcpy(runOf + dd, &owner, 4);
-        std::memcpy(runOf + dd + 1, &owner, 4);
-        const uint64_t ones = -uint64_t(k & 1);
-        const int s = int(dd & 63);
-        if (__builtin_expect(s + c >= 64, 0))
-            frame.w[dd >> 6] = (recent << (64 - s)) | (ones >> s); // s >= 59 here
-        recent = ((recent ^ ones) << c) ^ ones;
-        dd += c;
+        // Two overlapping stores own the run's up to five bits; the next run
+        // writes over the rest.
+        const uint32_t k4 = uint32_t(k) * 0x01010101u;
+        std::memcpy(owner + dd, &k4, 4);
+        std::memcpy(owner + dd + 1, &k4, 4);
+        dd += n - (ln == 5);
         ln = n;
         fr = p;
     }
@@ -909,15 +902,7 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     from = fr;
     destuffed = int(dd);
     lastN = ln;
-    acc = recent;
     return i + taken;
-}
-
-void VkCan::FrameKeeper::finishBits() {
-    // The last word and the one after it, which a field ending there reads.
-    const int s = destuffed & 63;
-    frame.w[destuffed >> 6] = s ? acc << (64 - s) : 0;
-    frame.w[(destuffed >> 6) + 1] = 0;
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1371,28 +1356,21 @@ const can::CrcTable g_crc15Table(15);
 // CRC-15 of the first `count` bits, eight a step through the table. The
 // register starts at 0, which zero bits before the frame leave as it is: as
 // many as make the count whole bytes, so that no bit goes alone.
-uint32_t crc15OfBits(const uint64_t* w, int count) {
+template <class Bits> uint32_t crc15OfBits(const Bits& f, int count) {
     const uint32_t* table = g_crc15Table.entry;
     const int z = -count & 7;
-    int bytes = (count + z) >> 3;
     uint32_t r = 0;
-    // The padded bits from 64 c - z on, a word at a time.
-    for (int c = 0; bytes > 0; ++c) {
-        uint64_t x = c == 0 ? w[0] >> z : z ? (w[c - 1] << (64 - z)) | (w[c] >> z) : w[c];
-        for (int k = bytes < 8 ? bytes : 8; k > 0; --k, --bytes) {
-            r = ((r << 8) ^ table[((r >> 7) ^ uint32_t(x >> 56)) & 0xFFu]) & 0x7FFFu;
-            x <<= 8;
-        }
-    }
+    for (int at = -z; at < count; at += 8)
+        r = ((r << 8) ^ table[((r >> 7) ^ f.byteAt(at)) & 0xFFu]) & 0x7FFFu;
     return r;
 }
 
 } // namespace
 
 bool VkCan::classicFrame(const FrameKeeper& fk) {
-    const FrameRun* runs = fk.runs;
+    const FrameRun* runs = fk.runs();
     const int count = fk.kept;
-    const FrameBits& f = fk.frame;
+    const FrameKeeper& f = fk;
     const int64_t tailStart = fk.from;
     // The stuffed fields end with the first bit after the CRC: the ACK run,
     // the last, opens with no stuff bit even after a run of five. All runs
@@ -1440,13 +1418,12 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     // is the only bit of the run before it; it is written and taken back when
     // there is none.
     auto put = [&](int at, uint32_t code, uint32_t value) {
-        const int j = fk.runOf[at];
+        const int j = fk.runOf()[at];
         const FrameRun& r = runs[j];
-        const FrameRun& before = runs[j > 0 ? j - 1 : 0];
+        const FrameRun& before = runs[j - 1]; // the sentinel before run 0
         // Bitwise, not branches: whether a stuff bit is there is the data's.
-        const int first = int(j > 0);
-        const int stuff = first & int(before.n == 5);
-        const int stuffBit = int(r.d == at) & first & (stuff | int(before.d == at));
+        const int stuff = int(before.n == 5);
+        const int stuffBit = int(r.d == at) & (stuff | int(before.d == at));
         P[n] = stuff ? r.start : before.start;
         C[n] = kStuffBit;
         n += stuffBit;
@@ -1472,7 +1449,7 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
     const int crcStart = crcDel - 15;
     const uint32_t crc = f.field(crcStart, 15);
-    const bool crcOk = crc15OfBits(f.w, crcStart) == crc;
+    const bool crcOk = crc15OfBits(f, crcStart) == crc;
     put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
     put(crcDel, kCrcDel, 1);
     // The ACK bit is the ACK run's only bit.
