@@ -868,25 +868,24 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     uint32_t want = ((firstLevel ^ int(k) ^ 1) & 1) ? mask : 0; // the level run k ends with
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
-    const int64_t* pos = positions + (i - k);
-    const uint8_t* st = &states[0][byte] + 16 * (i - k);
-    const int64_t last = std::min<int64_t>(got - i, kMaxRuns - k) + k;
-    FrameRun* const run = runs();
+    const int64_t* pos = positions + i;
+    const uint8_t* st = &states[i][byte];
+    const int64_t* const end = pos + std::min<int64_t>(got - i, kMaxRuns - k);
+    FrameRun* r = runs() + k;
     uint8_t* const owner = runOf();
     int64_t fr = from, dd = destuffed;
     int ln = lastN;
-    for (; k < last; ++k) {
-        const int64_t p = pos[k];
+    for (; pos < end; ++pos, st += 16, ++r, ++k) {
+        const int64_t p = *pos;
         // Below upFrom the difference wraps to a huge count, which stops too.
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        if (q > 4 || (st[16 * k] & mask) != want)
+        if (q > 4 || (*st & mask) != want)
             break;
         want ^= mask;
         const int n = int(q) + 1;
-        FrameRun& r = run[k];
-        r.start = fr;
-        r.n = int16_t(n);
-        r.d = int16_t(dd);
+        r->start = fr;
+        r->n = int16_t(n);
+        r->d = int16_t(dd);
         // Two overlapping stores own the run's up to five bits; the next run
         // writes over the rest.
         const uint32_t k4 = uint32_t(k) * 0x01010101u;
