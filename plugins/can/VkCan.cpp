@@ -864,24 +864,27 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
     int64_t k = kept;
     if (i >= got || (k == 0 && (level ^ flip)))
         return i;
-    const uint32_t mask = 1u << shift;
-    uint32_t want = ((firstLevel ^ int(k) ^ 1) & 1) ? mask : 0; // the level run k ends with
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
     const int64_t* pos = positions + i;
-    const uint8_t* st = &states[i][byte];
-    const int64_t* const end = pos + std::min<int64_t>(got - i, kMaxRuns - k);
+    const int64_t* end = pos + std::min<int64_t>(got - i, kMaxRuns - k);
+    // The cursor watches the line alone: each change it reports flips it but
+    // perhaps the last of all, at the capture's end, which alone is looked at.
+    if (end == positions + got) {
+        const uint32_t lastLevel = (states[got - 1][byte] >> shift) & 1u;
+        if (lastLevel != uint32_t((firstLevel ^ (k + got - 1 - i) ^ 1) & 1))
+            --end;
+    }
     FrameRun* r = runs() + k;
     uint8_t* const owner = runOf();
     int64_t fr = from, dd = destuffed;
     int ln = lastN;
-    for (; pos < end; ++pos, st += 16, ++r, ++k) {
+    for (; pos < end; ++pos, ++r, ++k) {
         const int64_t p = *pos;
         // Below upFrom the difference wraps to a huge count, which stops too.
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        if (q > 4 || (*st & mask) != want)
+        if (q > 4)
             break;
-        want ^= mask;
         const int n = int(q) + 1;
         r->start = fr;
         r->n = int16_t(n);
