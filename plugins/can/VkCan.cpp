@@ -757,6 +757,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         replaying = false;
         fk.kept = 0;
     };
+    bool begun = false; // the collector began the next frame itself
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
         if (got <= 0)
@@ -769,7 +770,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         }
         int i = 0;
         while (i < got && !stop) {
-            if (fk.kept == 0) {
+            if (fk.kept == 0 && !begun) {
                 if (!collectable()) {
                     i = engine(i, got);
                     continue;
@@ -781,6 +782,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 }
                 fk.begin(signal.openLevel(), signal.openStart());
             }
+            begun = false;
             i = fk.keep(positions, states, i, got);
             if (i >= got)
                 continue;
@@ -802,8 +804,11 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     edge = p;
                     lineLevel = level;
                     m_consumed = 0;
-                    fk.kept = 0;
                     ++i;
+                    // Idle at the nominal bit time, with nothing pending: the
+                    // collector may take the next frame at once.
+                    fk.begin(level, p);
+                    begun = true;
                     continue;
                 }
             }
@@ -1409,7 +1414,7 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         P = stagedPos;
         C = stagedCode;
     }
-    int n = 0;
+    int64_t n = 0;
     auto addItem = [&](int64_t pos, uint32_t code) {
         P[n] = pos;
         C[n] = code;
@@ -1424,9 +1429,9 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
         const FrameRun& r = runs[j];
         const FrameRun& before = runs[j - 1]; // the sentinel before run 0
         // Bitwise, not branches: whether a stuff bit is there is the data's.
-        const int stuff = int(before.n == 5);
-        const int stuffBit = int(r.d == at) & (stuff | int(before.d == at));
-        P[n] = stuff ? r.start : before.start;
+        const int64_t stuff = int64_t(before.n == 5);
+        const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
+        P[n] = before.start + ((r.start - before.start) & -stuff);
         C[n] = kStuffBit;
         n += stuffBit;
         const int64_t pos = r.start + (stuff + at - r.d) * T;
