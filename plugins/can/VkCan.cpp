@@ -894,11 +894,10 @@ __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions,
         r->start = fr;
         r->n = int16_t(n);
         r->d = int16_t(dd);
-        // Two overlapping stores own the run's up to five bits; the next run
-        // writes over the rest.
-        const uint32_t k4 = uint32_t(k) * 0x01010101u;
-        std::memcpy(owner + dd, &k4, 4);
-        std::memcpy(owner + dd + 1, &k4, 4);
+        // One store owns the run's up to five bits; the next run writes over
+        // the rest.
+        const uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
+        std::memcpy(owner + dd, &k8, 8);
         dd += n - (ln == 5);
         ln = n;
         fr = p;
