@@ -1421,18 +1421,20 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     };
     // The field at destuffed bit `at`: a stuff bit just before it, its code
     // and its value at its first bit. The stuff bit opens the field's run, or
-    // is the only bit of the run before it; it is written and taken back when
-    // there is none.
+    // is the only bit of the run before it.
     auto put = [&](int at, uint32_t code, uint32_t value) {
         const int j = fk.runOf()[at];
         const FrameRun& r = runs[j];
         const FrameRun& before = runs[j - 1]; // the sentinel before run 0
-        // Bitwise, not branches: whether a stuff bit is there is the data's.
+        // Worked out bitwise: a branch on each test would follow the data.
+        // The stuff item itself is rare enough for one.
         const int64_t stuff = int64_t(before.n == 5);
         const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
-        P[n] = before.start + ((r.start - before.start) & -stuff);
-        C[n] = kStuffBit;
-        n += stuffBit;
+        if (__builtin_expect(stuffBit, 0)) {
+            P[n] = before.start + ((r.start - before.start) & -stuff);
+            C[n] = kStuffBit;
+            ++n;
+        }
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
