@@ -1441,16 +1441,16 @@ bool VkCan::classicFrame(const FrameKeeper& fk) {
     };
     addItem(runs[0].start, kSof);
     put(1, kBaseId, f.field(1, 11));
-    const uint32_t srr = f.field(12, 1);
+    const uint32_t srr = uint32_t(f.bit(12));
     put(12, ide ? kSrr : kRtr, srr);
     put(13, kIde, ide);
     if (ide) {
         put(14, kExtendedId, f.field(14, 18));
-        put(32, kRtr, f.field(32, 1));
-        put(33, kR1, f.field(33, 1));
-        put(34, kR0, f.field(34, 1));
+        put(32, kRtr, uint32_t(f.bit(32)));
+        put(33, kR1, uint32_t(f.bit(33)));
+        put(34, kR0, uint32_t(f.bit(34)));
     } else {
-        put(14, kR0, f.field(14, 1));
+        put(14, kR0, uint32_t(f.bit(14)));
     }
     put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
     for (int b = 0; b < length; ++b)
