@@ -745,7 +745,7 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         int64_t keptPos[FrameKeeper::kMaxRuns];
         uint8_t keptState[FrameKeeper::kMaxRuns][16];
         for (int k = 0; k < fk.kept; ++k) {
-            keptPos[k] = k + 1 < fk.kept ? fk.runs[k + 1].start : fk.from;
+            keptPos[k] = k + 1 < fk.kept ? fk.runs()[k + 1].start : fk.from;
             keptState[k][byte] = uint8_t((fk.firstLevel ^ ((k + 1) & 1)) << shift);
         }
         bp = keptPos;
@@ -757,13 +757,20 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
         replaying = false;
         fk.kept = 0;
     };
+    bool begun = false; // the collector began the next frame itself
     while (!stop) {
         const int got = cursor->nextChanges(positions, states, kBatch);
         if (got <= 0)
             break;
+        // The collector asks the progress for its whole batch.
+        if (!progress.update(positions[0])) {
+            giveBack();
+            stop = true;
+            break;
+        }
         int i = 0;
         while (i < got && !stop) {
-            if (fk.kept == 0) {
+            if (fk.kept == 0 && !begun) {
                 if (!collectable()) {
                     i = engine(i, got);
                     continue;
@@ -775,13 +782,8 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                 }
                 fk.begin(signal.openLevel(), signal.openStart());
             }
-            bool halted = false;
-            i = fk.keep(positions, states, i, got, progress, &halted);
-            if (halted) {
-                giveBack();
-                stop = true;
-                break;
-            }
+            begun = false;
+            i = fk.keep(positions, states, i, got);
             if (i >= got)
                 continue;
             const int64_t p = positions[i];
@@ -796,15 +798,17 @@ void VkCan::runEdgeLoop(paSampleCursor* cursor, int64_t start, int64_t end) {
                     stop = true;
                     break;
                 }
-                fk.finishBits();
-                if (classicFrame(fk.runs, fk.kept, fk.frame, fk.from)) {
+                if (classicFrame(fk)) {
                     const int level = fk.level ^ 1;
                     signal.start(level, p);
                     edge = p;
                     lineLevel = level;
                     m_consumed = 0;
-                    fk.kept = 0;
                     ++i;
+                    // Idle at the nominal bit time, with nothing pending: the
+                    // collector may take the next frame at once.
+                    fk.begin(level, p);
+                    begun = true;
                     continue;
                 }
             }
@@ -846,9 +850,6 @@ void VkCan::FrameKeeper::begin(int lineLevel, int64_t start) {
     kept = destuffed = lastN = 0;
     level = firstLevel = lineLevel;
     from = start;
-    acc = 0;
-    accBits = 0;
-    frame.clear();
 }
 
 void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
@@ -859,60 +860,55 @@ void VkCan::FrameKeeper::setBitTime(int64_t T, int64_t roundUpFrom) {
     reciprocal = ~uint64_t(0) / uint64_t(T) + 1;
 }
 
-// Apart from the run engine, so that its counters stay in registers.
+// Apart from the run engine, so that its counters stay in registers; the
+// progress is asked once per batch. Run k is dominant when k is even (the SOF
+// run is): the line level a change must bring follows from k, and the run's
+// bits from the run number its destuffed bits are given.
 __attribute__((noinline)) int VkCan::FrameKeeper::keep(const int64_t* positions, const uint8_t (*states)[16],
-                                                       int i, int got, paProgress& progress, bool* halted) {
-    const int cb = byte, cf = flip;
-    const uint32_t mask = 1u << shift;
+                                                       int i, int got) {
+    int64_t k = kept;
+    if (i >= got || (k == 0 && (level ^ flip)))
+        return i;
     const int64_t up = upFrom;
     const uint64_t rec = reciprocal;
-    int k = kept, lv = level, dd = destuffed, ln = lastN, nacc = accBits;
-    uint64_t bits = acc;
-    int64_t fr = from;
-    for (; i < got; ++i) {
-        const int64_t p = positions[i];
+    const int64_t* pos = positions + i;
+    const int64_t* end = pos + std::min<int64_t>(got - i, kMaxRuns - k);
+    // The cursor watches the line alone: each change it reports flips it but
+    // perhaps the last of all, at the capture's end, which alone is looked at.
+    if (end == positions + got) {
+        const uint32_t lastLevel = (states[got - 1][byte] >> shift) & 1u;
+        if (lastLevel != uint32_t((firstLevel ^ (k + got - 1 - i) ^ 1) & 1))
+            --end;
+    }
+    FrameRun* r = runs() + k;
+    uint8_t* const owner = runOf();
+    int64_t fr = from, dd = destuffed;
+    int ln = lastN;
+    for (; pos < end; ++pos, ++r, ++k) {
+        const int64_t p = *pos;
         // Below upFrom the difference wraps to a huge count, which stops too.
         const uint64_t q = uint64_t((unsigned __int128)uint64_t(p - fr - up) * rec >> 64);
-        const int m = lv ^ cf;
-        if (q > 4 || ((states[i][cb] & mask) != 0) == bool(lv) || (k == 0 && m) || k >= kMaxRuns)
+        if (q > 4)
             break;
         const int n = int(q) + 1;
-        if (!progress.update(p)) {
-            *halted = true;
-            break;
-        }
-        const int stuff = ln == 5;
-        const int c = n - stuff;
-        runs[k] = {fr, int32_t(n), int16_t(dd), int16_t(dd + c)};
-        const uint64_t v = uint64_t(-int64_t(m)) & ((uint64_t(1) << c) - 1);
-        if (nacc + c < 64) {
-            bits = (bits << c) | v;
-            nacc += c;
-        } else {
-            const int r = nacc + c - 64;
-            frame.w[(dd - nacc) >> 6] = (bits << (c - r)) | (v >> r);
-            bits = v & ((uint64_t(1) << r) - 1);
-            nacc = r;
-        }
-        dd += c;
+        r->start = fr;
+        r->n = int16_t(n);
+        r->d = int16_t(dd);
+        // One store owns the run's up to five bits; the next run writes over
+        // the rest.
+        const uint64_t k8 = uint64_t(k) * 0x0101010101010101ull;
+        std::memcpy(owner + dd, &k8, 8);
+        dd += n - (ln == 5);
         ln = n;
-        ++k;
-        lv ^= 1;
         fr = p;
     }
-    kept = k;
-    level = lv;
-    destuffed = dd;
-    lastN = ln;
-    accBits = nacc;
-    acc = bits;
+    const int taken = int(k) - kept;
+    kept = int(k);
+    level = (firstLevel ^ int(k)) & 1;
     from = fr;
-    return i;
-}
-
-void VkCan::FrameKeeper::finishBits() {
-    if (accBits > 0)
-        frame.w[(destuffed - accBits) >> 6] = acc << (64 - accBits);
+    destuffed = int(dd);
+    lastN = ln;
+    return i + taken;
 }
 
 void VkCan::processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail) {
@@ -1361,23 +1357,27 @@ bool VkCan::checkCrc() const {
 
 namespace {
 
-// CRC-15 of the first `count` bits, eight a step through the table.
-template <class Bits> uint32_t crc15OfWords(const Bits& f, int count) {
-    const uint32_t* table = crcTable(15);
+const can::CrcTable g_crc15Table(15);
+
+// CRC-15 of the first `count` bits, eight a step through the table. The
+// register starts at 0, which zero bits before the frame leave as it is: as
+// many as make the count whole bytes, so that no bit goes alone.
+template <class Bits> uint32_t crc15OfBits(const Bits& f, int count) {
+    const uint32_t* table = g_crc15Table.entry;
+    const int z = -count & 7;
     uint32_t r = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        r = ((r << 8) ^ table[((r >> 7) ^ f.field(i, 8)) & 0xFFu]) & 0x7FFFu;
-    for (; i < count; ++i) {
-        const uint32_t top = (r >> 14) & 1u;
-        r = (top != uint32_t(f.bit(i)) ? (r << 1) ^ crcPoly(15) : r << 1) & 0x7FFFu;
-    }
+    for (int at = -z; at < count; at += 8)
+        r = ((r << 8) ^ table[((r >> 7) ^ f.byteAt(at)) & 0xFFu]) & 0x7FFFu;
     return r;
 }
 
 } // namespace
 
-bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, int64_t tailStart) {
+bool VkCan::classicFrame(const FrameKeeper& fk) {
+    const FrameRun* runs = fk.runs();
+    const int count = fk.kept;
+    const FrameKeeper& f = fk;
+    const int64_t tailStart = fk.from;
     // The stuffed fields end with the first bit after the CRC: the ACK run,
     // the last, opens with no stuff bit even after a run of five. All runs
     // before it must start inside the stuffed fields.
@@ -1401,44 +1401,63 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
         return false;
 
     const int64_t T = m_T;
-    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter.
-    paItemWriter out(positions, codes, 64);
-    auto addItem = [&out](int64_t pos, uint32_t code) { out.add(pos, code); };
-    int j = 0;
+    // At most 18 fields of 3 items, SOF and 7 after the CRC delimiter, written
+    // straight into the arrays' room, else (a host stream) staged here.
+    enum { kMostItems = 64 };
+    int64_t stagedPos[kMostItems];
+    uint32_t stagedCode[kMostItems];
+    int64_t* P = positions.room(kMostItems);
+    uint32_t* C = P ? codes.room(kMostItems) : nullptr;
+    const bool direct = C != nullptr;
+    if (!direct) {
+        P = stagedPos;
+        C = stagedCode;
+    }
+    int64_t n = 0;
+    auto addItem = [&](int64_t pos, uint32_t code) {
+        P[n] = pos;
+        C[n] = code;
+        ++n;
+    };
     // The field at destuffed bit `at`: a stuff bit just before it, its code
-    // and its value at its first bit.
+    // and its value at its first bit. The stuff bit opens the field's run, or
+    // is the only bit of the run before it.
     auto put = [&](int at, uint32_t code, uint32_t value) {
-        while (runs[j].end <= at)
-            ++j;
+        const int j = fk.runOf()[at];
         const FrameRun& r = runs[j];
-        const int stuff = r.stuff();
-        if (stuff && r.d == at)
-            addItem(r.start, kStuffBit);
-        else if (j > 0 && runs[j - 1].d == at && runs[j - 1].end == at) // a run of its stuff bit alone
-            addItem(runs[j - 1].start, kStuffBit);
+        const FrameRun& before = runs[j - 1]; // the sentinel before run 0
+        // Worked out bitwise: a branch on each test would follow the data.
+        // The stuff item itself is rare enough for one.
+        const int64_t stuff = int64_t(before.n == 5);
+        const int64_t stuffBit = int64_t(r.d == at) & (stuff | int64_t(before.d == at));
+        if (__builtin_expect(stuffBit, 0)) {
+            P[n] = before.start + ((r.start - before.start) & -stuff);
+            C[n] = kStuffBit;
+            ++n;
+        }
         const int64_t pos = r.start + (stuff + at - r.d) * T;
         addItem(pos, code);
         addItem(pos, value);
     };
     addItem(runs[0].start, kSof);
     put(1, kBaseId, f.field(1, 11));
-    const uint32_t srr = f.field(12, 1);
+    const uint32_t srr = uint32_t(f.bit(12));
     put(12, ide ? kSrr : kRtr, srr);
     put(13, kIde, ide);
     if (ide) {
         put(14, kExtendedId, f.field(14, 18));
-        put(32, kRtr, f.field(32, 1));
-        put(33, kR1, f.field(33, 1));
-        put(34, kR0, f.field(34, 1));
+        put(32, kRtr, uint32_t(f.bit(32)));
+        put(33, kR1, uint32_t(f.bit(33)));
+        put(34, kR0, uint32_t(f.bit(34)));
     } else {
-        put(14, kR0, f.field(14, 1));
+        put(14, kR0, uint32_t(f.bit(14)));
     }
     put(dlcAt, kDlc, remote ? dlc : uint32_t(length));
     for (int b = 0; b < length; ++b)
         put(dataStart + 8 * b, b ? kDataNext : kData, f.field(dataStart + 8 * b, 8));
     const int crcStart = crcDel - 15;
     const uint32_t crc = f.field(crcStart, 15);
-    const bool crcOk = crc15OfWords(f, crcStart) == crc;
+    const bool crcOk = crc15OfBits(f, crcStart) == crc;
     put(crcStart, kCrc15, crc | (crcOk ? 0u : 0x80000000u));
     put(crcDel, kCrcDel, 1);
     // The ACK bit is the ACK run's only bit.
@@ -1450,7 +1469,13 @@ bool VkCan::classicFrame(const FrameRun* runs, int count, const FrameBits& f, in
     addItem(tailStart + T, kEof);
     addItem(tailStart + T, 0);
     addItem(tailStart + 8 * T, kIdle);
-    out.finish();
+    if (direct) {
+        positions.commitTo(P + n);
+        codes.commitTo(C + n);
+    } else {
+        appendItems(
+            positions, codes, n, [P](int64_t i) { return P[i]; }, [C](int64_t i) { return C[i]; });
+    }
 
     // The state the bit engine leaves after such a frame.
     m_kind = ide ? (remote ? 3 : 1) : (remote ? 2 : 0);

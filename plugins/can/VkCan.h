@@ -6,6 +6,7 @@
 #include "engine/plugins/paBuildReport.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct DecodeDataSetting;
@@ -160,73 +161,67 @@ private:
         bool value;
     };
     enum class BitResult { Next, Stop };
-    // A run of equal bits a frame collector kept: where it began, its bits,
-    // its first and its next run's first bit after destuffing, and whether
-    // it opens with a stuff bit (it follows a run of five).
+    // A run of equal bits a frame collector kept: where it began, its bits
+    // and its first bit after destuffing (it opens with a stuff bit when the
+    // run before it has five bits).
     struct FrameRun {
         int64_t start;
-        int32_t n;
+        int16_t n;
         int16_t d;
-        int16_t end;
-        int stuff() const { return d + n - end; }
     };
-    // A frame's destuffed bits, the first sent the highest bit of word 0.
-    struct FrameBits {
-        enum { kBits = 1024 }; // a frame collector's 200 runs of up to 5 bits
-        uint64_t w[kBits / 64 + 1];
-        void clear() {
-            for (uint64_t& x : w)
-                x = 0;
-        }
-        // Bits d .. d + c - 1 (c 0..5) set.
-        void setOnes(int d, int c) {
-            const uint64_t ones = c ? ~uint64_t(0) << (64 - c) : 0;
-            const int s = d & 63;
-            w[d >> 6] |= ones >> s;
-            if (s + c > 64)
-                w[(d >> 6) + 1] |= ones << (64 - s);
-        }
-        // Bits d .. d + width - 1 (width 1..32) as a number, the first the highest.
-        uint32_t field(int d, int width) const {
-            const int s = d & 63;
-            const uint64_t hi = w[d >> 6];
-            const uint64_t x = s ? (hi << s) | (w[(d >> 6) + 1] >> (64 - s)) : hi;
-            return uint32_t(x >> (64 - width));
-        }
-        bool bit(int d) const { return (w[d >> 6] >> (63 - (d & 63))) & 1u; }
-    };
-    // The frame collector's kept runs and the frame's destuffed bits so far.
+    // The frame collector's kept runs and, for each destuffed bit, the run it
+    // came from: run k has bit k & 1 (the SOF run is dominant), so the
+    // owners' low bits are the frame's destuffed bits.
     struct FrameKeeper {
-        enum { kMaxRuns = 200 };
-        FrameRun runs[kMaxRuns];
-        FrameBits frame;
+        enum { kMaxRuns = 200, kBits = 5 * kMaxRuns };
+        // Run -1 is a sentinel: no stuff bit follows it, it owns no bit.
+        FrameRun runStore[kMaxRuns + 1] = {{0, 0, -1}};
+        // Eight zero bits before bit 0, room for the fixed stores past the
+        // last run and for reads of whole bytes past the last field.
+        uint8_t owners[8 + kBits + 32] = {};
         int kept = 0, destuffed = 0, lastN = 0, level = 0, firstLevel = 0;
         int64_t from = 0;
-        uint64_t acc = 0; // the destuffed bits after the last whole word
-        int accBits = 0;
         // A run of len samples has (len - upFrom) / T + 1 bits, the division
         // as a multiply by its reciprocal.
         int64_t upFrom = 0;
         uint64_t reciprocal = 0;
         int byte = 0, shift = 0, flip = 0;
 
+        FrameRun* runs() { return runStore + 1; }
+        const FrameRun* runs() const { return runStore + 1; }
+        uint8_t* runOf() { return owners + 8; }
+        const uint8_t* runOf() const { return owners + 8; }
+        // Destuffed bits at .. at + 7 as a byte, the first the highest
+        // (at - 8 .. -1 read as zeros).
+        uint32_t byteAt(int at) const {
+            uint64_t x;
+            std::memcpy(&x, runOf() + at, sizeof x);
+            return uint32_t(((x & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56);
+        }
+        // Bits at .. at + width - 1 (width 1..32) as a number, the first the highest.
+        uint32_t field(int at, int width) const {
+            uint32_t x = 0;
+            const int bytes = (width + 7) >> 3;
+            for (int i = 0; i < bytes; ++i)
+                x = (x << 8) | byteAt(at + 8 * i);
+            return x >> (8 * bytes - width);
+        }
+        bool bit(int at) const { return runOf()[at] & 1u; }
+
         // A frame whose SOF run began at `start` on line level `lineLevel`.
         void begin(int lineLevel, int64_t start);
         // The bit counts of bit time T whose rest rounds up from `upFrom`.
         void setBitTime(int64_t T, int64_t upFrom);
-        // Keeps the runs of 1 to 5 bits that changes i.. close, each once
-        // `progress` lets it on; returns the first change not kept.
-        int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got,
-                 class paProgress& progress, bool* halted);
-        // The bits after the last whole word into the frame.
-        void finishBits();
+        // Keeps the runs of 1 to 5 bits that changes i.. close, destuffed as
+        // if the whole frame were stuffed; returns the first change not kept.
+        int keep(const int64_t* positions, const uint8_t (*states)[16], int i, int got);
     };
     // The kept runs from SOF (dominant first, alternating, each of 1 to 5
-    // bits, destuffed into `bits` as if the whole frame were stuffed) through
-    // ACK, and the recessive run of at least 9 bits from `tailStart`: a
+    // bits, destuffed as if the whole frame were stuffed) through ACK, and
+    // the recessive run of at least 9 bits from the keeper's `from`: a
     // well-formed classic frame's items in one pass, leaving the decoder
     // idle. False, with nothing written or changed, for any other frame.
-    bool classicFrame(const FrameRun* runs, int count, const FrameBits& bits, int64_t tailStart);
+    bool classicFrame(const FrameKeeper& frame);
 
     void runEdgeLoop(class paSampleCursor* cursor, int64_t start, int64_t end);
     void processRun(int m, int64_t n, int64_t P, int64_t runEnd, bool tail);

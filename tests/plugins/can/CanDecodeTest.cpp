@@ -215,6 +215,43 @@ TEST_F(CanDecode, FramesInARowEachEndInIdle) {
     EXPECT_EQ(decode(kModeCanH), bus.expected);
 }
 
+// Live mode: the items go to the host's streams one by one, the whole-frame
+// writer's included, as they would into the arrays.
+TEST_F(CanDecode, StreamedItemsAreTheArrays) {
+    CanBus bus(kT);
+    Frame a, b, c;
+    a.dlc = 2;
+    a.data = {0x12, 0x34};
+    b.ext = true;
+    b.id = 0x1234567;
+    b.dlc = 0;
+    c.id = 0x400; // a stuff bit where a field begins
+    c.dlc = 1;
+    bus.idle(20).frame(a).idle(3).frame(b).idle(3).frame(c).idle(20).install();
+    const std::vector<Word> arrays = decode(kModeCanH);
+    ASSERT_EQ(arrays, bus.expected);
+
+    static std::vector<int64_t> streams[2];
+    HostStreamTable t{};
+    t.declare = [](void*, int32_t, int32_t) { return 1; };
+    t.streamCall = [](void*, int32_t) { return 1; };
+    t.reset = [](void*, int32_t s) {
+        streams[s].clear();
+        return 1;
+    };
+    t.count = [](void*, int32_t s) { return int64_t(streams[s].size()); };
+    t.append = [](void*, int32_t s, const void* e) {
+        streams[s].push_back(s == 0 ? *static_cast<const int64_t*>(e) : *static_cast<const uint32_t*>(e));
+        return 1;
+    };
+    ASSERT_GT(paDecodeProc<VkCan>(&m_ctx, &t, false), 0);
+    std::vector<Word> streamed;
+    ASSERT_EQ(streams[0].size(), streams[1].size());
+    for (size_t i = 0; i < streams[0].size(); ++i)
+        streamed.push_back({streams[0][i], uint32_t(streams[1][i])});
+    EXPECT_EQ(streamed, arrays);
+}
+
 // Broken lines: error flags, overload frames, a stuck line, glitches.
 TEST_F(CanDecode, ErrorFlagsAndOverloadFrames) {
     struct Case {
