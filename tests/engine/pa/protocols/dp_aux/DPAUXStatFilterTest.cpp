@@ -76,18 +76,20 @@ TEST(DPAUXStat, CountsChildrenPerAddressKindAndReply) {
         {[](cDP_AUXStat* s) { s->countNativeRequest(0x100, 11); }, 0,
          "Native Aux Write=3[0,1,2,] 00100h#256=2 00101h#257=1"},
     };
+    // Counts reach the items when the tree is read.
+    auto item = [stat](int i) -> const PTC_STAT& { return (*stat->currentTree())[i]; };
     int record = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.expected);
         QMutexLocker lock(stat->mutex());
         stat->statRecordNumber = record++;
         step.count(stat);
-        EXPECT_EQ(step.expected, describeItem((*tree)[step.item]));
+        EXPECT_EQ(step.expected, describeItem(item(step.item)));
     }
     EXPECT_EQ(1, stat->findChild(0x101, 0));
     EXPECT_EQ(2, stat->findChild(0x102, 0));
-    EXPECT_EQ(-1, (*tree)[0].bytes);
-    EXPECT_EQ(0, (*tree)[2].bytes); // never counted
+    EXPECT_EQ(-1, item(0).bytes);
+    EXPECT_EQ(0, item(2).bytes); // never counted
 
     // A reset builds the bare tree again; a tree emptied by the window is
     // rebuilt before the next count.
@@ -100,13 +102,13 @@ TEST(DPAUXStat, CountsChildrenPerAddressKindAndReply) {
     stat->statRecordNumber = 5;
     stat->countReply(1, false);
     ASSERT_EQ(11, tree->size());
-    EXPECT_EQ("Native Aux Reply=1[5,] AUX NACK#1=1", describeItem((*tree)[8]));
+    EXPECT_EQ("Native Aux Reply=1[5,] AUX NACK#1=1", describeItem(item(8)));
     // Children known before the reset are found where they are now, not
     // where they were.
     stat->countNativeRequest(0x102, 0);
     stat->countNativeRequest(0x100, 0);
     stat->countNativeRequest(0x102, 0);
-    EXPECT_EQ("Native Aux Write=3[5,5,5,] 00102h#258=2 00100h#256=1", describeItem((*tree)[0]));
+    EXPECT_EQ("Native Aux Write=3[5,5,5,] 00102h#258=2 00100h#256=1", describeItem(item(0)));
     EXPECT_EQ(0, stat->findChild(0x102, 0));
     EXPECT_EQ(2, stat->findChild(0x101, 0));
 }
