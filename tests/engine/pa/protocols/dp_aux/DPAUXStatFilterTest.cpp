@@ -140,6 +140,40 @@ TEST(DPAUXStat, DecodedTransactionsAreCountedAtTheirRows) {
     EXPECT_EQ("I2C Reply=1 I2C ACK#0=1", counts(9));
 }
 
+// The window reads the tree between chunks: what was counted so far shows,
+// and the counts go on in the next chunk (record numbers follow the
+// hand-off of rows, tested above).
+TEST(DPAUXStat, CountsShownBetweenChunks) {
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    Stream s;
+    s.txn(100, {0x80, 0x01, 0x00, 0x00, 0x14}); // native write 00100h
+    s.txn(200, {0x00});                         // AUX ACK
+    const size_t firstChunk = s.words().size();
+    s.txn(300, {0x80, 0x01, 0x00, 0x00, 0x15});
+    s.txn(400, {0x00});
+    s.txn(500, {0x90, 0x01, 0x01, 0x00}); // native read 00101h
+    s.txn(600, {0x20});                   // AUX DEFER
+    const Words& w = s.words();
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    auto shown = [&instance](int item) {
+        const QList<PTC_STAT>* tree = instance.statList(0);
+        std::string d = tree && tree->size() > item ? describeItem(tree->at(item)) : std::string("[]");
+        const size_t open = d.find('['), close = d.find(']');
+        return d.erase(open, close - open + 1);
+    };
+    instance.processData(w.data(), int(firstChunk * 4), 3);
+    EXPECT_EQ("Native Aux Write=1 00100h#256=1", shown(0));
+    EXPECT_EQ("Native Aux Reply=1 AUX ACK#0=1", shown(8));
+    instance.processData(w.data() + firstChunk, int((w.size() - firstChunk) * 4), 2);
+    instance.processData(nullptr, 0, 0);
+    EXPECT_EQ("Native Aux Write=2 00100h#256=2", shown(0));
+    EXPECT_EQ("Native Aux Read=1 00101h#257=1", shown(1));
+    EXPECT_EQ("Native Aux Reply=3 AUX ACK#0=2 AUX DEFER#2=1", shown(8));
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
+}
+
 namespace {
 
 int addressRow(uint32_t address) {
