@@ -149,6 +149,17 @@ void PAStatRecordLog::detach() {
         if (list->m_log == this)
             list->m_log = nullptr;
     m_lists.clear();
+    m_groupSlots.clear();
+    m_groupStart.clear();
+}
+
+int PAStatRecordLog::groupOf(PAStatRecords* const* lists, int n) {
+    if (m_groupStart.empty())
+        m_groupStart.push_back(0);
+    for (int i = 0; i < n; ++i)
+        m_groupSlots.push_back(slotOf(*lists[i]));
+    m_groupStart.push_back(int(m_groupSlots.size()));
+    return int(m_groupStart.size()) - 2;
 }
 
 int PAStatRecordLog::adopt(PAStatRecords& list) {
@@ -170,10 +181,15 @@ void PAStatRecordLog::settle() {
     m_record = -1;
     int record = 0;
     for (const int v : entries) {
-        if (v < 0)
+        if (v < 0) {
             record = ~v;
-        else
+        } else if (v < kGroupBase) {
             m_lists[size_t(v)]->appendSettled(record);
+        } else {
+            const size_t g = size_t(v - kGroupBase);
+            for (int k = m_groupStart[g]; k < m_groupStart[g + 1]; ++k)
+                m_lists[size_t(m_groupSlots[size_t(k)])]->appendSettled(record);
+        }
     }
     // A short log's memory is kept for the numbers to come.
     if (entries.m_capacity <= (1 << 16)) {

@@ -120,13 +120,12 @@ public:
         return slot;
     }
     // record (not negative) into the list of a slot slotOf() gave.
-    void fileInSlot(int slot, int record) {
-        if (record != m_record) {
-            m_entries.appendSettled(~record);
-            m_record = record;
-        }
-        m_entries.appendSettled(slot);
-    }
+    void fileInSlot(int slot, int record) { fileEntry(slot, record); }
+    // A group of lists that are filed into together, each record one entry
+    // for all of them; valid until discard().
+    int groupOf(PAStatRecords* const* lists, int n);
+    // record (not negative) into every list of a group groupOf() gave.
+    void fileInGroup(int group, int record) { fileEntry(kGroupBase + group, record); }
     // The same number `times` times in a row.
     void file(PAStatRecords& list, int record, int times) {
         if (times <= 0)
@@ -154,12 +153,24 @@ public:
     void discard();
 
 private:
+    // Entries from here on name a group; below, a slot.
+    static constexpr int kGroupBase = 1 << 30;
+
+    void fileEntry(int entry, int record) {
+        if (record != m_record) {
+            m_entries.appendSettled(~record);
+            m_record = record;
+        }
+        m_entries.appendSettled(entry);
+    }
     int adopt(PAStatRecords& list);
     void detach();
 
-    PAStatRecords m_entries; // slots, each run after the ~record they file
+    PAStatRecords m_entries; // slots and groups, each run after the ~record they file
     int m_record = -1;
     std::vector<PAStatRecords*> m_lists; // by slot
+    std::vector<int> m_groupSlots;       // every group's slots, one group after another
+    std::vector<int> m_groupStart;       // by group, where its slots start; one more at the end
 };
 
 inline void PAStatRecords::settle() const {

@@ -4,6 +4,7 @@
 #include "engine/pa/framework/PAProtocolInstance.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
 #include <cstring>
 
 void PTC_STAT::reset() {
@@ -90,7 +91,15 @@ void cProtocolStat::rebuild() {
     restartTree();
 }
 
+int cProtocolStat::recordGroup(PTC_STAT* const* items, int n) {
+    QVarLengthArray<PAStatRecords*, 16> lists(qMax(0, n));
+    for (int i = 0; i < n; ++i)
+        lists[i] = &items[i]->records;
+    return m_recordLog.groupOf(lists.data(), n);
+}
+
 void cProtocolStat::restartTree() {
+    discardCounts();
     m_recordLog.discard();
     freeStatItemList(&m_current);
     buildTree();
@@ -102,6 +111,7 @@ QList<PTC_STAT>* cProtocolStat::snapshot(PAProtocolInstance* instance) {
     QMutexLocker lock(&m_mutex);
     if (instance && instance->statResetFlag) {
         instance->statResetFlag = 0;
+        discardCounts();
         m_recordLog.discard();
         freeStatItemList(&m_display);
         freeStatItemList(&m_current);

@@ -73,6 +73,10 @@ public:
     // without touching the item; valid until the tree is freed.
     int recordSlot(PTC_STAT& item) { return m_recordLog.slotOf(item.records); }
     void fileInSlot(int slot, int record) { m_recordLog.fileInSlot(slot, record); }
+    // Items counted together at every record, filed by one entry for all of
+    // them; valid until the tree is freed.
+    int recordGroup(PTC_STAT* const* items, int n);
+    void fileInGroup(int group, int record) { m_recordLog.fileInGroup(group, record); }
     // The item's list holds a number or will, without settling the log.
     bool hasRecords(const PTC_STAT& item) const { return m_recordLog.filedInto(item.records); }
 
@@ -85,6 +89,9 @@ protected:
     // Counts a protocol keeps beside the tree into its items; the caller
     // holds mutex().
     virtual void settleCounts() {}
+    // The tree is about to be freed: counts kept beside it, and the slots
+    // and groups kept for it, go with it; the caller holds mutex().
+    virtual void discardCounts() {}
     void settle() {
         settleCounts();
         m_recordLog.settle();

@@ -42,9 +42,37 @@ cDP_AUXStat::cDP_AUXStat(PAProtocolInstance* instance) : cProtocolStat(instance)
 
 void cDP_AUXStat::buildTree() {
     const PTC_STAT* t = dpAuxStatTemplates();
-    for (int i = 0; i < kDPAUXStatItems; ++i) {
+    for (int i = 0; i < kDPAUXStatItems; ++i)
         m_current.append(t[i]);
+    discardCounts();
+}
+
+void cDP_AUXStat::discardCounts() {
+    for (int i = 0; i < kDPAUXStatItems; ++i) {
         m_childAt[i].clear();
+        m_childFigures[i].clear();
+        m_itemCount[i] = 0;
+    }
+}
+
+void cDP_AUXStat::settleCounts() {
+    if (m_current.size() != kDPAUXStatItems)
+        return;
+    for (int i = 0; i < kDPAUXStatItems; ++i) {
+        const std::vector<ChildFigures>& figures = m_childFigures[i];
+        if (figures.empty())
+            continue;
+        PTC_STAT& parent = m_current[i];
+        parent.count = m_itemCount[i];
+        parent.bytes = -1;
+        if (!parent.children)
+            continue;
+        QList<PTC_STAT>& children = *parent.children;
+        const int n = qMin(children.size(), int(figures.size()));
+        for (int k = 0; k < n; ++k) {
+            children[k].count = figures[size_t(k)].count;
+            children[k].bytes = -1;
+        }
     }
 }
 
@@ -69,35 +97,46 @@ template <class Caption> void cDP_AUXStat::count(int item, int key, Caption capt
     // The window may have emptied the tree (a statistics reset).
     if (Q_UNLIKELY(m_current.size() != kDPAUXStatItems))
         restartTree();
-    PTC_STAT& parent = m_current[item];
-    if (!parent.children)
-        parent.children = new QList<PTC_STAT>;
-    QList<PTC_STAT>& children = *parent.children;
+    std::vector<ChildFigures>& figures = m_childFigures[item];
     std::vector<int>& places = m_childAt[item];
+    // Every child has its figures, in the children's order: a place found
+    // here needs no look at the child itself.
     int at = key >= 0 && size_t(key) < places.size() ? places[size_t(key)] - 1 : -1;
-    if (Q_UNLIKELY(at < 0 || at >= children.size() || children[at].key != key)) {
+    if (Q_UNLIKELY(at < 0 || size_t(at) >= figures.size())) {
+        PTC_STAT& parent = m_current[item];
+        if (!parent.children)
+            parent.children = new QList<PTC_STAT>;
+        QList<PTC_STAT>& children = *parent.children;
         at = findChild(key, item);
         if (key >= 0 && key <= kMaxIndexedKey) {
             if (size_t(key) >= places.size())
                 places.resize(size_t(key) + 1, 0);
             places[size_t(key)] = at + 1;
         }
+        if (at == children.size()) {
+            PTC_STAT child = dpAuxStatTemplates()[item];
+            child.key = key;
+            char text[64];
+            child.setCaption(caption(text, int(sizeof text)));
+            children.append(child);
+        }
+        if (size_t(at) >= figures.size())
+            figures.resize(size_t(at) + 1);
     }
-    if (at == children.size()) {
-        PTC_STAT child = dpAuxStatTemplates()[item];
-        child.key = key;
-        char text[64];
-        child.setCaption(caption(text, int(sizeof text)));
-        children.append(child);
-    }
+    ChildFigures& f = figures[size_t(at)];
+    ++m_itemCount[item];
+    ++f.count;
     const int record = statRecordNumber;
-    ++parent.count;
-    parent.bytes = -1;
-    fileRecord(parent, record);
-    PTC_STAT& c = children[at];
-    ++c.count;
-    c.bytes = -1;
-    fileRecord(c, record);
+    if (Q_UNLIKELY(f.group < 0 || record < 0)) {
+        PTC_STAT* pair[] = {&m_current[item], &(*m_current[item].children)[at]};
+        if (record < 0) {
+            fileRecord(*pair[0], record);
+            fileRecord(*pair[1], record);
+            return;
+        }
+        f.group = recordGroup(pair, 2);
+    }
+    fileInGroup(f.group, record);
 }
 
 void cDP_AUXStat::countNativeRequest(int address, int kind) {

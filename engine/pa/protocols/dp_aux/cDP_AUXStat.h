@@ -36,6 +36,10 @@ public:
     // The first child of the item with this key, else the number of children.
     int findChild(int key, int item) const;
 
+protected:
+    void settleCounts() override;
+    void discardCounts() override;
+
 private:
     void buildTree() override;
     // Counts a transaction into the item's child with key; caption(buffer)
@@ -46,4 +50,13 @@ private:
     // seen: a native address has one of 2^20 keys, too many children to
     // search at every row. A position is checked before use.
     std::vector<int> m_childAt[kDPAUXStatItems];
+    // The counts kept beside the tree, by item and child position, and the
+    // record group of each child with its item: a count touches these and
+    // the record log, not the items, which are written when the tree is read.
+    struct ChildFigures {
+        int count = 0;
+        int group = -1;
+    };
+    std::vector<ChildFigures> m_childFigures[kDPAUXStatItems];
+    int m_itemCount[kDPAUXStatItems] = {};
 };

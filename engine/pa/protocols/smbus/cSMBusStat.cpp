@@ -12,9 +12,11 @@ PTC_STAT rootItem(const char* caption, int bytes) {
     return statItem(1, 0, caption, 0, -1, bytes);
 }
 
-void refreshAckTotal(PTC_STAT* const* d, int transactions) {
-    d[kAckTotal]->count = transactions;
-    d[kAckTotal]->bytes = d[kAck]->bytes + d[kNack]->bytes;
+// Places in Figures: the address item, Read, Write, then the details.
+constexpr int kRead = 1;
+constexpr int kWrite = 2;
+constexpr int detail(int k) {
+    return 3 + k;
 }
 } // namespace
 
@@ -33,33 +35,62 @@ cSMBusStat::~cSMBusStat() {
 
 void cSMBusStat::buildTree() {
     m_current.append(rootItem(m_rootCaption, m_rootBytes));
-    m_currentItem = -1;
-    m_pendingData[0] = m_pendingData[1] = 0;
-    forgetItems();
+    resetFigures();
     clearAscii();
     statRecordNumber = 0;
+}
+
+void cSMBusStat::resetFigures() {
+    for (quint8 address : m_addresses)
+        m_figures[address] = Figures();
+    m_addresses.clear();
+    m_currentFigures = nullptr;
+    m_currentItem = -1;
+    m_pendingData[0] = m_pendingData[1] = 0;
     m_addressCount = 0;
 }
 
-QList<PTC_STAT>* cSMBusStat::currentDetails() {
-    if (m_currentItem < 0 || m_currentItem + 2 >= m_current.size())
-        return nullptr;
-    QList<PTC_STAT>* d = m_current.at(m_currentItem).children;
-    return d && d->size() >= kDetailCount ? d : nullptr;
+void cSMBusStat::discardCounts() {
+    // The items, their slots and groups are about to go.
+    resetFigures();
 }
 
-void cSMBusStat::lookUp(Items& e) {
-    static_assert(kDetailItems == kDetailCount, "one pointer per detail item");
-    e = Items();
-    e.generation = m_generation;
-    e.position = m_currentItem;
-    if (QList<PTC_STAT>* d = currentDetails()) {
-        e.address = &m_current[m_currentItem];
-        e.readWrite[0] = &m_current[m_currentItem + 2];
-        e.readWrite[1] = &m_current[m_currentItem + 1];
-        const QList<PTC_STAT>::iterator first = d->begin();
-        for (int k = 0; k < kDetailCount; ++k)
-            e.details[k] = &first[k];
+void cSMBusStat::itemsAt(int position, PTC_STAT** items) {
+    static_assert(kItems == 3 + kDetailCount, "one figure per item");
+    items[0] = &m_current[position];
+    items[kRead] = &m_current[position + 1];
+    items[kWrite] = &m_current[position + 2];
+    QList<PTC_STAT>& d = *m_current[position].children;
+    for (int k = 0; k < kDetailCount; ++k)
+        items[detail(k)] = &d[k];
+}
+
+int cSMBusStat::makeGroup(const Figures& f, const int* which, int n) {
+    PTC_STAT* items[kItems];
+    itemsAt(f.position, items);
+    PTC_STAT* chosen[kItems];
+    for (int i = 0; i < n; ++i)
+        chosen[i] = items[which[i]];
+    return recordGroup(chosen, n);
+}
+
+void cSMBusStat::settleCounts() {
+    flushCounts();
+    for (quint8 address : m_addresses) {
+        const Figures& f = m_figures[address];
+        const int p = f.position;
+        // Only the tree these figures were counted for.
+        if (p < 1 || p + 2 >= m_current.size() || m_current.at(p).key != address ||
+            !m_current.at(p).children || m_current.at(p).children->size() < kDetailCount)
+            continue;
+        PTC_STAT* items[kItems];
+        itemsAt(p, items);
+        for (int i = 0; i < kItems; ++i) {
+            items[i]->count = f.count[i];
+            items[i]->bytes = f.bytes[i];
+        }
+        items[detail(kAckTotal)]->count = f.count[0];
+        items[detail(kAckTotal)]->bytes = f.bytes[detail(kAck)] + f.bytes[detail(kNack)];
     }
 }
 
@@ -67,101 +98,90 @@ void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named)
     flushCounts();
     m_currentIsRead = byte & 1;
     const int address = byte >> 1;
-    Items& known = m_byAddress[address];
-    if (known.generation == m_generation) {
-        // Items are only ever added at the end: the address is where it was.
-        m_currentItem = known.position;
-        clearAscii();
-    } else {
-        // Where the address was last time, unless the tree changed under it.
-        int position = known.position;
-        if (position < 1 || (position - 1) % 3 != 0 || position >= m_current.size() ||
-            m_current.at(position).key != address) {
-            position = 1;
-            while (position < m_current.size() && m_current.at(position).key != address)
-                position += 3;
+    Figures& f = m_figures[address];
+    clearAscii();
+    if (f.position < 0) {
+        if (m_current.isEmpty())
+            m_current.append(rootItem(m_rootCaption, -1));
+        f.position = m_current.size();
+        char caption[64] = {};
+        if (named)
+            std::snprintf(caption, sizeof caption, "%d bit Address: %02X", 7, address);
+        PTC_STAT item = statItemFromTemplate(kI2CAddressItemTemplate[0], caption);
+        item.key = address;
+        item.children = newAddressDetailList();
+        m_current.append(item);
+        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[1]));
+        m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[2]));
+        ++m_addressCount;
+        m_current[0].subCount = qint16(m_addressCount);
+        PTC_STAT* items[kItems];
+        itemsAt(f.position, items);
+        for (int i = 0; i < kItems; ++i) {
+            f.count[i] = items[i]->count;
+            f.bytes[i] = items[i]->bytes;
         }
-        const bool found = position < m_current.size();
-        m_currentItem = found ? position : m_current.size();
-        clearAscii();
-        if (!found) {
-            if (m_current.isEmpty())
-                m_current.append(rootItem(m_rootCaption, -1));
-            m_currentItem = m_current.size();
-            char caption[64] = {};
-            if (named)
-                std::snprintf(caption, sizeof caption, "%d bit Address: %02X", 7, address);
-            PTC_STAT item = statItemFromTemplate(kI2CAddressItemTemplate[0], caption);
-            item.key = address;
-            item.children = newAddressDetailList();
-            m_current.append(item);
-            m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[1]));
-            m_current.append(statItemFromTemplate(kI2CAddressItemTemplate[2]));
-            ++m_addressCount;
-            m_current[0].subCount = qint16(m_addressCount);
-        }
-        lookUp(known);
+        m_addresses.append(quint8(address));
     }
-    m_items = &known;
-    if (!known.address)
-        return;
+    m_currentFigures = &f;
+    m_currentItem = f.position;
     if (statRecordNumber == 0)
         statRecordNumber = 1;
-    const int record = statRecordNumber;
-    PTC_STAT& a = *known.address;
-    ++a.count;
-    fileRecord(a, record);
-    PTC_STAT& rw = *known.readWrite[m_currentIsRead ? 1 : 0];
-    ++rw.count;
-    fileRecord(rw, record);
-    PTC_STAT* const* d = known.details;
+    ++f.count[0];
+    ++f.count[m_currentIsRead ? kRead : kWrite];
     const int top = notAcknowledged ? kNack : kAck;
-    ++d[top]->bytes;
-    ++d[top + 1]->bytes;
-    fileRecord(*d[top], record);
-    fileRecord(*d[top + 1], record);
-    refreshAckTotal(d, a.count);
-    fileRecord(*d[kAckTotal], record);
+    ++f.bytes[detail(top)];
+    ++f.bytes[detail(top + 1)];
+    (notAcknowledged ? f.filedNack : f.filedAck) = true;
+    int& group = f.addressGroup[(m_currentIsRead ? 2 : 0) + (notAcknowledged ? 1 : 0)];
+    if (Q_UNLIKELY(group < 0)) {
+        const int which[] = {0, m_currentIsRead ? kRead : kWrite, detail(top), detail(top + 1),
+                             detail(kAckTotal)};
+        group = makeGroup(f, which, 5);
+    }
+    fileInGroup(group, statRecordNumber);
 }
 
 void cSMBusStat::applyDataCounts() {
     const int ack = m_pendingData[0];
     const int nack = m_pendingData[1];
     m_pendingData[0] = m_pendingData[1] = 0;
-    const Items& it = items();
-    if (!it.address)
+    Figures* f = m_currentFigures;
+    if (!f)
         return;
-    it.address->bytes += ack + nack;
-    it.readWrite[m_currentIsRead ? 1 : 0]->bytes += ack + nack;
-    PTC_STAT* const* d = it.details;
-    d[kAck]->bytes += ack;
-    d[kAckData]->bytes += ack;
-    d[kNack]->bytes += nack;
-    d[kNackData]->bytes += nack;
-    refreshAckTotal(d, it.address->count);
+    f->bytes[0] += ack + nack;
+    f->bytes[m_currentIsRead ? kRead : kWrite] += ack + nack;
+    f->bytes[detail(kAck)] += ack;
+    f->bytes[detail(kAckData)] += ack;
+    f->bytes[detail(kNack)] += nack;
+    f->bytes[detail(kNackData)] += nack;
 }
 
 void cSMBusStat::countPacketEnd() {
     flushCounts();
     const int n = m_asciiLength;
-    if (n <= 0)
+    Figures* f = m_currentFigures;
+    if (n <= 0 || !f)
         return;
-    const Items& it = items();
-    if (!it.address)
-        return;
-    PTC_STAT* const* d = it.details;
-    const int record = statRecordNumber;
-    if (hasRecords(*d[kAck]))
-        fileRecord(*d[kAckData], record);
-    if (hasRecords(*d[kNack]))
-        fileRecord(*d[kNackData], record);
-    ++d[kLength]->count;
-    d[kLength]->bytes += n;
-    fileRecord(*d[kLength], record);
+    ++f->count[detail(kLength)];
+    f->bytes[detail(kLength)] += n;
     const int bucket = lengthBucket(n);
-    ++d[bucket]->count;
-    d[bucket]->bytes += n;
-    fileRecord(*d[bucket], record);
+    ++f->count[detail(bucket)];
+    f->bytes[detail(bucket)] += n;
+    // The data items file once the address was counted under their side.
+    int& group = f->endGroup[f->filedAck ? 1 : 0][f->filedNack ? 1 : 0][bucket - kBucket16];
+    if (Q_UNLIKELY(group < 0)) {
+        int which[4];
+        int k = 0;
+        if (f->filedAck)
+            which[k++] = detail(kAckData);
+        if (f->filedNack)
+            which[k++] = detail(kNackData);
+        which[k++] = detail(kLength);
+        which[k++] = detail(bucket);
+        group = makeGroup(*f, which, k);
+    }
+    fileInGroup(group, statRecordNumber);
 }
 
 QString cSMBusStat::asciiSlice(int start, int trim) const {

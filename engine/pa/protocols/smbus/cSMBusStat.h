@@ -6,6 +6,8 @@
 #include "engine/pa/framework/cProtocolStat.h"
 
 #include <QString>
+#include <algorithm>
+#include <QVector>
 
 class cSMBusStat : public cProtocolStat {
 public:
@@ -33,13 +35,9 @@ public:
         if (m_pendingData[0] | m_pendingData[1])
             applyDataCounts();
     }
-    // The decoder's chunk is done: the counts reach the tree, and the items
-    // of the current address are looked up afresh at their next use (the
-    // window may change the tree once the mutex is let go).
-    void endChunk() {
-        flushCounts();
-        forgetItems();
-    }
+    // The decoder's chunk is done: the counts reach the figures the tree
+    // is settled from when read.
+    void endChunk() { flushCounts(); }
     // Before each record: the packet's length figures.
     void countPacketEnd();
     void appendAsciiByte(quint8 byte) {
@@ -65,36 +63,35 @@ public:
     int asciiLength() const { return m_asciiLength; }
     const char* asciiText() const { return m_ascii; }
 
+protected:
+    void settleCounts() override;
+    void discardCounts() override;
+
 private:
-    static constexpr int kDetailItems = 13;
-    // The items of an address, looked up once per chunk instead of once per
-    // count: the decoder holds the mutex for its whole chunk, so they stay
-    // put until endChunk() or rebuild().
-    struct Items {
-        quint32 generation = 0; // valid while it equals m_generation
-        int position = -1;
-        PTC_STAT* address = nullptr; // null: no complete address item
-        PTC_STAT* readWrite[2] = {}; // Write, Read
-        PTC_STAT* details[kDetailItems] = {};
+    // An address's items: the address, Read, Write, then its details.
+    static constexpr int kItems = 3 + 13;
+    static constexpr int kBuckets = 5;
+    // The figures of an address's items, kept in one block beside the tree
+    // and written into it when it is read: counting a packet touches only
+    // these and the record log, not the items' own memory.
+    struct Figures {
+        int position = -1; // of the address item in the tree; -1: none yet
+        bool filedAck = false, filedNack = false;
+        qint32 count[kItems] = {};
+        qint32 bytes[kItems] = {};
+        // Record groups, -1 until first used: the address byte's by
+        // read * 2 + not acknowledged; the packet end's by acknowledge data,
+        // not-acknowledge data and length bucket.
+        int addressGroup[4] = {-1, -1, -1, -1};
+        int endGroup[2][2][kBuckets];
+        Figures() { std::fill_n(&endGroup[0][0][0], 2 * 2 * kBuckets, -1); }
     };
 
-    // The current address item's detail list when it is complete, else null.
-    QList<PTC_STAT>* currentDetails();
-    // e for the address item at m_currentItem.
-    void lookUp(Items& e);
-    // The current address's items, looked up again after endChunk().
-    const Items& items() {
-        if (!m_items) {
-            lookUp(m_loose);
-            m_items = &m_loose;
-        }
-        return *m_items;
-    }
-    void forgetItems() {
-        ++m_generation;
-        m_items = nullptr;
-    }
+    // The items of the address item at position, in Figures order.
+    void itemsAt(int position, PTC_STAT** items);
+    int makeGroup(const Figures& f, const int* which, int n);
     void applyDataCounts();
+    void resetFigures();
 
     const char* m_rootCaption = "SMBus Bus";
     int m_rootBytes = 0;
@@ -102,10 +99,9 @@ private:
     int m_currentItem = -1;
     bool m_currentIsRead = false;
     int m_pendingData[2] = {0, 0}; // acknowledged, not acknowledged
-    Items m_byAddress[128];        // by 7-bit address
-    Items m_loose;                 // the current item's, when not found by address
-    const Items* m_items = nullptr;
-    quint32 m_generation = 1;
+    Figures m_figures[128];        // by 7-bit address
+    Figures* m_currentFigures = nullptr;
+    QVector<quint8> m_addresses; // with figures, in tree order
     int m_asciiLength = 0;
     char m_ascii[kAsciiCapacity];
 };

@@ -3,6 +3,7 @@
 #include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 
 #include <QMutexLocker>
+#include <algorithm>
 #include <cstring>
 
 cUSB_PDStat::cUSB_PDStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
@@ -17,18 +18,29 @@ void cUSB_PDStat::rebuild() {
 
 void cUSB_PDStat::buildTree() {
     m_current.append(statItem(1, 0, "USB PD", 0, -1, -1));
+    discardCounts();
+}
+
+void cUSB_PDStat::discardCounts() {
     messageTypeCount = 0;
     currentItem = 0;
+    std::fill_n(m_itemAt, kUSBPDCodeCount, 0);
 }
 
 void cUSB_PDStat::countMessage(int code) {
     // Once per message: the name as the table holds it, no QString.
-    const char* name = code >= 0 && code < kUSBPDCodeCount ? usbPdNameText(code + 3) : "";
-    int at = 1;
-    for (; at < m_current.size(); ++at) {
-        const PTC_STAT& s = m_current[at];
-        if (s.key == code || (*name && std::strcmp(name, s.caption) == 0))
-            break;
+    const bool known = code >= 0 && code < kUSBPDCodeCount;
+    const char* name = known ? usbPdNameText(code + 3) : "";
+    const auto matches = [code, name](const PTC_STAT& s) {
+        return s.key == code || (*name && std::strcmp(name, s.caption) == 0);
+    };
+    int at = known ? m_itemAt[code] : 0;
+    if (at <= 0 || at >= m_current.size() || !matches(m_current[at])) {
+        for (at = 1; at < m_current.size(); ++at)
+            if (matches(m_current[at]))
+                break;
+        if (known && at < m_current.size())
+            m_itemAt[code] = at;
     }
     currentItem = at;
     if (at >= m_current.size()) {
@@ -41,6 +53,8 @@ void cUSB_PDStat::countMessage(int code) {
         item.children = new QList<PTC_STAT>{statItem(3, 0, "Data", 0, 0, 0)};
         m_current.append(item);
         currentItem = m_current.size() - 1;
+        if (known)
+            m_itemAt[code] = currentItem;
     }
     PTC_STAT& item = m_current[currentItem];
     ++item.count;

@@ -3,6 +3,7 @@
 // "USB PD", one item per message code in order of first appearance, each
 // with a "Data" child counting the payload carried.
 #include "engine/pa/framework/cProtocolStat.h"
+#include "engine/pa/protocols/usb_pd/USB_PDNames.h"
 
 class cUSB_PDStat : public cProtocolStat {
 public:
@@ -21,6 +22,13 @@ public:
     int messageTypeCount = 0;
     int currentItem = 0;
 
+protected:
+    void discardCounts() override;
+
 private:
     void buildTree() override;
+
+    // By message code, its item's position, 0 for none yet: a message finds
+    // its item without comparing names.
+    int m_itemAt[kUSBPDCodeCount] = {};
 };

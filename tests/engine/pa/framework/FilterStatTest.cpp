@@ -222,6 +222,33 @@ TEST(StatRecords, LoggedNumbersReachTheirListsInOrderWhenRead) {
     EXPECT_EQ(4, b.size());
 }
 
+TEST(StatRecords, AGroupFilesIntoEachOfItsListsInOrder) {
+    PAStatRecords a, b, c;
+    PAStatRecordLog log;
+    PAStatRecords* ab[] = {&a, &b};
+    PAStatRecords* bc[] = {&b, &c};
+    const int first = log.groupOf(ab, 2);
+    log.file(c, 1);
+    log.fileInGroup(first, 1);
+    const int second = log.groupOf(bc, 2);
+    log.fileInGroup(second, 2);
+    log.file(a, 3);
+    log.fileInGroup(first, 3);
+    EXPECT_TRUE(log.filedInto(b));
+    EXPECT_EQ((QVector<int>{1, 3, 3}), a);
+    EXPECT_EQ((QVector<int>{1, 2, 3}), b);
+    EXPECT_EQ((QVector<int>{1, 2}), c);
+    // Groups go with the slots they were made of.
+    log.fileInGroup(second, 4);
+    log.discard();
+    PAStatRecords d;
+    PAStatRecords* dOnly[] = {&d};
+    log.fileInGroup(log.groupOf(dOnly, 1), 5);
+    EXPECT_EQ((QVector<int>{5}), d);
+    EXPECT_EQ(3, b.size());
+    EXPECT_EQ(2, c.size());
+}
+
 TEST(ProtocolStat, FiledRecordsAreShownAndGoneWithAReset) {
     PAProtocolInstance instance;
     cTestStat stat(&instance);

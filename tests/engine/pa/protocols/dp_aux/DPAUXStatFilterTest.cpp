@@ -76,18 +76,20 @@ TEST(DPAUXStat, CountsChildrenPerAddressKindAndReply) {
         {[](cDP_AUXStat* s) { s->countNativeRequest(0x100, 11); }, 0,
          "Native Aux Write=3[0,1,2,] 00100h#256=2 00101h#257=1"},
     };
+    // Counts reach the items when the tree is read.
+    auto item = [stat](int i) -> const PTC_STAT& { return (*stat->currentTree())[i]; };
     int record = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.expected);
         QMutexLocker lock(stat->mutex());
         stat->statRecordNumber = record++;
         step.count(stat);
-        EXPECT_EQ(step.expected, describeItem((*tree)[step.item]));
+        EXPECT_EQ(step.expected, describeItem(item(step.item)));
     }
     EXPECT_EQ(1, stat->findChild(0x101, 0));
     EXPECT_EQ(2, stat->findChild(0x102, 0));
-    EXPECT_EQ(-1, (*tree)[0].bytes);
-    EXPECT_EQ(0, (*tree)[2].bytes); // never counted
+    EXPECT_EQ(-1, item(0).bytes);
+    EXPECT_EQ(0, item(2).bytes); // never counted
 
     // A reset builds the bare tree again; a tree emptied by the window is
     // rebuilt before the next count.
@@ -100,13 +102,13 @@ TEST(DPAUXStat, CountsChildrenPerAddressKindAndReply) {
     stat->statRecordNumber = 5;
     stat->countReply(1, false);
     ASSERT_EQ(11, tree->size());
-    EXPECT_EQ("Native Aux Reply=1[5,] AUX NACK#1=1", describeItem((*tree)[8]));
+    EXPECT_EQ("Native Aux Reply=1[5,] AUX NACK#1=1", describeItem(item(8)));
     // Children known before the reset are found where they are now, not
     // where they were.
     stat->countNativeRequest(0x102, 0);
     stat->countNativeRequest(0x100, 0);
     stat->countNativeRequest(0x102, 0);
-    EXPECT_EQ("Native Aux Write=3[5,5,5,] 00102h#258=2 00100h#256=1", describeItem((*tree)[0]));
+    EXPECT_EQ("Native Aux Write=3[5,5,5,] 00102h#258=2 00100h#256=1", describeItem(item(0)));
     EXPECT_EQ(0, stat->findChild(0x102, 0));
     EXPECT_EQ(2, stat->findChild(0x101, 0));
 }
@@ -136,6 +138,40 @@ TEST(DPAUXStat, DecodedTransactionsAreCountedAtTheirRows) {
     EXPECT_EQ("Unknown=1 Native Aux Unknown#512=1", counts(10));
     EXPECT_EQ("MOT I2C Read=1 MOT I2C Read#4=1", counts(6));
     EXPECT_EQ("I2C Reply=1 I2C ACK#0=1", counts(9));
+}
+
+// The window reads the tree between chunks: what was counted so far shows,
+// and the counts go on in the next chunk (record numbers follow the
+// hand-off of rows, tested above).
+TEST(DPAUXStat, CountsShownBetweenChunks) {
+    PAProtocolInstance instance;
+    createDPAUX(instance);
+    Stream s;
+    s.txn(100, {0x80, 0x01, 0x00, 0x00, 0x14}); // native write 00100h
+    s.txn(200, {0x00});                         // AUX ACK
+    const size_t firstChunk = s.words().size();
+    s.txn(300, {0x80, 0x01, 0x00, 0x00, 0x15});
+    s.txn(400, {0x00});
+    s.txn(500, {0x90, 0x01, 0x01, 0x00}); // native read 00101h
+    s.txn(600, {0x20});                   // AUX DEFER
+    const Words& w = s.words();
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    auto shown = [&instance](int item) {
+        const QList<PTC_STAT>* tree = instance.statList(0);
+        std::string d = tree && tree->size() > item ? describeItem(tree->at(item)) : std::string("[]");
+        const size_t open = d.find('['), close = d.find(']');
+        return d.erase(open, close - open + 1);
+    };
+    instance.processData(w.data(), int(firstChunk * 4), 3);
+    EXPECT_EQ("Native Aux Write=1 00100h#256=1", shown(0));
+    EXPECT_EQ("Native Aux Reply=1 AUX ACK#0=1", shown(8));
+    instance.processData(w.data() + firstChunk, int((w.size() - firstChunk) * 4), 2);
+    instance.processData(nullptr, 0, 0);
+    EXPECT_EQ("Native Aux Write=2 00100h#256=2", shown(0));
+    EXPECT_EQ("Native Aux Read=1 00101h#257=1", shown(1));
+    EXPECT_EQ("Native Aux Reply=3 AUX ACK#0=2 AUX DEFER#2=1", shown(8));
+    instance.attachOutputs(nullptr, nullptr, nullptr, nullptr);
 }
 
 namespace {

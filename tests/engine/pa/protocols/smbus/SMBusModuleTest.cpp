@@ -479,6 +479,37 @@ TEST(SMBusStat, TreeShapeAndLengthBuckets) {
     EXPECT_EQ(-1, st.currentAddressItem());
 }
 
+// The window's reset between chunks: the tree starts again with the next
+// packet, its root counting only the addresses seen since.
+TEST(SMBusStat, AResetBetweenChunksStartsTheTreeAfresh) {
+    PAProtocolInstance instance;
+    cSMBusStat st(&instance);
+    st.rebuild();
+    {
+        QMutexLocker lock(st.mutex());
+        packet(st, 0x16, 2);
+        packet(st, 0x20, 1);
+        st.endChunk();
+    }
+    instance.statResetFlag = 1;
+    EXPECT_TRUE(st.snapshot(&instance)->isEmpty());
+    {
+        QMutexLocker lock(st.mutex());
+        packet(st, 0x20, 3);
+        st.endChunk();
+    }
+    const QList<PTC_STAT>& t = *st.snapshot(&instance);
+    ASSERT_EQ(4, t.size());
+    EXPECT_EQ(1, t.at(0).subCount);
+    EXPECT_EQ(1, st.addressCount());
+    EXPECT_EQ("2/2 7 bit Address: 10 k16 t1 b3 r1", itemText(t.at(1)));
+    EXPECT_EQ(3, t.at(1).records.at(0));
+    EXPECT_EQ("4/0 Write k0 t1 b3 r1", itemText(t.at(3)));
+    ASSERT_TRUE(t.at(1).children);
+    EXPECT_EQ("5/2 Acknowledgement k0 t1 b4 r1", itemText(t.at(1).children->at(0)));
+    EXPECT_EQ("11/5 Length k0 t1 b3 r1", itemText(t.at(1).children->at(7)));
+}
+
 TEST(SMBusStat, AsciiTextIsBounded) {
     PAProtocolInstance instance;
     cSMBusStat st(&instance);
