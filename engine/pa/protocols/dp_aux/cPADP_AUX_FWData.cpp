@@ -357,14 +357,18 @@ void cPADP_AUX_FWData::emitRecord() {
     }
     while (int(m_queue.size()) >= kQueueLimit)
         handOut();
+    // The next row is counted at the place it takes behind the queued rows,
+    // not at the count handed out so far (a row sorted in earlier by its time
+    // moves it by one).
+    m_stat->statRecordNumber = int(mainRecordCount() + m_queue.size());
     m_record.clearCells();
     m_record.timestamp = quint64(m_transactionStart);
 }
 
 void cPADP_AUX_FWData::handOut() {
     appendMainRecord(m_queue.front());
-    m_stat->statRecordNumber = int(mainRecordCount());
     m_queue.pop_front();
+    m_stat->statRecordNumber = int(mainRecordCount() + m_queue.size());
 }
 
 void cPADP_AUX_FWData::flushAgedRecords() {

@@ -126,23 +126,18 @@ TEST(DPAUXStat, DecodedTransactionsAreCountedAtTheirRows) {
     PARecordList list;
     decodeInto(instance, s.words(), list);
     ASSERT_EQ(6u, list.size());
-    // Record numbers follow the decoder's hand-off of rows; the counts here.
+    // Each item files the row of its own transaction, though the rows still
+    // waited in the decoder's time-ordered queue when they were counted.
     const QList<PTC_STAT>* tree = static_cast<cDP_AUXStat*>(instance.stat)->currentTree();
-    auto counts = [&](int item) {
-        std::string d = describeItem((*tree)[item]);
-        const size_t open = d.find('['), close = d.find(']');
-        return d.erase(open, close - open + 1);
-    };
-    EXPECT_EQ("Native Aux Write=1 00100h#256=1", counts(0));
-    EXPECT_EQ("Native Aux Reply=2 AUX DEFER#2=1 AUX NACK#1=1", counts(8));
-    EXPECT_EQ("Unknown=1 Native Aux Unknown#512=1", counts(10));
-    EXPECT_EQ("MOT I2C Read=1 MOT I2C Read#4=1", counts(6));
-    EXPECT_EQ("I2C Reply=1 I2C ACK#0=1", counts(9));
+    EXPECT_EQ("Native Aux Write=1[0,] 00100h#256=1", describeItem((*tree)[0]));
+    EXPECT_EQ("Native Aux Reply=2[1,3,] AUX DEFER#2=1 AUX NACK#1=1", describeItem((*tree)[8]));
+    EXPECT_EQ("Unknown=1[2,] Native Aux Unknown#512=1", describeItem((*tree)[10]));
+    EXPECT_EQ("MOT I2C Read=1[4,] MOT I2C Read#4=1", describeItem((*tree)[6]));
+    EXPECT_EQ("I2C Reply=1[5,] I2C ACK#0=1", describeItem((*tree)[9]));
 }
 
 // The window reads the tree between chunks: what was counted so far shows,
-// and the counts go on in the next chunk (record numbers follow the
-// hand-off of rows, tested above).
+// and the counts go on in the next chunk (record numbers tested above).
 TEST(DPAUXStat, CountsShownBetweenChunks) {
     PAProtocolInstance instance;
     createDPAUX(instance);
