@@ -125,11 +125,13 @@ void Psi5Decoder::scan() {
             } else {
                 // Whether an edge is a mid-bit one follows the data: taken by
                 // selects, since a branch on it is mispredicted half the time.
-                const bool take = w.inFrame & (p - w.lastBitEdge >= midBitSamples);
-                w.frame = take ? (w.frame << 1) | bit : w.frame;
-                w.data = take ? w.data | uint64_t(bit) << w.count : w.data;
+                // Arithmetic, as the compiler turns plain selects back into branches.
+                const uint32_t take = uint32_t(w.inFrame) & uint32_t(p - w.lastBitEdge >= midBitSamples);
+                const uint64_t taken = uint64_t(bit & take);
+                w.frame = (w.frame << take) | taken;
+                w.data |= taken << w.count;
                 w.count += int(take);
-                w.lastBitEdge = take ? p : w.lastBitEdge;
+                w.lastBitEdge += (p - w.lastBitEdge) & -int64_t(take);
                 if (w.count >= frameBits) {
                     emitFrame(w.frame, w.data);
                     w.inFrame = false;
