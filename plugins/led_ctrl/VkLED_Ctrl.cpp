@@ -178,13 +178,6 @@ void VkLED_Ctrl::decode(DecodeDataSetting* context) {
     int previousLevel = 0;
     int64_t previousChange = start;
     paProgress progress(context, start, end, 0);
-    // A whole number of samples is above a limit when it is above the limit's
-    // whole part: the tests per change stay in integers.
-    auto wholeLimit = [](double x) {
-        return x >= double(INT64_MAX) ? INT64_MAX : x < 0 ? int64_t(-1) : int64_t(std::floor(x));
-    };
-    const int64_t resetLimit = wholeLimit(t.resetLimit), threshold = wholeLimit(t.threshold);
-    const int invertLevel = inverted ? 1 : 0;
     constexpr int kBatch = 256;
     int64_t positions[kBatch];
     uint8_t states[kBatch][16];
@@ -192,9 +185,9 @@ void VkLED_Ctrl::decode(DecodeDataSetting* context) {
     while ((n = cursor.nextChanges(positions, states, kBatch)) > 0) {
         for (int k = 0; k < n; ++k) {
             const int64_t p = positions[k];
-            const int level = int((states[k][byte] & bit) != 0) ^ invertLevel;
+            const int level = ((states[k][byte] & bit) != 0) != inverted;
             const int64_t length = p - previousChange;
-            if (__builtin_expect(length > resetLimit, 0)) {
+            if (double(length) > t.resetLimit) {
                 if (d.bitCount > 0 && level == 1)
                     d.countBit(p); // the long segment was low: it ends the last bit
                 d.storePartial();
@@ -207,16 +200,16 @@ void VkLED_Ctrl::decode(DecodeDataSetting* context) {
                     d.kind = kKindC1;
                 d.itemStart = p;
                 d.bitCount = 0;
-            } else if (level < previousLevel) {
-                d.bitValue = length > threshold;
-            } else if (level > previousLevel) {
+            } else if (previousLevel == 1 && level == 0) {
+                d.bitValue = double(length) > t.threshold;
+            } else if (previousLevel == 0 && level == 1) {
                 d.countBit(p);
             }
             previousChange = p;
             previousLevel = level;
+            if (!progress.update(p))
+                return; // aborted: the host takes what is stored
         }
-        if (!progress.update(positions[n - 1]))
-            return; // aborted: the host takes what is stored
     }
     // The data ends: the last bit needs no rising edge to end it.
     if (d.bitCount > 0)
