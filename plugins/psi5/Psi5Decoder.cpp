@@ -103,45 +103,50 @@ void Psi5Decoder::scan() {
         bool inFrame = false;
         int count = 0;
         uint64_t frame = 0; // the frame's bits so far, the first highest
-        uint64_t data = 0;  // the same bits, the first lowest
         int64_t lastChange, lastBitEdge;
     };
-    walkChanges(
-        [this, byte, shift, polarity, invertBits, gap, midBitSamples, frameBits, level,
-         w = Walk{false, 0, 0, 0, m_rangeStart, m_rangeStart}](int64_t p, const uint8_t* state) mutable {
-            const int now = ((state[byte] >> shift) & 1) ^ polarity;
-            if (now == level) {
-                w.lastChange = p; // a change of another channel still ends a quiet gap
-                return;
+    walkChanges([this, byte, shift, polarity, invertBits, gap, midBitSamples, frameBits, level,
+                 w = Walk{false, 0, 0, m_rangeStart, m_rangeStart}](int64_t p, const uint8_t* state) mutable {
+        const int now = ((state[byte] >> shift) & 1) ^ polarity;
+        if (now == level) {
+            w.lastChange = p; // a change of another channel still ends a quiet gap
+            return;
+        }
+        // A falling edge is a 1 (before the coding's inversion).
+        const uint32_t bit = uint32_t(level) ^ invertBits;
+        if (p - w.lastChange > gap) {
+            w.inFrame = true;
+            m_frameStart = double(p) - m_samplesPerBit / 2;
+            w.frame = bit;
+            w.count = 1;
+            w.lastBitEdge = p;
+        } else {
+            // Whether an edge is a mid-bit one follows the data: taken by
+            // selects, since a branch on it is mispredicted half the time.
+            // Arithmetic, as the compiler turns plain selects back into branches.
+            const uint32_t take = uint32_t(w.inFrame) & uint32_t(p - w.lastBitEdge >= midBitSamples);
+            w.frame = (w.frame << take) | uint64_t(bit & take);
+            w.count += int(take);
+            w.lastBitEdge += (p - w.lastBitEdge) & -int64_t(take);
+            if (w.count >= frameBits) {
+                emitFrame(w.frame);
+                w.inFrame = false;
+                w.count = 0;
             }
-            // A falling edge is a 1 (before the coding's inversion).
-            const uint32_t bit = uint32_t(level) ^ invertBits;
-            if (p - w.lastChange > gap) {
-                w.inFrame = true;
-                m_frameStart = double(p) - m_samplesPerBit / 2;
-                w.frame = w.data = bit;
-                w.count = 1;
-                w.lastBitEdge = p;
-            } else {
-                // Whether an edge is a mid-bit one follows the data: taken by
-                // selects, since a branch on it is mispredicted half the time.
-                const bool take = w.inFrame & (p - w.lastBitEdge >= midBitSamples);
-                w.frame = take ? (w.frame << 1) | bit : w.frame;
-                w.data = take ? w.data | uint64_t(bit) << w.count : w.data;
-                w.count += int(take);
-                w.lastBitEdge = take ? p : w.lastBitEdge;
-                if (w.count >= frameBits) {
-                    emitFrame(w.frame, w.data);
-                    w.inFrame = false;
-                    w.count = 0;
-                }
-            }
-            w.lastChange = p;
-            level = now;
-        });
+        }
+        w.lastChange = p;
+        level = now;
+    });
 }
 
-void Psi5Decoder::emitFrame(uint64_t frame, uint64_t firstLowest) {
+void Psi5Decoder::emitFrame(uint64_t frame) {
+    // The bits turned round, the first lowest: the walk kept them so as well,
+    // which cost it a store and a load at every change.
+    uint64_t firstLowest = frame;
+    firstLowest = (firstLowest >> 1 & 0x5555555555555555ull) | (firstLowest & 0x5555555555555555ull) << 1;
+    firstLowest = (firstLowest >> 2 & 0x3333333333333333ull) | (firstLowest & 0x3333333333333333ull) << 2;
+    firstLowest = (firstLowest >> 4 & 0x0F0F0F0F0F0F0F0Full) | (firstLowest & 0x0F0F0F0F0F0F0F0Full) << 4;
+    firstLowest = __builtin_bswap64(firstLowest) >> (64 - m_frameBits);
     // Two start bits, the data least significant bit first, the check bits highest first.
     const uint32_t data = uint32_t(firstLowest >> 2) & mask(m_dataBits);
     const uint32_t checkField = uint32_t(frame) & mask(m_checkBits);
@@ -165,9 +170,7 @@ void Psi5Decoder::emitFrame(uint64_t frame, uint64_t firstLowest) {
         const uint32_t c = checkField & 7;
         append(c | (kCrc << 28) | (c != psi5Crc3(data, m_dataBits) ? kErrorBit : 0), at(2 + m_dataBits));
     } else if (m_check == kEvenParity || m_check == kOddParity) {
-        uint32_t parity = 0;
-        for (uint32_t x = data; x; x >>= 1)
-            parity ^= x & 1;
+        const uint32_t parity = uint32_t(__builtin_parity(data));
         const uint32_t expect = m_check == kEvenParity ? parity : parity ^ 1;
         const uint32_t c = checkField & 1;
         append(c | (kParity << 28) | (c != expect ? kErrorBit : 0), at(2 + m_dataBits));

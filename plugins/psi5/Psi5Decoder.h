@@ -41,8 +41,8 @@ public:
 
 private:
     void scan();
-    // A frame's bits, the first highest in `frame` and lowest in `firstLowest`.
-    void emitFrame(uint64_t frame, uint64_t firstLowest);
+    // A frame's bits, the first highest.
+    void emitFrame(uint64_t frame);
     int64_t at(double bits) const;
 
     int m_dataBits = 10;
