@@ -46,6 +46,8 @@ public:
     void beginCapture(int bytes, bool waveform);
     void processWord() override { handleWord(); }
     void handleWord();
+    // The chunk's protocol words, the word step inlined.
+    void decodeWords();
     // Writes the frame of the line being finished.
     void emitRecord() override;
     // Both lines' pending frames, the older first.
@@ -80,8 +82,8 @@ private:
     void flushBlock(Line& line, bool write);
     void clearBlock();
 
-    // Fields of the current word.
-    int m_value = 0, m_complete = 0, m_extracted = 0, m_break = 0, m_parityError = 0, m_line = 0;
+    // The current word's line (read when its frame is flushed).
+    int m_line = 0;
 
     cMODBUSParam* m_param;
     cMODBUSStat* m_stat;
@@ -92,6 +94,7 @@ private:
     quint64 m_charTime = 0;
     quint64 m_frameGap = 0;
     double m_charLimit = 0;
+    quint64 m_charLimitWhole = 0;
     int m_hexDigits = 2;
     int m_blockLimit = 0;
     int m_patternMode = 0; // 0 none, 1 one byte, 2 two bytes
