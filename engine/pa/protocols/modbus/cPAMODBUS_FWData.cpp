@@ -374,7 +374,9 @@ Q_ALWAYS_INLINE void cPAMODBUS_FWData::appendItem(int value, int f) {
 void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
     clearBlock();
     bool timing = false;
-    for (int i = s; i < e; ++i) {
+    if (m_patternMode == 0 && !m_held)
+        timing = plainBlocks(line, f, s, e);
+    for (int i = m_patternMode == 0 && !m_held ? e : s; i < e; ++i) {
         const int v = line.value[i];
         const bool last = i == e - 1;
         if (line.parity[i]) {
@@ -419,6 +421,41 @@ void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
     else if (m_info)
         line.record.cells.setLatin1(kMODBUSCellInfo, m_info, int(std::strlen(m_info)));
     m_info = nullptr;
+}
+
+bool cPAMODBUS_FWData::plainBlocks(Line& line, int f, int s, int e) {
+    // The texts' ends are kept in registers across a block: as members they
+    // would be stored and read back for every byte, the char stores into
+    // the texts aliasing them.
+    const int digits = m_hexDigits;
+    bool timing = false;
+    for (int i = s; i < e;) {
+        const int take = qMin(e - i, qMax(1, m_blockLimit - m_blockCount));
+        char* h = m_hex + m_hexLength;
+        char* a = m_asciiText + m_asciiLength;
+        for (int k = 0; k < take; ++k, ++i) {
+            const int v = line.value[i];
+            if (Q_UNLIKELY(line.parity[i]))
+                m_parityLength += std::snprintf(m_parityText + m_parityLength, 16, "D%d ", m_blockCount + k);
+            timing |= line.gap[i] != 0;
+            if (Q_LIKELY(digits == 2)) {
+                std::memcpy(h, kHexPairs.text[v], 4);
+                h += 3;
+            } else {
+                for (int d = digits - 1; d >= 0; --d)
+                    *h++ = kHexDigits[(quint32(v) >> (4 * d)) & 15];
+                *h++ = ' ';
+            }
+            *a++ = kChars.c[v];
+        }
+        m_hexLength = int(h - m_hex);
+        m_asciiLength = int(a - m_asciiText);
+        m_blockCount += take;
+        m_blockSide = f;
+        if (m_blockCount >= m_blockLimit)
+            flushBlock(line, i != e);
+    }
+    return timing;
 }
 
 void cPAMODBUS_FWData::flushBlock(Line& line, bool write) {

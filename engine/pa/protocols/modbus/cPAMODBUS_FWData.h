@@ -78,6 +78,9 @@ private:
     void rtuFields(Line& line, int f);
     void asciiFields(Line& line, int f);
     void dataField(Line& line, int f, int s, int e);
+    // dataField's bytes without a pattern to split at; returns whether a
+    // gap between them was too long.
+    bool plainBlocks(Line& line, int f, int s, int e);
     void appendItem(int value, int f);
     void flushBlock(Line& line, bool write);
     void clearBlock();
