@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // A copy of a table row with no figure for bytes.
@@ -17,6 +18,7 @@ PTC_STAT makeItem(int row, int key) {
 } // namespace
 
 cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    std::memset(m_smallAt, 0, sizeof m_smallAt);
     rebuild();
 }
 
@@ -24,6 +26,7 @@ void cDALIStat::buildTree() {
     for (int c = 0; c < kDALIStatCategories; ++c) {
         m_current.append(makeItem(kDALIStatTopRows[c], 0));
         m_childAt[c].clear();
+        std::memset(m_smallAt[c], 0, sizeof m_smallAt[c]);
     }
 }
 
@@ -38,8 +41,10 @@ void cDALIStat::countItem(int value, int category) {
     if (!parent.children) {
         parent.children = new QList<PTC_STAT>;
         m_childAt[category].clear();
+        std::memset(m_smallAt[category], 0, sizeof m_smallAt[category]);
     }
-    int at = m_childAt[category].value(value, -1);
+    const bool small = value >= 0 && value < kSmallValues;
+    int at = small ? m_smallAt[category][value] - 1 : m_childAt[category].value(value, -1);
     if (at < 0) {
         char caption[64];
         const char* format = category == kDALIStatResponse ? "0x%02Xh"
@@ -50,12 +55,15 @@ void cDALIStat::countItem(int value, int category) {
         child.setCaption(caption);
         parent.children->append(child);
         at = parent.children->size() - 1;
-        m_childAt[category].insert(value, at);
+        if (small)
+            m_smallAt[category][value] = at + 1;
+        else
+            m_childAt[category].insert(value, at);
     }
     const int record = statRecordNumber;
     ++parent.count;
-    parent.records.append(record);
+    fileRecord(parent, record);
     PTC_STAT& child = (*parent.children)[at];
     ++child.count;
-    child.records.append(record);
+    fileRecord(child, record);
 }

@@ -29,6 +29,10 @@ public:
 private:
     void buildTree() override;
 
-    // Child position of each counted value, per category.
+    // Child position + 1 of each counted value below kSmallValues (0: none
+    // yet), per category, read without hashing; larger values (an errored
+    // frame's bytes) through the hash.
+    static constexpr int kSmallValues = 512;
+    int m_smallAt[kDALIStatCategories][kSmallValues];
     QHash<int, int> m_childAt[kDALIStatCategories];
 };

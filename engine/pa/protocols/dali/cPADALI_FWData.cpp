@@ -111,21 +111,25 @@ template <class Make>
 void cPADALI_FWData::putCached(std::vector<CachedText>& table, size_t at, int cell, Make make,
                                bool keepEmpty) {
     CachedText& t = table[at];
-    if (Q_UNLIKELY(!t.made)) {
+    if (Q_UNLIKELY(t.offset == kNotMade)) {
         const QString text = make();
         bool latin1 = true;
         for (QChar c : text)
             latin1 = latin1 && c.unicode() < 0x100;
-        if (latin1)
-            t.latin1 = text.toLatin1();
-        else
-            t.wide = text;
-        t.made = true;
+        if (latin1) {
+            t.offset = qint32(m_textPool.size());
+            t.length = text.size();
+            for (QChar c : text)
+                m_textPool.push_back(char(c.unicode()));
+        } else {
+            t.offset = kWide - qint32(m_wideTexts.size());
+            m_wideTexts.push_back(text);
+        }
     }
-    if (!t.wide.isNull())
-        m_record.cells.setText(cell, t.wide);
-    else if (keepEmpty || !t.latin1.isEmpty())
-        m_record.cells.setLatin1(cell, t.latin1.constData(), t.latin1.size());
+    if (Q_UNLIKELY(t.offset <= kWide))
+        m_record.cells.setText(cell, m_wideTexts[size_t(kWide - t.offset)]);
+    else if (keepEmpty || t.length > 0)
+        m_record.cells.setLatin1(cell, m_textPool.data() + t.offset, t.length);
 }
 
 void cPADALI_FWData::putLatin1(int cell, const char* text, int n) {

@@ -7,7 +7,6 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -60,12 +59,13 @@ public:
 
 private:
     // A cell text made once per key, kept as setText stores it: Latin-1
-    // bytes, or the string when it has characters past Latin-1.
+    // bytes in the text pool, or (offset kWide - i) wide text i when it has
+    // characters past Latin-1. Keys are dense, so the texts sit close by.
     struct CachedText {
-        QByteArray latin1;
-        QString wide;
-        bool made = false;
+        qint32 offset = kNotMade;
+        qint32 length = 0;
     };
+    static constexpr qint32 kNotMade = -1, kWide = -2;
     // Cell `cell` of the record from table[at], made by make() on first use;
     // an empty text sets no cell unless keepEmpty.
     template <class Make>
@@ -106,4 +106,6 @@ private:
     // device commands (opcode).
     std::vector<CachedText> m_answerTexts, m_commandTexts, m_arcTexts, m_specialTexts, m_instanceTexts,
         m_deviceTexts;
+    std::vector<char> m_textPool;
+    std::vector<QString> m_wideTexts;
 };
