@@ -4,8 +4,6 @@
 // Until the first PID the tree holds the placeholder item "ID".
 #include "engine/pa/framework/cProtocolStat.h"
 
-#include <QHash>
-
 class cLINStat : public cProtocolStat {
 public:
     explicit cLINStat(PAProtocolInstance* instance);
@@ -13,7 +11,7 @@ public:
     void finishCapture() override {}
 
     // Callers hold mutex().
-    // One frame of a PID, filed under statRecordNumber.
+    // One frame of a PID (its byte, 0-255), filed under statRecordNumber.
     void countPid(int pid);
     // One byte after the PID of a frame; nothing without the PID's item.
     void countDataByte(int pid);
@@ -23,6 +21,11 @@ public:
 private:
     void buildTree() override;
 
+    void clearPositions();
+
     int m_pidItems = 0;
-    QHash<int, int> m_itemAt; // PID -> position in the list
+    // Position + 1 of each PID's item in the list (0: none), and how many
+    // PIDs have one: a byte's item is found without hashing.
+    int m_itemAt[256];
+    int m_mapped = 0;
 };
