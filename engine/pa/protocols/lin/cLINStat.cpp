@@ -18,11 +18,13 @@ void cLINStat::clearPositions() {
 
 void cLINStat::buildTree() {
     clearPositions();
+    m_pendingBytes = 0; // counted into the tree just freed
     m_current.append(statItem(-1, 0, "ID", 0, -1, -1));
     m_pidItems = 1;
 }
 
 void cLINStat::countPid(int pid) {
+    flushDataBytes();
     pid &= 0xFF;
     if (!m_current.isEmpty() && m_current.at(0).id == -1) {
         freeStatItemList(&m_current);
@@ -60,14 +62,18 @@ void cLINStat::countPid(int pid) {
     fileRecord(item, statRecordNumber);
 }
 
-void cLINStat::countDataByte(int pid) {
-    const int at = m_itemAt[pid & 0xFF] - 1;
+void cLINStat::flushDataBytes() {
+    const int n = m_pendingBytes;
+    if (n == 0)
+        return;
+    m_pendingBytes = 0;
+    const int at = m_itemAt[m_pendingPid & 0xFF] - 1;
     if (at < 0 || at >= m_current.size())
         return;
     QList<PTC_STAT>* children = m_current[at].children;
     if (!children || children->isEmpty())
         return;
     PTC_STAT& child = (*children)[0];
-    ++child.count;
-    fileRecord(child, statRecordNumber);
+    child.count += n;
+    fileRecords(child, m_pendingRecord, n);
 }
