@@ -18,7 +18,7 @@ PTC_STAT makeItem(int row, int key) {
 } // namespace
 
 cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
-    std::memset(m_smallAt, 0, sizeof m_smallAt);
+    std::memset(m_small, 0, sizeof m_small);
     rebuild();
 }
 
@@ -26,7 +26,7 @@ void cDALIStat::buildTree() {
     for (int c = 0; c < kDALIStatCategories; ++c) {
         m_current.append(makeItem(kDALIStatTopRows[c], 0));
         m_childAt[c].clear();
-        std::memset(m_smallAt[c], 0, sizeof m_smallAt[c]);
+        std::memset(m_small[c], 0, sizeof m_small[c]);
     }
 }
 
@@ -41,10 +41,10 @@ void cDALIStat::countItem(int value, int category) {
     if (!parent.children) {
         parent.children = new QList<PTC_STAT>;
         m_childAt[category].clear();
-        std::memset(m_smallAt[category], 0, sizeof m_smallAt[category]);
+        std::memset(m_small[category], 0, sizeof m_small[category]);
     }
     const bool small = value >= 0 && value < kSmallValues;
-    int at = small ? m_smallAt[category][value] - 1 : m_childAt[category].value(value, -1);
+    int at = small ? m_small[category][value].position - 1 : m_childAt[category].value(value, -1);
     if (at < 0) {
         char caption[64];
         const char* format = category == kDALIStatResponse ? "0x%02Xh"
@@ -56,7 +56,7 @@ void cDALIStat::countItem(int value, int category) {
         parent.children->append(child);
         at = parent.children->size() - 1;
         if (small)
-            m_smallAt[category][value] = at + 1;
+            m_small[category][value] = {at + 1, recordSlot((*parent.children)[at])};
         else
             m_childAt[category].insert(value, at);
     }
@@ -65,5 +65,8 @@ void cDALIStat::countItem(int value, int category) {
     fileRecord(parent, record);
     PTC_STAT& child = (*parent.children)[at];
     ++child.count;
-    fileRecord(child, record);
+    if (small && record >= 0)
+        fileInSlot(m_small[category][value].slot, record);
+    else
+        fileRecord(child, record);
 }

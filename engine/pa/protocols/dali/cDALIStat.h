@@ -29,10 +29,15 @@ public:
 private:
     void buildTree() override;
 
-    // Child position + 1 of each counted value below kSmallValues (0: none
-    // yet), per category, read without hashing; larger values (an errored
-    // frame's bytes) through the hash.
+    // Per category, each counted value below kSmallValues: its child's
+    // position + 1 (0: none yet) and record slot, read without hashing or
+    // touching the child's list. Larger values (an errored frame's bytes)
+    // go through the hash.
     static constexpr int kSmallValues = 512;
-    int m_smallAt[kDALIStatCategories][kSmallValues];
+    struct SmallCount {
+        int position;
+        int slot;
+    };
+    SmallCount m_small[kDALIStatCategories][kSmallValues];
     QHash<int, int> m_childAt[kDALIStatCategories];
 };

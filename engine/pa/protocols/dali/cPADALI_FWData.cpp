@@ -19,6 +19,32 @@ QString hex2(int v) {
     return QString::number(v & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
+// Texts every frame writes, made once: the decimal of 0-255, "Group (a)"
+// of the group bytes 128-159 and the hex pair of each byte. Copying bytes
+// just written on the stack would stall each cell's copy.
+struct FixedTexts {
+    char dec[256][4];
+    quint8 decLength[256];
+    char group[32][12];
+    quint8 groupLength[32];
+    quint16 hexPair[256];
+    FixedTexts() {
+        for (int v = 0; v < 256; ++v) {
+            decLength[v] = quint8(pacell::putDec(dec[v], v) - dec[v]);
+            char pair[2];
+            pacell::putHex(pair, quint32(v), 2);
+            hexPair[v] = quint16(quint8(pair[0]) | quint8(pair[1]) << 8);
+        }
+        for (int g = 0; g < 32; ++g) {
+            char* p = pacell::putText(group[g], "Group (");
+            p = pacell::putDec(p, 128 + g);
+            *p++ = ')';
+            groupLength[g] = quint8(p - group[g]);
+        }
+    }
+};
+const FixedTexts kFixed;
+
 // Sizes of the text tables (see the decoder's members).
 constexpr size_t kAnswerKeys = size_t(kDALIAnswerRows) * 256;
 constexpr size_t kSpecialKeys = 64 * 256;
@@ -137,13 +163,12 @@ void cPADALI_FWData::putLatin1(int cell, const char* text, int n) {
 }
 
 void cPADALI_FWData::putData(int bytes) {
-    char text[6];
-    char* p = pacell::putHex(text, quint32(m_b1 & 0xFF), 2);
-    if (bytes > 1)
-        p = pacell::putHex(p, quint32(m_b2 & 0xFF), 2);
-    if (bytes > 2)
-        p = pacell::putHex(p, quint32(m_b3 & 0xFF), 2);
-    putLatin1(kDALICellData, text, int(p - text));
+    // The pairs in one store, so the cell's copy reads what one write wrote.
+    const quint64 pairs = quint64(kFixed.hexPair[m_b1 & 0xFF]) | quint64(kFixed.hexPair[m_b2 & 0xFF]) << 16 |
+                          quint64(kFixed.hexPair[m_b3 & 0xFF]) << 32;
+    char text[8];
+    std::memcpy(text, &pairs, 8);
+    putLatin1(kDALICellData, text, 2 * bytes);
     m_dataValue = bytes == 1   ? (m_b1 & 0xFF)
                   : bytes == 2 ? (m_b1 & 0xFF) << 8 | (m_b2 & 0xFF)
                                : (m_b1 & 0xFF) << 16 | (m_b2 & 0xFF) << 8 | (m_b3 & 0xFF);
@@ -199,21 +224,17 @@ void cPADALI_FWData::write16() {
             putCached(m_arcTexts, size_t(d), kDALICellDescription,
                       [d] { return QStringLiteral("Arc power level = %1").arg(d); });
     };
-    char text[16];
     if (a <= 127) {
         m_record.kind = kDALIKindAddressed;
         putLatin1(kDALICellType, "Short Address", 13);
-        putLatin1(kDALICellAddress, text, int(pacell::putDec(text, (a >> 1) & 63) - text));
+        putLatin1(kDALICellAddress, kFixed.dec[(a >> 1) & 63], kFixed.decLength[(a >> 1) & 63]);
         command();
         count(d, kDALIStatShort);
         m_lastCommand = d;
     } else if (a <= 159) {
         m_record.kind = kDALIKindAddressed;
-        char* p = pacell::putText(text, "Group (");
-        p = pacell::putDec(p, a);
-        *p++ = ')';
-        putLatin1(kDALICellType, text, int(p - text));
-        putLatin1(kDALICellAddress, text, int(pacell::putDec(text, (a >> 1) & 15) - text));
+        putLatin1(kDALICellType, kFixed.group[a - 128], kFixed.groupLength[a - 128]);
+        putLatin1(kDALICellAddress, kFixed.dec[(a >> 1) & 15], kFixed.decLength[(a >> 1) & 15]);
         command();
         count(d, kDALIStatGroup);
         m_lastCommand = d;
@@ -315,14 +336,11 @@ void cPADALI_FWData::write24() {
         if (a <= 127) {
             m_record.kind = kDALIKindAddressed;
             putLatin1(kDALICellType, "Short Address", 13);
-            putLatin1(kDALICellAddress, text, int(pacell::putDec(text, (a >> 1) & 63) - text));
+            putLatin1(kDALICellAddress, kFixed.dec[(a >> 1) & 63], kFixed.decLength[(a >> 1) & 63]);
         } else if (a <= 159) {
             m_record.kind = kDALIKindAddressed;
-            char* p = pacell::putText(text, "Group (");
-            p = pacell::putDec(p, a);
-            *p++ = ')';
-            putLatin1(kDALICellType, text, int(p - text));
-            putLatin1(kDALICellAddress, text, int(pacell::putDec(text, (a >> 1) & 15) - text));
+            putLatin1(kDALICellType, kFixed.group[a - 128], kFixed.groupLength[a - 128]);
+            putLatin1(kDALICellAddress, kFixed.dec[(a >> 1) & 15], kFixed.decLength[(a >> 1) & 15]);
         } else if (a >= 254) {
             m_record.kind = kDALIKindOther;
             putLatin1(kDALICellType, "Broadcast", 9);
