@@ -44,15 +44,6 @@ struct CharTable {
 };
 const CharTable kChars;
 
-// t > a + b as their doubles compare, in integers while every term is exact
-// as a double (below 2^53 ps, some 2.5 hours).
-inline bool laterThan(quint64 t, quint64 a, quint64 b) {
-    constexpr quint64 kExact = quint64(1) << 53;
-    if (Q_LIKELY(t < kExact && a < kExact && b < kExact && a + b < kExact))
-        return t > a + b;
-    return double(t) > double(a) + double(b);
-}
-
 // "XX " of every byte, padded to four bytes so one copy writes it.
 struct HexPairs {
     char text[256][4];
@@ -148,6 +139,7 @@ void cPAMODBUS_FWData::beginCapture(int bytes, bool waveform) {
                                          mode, parities[parity], stops[stopCode]);
         line.record.clearCells();
         line.lastDone = 0;
+        line.idleAfter = double(m_frameGap);
         std::memset(line.start, 0, sizeof line.start);
         std::memset(line.value, 0, sizeof line.value);
         std::memset(line.parity, 0, sizeof line.parity);
@@ -191,7 +183,8 @@ Q_ALWAYS_INLINE void cPAMODBUS_FWData::handleWord() {
     if ((m_singleLine && l == 1) || (w & MODBUSWord::kBreak))
         return;
     if (complete) {
-        const bool idle = laterThan(t, line.lastDone, m_frameGap);
+        // Past the frame gap after the last character, compared in doubles.
+        const bool idle = double(t) > line.idleAfter;
         if (idle && line.count > 0)
             flushFrames();
         else if (idle)
@@ -213,6 +206,7 @@ Q_ALWAYS_INLINE void cPAMODBUS_FWData::handleWord() {
         line.count = n + 1;
     }
     line.lastDone = t;
+    line.idleAfter = double(t) + double(m_frameGap);
 }
 
 void cPAMODBUS_FWData::flushFrames() {

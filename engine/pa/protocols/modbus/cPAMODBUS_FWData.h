@@ -67,6 +67,8 @@ private:
         quint8 gap[kFrameChars];
         int count = 0;
         quint64 lastDone = 0;
+        // double(lastDone) + double(frame gap): the time a frame ends after.
+        double idleAfter = 0;
         bool timingError = false;
         bool overflow = false;
         char label[24];
