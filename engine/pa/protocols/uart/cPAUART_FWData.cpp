@@ -117,6 +117,7 @@ void cPAUART_FWData::beginCapture(int bytes, bool waveformLogging) {
     for (Line& line : m_lines) {
         line.start = 0;
         line.lastChar = 0;
+        line.pauseAfter = 2.0 * double(m_charGapUnit);
         std::memset(line.values, 0, sizeof line.values);
         clearLine(line);
     }
@@ -130,7 +131,7 @@ void cPAUART_FWData::beginCapture(int bytes, bool waveformLogging) {
     }
 }
 
-void cPAUART_FWData::append(Line& line, int channel, int value, int error) {
+Q_ALWAYS_INLINE void cPAUART_FWData::append(Line& line, int channel, int value, int error) {
     if (Q_UNLIKELY(line.count >= kLinePositions))
         emitLine(channel); // not reached with the capped length; the arrays stay whole
     const int at = line.count;
@@ -171,8 +172,7 @@ Q_ALWAYS_INLINE bool cPAUART_FWData::handleWord() {
     if (m_wrapOnIdleBreak) {
         if (idleBreak)
             emitRecord();
-        if (line.count > 0 && m_charGapUnit != 0 &&
-            double(t) > double(line.lastChar) + 2.0 * double(m_charGapUnit))
+        if (line.count > 0 && m_charGapUnit != 0 && double(t) > line.pauseAfter)
             emitRecord();
     }
     if (!(w & UARTWord::kCharValid) || idleBreak)
@@ -181,6 +181,7 @@ Q_ALWAYS_INLINE bool cPAUART_FWData::handleWord() {
     if (line.count == 0)
         line.start = t;
     line.lastChar = t;
+    line.pauseAfter = double(t) + 2.0 * double(m_charGapUnit);
     if (m_wrapOnPattern && v == m_pattern1) {
         emitRecord();
         append(line, ch, v, error);

@@ -70,6 +70,8 @@ private:
     struct Line {
         quint64 start = 0;
         quint64 lastChar = 0;
+        // double(lastChar) + two gap units: a character after it ends the line.
+        double pauseAfter = 0;
         int count = 0;
         int hexLength = 0;
         int asciiLength = 0;
