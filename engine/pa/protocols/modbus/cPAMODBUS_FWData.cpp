@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 #include "engine/pa/protocols/modbus/cMODBUSParam.h"
 #include "engine/pa/protocols/modbus/cMODBUSStat.h"
 
@@ -43,20 +44,6 @@ struct CharTable {
     }
 };
 const CharTable kChars;
-
-// "XX " of every byte, padded to four bytes so one copy writes it.
-struct HexPairs {
-    char text[256][4];
-    HexPairs() {
-        for (int v = 0; v < 256; ++v) {
-            text[v][0] = kHexDigits[v >> 4];
-            text[v][1] = kHexDigits[v & 15];
-            text[v][2] = ' ';
-            text[v][3] = 0;
-        }
-    }
-};
-const HexPairs kHexPairs;
 
 void hex2(char* out, int v) {
     out[0] = kHexDigits[(v >> 4) & 15];
@@ -350,16 +337,7 @@ void cPAMODBUS_FWData::asciiFields(Line& line, int f) {
 }
 
 Q_ALWAYS_INLINE void cPAMODBUS_FWData::appendItem(int value, int f) {
-    char* h = m_hex + m_hexLength;
-    if (Q_LIKELY(m_hexDigits == 2)) {
-        std::memcpy(h, kHexPairs.text[value & 0xFF], 4);
-        h += 3;
-    } else {
-        for (int d = m_hexDigits - 1; d >= 0; --d)
-            *h++ = kHexDigits[(quint32(value) >> (4 * d)) & 15];
-        *h++ = ' ';
-    }
-    m_hexLength = int(h - m_hex);
+    m_hexLength = int(uartPutHex(m_hex + m_hexLength, quint32(value), m_hexDigits) - m_hex);
     m_asciiText[m_asciiLength++] = kChars.c[value & 0xFF];
     ++m_blockCount;
     m_blockSide = f;
@@ -432,14 +410,7 @@ bool cPAMODBUS_FWData::plainBlocks(Line& line, int f, int s, int e) {
             if (Q_UNLIKELY(line.parity[i]))
                 m_parityLength += std::snprintf(m_parityText + m_parityLength, 16, "D%d ", m_blockCount + k);
             timing |= line.gap[i] != 0;
-            if (Q_LIKELY(digits == 2)) {
-                std::memcpy(h, kHexPairs.text[v], 4);
-                h += 3;
-            } else {
-                for (int d = digits - 1; d >= 0; --d)
-                    *h++ = kHexDigits[(quint32(v) >> (4 * d)) & 15];
-                *h++ = ' ';
-            }
+            h = uartPutHex(h, quint32(v), digits);
             *a++ = kChars.c[v];
         }
         m_hexLength = int(h - m_hex);

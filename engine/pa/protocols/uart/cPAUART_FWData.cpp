@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/uart/cPAUART_FWData.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 #include "engine/pa/protocols/uart/cUARTParam.h"
 #include "engine/pa/protocols/uart/cUARTStat.h"
 
@@ -27,21 +28,6 @@ struct CharNames {
 };
 const CharNames kNames;
 
-const char kHexDigits[] = "0123456789ABCDEF";
-
-// "XX " of every byte, padded to four bytes so one copy writes it.
-struct HexPairs {
-    char text[256][4];
-    HexPairs() {
-        for (int v = 0; v < 256; ++v) {
-            text[v][0] = kHexDigits[v >> 4];
-            text[v][1] = kHexDigits[v & 15];
-            text[v][2] = ' ';
-            text[v][3] = 0;
-        }
-    }
-};
-const HexPairs kHexPairs;
 const char kBaudErrorText[] = "*** Settings error: baud rate 0, pauses do not end lines";
 
 // "D<i> " for every position holding the error code; returns the length.
@@ -138,16 +124,7 @@ Q_ALWAYS_INLINE void cPAUART_FWData::append(Line& line, int channel, int value, 
     line.values[at] = quint16(value);
     line.errors[at] = quint8(error);
     line.anyError |= error != 0;
-    char* h = line.hex + line.hexLength;
-    if (Q_LIKELY(m_hexDigits == 2)) {
-        std::memcpy(h, kHexPairs.text[value & 0xFF], 4);
-        h += 3;
-    } else {
-        for (int d = m_hexDigits - 1; d >= 0; --d)
-            *h++ = kHexDigits[(quint32(value) >> (4 * d)) & 15];
-        *h++ = ' ';
-    }
-    line.hexLength = int(h - line.hex);
+    line.hexLength = int(uartPutHex(line.hex + line.hexLength, quint32(value), m_hexDigits) - line.hex);
     const int v = value & 0xFF;
     line.ascii[line.asciiLength] = kNames.text[v][0];
     line.ascii[line.asciiLength + 1] = kNames.text[v][1];
