@@ -25,7 +25,7 @@ int daliProcessData(PAProtocolInstance* instance, const quint32* words, int byte
             d->runWordHook();
             s->finishCapture();
         },
-        Parts::eachWord<&cPADALI_FWData::processWord>);
+        [](cPADALI_FWData* d) { d->decodeWords(); });
 }
 
 PAProtocolOps daliOpsRow() {

@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // A copy of a table row with no figure for bytes.
@@ -17,6 +18,7 @@ PTC_STAT makeItem(int row, int key) {
 } // namespace
 
 cDALIStat::cDALIStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
+    std::memset(m_small, 0, sizeof m_small);
     rebuild();
 }
 
@@ -24,6 +26,7 @@ void cDALIStat::buildTree() {
     for (int c = 0; c < kDALIStatCategories; ++c) {
         m_current.append(makeItem(kDALIStatTopRows[c], 0));
         m_childAt[c].clear();
+        std::memset(m_small[c], 0, sizeof m_small[c]);
     }
 }
 
@@ -38,8 +41,10 @@ void cDALIStat::countItem(int value, int category) {
     if (!parent.children) {
         parent.children = new QList<PTC_STAT>;
         m_childAt[category].clear();
+        std::memset(m_small[category], 0, sizeof m_small[category]);
     }
-    int at = m_childAt[category].value(value, -1);
+    const bool small = value >= 0 && value < kSmallValues;
+    int at = small ? m_small[category][value].position - 1 : m_childAt[category].value(value, -1);
     if (at < 0) {
         char caption[64];
         const char* format = category == kDALIStatResponse ? "0x%02Xh"
@@ -50,12 +55,18 @@ void cDALIStat::countItem(int value, int category) {
         child.setCaption(caption);
         parent.children->append(child);
         at = parent.children->size() - 1;
-        m_childAt[category].insert(value, at);
+        if (small)
+            m_small[category][value] = {at + 1, recordSlot((*parent.children)[at])};
+        else
+            m_childAt[category].insert(value, at);
     }
     const int record = statRecordNumber;
     ++parent.count;
-    parent.records.append(record);
+    fileRecord(parent, record);
     PTC_STAT& child = (*parent.children)[at];
     ++child.count;
-    child.records.append(record);
+    if (small && record >= 0)
+        fileInSlot(m_small[category][value].slot, record);
+    else
+        fileRecord(child, record);
 }

@@ -29,6 +29,15 @@ public:
 private:
     void buildTree() override;
 
-    // Child position of each counted value, per category.
+    // Per category, each counted value below kSmallValues: its child's
+    // position + 1 (0: none yet) and record slot, read without hashing or
+    // touching the child's list. Larger values (an errored frame's bytes)
+    // go through the hash.
+    static constexpr int kSmallValues = 512;
+    struct SmallCount {
+        int position;
+        int slot;
+    };
+    SmallCount m_small[kDALIStatCategories][kSmallValues];
     QHash<int, int> m_childAt[kDALIStatCategories];
 };

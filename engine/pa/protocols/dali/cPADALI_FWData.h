@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class cDALIStat;
 class QMutex;
 
@@ -43,6 +45,8 @@ public:
     // the data rate (bit/s; 0 or less: frames end only by their end mark).
     void beginCapture(int bytes, bool feedWaveform, int dataRate);
     void processWord() override;
+    // The chunk's protocol words, the word step inlined.
+    void decodeWords();
     // The final call writes no pending frame.
     void emitRecord() override {}
 
@@ -54,6 +58,21 @@ public:
     quint64 timeoutInterval() const { return m_interval; }
 
 private:
+    // A cell text made once per key, kept as setText stores it: Latin-1
+    // bytes in the text pool, or (offset kWide - i) wide text i when it has
+    // characters past Latin-1. Keys are dense, so the texts sit close by.
+    struct CachedText {
+        qint32 offset = kNotMade;
+        qint32 length = 0;
+    };
+    static constexpr qint32 kNotMade = -1, kWide = -2;
+    // Cell `cell` of the record from table[at], made by make() on first use;
+    // an empty text sets no cell unless keepEmpty.
+    template <class Make>
+    void putCached(std::vector<CachedText>& table, size_t at, int cell, Make make, bool keepEmpty = true);
+    void putLatin1(int cell, const char* text, int n);
+
+    void handleWord();
     void writeBackward();
     void write16();
     void write24();
@@ -61,9 +80,8 @@ private:
     void beginFrame();
     void finishFrame();
     void count(int value, int category);
-
-    // Fields of the current word.
-    int m_byte = 0, m_end1 = 0, m_end2 = 0, m_present = 0, m_error = 0;
+    // The frame's bytes in hex (2 digits each) into the data cell.
+    void putData(int bytes);
 
     cDALIStat* m_stat;
 
@@ -71,7 +89,8 @@ private:
     quint64 m_frameStart = 0;
     int m_b1 = 0, m_b2 = 0, m_b3 = 0;
     QString m_errorText;
-    QString m_dataText;
+    // The frame's bytes as one number, for the error statistics.
+    int m_dataValue = 0;
     int m_lastCommand = 0;
     bool m_written = false; // a frame was written this capture
     quint64 m_lastWrittenStart = 0;
@@ -80,4 +99,13 @@ private:
 
     // The record every frame is built in; the list copies it.
     PAReportRecord m_record;
+
+    // Texts by their key: answers (command * 256 + answer), 16-bit commands
+    // and arc power levels (data byte), special commands (row * 256 + data
+    // byte), 24-bit instance commands (opcode * 256 + instance byte) and
+    // device commands (opcode).
+    std::vector<CachedText> m_answerTexts, m_commandTexts, m_arcTexts, m_specialTexts, m_instanceTexts,
+        m_deviceTexts;
+    std::vector<char> m_textPool;
+    std::vector<QString> m_wideTexts;
 };

@@ -21,7 +21,7 @@ int linProcessData(PAProtocolInstance* instance, const quint32* words, int bytes
             d->finalFlush();
             s->finishCapture();
         },
-        Parts::eachWord<&cPALIN_FWData::processWord>);
+        [](cPALIN_FWData* d) { d->decodeWords(); });
 }
 
 PAProtocolOps linOpsRow() {

@@ -11,8 +11,8 @@ const char* const kErrorTexts[8] = {
     "No Error", "SYNC error", "Parity error", "CheckSum error", "Stop bit error", "", "", ""};
 const char kTooLong[] = "[Frame too long]";
 
-QChar hexDigit(int v) {
-    return QLatin1Char("0123456789ABCDEF"[v & 15]);
+char hexDigit(int v) {
+    return "0123456789ABCDEF"[v & 15];
 }
 } // namespace
 
@@ -22,10 +22,9 @@ const char* linErrorText(int code) {
 
 cPALIN_FWData::cPALIN_FWData(PAProtocolInstance* owner, int columnCount, cLINParam* param, cLINStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    const PAWordField fields[] = {
-        {&m_byte, 7, 8},   {&m_end, 8, 1},         {&m_break, 9, 1}, {&m_received, 10, 1},
-        {&m_error, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
-    };
+    // The word step cuts the frame fields with constant shifts; the table
+    // keeps only the levels the waveform feed reads.
+    const PAWordField fields[] = {{&m_waveValue, 27, 14}, {nullptr, 0, 0}};
     setWordFields(fields);
 }
 
@@ -63,6 +62,16 @@ void cPALIN_FWData::writeError(int code) {
 }
 
 void cPALIN_FWData::processWord() {
+    handleWord();
+}
+
+void cPALIN_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+}
+
+Q_ALWAYS_INLINE void cPALIN_FWData::handleWord() {
+    const quint32 w = m_word;
+    const bool end = (w & (1u << 8)) != 0, brk = (w & (1u << 9)) != 0, received = (w & (1u << 10)) != 0;
     const quint64 t = m_runningTime;
     // 1. The line was idle long enough: the pending frame is over.
     if (m_count > 0 && m_charTime > 0 &&
@@ -71,7 +80,7 @@ void cPALIN_FWData::processWord() {
         m_count = 0;
     }
     // 2. Errors; a checksum error replaces the frame.
-    const int e = m_error & 7;
+    const int e = int(w >> 11) & 7;
     if (e != 0)
         m_frameError = e;
     if (e == kLINChecksumError) {
@@ -81,10 +90,10 @@ void cPALIN_FWData::processWord() {
         // What else the frame sends is no new frame: wait for the next break.
         m_dropping = true;
     }
-    if (!m_end && !m_break && !m_received)
+    if (!end && !brk && !received)
         return;
     m_lastActivity = t;
-    if (m_break) {
+    if (brk) {
         if (m_count > 0) {
             emitRecord();
             m_count = 0;
@@ -93,8 +102,8 @@ void cPALIN_FWData::processWord() {
         m_dropping = false;
         m_packetStart = t;
     }
-    if (m_received) {
-        const quint8 byte = quint8(m_byte);
+    if (received) {
+        const quint8 byte = quint8(w);
         if (!m_syncSeen) {
             m_syncSeen = true; // the sync field
             if (m_frameError == kLINSyncError) {
@@ -126,7 +135,7 @@ void cPALIN_FWData::processWord() {
             m_stat->countPid(byte);
         }
     }
-    if (m_end) {
+    if (end) {
         // LIN 2.x: the end word carries one byte past the checksum.
         if (m_param->blob().version != kLINVersion13 && m_count > 0)
             --m_count;
@@ -145,10 +154,9 @@ void cPALIN_FWData::emitRecord() {
     r.timestamp = m_packetStart;
     r.kind = 15;
     const int pid = m_bytes[0];
-    const QChar id[7] = {
-        hexDigit((pid & 0x3F) >> 4), hexDigit(pid & 0x3F), QLatin1Char(' '), QLatin1Char('('),
-        hexDigit(pid >> 4),          hexDigit(pid),        QLatin1Char(')')};
-    r.cells.setText(kLINCellId, QString(id, 7));
+    const char id[7] = {hexDigit((pid & 0x3F) >> 4), hexDigit(pid & 0x3F), ' ', '(',
+                        hexDigit(pid >> 4),          hexDigit(pid),        ')'};
+    r.cells.setLatin1(kLINCellId, id, 7);
     // The data lie between PID and checksum.
     if (n > 2) {
         quint8 packed[1 + kMaxFrameBytes];

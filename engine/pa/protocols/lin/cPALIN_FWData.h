@@ -48,6 +48,8 @@ public:
     // First chunk of a capture. Callers hold the statistics mutex.
     void beginCapture(int bytes, bool feedWaveform);
     void processWord() override;
+    // The chunk's protocol words, the word step inlined.
+    void decodeWords();
     // Writes the pending frame, if any.
     void emitRecord() override;
     // The final call: the word hook once, then the pending frame.
@@ -60,11 +62,9 @@ public:
     QMutex* recordLock() const { return m_appendMain ? m_mainLock : nullptr; }
 
 private:
+    void handleWord();
     void writeError(int code);
     void append(PAReportRecord& r);
-
-    // Fields of the current word.
-    int m_byte = 0, m_end = 0, m_break = 0, m_received = 0, m_error = 0;
 
     cLINParam* m_param;
     cLINStat* m_stat;

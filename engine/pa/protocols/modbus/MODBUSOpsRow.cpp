@@ -24,7 +24,7 @@ int modbusProcessData(PAProtocolInstance* instance, const quint32* words, int by
             d->flushFrames();
             s->finishCapture();
         },
-        Parts::eachWord<&cPAMODBUS_FWData::handleWord>);
+        [](cPAMODBUS_FWData* d) { d->decodeWords(); });
 }
 
 QString modbusRecordTypeName(PAProtocolInstance*, int type) {

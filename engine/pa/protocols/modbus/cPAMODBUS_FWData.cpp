@@ -1,6 +1,7 @@
 #include "engine/pa/protocols/modbus/cPAMODBUS_FWData.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 #include "engine/pa/protocols/modbus/cMODBUSParam.h"
 #include "engine/pa/protocols/modbus/cMODBUSStat.h"
 
@@ -12,15 +13,20 @@ const char kHexDigits[] = "0123456789ABCDEF";
 const char kOverflowText[] = "Over 512bytes";
 const char kBaudErrorText[] = "*** Settings error: baud rate 0, frames end only at the capture's end";
 
+// The table of one byte's step (t[0]) and of it followed by 1, 2 and 3
+// zero bytes, so four bytes take one step.
 struct CrcTable {
-    quint16 t[256];
+    quint16 t[4][256];
     CrcTable() {
         for (int i = 0; i < 256; ++i) {
             quint16 c = quint16(i);
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? quint16((c >> 1) ^ 0xA001) : quint16(c >> 1);
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (int s = 1; s < 4; ++s)
+            for (int i = 0; i < 256; ++i)
+                t[s][i] = quint16((t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF]);
     }
 };
 const CrcTable kCrc;
@@ -28,6 +34,16 @@ const CrcTable kCrc;
 char charOf(int v) {
     return v >= 32 && v <= 126 ? char(v) : '.';
 }
+
+// charOf of every byte: data bytes are random, a branch on each mispredicts.
+struct CharTable {
+    char c[256];
+    CharTable() {
+        for (int v = 0; v < 256; ++v)
+            c[v] = charOf(v);
+    }
+};
+const CharTable kChars;
 
 void hex2(char* out, int v) {
     out[0] = kHexDigits[(v >> 4) & 15];
@@ -47,18 +63,23 @@ int lrcDigit(int c) {
 
 quint16 modbusCrc16(const quint8* data, int n) {
     quint16 crc = 0xFFFF;
-    for (int i = 0; i < n; ++i)
-        crc = quint16((crc >> 8) ^ kCrc.t[(crc ^ data[i]) & 0xFF]);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const quint16 x = quint16(crc ^ (data[i] | data[i + 1] << 8));
+        crc = quint16(kCrc.t[3][x & 0xFF] ^ kCrc.t[2][x >> 8] ^ kCrc.t[1][data[i + 2]] ^
+                      kCrc.t[0][data[i + 3]]);
+    }
+    for (; i < n; ++i)
+        crc = quint16((crc >> 8) ^ kCrc.t[0][(crc ^ data[i]) & 0xFF]);
     return crc;
 }
 
 cPAMODBUS_FWData::cPAMODBUS_FWData(PAProtocolInstance* owner, int columnCount, cMODBUSParam* param,
                                    cMODBUSStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    const PAWordField fields[] = {
-        {&m_value, 15, 16},      {&m_complete, 16, 1}, {&m_extracted, 17, 1}, {&m_break, 18, 1},
-        {&m_parityError, 20, 1}, {&m_line, 21, 1},     {&m_waveValue, 27, 6}, {nullptr, 0, 0},
-    };
+    // The word step cuts the character fields with constant shifts; the
+    // table keeps only the levels the waveform feed reads.
+    const PAWordField fields[] = {{&m_waveValue, 27, 6}, {nullptr, 0, 0}};
     setWordFields(fields);
     for (Line& line : m_lines) {
         std::memset(line.gap, 0, sizeof line.gap);
@@ -90,6 +111,9 @@ void cPAMODBUS_FWData::beginCapture(int bytes, bool waveform) {
     // end at overflow and at the capture's end only.
     m_frameGap = bitTime ? quint64(double(m_charTime) * 4.5) : ~quint64(0) / 2;
     m_charLimit = double(m_charTime) * 1.5;
+    // A gap x is over the limit when double(x) is: x past the limit's whole
+    // part, the limit being far below 2^53 (22 bit times at 1 bit/s).
+    m_charLimitWhole = m_charLimit < 9007199254740992.0 ? quint64(m_charLimit) : ~quint64(0);
     m_finishing = 0;
     m_dataMask = (1u << (bitsCode + 4)) - 1;
     static const char* const modes[] = {"RTU", "RTU", "ASCII"};
@@ -102,6 +126,7 @@ void cPAMODBUS_FWData::beginCapture(int bytes, bool waveform) {
                                          mode, parities[parity], stops[stopCode]);
         line.record.clearCells();
         line.lastDone = 0;
+        line.idleAfter = double(m_frameGap);
         std::memset(line.start, 0, sizeof line.start);
         std::memset(line.value, 0, sizeof line.value);
         std::memset(line.parity, 0, sizeof line.parity);
@@ -125,8 +150,15 @@ void cPAMODBUS_FWData::beginCapture(int bytes, bool waveform) {
     }
 }
 
-void cPAMODBUS_FWData::handleWord() {
-    const int l = m_line & 1;
+void cPAMODBUS_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+}
+
+Q_ALWAYS_INLINE void cPAMODBUS_FWData::handleWord() {
+    const quint32 w = m_word;
+    const int l = int(w >> MODBUSWord::kLineShift) & 1;
+    m_line = l;
+    const bool complete = (w & MODBUSWord::kComplete) != 0;
     Line& line = m_lines[l];
     const quint64 t = m_runningTime;
     // A data-lost row carries the time of the last word before the loss.
@@ -135,28 +167,33 @@ void cPAMODBUS_FWData::handleWord() {
         line.overflow = true;
         flushFrames();
     }
-    if ((m_singleLine && l == 1) || m_break)
+    if ((m_singleLine && l == 1) || (w & MODBUSWord::kBreak))
         return;
-    if (m_complete) {
-        const bool idle = double(t) > double(line.lastDone) + double(m_frameGap);
+    if (complete) {
+        // Past the frame gap after the last character, compared in doubles.
+        const bool idle = double(t) > line.idleAfter;
         if (idle && line.count > 0)
             flushFrames();
         else if (idle)
             line.overflow = false;
     }
-    if (!m_complete)
+    if (!complete)
         return;
     if (!line.overflow) {
         const int n = line.count;
         const quint64 start = t - m_charTime;
         line.start[n] = start;
         if (n > 0)
-            line.gap[n - 1] = double(start - line.start[n - 1]) > m_charLimit ? 1 : 0;
-        line.value[n] = quint8(quint32(m_value) & m_dataMask);
-        line.parity[n] = quint8(m_parityError ? 1 : 0);
+            line.gap[n - 1] = start - line.start[n - 1] > m_charLimitWhole ? 1 : 0;
+        // The last character's gap is none until another follows it: every
+        // gap a frame reads is written in that frame.
+        line.gap[n] = 0;
+        line.value[n] = quint8(w & m_dataMask);
+        line.parity[n] = quint8((w & MODBUSWord::kParityError) ? 1 : 0);
         line.count = n + 1;
     }
     line.lastDone = t;
+    line.idleAfter = double(t) + double(m_frameGap);
 }
 
 void cPAMODBUS_FWData::flushFrames() {
@@ -199,7 +236,6 @@ void cPAMODBUS_FWData::finishFrame(int f) {
             asciiFields(line, f);
     }
     r.clearCells();
-    std::memset(line.gap, 0, sizeof line.gap);
     if (m_singleLine) {
         m_lines[0].count = 0;
         m_lines[1].count = 0;
@@ -300,13 +336,9 @@ void cPAMODBUS_FWData::asciiFields(Line& line, int f) {
     emitRecord();
 }
 
-void cPAMODBUS_FWData::appendItem(int value, int f) {
-    char* h = m_hex + m_hexLength;
-    for (int d = m_hexDigits - 1; d >= 0; --d)
-        *h++ = kHexDigits[(quint32(value) >> (4 * d)) & 15];
-    *h++ = ' ';
-    m_hexLength = int(h - m_hex);
-    m_asciiText[m_asciiLength++] = charOf(value);
+Q_ALWAYS_INLINE void cPAMODBUS_FWData::appendItem(int value, int f) {
+    m_hexLength = int(uartPutHex(m_hex + m_hexLength, quint32(value), m_hexDigits) - m_hex);
+    m_asciiText[m_asciiLength++] = kChars.c[value & 0xFF];
     ++m_blockCount;
     m_blockSide = f;
 }
@@ -314,7 +346,9 @@ void cPAMODBUS_FWData::appendItem(int value, int f) {
 void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
     clearBlock();
     bool timing = false;
-    for (int i = s; i < e; ++i) {
+    if (m_patternMode == 0 && !m_held)
+        timing = plainBlocks(line, f, s, e);
+    for (int i = m_patternMode == 0 && !m_held ? e : s; i < e; ++i) {
         const int v = line.value[i];
         const bool last = i == e - 1;
         if (line.parity[i]) {
@@ -359,6 +393,34 @@ void cPAMODBUS_FWData::dataField(Line& line, int f, int s, int e) {
     else if (m_info)
         line.record.cells.setLatin1(kMODBUSCellInfo, m_info, int(std::strlen(m_info)));
     m_info = nullptr;
+}
+
+bool cPAMODBUS_FWData::plainBlocks(Line& line, int f, int s, int e) {
+    // The texts' ends are kept in registers across a block: as members they
+    // would be stored and read back for every byte, the char stores into
+    // the texts aliasing them.
+    const int digits = m_hexDigits;
+    bool timing = false;
+    for (int i = s; i < e;) {
+        const int take = qMin(e - i, qMax(1, m_blockLimit - m_blockCount));
+        char* h = m_hex + m_hexLength;
+        char* a = m_asciiText + m_asciiLength;
+        for (int k = 0; k < take; ++k, ++i) {
+            const int v = line.value[i];
+            if (Q_UNLIKELY(line.parity[i]))
+                m_parityLength += std::snprintf(m_parityText + m_parityLength, 16, "D%d ", m_blockCount + k);
+            timing |= line.gap[i] != 0;
+            h = uartPutHex(h, quint32(v), digits);
+            *a++ = kChars.c[v];
+        }
+        m_hexLength = int(h - m_hex);
+        m_asciiLength = int(a - m_asciiText);
+        m_blockCount += take;
+        m_blockSide = f;
+        if (m_blockCount >= m_blockLimit)
+            flushBlock(line, i != e);
+    }
+    return timing;
 }
 
 void cPAMODBUS_FWData::flushBlock(Line& line, bool write) {

@@ -46,6 +46,8 @@ public:
     void beginCapture(int bytes, bool waveform);
     void processWord() override { handleWord(); }
     void handleWord();
+    // The chunk's protocol words, the word step inlined.
+    void decodeWords();
     // Writes the frame of the line being finished.
     void emitRecord() override;
     // Both lines' pending frames, the older first.
@@ -65,6 +67,8 @@ private:
         quint8 gap[kFrameChars];
         int count = 0;
         quint64 lastDone = 0;
+        // double(lastDone) + double(frame gap): the time a frame ends after.
+        double idleAfter = 0;
         bool timingError = false;
         bool overflow = false;
         char label[24];
@@ -76,12 +80,15 @@ private:
     void rtuFields(Line& line, int f);
     void asciiFields(Line& line, int f);
     void dataField(Line& line, int f, int s, int e);
+    // dataField's bytes without a pattern to split at; returns whether a
+    // gap between them was too long.
+    bool plainBlocks(Line& line, int f, int s, int e);
     void appendItem(int value, int f);
     void flushBlock(Line& line, bool write);
     void clearBlock();
 
-    // Fields of the current word.
-    int m_value = 0, m_complete = 0, m_extracted = 0, m_break = 0, m_parityError = 0, m_line = 0;
+    // The current word's line (read when its frame is flushed).
+    int m_line = 0;
 
     cMODBUSParam* m_param;
     cMODBUSStat* m_stat;
@@ -92,6 +99,7 @@ private:
     quint64 m_charTime = 0;
     quint64 m_frameGap = 0;
     double m_charLimit = 0;
+    quint64 m_charLimitWhole = 0;
     int m_hexDigits = 2;
     int m_blockLimit = 0;
     int m_patternMode = 0; // 0 none, 1 one byte, 2 two bytes

@@ -16,19 +16,11 @@ PA_MODULE_ROW_PARTS(uart, UART, cUARTFilter, uartColumnTable(), kUARTColumnOrder
                     false)
 
 int uartProcessData(PAProtocolInstance* instance, const quint32* words, int bytes, int phase) {
-    cPAUART_FWData* d = Parts::decoder(instance);
-    cUARTParam* param = Parts::param(instance);
-    if (!d || !param)
-        return 0;
-    if (phase == 3)
-        d->beginCapture(bytes, param->blob().header.laMode != 0);
-    d->resetWordState();
-    if (phase == 0)
-        d->finishCapture();
-    if (!d->setInput(words, bytes))
-        return 0;
-    d->forEachProtocolWord([d] { d->handleWord(); });
-    return d->dataLostCount();
+    // One statistics lock per chunk, not one per line.
+    return Parts::processChunk(
+        instance, words, bytes, phase, Parts::Begin{bytes},
+        [](cPAUART_FWData* d, cUARTStat*) { d->finishCapture(); },
+        [](cPAUART_FWData* d) { d->decodeWords(); });
 }
 
 PAProtocolOps uartOpsRow() {

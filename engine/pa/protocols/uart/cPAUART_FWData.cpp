@@ -1,10 +1,10 @@
 #include "engine/pa/protocols/uart/cPAUART_FWData.h"
 
 #include "engine/pa/framework/PAProtocolInstance.h"
+#include "engine/pa/protocols/uart/UARTLine.h"
 #include "engine/pa/protocols/uart/cUARTParam.h"
 #include "engine/pa/protocols/uart/cUARTStat.h"
 
-#include <QMutexLocker>
 #include <cstring>
 
 namespace {
@@ -28,7 +28,6 @@ struct CharNames {
 };
 const CharNames kNames;
 
-const char kHexDigits[] = "0123456789ABCDEF";
 const char kBaudErrorText[] = "*** Settings error: baud rate 0, pauses do not end lines";
 
 // "D<i> " for every position holding the error code; returns the length.
@@ -58,10 +57,9 @@ int uartCharName(int value, const char** text) {
 
 cPAUART_FWData::cPAUART_FWData(PAProtocolInstance* owner, int columnCount, cUARTParam* param, cUARTStat* stat)
     : cPAFWData(owner, columnCount), m_param(param), m_stat(stat) {
-    const PAWordField fields[] = {
-        {&m_wordData, 15, 16}, {&m_charValid, 16, 1}, {&m_flag17, 17, 1},    {&m_idleBreak, 18, 1},
-        {&m_errorCode, 20, 2}, {&m_channel, 21, 1},   {&m_waveValue, 27, 6}, {nullptr, 0, 0},
-    };
+    // The word step cuts the character fields with constant shifts; the
+    // table keeps only the levels the waveform feed reads.
+    const PAWordField fields[] = {{&m_waveValue, 27, 6}, {nullptr, 0, 0}};
     setWordFields(fields);
     clearLine(m_lines[0]);
     clearLine(m_lines[1]);
@@ -74,7 +72,6 @@ void cPAUART_FWData::clearLine(Line& line) {
     line.hexLength = 0;
     line.asciiLength = 0;
     line.anyError = false;
-    std::memset(line.errors, 0, sizeof line.errors);
 }
 
 void cPAUART_FWData::beginCapture(int bytes, bool waveformLogging) {
@@ -106,6 +103,7 @@ void cPAUART_FWData::beginCapture(int bytes, bool waveformLogging) {
     for (Line& line : m_lines) {
         line.start = 0;
         line.lastChar = 0;
+        line.pauseAfter = 2.0 * double(m_charGapUnit);
         std::memset(line.values, 0, sizeof line.values);
         clearLine(line);
     }
@@ -119,18 +117,14 @@ void cPAUART_FWData::beginCapture(int bytes, bool waveformLogging) {
     }
 }
 
-void cPAUART_FWData::append(Line& line, int channel, int value, int error) {
+Q_ALWAYS_INLINE void cPAUART_FWData::append(Line& line, int channel, int value, int error) {
     if (Q_UNLIKELY(line.count >= kLinePositions))
         emitLine(channel); // not reached with the capped length; the arrays stay whole
     const int at = line.count;
     line.values[at] = quint16(value);
     line.errors[at] = quint8(error);
     line.anyError |= error != 0;
-    char* h = line.hex + line.hexLength;
-    for (int d = m_hexDigits - 1; d >= 0; --d)
-        *h++ = kHexDigits[(quint32(value) >> (4 * d)) & 15];
-    *h++ = ' ';
-    line.hexLength = int(h - line.hex);
+    line.hexLength = int(uartPutHex(line.hex + line.hexLength, quint32(value), m_hexDigits) - line.hex);
     const int v = value & 0xFF;
     line.ascii[line.asciiLength] = kNames.text[v][0];
     line.ascii[line.asciiLength + 1] = kNames.text[v][1];
@@ -138,26 +132,33 @@ void cPAUART_FWData::append(Line& line, int channel, int value, int error) {
     line.count = at + 1;
 }
 
-bool cPAUART_FWData::handleWord() {
-    const int ch = m_channel & 1;
-    const int v = int(quint32(m_wordData) & m_dataMask);
+void cPAUART_FWData::decodeWords() {
+    forEachProtocolWord([this] { handleWord(); });
+}
+
+Q_ALWAYS_INLINE bool cPAUART_FWData::handleWord() {
+    const quint32 w = m_word;
+    const int ch = int(w >> UARTWord::kChannelShift) & 1;
+    m_channel = ch;
+    const bool idleBreak = (w & UARTWord::kIdleBreak) != 0;
+    const int v = int(w & m_dataMask);
     const quint64 t = m_runningTime;
     Line& line = m_lines[ch];
     // A data-lost row carries the time of the last word before the loss.
     m_packetStart = t;
     if (m_wrapOnIdleBreak) {
-        if (m_idleBreak)
+        if (idleBreak)
             emitRecord();
-        if (line.count > 0 && m_charGapUnit != 0 &&
-            double(t) > double(line.lastChar) + 2.0 * double(m_charGapUnit))
+        if (line.count > 0 && m_charGapUnit != 0 && double(t) > line.pauseAfter)
             emitRecord();
     }
-    if (!m_charValid || m_idleBreak)
+    if (!(w & UARTWord::kCharValid) || idleBreak)
         return true;
-    const int error = m_errorCode;
+    const int error = int(w >> UARTWord::kErrorShift) & 3;
     if (line.count == 0)
         line.start = t;
     line.lastChar = t;
+    line.pauseAfter = double(t) + 2.0 * double(m_charGapUnit);
     if (m_wrapOnPattern && v == m_pattern1) {
         emitRecord();
         append(line, ch, v, error);
@@ -213,10 +214,7 @@ void cPAUART_FWData::emitLine(int channel) {
         if (stop > 0)
             r.cells.setLatin1(kUARTCellStopBit, text, stop);
     }
-    {
-        QMutexLocker lock(m_stat->mutex());
-        m_stat->countLine(line.values, line.count, channel);
-    }
+    m_stat->countLine(line.values, line.count, channel);
     appendMainRecord(r);
     m_stat->statRecordNumber = int(mainRecordCount());
     r.clearCells();

@@ -51,6 +51,8 @@ public:
     void beginCapture(int bytes, bool waveformLogging);
     void processWord() override { handleWord(); }
     bool handleWord();
+    // The chunk's protocol words, the word step inlined.
+    void decodeWords();
     // Ends the line of the current word's channel, and the other line first
     // when it started earlier, so records stay in time order.
     void emitRecord() override;
@@ -68,6 +70,8 @@ private:
     struct Line {
         quint64 start = 0;
         quint64 lastChar = 0;
+        // double(lastChar) + two gap units: a character after it ends the line.
+        double pauseAfter = 0;
         int count = 0;
         int hexLength = 0;
         int asciiLength = 0;
@@ -84,8 +88,8 @@ private:
     void append(Line& line, int channel, int value, int error);
     void clearLine(Line& line);
 
-    // Fields of the current word.
-    int m_wordData = 0, m_charValid = 0, m_flag17 = 0, m_idleBreak = 0, m_errorCode = 0, m_channel = 0;
+    // The current word's channel (read when a line is ended).
+    int m_channel = 0;
 
     cUARTParam* m_param;
     cUARTStat* m_stat;

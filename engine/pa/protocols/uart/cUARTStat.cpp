@@ -18,8 +18,8 @@ PTC_STAT channelItem(int channel) {
 } // namespace
 
 cUARTStat::cUARTStat(PAProtocolInstance* instance) : cProtocolStat(instance) {
-    m_position[0].assign(kValueSpace, 0);
-    m_position[1].assign(kValueSpace, 0);
+    m_byValue[0].assign(kValueSpace, ValueCount{0, -1, 0, -1});
+    m_byValue[1].assign(kValueSpace, ValueCount{0, -1, 0, -1});
 }
 
 void cUARTStat::buildTree() {
@@ -29,10 +29,10 @@ void cUARTStat::buildTree() {
         item.children->append(makeItem(3, "Data", 0, -1, -1));
         m_current.append(item);
         m_valueItemCount[ch] = 1;
-        std::fill(m_position[ch].begin(), m_position[ch].end(), 0);
-        m_lastRecord[ch].assign(1, -1);
-        m_pendingCount[ch].assign(1, 0);
-        m_slot[ch].assign(1, -1);
+        // Only the values the last tree counted have anything to clear.
+        for (int value : m_valueAt[ch])
+            m_byValue[ch][size_t(value)] = ValueCount{0, -1, 0, -1};
+        m_valueAt[ch].assign(1, 0);
         m_lastLineRecord[ch] = -1;
     }
 }
@@ -41,7 +41,7 @@ int cUARTStat::findValueItem(int value, int channel) const {
     const int ch = channel & 1;
     if (m_valueItemCount[ch] <= 1)
         return m_valueItemCount[ch];
-    const int at = m_position[ch][quint32(value) & m_dataMask & (kValueSpace - 1)];
+    const int at = m_byValue[ch][quint32(value) & m_dataMask & (kValueSpace - 1)].position;
     return at > 0 ? at : m_valueItemCount[ch];
 }
 
@@ -66,51 +66,47 @@ void cUARTStat::countLine(const quint16* values, int n, int channel) {
         m_lastLineRecord[ch] = record;
         fileRecord(item, record);
     }
-    std::vector<int>& position = m_position[ch];
-    std::vector<int>& last = m_lastRecord[ch];
-    std::vector<int>& pending = m_pendingCount[ch];
-    std::vector<int>& slot = m_slot[ch];
+    ValueCount* const byValue = m_byValue[ch].data();
+    const quint32 mask = m_dataMask & (kValueSpace - 1);
     for (int k = 0; k < n; ++k) {
-        const int key = int(quint32(values[k]) & m_dataMask & (kValueSpace - 1));
-        int i = position[key];
-        if (i <= 0) {
+        const int key = int(quint32(values[k]) & mask);
+        ValueCount& c = byValue[key];
+        if (c.position <= 0) {
             char caption[64];
             const char* format = m_dataMask <= 0xFF    ? " Data: %02X"
                                  : m_dataMask <= 0xFFF ? " Data: %03X"
                                                        : " Data: %04X";
             std::snprintf(caption, sizeof caption, format, key);
             children.append(makeItem(item.id, caption, key, 0, -1));
-            i = children.size() - 1;
-            position[key] = i;
+            c.position = children.size() - 1;
             ++m_valueItemCount[ch];
-            last.push_back(-1);
-            pending.push_back(0);
-            slot.push_back(recordSlot(children[i]));
+            m_valueAt[ch].push_back(key);
+            c.slot = recordSlot(children[c.position]);
         }
-        ++pending[size_t(i)];
-        if (last[size_t(i)] != record) {
-            last[size_t(i)] = record;
+        ++c.pending;
+        if (c.lastRecord != record) {
+            c.lastRecord = record;
             if (Q_LIKELY(record >= 0))
-                fileInSlot(slot[size_t(i)], record);
+                fileInSlot(c.slot, record);
             else
-                fileRecord(children[i], record);
+                fileRecord(children[c.position], record);
         }
     }
 }
 
 void cUARTStat::settleCounts() {
     for (int ch = 0; ch < 2; ++ch) {
-        std::vector<int>& pending = m_pendingCount[ch];
+        const std::vector<int>& valueAt = m_valueAt[ch];
         // A tree the window emptied takes nothing: its counts went with it.
         QList<PTC_STAT>* children = ch < m_current.size() ? m_current[ch].children : nullptr;
-        if (children && children->size() == int(pending.size())) {
-            for (int i = 1; i < children->size(); ++i)
-                if (pending[size_t(i)]) {
-                    (*children)[i].count += pending[size_t(i)];
-                    pending[size_t(i)] = 0;
-                }
-        } else {
-            std::fill(pending.begin(), pending.end(), 0);
+        const bool same = children && children->size() == int(valueAt.size());
+        for (size_t i = 1; i < valueAt.size(); ++i) {
+            ValueCount& c = m_byValue[ch][size_t(valueAt[i])];
+            if (c.pending) {
+                if (same)
+                    (*children)[int(i)].count += c.pending;
+                c.pending = 0;
+            }
         }
     }
 }

@@ -32,14 +32,18 @@ private:
 
     quint32 m_dataMask = 0xFF;
     int m_valueItemCount[2] = {1, 1};
-    // Child position of every masked value per channel (0: none yet), so a
-    // character is counted without walking the children.
-    std::vector<int> m_position[2];
-    // Per child position: the record number last filed, the characters not
-    // yet in the child's count and its record slot. Counting through these
-    // touches no child, which each character would otherwise.
-    std::vector<int> m_lastRecord[2];
-    std::vector<int> m_pendingCount[2];
-    std::vector<int> m_slot[2];
+    // Per masked value and channel: its child's position (0: none yet), the
+    // record number last filed, the characters not yet in the child's count
+    // and its record slot. A character is counted through its value alone,
+    // touching no child, which each character would otherwise.
+    struct ValueCount {
+        int position;
+        int lastRecord;
+        int pending;
+        int slot;
+    };
+    std::vector<ValueCount> m_byValue[2];
+    // The value of each child position, for settling the counts.
+    std::vector<int> m_valueAt[2];
     int m_lastLineRecord[2] = {-1, -1};
 };

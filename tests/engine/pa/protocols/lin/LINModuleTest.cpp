@@ -14,6 +14,7 @@
 #include "engine/pa/protocols/lin/cPALIN_FWData.h"
 #include "tests/common/TestSupport.h"
 
+#include <QMutexLocker>
 #include <QtEndian>
 #include <cstring>
 #include <functional>
@@ -317,6 +318,34 @@ TEST(LINStatistics, PidItemsAndTheirDataCounts) {
     instance.resetInstance();
     ASSERT_EQ(1, stat->currentTree()->size());
     EXPECT_STREQ("ID", stat->currentTree()->at(0).caption);
+}
+
+TEST(LINStatistics, DataCountOfAFrameStillComingIsInTheTreeRead) {
+    PAProtocolInstance instance;
+    createLIN(instance);
+    auto* stat = static_cast<cLINStat*>(instance.stat);
+    PARecordList list;
+    instance.attachOutputs(&list, nullptr, nullptr, nullptr);
+    // A chunk ends inside the second frame: its bytes so far are counted.
+    const Words first =
+        seq({Brk, Sync, B(0x7C), B(0x11), B(0x8F), End2, Brk, Sync, B(0x7C), B(0x22), B(0x33)});
+    instance.processData(first.data(), int(first.size() * 4), 3);
+    const auto dataCount = [stat](std::vector<int>* records) {
+        QMutexLocker lock(stat->mutex());
+        const PTC_STAT& data = stat->currentTree()->at(0).children->at(0);
+        records->clear();
+        for (int k = 0; k < data.records.size(); ++k)
+            records->push_back(data.records.at(k));
+        return data.count;
+    };
+    std::vector<int> records;
+    EXPECT_EQ(5, dataCount(&records));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 1}), records);
+    const Words rest = seq({B(0x44), End2});
+    instance.processData(rest.data(), int(rest.size() * 4), 2);
+    instance.processData(nullptr, 0, 0);
+    EXPECT_EQ(7, dataCount(&records));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 1, 1, 1}), records);
 }
 
 TEST(LINFilter, IdentifierPidAndDataByte) {
