@@ -4,8 +4,10 @@
 // one byte encoding: numbers, short byte arrays and short Latin-1 texts live
 // inside the record (64 bytes in all). Longer cells are the same encoding
 // elsewhere: in the byte arena of the record list that holds the record, or,
-// for a record built outside any list, in a shared block of its own that
-// clearing keeps for the next record built in it.
+// for a record built outside any list, in a shared block of its own. A block
+// takes cells in the order they are set, each in a slot of its own, and
+// the list packs them in column order once, as it appends the record: a
+// builder may set its cells in any order at the same cost.
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PARecordList.h"
 
@@ -68,7 +70,7 @@ public:
         if (uint(i) >= uint(kCount))
             return Null;
         const int t = int((m_types >> (3 * i)) & 7);
-        return t == kWideText ? Text : Type(t);
+        return t == kWideText ? Text : t == kWideNumber ? Other : Type(t);
     }
     bool isNull(int i) const { return uint(i) >= uint(kCount) || ((m_types >> (3 * i)) & 7) == 0; }
     QVariant value(int i) const;
@@ -89,6 +91,9 @@ public:
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
     void setUInt(int i, uint v) { setWord(i, UInt, v); }
+    // 64-bit numbers, read back as a qlonglong or qulonglong variant.
+    void setLongLong(int i, qint64 v) { setWideNumber(i, 0, quint64(v)); }
+    void setULongLong(int i, quint64 v) { setWideNumber(i, 1, v); }
     void setBytes(int i, const void* data, int n) {
         if (fitsNext(i, n))
             putNext(i, Bytes, data, n);
@@ -164,6 +169,9 @@ private:
     static constexpr int kInline = 38;
     // Text with characters past Latin-1, kept as UTF-16; type() says Text.
     static constexpr int kWideText = 5;
+    // A 64-bit number: a signedness byte (0 signed) and 8 bytes; type()
+    // says Other, as for the variant it stands for.
+    static constexpr int kWideNumber = 6;
     // Where the encoded cells are: in m_data, in a list's arena (m_data holds
     // an ArenaRef) or in a shared block (m_data holds the Block pointer).
     static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2;
@@ -190,7 +198,7 @@ private:
     void refBlock() const noexcept;
     void ownArenaCells();
     void derefBlock() noexcept;
-    // The encoded cells, wherever they are.
+    // The packed cells inside the record or in an arena (not in a block).
     const uchar* bytes(int* n) const;
     // A number cell; written in place when it follows the last cell in use.
     void setWord(int i, Type t, quint32 v) {
@@ -203,6 +211,26 @@ private:
         setWordSlow(i, t, v);
     }
     void setWordSlow(int i, Type t, quint32 v);
+    void setWideNumber(int i, int sign, quint64 v) {
+        if (fitsNext(i, 8)) {
+            uchar* d = m_data + m_used;
+            d[0] = uchar(sign);
+            std::memcpy(d + 1, &v, 8);
+            m_used = quint8(m_used + 9);
+            m_types |= quint64(kWideNumber) << (3 * i);
+            return;
+        }
+        setWide(i, sign, v);
+    }
+    void setWide(int i, int sign, quint64 v);
+    // The encoding of non-null cell i, wherever the cells are.
+    const uchar* cellAt(int i) const;
+    // Bytes the cells take packed in column order, and packing them there.
+    size_t packedSize() const;
+    void packTo(uchar* dst) const;
+    // The cells packed into a block of this record's own, with room for
+    // `more` bytes of cells to come.
+    void rebuild(size_t more);
     // Whether a variable cell of n bytes (a one-byte length) past the last
     // cell in use fits inside the record, and writing it there: the path of
     // nearly every row a decoder builds.
