@@ -149,6 +149,53 @@ size_t offsetIn(quint64 types, const uchar* p, int i) {
     return off;
 }
 
+// Cells set in any order inside a record: a byte of index and type before
+// each; index 31 marks a cell written over.
+constexpr int kDeadEntry = 31;
+
+// A cell's few bytes moved without a call; both halves are loaded before
+// either is stored, so the ranges may overlap.
+inline void moveSmall(uchar* d, const uchar* s, size_t n) {
+    if (n >= 4 && n <= 16) {
+        if (n >= 8) {
+            quint64 a, b;
+            std::memcpy(&a, s, 8);
+            std::memcpy(&b, s + n - 8, 8);
+            std::memcpy(d, &a, 8);
+            std::memcpy(d + n - 8, &b, 8);
+        } else {
+            quint32 a, b;
+            std::memcpy(&a, s, 4);
+            std::memcpy(&b, s + n - 4, 4);
+            std::memcpy(d, &a, 4);
+            std::memcpy(d + n - 4, &b, 4);
+        }
+        return;
+    }
+    if (n > 16) {
+        std::memmove(d, s, n);
+        return;
+    }
+    if (d > s) {
+        for (size_t k = n; k-- > 0;)
+            d[k] = s[k];
+    } else {
+        for (size_t k = 0; k < n; ++k)
+            d[k] = s[k];
+    }
+}
+
+// Where each live cell of an any-order record starts (its encoding).
+void anyOrderCells(const uchar* p, size_t used, const uchar** at) {
+    const uchar* const end = p + used;
+    while (p < end) {
+        const int e = *p++;
+        if ((e >> 3) != kDeadEntry)
+            at[e >> 3] = p;
+        p += cellSize(e & 7, p);
+    }
+}
+
 void writeCell(uchar* dst, const uchar* head, int hn, const void* body, size_t bn) {
     if (hn)
         std::memcpy(dst, head, size_t(hn));
@@ -162,8 +209,10 @@ void PARecordCells::refBlock() const noexcept {
 }
 
 void PARecordCells::derefBlock() noexcept {
+    // A builder's block held by it alone (nearly every one) goes back to the
+    // spares without a locked decrement.
     Block* b = block();
-    if (!b->ref.deref())
+    if (b->ref.loadAcquire() == 1 || !b->ref.deref())
         Block::drop(b);
 }
 
@@ -187,6 +236,11 @@ const uchar* PARecordCells::cellAt(int i) const {
         const Block* b = block();
         return b->data + b->off[i];
     }
+    if (m_form == kHereAnyOrder) {
+        const uchar* at[kCount];
+        anyOrderCells(m_data, m_used, at);
+        return at[i];
+    }
     int n;
     const uchar* p = bytes(&n);
     return p + offsetIn(m_types, p, i);
@@ -195,22 +249,48 @@ const uchar* PARecordCells::cellAt(int i) const {
 size_t PARecordCells::packedSize() const {
     if (m_form == kLoose)
         return block()->packed;
+    if (m_form == kHereAnyOrder) {
+        size_t n = 0;
+        for (const uchar *p = m_data, *end = m_data + m_used; p < end;) {
+            const int e = *p++;
+            const size_t k = cellSize(e & 7, p);
+            if ((e >> 3) != kDeadEntry)
+                n += k;
+            p += k;
+        }
+        return n;
+    }
     int n;
     bytes(&n);
     return size_t(n);
 }
 
-void PARecordCells::packTo(uchar* dst) const {
+size_t PARecordCells::packTo(uchar* dst) const {
+    uchar* const start = dst;
+    if (m_form == kHereAnyOrder) {
+        const uchar* at[kCount];
+        anyOrderCells(m_data, m_used, at);
+        quint64 types = m_types;
+        for (int k = 0; types; ++k, types >>= 3) {
+            const int t = int(types & 7);
+            if (!t)
+                continue;
+            const size_t n = cellSize(t, at[k]);
+            moveSmall(dst, at[k], n);
+            dst += n;
+        }
+        return size_t(dst - start);
+    }
     if (m_form != kLoose) {
         int n;
         const uchar* p = bytes(&n);
         std::memcpy(dst, p, size_t(n));
-        return;
+        return size_t(n);
     }
     const Block* b = block();
     if (b->ordered) {
         std::memcpy(dst, b->data, b->packed);
-        return;
+        return b->packed;
     }
     quint64 types = m_types;
     for (int k = 0; types; ++k, types >>= 3) {
@@ -222,6 +302,7 @@ void PARecordCells::packTo(uchar* dst) const {
         std::memcpy(dst, p, n);
         dst += n;
     }
+    return size_t(dst - start);
 }
 
 void PARecordCells::rebuild(size_t more) {
@@ -245,6 +326,46 @@ void PARecordCells::rebuild(size_t more) {
     std::memcpy(m_data, &b, sizeof(b));
     m_used = 0;
     m_form = kLoose;
+}
+
+bool PARecordCells::toAnyOrder(size_t n) {
+    uchar entry[kCount];
+    quint8 at[kCount], size[kCount];
+    int c = 0;
+    size_t off = 0;
+    quint64 types = m_types;
+    for (int k = 0; types; ++k, types >>= 3) {
+        const int t = int(types & 7);
+        if (!t)
+            continue;
+        entry[c] = uchar(k << 3 | t);
+        at[c] = quint8(off);
+        size[c] = quint8(cellSize(t, m_data + off));
+        off += size[c];
+        ++c;
+    }
+    const size_t used = size_t(m_used) + size_t(c);
+    if (used + 1 + n > size_t(kInline))
+        return false;
+    // From the last cell back: each moves up by the index bytes before it,
+    // past the bytes of the cells still to move.
+    uchar* end = m_data + used;
+    for (int j = c; j-- > 0;) {
+        end -= size[j];
+        moveSmall(end, m_data + at[j], size[j]);
+        *--end = entry[j];
+    }
+    m_used = quint8(used);
+    m_form = kHereAnyOrder;
+    return true;
+}
+
+void PARecordCells::appendAnyOrder(int i, int t, const uchar* head, int hn, const void* body, size_t bn) {
+    uchar* d = m_data + m_used;
+    *d = uchar(i << 3 | t);
+    writeCell(d + 1, head, hn, body, bn);
+    m_used = quint8(m_used + 1 + hn + bn);
+    setType(i, t);
 }
 
 QVariant PARecordCells::value(int i) const {
@@ -351,8 +472,9 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
     // A body taken from these very cells is copied before they move (an
     // arena's bytes stay where they are).
     if (bn && m_form != kArena) {
-        const uchar* lo = m_form == kHere ? m_data : block()->data;
-        const uchar* hi = m_form == kHere ? m_data + kInline : block()->data + block()->cap;
+        const bool here = m_form == kHere || m_form == kHereAnyOrder;
+        const uchar* lo = here ? m_data : block()->data;
+        const uchar* hi = here ? m_data + kInline : block()->data + block()->cap;
         const uchar* b = static_cast<const uchar*>(body);
         if (Q_UNLIKELY(b < hi && b + bn > lo)) {
             const QByteArray keep(static_cast<const char*>(body), int(bn));
@@ -360,8 +482,11 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
             return;
         }
     }
-    const int was = rawType(m_types, i);
-    if (m_form == kHere) {
+    int was = rawType(m_types, i);
+    if (m_form == kHere && (m_types >> (3 * i + 3)) != 0 && t != Null && toAnyOrder(n)) {
+        // Before cells in use: the cells stay where they are, this one after
+        // them.
+    } else if (m_form == kHere) {
         // Inside the record: the cells after this one move by its change.
         const size_t off = (m_types >> (3 * i)) == 0 ? m_used : offsetIn(m_types, m_data, i);
         const size_t old = cellSize(was, m_data + off);
@@ -374,7 +499,22 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
             return;
         }
         rebuild(n);
-    } else if (m_form == kArena || block()->ref.loadRelaxed() != 1) {
+    }
+    if (m_form == kHereAnyOrder) {
+        if (was) {
+            uchar* e = const_cast<uchar*>(cellAt(i)) - 1;
+            *e = uchar(kDeadEntry << 3 | (*e & 7));
+            setType(i, Null);
+            was = Null;
+        }
+        if (t == Null)
+            return;
+        if (size_t(m_used) + 1 + n <= size_t(kInline)) {
+            appendAnyOrder(i, t, head, hn, body, bn);
+            return;
+        }
+        rebuild(n);
+    } else if (m_form == kArena || (m_form == kLoose && block()->ref.loadRelaxed() != 1)) {
         // A list's record or a block a copy shares: this record's own first.
         rebuild(n);
     }
@@ -415,17 +555,25 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     // (a builder that sets a cell again and again as a transfer goes on).
     const int was = rawType(m_types, i);
     if (m_form == kHere) {
-        // Inside the record, before cells in use: they move up by 4.
-        const size_t off = offsetIn(m_types, m_data, i);
         if (was == Int || was == UInt) {
-            std::memcpy(m_data + off, &v, 4);
+            std::memcpy(m_data + offsetIn(m_types, m_data, i), &v, 4);
             setType(i, t);
             return;
         }
-        if (was == Null && m_used + 4 <= kInline) {
-            std::memmove(m_data + off + 4, m_data + off, m_used - off);
-            std::memcpy(m_data + off, &v, 4);
-            m_used = quint8(m_used + 4);
+        // Before cells in use: the cells stay, this one goes after them.
+        if (was == Null && toAnyOrder(4)) {
+            appendNumberAnyOrder(i, t, v);
+            return;
+        }
+    } else if (m_form == kHereAnyOrder) {
+        if (was == Null && m_used + 5 <= kInline) {
+            appendNumberAnyOrder(i, t, v);
+            return;
+        }
+        if (was == Int || was == UInt) {
+            uchar* p = const_cast<uchar*>(cellAt(i));
+            std::memcpy(p, &v, 4);
+            p[-1] = uchar(i << 3 | t);
             setType(i, t);
             return;
         }
@@ -536,7 +684,9 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
     if (m_types == o.m_types) {
         const size_t n = packedSize();
         if (n == o.packedSize()) {
-            if (m_form != kLoose && o.m_form != kLoose) {
+            const bool packed =
+                (m_form == kHere || m_form == kArena) && (o.m_form == kHere || o.m_form == kArena);
+            if (packed) {
                 int k;
                 const uchar* a = bytes(&k);
                 const uchar* b = o.bytes(&k);
@@ -561,8 +711,14 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
 }
 
 void PARecordCells::constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
-    const size_t n = src.packedSize();
     dst->m_types = src.m_types;
+    if (src.m_form == kHereAnyOrder) {
+        // Inside the record, packed they fit inside too.
+        dst->m_used = quint8(src.packTo(dst->m_data));
+        dst->m_form = kHere;
+        return;
+    }
+    const size_t n = src.packedSize();
     if (n <= size_t(kInline)) {
         src.packTo(dst->m_data);
         dst->m_used = quint8(n);

@@ -121,10 +121,10 @@ public:
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
     // True while the cells are kept outside the record (for tests and sizing).
-    bool isSpilled() const { return m_form != kHere && m_types != 0; }
+    bool isSpilled() const { return (m_form == kArena || m_form == kLoose) && m_types != 0; }
     // True while they are in the arena of a record list.
     bool inArena() const { return m_form == kArena; }
-    // True while every cell is inside the record.
+    // True while every cell is inside the record, packed in column order.
     bool isInline() const { return m_form == kHere; }
 
     // cells[i] reads as a QVariant and takes an assignment of one, as the
@@ -174,7 +174,10 @@ private:
     static constexpr int kWideNumber = 6;
     // Where the encoded cells are: in m_data, in a list's arena (m_data holds
     // an ArenaRef) or in a shared block (m_data holds the Block pointer).
-    static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2;
+    // kHereAnyOrder: in m_data in the order they were set, each after a byte
+    // of its index and type (index 31: a cell written over), for a builder
+    // that sets a cell before cells it has set; the list packs them.
+    static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2, kHereAnyOrder = 3;
     struct Block;
     struct ArenaRef {
         const uchar* data;
@@ -227,10 +230,23 @@ private:
     const uchar* cellAt(int i) const;
     // Bytes the cells take packed in column order, and packing them there.
     size_t packedSize() const;
-    void packTo(uchar* dst) const;
+    size_t packTo(uchar* dst) const;
     // The cells packed into a block of this record's own, with room for
     // `more` bytes of cells to come.
     void rebuild(size_t more);
+    // The packed cells inside the record rewritten in set order, with room
+    // for a cell of n bytes after them; false if they would not fit.
+    bool toAnyOrder(size_t n);
+    // Cell i past the others in set order; the record is kHereAnyOrder, the
+    // cell null and room left for it.
+    void appendAnyOrder(int i, int t, const uchar* head, int hn, const void* body, size_t bn);
+    void appendNumberAnyOrder(int i, int t, quint32 v) {
+        uchar* d = m_data + m_used;
+        d[0] = uchar(i << 3 | t);
+        std::memcpy(d + 1, &v, 4);
+        m_used = quint8(m_used + 5);
+        setType(i, t);
+    }
     // Whether a variable cell of n bytes (a one-byte length) past the last
     // cell in use fits inside the record, and writing it there: the path of
     // nearly every row a decoder builds.
@@ -256,7 +272,7 @@ private:
     quint64 m_types;       // 3 bits per cell
     uchar m_data[kInline]; // packed cells, or where they are kept
     quint8 m_used;         // bytes of m_data in use (inline form)
-    quint8 m_form;         // kHere, kArena or kLoose
+    quint8 m_form;         // kHere, kArena, kLoose or kHereAnyOrder
 };
 
 class PAReportRecord {

@@ -364,12 +364,12 @@ void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int po
         m_record.cells.setLatin1(kHIDCellInfo, info.p, info.n);
     appendMainRecord(m_record);
     ++m_recordsEmitted;
-    m_stat->statRecordNumber = int(mainRecordCount());
 }
 
 void cPAHIDOverI2C_FWData::appendNote(const char* info) {
     clearHeader();
     append(false, Text(), info, -1, 0);
+    m_stat->statRecordNumber = int(mainRecordCount());
 }
 
 void cPAHIDOverI2C_FWData::descriptorByte(int position) {
@@ -569,4 +569,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                m_readFlag ? Text("Input Report") : Text("Output Report"), lastDataPosition);
     else if (requestData)
         append(true, Text(m_reportText, m_reportTextLength), "Input Report", lastDataPosition);
+    // Counted once for the transaction's records: nothing is counted while
+    // they are written.
+    m_stat->statRecordNumber = int(mainRecordCount());
 }
