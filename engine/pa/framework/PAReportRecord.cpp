@@ -605,9 +605,32 @@ void PARecordCells::setWide(int i, int sign, quint64 v) {
     put(i, kWideNumber, &h, 1, &v, 8);
 }
 
+bool PARecordCells::appendToBlock(int i, int t, const void* body, int n) {
+    // The path of a long row's cells after the first that did not fit: past
+    // the last cell, in the builder's own block, with room for it.
+    if (uint(i) >= uint(kCount) || m_form != kLoose || (m_types >> (3 * i)) != 0 || uint(n) >= 255u)
+        return false;
+    Block* b = block();
+    if (b->ref.loadRelaxed() != 1 || b->size + 1 + quint32(n) > b->cap)
+        return false;
+    const uchar* p = static_cast<const uchar*>(body);
+    if (n && p < b->data + b->cap && p + n > b->data)
+        return false;
+    uchar* d = b->data + b->size;
+    d[0] = uchar(n);
+    std::memcpy(d + 1, body, size_t(n));
+    b->off[i] = b->size;
+    b->size += quint32(1 + n);
+    b->packed += quint32(1 + n);
+    m_types |= quint64(t) << (3 * i);
+    return true;
+}
+
 void PARecordCells::setBytesSlow(int i, const void* data, int n) {
     if (n < 0)
         n = 0;
+    if (appendToBlock(i, Bytes, data, n))
+        return;
     uchar h[5];
     put(i, Bytes, h, lengthHead(h, size_t(n)), data, size_t(n));
 }
@@ -615,6 +638,8 @@ void PARecordCells::setBytesSlow(int i, const void* data, int n) {
 void PARecordCells::setLatin1Slow(int i, const char* s, int n) {
     if (n < 0)
         n = 0;
+    if (appendToBlock(i, Text, s, n))
+        return;
     uchar h[5];
     put(i, Text, h, lengthHead(h, size_t(n)), s, size_t(n));
 }

@@ -261,6 +261,9 @@ private:
         m_used = quint8(m_used + 1 + n);
         m_types |= quint64(t) << (3 * i);
     }
+    // A variable cell written into the builder's block past its last cell;
+    // false if that is not where it goes.
+    bool appendToBlock(int i, int t, const void* body, int n);
     void setBytesSlow(int i, const void* data, int n);
     void setLatin1Slow(int i, const char* s, int n);
     static void constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
