@@ -561,7 +561,7 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
             return;
         }
         // Before cells in use: the cells stay, this one goes after them.
-        if (was == Null && toAnyOrder(4)) {
+        if (was == Null && (m_types >> (3 * i)) != 0 && toAnyOrder(4)) {
             appendNumberAnyOrder(i, t, v);
             return;
         }
