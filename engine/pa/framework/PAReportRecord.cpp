@@ -544,6 +544,17 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
     setType(i, t);
 }
 
+void PARecordCells::clearKeepingBlock() {
+    if (m_form != kLoose || block()->ref.loadRelaxed() != 1) {
+        clear();
+        return;
+    }
+    Block* b = block();
+    b->size = b->packed = 0;
+    b->ordered = true;
+    m_types = 0;
+}
+
 void PARecordCells::setNull(int i) {
     put(i, Null, nullptr, 0, nullptr, 0);
 }

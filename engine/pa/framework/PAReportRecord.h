@@ -118,6 +118,9 @@ public:
         release();
         clearRaw();
     }
+    // For a builder whose rows are nearly all long: emptied, but the block
+    // it holds alone is kept for the next row's cells (clear() otherwise).
+    void clearKeepingBlock();
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
     // True while the cells are kept outside the record (for tests and sizing).

@@ -349,7 +349,8 @@ cPAHIDOverI2C_FWData::Text::Text(const char* s) : p(s), n(s ? int(std::strlen(s)
 void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int position, quint8 kind) {
     if (clearFirst && m_recordsEmitted > 0)
         clearHeader();
-    m_record.clearCells();
+    // Nearly every field record is longer than a record holds inside.
+    m_record.cells.clearKeepingBlock();
     m_record.timestamp = position >= 0 && position < m_byteCount ? m_byteTimes[position] : m_runningTime;
     m_record.kind = kind != 0xFF ? kind : m_kind;
     if (m_status >= 0)

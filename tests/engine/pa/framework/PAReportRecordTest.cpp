@@ -587,6 +587,35 @@ TEST(PAReportRecordArena, CellsSetInAnyOrderPackAsInColumnOrder) {
     }
 }
 
+// A builder that keeps its block across rows writes each row as a builder
+// cleared the usual way does, and a copy sharing the block keeps its cells.
+TEST(PAReportRecordArena, BuilderKeepingItsBlockWritesTheSameRows) {
+    PARecordList kept, cleared;
+    PAReportRecord a, b;
+    PAReportRecord copy;
+    for (int k = 0; k < 40; ++k) {
+        a.cells.clearKeepingBlock();
+        b.clearCells();
+        for (PAReportRecord* r : {&a, &b}) {
+            r->timestamp = quint64(k);
+            r->cells.setInt(0, k);
+            const int len = k % 3 == 0 ? 3 : 40 + k;
+            r->cells.setLatin1(2, QByteArray(len, char('a' + k % 26)).constData(), len);
+            r->cells.setUInt(4, uint(k) * 7);
+        }
+        if (k == 10)
+            copy = a;
+        EXPECT_TRUE(a == b) << k;
+        kept.append(&a);
+        cleared.append(&b);
+    }
+    for (quint64 k = 0; k < 40; ++k)
+        EXPECT_TRUE(*kept.at(k) == *cleared.at(k)) << k;
+    EXPECT_EQ(copy.cells.toInt(0), 10);
+    EXPECT_EQ(copy.cells.value(2).toString(), QString(50, QLatin1Char('a' + 10)));
+    EXPECT_EQ(kept.arena().bytesUsed(), cleared.arena().bytesUsed());
+}
+
 // 64-bit numbers read back as the variant set, count as Other cells, and
 // print, convert and compare as that variant does.
 TEST(PAReportRecord, WideNumbersReadBackAsTheirVariant) {
