@@ -1,6 +1,7 @@
 // Protocol-analyzer report rows: building and appending 10 M I2C-like records
 // to a record list (beside a plain fill of the same number of 64-byte rows),
-// refilling a cleared list, a list with more than 2 GiB of long cells, and
+// refilling a cleared list, message rows with their cells set in and out of
+// column order, a list with more than 2 GiB of long cells, and
 // the table model's texts of random visible rows. Prints the memory per
 // record.
 #include "bench/BenchKit.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -77,6 +79,76 @@ void BM_RecordRefill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_RecordRefill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Records of an MCTP-like message row (a 64-bit message number, numbers, a
+// text and, with arg 1, a payload past the room inside) built with the
+// cells set in column order, and the same cells set from the last column to
+// the first, as a decoder that learns the header last sets them: the two
+// rates and their ratio (goal: out of order about as fast).
+constexpr int kOrderRecords = 5000000;
+double g_inOrderSeconds[2] = {0, 0};
+
+void buildMessageRow(PAReportRecord* r, quint32 i, bool reverse, bool payload) {
+    static const uchar data[48] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+    r->clearCells();
+    r->timestamp = quint64(i) * 1000;
+    r->kind = 3;
+    auto head = [&] {
+        r->cells.setULongLong(0, quint64(i) << 20);
+        r->cells.setInt(1, int(i & 7));
+        r->cells.setUInt(2, 0x1D000000u | (i & 0xFF));
+    };
+    auto tail = [&] {
+        r->cells.setLatin1(3, "Request", 7);
+        if (payload)
+            r->cells.setBytes(4, data, int(sizeof data));
+        r->cells.setInt(5, int(i));
+    };
+    if (reverse) {
+        tail();
+        head();
+    } else {
+        head();
+        tail();
+    }
+}
+
+void BM_RecordCellOrder(benchmark::State& state) {
+    const bool reverse = state.range(0) & 1;
+    const bool payload = state.range(0) & 2;
+    PARecordList list;
+    PAReportRecord r;
+    double total = 0;
+    for (auto _ : state) {
+        list.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (quint32 i = 0; i < quint32(kOrderRecords); ++i) {
+            buildMessageRow(&r, i, reverse, payload);
+            list.append(&r);
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double perRun = total / double(state.iterations());
+    if (!reverse)
+        g_inOrderSeconds[payload] = perRun;
+    if (list.at(7)->cells.value(0) != QVariant(qulonglong(7) << 20) || list.at(7)->cells.toInt(5) != 7)
+        state.SkipWithError("a record reads back wrong");
+    state.SetItemsProcessed(state.iterations() * kOrderRecords);
+    std::printf("%s cells, %s: %.1f M records/s", payload ? "long" : "short",
+                reverse ? "last column first" : "in column order", kOrderRecords / perRun / 1e6);
+    if (reverse && g_inOrderSeconds[payload] > 0)
+        std::printf(", %.2f of the in-order rate, %.2f x its time (goal: at least 0.8)",
+                    g_inOrderSeconds[payload] / perRun, perRun / g_inOrderSeconds[payload]);
+    std::printf("\n");
+}
+BENCHMARK(BM_RecordCellOrder)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Records whose cells do not fit inside (a 200-byte transfer and its text)
 // until the list's arena holds more than 2^31 bytes: offsets and lengths

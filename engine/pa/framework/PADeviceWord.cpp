@@ -233,6 +233,31 @@ bool cPAFWData::appendMainRecord(PAReportRecord& record) {
     return appendLocked(m_mainLock, m_appendMain ? m_appendMain : m_outMain, record);
 }
 
+bool cPAFWData::appendMainRecords(PAReportRecord* records, int n) {
+    vQListBase<PAReportRecord>* list = m_appendMain ? m_appendMain : m_outMain;
+    if (!list)
+        return false;
+    if (n <= 0)
+        return true;
+    for (int k = 0; k < n; ++k)
+        records[k].report = 0;
+    if (Q_UNLIKELY(m_firstMarked >= 0)) {
+        const quint64 row = mainRecordCount();
+        if (quint64(m_firstMarked) < row + quint64(n)) {
+            if (quint64(m_firstMarked) >= row)
+                m_triggerPosition = records[quint64(m_firstMarked) - row].timestamp;
+            m_firstMarked = -2;
+        }
+    }
+    if (m_mainLock) {
+        QMutexLocker locker(m_mainLock);
+        list->appendMany(records, n);
+    } else {
+        list->appendMany(records, n);
+    }
+    return true;
+}
+
 bool cPAFWData::appendSecondaryRecord(PAReportRecord& record) {
     record.report = 1;
     return appendLocked(m_secondaryLock, m_appendSecondary ? m_appendSecondary : m_outSecondary, record);

@@ -132,6 +132,10 @@ public:
     // list's lock. Without a list set by setRecordLists the attached one is
     // used; false when there is neither.
     bool appendMainRecord(PAReportRecord& record);
+    // Records 0..n-1 appended together under one lock, as appendMainRecord
+    // would one by one: a decoder that writes a telegram's rows at its end
+    // builds them all first and reads none back just after writing it.
+    bool appendMainRecords(PAReportRecord* records, int n);
     bool appendSecondaryRecord(PAReportRecord& record);
     quint64 mainRecordCount() const;
     quint64 secondaryRecordCount() const;

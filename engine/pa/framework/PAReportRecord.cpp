@@ -16,14 +16,24 @@
 
 // ---- packed cells ----------------------------------------------------------
 // The encoding: the non-null cells in index order; a number takes 4 bytes,
-// any other cell a length (one byte below 255, else 255 and 4 bytes) and its
-// bytes: Latin-1 characters, UTF-16 units, a byte array's bytes or, for other
-// variants, the variant as QDataStream writes it.
+// a 64-bit number 9 (its signedness and 8 bytes), any other cell a length
+// (one byte below 255, else 255 and 4 bytes) and its bytes: Latin-1
+// characters, UTF-16 units, a byte array's bytes or, for other variants,
+// the variant as QDataStream writes it.
+//
+// A builder's block keeps each cell where it was written, in the order the
+// cells came, with the offset of every cell: a cell set before others, or
+// set again at another size, costs what the last one costs. Cells written
+// over are left where they were; the list packs the live ones in column
+// order when it takes the record.
 
 struct PARecordCells::Block {
     QAtomicInt ref{1};
-    quint32 size = 0;
+    quint32 size = 0; // bytes written, cells written over included
     quint32 cap = 0;
+    quint32 packed = 0;  // bytes of the live cells
+    bool ordered = true; // the data is the packed encoding as it stands
+    quint32 off[kCount];
     uchar data[8];
 
     static Block* make(size_t cap);
@@ -89,6 +99,8 @@ void PARecordCells::Block::drop(Block* b) {
 
 namespace {
 constexpr size_t kMaxEncoded = size_t(1) << 30;
+constexpr int kWideNumberCell = 6;
+constexpr int kWideNumberSize = 9;
 
 int lengthHead(uchar* h, size_t n) {
     if (n < 255) {
@@ -122,6 +134,8 @@ size_t cellSize(int t, const uchar* p) {
         return 0;
     if (t == PARecordCells::Int || t == PARecordCells::UInt)
         return 4;
+    if (t == kWideNumberCell)
+        return kWideNumberSize;
     int h;
     const quint32 n = lengthAt(p, &h);
     return size_t(h) + n;
@@ -133,6 +147,60 @@ size_t offsetIn(quint64 types, const uchar* p, int i) {
         if (types & 7)
             off += cellSize(int(types & 7), p + off);
     return off;
+}
+
+// Cells set in any order inside a record: a byte of index and type before
+// each; index 31 marks a cell written over.
+constexpr int kDeadEntry = 31;
+
+// A cell's few bytes moved without a call; both halves are loaded before
+// either is stored, so the ranges may overlap.
+inline void moveSmall(uchar* d, const uchar* s, size_t n) {
+    if (n >= 4 && n <= 16) {
+        if (n >= 8) {
+            quint64 a, b;
+            std::memcpy(&a, s, 8);
+            std::memcpy(&b, s + n - 8, 8);
+            std::memcpy(d, &a, 8);
+            std::memcpy(d + n - 8, &b, 8);
+        } else {
+            quint32 a, b;
+            std::memcpy(&a, s, 4);
+            std::memcpy(&b, s + n - 4, 4);
+            std::memcpy(d, &a, 4);
+            std::memcpy(d + n - 4, &b, 4);
+        }
+        return;
+    }
+    if (n > 16) {
+        std::memmove(d, s, n);
+        return;
+    }
+    if (d > s) {
+        for (size_t k = n; k-- > 0;)
+            d[k] = s[k];
+    } else {
+        for (size_t k = 0; k < n; ++k)
+            d[k] = s[k];
+    }
+}
+
+// Where each live cell of an any-order record starts (its encoding).
+void anyOrderCells(const uchar* p, size_t used, const uchar** at) {
+    const uchar* const end = p + used;
+    while (p < end) {
+        const int e = *p++;
+        if ((e >> 3) != kDeadEntry)
+            at[e >> 3] = p;
+        p += cellSize(e & 7, p);
+    }
+}
+
+void writeCell(uchar* dst, const uchar* head, int hn, const void* body, size_t bn) {
+    if (hn)
+        std::memcpy(dst, head, size_t(hn));
+    if (bn)
+        std::memcpy(dst + hn, body, bn);
 }
 } // namespace
 
@@ -177,49 +245,179 @@ void PARecordCells::refBlock() const noexcept {
 }
 
 void PARecordCells::derefBlock() noexcept {
+    // A builder's block held by it alone (nearly every one) goes back to the
+    // spares without a locked decrement.
     Block* b = block();
-    if (!b->ref.deref())
+    if (b->ref.loadAcquire() == 1 || !b->ref.deref())
         Block::drop(b);
 }
 
 void PARecordCells::ownArenaCells() {
-    int n;
-    const uchar* p = bytes(&n);
-    Block* b = Block::make(size_t(n));
-    std::memcpy(b->data, p, size_t(n));
-    b->size = quint32(n);
-    std::memcpy(m_data, &b, sizeof(b));
-    m_used = 0;
-    m_form = kLoose;
+    rebuild(0);
 }
 
 const uchar* PARecordCells::bytes(int* n) const {
-    if (m_form == kHere) {
-        *n = m_used;
-        return m_data;
-    }
     if (m_form == kArena) {
         ArenaRef r;
         std::memcpy(&r, m_data, sizeof(r));
         *n = int(r.size);
         return r.data;
     }
+    *n = m_used;
+    return m_data;
+}
+
+const uchar* PARecordCells::cellAt(int i) const {
+    if (m_form == kLoose) {
+        const Block* b = block();
+        return b->data + b->off[i];
+    }
+    if (m_form == kHereAnyOrder) {
+        const uchar* at[kCount];
+        anyOrderCells(m_data, m_used, at);
+        return at[i];
+    }
+    int n;
+    const uchar* p = bytes(&n);
+    return p + offsetIn(m_types, p, i);
+}
+
+size_t PARecordCells::packedSize() const {
+    if (m_form == kLoose)
+        return block()->packed;
+    if (m_form == kHereAnyOrder) {
+        size_t n = 0;
+        for (const uchar *p = m_data, *end = m_data + m_used; p < end;) {
+            const int e = *p++;
+            const size_t k = cellSize(e & 7, p);
+            if ((e >> 3) != kDeadEntry)
+                n += k;
+            p += k;
+        }
+        return n;
+    }
+    int n;
+    bytes(&n);
+    return size_t(n);
+}
+
+size_t PARecordCells::packTo(uchar* dst) const {
+    uchar* const start = dst;
+    if (m_form == kHereAnyOrder) {
+        const uchar* at[kCount];
+        anyOrderCells(m_data, m_used, at);
+        quint64 types = m_types;
+        for (int k = 0; types; ++k, types >>= 3) {
+            const int t = int(types & 7);
+            if (!t)
+                continue;
+            const size_t n = cellSize(t, at[k]);
+            moveSmall(dst, at[k], n);
+            dst += n;
+        }
+        return size_t(dst - start);
+    }
+    if (m_form != kLoose) {
+        int n;
+        const uchar* p = bytes(&n);
+        std::memcpy(dst, p, size_t(n));
+        return size_t(n);
+    }
     const Block* b = block();
-    *n = int(b->size);
-    return b->data;
+    if (b->ordered) {
+        std::memcpy(dst, b->data, b->packed);
+        return b->packed;
+    }
+    quint64 types = m_types;
+    for (int k = 0; types; ++k, types >>= 3) {
+        const int t = int(types & 7);
+        if (!t)
+            continue;
+        const uchar* p = b->data + b->off[k];
+        const size_t n = cellSize(t, p);
+        std::memcpy(dst, p, n);
+        dst += n;
+    }
+    return size_t(dst - start);
+}
+
+void PARecordCells::rebuild(size_t more) {
+    static_assert(kWideNumber == kWideNumberCell, "one code for 64-bit numbers");
+    const size_t n = packedSize();
+    if (n + more > kMaxEncoded)
+        throw std::bad_alloc();
+    Block* b = Block::make(qMax<size_t>(64, n + more + (n + more) / 2));
+    packTo(b->data);
+    size_t off = 0;
+    quint64 types = m_types;
+    for (int k = 0; types; ++k, types >>= 3) {
+        const int t = int(types & 7);
+        if (t) {
+            b->off[k] = quint32(off);
+            off += cellSize(t, b->data + off);
+        }
+    }
+    b->size = b->packed = quint32(n);
+    release();
+    std::memcpy(m_data, &b, sizeof(b));
+    m_used = 0;
+    m_form = kLoose;
+}
+
+bool PARecordCells::toAnyOrder(size_t n) {
+    uchar entry[kCount];
+    quint8 at[kCount], size[kCount];
+    int c = 0;
+    size_t off = 0;
+    quint64 types = m_types;
+    for (int k = 0; types; ++k, types >>= 3) {
+        const int t = int(types & 7);
+        if (!t)
+            continue;
+        entry[c] = uchar(k << 3 | t);
+        at[c] = quint8(off);
+        size[c] = quint8(cellSize(t, m_data + off));
+        off += size[c];
+        ++c;
+    }
+    const size_t used = size_t(m_used) + size_t(c);
+    if (used + 1 + n > size_t(kInline))
+        return false;
+    // From the last cell back: each moves up by the index bytes before it,
+    // past the bytes of the cells still to move.
+    uchar* end = m_data + used;
+    for (int j = c; j-- > 0;) {
+        end -= size[j];
+        moveSmall(end, m_data + at[j], size[j]);
+        *--end = entry[j];
+    }
+    m_used = quint8(used);
+    m_form = kHereAnyOrder;
+    return true;
+}
+
+void PARecordCells::appendAnyOrder(int i, int t, const uchar* head, int hn, const void* body, size_t bn) {
+    uchar* d = m_data + m_used;
+    *d = uchar(i << 3 | t);
+    writeCell(d + 1, head, hn, body, bn);
+    m_used = quint8(m_used + 1 + hn + bn);
+    setType(i, t);
 }
 
 QVariant PARecordCells::value(int i) const {
     if (isNull(i))
         return QVariant();
     const int t = rawType(m_types, i);
-    int used;
-    const uchar* p = bytes(&used);
-    p += offsetIn(m_types, p, i);
+    const uchar* p = cellAt(i);
     if (t == Int || t == UInt) {
         quint32 v;
         std::memcpy(&v, p, 4);
         return t == Int ? QVariant(int(v)) : QVariant(uint(v));
+    }
+    if (t == kWideNumber) {
+        quint64 v;
+        std::memcpy(&v, p + 1, 8);
+        return p[0] ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
     }
     int h;
     const quint32 n = lengthAt(p, &h);
@@ -251,10 +449,8 @@ int PARecordCells::toInt(int i) const {
     if (t == Null)
         return 0;
     if (t == Int || t == UInt) {
-        int used;
-        const uchar* p = bytes(&used);
         qint32 v;
-        std::memcpy(&v, p + offsetIn(m_types, p, i), 4);
+        std::memcpy(&v, cellAt(i), 4);
         return v;
     }
     return value(i).toInt();
@@ -263,9 +459,8 @@ int PARecordCells::toInt(int i) const {
 bool PARecordCells::bytesView(int i, const uchar** data, int* n) const {
     if (uint(i) >= uint(kCount) || rawType(m_types, i) != Bytes)
         return false;
-    int used, h;
-    const uchar* p = bytes(&used);
-    p += offsetIn(m_types, p, i);
+    int h;
+    const uchar* p = cellAt(i);
     *n = int(lengthAt(p, &h));
     *data = p + h;
     return true;
@@ -283,9 +478,8 @@ const uchar* PARecordCells::bytesOf(int i, int* n, QByteArray* keep) const {
 bool PARecordCells::textView(int i, const char** data, int* n) const {
     if (uint(i) >= uint(kCount) || rawType(m_types, i) != Text)
         return false;
-    int used, h;
-    const uchar* p = bytes(&used);
-    p += offsetIn(m_types, p, i);
+    int h;
+    const uchar* p = cellAt(i);
     *n = int(lengthAt(p, &h));
     *data = reinterpret_cast<const char*>(p + h);
     return true;
@@ -308,101 +502,93 @@ void PARecordCells::put(int i, int t, const uchar* head, int hn, const void* bod
         return;
     if (t == Null && isNull(i))
         return;
-    // A cell past the last one that still fits inside the record.
-    if (t != Null && m_form == kHere && (m_types >> (3 * i)) == 0) {
-        const size_t n = size_t(hn) + bn;
-        if (m_used + n <= size_t(kInline)) {
-            uchar* dst = m_data + m_used;
-            if (hn)
-                std::memcpy(dst, head, size_t(hn));
-            if (bn)
-                std::memcpy(dst + hn, body, bn);
-            m_used = quint8(m_used + n);
-            setType(i, t);
+    const size_t n = t == Null ? 0 : size_t(hn) + bn;
+    if (n > kMaxEncoded)
+        throw std::bad_alloc();
+    // A body taken from these very cells is copied before they move (an
+    // arena's bytes stay where they are).
+    if (bn && m_form != kArena) {
+        const bool here = m_form == kHere || m_form == kHereAnyOrder;
+        const uchar* lo = here ? m_data : block()->data;
+        const uchar* hi = here ? m_data + kInline : block()->data + block()->cap;
+        const uchar* b = static_cast<const uchar*>(body);
+        if (Q_UNLIKELY(b < hi && b + bn > lo)) {
+            const QByteArray keep(static_cast<const char*>(body), int(bn));
+            put(i, t, head, hn, keep.constData(), bn);
             return;
         }
     }
-    // A cell past the last one: in place in a builder's block, else the
-    // cells so far and this one into a larger block.
-    if (t != Null && m_form != kArena && (m_types >> (3 * i)) == 0) {
-        const size_t n = size_t(hn) + bn;
-        if (m_form == kLoose) {
-            Block* b = block();
-            if (b->ref.loadRelaxed() == 1 && n <= size_t(b->cap - b->size)) {
-                uchar* dst = b->data + b->size;
-                if (hn)
-                    std::memcpy(dst, head, size_t(hn));
-                if (bn)
-                    std::memcpy(dst + hn, body, bn);
-                b->size += quint32(n);
-                setType(i, t);
-                return;
-            }
+    int was = rawType(m_types, i);
+    if (m_form == kHere && (m_types >> (3 * i + 3)) != 0 && t != Null && toAnyOrder(n)) {
+        // Before cells in use: the cells stay where they are, this one after
+        // them.
+    } else if (m_form == kHere) {
+        // Inside the record: the cells after this one move by its change.
+        const size_t off = (m_types >> (3 * i)) == 0 ? m_used : offsetIn(m_types, m_data, i);
+        const size_t old = cellSize(was, m_data + off);
+        const size_t now = m_used - old + n;
+        if (now <= size_t(kInline)) {
+            std::memmove(m_data + off + n, m_data + off + old, m_used - off - old);
+            writeCell(m_data + off, head, hn, body, bn);
+            m_used = quint8(now);
+            setType(i, t);
+            return;
         }
-        int usedInt;
-        const uchar* p = bytes(&usedInt);
-        const size_t now = size_t(usedInt) + n;
-        if (now > kMaxEncoded)
-            throw std::bad_alloc();
-        // The body may be these very cells: copied before they are released.
-        Block* b = Block::make(qMax<size_t>(64, now + now / 2));
-        std::memcpy(b->data, p, size_t(usedInt));
-        if (hn)
-            std::memcpy(b->data + usedInt, head, size_t(hn));
-        if (bn)
-            std::memcpy(b->data + usedInt + hn, body, bn);
-        b->size = quint32(now);
-        release();
-        std::memcpy(m_data, &b, sizeof(b));
-        m_used = 0;
-        m_form = kLoose;
+        rebuild(n);
+    }
+    if (m_form == kHereAnyOrder) {
+        if (was) {
+            uchar* e = const_cast<uchar*>(cellAt(i)) - 1;
+            *e = uchar(kDeadEntry << 3 | (*e & 7));
+            setType(i, Null);
+            was = Null;
+        }
+        if (t == Null)
+            return;
+        if (size_t(m_used) + 1 + n <= size_t(kInline)) {
+            appendAnyOrder(i, t, head, hn, body, bn);
+            return;
+        }
+        rebuild(n);
+    } else if (m_form == kArena || (m_form == kLoose && block()->ref.loadRelaxed() != 1)) {
+        // A list's record or a block a copy shares: this record's own first.
+        rebuild(n);
+    }
+    Block* b = block();
+    const size_t old = was ? cellSize(was, b->data + b->off[i]) : 0;
+    if (t == Null) {
+        b->packed -= quint32(old);
+        b->ordered = false;
+        setType(i, Null);
+        return;
+    }
+    if (old == n) {
+        writeCell(b->data + b->off[i], head, hn, body, bn);
         setType(i, t);
         return;
     }
-    int usedInt;
-    const uchar* p = bytes(&usedInt);
-    const size_t used = size_t(usedInt);
-    // A body taken from these very cells is copied before they move.
-    QByteArray keep;
-    if (bn && static_cast<const uchar*>(body) < p + used && static_cast<const uchar*>(body) + bn > p) {
-        keep = QByteArray(static_cast<const char*>(body), int(bn));
-        body = keep.constData();
+    if (n > size_t(b->cap - b->size)) {
+        rebuild(n);
+        b = block();
     }
-    size_t off = used, old = 0;
-    if ((m_types >> (3 * i)) != 0) {
-        off = offsetIn(m_types, p, i);
-        old = cellSize(rawType(m_types, i), p + off);
-    }
-    const size_t n = size_t(hn) + bn;
-    const size_t now = used - old + n;
-    if (now > kMaxEncoded)
-        throw std::bad_alloc();
-    uchar* dst = nullptr;
-    if (m_form == kHere && now <= size_t(kInline)) {
-        dst = m_data;
-        m_used = quint8(now);
-    } else if (m_form == kLoose && block()->ref.loadRelaxed() == 1 && now <= block()->cap) {
-        dst = block()->data;
-        block()->size = quint32(now);
-    }
-    if (dst) {
-        std::memmove(dst + off + n, dst + off + old, used - off - old);
-    } else {
-        Block* b = Block::make(qMax<size_t>(64, now + now / 2));
-        std::memcpy(b->data, p, off);
-        std::memcpy(b->data + off + n, p + off + old, used - off - old);
-        b->size = quint32(now);
-        release();
-        std::memcpy(m_data, &b, sizeof(b));
-        m_used = 0;
-        m_form = kLoose;
-        dst = b->data;
-    }
-    if (hn)
-        std::memcpy(dst + off, head, size_t(hn));
-    if (bn)
-        std::memcpy(dst + off + hn, body, bn);
+    // Past the last cell in use, the block stays packed as it stands.
+    b->ordered = b->ordered && was == 0 && (m_types >> (3 * i)) == 0;
+    b->off[i] = b->size;
+    writeCell(b->data + b->size, head, hn, body, bn);
+    b->size += quint32(n);
+    b->packed += quint32(n - old);
     setType(i, t);
+}
+
+void PARecordCells::clearKeepingBlock() {
+    if (m_form != kLoose || block()->ref.loadRelaxed() != 1) {
+        clear();
+        return;
+    }
+    Block* b = block();
+    b->size = b->packed = 0;
+    b->ordered = true;
+    m_types = 0;
 }
 
 void PARecordCells::setNull(int i) {
@@ -415,20 +601,44 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     // A number written over a number: the same 4 bytes, wherever they are
     // (a builder that sets a cell again and again as a transfer goes on).
     const int was = rawType(m_types, i);
-    if ((was == Int || was == UInt) && (m_form != kLoose || block()->ref.loadRelaxed() == 1) &&
-        m_form != kArena) {
-        uchar* p = m_form == kHere ? m_data : block()->data;
-        std::memcpy(p + offsetIn(m_types, p, i), &v, 4);
-        setType(i, t);
-        return;
-    }
-    // A builder's block takes numbers past its last cell in place.
-    if (m_form == kLoose && (m_types >> (3 * i)) == 0) {
+    if (m_form == kHere) {
+        if (was == Int || was == UInt) {
+            std::memcpy(m_data + offsetIn(m_types, m_data, i), &v, 4);
+            setType(i, t);
+            return;
+        }
+        // Before cells in use: the cells stay, this one goes after them.
+        if (was == Null && (m_types >> (3 * i)) != 0 && toAnyOrder(4)) {
+            appendNumberAnyOrder(i, t, v);
+            return;
+        }
+    } else if (m_form == kHereAnyOrder) {
+        if (was == Null && m_used + 5 <= kInline) {
+            appendNumberAnyOrder(i, t, v);
+            return;
+        }
+        if (was == Int || was == UInt) {
+            uchar* p = const_cast<uchar*>(cellAt(i));
+            std::memcpy(p, &v, 4);
+            p[-1] = uchar(i << 3 | t);
+            setType(i, t);
+            return;
+        }
+    } else if (m_form == kLoose && block()->ref.loadRelaxed() == 1) {
         Block* b = block();
-        if (b->ref.loadRelaxed() == 1 && b->size + 4 <= b->cap) {
+        if (was == Int || was == UInt) {
+            std::memcpy(b->data + b->off[i], &v, 4);
+            setType(i, t);
+            return;
+        }
+        // A builder's block takes a new number in the next slot.
+        if (was == Null && b->size + 4 <= b->cap) {
+            b->ordered = b->ordered && (m_types >> (3 * i)) == 0;
+            b->off[i] = b->size;
             std::memcpy(b->data + b->size, &v, 4);
             b->size += 4;
-            m_types |= quint64(t) << (3 * i);
+            b->packed += 4;
+            setType(i, t);
             return;
         }
     }
@@ -437,9 +647,37 @@ void PARecordCells::setWordSlow(int i, Type t, quint32 v) {
     put(i, t, p, 4, nullptr, 0);
 }
 
+void PARecordCells::setWide(int i, int sign, quint64 v) {
+    const uchar h = uchar(sign);
+    put(i, kWideNumber, &h, 1, &v, 8);
+}
+
+bool PARecordCells::appendToBlock(int i, int t, const void* body, int n) {
+    // The path of a long row's cells after the first that did not fit: past
+    // the last cell, in the builder's own block, with room for it.
+    if (uint(i) >= uint(kCount) || m_form != kLoose || (m_types >> (3 * i)) != 0 || uint(n) >= 255u)
+        return false;
+    Block* b = block();
+    if (b->ref.loadRelaxed() != 1 || b->size + 1 + quint32(n) > b->cap)
+        return false;
+    const uchar* p = static_cast<const uchar*>(body);
+    if (n && p < b->data + b->cap && p + n > b->data)
+        return false;
+    uchar* d = b->data + b->size;
+    d[0] = uchar(n);
+    std::memcpy(d + 1, body, size_t(n));
+    b->off[i] = b->size;
+    b->size += quint32(1 + n);
+    b->packed += quint32(1 + n);
+    m_types |= quint64(t) << (3 * i);
+    return true;
+}
+
 void PARecordCells::setBytesSlow(int i, const void* data, int n) {
     if (n < 0)
         n = 0;
+    if (appendToBlock(i, Bytes, data, n))
+        return;
     uchar h[5];
     put(i, Bytes, h, lengthHead(h, size_t(n)), data, size_t(n));
 }
@@ -447,6 +685,8 @@ void PARecordCells::setBytesSlow(int i, const void* data, int n) {
 void PARecordCells::setLatin1Slow(int i, const char* s, int n) {
     if (n < 0)
         n = 0;
+    if (appendToBlock(i, Text, s, n))
+        return;
     uchar h[5];
     put(i, Text, h, lengthHead(h, size_t(n)), s, size_t(n));
 }
@@ -495,6 +735,12 @@ void PARecordCells::setValue(int i, const QVariant& v) {
     case QMetaType::UInt:
         setUInt(i, v.toUInt());
         return;
+    case QMetaType::LongLong:
+        setLongLong(i, v.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        setULongLong(i, v.toULongLong());
+        return;
     case QMetaType::QByteArray:
         setBytes(i, *reinterpret_cast<const QByteArray*>(v.constData()));
         return;
@@ -508,11 +754,24 @@ void PARecordCells::setValue(int i, const QVariant& v) {
 
 bool PARecordCells::operator==(const PARecordCells& o) const {
     if (m_types == o.m_types) {
-        int n, m;
-        const uchar* a = bytes(&n);
-        const uchar* b = o.bytes(&m);
-        if (n == m && (a == b || std::memcmp(a, b, size_t(n)) == 0))
-            return true;
+        const size_t n = packedSize();
+        if (n == o.packedSize()) {
+            const bool packed =
+                (m_form == kHere || m_form == kArena) && (o.m_form == kHere || o.m_form == kArena);
+            if (packed) {
+                int k;
+                const uchar* a = bytes(&k);
+                const uchar* b = o.bytes(&k);
+                if (a == b || std::memcmp(a, b, n) == 0)
+                    return true;
+            } else {
+                QVarLengthArray<uchar, 512> a(static_cast<int>(n)), b(static_cast<int>(n));
+                packTo(a.data());
+                o.packTo(b.data());
+                if (std::memcmp(a.constData(), b.constData(), n) == 0)
+                    return true;
+            }
+        }
     }
     for (int i = 0; i < kCount; ++i) {
         if (isNull(i) != o.isNull(i))
@@ -524,23 +783,33 @@ bool PARecordCells::operator==(const PARecordCells& o) const {
 }
 
 void PARecordCells::constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena) {
-    int n;
-    const uchar* p = src.bytes(&n);
     dst->m_types = src.m_types;
-    if (n <= kInline) {
-        std::memcpy(dst->m_data, p, size_t(n));
+    if (src.m_form == kHereAnyOrder) {
+        // Inside the record, packed they fit inside too.
+        dst->m_used = quint8(src.packTo(dst->m_data));
+        dst->m_form = kHere;
+        return;
+    }
+    const size_t n = src.packedSize();
+    if (n <= size_t(kInline)) {
+        src.packTo(dst->m_data);
         dst->m_used = quint8(n);
         dst->m_form = kHere;
         return;
     }
     // The reference is written field by field: built whole on the stack and
     // copied, its wide load waited for the narrow stores before it.
-    const uchar* data = p;
+    const uchar* data = nullptr;
     const vQByteArena* owner = nullptr;
-    if (src.m_form == kArena)
+    if (src.m_form == kArena) {
         std::memcpy(&owner, src.m_data + offsetof(ArenaRef, arena), sizeof(owner));
-    if (owner != &arena)
-        data = arena.put(p, size_t(n));
+        std::memcpy(&data, src.m_data + offsetof(ArenaRef, data), sizeof(data));
+    }
+    if (owner != &arena) {
+        uchar* p = arena.alloc(n);
+        src.packTo(p);
+        data = p;
+    }
     const quint32 size = quint32(n);
     const vQByteArena* self = &arena;
     std::memcpy(dst->m_data + offsetof(ArenaRef, data), &data, sizeof(data));

@@ -4,8 +4,10 @@
 // one byte encoding: numbers, short byte arrays and short Latin-1 texts live
 // inside the record (64 bytes in all). Longer cells are the same encoding
 // elsewhere: in the byte arena of the record list that holds the record, or,
-// for a record built outside any list, in a shared block of its own that
-// clearing keeps for the next record built in it.
+// for a record built outside any list, in a shared block of its own. A block
+// takes cells in the order they are set, each in a slot of its own, and
+// the list packs them in column order once, as it appends the record: a
+// builder may set its cells in any order at the same cost.
 #include "engine/foundation/vQListRAM.h"
 #include "engine/pa/framework/PARecordList.h"
 
@@ -68,7 +70,7 @@ public:
         if (uint(i) >= uint(kCount))
             return Null;
         const int t = int((m_types >> (3 * i)) & 7);
-        return t == kWideText ? Text : Type(t);
+        return t == kWideText ? Text : t == kWideNumber ? Other : Type(t);
     }
     bool isNull(int i) const { return uint(i) >= uint(kCount) || ((m_types >> (3 * i)) & 7) == 0; }
     QVariant value(int i) const;
@@ -89,6 +91,9 @@ public:
     void setNull(int i);
     void setInt(int i, int v) { setWord(i, Int, quint32(v)); }
     void setUInt(int i, uint v) { setWord(i, UInt, v); }
+    // 64-bit numbers, read back as a qlonglong or qulonglong variant.
+    void setLongLong(int i, qint64 v) { setWideNumber(i, 0, quint64(v)); }
+    void setULongLong(int i, quint64 v) { setWideNumber(i, 1, v); }
     void setBytes(int i, const void* data, int n) {
         if (fitsNext(i, n))
             putNext(i, Bytes, data, n);
@@ -113,13 +118,16 @@ public:
         release();
         clearRaw();
     }
+    // For a builder whose rows are nearly all long: emptied, but the block
+    // it holds alone is kept for the next row's cells (clear() otherwise).
+    void clearKeepingBlock();
     bool operator==(const PARecordCells& o) const;
     bool operator!=(const PARecordCells& o) const { return !(*this == o); }
     // True while the cells are kept outside the record (for tests and sizing).
-    bool isSpilled() const { return m_form != kHere && m_types != 0; }
+    bool isSpilled() const { return (m_form == kArena || m_form == kLoose) && m_types != 0; }
     // True while they are in the arena of a record list.
     bool inArena() const { return m_form == kArena; }
-    // True while every cell is inside the record.
+    // True while every cell is inside the record, packed in column order.
     bool isInline() const { return m_form == kHere; }
 
     // cells[i] reads as a QVariant and takes an assignment of one, as the
@@ -185,9 +193,15 @@ private:
     static constexpr int kInline = 38;
     // Text with characters past Latin-1, kept as UTF-16; type() says Text.
     static constexpr int kWideText = 5;
+    // A 64-bit number: a signedness byte (0 signed) and 8 bytes; type()
+    // says Other, as for the variant it stands for.
+    static constexpr int kWideNumber = 6;
     // Where the encoded cells are: in m_data, in a list's arena (m_data holds
     // an ArenaRef) or in a shared block (m_data holds the Block pointer).
-    static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2;
+    // kHereAnyOrder: in m_data in the order they were set, each after a byte
+    // of its index and type (index 31: a cell written over), for a builder
+    // that sets a cell before cells it has set; the list packs them.
+    static constexpr quint8 kHere = 0, kArena = 1, kLoose = 2, kHereAnyOrder = 3;
     struct Block;
     struct ArenaRef {
         const uchar* data;
@@ -211,7 +225,7 @@ private:
     void refBlock() const noexcept;
     void ownArenaCells();
     void derefBlock() noexcept;
-    // The encoded cells, wherever they are.
+    // The packed cells inside the record or in an arena (not in a block).
     const uchar* bytes(int* n) const;
     // A number cell; written in place when it follows the last cell in use.
     void setWord(int i, Type t, quint32 v) {
@@ -224,6 +238,39 @@ private:
         setWordSlow(i, t, v);
     }
     void setWordSlow(int i, Type t, quint32 v);
+    void setWideNumber(int i, int sign, quint64 v) {
+        if (fitsNext(i, 8)) {
+            uchar* d = m_data + m_used;
+            d[0] = uchar(sign);
+            std::memcpy(d + 1, &v, 8);
+            m_used = quint8(m_used + 9);
+            m_types |= quint64(kWideNumber) << (3 * i);
+            return;
+        }
+        setWide(i, sign, v);
+    }
+    void setWide(int i, int sign, quint64 v);
+    // The encoding of non-null cell i, wherever the cells are.
+    const uchar* cellAt(int i) const;
+    // Bytes the cells take packed in column order, and packing them there.
+    size_t packedSize() const;
+    size_t packTo(uchar* dst) const;
+    // The cells packed into a block of this record's own, with room for
+    // `more` bytes of cells to come.
+    void rebuild(size_t more);
+    // The packed cells inside the record rewritten in set order, with room
+    // for a cell of n bytes after them; false if they would not fit.
+    bool toAnyOrder(size_t n);
+    // Cell i past the others in set order; the record is kHereAnyOrder, the
+    // cell null and room left for it.
+    void appendAnyOrder(int i, int t, const uchar* head, int hn, const void* body, size_t bn);
+    void appendNumberAnyOrder(int i, int t, quint32 v) {
+        uchar* d = m_data + m_used;
+        d[0] = uchar(i << 3 | t);
+        std::memcpy(d + 1, &v, 4);
+        m_used = quint8(m_used + 5);
+        setType(i, t);
+    }
     // Whether a variable cell of n bytes (a one-byte length) past the last
     // cell in use fits inside the record, and writing it there: the path of
     // nearly every row a decoder builds.
@@ -238,6 +285,9 @@ private:
         m_used = quint8(m_used + 1 + n);
         m_types |= quint64(t) << (3 * i);
     }
+    // A variable cell written into the builder's block past its last cell;
+    // false if that is not where it goes.
+    bool appendToBlock(int i, int t, const void* body, int n);
     void setBytesSlow(int i, const void* data, int n);
     void setLatin1Slow(int i, const char* s, int n);
     static void constructOutside(PARecordCells* dst, const PARecordCells& src, vQByteArena& arena);
@@ -249,7 +299,7 @@ private:
     quint64 m_types;       // 3 bits per cell
     uchar m_data[kInline]; // packed cells, or where they are kept
     quint8 m_used;         // bytes of m_data in use (inline form)
-    quint8 m_form;         // kHere, kArena or kLoose
+    quint8 m_form;         // kHere, kArena, kLoose or kHereAnyOrder
 };
 
 class PAReportRecord {

@@ -349,7 +349,8 @@ cPAHIDOverI2C_FWData::Text::Text(const char* s) : p(s), n(s ? int(std::strlen(s)
 void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int position, quint8 kind) {
     if (clearFirst && m_recordsEmitted > 0)
         clearHeader();
-    m_record.clearCells();
+    // Nearly every field record is longer than a record holds inside.
+    m_record.cells.clearKeepingBlock();
     m_record.timestamp = position >= 0 && position < m_byteCount ? m_byteTimes[position] : m_runningTime;
     m_record.kind = kind != 0xFF ? kind : m_kind;
     if (m_status >= 0)
@@ -364,12 +365,12 @@ void cPAHIDOverI2C_FWData::append(bool clearFirst, Text field, Text info, int po
         m_record.cells.setLatin1(kHIDCellInfo, info.p, info.n);
     appendMainRecord(m_record);
     ++m_recordsEmitted;
-    m_stat->statRecordNumber = int(mainRecordCount());
 }
 
 void cPAHIDOverI2C_FWData::appendNote(const char* info) {
     clearHeader();
     append(false, Text(), info, -1, 0);
+    m_stat->statRecordNumber = int(mainRecordCount());
 }
 
 void cPAHIDOverI2C_FWData::descriptorByte(int position) {
@@ -569,4 +570,7 @@ void cPAHIDOverI2C_FWData::emitRecord() {
                m_readFlag ? Text("Input Report") : Text("Output Report"), lastDataPosition);
     else if (requestData)
         append(true, Text(m_reportText, m_reportTextLength), "Input Report", lastDataPosition);
+    // Counted once for the transaction's records: nothing is counted while
+    // they are written.
+    m_stat->statRecordNumber = int(mainRecordCount());
 }

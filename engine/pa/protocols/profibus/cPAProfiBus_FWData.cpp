@@ -79,7 +79,8 @@ const quint8 kSD2HeadLabels[5] = {kSD2, kLE, kLEr, kSD2, kDA};
 } // namespace
 
 cPAProfiBus_FWData::cPAProfiBus_FWData(PAProtocolInstance* owner, int columnCount, cProfiBusStat* stat)
-    : cPAFWData(owner, columnCount), m_stat(stat), m_hexTexts(hexTexts()) {
+    : cPAFWData(owner, columnCount), m_stat(stat), m_hexTexts(hexTexts()),
+      m_rows(new PAReportRecord[kProfiBusMaxTelegram]) {
     const PAWordField fields[] = {
         {&m_wordEnd, 8, 1},    {&m_wordStart, 9, 1},   {&m_wordValid, 10, 1}, {&m_wordByte, 7, 8},
         {&m_wordError, 13, 3}, {&m_waveValue, 27, 14}, {nullptr, 0, 0},
@@ -146,19 +147,16 @@ void cPAProfiBus_FWData::processWord() {
 }
 
 void cPAProfiBus_FWData::beginRow(int k) {
-    m_staging.clearCells();
-    m_staging.kind = kProfiBusKindNormal;
-    m_staging.timestamp = m_byteTimes[k];
-}
-
-void cPAProfiBus_FWData::appendRow() {
-    appendMainRecord(m_staging);
+    m_row = &m_rows[m_rowCount++];
+    m_row->clearCells();
+    m_row->kind = kProfiBusKindNormal;
+    m_row->timestamp = m_byteTimes[k];
 }
 
 void cPAProfiBus_FWData::setHex(int label, int b) {
     const ProfiBusHexText& t = m_hexTexts[label][b & 0xFF];
-    m_staging.cells.setLatin1(kProfiBusCellHex, t.text, t.size);
-    m_staging.cells.setInt(kProfiBusCellDec, b);
+    m_row->cells.setLatin1(kProfiBusCellHex, t.text, t.size);
+    m_row->cells.setInt(kProfiBusCellDec, b);
 }
 
 void cPAProfiBus_FWData::setAddress(int sa, int da, int fc, bool haveFc) {
@@ -170,15 +168,15 @@ void cPAProfiBus_FWData::setAddress(int sa, int da, int fc, bool haveFc) {
     const ProfiBusDirection direction = haveFc ? profiBusDirection(fc) : kProfiBusNoDirection;
     if (direction != kProfiBusNoDirection)
         p = putText(p, direction == kProfiBusRequest ? " (Request)" : " (Response)");
-    m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(p - text));
+    m_row->cells.setLatin1(kProfiBusCellInfo, text, int(p - text));
 }
 
 void cPAProfiBus_FWData::finishLastRow(bool endDelimiter) {
     if (endDelimiter)
         setInfo("End Delimiter");
     if (*m_errorText) {
-        m_staging.cells.setLatin1(kProfiBusCellError, m_errorText, int(std::strlen(m_errorText)));
-        m_staging.kind = kProfiBusKindError;
+        m_row->cells.setLatin1(kProfiBusCellError, m_errorText, int(std::strlen(m_errorText)));
+        m_row->kind = kProfiBusKindError;
     }
 }
 
@@ -202,6 +200,8 @@ void cPAProfiBus_FWData::emitRecord() {
         emitOther();
         break;
     }
+    appendMainRecords(m_rows.get(), m_rowCount);
+    m_rowCount = 0;
     m_stat->statRecordNumber = int(mainRecordCount());
 }
 
@@ -224,7 +224,6 @@ void cPAProfiBus_FWData::emitFixed(const quint8* labels, int total) {
             setInfo(profiBusFunctionName(b[3]));
         if (k == n - 1)
             finishLastRow(k == total - 1);
-        appendRow();
     }
 }
 
@@ -243,13 +242,13 @@ void cPAProfiBus_FWData::emitSD2() {
             break;
         case 2:
             if (b[2] != b[1]) {
-                m_staging.kind = kProfiBusKindFieldCheck;
+                m_row->kind = kProfiBusKindFieldCheck;
                 setInfo("LEr Error(Not equal to LE)");
             }
             break;
         case 3:
             if (b[3] != b[0]) {
-                m_staging.kind = kProfiBusKindFieldCheck;
+                m_row->kind = kProfiBusKindFieldCheck;
                 setInfo("SD2 Error(Not equal to SD2)");
             }
             break;
@@ -263,64 +262,52 @@ void cPAProfiBus_FWData::emitSD2() {
             row(k, kSD2HeadLabels[k]);
             if (k == len - 1)
                 finishLastRow(false);
-            appendRow();
         }
         return;
     }
     for (int k = 0; k < 4; ++k) {
         row(k, kSD2HeadLabels[k]);
-        appendRow();
     }
     if (len >= 7) {
         row(4, kDA);
-        appendRow();
     }
     if (len >= 9) {
         row(5, kSA);
         setAddress(b[5], b[4], b[6], true);
-        appendRow();
         row(6, kFC);
         setInfo(profiBusFunctionName(b[6]));
-        appendRow();
     }
     if (len >= 10) {
         row(7, (b[4] & 0x80) ? kDSAP : kNoLabel);
         if (b[7] != 0x3C) {
-            m_staging.kind = kProfiBusKindFieldCheck;
+            m_row->kind = kProfiBusKindFieldCheck;
             setInfo("Error(Not equal to 3C)");
         }
-        appendRow();
     }
     if (len >= 11) {
         row(8, (b[5] & 0x80) ? kSSAP : kNoLabel);
         if (b[8] != 0x3E) {
-            m_staging.kind = kProfiBusKindFieldCheck;
+            m_row->kind = kProfiBusKindFieldCheck;
             setInfo("Error(Not equal to 3E)");
         }
-        appendRow();
     }
     for (int k = 9; k <= len - 3; ++k) {
         row(k, kDU);
-        appendRow();
     }
     row(len - 2, kFCS);
-    appendRow();
     row(len - 1, kED);
     finishLastRow(true);
-    appendRow();
 }
 
 void cPAProfiBus_FWData::emitOther() {
     const int b = m_bytes[0];
-    m_staging.clearCells();
-    m_staging.kind = kProfiBusKindNormal;
-    m_staging.timestamp = m_packetStart;
+    beginRow(0);
+    m_row->timestamp = m_packetStart;
     if (b == 0xE5) {
         setHex(kSC, b);
     } else {
-        m_staging.cells.setInt(kProfiBusCellDec, b);
+        m_row->cells.setInt(kProfiBusCellDec, b);
         setInfo("Error SD!!");
     }
     finishLastRow(false);
-    appendRow();
 }

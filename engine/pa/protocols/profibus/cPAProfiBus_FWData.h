@@ -8,6 +8,8 @@
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAReportRecord.h"
 
+#include <memory>
+
 class cProfiBusStat;
 
 // Protocol word fields (bits 31..30 = 10): bits 7..0 the character, 8 end of
@@ -59,16 +61,16 @@ public:
     bool inTelegram() const { return m_inTelegram; }
 
 private:
-    // Row k of the telegram: character k, stamped with its time.
+    // Row k of the telegram: character k, stamped with its time, the next
+    // of the telegram's rows; they go to the list together at its end.
     void beginRow(int k);
-    void appendRow();
     // Cell 0: "<label> (XX)", or "XX" alone without a label; cell 1 the
     // character as a number.
     void setHex(int label, int b);
     // Inline: the length of a literal text is known where it is called.
     void setInfo(const char* text) {
         if (*text)
-            m_staging.cells.setLatin1(kProfiBusCellInfo, text, int(__builtin_strlen(text)));
+            m_row->cells.setLatin1(kProfiBusCellInfo, text, int(__builtin_strlen(text)));
     }
     void setAddress(int sa, int da, int fc, bool haveFc);
     // The last row written of a telegram: the first named fault, if any.
@@ -89,7 +91,11 @@ private:
     // Cell 0's texts by label and character.
     const ProfiBusHexText (*m_hexTexts)[256];
 
-    PAReportRecord m_staging;
+    // The telegram's rows, built before any is appended; m_row the one
+    // being written.
+    std::unique_ptr<PAReportRecord[]> m_rows;
+    int m_rowCount = 0;
+    PAReportRecord* m_row = nullptr;
     int m_startDelimiter = 0;
     bool m_inTelegram = false;
     bool m_endSeen = false;

@@ -308,6 +308,46 @@ TEST(cPAFWData, AppendsStampTheReportAndHoldTheListsLocks) {
     EXPECT_FALSE(none.appendSecondaryRecord(r));
 }
 
+// Rows appended together land, are stamped and set the trigger's time as
+// the same rows appended one by one.
+TEST(cPAFWData, RowsAppendedTogetherActAsRowsAppendedOneByOne) {
+    for (int marked : {-1, 0, 2, 4, 5, 9}) {
+        SCOPED_TRACE(marked);
+        QMutex lock;
+        TestList together(&lock), single(&lock);
+        TestDecoder a, b;
+        a.setRecordLists(&lock, nullptr, &together, nullptr);
+        b.setRecordLists(&lock, nullptr, &single, nullptr);
+        PAReportRecord first;
+        first.timestamp = 1;
+        EXPECT_TRUE(a.appendMainRecord(first));
+        EXPECT_TRUE(b.appendMainRecord(first));
+        if (marked >= 0) {
+            a.addMarkedRecord(marked);
+            b.addMarkedRecord(marked);
+        }
+        PAReportRecord rows[4];
+        for (int k = 0; k < 4; ++k) {
+            rows[k].timestamp = quint64(100 + k);
+            rows[k].report = 1;
+            rows[k].cells.setInt(0, k);
+        }
+        for (PAReportRecord& r : rows)
+            EXPECT_TRUE(b.appendMainRecord(r));
+        EXPECT_TRUE(a.appendMainRecords(rows, 4));
+        ASSERT_EQ(together.records.size(), single.records.size());
+        for (size_t k = 0; k < single.records.size(); ++k)
+            EXPECT_TRUE(together.records[k] == single.records[k]) << k;
+        EXPECT_EQ(together.records[2].report, 0);
+        EXPECT_EQ(together.unlockedAppends, 0);
+        EXPECT_EQ(a.triggerPosition(), b.triggerPosition());
+        EXPECT_EQ(a.triggerPosition(), marked >= 1 && marked <= 4 ? quint64(99 + marked) : 0u);
+    }
+    TestDecoder none;
+    PAReportRecord r;
+    EXPECT_FALSE(none.appendMainRecords(&r, 1));
+}
+
 TEST(cPAFWData, RealRecordListTakesTheDataLostRecord) {
     vQListRAM<PAReportRecord> list;
     QMutex lock;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -522,6 +524,122 @@ TEST(PAReportRecordArena, TextViewsAndLatin1Cells) {
     ASSERT_TRUE(r.cells.textView(2, &p, &n));
     EXPECT_EQ(n, 80);
     EXPECT_FALSE(r.cells.textView(3, &p, &n));
+}
+
+// A row set in any order, short or long, set again at other sizes and with
+// cells emptied, packs into the list as the row set once in column order.
+TEST(PAReportRecordArena, CellsSetInAnyOrderPackAsInColumnOrder) {
+    const QByteArray data(70, '\x3c');
+    struct Cell {
+        int index;
+        QVariant value;
+    };
+    const std::vector<Cell> cells = {
+        {0, QVariant(1)},
+        {2, QVariant(qulonglong(0x8877665544332211ull))},
+        {3, QVariant(QString("Read"))},
+        {5, QVariant(qlonglong(-3))},
+        {9, QVariant(data)},
+        {19, QVariant(uint(0xFFFFFFFEu))},
+    };
+    for (bool withLong : {false, true}) {
+        PAReportRecord once;
+        for (const Cell& c : cells)
+            if (withLong || c.index != 9)
+                once.cells[c.index] = c.value;
+        EXPECT_EQ(once.cells.isSpilled(), withLong);
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE(testing::Message() << "long " << withLong << " order " << order);
+            PAReportRecord r;
+            std::vector<Cell> todo = cells;
+            if (order == 1)
+                std::reverse(todo.begin(), todo.end());
+            if (order == 2)
+                std::rotate(todo.begin(), todo.begin() + 3, todo.end());
+            r.cells.setBytes(4, QByteArray(90, 'w')); // emptied again below
+            for (const Cell& c : todo) {
+                if (!withLong && c.index == 9)
+                    continue;
+                r.cells.setLatin1(c.index, "placeholder text", 16); // set again below
+                r.cells[c.index] = c.value;
+            }
+            r.cells.setNull(4);
+            for (const Cell& c : cells) {
+                if (!withLong && c.index == 9)
+                    continue;
+                EXPECT_EQ(r.cells.value(c.index), c.value) << c.index;
+                EXPECT_EQ(r.cells.value(c.index).userType(), c.value.userType()) << c.index;
+            }
+            EXPECT_TRUE(r.cells.isNull(4));
+            EXPECT_TRUE(r == once);
+            PARecordList list;
+            list.append(&r);
+            const PAReportRecord* e = list.at(0);
+            EXPECT_EQ(e->cells.inArena(), withLong);
+            EXPECT_TRUE(*e == once);
+            EXPECT_EQ(std::memcmp(e, &r, 16), 0); // time and cell types
+            int n = 0;
+            QByteArray keep;
+            const uchar* got = e->cells.bytesOf(9, &n, &keep);
+            if (withLong)
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(got), n), data);
+        }
+    }
+}
+
+// A builder that keeps its block across rows writes each row as a builder
+// cleared the usual way does, and a copy sharing the block keeps its cells.
+TEST(PAReportRecordArena, BuilderKeepingItsBlockWritesTheSameRows) {
+    PARecordList kept, cleared;
+    PAReportRecord a, b;
+    PAReportRecord copy;
+    for (int k = 0; k < 40; ++k) {
+        a.cells.clearKeepingBlock();
+        b.clearCells();
+        for (PAReportRecord* r : {&a, &b}) {
+            r->timestamp = quint64(k);
+            r->cells.setInt(0, k);
+            const int len = k % 3 == 0 ? 3 : 40 + k;
+            r->cells.setLatin1(2, QByteArray(len, char('a' + k % 26)).constData(), len);
+            r->cells.setUInt(4, uint(k) * 7);
+        }
+        if (k == 10)
+            copy = a;
+        EXPECT_TRUE(a == b) << k;
+        kept.append(&a);
+        cleared.append(&b);
+    }
+    for (quint64 k = 0; k < 40; ++k)
+        EXPECT_TRUE(*kept.at(k) == *cleared.at(k)) << k;
+    EXPECT_EQ(copy.cells.toInt(0), 10);
+    EXPECT_EQ(copy.cells.value(2).toString(), QString(50, QLatin1Char('a' + 10)));
+    EXPECT_EQ(kept.arena().bytesUsed(), cleared.arena().bytesUsed());
+}
+
+// 64-bit numbers read back as the variant set, count as Other cells, and
+// print, convert and compare as that variant does.
+TEST(PAReportRecord, WideNumbersReadBackAsTheirVariant) {
+    const QVariant cases[] = {QVariant(qulonglong(0)), QVariant(qulonglong(~0ull)), QVariant(qlonglong(-1)),
+                              QVariant(qlonglong(0x7FFFFFFF12345678ll))};
+    for (const QVariant& v : cases) {
+        PAReportRecord r;
+        r.cells.setInt(0, 5);
+        r.cells[1] = v;
+        EXPECT_FALSE(r.cells.isSpilled());
+        EXPECT_EQ(r.cells.type(1), PARecordCells::Other);
+        EXPECT_EQ(r.cells.value(1), v);
+        EXPECT_EQ(r.cells.value(1).userType(), v.userType());
+        EXPECT_EQ(r.cells.toInt(1), v.toInt());
+        EXPECT_EQ(r.cells[1].toString(), v.toString());
+        EXPECT_EQ(r.cells.toInt(0), 5);
+    }
+    PAReportRecord a, b;
+    a.cells.setULongLong(3, 7);
+    b.cells.setValue(3, QVariant(qulonglong(7)));
+    EXPECT_TRUE(a == b);
+    PARecordList list;
+    list.append(&a);
+    EXPECT_EQ(list.at(0)->cells.value(3), QVariant(qulonglong(7)));
 }
 
 } // namespace
