@@ -204,9 +204,12 @@ void writeCell(uchar* dst, const uchar* head, int hn, const void* body, size_t b
 }
 } // namespace
 
-PARecordCells::Walk::Walk(const PARecordCells& c) : m_types(c.m_types) {
+PARecordCells::Walk::Walk(const PARecordCells& c) : m_c(c), m_types(c.m_types) {
+    // Cells packed in column order (every row in a list) are walked; a row
+    // still being built finds each cell where its form keeps it.
+    m_packed = c.m_form == kHere || c.m_form == kArena;
     int n;
-    m_p = c.bytes(&n);
+    m_p = m_packed ? c.bytes(&n) : nullptr;
 }
 
 PARecordCells::Type PARecordCells::Walk::seek(int i) {
@@ -215,12 +218,17 @@ PARecordCells::Type PARecordCells::Walk::seek(int i) {
         m_rawType = Null;
         return Null;
     }
-    for (; m_next <= i; ++m_next) {
-        m_cur = m_p;
-        m_p += cellSize(rawType(m_types, m_next), m_p);
+    if (m_packed) {
+        for (; m_next <= i; ++m_next) {
+            m_cur = m_p;
+            m_p += cellSize(rawType(m_types, m_next), m_p);
+        }
+    } else {
+        m_next = i + 1;
+        m_cur = rawType(m_types, i) ? m_c.cellAt(i) : nullptr;
     }
     m_rawType = rawType(m_types, i);
-    return m_rawType == kWideText ? Text : Type(m_rawType);
+    return m_c.type(i);
 }
 
 qint32 PARecordCells::Walk::word() const {

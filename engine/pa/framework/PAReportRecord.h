@@ -173,8 +173,10 @@ public:
         const uchar* body(int* n) const;
 
     private:
+        const PARecordCells& m_c;
         quint64 m_types;
-        const uchar* m_p; // start of cell m_next
+        bool m_packed;
+        const uchar* m_p; // start of cell m_next (packed cells)
         const uchar* m_cur = nullptr;
         int m_next = 0;
         int m_rawType = 0;

@@ -528,6 +528,29 @@ TEST(PAReportRecordArena, TextViewsAndLatin1Cells) {
 
 // A row set in any order, short or long, set again at other sizes and with
 // cells emptied, packs into the list as the row set once in column order.
+// A walk over the cells in column order reads what the lookup by index reads,
+// whatever form the record keeps them in.
+void expectWalkReadsAsLookup(const PARecordCells& c) {
+    PARecordCells::Walk w(c);
+    for (int i = 0; i < PARecordCells::kCount; ++i) {
+        SCOPED_TRACE(i);
+        const PARecordCells::Type t = w.seek(i);
+        ASSERT_EQ(t, c.type(i));
+        int n = 0;
+        const uchar* body = w.body(&n);
+        if (t == PARecordCells::Int || t == PARecordCells::UInt) {
+            EXPECT_EQ(w.word(), c.toInt(i));
+        } else if (t == PARecordCells::Bytes) {
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(body), n), c.value(i).toByteArray());
+        } else if (t == PARecordCells::Text && body) {
+            EXPECT_EQ(QString::fromLatin1(reinterpret_cast<const char*>(body), n), c.value(i).toString());
+        } else {
+            EXPECT_EQ(body, nullptr);
+        }
+        EXPECT_EQ(w.seek(i), t); // asked again: the same cell
+    }
+}
+
 TEST(PAReportRecordArena, CellsSetInAnyOrderPackAsInColumnOrder) {
     const QByteArray data(70, '\x3c');
     struct Cell {
@@ -572,9 +595,11 @@ TEST(PAReportRecordArena, CellsSetInAnyOrderPackAsInColumnOrder) {
             }
             EXPECT_TRUE(r.cells.isNull(4));
             EXPECT_TRUE(r == once);
+            expectWalkReadsAsLookup(r.cells);
             PARecordList list;
             list.append(&r);
             const PAReportRecord* e = list.at(0);
+            expectWalkReadsAsLookup(e->cells);
             EXPECT_EQ(e->cells.inArena(), withLong);
             EXPECT_TRUE(*e == once);
             EXPECT_EQ(std::memcmp(e, &r, 16), 0); // time and cell types
