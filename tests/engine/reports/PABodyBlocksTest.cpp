@@ -81,6 +81,20 @@ qint32 readTag(vQDataStream& s) {
     return t;
 }
 
+// The records block of one table of rows 0 to last.
+testing::AssertionResult writeOneTable(const PARecordList& list, const QList<int>& formats, int last,
+                                       QByteArray* bytes) {
+    vQDataStream s(bytes, QIODevice::WriteOnly);
+    RecordsTableOut t;
+    t.list = &list;
+    t.formats = formats;
+    t.last = last;
+    QString why;
+    if (!writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why))
+        return testing::AssertionFailure() << why.toStdString();
+    return testing::AssertionSuccess();
+}
+
 TEST(PABodyBlocks, WriterLaysOutTheI2CBlocksByteForByte) {
     PARecordList list;
     fillI2CRecords(&list);
@@ -308,15 +322,7 @@ TEST(PABodyBlocks, SixteenBitCellsKeepTheirFlagByte) {
     r.cells.setInt(2, -2);
     list.append(&r);
     QByteArray bytes;
-    {
-        vQDataStream s(&bytes, QIODevice::WriteOnly);
-        RecordsTableOut t;
-        t.list = &list;
-        t.formats = formats;
-        t.last = 0;
-        QString why;
-        ASSERT_TRUE(writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why)) << why.toStdString();
-    }
+    ASSERT_TRUE(writeOneTable(list, formats, 0, &bytes));
     EXPECT_EQ(bytes.toHex().toStdString(), "99331248"
                                            "00000001"
                                            "0000000000000001"
@@ -370,15 +376,7 @@ TEST(PABodyBlocks, CellsAreWrittenByColumnFormatFromAnyForm) {
     r.cells.setText(5, "z");
     list.append(&r);
     QByteArray bytes;
-    {
-        vQDataStream s(&bytes, QIODevice::WriteOnly);
-        RecordsTableOut t;
-        t.list = &list;
-        t.formats = formats;
-        t.last = 1;
-        QString why;
-        ASSERT_TRUE(writeRecordsBlock(s, &t, 1, nullptr, nullptr, &why)) << why.toStdString();
-    }
+    ASSERT_TRUE(writeOneTable(list, formats, 1, &bytes));
     const std::string expected = std::string("99331248"
                                              "00000001"
                                              "0000000000000002"
