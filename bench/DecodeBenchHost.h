@@ -168,6 +168,20 @@ private:
     double m_decode = 0, m_walk = 0;
 };
 
+// A hash of the first `items` items the last Analysis published (codes and
+// positions), so that two builds of a decoder can be shown to agree; 0 when
+// none were published.
+inline uint32_t itemChecksum(const DecodeDataSetting& ctx, int64_t items) {
+    if (!ctx.resultCodes || !ctx.resultPositions)
+        return 0;
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t i = 0; i < items; ++i) {
+        h = (h ^ ctx.resultCodes[i]) * 1099511628211ull;
+        h = (h ^ uint64_t(ctx.resultPositions[i])) * 1099511628211ull;
+    }
+    return uint32_t(h ^ (h >> 32));
+}
+
 // The Analysis export over the whole capture once an iteration, on ctx as
 // the caller set it up; returns the changes decoded per second and puts the
 // items of the last run in the state's "items" counter.
@@ -185,6 +199,7 @@ inline double runAnalysis(benchmark::State& state, PFN_Analysis analysis, Decode
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["items"] = items;
+    state.counters["checksum"] = itemChecksum(ctx, items);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.pos.size()));
     return s > 0 ? double(runs) * double(c.pos.size()) / s : 0;
 }

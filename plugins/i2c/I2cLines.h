@@ -71,44 +71,92 @@ struct ShiftState {
     int64_t &lastRise, &lastDataRise, &lastDataFall;
 };
 
+namespace detail {
+
+// What a change of the two lines is, by the levels before and after it
+// (clock | data << 1 each): index before << 2 | after.
+enum : uint8_t { kRise = 1, kStops = 2, kFall = 4, kDataRise = 8, kDataFall = 16 };
+constexpr uint8_t changeKind(int before, int after) {
+    const int clockMoved = (before ^ after) & 1, dataMoved = ((before ^ after) >> 1) & 1;
+    return uint8_t((clockMoved & (after & 1) ? kRise : 0) | (clockMoved & ~after & 1 ? kFall : 0) |
+                   (dataMoved & (clockMoved | before) ? kStops : 0) |
+                   (dataMoved & (after >> 1) ? kDataRise : 0) |
+                   (dataMoved & ~(after >> 1) & 1 ? kDataFall : 0));
+}
+constexpr uint8_t kChangeKinds[16] = {changeKind(0, 0), changeKind(0, 1), changeKind(0, 2), changeKind(0, 3),
+                                      changeKind(1, 0), changeKind(1, 1), changeKind(1, 2), changeKind(1, 3),
+                                      changeKind(2, 0), changeKind(2, 1), changeKind(2, 2), changeKind(2, 3),
+                                      changeKind(3, 0), changeKind(3, 1), changeKind(3, 2), changeKind(3, 3)};
+
+// shiftBits' loop; without watchIdle no clock fall of the run can come
+// idleLimit after a rise, so that test is left out, and without trackData
+// the data edges' positions are not kept. Out of line: inside a decoder's
+// loop the compiler has too few registers left for this one's.
+template <bool watchIdle, bool trackData>
+__attribute__((noinline)) int shiftRun(const int64_t* positions, const uint8_t (*states)[16], int k,
+                                       int count, LineBits lines, int limit, int64_t filter,
+                                       int64_t idleLimit, const ShiftState& bus) {
+    const uint8_t clockMask = lines.clockMask, dataMask = lines.dataMask;
+    const ptrdiff_t dataOffset = lines.dataByte - lines.clockByte;
+    unsigned levels = unsigned(bus.clock | bus.data << 1);
+    int left = limit - bus.count;
+    uint32_t bits = bus.bits;
+    int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
+    const int64_t *at = positions + k, *const through = positions + count;
+    const uint8_t* clock = &states[k][lines.clockByte];
+    // The stops are rare, so they are branches; the kind of change is not.
+    for (; at < through && left > 0; ++at, clock += 16) {
+        const int64_t p = at[0];
+        const unsigned now =
+            unsigned((clock[0] & clockMask) != 0) | unsigned((clock[dataOffset] & dataMask) != 0) << 1;
+        const unsigned kind = kChangeKinds[levels << 2 | now];
+        if (kind & kStops)
+            break;
+        if (at[1] - p < filter)
+            break;
+        if (watchIdle && (kind & kFall) && p - lastRise > idleLimit)
+            break;
+        const uint32_t rise = kind & kRise;
+        const uint32_t shifted = bits * 2 + (now >> 1); // a rise shifts the data level in
+        bits = rise ? shifted : bits;
+        left -= int(rise);
+        lastRise = rise ? p : lastRise;
+        if (trackData) {
+            dataRise = kind & kDataRise ? p : dataRise;
+            dataFall = kind & kDataFall ? p : dataFall;
+        }
+        levels = now;
+    }
+    bus.clock = int(levels & 1);
+    bus.data = int(levels >> 1);
+    bus.count = limit - left;
+    bus.bits = bits;
+    bus.lastRise = lastRise;
+    bus.lastDataRise = dataRise;
+    bus.lastDataFall = dataFall;
+    return int(at - positions);
+}
+
+} // namespace detail
+
 // From change k of a batch on, the changes that only shift bits in: the data
 // line moving while the clock is low, and clock edges, a rise taking the data
 // level as the next bit. Stops at the first other change (a START or STOP, a
 // change that may be a glitch, a clock fall more than idleLimit after the
 // last rise) and once `limit` bits are in; returns the index it stopped at
 // (`count` when the batch is through). positions[count] is where the next
-// sample record begins. The bus stays in registers and the kind of each
-// change is taken by selects, not branches: the data make it unpredictable.
+// sample record begins. The bus stays in registers and each change is sorted
+// by a table of level pairs, not by branches: the data make it unpredictable.
+// The data edges' positions are kept only when trackData is set.
+template <bool trackData>
 inline int shiftBits(const int64_t* positions, const uint8_t (*states)[16], int k, int count, LineBits lines,
                      int limit, int64_t filter, int64_t idleLimit, ShiftState bus) {
-    int clock = bus.clock, data = bus.data, n = bus.count;
-    uint32_t bits = bus.bits;
-    int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
-    for (; k < count && n < limit; ++k) {
-        const int64_t p = positions[k];
-        const int newClock = (states[k][lines.clockByte] & lines.clockMask) != 0;
-        const int newData = (states[k][lines.dataByte] & lines.dataMask) != 0;
-        const int dataMoved = newData ^ data, clockMoved = newClock ^ clock;
-        const int idle = clockMoved & (newClock ^ 1) & int(p - lastRise > idleLimit);
-        if ((dataMoved & (clockMoved | clock)) | idle | int(positions[k + 1] - p < filter))
-            break;
-        const int rise = clockMoved & newClock;
-        bits = rise ? (bits << 1) | uint32_t(newData) : bits;
-        n += rise;
-        lastRise = rise ? p : lastRise;
-        dataRise = dataMoved & newData ? p : dataRise;
-        dataFall = dataMoved & (newData ^ 1) ? p : dataFall;
-        data = newData;
-        clock = newClock;
-    }
-    bus.clock = clock;
-    bus.data = data;
-    bus.count = n;
-    bus.bits = bits;
-    bus.lastRise = lastRise;
-    bus.lastDataRise = dataRise;
-    bus.lastDataFall = dataFall;
-    return k;
+    // The rises only move on, so the batch's last change bounds every fall's distance.
+    if (k < count && positions[count - 1] - bus.lastRise > idleLimit)
+        return detail::shiftRun<true, trackData>(positions, states, k, count, lines, limit, filter, idleLimit,
+                                                 bus);
+    return detail::shiftRun<false, trackData>(positions, states, k, count, lines, limit, filter, idleLimit,
+                                              bus);
 }
 
 // The timeout in microseconds from settings words 3 to 5: whole part,

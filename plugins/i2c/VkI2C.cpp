@@ -366,10 +366,10 @@ void VkI2C::decode(DecodeDataSetting* context) {
                                    : eightBit || secondAddressByte ? 8
                                                                    : 7;
             if (bitCount < shiftLimit && !(startMark | stopSeen | duration)) {
-                int64_t dataRise = 0, dataFall = 0; // not needed here
-                k = shiftBits(positions, states, k, batchCount, {sclByte, sclMask, sdaByte, sdaMask},
-                              shiftLimit, filter, idleLimit,
-                              {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
+                int64_t dataRise = 0, dataFall = 0; // not kept
+                k = shiftBits<false>(positions, states, k, batchCount, {sclByte, sclMask, sdaByte, sdaMask},
+                                     shiftLimit, filter, idleLimit,
+                                     {scl, sda, bitCount, bits, lastSclRise, dataRise, dataFall});
                 if (k == batchCount)
                     break;
             }

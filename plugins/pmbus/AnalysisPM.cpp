@@ -459,9 +459,9 @@ void AnalysisPM::decode(DecodeDataSetting* context) {
             const int shiftLimit = phase == Data ? 8 : phase == Address ? (eightBit ? 8 : 7) : 0;
             if (bitCount < shiftLimit && !(timeout && open) && !startPending && !stopPending) {
                 int64_t lastRise = 0; // PMBus has no idle limit
-                k = i2c::shiftBits(positions, states, k, batchCount, {sckByte, sckMask, sdaByte, sdaMask},
-                                   shiftLimit, filter, INT64_MAX,
-                                   {sck, sda, bitCount, shift, lastRise, sdaLastRise, sdaLastFall});
+                k = i2c::shiftBits<true>(positions, states, k, batchCount,
+                                         {sckByte, sckMask, sdaByte, sdaMask}, shiftLimit, filter, INT64_MAX,
+                                         {sck, sda, bitCount, shift, lastRise, sdaLastRise, sdaLastFall});
                 if (k == batchCount)
                     break;
             }
