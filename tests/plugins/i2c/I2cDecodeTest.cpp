@@ -86,6 +86,13 @@ TEST_F(I2cDecode, FramesDecodeToTheirItems) {
                  .stop();
          },
          {S, addr7(0x50), Wr, A, wr(0, 0x02), A, P, IDLE, IDLE}},
+        {"SCL high past the idle limit inside a byte ends the frame",
+         0x80000000u,
+         [](I2cBus& b) {
+             b.start().byte(0xA0, 0).bit(1).bit(0).bit(1).wait(50).sclHigh().wait(6000).sclLow();
+             b.bit(1).bit(1).bit(0).bit(0).bit(1).bit(0).stop().start().byte(0xA2, 0).stop();
+         },
+         {S, addr7(0x50), Wr, A, P, IDLE, S, addr7(0x51), Wr, A, P, IDLE, IDLE}},
         {"a frame cut short keeps no START and the next frame decodes",
          0x80000000u,
          [](I2cBus& b) { b.start().bit(1).bit(0).bit(1).stop().start().byte(0xA0, 0).stop(); },
