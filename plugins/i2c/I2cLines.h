@@ -104,7 +104,8 @@ __attribute__((noinline)) int shiftRun(const int64_t* positions, const uint8_t (
     int64_t lastRise = bus.lastRise, dataRise = bus.lastDataRise, dataFall = bus.lastDataFall;
     const int64_t *at = positions + k, *const through = positions + count;
     const uint8_t* clock = &states[k][lines.clockByte];
-    // The stops are rare, so they are branches; the kind of change is not.
+    // The stops are rare, so they are branches; the kind of change is not: a
+    // branch on a rise would follow the data and miss often.
     for (; at < through && left > 0; ++at, clock += 16) {
         const int64_t p = at[0];
         const unsigned now =
@@ -117,8 +118,7 @@ __attribute__((noinline)) int shiftRun(const int64_t* positions, const uint8_t (
         if (watchIdle && (kind & kFall) && p - lastRise > idleLimit)
             break;
         const uint32_t rise = kind & kRise;
-        const uint32_t shifted = bits * 2 + (now >> 1); // a rise shifts the data level in
-        bits = rise ? shifted : bits;
+        bits += (bits + (now >> 1)) & (0u - rise); // a rise shifts the data level in
         left -= int(rise);
         lastRise = rise ? p : lastRise;
         if (trackData) {
