@@ -278,7 +278,8 @@ public:
     void beginI3CCapture(int bytes);
 
     bool processWordI3C();
-    void processWord() override { processWordI3C(); }
+    // Final: the word loops then call the word step directly.
+    void processWord() final { processWordI3C(); }
     void emitRecord() override;
 
     void addSymbol(char symbol, int kind);
