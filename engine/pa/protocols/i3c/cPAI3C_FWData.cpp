@@ -903,7 +903,9 @@ void cPAI3C_FWData::emitRecord() {
         emitExtraRow(this, s.symbolTimes[size_t(n - 2)], I3CKind::kHdrExitRow, "Exit HDR, return to SDR",
                      s.symbols[size_t(n - 1)], 7);
 
-    rec.clearCells();
+    // Nearly every row is longer than a record holds inside: the next one
+    // is built in this one's block.
+    rec.cells.clearKeepingBlock();
     if (wRestart)
         s.clearContents();
     else

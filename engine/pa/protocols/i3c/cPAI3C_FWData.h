@@ -17,6 +17,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class cI3CParam;
 class cI3CStat;
@@ -46,6 +49,22 @@ inline unsigned i3cCellSymbolBit(quint8 sym) {
 // The first symbol from i on (before end) that makes a row's cells, or end:
 // the rows' walks pass over the runs of data bytes sixteen at a time.
 inline int i3cNextCellSymbol(const quint8* symbols, int i, int end) {
+#ifdef __SSE2__
+    // Sixteen compared at once; the mask names the first that makes cells.
+    const __m128i data = _mm_set1_epi8(char(I3CSymbol::kData));
+    const __m128i hdrFirst = _mm_set1_epi8(char(I3CSymbol::kHdrCmd));
+    const __m128i hdrSpan = _mm_set1_epi8(char(I3CSymbol::kHdrCrc - I3CSymbol::kHdrCmd));
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols + i));
+        const __m128i off = _mm_sub_epi8(v, hdrFirst);
+        // Unsigned off <= span: the minimum with span is off itself.
+        const __m128i hdr = _mm_cmpeq_epi8(_mm_min_epu8(off, hdrSpan), off);
+        const __m128i passed = _mm_or_si128(_mm_cmpeq_epi8(v, data), hdr);
+        const unsigned cells = ~unsigned(_mm_movemask_epi8(passed)) & 0xFFFFu;
+        if (cells)
+            return i + __builtin_ctz(cells);
+    }
+#endif
     for (; i + 16 <= end; i += 16) {
         unsigned any = 0;
         for (int k = 0; k < 16; ++k)
@@ -259,7 +278,8 @@ public:
     void beginI3CCapture(int bytes);
 
     bool processWordI3C();
-    void processWord() override { processWordI3C(); }
+    // Final: the word loops then call the word step directly.
+    void processWord() final { processWordI3C(); }
     void emitRecord() override;
 
     void addSymbol(char symbol, int kind);

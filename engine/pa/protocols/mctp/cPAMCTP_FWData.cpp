@@ -268,7 +268,7 @@ void cPAMCTP_FWData::trackSpdmAlgorithms(const QByteArray& m, int code) {
 void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* payload, int size,
                                      const MCTPPacketInfo& last) {
     PAReportRecord& rec = m_messageRecord;
-    rec.clearCells();
+    rec.cells.clearKeepingBlock(); // long rows, as the packets'
     rec.timestamp = st.startTime;
     const quint64 number = messageCount++;
     if (st.msgType == 5 && size > 1) {
@@ -316,7 +316,7 @@ void cPAMCTP_FWData::completeMessage(const MCTPMessageState& st, const quint8* p
     c.setUInt(MCTPMessageCell::kPecComputed, last.pecComputed);
     c.setUInt(MCTPMessageCell::kPecError, st.pecError);
     c.setUInt(MCTPMessageCell::kSeqError, st.seqError);
-    c.setValue(MCTPMessageCell::kNumber, QVariant::fromValue<qulonglong>(number));
+    c.setULongLong(MCTPMessageCell::kNumber, number);
     if (st.pecError || st.seqError) {
         rec.kind = 7;
     } else {
@@ -559,7 +559,9 @@ void cPAMCTP_FWData::emitRecord() {
     if (!(transportVariant == kVariantI3C && t.kind == I3CKind::kBroadcast && !stop))
         appendMainRecord(rec);
 
-    rec.clearCells();
+    // Nearly every packet row is longer than a record holds inside: the
+    // next one is built in this one's block.
+    rec.cells.clearKeepingBlock();
     if (wRestart)
         t.clearContents();
     else

@@ -237,4 +237,41 @@ TEST_F(I3CSimBus, RowsThroughTheModule) {
     EXPECT_EQ(expected, got);
 }
 
+// The row walk passes over data bytes and HDR word parts only: every other
+// byte (the neighbours of those codes and the bytes past 7Fh included) is
+// found wherever it stands in a run of passed symbols, from any start.
+TEST(I3CDecoder, CellSymbolWalkFindsEachCellSymbolInLongRuns) {
+    const quint8 passed[] = {I3CSymbol::kData, I3CSymbol::kHdrCmd, I3CSymbol::kHdrData, I3CSymbol::kHdrCrc};
+    const quint8 cells[] = {I3CSymbol::kStart,
+                            I3CSymbol::kAddress,
+                            I3CSymbol::kStop,
+                            I3CSymbol::kHdrExit,
+                            0x36,
+                            0x38,
+                            0x3D,
+                            0x41,
+                            0x00,
+                            0x7F,
+                            0x80,
+                            0xB7,
+                            0xBE,
+                            0xC0,
+                            0xFF};
+    for (int len = 0; len <= 40; ++len) {
+        std::vector<quint8> run(size_t(len) + 1);
+        for (int k = 0; k < len; ++k)
+            run[size_t(k)] = passed[k % 4];
+        for (int start = 0; start <= len; ++start)
+            EXPECT_EQ(len, i3cNextCellSymbol(run.data(), start, len)) << len << " " << start;
+        for (int at = 0; at < len; ++at) {
+            const quint8 was = run[size_t(at)];
+            run[size_t(at)] = cells[size_t(at + len) % sizeof cells];
+            for (int start = 0; start <= len; ++start)
+                EXPECT_EQ(start <= at ? at : len, i3cNextCellSymbol(run.data(), start, len))
+                    << len << " " << at << " " << start;
+            run[size_t(at)] = was;
+        }
+    }
+}
+
 } // namespace
