@@ -134,7 +134,6 @@ Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
             m_stat->countAddressByte(b, nack, true);
         }
         m_bytes[m_byteCount] = b;
-        m_values[m_byteCount] = b;
         ++m_byteCount;
         if (pec) {
             m_pec.add(b);
@@ -179,6 +178,10 @@ void cPASMBus_FWData::formatTexts(bool battery, bool spd, int n, int index, QByt
         n = qMin(n, m_byteCount - index);
     else
         n = 0;
+    // The formatters read ints: widened here, for the few packets they see.
+    if (battery || spd)
+        for (int i = 0; i < m_byteCount; ++i)
+            m_values[i] = m_bytes[i];
     if (battery)
         formatSmartBatteryValue(nullptr, m_lastBatteryCommand, m_values, n, index, batteryText);
     if (spd) {
@@ -273,15 +276,13 @@ void cPASMBus_FWData::emitRecord() {
         // 9. Command, then data.
         char hex[2];
         pacell::putHex(hex, m_bytes[1], 2);
-        QByteArray spdName;
         const char* name = nullptr;
         if (isBattery) {
             m_lastBatteryCommand = m_bytes[1];
             name = m_bytes[1] < kSmartBatteryCommandCount ? smartBatteryCommands[m_bytes[1]].name : "Unknown";
         } else if (isSpd) {
             m_lastSpdOffset = m_bytes[1];
-            spdByteName(m_bytes[1], &spdName);
-            name = spdName.constData();
+            name = spdByteNameText(m_bytes[1]);
         }
         if (isBattery || isSpd) {
             // "name (XX)" on the stack: no text buffer per record.
