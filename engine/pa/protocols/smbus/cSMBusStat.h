@@ -94,6 +94,7 @@ private:
     void itemsAt(int position, PTC_STAT** items);
     int makeGroup(const Figures& f, const int* which, int n);
     void applyDataCounts();
+    void addDataCounts(Figures* f, bool read, int ack, int nack);
     void resetFigures();
 
     const char* m_rootCaption = "SMBus Bus";
