@@ -22,6 +22,25 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
     const bool inside = start >= 0 && start <= end;
     c.setLatin1(kSMBusCellAscii, inside ? stat.asciiText() + start : "", inside ? end - start : 0);
 }
+
+// The reserved-address row of every address byte and each row's text
+// length, worked out once instead of a table walk and a strlen per record.
+struct ReservedLookup {
+    quint8 row[256];
+    int length[kReservedAddressCount];
+};
+
+const ReservedLookup& reservedLookup() {
+    static const ReservedLookup table = [] {
+        ReservedLookup t{};
+        for (int b = 0; b < 256; ++b)
+            t.row[b] = quint8(reservedAddressClass(quint8(b)));
+        for (int k = 0; k < kReservedAddressCount; ++k)
+            t.length[k] = int(std::strlen(reservedAddresses[k].description));
+        return t;
+    }();
+    return table;
+}
 } // namespace
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
@@ -208,7 +227,8 @@ void cPASMBus_FWData::emitRecord() {
 
     // 2.
     c.setInt(kSMBusCellStatus, m_startedByRepeatedStart ? 1 : 0);
-    const int addressClass = reservedAddressClass(m_bytes[0]);
+    const ReservedLookup& reserved = reservedLookup();
+    const int addressClass = reserved.row[m_bytes[0]];
     quint32 address = mode == 1 ? m_bytes[0] : quint32(m_bytes[0] >> 1);
     if (m_nack[0])
         address |= kSMBusAddressNack;
@@ -409,7 +429,7 @@ void cPASMBus_FWData::emitRecord() {
         smbusSetTextCell(r, kSMBusCellInfo, spdText);
     } else if (!infoShown) {
         r.cells.setLatin1(kSMBusCellInfo, reservedAddresses[addressClass].description,
-                          int(std::strlen(reservedAddresses[addressClass].description)));
+                          reserved.length[addressClass]);
     }
     // 13.
     append(r);
