@@ -127,7 +127,8 @@ bool formatSmartBatteryValue(void* context, int code, const int* values, int len
         return false;
     const SmartBatteryCommandEntry& e = smartBatteryCommands[code];
     if (!e.hasFormatter || !e.formatter) {
-        *out = "---";
+        // Static text: no allocation for the many reserved rows.
+        *out = QByteArrayLiteral("---");
         return true;
     }
     return e.formatter(static_cast<char*>(context) + e.contextOffset, code, values, length, index, out);

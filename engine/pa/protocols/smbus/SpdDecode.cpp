@@ -321,26 +321,34 @@ const SpdByteRange spdByteRanges[6] = {
     {176, 255, "Open for Customer Use"},
 };
 
+const char* spdRangeText(int n) {
+    for (const SpdByteRange& r : spdByteRanges)
+        if (n >= r.from && n <= r.to)
+            return r.name;
+    return nullptr;
+}
+
 bool spdRangeName(int n, QByteArray* out) {
     if (!out)
         return false;
-    for (const SpdByteRange& r : spdByteRanges) {
-        if (n >= r.from && n <= r.to) {
-            *out = r.name;
-            return true;
-        }
-    }
-    return false;
+    const char* name = spdRangeText(n);
+    if (name)
+        *out = name;
+    return name != nullptr;
+}
+
+const char* spdByteNameText(int byteNumber) {
+    if (const char* range = spdRangeText(byteNumber))
+        return range;
+    if (const SpdFieldEntry* e = fieldOf(byteNumber))
+        return e->name ? e->name : "";
+    return "Unknown";
 }
 
 bool spdByteName(int byteNumber, QByteArray* out) {
     if (!out)
         return false;
-    *out = "Unknown";
-    if (spdRangeName(byteNumber, out))
-        return true;
-    if (const SpdFieldEntry* e = fieldOf(byteNumber))
-        *out = e->name;
+    *out = spdByteNameText(byteNumber);
     return true;
 }
 
@@ -351,8 +359,7 @@ bool formatSpdValue(SpdDecodeContext* context, int byteNumber, const int* values
     out->clear();
     if (!values || length <= 0 || index < 0)
         return false;
-    QByteArray range;
-    if (spdRangeName(byteNumber, &range))
+    if (spdRangeText(byteNumber))
         return true;
     const SpdFieldEntry* e = fieldOf(byteNumber);
     if (!e)

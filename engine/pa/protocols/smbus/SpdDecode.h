@@ -34,6 +34,10 @@ extern const SpdByteRange spdByteRanges[6];
 
 // The range name of a byte number outside the field rows; false for none.
 bool spdRangeName(int byteNumber, QByteArray* out);
+// The same texts as static strings (null: no range), for callers that copy
+// them straight into a record.
+const char* spdRangeText(int byteNumber);
+const char* spdByteNameText(int byteNumber);
 // The range or field name, else "Unknown"; false only without out.
 bool spdByteName(int byteNumber, QByteArray* out);
 // out is emptied first. False for no values, a length of 0 or below, a

@@ -22,6 +22,25 @@ void setAsciiCell(PARecordCells& c, const cSMBusStat& stat, int start, int trim)
     const bool inside = start >= 0 && start <= end;
     c.setLatin1(kSMBusCellAscii, inside ? stat.asciiText() + start : "", inside ? end - start : 0);
 }
+
+// The reserved-address row of every address byte and each row's text
+// length, worked out once instead of a table walk and a strlen per record.
+struct ReservedLookup {
+    quint8 row[256];
+    int length[kReservedAddressCount];
+};
+
+const ReservedLookup& reservedLookup() {
+    static const ReservedLookup table = [] {
+        ReservedLookup t{};
+        for (int b = 0; b < 256; ++b)
+            t.row[b] = quint8(reservedAddressClass(quint8(b)));
+        for (int k = 0; k < kReservedAddressCount; ++k)
+            t.length[k] = int(std::strlen(reservedAddresses[k].description));
+        return t;
+    }();
+    return table;
+}
 } // namespace
 
 cPASMBus_FWData::cPASMBus_FWData(PAProtocolInstance* owner, int columnCount, cSMBusParam* param,
@@ -134,7 +153,6 @@ Q_ALWAYS_INLINE void cPASMBus_FWData::handleWord() {
             m_stat->countAddressByte(b, nack, true);
         }
         m_bytes[m_byteCount] = b;
-        m_values[m_byteCount] = b;
         ++m_byteCount;
         if (pec) {
             m_pec.add(b);
@@ -179,6 +197,10 @@ void cPASMBus_FWData::formatTexts(bool battery, bool spd, int n, int index, QByt
         n = qMin(n, m_byteCount - index);
     else
         n = 0;
+    // The formatters read ints: widened here, for the few packets they see.
+    if (battery || spd)
+        for (int i = 0; i < m_byteCount; ++i)
+            m_values[i] = m_bytes[i];
     if (battery)
         formatSmartBatteryValue(nullptr, m_lastBatteryCommand, m_values, n, index, batteryText);
     if (spd) {
@@ -205,7 +227,8 @@ void cPASMBus_FWData::emitRecord() {
 
     // 2.
     c.setInt(kSMBusCellStatus, m_startedByRepeatedStart ? 1 : 0);
-    const int addressClass = reservedAddressClass(m_bytes[0]);
+    const ReservedLookup& reserved = reservedLookup();
+    const int addressClass = reserved.row[m_bytes[0]];
     quint32 address = mode == 1 ? m_bytes[0] : quint32(m_bytes[0] >> 1);
     if (m_nack[0])
         address |= kSMBusAddressNack;
@@ -273,15 +296,13 @@ void cPASMBus_FWData::emitRecord() {
         // 9. Command, then data.
         char hex[2];
         pacell::putHex(hex, m_bytes[1], 2);
-        QByteArray spdName;
         const char* name = nullptr;
         if (isBattery) {
             m_lastBatteryCommand = m_bytes[1];
             name = m_bytes[1] < kSmartBatteryCommandCount ? smartBatteryCommands[m_bytes[1]].name : "Unknown";
         } else if (isSpd) {
             m_lastSpdOffset = m_bytes[1];
-            spdByteName(m_bytes[1], &spdName);
-            name = spdName.constData();
+            name = spdByteNameText(m_bytes[1]);
         }
         if (isBattery || isSpd) {
             // "name (XX)" on the stack: no text buffer per record.
@@ -408,7 +429,7 @@ void cPASMBus_FWData::emitRecord() {
         smbusSetTextCell(r, kSMBusCellInfo, spdText);
     } else if (!infoShown) {
         r.cells.setLatin1(kSMBusCellInfo, reservedAddresses[addressClass].description,
-                          int(std::strlen(reservedAddresses[addressClass].description)));
+                          reserved.length[addressClass]);
     }
     // 13.
     append(r);

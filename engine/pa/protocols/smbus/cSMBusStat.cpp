@@ -95,7 +95,14 @@ void cSMBusStat::settleCounts() {
 }
 
 void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named) {
-    flushCounts();
+    // The previous packet's data bytes are added after this byte's figures:
+    // the sums are the same, and the wide update below does not read back
+    // the narrow stores the batch has just made (a stalled load per packet).
+    Figures* const previous = m_currentFigures;
+    const bool previousRead = m_currentIsRead;
+    const int pendingAck = m_pendingData[0];
+    const int pendingNack = m_pendingData[1];
+    m_pendingData[0] = m_pendingData[1] = 0;
     m_currentIsRead = byte & 1;
     const int address = byte >> 1;
     Figures& f = m_figures[address];
@@ -140,17 +147,21 @@ void cSMBusStat::countAddressByte(quint8 byte, bool notAcknowledged, bool named)
         group = makeGroup(f, which, 5);
     }
     fileInGroup(group, statRecordNumber);
+    if (previous && (pendingAck | pendingNack))
+        addDataCounts(previous, previousRead, pendingAck, pendingNack);
 }
 
 void cSMBusStat::applyDataCounts() {
     const int ack = m_pendingData[0];
     const int nack = m_pendingData[1];
     m_pendingData[0] = m_pendingData[1] = 0;
-    Figures* f = m_currentFigures;
-    if (!f)
-        return;
+    if (m_currentFigures)
+        addDataCounts(m_currentFigures, m_currentIsRead, ack, nack);
+}
+
+void cSMBusStat::addDataCounts(Figures* f, bool read, int ack, int nack) {
     f->bytes[0] += ack + nack;
-    f->bytes[m_currentIsRead ? kRead : kWrite] += ack + nack;
+    f->bytes[read ? kRead : kWrite] += ack + nack;
     f->bytes[detail(kAck)] += ack;
     f->bytes[detail(kAckData)] += ack;
     f->bytes[detail(kNack)] += nack;

@@ -43,7 +43,6 @@ public:
     void appendAsciiByte(quint8 byte) {
         if (m_asciiLength < kAsciiCapacity - 1) {
             m_ascii[m_asciiLength++] = (byte >= 0x20 && byte <= 0x7E) ? char(byte) : '.';
-            m_ascii[m_asciiLength] = 0;
         }
     }
     // The characters from start to the end less trim (when positive); empty
@@ -61,7 +60,11 @@ public:
     int currentAddressItem() const { return m_currentItem; }
     bool currentIsRead() const { return m_currentIsRead; }
     int asciiLength() const { return m_asciiLength; }
-    const char* asciiText() const { return m_ascii; }
+    // Zero-terminated here rather than per appended byte.
+    const char* asciiText() const {
+        m_ascii[m_asciiLength] = 0;
+        return m_ascii;
+    }
 
 protected:
     void settleCounts() override;
@@ -91,6 +94,7 @@ private:
     void itemsAt(int position, PTC_STAT** items);
     int makeGroup(const Figures& f, const int* which, int n);
     void applyDataCounts();
+    void addDataCounts(Figures* f, bool read, int ack, int nack);
     void resetFigures();
 
     const char* m_rootCaption = "SMBus Bus";
@@ -103,5 +107,5 @@ private:
     Figures* m_currentFigures = nullptr;
     QVector<quint8> m_addresses; // with figures, in tree order
     int m_asciiLength = 0;
-    char m_ascii[kAsciiCapacity];
+    mutable char m_ascii[kAsciiCapacity];
 };
