@@ -218,18 +218,21 @@ void cPAFWData::setRecordLists(QMutex* mainLock, QMutex* secondaryLock, vQListBa
     m_appendSecondary = secondaryList;
 }
 
+// The trigger lies at the first record it marked; decoders mark a row just
+// before they append it.
+void cPAFWData::takeTriggerPosition(const PAReportRecord* records, int n) {
+    const quint64 row = mainRecordCount();
+    if (quint64(m_firstMarked) < row + quint64(n)) {
+        if (quint64(m_firstMarked) >= row)
+            m_triggerPosition = records[quint64(m_firstMarked) - row].timestamp;
+        m_firstMarked = -2;
+    }
+}
+
 bool cPAFWData::appendMainRecord(PAReportRecord& record) {
     record.report = 0;
-    // The trigger lies at the first record it marked; decoders mark a row
-    // just before they append it.
-    if (Q_UNLIKELY(m_firstMarked >= 0)) {
-        const quint64 row = mainRecordCount();
-        if (quint64(m_firstMarked) <= row) {
-            if (quint64(m_firstMarked) == row)
-                m_triggerPosition = record.timestamp;
-            m_firstMarked = -2;
-        }
-    }
+    if (Q_UNLIKELY(m_firstMarked >= 0))
+        takeTriggerPosition(&record, 1);
     return appendLocked(m_mainLock, m_appendMain ? m_appendMain : m_outMain, record);
 }
 
@@ -241,14 +244,8 @@ bool cPAFWData::appendMainRecords(PAReportRecord* records, int n) {
         return true;
     for (int k = 0; k < n; ++k)
         records[k].report = 0;
-    if (Q_UNLIKELY(m_firstMarked >= 0)) {
-        const quint64 row = mainRecordCount();
-        if (quint64(m_firstMarked) < row + quint64(n)) {
-            if (quint64(m_firstMarked) >= row)
-                m_triggerPosition = records[quint64(m_firstMarked) - row].timestamp;
-            m_firstMarked = -2;
-        }
-    }
+    if (Q_UNLIKELY(m_firstMarked >= 0))
+        takeTriggerPosition(records, n);
     if (m_mainLock) {
         QMutexLocker locker(m_mainLock);
         list->appendMany(records, n);

@@ -276,6 +276,9 @@ protected:
 
 private:
     void recordDataLost();
+    // Records n rows about to be appended after the list's rows: the trigger
+    // position when the first marked row is among them.
+    void takeTriggerPosition(const PAReportRecord* records, int n);
 
     std::vector<PAReportColumns*> m_retiredColumns;
 };
