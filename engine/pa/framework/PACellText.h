@@ -47,4 +47,20 @@ inline char* putText(char* p, const char* s) {
 // as it stands. Returns the characters written (at most cap - 1, then a 0).
 int formatNumber(char* out, int cap, const char* format, quint32 v);
 
+// "XX " of every byte, padded to four bytes so one copy writes it: the hex
+// texts that rows carry byte by byte. Built by the compiler, so any code may
+// read it at any time.
+struct HexPairs {
+    char text[256][4];
+    constexpr HexPairs() : text{} {
+        const char digits[] = "0123456789ABCDEF";
+        for (int v = 0; v < 256; ++v) {
+            text[v][0] = digits[v >> 4];
+            text[v][1] = digits[v & 15];
+            text[v][2] = ' ';
+        }
+    }
+};
+inline constexpr HexPairs kHexPairs{};
+
 } // namespace pacell

@@ -20,20 +20,16 @@ QString hex2(int v) {
 }
 
 // Texts every frame writes, made once: the decimal of 0-255, "Group (a)"
-// of the group bytes 128-159 and the hex pair of each byte. Copying bytes
+// of the group bytes 128-159. Copying bytes
 // just written on the stack would stall each cell's copy.
 struct FixedTexts {
     char dec[256][4];
     quint8 decLength[256];
     char group[32][12];
     quint8 groupLength[32];
-    quint16 hexPair[256];
     FixedTexts() {
         for (int v = 0; v < 256; ++v) {
             decLength[v] = quint8(pacell::putDec(dec[v], v) - dec[v]);
-            char pair[2];
-            pacell::putHex(pair, quint32(v), 2);
-            hexPair[v] = quint16(quint8(pair[0]) | quint8(pair[1]) << 8);
         }
         for (int g = 0; g < 32; ++g) {
             char* p = pacell::putText(group[g], "Group (");
@@ -164,8 +160,12 @@ void cPADALI_FWData::putLatin1(int cell, const char* text, int n) {
 
 void cPADALI_FWData::putData(int bytes) {
     // The pairs in one store, so the cell's copy reads what one write wrote.
-    const quint64 pairs = quint64(kFixed.hexPair[m_b1 & 0xFF]) | quint64(kFixed.hexPair[m_b2 & 0xFF]) << 16 |
-                          quint64(kFixed.hexPair[m_b3 & 0xFF]) << 32;
+    const auto pair = [](int b) {
+        quint16 v;
+        std::memcpy(&v, pacell::kHexPairs.text[b & 0xFF], 2);
+        return quint64(v);
+    };
+    const quint64 pairs = pair(m_b1) | pair(m_b2) << 16 | pair(m_b3) << 32;
     char text[8];
     std::memcpy(text, &pairs, 8);
     putLatin1(kDALICellData, text, 2 * bytes);

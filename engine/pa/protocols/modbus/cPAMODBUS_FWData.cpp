@@ -9,7 +9,6 @@
 #include <cstring>
 
 namespace {
-const char kHexDigits[] = "0123456789ABCDEF";
 const char kOverflowText[] = "Over 512bytes";
 const char kBaudErrorText[] = "*** Settings error: baud rate 0, frames end only at the capture's end";
 
@@ -46,8 +45,7 @@ struct CharTable {
 const CharTable kChars;
 
 void hex2(char* out, int v) {
-    out[0] = kHexDigits[(v >> 4) & 15];
-    out[1] = kHexDigits[v & 15];
+    std::memcpy(out, pacell::kHexPairs.text[v & 0xFF], 2);
 }
 
 // An LRC character's value: digits and 'A'-'F' as hex digits, others as

@@ -2,6 +2,8 @@
 // What the serial-line modules (UART, Modbus) share of the 754-byte capture
 // set-up: the character framing bytes the instrument's receiver runs with,
 // and the hex text of received bytes.
+#include "engine/pa/framework/PACellText.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -12,19 +14,11 @@
 void uartWriteFramingSetup(quint8* area, quint32 samplesPerBit, int dataBitsCode, int parity,
                            int stopBitsCode);
 
-// "XX " of every byte, padded to four bytes so one copy writes it: the hex
-// cells of a line or block grow by three characters per byte.
-struct UARTHexPairs {
-    char text[256][4];
-    UARTHexPairs();
-};
-extern const UARTHexPairs kUARTHexPairs;
-
 // value's low `digits` hex digits and a space at h; returns the end. Two
 // digits (8 data bits or fewer) write one byte more, which the next overwrites.
 inline char* uartPutHex(char* h, quint32 value, int digits) {
     if (Q_LIKELY(digits == 2)) {
-        std::memcpy(h, kUARTHexPairs.text[value & 0xFF], 4);
+        std::memcpy(h, pacell::kHexPairs.text[value & 0xFF], 4);
         return h + 3;
     }
     static const char kDigits[] = "0123456789ABCDEF";
