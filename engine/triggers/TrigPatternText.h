@@ -8,9 +8,9 @@
 // least bitCount + 2 characters). Radix 16: one upper-case digit per group of
 // four characters counted from the right, 'X' for a group of only don't-care
 // bits, then 'h'; radix 10: the value of the '1' bits in 32 bits, signed, no
-// mark; radix 2 (and any group that mixes 'X' with fixed bits, whatever the
-// radix): the characters, then 'b'; any other radix: an empty text. Returns
-// true.
+// mark ("0" for no bits); radix 2 (and any group that mixes 'X' with fixed
+// bits, whatever the radix): the characters, then 'b'; any other radix: an
+// empty text. Returns true.
 bool patternToText(const TrigPattern& pattern, char* text, int radix);
 
 class QString;

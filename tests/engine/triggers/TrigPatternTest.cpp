@@ -106,6 +106,62 @@ TEST(TrigPattern, ReadAndPrint) {
     EXPECT_STREQ(text, "h");
 }
 
+// Hand-made patterns into text in every radix: groups cut from the right,
+// one mixed group turning the whole text binary, the narrowest and widest
+// widths, and the decimal text of no bits at all, "0".
+TEST(TrigPattern, ToText) {
+    const QByteArray lowBit32 = QByteArray("1") + QByteArray(31, '0');
+    const QByteArray wide =
+        QByteArray(8, '1') + QByteArray(24, 'X') + QByteArray("0001") + QByteArray(28, '0');
+    struct {
+        QByteArray bits;
+        int radix;
+        const char* text;
+    } const cases[] = {
+        {"00011010", 16, "1Ah"},
+        {"00011010", 10, "26"},
+        {"00011010", 2, "00011010b"},
+        {"XXXX0001", 16, "X1h"},
+        {"XXXX0001", 10, "1"},
+        {"X0010", 16, "X2h"}, // a first group of one character
+        {"111111", 16, "3Fh"},
+        {"XXXXXXXX", 16, "XXh"},
+        {"XXXXXXXX", 10, "0"},
+        {"XXXXXXXX", 2, "XXXXXXXXb"},
+        {"0X000001", 10, "0X000001b"}, // one mixed group, whatever the radix
+        {"0X000001", 16, "0X000001b"},
+        {"0XX1", 2, "0XX1b"},
+        {"1010", 10, "10"},
+        {"xxxx0001", 16, "01h"}, // only the upper-case X is don't care
+        {"0", 10, "0"},
+        {"1", 10, "1"},
+        {"X", 16, "Xh"},
+        {"X", 10, "0"},
+        {lowBit32, 10, "-2147483648"},
+        {QByteArray(64, '1'), 16, "FFFFFFFFFFFFFFFFh"},
+        {wide, 16, "FFXXXXXX10000000h"},
+        {wide, 10, "268435456"}, // the last 32 bits only
+        {"", 2, "b"},
+        {"", 16, "h"},
+        {"", 10, "0"},
+        {"0101", 8, ""}, // no such radix
+        {"01X0", 8, "01X0b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits.constData());
+        SCOPED_TRACE(c.radix);
+        TrigPattern p;
+        std::memset(&p, 0, sizeof p);
+        std::memset(p.bits, 'X', sizeof p.bits);
+        std::memcpy(p.bits, c.bits.constData(), size_t(c.bits.size()));
+        p.bitCount = c.bits.size();
+        char text[66];
+        std::memset(text, '#', sizeof text);
+        EXPECT_TRUE(patternToText(p, text, c.radix));
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
 // Which entries a pattern edit of a width takes.
 TEST(TrigPattern, EditTextValidity) {
     struct {
