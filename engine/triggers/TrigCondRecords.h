@@ -43,3 +43,7 @@ constexpr int kLINCondCount = 8;
 constexpr int kSPICondOffset = 351;
 constexpr int kSPICondSize = 35;
 constexpr int kSPICondCount = 8;
+
+constexpr int kT1SCondOffset = 344;
+constexpr int kT1SCondSize = 52;
+constexpr int kT1SCondCount = 8;

@@ -70,7 +70,7 @@ constexpr TrigCmdFrame kTrigCmdFrames[] = {
     // USB 1.1
     {16, 2, {329, 333, 0, 0}, {0, 0}, 337, 8, 345, 19, 8},
     // 10BASE-T1S
-    {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, 344, 52, 8},
+    {48, 1, {328, 0, 0, 0}, {0x8000, 0}, 333, 11, kT1SCondOffset, kT1SCondSize, kT1SCondCount},
     // LIN
     {11, 1, {328, 0, 0, 0}, {0, 0}, 332, 8, kLINCondOffset, kLINCondSize, kLINCondCount},
     // MDIO
