@@ -17,12 +17,15 @@
 #include "windows/la/LaSubWindow.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "windows/pa/PASubWindow.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/core/SoftwareVersion.h"
 #include "engine/core/DeviceManager.h"
 #include "engine/core/MemManager.h"
 #include "app/SXAMainWindow.h"
 #include "engine/core/SaveAsOption.h"
 #include "engine/core/SysEnv.h"
+#include "app/ReportToVelqorDlg.h"
 #include "app/sxaStartMenu.h"
 #include "tests/common/SaveCutKit.h"
 #include "tests/common/TestSupport.h"
@@ -30,6 +33,7 @@
 #include "tests/app/MainWindowTestKit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -40,9 +44,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QUrl>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -490,9 +496,15 @@ TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
 // were, or with the channels past the protocol's data bits moved up when the
 // capture used the protocol's own port.
 TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
-    const std::pair<const char*, const char*> names[] = {{"C:\\data\\run.1.SXW", "run.1(LA).SXW"},
-                                                         {"/d/run.1.SXW", "run.1(LA).SXW"},
-                                                         {"plain", "plain(LA).SXW"}};
+    const std::pair<const char*, const char*> names[] = {
+        {"C:\\data\\run.1.SXW", "run.1(LA).SXW"},
+        {"/d/run.1.SXW", "run.1(LA).SXW"},
+        {"plain", "plain(LA).SXW"},
+        // A dot in a folder is no extension; either separator ends a folder.
+        {"C:\\data.d\\run", "run(LA).SXW"},
+        {"/d.1/run", "run(LA).SXW"},
+        {"C:/a.b\\c.SXW", "c(LA).SXW"},
+        {"C:\\a.b/c", "c(LA).SXW"}};
     for (const auto& n : names)
         EXPECT_EQ(SXAMainWindow::convertedLaFileName(n.first), n.second) << n.first;
 
@@ -641,6 +653,55 @@ TEST_F(FileCommands, ConvertingAfterAWindowSwitchWritesThePagesSamples) {
         EXPECT_EQ(*got->timestamps->constAt(i), times[i]) << i;
         EXPECT_EQ(*got->values->constAt(2 * i), values[2 * i]) << i;
     }
+}
+
+// The converted file replaces an older, longer one whole: its size field is
+// its length and nothing of the old file remains behind the new body.
+TEST_F(FileCommands, ConversionReplacesALongerFileWhole) {
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    pa->setFileName(dir + "old.SXW", 0);
+    const QString target = getTempFolder() + "old(LA).SXW";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4 << 20, '\xAA'));
+    }
+    main->onCvtToLA_triggered(pa, pa->includedWaveform(), false);
+    ASSERT_EQ(main->subWindowCount(), 2) << boxes.join(',').toStdString();
+    const QByteArray bytes = bytesOf(target);
+    ASSERT_GE(bytes.size(), 16);
+    EXPECT_LT(bytes.size(), 4 << 20);
+    EXPECT_EQ(bytes.left(8).toHex(), "0000000c16118b03") << "version 12, compressed; the magic";
+    EXPECT_EQ(qFromLittleEndian<quint64>(bytes.constData() + 8), quint64(bytes.size()));
+    EXPECT_FALSE(bytes.contains(QByteArray(64, '\xAA')));
+    QBuffer buf(const_cast<QByteArray*>(&bytes));
+    ASSERT_TRUE(buf.open(QIODevice::ReadOnly));
+    vQDataStream s(&buf);
+    CaptureFileHeader h;
+    ASSERT_EQ(readCaptureHeader(s, bytes.size(), target, false, &h), CaptureHeaderStatus::Ok);
+    EXPECT_EQ(h.kind, 1);
+    EXPECT_TRUE(h.compressed);
+    EXPECT_EQ(h.protocolCode, pa->protocolCode);
+    EXPECT_EQ(h.softwareVersion, qint32(softwareVersionNumber()));
+    EXPECT_EQ(main->subWindowAt(1)->fileName(), target);
+}
+
+TEST_F(FileCommands, ConversionStopsAtTheWindowLimit) {
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    pa->setFileName(dir + "full.SXW", 0);
+    while (main->subWindowCount() < SXAMainWindow::kMaxSubWindows)
+        main->onAddLA_triggered();
+    titles.clear();
+    main->onCvtToLA_triggered(pa, pa->includedWaveform(), true);
+    EXPECT_EQ(titles, QStringList{"Add windows"}) << "no scope question after the limit";
+    EXPECT_EQ(main->subWindowCount(), SXAMainWindow::kMaxSubWindows);
+    EXPECT_FALSE(QFile::exists(getTempFolder() + "full(LA).SXW"));
 }
 
 TEST_F(FileCommands, AutoSaveNamesCountUpWithinOneSecond) {
@@ -802,9 +863,15 @@ TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
                            copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
     main->pendingStartupFile = dir + "p0.SXW";
     main->resumingLastEnvironment = true;
-    answers << QMessageBox::Ignore; // skip the page that crashed
+    QStringList asked;
+    ReportToVelqorDlg::setTestHook([&](ReportToVelqorDlg& dlg) {
+        asked << dlg.fileName();
+        dlg.findChild<QPushButton*>("bnNoAndSkip")->click(); // skip the page that crashed
+    });
     main->OnStartupBuild();
-    EXPECT_EQ(titles, QStringList{"Program Crash Report"});
+    ReportToVelqorDlg::setTestHook(nullptr);
+    EXPECT_EQ(asked, QStringList{dir + "p1.SXW"});
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
     ASSERT_EQ(main->subWindowCount(), 2);
     EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
     EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p2.SXW");
@@ -815,6 +882,26 @@ TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
     int bad = 0;
     readSettingInt(env, "Bad_File", &bad, 0);
     EXPECT_EQ(bad, -1);
+}
+
+TEST_F(FileCommands, StartupBuildRetriesThePageThatCrashedWhenAsked) {
+    const QString env = workDir + "LastEnvironment.vqr";
+    QString path;
+    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
+    const int two = 2, zero = 0;
+    writeSettingInt(env, "ENV_PAGE_COUNT", &two);
+    writeSettingInt(env, "Bad_File", &zero);
+    writeSettingString(env, "ENV_PAGE_0", copyFixture("v12.SXW", "p0.SXW"));
+    writeSettingString(env, "ENV_PAGE_1", copyFixture("v11.SXW", "p1.SXW"));
+    main->pendingStartupFile = dir + "p0.SXW";
+    main->resumingLastEnvironment = true;
+    ReportToVelqorDlg::setTestHook(
+        [](ReportToVelqorDlg& dlg) { dlg.findChild<QPushButton*>("bnNoAndRetry")->click(); });
+    main->OnStartupBuild();
+    ReportToVelqorDlg::setTestHook(nullptr);
+    ASSERT_EQ(main->subWindowCount(), 2);
+    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
+    EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p1.SXW");
 }
 
 TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {
