@@ -20,6 +20,7 @@
 #include "windows/pa/PAWaitStopDlg.h"
 #include "engine/capturefiles/CaptureFileFormat.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/capturefiles/LawConvert.h"
 #include "engine/core/DeviceManager.h"
 #include "engine/core/MemManager.h"
 #include "app/PAInitDlg.h"
@@ -805,9 +806,8 @@ void SXAMainWindow::onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmAre
     job.subWindow = pSub;
     // The dedicated port's channels are the ones the mapping moves.
     job.writeBody = [pWfmArea, settings, trigger](vQDataStream& s, int* progress) {
-        return LaSubWindow::writeConvertedLaBody(s, pWfmArea, quint32(settings->protocolCode),
-                                                 settings->portFlag, settings->sampleRate,
-                                                 settings->threshold, *trigger, progress);
+        return writeConvertedLaBody(s, pWfmArea, quint32(settings->protocolCode), settings->portFlag,
+                                    settings->sampleRate, settings->threshold, *trigger, progress);
     };
     setProgress(&fileProgress, 0);
     if (!target.isEmpty()) {
