@@ -850,58 +850,51 @@ TEST_F(FileCommands, LastEnvironmentKeepsTheCurrentPageSettings) {
     EXPECT_EQ(probeCaptureFile(page), 2) << "the second window, a PA window";
 }
 
+// Only the crash report's retry loads the page that crashed the last run.
 TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
+    const struct {
+        const char* button;
+        QStringList pages;
+    } cases[] = {{"bnNoAndSkip", {"p0", "p2"}}, {"bnNoAndRetry", {"p0", "p1", "p2"}}};
     const QString env = workDir + "LastEnvironment.vqr";
-    QString path;
-    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
-    const int three = 3, one = 1;
-    writeSettingInt(env, "ENV_PAGE_COUNT", &three);
-    writeSettingInt(env, "Bad_File", &one);
-    const char* fixtures[] = {"v12.SXW", "v11.SXW", "v10.SXW"};
-    for (int i = 0; i < 3; ++i)
-        writeSettingString(env, QString("ENV_PAGE_%1").arg(i),
-                           copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
-    main->pendingStartupFile = dir + "p0.SXW";
-    main->resumingLastEnvironment = true;
-    QStringList asked;
-    ReportToVelqorDlg::setTestHook([&](ReportToVelqorDlg& dlg) {
-        asked << dlg.fileName();
-        dlg.findChild<QPushButton*>("bnNoAndSkip")->click(); // skip the page that crashed
-    });
-    main->OnStartupBuild();
-    ReportToVelqorDlg::setTestHook(nullptr);
-    EXPECT_EQ(asked, QStringList{dir + "p1.SXW"});
-    EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
-    ASSERT_EQ(main->subWindowCount(), 2);
-    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
-    EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p2.SXW");
-    EXPECT_EQ(main->mdiCount, 2);
-    EXPECT_FALSE(main->resumingLastEnvironment);
-    EXPECT_FALSE(main->fileBusy);
-    EXPECT_TRUE(main->isStartupDone());
-    int bad = 0;
-    readSettingInt(env, "Bad_File", &bad, 0);
-    EXPECT_EQ(bad, -1);
-}
-
-TEST_F(FileCommands, StartupBuildRetriesThePageThatCrashedWhenAsked) {
-    const QString env = workDir + "LastEnvironment.vqr";
-    QString path;
-    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
-    const int two = 2, zero = 0;
-    writeSettingInt(env, "ENV_PAGE_COUNT", &two);
-    writeSettingInt(env, "Bad_File", &zero);
-    writeSettingString(env, "ENV_PAGE_0", copyFixture("v12.SXW", "p0.SXW"));
-    writeSettingString(env, "ENV_PAGE_1", copyFixture("v11.SXW", "p1.SXW"));
-    main->pendingStartupFile = dir + "p0.SXW";
-    main->resumingLastEnvironment = true;
-    ReportToVelqorDlg::setTestHook(
-        [](ReportToVelqorDlg& dlg) { dlg.findChild<QPushButton*>("bnNoAndRetry")->click(); });
-    main->OnStartupBuild();
-    ReportToVelqorDlg::setTestHook(nullptr);
-    ASSERT_EQ(main->subWindowCount(), 2);
-    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
-    EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p1.SXW");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (main->subWindowCount() > 0) { // a fresh start for the next case
+            main.reset(new SXAMainWindow(StartupOptions{}));
+            main->deviceManager()->quietScan();
+        }
+        QString path;
+        ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
+        const int three = 3, one = 1;
+        writeSettingInt(env, "ENV_PAGE_COUNT", &three);
+        writeSettingInt(env, "Bad_File", &one);
+        const char* fixtures[] = {"v12.SXW", "v11.SXW", "v10.SXW"};
+        for (int i = 0; i < 3; ++i)
+            writeSettingString(env, QString("ENV_PAGE_%1").arg(i),
+                               copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
+        main->pendingStartupFile = dir + "p0.SXW";
+        main->resumingLastEnvironment = true;
+        QStringList asked;
+        ReportToVelqorDlg::setTestHook([&](ReportToVelqorDlg& dlg) {
+            asked << dlg.fileName();
+            dlg.findChild<QPushButton*>(c.button)->click();
+        });
+        main->OnStartupBuild();
+        ReportToVelqorDlg::setTestHook(nullptr);
+        EXPECT_EQ(asked, QStringList{dir + "p1.SXW"});
+        EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+        QStringList opened;
+        for (int i = 0; i < main->subWindowCount(); ++i)
+            opened << QFileInfo(main->subWindowAt(i)->fileName()).completeBaseName();
+        EXPECT_EQ(opened, c.pages);
+        EXPECT_EQ(main->mdiCount, c.pages.size());
+        EXPECT_FALSE(main->resumingLastEnvironment);
+        EXPECT_FALSE(main->fileBusy);
+        EXPECT_TRUE(main->isStartupDone());
+        int bad = 0;
+        readSettingInt(env, "Bad_File", &bad, 0);
+        EXPECT_EQ(bad, -1);
+    }
 }
 
 TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {
