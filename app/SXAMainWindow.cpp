@@ -42,11 +42,24 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
+
+// Holds the start page: below the page's own minimum the window keeps the
+// user's size and the page scrolls. It asks for no more than its least
+// size, so showing the page never grows a window the user has sized.
+class StartPageArea : public QScrollArea {
+public:
+    explicit StartPageArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
 
 // The three schemes style the same classes and differ in colours only.
 QString schemeSheet(const char* background, const char* button, const char* hover, const char* pressed,
@@ -112,7 +125,9 @@ SXAMainWindow::SXAMainWindow(const StartupOptions& options, QWidget* parent)
     connect(startPage, &sxaStartMenu::sig_SelectFile, this, &SXAMainWindow::on_actionOpen_triggered);
     connect(startPage, &sxaStartMenu::sig_ResumeLast, this, &SXAMainWindow::onResumeLast_triggered);
     connect(startPage, &sxaStartMenu::sig_UpdateRecentList, this, &SXAMainWindow::onUpdateRecentFileList);
-    static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(startPage, 0, 0, 2, 1);
+    startPageArea = new StartPageArea(this);
+    startPageArea->setWidget(startPage);
+    static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(startPageArea, 0, 0, 2, 1);
 
     newPageWidget = new sxaNewPageWidget(this);
     connect(newPageWidget, &sxaNewPageWidget::sig_AddLAClicked, this, &SXAMainWindow::onAddLA_triggered);
@@ -511,8 +526,13 @@ bool SXAMainWindow::canAddSubWindow() {
     return false;
 }
 
+void SXAMainWindow::showStartPage(bool shown) {
+    startPageArea->setVisible(shown);
+    startPage->setVisible(shown);
+}
+
 void SXAMainWindow::enableNewPageButtons() {
-    newPageWidget->setEnabled(subWindowCount() < kNewPageLimit);
+    newPageWidget->setAddEnabled(subWindowCount() < kNewPageLimit);
 }
 
 void SXAMainWindow::onAddLA_triggered() {
@@ -535,7 +555,7 @@ void SXAMainWindow::addSubWindow(int kind) {
         ~Adding() { --count; }
     } const adding(pagesBeingAdded);
     const bool la = kind == 1;
-    newPageWidget->setEnabled(false);
+    newPageWidget->setAddEnabled(false);
 
     PAWaitStopDlg dlg(this);
     dlg.showConvertStage(this, la ? 0 : 1);
@@ -657,7 +677,7 @@ QMdiSubWindow* SXAMainWindow::addToArea(VirtualSubWindow* w) {
     // A window added while the area is hidden (start page showing) can never
     // become the area's active one; show the area first.
     if (mdiArea->isHidden()) {
-        startPage->hide();
+        showStartPage(false);
         mdiArea->show();
     }
     QMdiSubWindow* sub = mdiArea->addSubWindow(w);
@@ -1077,6 +1097,7 @@ QSize SXAMainWindow::freshSizeHint() {
     // The layouts keep the hints they had before pages came or went.
     mdiArea->updateGeometry();
     startPage->updateGeometry();
+    startPageArea->updateGeometry();
     centralWidget()->updateGeometry();
     return sizeHint();
 }
@@ -1140,7 +1161,7 @@ void SXAMainWindow::on_CheckToolbarEnable() {
     updateTabStates();
     if (subWindowCount() > 0) {
         mdiArea->show();
-        startPage->hide();
+        showStartPage(false);
         // The first page shows whole also where the window is not maximized
         // (no window manager, or pages opened at start-up).
         if (layoutMode != 1)
@@ -1153,14 +1174,14 @@ void SXAMainWindow::on_CheckToolbarEnable() {
         placeNewPageButtons();
         if (!relayoutGuard)
             applyColourScheme(qobject_cast<LaSubWindow*>(activeOrLastSubWindow()->widget()) != nullptr);
-        newPageWidget->setEnabled(subWindowCount() < kNewPageLimit);
+        newPageWidget->setAddEnabled(subWindowCount() < kNewPageLimit);
     } else if (!closing) {
         const bool restore = layoutMode != 0 && !resumingLastEnvironment;
         if (isVisible())
             showNormal();
         if (startupDone)
             layoutMode = 0;
-        startPage->show();
+        showStartPage(true);
         mdiArea->hide();
         newPageWidget->hide();
         if (restore && isVisible()) {

@@ -23,6 +23,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMdiArea;
+class QScrollArea;
 class QMdiSubWindow;
 class QSystemTrayIcon;
 class QTabBar;
@@ -305,6 +306,7 @@ private:
     // The box telling that a new window could not take its instruments.
     void tellDevicesNotConnected(VirtualSubWindow* w);
     void enableNewPageButtons();
+    void showStartPage(bool shown);
     void placeNewPageButtons();
     // 0 whole window, 1 range, 2 settings only; written beside the file and
     // renamed over it only when everything was written.
@@ -325,6 +327,7 @@ private:
     cMemManager* memoryBudget = nullptr;
     QTranslator translator;
     sxaStartMenu* startPage = nullptr;
+    QScrollArea* startPageArea = nullptr; // holds startPage
     sxaNewPageWidget* newPageWidget = nullptr;
     bool relayoutGuard = false;
     QLabel* lbLAModeStyleCarrier = nullptr;

@@ -20,6 +20,7 @@
 #include "windows/pa/PAWaitStopDlg.h"
 #include "engine/capturefiles/CaptureFileFormat.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/capturefiles/LawConvert.h"
 #include "engine/core/DeviceManager.h"
 #include "engine/core/MemManager.h"
 #include "app/PAInitDlg.h"
@@ -27,6 +28,7 @@
 #include "engine/core/SaveAsOption.h"
 #include "subwindow/LaToolBar.h"
 #include "subwindow/VirtualSubWindow.h"
+#include "app/ReportToVelqorDlg.h"
 #include "app/sxaStartMenu.h"
 #include "engine/foundation/SafeSaveFile.h"
 
@@ -103,19 +105,6 @@ bool inflateOldBody(const QByteArray& packed, QByteArray* body) {
     const int rc = uncompress(out, &outLen, reinterpret_cast<const Bytef*>(packed.constData() + 4),
                               uLong(packed.size() - 4));
     return rc == Z_OK && outLen == claimed;
-}
-
-// The crash question of the start-up build: retry the page or skip it. A
-// stand-in for the crash-report dialog, asked through the common box.
-bool askCrashRetryBox(QWidget* parent, const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning,
-                    QCoreApplication::translate("SXAMainWindow", "Program Crash Report"),
-                    QStringLiteral("Strandix ") +
-                        QCoreApplication::translate("SXAMainWindow", "Program crashed while loading:") +
-                        QStringLiteral("\n") + fileName,
-                    QMessageBox::Retry | QMessageBox::Ignore, parent);
-    box.setDefaultButton(QMessageBox::Ignore);
-    return vQMessageBox::run(box) == QMessageBox::Retry;
 }
 
 } // namespace
@@ -774,14 +763,15 @@ void SXAMainWindow::onSaveAs_triggered() {
 // ---- converting a PA window into an LA window ----
 
 QString SXAMainWindow::convertedLaFileName(const QString& paFileName) {
-    QString base = paFileName;
+    // Folders go first: a dot in a folder name ("C:/data.1/run") is no
+    // extension of the file.
+    const int slash =
+        qMax(paFileName.lastIndexOf(QLatin1Char('/')), paFileName.lastIndexOf(QLatin1Char('\\')));
+    QString base = paFileName.mid(slash + 1);
     const int dot = base.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         base.truncate(dot);
-    int slash = base.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        slash = base.lastIndexOf(QLatin1Char('\\'));
-    return base.mid(slash + 1) + QStringLiteral("(LA).SXW");
+    return base + QStringLiteral("(LA).SXW");
 }
 
 void SXAMainWindow::onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmArea, bool fStackDSO) {
@@ -816,9 +806,8 @@ void SXAMainWindow::onCvtToLA_triggered(PASubWindow* pSub, WaveformArea* pWfmAre
     job.subWindow = pSub;
     // The dedicated port's channels are the ones the mapping moves.
     job.writeBody = [pWfmArea, settings, trigger](vQDataStream& s, int* progress) {
-        return LaSubWindow::writeConvertedLaBody(s, pWfmArea, quint32(settings->protocolCode),
-                                                 settings->portFlag, settings->sampleRate,
-                                                 settings->threshold, *trigger, progress);
+        return writeConvertedLaBody(s, pWfmArea, quint32(settings->protocolCode), settings->portFlag,
+                                    settings->sampleRate, settings->threshold, *trigger, progress);
     };
     setProgress(&fileProgress, 0);
     if (!target.isEmpty()) {
@@ -901,7 +890,7 @@ void SXAMainWindow::refreshRecentFileList() {
     QStringList list;
     loadRecentFilesFromSystemEnv(&list);
     if (startPage)
-        startPage->setRecentFileList(list);
+        startPage->setRecentFiles(list);
 }
 
 void SXAMainWindow::onUpdateRecentFileList(QStringList iaRecentFileList) {
@@ -961,7 +950,7 @@ void SXAMainWindow::OnStartupBuild() {
                     QString page;
                     readSettingString(path, QStringLiteral("ENV_PAGE_%1").arg(i), &page, QString());
                     writeSettingInt(path, QStringLiteral("Bad_File"), &i);
-                    if (i == badFile && !askCrashRetryBox(this, page))
+                    if (i == badFile && !askCrashRetry(this, page))
                         continue;
                     if (!QFileInfo(page).isFile())
                         continue;

@@ -1,5 +1,8 @@
 #include "engine/capturefiles/LawConvert.h"
 
+#include "engine/capturefiles/LaBodyItems.h"
+#include "engine/foundation/SharedProgress.h"
+#include "engine/la/capture/LaCapture.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQDataStream.h"
 #include "engine/la/decode/LaDecodeHandler.h"
@@ -156,4 +159,22 @@ bool lawSaveConverted(LawView* view, vQDataStream* s, quint32 protocolCode, bool
     if (s->hasError())
         return fail(QObject::tr("Writing the file failed: %1").arg(s->errorString()));
     return true;
+}
+
+bool writeConvertedLaBody(vQDataStream& s, LawView* view, quint32 protocolCode, bool mapping,
+                          qint64 paSampleRate, quint16 threshold, const TRIG& trigger, int* progress) {
+    if (!view)
+        return false;
+    if (progress)
+        setProgress(progress, 0);
+    s.writeInt64(kLaBodyDateVersion).writeInt64(-1);
+    if (!lawSaveConverted(view, &s, protocolCode, mapping))
+        return false;
+    if (progress)
+        setProgress(progress, 9000);
+    LaCapture::writeConvertedSettings(s, int(protocolCode), paSampleRate, threshold, trigger);
+    LaCursorMeasBlock().write(s);
+    if (progress)
+        setProgress(progress, 10000);
+    return !s.hasError();
 }

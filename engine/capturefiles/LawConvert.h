@@ -8,8 +8,11 @@
 
 class LawView;
 class vQDataStream;
+struct TRIG;
 
 constexpr qint32 kLawConvertVersion = 106;
+// The date version that opens every LA file body.
+constexpr qint64 kLaBodyDateVersion = 20181225;
 
 // The data bits d and the upper bits u of a protocol code; without mapping
 // every channel stays (d = 16, u = 0).
@@ -23,3 +26,11 @@ quint16 lawConvertValue(quint64 value, int dataBits, int upperBits);
 // write failed.
 bool lawSaveConverted(LawView* view, vQDataStream* s, quint32 protocolCode, bool mapping,
                       QString* error = nullptr);
+
+// The LA body of a protocol analyzer's capture converted into an LA capture
+// file: the date version, no zoom selection, the view's LAW block as above,
+// the capture settings built for the protocol and the default cursor
+// measurement; progress runs to 10000. False, writing nothing, without a
+// view; false when a write failed.
+bool writeConvertedLaBody(vQDataStream& s, LawView* view, quint32 protocolCode, bool mapping,
+                          qint64 paSampleRate, quint16 threshold, const TRIG& trigger, int* progress);

@@ -17,12 +17,15 @@
 #include "windows/la/LaSubWindow.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
 #include "windows/pa/PASubWindow.h"
+#include "engine/capturefiles/CaptureFileFormat.h"
 #include "engine/capturefiles/CaptureFileHeader.h"
+#include "engine/core/SoftwareVersion.h"
 #include "engine/core/DeviceManager.h"
 #include "engine/core/MemManager.h"
 #include "app/SXAMainWindow.h"
 #include "engine/core/SaveAsOption.h"
 #include "engine/core/SysEnv.h"
+#include "app/ReportToVelqorDlg.h"
 #include "app/sxaStartMenu.h"
 #include "tests/common/SaveCutKit.h"
 #include "tests/common/TestSupport.h"
@@ -30,6 +33,7 @@
 #include "tests/app/MainWindowTestKit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -40,9 +44,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QUrl>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -490,9 +496,15 @@ TEST_F(FileCommands, SaveAsOfAnLaWindowOffersItsCursorsAndEstimates) {
 // were, or with the channels past the protocol's data bits moved up when the
 // capture used the protocol's own port.
 TEST_F(FileCommands, ConvertingAPaWindowOpensItsViewAsAnLaWindow) {
-    const std::pair<const char*, const char*> names[] = {{"C:\\data\\run.1.SXW", "run.1(LA).SXW"},
-                                                         {"/d/run.1.SXW", "run.1(LA).SXW"},
-                                                         {"plain", "plain(LA).SXW"}};
+    const std::pair<const char*, const char*> names[] = {
+        {"C:\\data\\run.1.SXW", "run.1(LA).SXW"},
+        {"/d/run.1.SXW", "run.1(LA).SXW"},
+        {"plain", "plain(LA).SXW"},
+        // A dot in a folder is no extension; either separator ends a folder.
+        {"C:\\data.d\\run", "run(LA).SXW"},
+        {"/d.1/run", "run(LA).SXW"},
+        {"C:/a.b\\c.SXW", "c(LA).SXW"},
+        {"C:\\a.b/c", "c(LA).SXW"}};
     for (const auto& n : names)
         EXPECT_EQ(SXAMainWindow::convertedLaFileName(n.first), n.second) << n.first;
 
@@ -643,6 +655,55 @@ TEST_F(FileCommands, ConvertingAfterAWindowSwitchWritesThePagesSamples) {
     }
 }
 
+// The converted file replaces an older, longer one whole: its size field is
+// its length and nothing of the old file remains behind the new body.
+TEST_F(FileCommands, ConversionReplacesALongerFileWhole) {
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    pa->setFileName(dir + "old.SXW", 0);
+    const QString target = getTempFolder() + "old(LA).SXW";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4 << 20, '\xAA'));
+    }
+    main->onCvtToLA_triggered(pa, pa->includedWaveform(), false);
+    ASSERT_EQ(main->subWindowCount(), 2) << boxes.join(',').toStdString();
+    const QByteArray bytes = bytesOf(target);
+    ASSERT_GE(bytes.size(), 16);
+    EXPECT_LT(bytes.size(), 4 << 20);
+    EXPECT_EQ(bytes.left(8).toHex(), "0000000c16118b03") << "version 12, compressed; the magic";
+    EXPECT_EQ(qFromLittleEndian<quint64>(bytes.constData() + 8), quint64(bytes.size()));
+    EXPECT_FALSE(bytes.contains(QByteArray(64, '\xAA')));
+    QBuffer buf(const_cast<QByteArray*>(&bytes));
+    ASSERT_TRUE(buf.open(QIODevice::ReadOnly));
+    vQDataStream s(&buf);
+    CaptureFileHeader h;
+    ASSERT_EQ(readCaptureHeader(s, bytes.size(), target, false, &h), CaptureHeaderStatus::Ok);
+    EXPECT_EQ(h.kind, 1);
+    EXPECT_TRUE(h.compressed);
+    EXPECT_EQ(h.protocolCode, pa->protocolCode);
+    EXPECT_EQ(h.softwareVersion, qint32(softwareVersionNumber()));
+    EXPECT_EQ(main->subWindowAt(1)->fileName(), target);
+}
+
+TEST_F(FileCommands, ConversionStopsAtTheWindowLimit) {
+    main->show();
+    main->onAddPA_triggered();
+    auto* pa = qobject_cast<PASubWindow*>(main->subWindowAt(0));
+    ASSERT_TRUE(pa && pa->includedWaveform());
+    pa->setFileName(dir + "full.SXW", 0);
+    while (main->subWindowCount() < SXAMainWindow::kMaxSubWindows)
+        main->onAddLA_triggered();
+    titles.clear();
+    main->onCvtToLA_triggered(pa, pa->includedWaveform(), true);
+    EXPECT_EQ(titles, QStringList{"Add windows"}) << "no scope question after the limit";
+    EXPECT_EQ(main->subWindowCount(), SXAMainWindow::kMaxSubWindows);
+    EXPECT_FALSE(QFile::exists(getTempFolder() + "full(LA).SXW"));
+}
+
 TEST_F(FileCommands, AutoSaveNamesCountUpWithinOneSecond) {
     main->onAddLA_triggered();
     QMdiSubWindow* sub = main->mdiArea->subWindowList().first();
@@ -789,32 +850,51 @@ TEST_F(FileCommands, LastEnvironmentKeepsTheCurrentPageSettings) {
     EXPECT_EQ(probeCaptureFile(page), 2) << "the second window, a PA window";
 }
 
+// Only the crash report's retry loads the page that crashed the last run.
 TEST_F(FileCommands, StartupBuildAsksAboutThePageThatCrashedTheLastRun) {
+    const struct {
+        const char* button;
+        QStringList pages;
+    } cases[] = {{"bnNoAndSkip", {"p0", "p2"}}, {"bnNoAndRetry", {"p0", "p1", "p2"}}};
     const QString env = workDir + "LastEnvironment.vqr";
-    QString path;
-    ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
-    const int three = 3, one = 1;
-    writeSettingInt(env, "ENV_PAGE_COUNT", &three);
-    writeSettingInt(env, "Bad_File", &one);
-    const char* fixtures[] = {"v12.SXW", "v11.SXW", "v10.SXW"};
-    for (int i = 0; i < 3; ++i)
-        writeSettingString(env, QString("ENV_PAGE_%1").arg(i),
-                           copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
-    main->pendingStartupFile = dir + "p0.SXW";
-    main->resumingLastEnvironment = true;
-    answers << QMessageBox::Ignore; // skip the page that crashed
-    main->OnStartupBuild();
-    EXPECT_EQ(titles, QStringList{"Program Crash Report"});
-    ASSERT_EQ(main->subWindowCount(), 2);
-    EXPECT_EQ(main->subWindowAt(0)->fileName(), dir + "p0.SXW");
-    EXPECT_EQ(main->subWindowAt(1)->fileName(), dir + "p2.SXW");
-    EXPECT_EQ(main->mdiCount, 2);
-    EXPECT_FALSE(main->resumingLastEnvironment);
-    EXPECT_FALSE(main->fileBusy);
-    EXPECT_TRUE(main->isStartupDone());
-    int bad = 0;
-    readSettingInt(env, "Bad_File", &bad, 0);
-    EXPECT_EQ(bad, -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (main->subWindowCount() > 0) { // a fresh start for the next case
+            main.reset(new SXAMainWindow(StartupOptions{}));
+            main->deviceManager()->quietScan();
+        }
+        QString path;
+        ASSERT_EQ(prepareSettingsFile(&path, env, false), 0);
+        const int three = 3, one = 1;
+        writeSettingInt(env, "ENV_PAGE_COUNT", &three);
+        writeSettingInt(env, "Bad_File", &one);
+        const char* fixtures[] = {"v12.SXW", "v11.SXW", "v10.SXW"};
+        for (int i = 0; i < 3; ++i)
+            writeSettingString(env, QString("ENV_PAGE_%1").arg(i),
+                               copyFixture(fixtures[i], QString("p%1.SXW").arg(i)));
+        main->pendingStartupFile = dir + "p0.SXW";
+        main->resumingLastEnvironment = true;
+        QStringList asked;
+        ReportToVelqorDlg::setTestHook([&](ReportToVelqorDlg& dlg) {
+            asked << dlg.fileName();
+            dlg.findChild<QPushButton*>(c.button)->click();
+        });
+        main->OnStartupBuild();
+        ReportToVelqorDlg::setTestHook(nullptr);
+        EXPECT_EQ(asked, QStringList{dir + "p1.SXW"});
+        EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();
+        QStringList opened;
+        for (int i = 0; i < main->subWindowCount(); ++i)
+            opened << QFileInfo(main->subWindowAt(i)->fileName()).completeBaseName();
+        EXPECT_EQ(opened, c.pages);
+        EXPECT_EQ(main->mdiCount, c.pages.size());
+        EXPECT_FALSE(main->resumingLastEnvironment);
+        EXPECT_FALSE(main->fileBusy);
+        EXPECT_TRUE(main->isStartupDone());
+        int bad = 0;
+        readSettingInt(env, "Bad_File", &bad, 0);
+        EXPECT_EQ(bad, -1);
+    }
 }
 
 TEST_F(FileCommands, LoadLastSettingSkipsMissingPages) {

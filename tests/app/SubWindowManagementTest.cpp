@@ -104,11 +104,11 @@ TEST_F(SubWindowManagement, AddsUpTo32WindowsAndRefusesTheNext) {
     main->onAddPA_triggered();
     ASSERT_EQ(main->subWindowCount(), 2);
     EXPECT_TRUE(qobject_cast<PASubWindow*>(main->subWindowAt(1)));
-    EXPECT_TRUE(main->newPageButtons()->isEnabled());
+    EXPECT_TRUE(main->newPageButtons()->isAddEnabled());
 
     while (main->subWindowCount() < 31)
         main->onAddLA_triggered();
-    EXPECT_FALSE(main->newPageButtons()->isEnabled()) << "4 or more windows";
+    EXPECT_FALSE(main->newPageButtons()->isAddEnabled()) << "4 or more windows";
     main->subWindowAt(30)->on_ChechVMConnect(); // an LA tool bar waits for its first device-watch tick
     EXPECT_TRUE(main->subWindowAt(30)->toolBar->findChild<QToolButton*>("bnNewLA")->isEnabled());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(',').toStdString();

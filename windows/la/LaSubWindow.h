@@ -5,6 +5,7 @@
 // devices. Exports, reports and the capture-file body come with their own
 // parts. GUI thread.
 #include "engine/capturefiles/LaBodyItems.h"
+#include "engine/capturefiles/LawConvert.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "subwindow/VirtualSubWindow.h"
 
@@ -117,15 +118,7 @@ public:
     bool busy = false;
 
     // ---- capture-file body (LaSubWindowFiles.cpp) ----
-    static constexpr qint64 kBodyDateVersion = 20181225;
-    // The LA body of a protocol analyzer's capture converted into an LA
-    // capture file: the PA window's view as a LAW block (channels moved when
-    // mapping), the capture settings built for the protocol and the default
-    // cursor measurement. False, writing nothing, without a view; false when
-    // a write failed.
-    static bool writeConvertedLaBody(vQDataStream& s, WaveformArea* view, quint32 protocolCode, bool mapping,
-                                     qint64 paSampleRate, quint16 threshold, const TRIG& trigger,
-                                     int* progress);
+    static constexpr qint64 kBodyDateVersion = kLaBodyDateVersion;
     static constexpr qint64 kOldestBodyDateVersion = 20150918;
     static constexpr qint32 kLayoutTag = 258;
     static constexpr qint32 kExtensionEnd = 65536;

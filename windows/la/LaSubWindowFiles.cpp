@@ -217,25 +217,6 @@ bool LaSubWindow::saveBody(vQDataStream& s, int mode, bool wholeWindow, qint64 r
     return true;
 }
 
-bool LaSubWindow::writeConvertedLaBody(vQDataStream& s, WaveformArea* view, quint32 protocolCode,
-                                       bool mapping, qint64 paSampleRate, quint16 threshold,
-                                       const TRIG& trigger, int* progress) {
-    if (!view)
-        return false;
-    if (progress)
-        setProgress(progress, 0);
-    s.writeInt64(kBodyDateVersion).writeInt64(-1);
-    if (!view->onCvtSaveLAW(&s, protocolCode, mapping, progress))
-        return false;
-    if (progress)
-        setProgress(progress, 9000);
-    LaCapture::writeConvertedSettings(s, int(protocolCode), paSampleRate, threshold, trigger);
-    LaCursorMeasBlock().write(s);
-    if (progress)
-        setProgress(progress, 10000);
-    return !s.hasError();
-}
-
 bool LaSubWindow::saveSettingsOnly(vQDataStream& s) {
     LawSaveOptions o;
     o.settingsOnly = true;

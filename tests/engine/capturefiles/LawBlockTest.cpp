@@ -8,6 +8,9 @@
 #include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/capturefiles/LawConvert.h"
 #include "engine/capturefiles/LawFile.h"
+#include "engine/capturefiles/LaBodyItems.h"
+#include "engine/la/capture/LaCapture.h"
+#include "engine/triggers/TriggerBlock.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "engine/plugins/PluginInterface.h"
 #include "tests/common/TestSupport.h"
@@ -213,6 +216,38 @@ TEST_F(LawBlock, WritesTheFixtureBytesInEveryForm) {
     view->labelTable().row(0).i64VoltDiv = 500000;
     view->labelTable().row(0).iVoltOffset = -15;
     EXPECT_EQ(saved(*view), fixture("law_v107_scope.bin"));
+}
+
+// The converted LA body: the date version and "no zoom selection" ahead of
+// the converted LAW block, the protocol's capture settings and the default
+// cursor measurement behind it; nothing without a view.
+TEST_F(LawBlock, ConvertedLaBodyFramesTheConvertedBlock) {
+    fillFixtureView(*view);
+    TRIG trigger;
+    initTriggerBlock(&trigger);
+    QByteArray law, tail, body;
+    {
+        vQDataStream s(&law, QIODevice::WriteOnly);
+        ASSERT_TRUE(lawSaveConverted(view.get(), &s, 100, true));
+    }
+    {
+        vQDataStream s(&tail, QIODevice::WriteOnly);
+        LaCapture::writeConvertedSettings(s, 100, 50000000, 1650, trigger);
+        LaCursorMeasBlock().write(s);
+    }
+    int progress = -1;
+    {
+        vQDataStream s(&body, QIODevice::WriteOnly);
+        ASSERT_TRUE(writeConvertedLaBody(s, view.get(), 100, true, 50000000, 1650, trigger, &progress));
+    }
+    EXPECT_EQ(progress, 10000);
+    EXPECT_EQ(body.left(16).toHex(), "000000000133f0e9ffffffffffffffff") << "20181225, then -1";
+    EXPECT_EQ(body.mid(16), law + tail);
+
+    QByteArray none;
+    vQDataStream s(&none, QIODevice::WriteOnly);
+    EXPECT_FALSE(writeConvertedLaBody(s, nullptr, 100, true, 50000000, 1650, trigger, &progress));
+    EXPECT_TRUE(none.isEmpty());
 }
 
 // A protocol analyzer's view written for an LA capture file: without mapping
