@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -223,8 +224,10 @@ TEST_F(WindowMenuTest, EntriesAndTheSignalsTheyEmit) {
     ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_TRUE(menu->actions()[1]->isSeparator());
     EXPECT_EQ(checks(), (QList<bool>{true, false, false, false}));
-    for (QAction* a : menu->actions())
+    for (QAction* a : menu->actions()) {
         EXPECT_TRUE(a->isSeparator() || a->isCheckable());
+        EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << a->text().toStdString();
+    }
 
     bar.addExtraWindowEntry(QIcon(), "Runtime", 256);
     QAction stray("stray", nullptr);
@@ -312,6 +315,7 @@ std::ostream& operator<<(std::ostream& os, const WaveformSignal& s) {
 
 class WaveformMenuTest : public ::testing::Test {
 protected:
+    static QImage image(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
     void SetUp() override {
         bar.setWindowKind(true);
         QObject::connect(&bar, &LaToolBar::sig_bnIncludeWavefrom, [this](int s, bool l, bool r) {
@@ -348,6 +352,10 @@ TEST_F(WaveformMenuTest, TextsPerSupportKind) {
         EXPECT_EQ(bar.waveformDisplayMode(), c.sel) << c.kind;
         EXPECT_EQ(caption(), c.caption) << c.kind;
         EXPECT_EQ(child(&bar, "tbTag")->isEnabled(), c.sel != 0) << c.kind;
+        EXPECT_EQ(image(child<QToolButton>(&bar, "bnPaWaveform")->icon()),
+                  image(QIcon(c.sel ? ":/icon/res/VAV_ProtocolWaveform.png"
+                                    : ":/icon/res/VAV_ProtocolWaveformHide.png")))
+            << c.kind;
         ASSERT_EQ(sent.size(), 1u) << c.kind;
         EXPECT_EQ(sent[0], (WaveformSignal{c.sel, true, false})) << c.kind;
         QMenu* menu = child<QToolButton>(&bar, "bnPaWaveform")->menu();
@@ -471,7 +479,13 @@ TEST(LaToolBarSearch, OneAnimationCycleIsFourSteps) {
     EXPECT_FALSE(bar.stepSearchAnimation());
     EXPECT_FALSE(other.stepSearchAnimation());
     EXPECT_TRUE(bar.stepSearchAnimation());
+    auto* label = child<QLabel>(&bar, "bnPaSearchLabel");
+    const QImage last = label->pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_FALSE(last.isNull());
+    EXPECT_EQ(last, QPixmap(":/image/res/VAV_SearchTxt_3.png").toImage());
     EXPECT_FALSE(bar.stepSearchAnimation());
+    EXPECT_EQ(label->pixmap(Qt::ReturnByValue).toImage(),
+              QPixmap(":/image/res/VAV_SearchTxt_0.png").toImage());
 }
 
 // ---- packet box ----
