@@ -378,6 +378,7 @@ void LaToolBar::retranslateTexts() {
     setThresholdCaption();
     if (m_fPAMode)
         fillWindowMenu();
+    retranslateViewControls();
     if (m_pClkModeMenu) {
         fillClockModeTexts();
         const QList<QAction*> acts = m_pClkModeMenu->actions();

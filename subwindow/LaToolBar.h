@@ -300,6 +300,8 @@ private:
     void setClockModeIcon(bool fSync);
     void setTriggerCaption(const QString& strName);
     void applyMoveToVisibility();
+    void fillDeleteCursorMenu();
+    void retranslateViewControls();
     void resizePacketBox();
 
     Ui::LaToolBar* ui;

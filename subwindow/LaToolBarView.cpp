@@ -105,6 +105,15 @@ void LaToolBar::on_UpdateZoomWnd(int i32ZoomSel) {
 void LaToolBar::on_CursorUpdate(LPCURSOR_INFO pCursorInfo) {
     if (pCursorInfo)
         std::memcpy(&m_CursorInfo, pCursorInfo, sizeof(m_CursorInfo));
+    fillDeleteCursorMenu();
+    bool all = pCursorInfo != nullptr;
+    for (int k = 0; all && k < kCursorCount; ++k)
+        all = pCursorInfo->fShown[k] != 0;
+    ui->bnAddCursor->setEnabled(!all);
+    applyMoveToVisibility();
+}
+
+void LaToolBar::fillDeleteCursorMenu() {
     // The view reports back while the menu's own entry is still being
     // handled: the old entries go later, not at once.
     for (QAction* a : m_pDelCursorMenu->actions()) {
@@ -116,11 +125,21 @@ void LaToolBar::on_CursorUpdate(LPCURSOR_INFO pCursorInfo) {
         if (k != kTriggerCursor && m_CursorInfo.fShown[k])
             m_pDelCursorMenu->addAction(tr("Cursor") + QLatin1Char(' ') + QChar(QLatin1Char(char('A' + k))));
     ui->bnDelCursor->setEnabled(m_pDelCursorMenu->actions().size() > 1);
-    bool all = pCursorInfo != nullptr;
-    for (int k = 0; all && k < kCursorCount; ++k)
-        all = pCursorInfo->fShown[k] != 0;
-    ui->bnAddCursor->setEnabled(!all);
-    applyMoveToVisibility();
+}
+
+void LaToolBar::retranslateViewControls() {
+    // The form's own texts have just been set again: the menus, the
+    // include-waveform caption and the packet total take the state back.
+    rebuildMoveToMenu();
+    if (!m_pDelCursorMenu->actions().isEmpty())
+        fillDeleteCursorMenu();
+    if (!m_fPAMode)
+        return;
+    ui->bnPaWaveform->setText(waveformTexts(m_iWaveformSupport).value(m_iWaveformSel));
+    if (m_pWaveformMenu && m_iWaveformSupport != 2)
+        rebuildWaveformMenu();
+    ui->bnPaTotalLine->setText(QStringLiteral("/ %1").arg(m_iTotalPackets));
+    ui->bnPaLine->setToolTip(tr("Current Packet"));
 }
 
 void LaToolBar::onbnDelCursorMenu_clicked(QAction* pAction) {

@@ -488,6 +488,26 @@ TEST(LaToolBarSearch, OneAnimationCycleIsFourSteps) {
               QPixmap(":/image/res/VAV_SearchTxt_0.png").toImage());
 }
 
+TEST(LaToolBarViewTranslation, LanguageChangeKeepsTheControlsState) {
+    LaToolBar bar(nullptr);
+    bar.setWindowKind(true);
+    CURSOR_INFO info = cursors("BT");
+    bar.on_CursorUpdate(&info);
+    bar.setWaveformSupport(1, 0);
+    bar.setWaveformDisplayMode(2, false, false);
+    bar.rebuildWaveformMenu();
+    bar.setPacketCount(120);
+
+    bar.retranslateTexts();
+    EXPECT_EQ(texts(bar.deleteCursorMenu()), (QStringList{"Delete All", "Cursor B"}));
+    EXPECT_EQ(moveToLetters(&bar), "BT");
+    EXPECT_EQ(child<QToolButton>(&bar, "bnPaWaveform")->text(), "Show Primary Waveforms ");
+    ASSERT_EQ(bar.waveformMenu()->actions().size(), 4);
+    EXPECT_TRUE(bar.waveformMenu()->actions()[2]->isChecked());
+    EXPECT_EQ(child<QLabel>(&bar, "bnPaTotalLine")->text(), "/ 120");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // ---- packet box ----
 
 TEST(LaToolBarPacketBox, AcceptsOneToTheRecordCount) {
