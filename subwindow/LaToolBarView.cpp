@@ -359,16 +359,17 @@ void LaToolBar::searchState(QString& strText, int& iField) const {
 
 bool LaToolBar::stepSearchAnimation() {
     // One set of pictures and one step for all windows: a single search
-    // runs at a time.
-    static const QList<QPixmap> pictures = [] {
-        QList<QPixmap> list;
+    // runs at a time. Kept to the end of the program: pixmaps may not
+    // outlive the application object.
+    static const QList<QPixmap>* const pictures = [] {
+        auto* list = new QList<QPixmap>;
         for (int i = 0; i < 4; ++i)
-            list << QPixmap(QStringLiteral(":/image/res/VAV_SearchTxt_%1.png").arg(i));
-        list << QPixmap();
+            *list << QPixmap(QStringLiteral(":/image/res/VAV_SearchTxt_%1.png").arg(i));
+        *list << QPixmap();
         return list;
     }();
     static int step = 0;
-    ui->bnPaSearchLabel->setPixmap(pictures.value(step));
+    ui->bnPaSearchLabel->setPixmap(pictures->value(step));
     if (step >= 3) {
         step = 0;
         return true;
