@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QIntValidator>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <cstring>
 
 // Outside any namespace, as Qt requires.
@@ -88,6 +89,7 @@ LaToolBar::LaToolBar(QWidget* pOwner) : QWidget(pOwner), ui(new Ui::LaToolBar), 
 
     m_pDelCursorMenu = new QMenu(this);
     ui->bnDelCursor->setMenu(m_pDelCursorMenu);
+    connect(m_pDelCursorMenu, &QMenu::triggered, this, &LaToolBar::onbnDelCursorMenu_clicked);
 
     m_pLanguageMenu = new QMenu(this);
     ui->pbLanguage->setMenu(m_pLanguageMenu);
@@ -135,6 +137,7 @@ LaToolBar::LaToolBar(QWidget* pOwner) : QWidget(pOwner), ui(new Ui::LaToolBar), 
     ui->bnPaLine->setEnabled(false);
     ui->bnPaTotalLine->setEnabled(false);
     ui->bnPaLine->setToolTip(tr("Current Packet"));
+    connect(ui->bnPaLine, &QLineEdit::textEdited, this, &LaToolBar::on_TextEdited);
 
     connect(ui->bnSaveRpt, &QToolButton::clicked, this, &LaToolBar::sig_bnSaveRptClicked);
 
@@ -190,6 +193,7 @@ void LaToolBar::setWindowKind(bool fPA) {
                 "background-color: rgb(144, 185, 183);}"));
             ui->bnWindow->setMenu(m_pWindowMenu);
             fillWindowMenu();
+            connect(m_pWindowMenu, &QMenu::triggered, this, &LaToolBar::on_WindowMenuSelected);
         }
         m_fPAMode = true;
     } else {
@@ -246,6 +250,7 @@ void LaToolBar::setWindowKind(bool fPA) {
                 a->setChecked(e.data == 4);
             }
             ui->tbZoomWnd->setMenu(m_pZoomWndMenu);
+            connect(m_pZoomWndMenu, &QMenu::triggered, this, &LaToolBar::on_ZoomWndMenuSelected);
         }
         if (!m_pCursorMove) {
             m_pCursorMove = new LaCursorMove(ui->tbTag);
@@ -302,7 +307,7 @@ void LaToolBar::buildOpenFileMenu() {
 
 void LaToolBar::on_bnOpenFile_clicked() {
     buildOpenFileMenu();
-    m_pOpenFileMenu->popup(ui->bnOpenFile->mapToGlobal(QPoint(0, ui->bnOpenFile->height())));
+    m_pOpenFileMenu->popup(ui->bnOpenFile->mapToGlobal(QPoint(0, ui->bnOpenFile->height() - 1)));
 }
 
 void LaToolBar::on_OpenFileMenuClicked(QAction* pAction) {
@@ -373,6 +378,7 @@ void LaToolBar::retranslateTexts() {
     setThresholdCaption();
     if (m_fPAMode)
         fillWindowMenu();
+    retranslateViewControls();
     if (m_pClkModeMenu) {
         fillClockModeTexts();
         const QList<QAction*> acts = m_pClkModeMenu->actions();
@@ -509,8 +515,13 @@ void LaToolBar::addSearchField(const QString& strField) {
 }
 
 void LaToolBar::setSearchState(const QString& strText, int iField) {
+    // The field first and silently: the text's change then sends one search
+    // with both, not a second one with the old text.
+    {
+        const QSignalBlocker quiet(ui->bnPaSearchSelect);
+        ui->bnPaSearchSelect->setCurrentIndex(iField);
+    }
     ui->bnPaSearchEdit->setText(strText);
-    ui->bnPaSearchSelect->setCurrentIndex(iField);
 }
 
 void LaToolBar::handleEnterKey() {

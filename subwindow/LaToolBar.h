@@ -11,6 +11,7 @@
 
 class QAction;
 class QFontMetrics;
+class QIcon;
 class QLabel;
 class QMenu;
 class LaPopupScrollBar;
@@ -49,6 +50,33 @@ public:
     int waveformDisplayMode() const { return m_iWaveformSel; }
     LaCursorMove* cursorMove() const { return m_pCursorMove; }
     void handleEnterKey();
+
+    // ---- view, cursor, window and search controls ----
+    void rebuildMoveToMenu();
+    // Waveform support of the protocol: 0 plain, 1 primary and secondary,
+    // 2 none. The second value is kept for the owner only.
+    void setWaveformSupport(int iKind, int iParam);
+    void setWaveformDisplayMode(int iSel, bool fLabelChange, bool fRefreshDecode);
+    void rebuildWaveformMenu();
+    // The owner has no stored include-waveform choice for the protocol.
+    void setWaveformSelPending(bool fPending) { m_fWaveformSelPending = fPending; }
+    int waveformSupport() const { return m_iWaveformSupport; }
+    void fillWindowMenu();
+    void setReportListChecked(int iIndex, bool fChecked);
+    void addExtraWindowEntry(const QIcon& icon, const QString& strName, int iId);
+    void clearExtraWindowEntries();
+    void clearSearchText();
+    QString searchText() const;
+    void searchState(QString& strText, int& iField) const;
+    // Shows the next picture of the "searching" animation; true when a
+    // cycle has ended.
+    bool stepSearchAnimation();
+    void setPacketCount(int iCount);
+    void setCurrentPacket(int iPacket);
+    int packetCount() const { return m_iTotalPackets; }
+    QMenu* deleteCursorMenu() const { return m_pDelCursorMenu; }
+    QMenu* moveToMenu() const { return m_pMoveToMenu; }
+    QMenu* waveformMenu() const { return m_pWaveformMenu; }
 
     // ---- device state ----
     // A device is attached (new pages and the open menu may be used), the
@@ -249,8 +277,20 @@ public slots:
     void on_OpenFileMenuClicked(QAction* pAction);
     void onbnLanguageMenu_clicked(QAction* pAction);
 
+    // View, cursor, include-waveform, window and search controls.
+    void on_ZoomWndMenuSelected(QAction* pAction);
+    void on_UpdateZoomWnd(int i32ZoomSel);
+    void on_CursorUpdate(LPCURSOR_INFO pCursorInfo);
+    void onbnDelCursorMenu_clicked(QAction* pAction);
+    void onbnWFTMenu_clicked(QAction* pAction);
+    void on_WindowMenuSelected(QAction* pAction);
+    void on_ChangeWindowMenu(QStringList strLst);
+    void on_bnPaSearchSelect_currentIndexChanged(int index);
+    void on_TextEdited(QString txt);
+
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* pObj, QEvent* e) override;
 
 private:
     void applyExtClkSpeedRange();
@@ -259,11 +299,10 @@ private:
     static void fillClockModeTexts();
     void setClockModeIcon(bool fSync);
     void setTriggerCaption(const QString& strName);
-    // Menus whose entries come with the cursor and window behaviours; until
-    // then they stay as created.
-    void rebuildMoveToMenu() {}
-    void rebuildWaveformMenu() {}
-    void fillWindowMenu() {}
+    void applyMoveToVisibility();
+    void fillDeleteCursorMenu();
+    void retranslateViewControls();
+    void resizePacketBox();
 
     Ui::LaToolBar* ui;
     QWidget* m_pOwner;
@@ -306,6 +345,7 @@ private:
     QVariantList m_lstWindowIds;
     QList<qint64> m_lstSampleRates;
     qint32 m_iWaveformSupport = 0;
+    qint32 m_iWaveformSupportParam = 0;
     bool m_fWaveformSelPending = false;
     qint32 m_iTotalPackets = 0;
     QFontMetrics* m_pPacketMetrics = nullptr;

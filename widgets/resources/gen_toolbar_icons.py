@@ -159,7 +159,26 @@ ICONS = {
     "VAV_CSR_TIME": (TEAL, lambda p: (fill(p, 7, 6, 9, 26, W), fill(p, 23, 6, 25, 26, W), fill(p, 9, 15, 23, 17, W))),
     "VAV_CSR_FREQ": (TEAL, wave),
     "VAV_CSR_TRANS": (TEAL, lambda p: (fill(p, 7, 6, 9, 26, W), fill(p, 23, 6, 25, 26, W), bars(p, (10, 15, 20), 12, 20))),
+    # Include-waveform choice "hide" and the PA window menu.
+    "VAV_ProtocolWaveformHide": (GREY, lambda p: (wave(p), cross(p))),
+    "VAV_ShowSearchResult": (NAVY, lambda p: (frame_mark(p), bars(p, (12, 18), 11, 21))),
+    "VAV_ShowSplitWin": (NAVY, lambda p: (frame_mark(p), fill(p, 15, 7, 17, 25, W))),
+    "VAV_ShowLeftWin": (NAVY, lambda p: (frame_mark(p), fill(p, 9, 9, 16, 23, W))),
+    "VAV_ShowRightWin": (NAVY, lambda p: (frame_mark(p), fill(p, 16, 9, 23, 23, W))),
 }
+
+
+# "Searching" animation: one more dot lit on each step.
+def search_step(n):
+    def mark(p):
+        frame_mark(p)
+        for i in range(n + 1):
+            fill(p, 10 + 4 * i, 15, 12 + 4 * i, 17, W)
+    return mark
+
+
+for _n in range(4):
+    ICONS["VAV_SearchTxt_%d" % _n] = (BLUE, search_step(_n))
 
 # Language pictures: bands of colour, 80 x 22.
 LANGS = {

@@ -359,8 +359,10 @@ void LaSubWindow::connectParts() {
     if (LaCursorMove* move = toolBar->cursorMove())
         move->setWaveformArea(waveform);
     connect(waveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
+    connect(waveform, &WaveformArea::sig_CursorUpdate, toolBar, &LaToolBar::on_CursorUpdate);
     connect(waveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
     m_pCursorMeas->onCursorUpdate(&waveform->cursorInfo);
+    toolBar->on_CursorUpdate(&waveform->cursorInfo);
     waveform->setTriggerBlock(m_pCapture->triggerBlockPointer());
     connect(toolBar, &LaToolBar::sigAddLabel_clicked, waveform,
             qOverload<>(&WaveformArea::onAddDefaultLabel));

@@ -151,10 +151,7 @@ void LaSubWindow::on_tbMeasReport_clicked(QModelIndex index) {
 void LaSubWindow::rebuildZoomWindow() {
     onUpdateZoomWindow(int(m_i64ZoomSel));
     // The tool bar's zoom menu shows the selection held.
-    if (QMenu* menu = toolBar->zoomWindowMenu())
-        for (QAction* a : menu->actions())
-            if (a->isCheckable())
-                a->setChecked(a->data().toLongLong() == m_i64ZoomSel);
+    toolBar->on_UpdateZoomWnd(int(m_i64ZoomSel));
 }
 
 void LaSubWindow::showReportAfterReload(bool decodeAgain) {

@@ -865,7 +865,8 @@ void PASubWindow::on_SearchReset() {
 }
 
 void PASubWindow::onShowFindingUI() {
-    // joined at merge: the tool bar's search-in-progress picture (stepSearchAnimation)
+    if (toolBar)
+        toolBar->stepSearchAnimation();
 }
 
 void PASubWindow::onShowFindItemsUI() {

@@ -146,6 +146,10 @@ void PASubWindow::setupResultWindows() {
     connect(toolBar, &LaToolBar::sig_bnPaShowStatistic_clicked, this, &PASubWindow::on_ShowStatistic);
     connect(toolBar, &LaToolBar::sig_bnPaShowBookmark_clicked, this, &PASubWindow::on_ShowBookmark);
     connect(toolBar, &LaToolBar::sig_bnPALineTextEdited, this, &PASubWindow::onPALineTextEdited);
+    connect(toolBar, &LaToolBar::sig_TableView_Show, this, &PASubWindow::onTableView_Show);
+    connect(toolBar, &LaToolBar::sig_bnPaShowExtraRuntimeWnd_clicked, this,
+            &PASubWindow::on_ShowExtraRuntimeWnd);
+    connect(this, &PASubWindow::sig_ChangeWindowMenu, toolBar, &LaToolBar::on_ChangeWindowMenu);
     connect(toolBar, &LaToolBar::sig_bnSaveRptClicked, this, &PASubWindow::on_SaveCSV);
     setupSearchWorkers();
     updateBookmarkActions();
@@ -757,14 +761,15 @@ void PASubWindow::onGotoRec(int iRec, int iID) {
 }
 
 void PASubWindow::onPALineTextEdited(QString txt) {
-    if (txt.isEmpty())
+    bool ok = false;
+    const qlonglong n = txt.trimmed().toLongLong(&ok);
+    if (!ok || n < 1)
         return;
-    const int n = txt.toInt();
     // The tool bar's packet total is the row count of the current table.
     QTableView* v = currentTableView();
     const int total = v && v->model() ? v->model()->rowCount() : 0;
     if (total > 0)
-        onGotoRec(n - 1 < total ? n - 1 : total - 1, -1);
+        onGotoRec(n - 1 < total ? int(n - 1) : total - 1, -1);
 }
 
 void PASubWindow::onRuntimeWidgetUpdateFocusRow(int iFocusRow) {

@@ -117,9 +117,12 @@ PASubWindow::PASubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, m_pWaveform, &WaveformArea::onAddNewCursor);
     m_pCursorMeas = new LaCursorMeas(m_ui->statusBar);
     m_ui->statusBar->addPermanentWidget(m_pCursorMeas, 0);
+    connect(toolBar, &LaToolBar::sig_MoveToAction, m_pWaveform, &WaveformArea::onMoveToAction);
     connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, m_pCursorMeas, &LaCursorMeas::onCursorUpdate);
+    connect(m_pWaveform, &WaveformArea::sig_CursorUpdate, toolBar, &LaToolBar::on_CursorUpdate);
     connect(m_pWaveform, &WaveformArea::sig_CursorMoved, m_pCursorMeas, &LaCursorMeas::onCursorMoved);
     m_pCursorMeas->onCursorUpdate(&m_pWaveform->cursorInfo);
+    toolBar->on_CursorUpdate(&m_pWaveform->cursorInfo);
 
     // 10. Docks.
     tabifyDockWidget(m_ui->detailWidget, m_ui->detailWidget2);

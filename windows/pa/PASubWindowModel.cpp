@@ -253,6 +253,11 @@ void PASubWindow::refreshTables() {
     updateHideRecordSize();
     emit sig_UpdateStatistics();
     refreshPcapExportState();
+    // The packet box accepts the numbers of the rows the current table shows.
+    if (toolBar) {
+        QTableView* v = currentTableView();
+        toolBar->setPacketCount(v && v->model() ? v->model()->rowCount() : 0);
+    }
 }
 
 int PASubWindow::pcapTable() const {

@@ -171,6 +171,8 @@ void PASubWindow::on_TableView2currentChanged(const QModelIndex& current, const 
 void PASubWindow::onTableCurrentChanged(int list, const QModelIndex& current) {
     if (m_fSuppressHandler || !m_pModel[list] || m_pModel[list]->rowCount() == 0)
         return;
+    if (toolBar && current.isValid())
+        toolBar->setCurrentPacket(current.row() + 1);
     const int previous = m_iCurrTable;
     const bool switched = previous != list;
     if (switched) {

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,6 +138,24 @@ TEST_F(LaSubWindowTest, CursorToolsJoinBothWindows) {
     tabs->setCurrentWidget(la->toolBar->findChild<QWidget*>("tbTag"));
     la->toolBar->handleEnterKey();
     EXPECT_EQ(sent, QStringList({"1 1 1 L"}));
+
+    // The delete and move-to menus follow the view's cursors both ways.
+    auto cursorEntry = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(la->waveform->cursorInfo.fShown[1]);
+    QAction* delB = cursorEntry(la->toolBar->deleteCursorMenu(), "Cursor B");
+    ASSERT_NE(delB, nullptr);
+    delB->trigger();
+    EXPECT_FALSE(la->waveform->cursorInfo.fShown[1]);
+    EXPECT_EQ(cursorEntry(la->toolBar->deleteCursorMenu(), "Cursor B"), nullptr);
+    EXPECT_FALSE(cursorEntry(la->toolBar->moveToMenu(), "Cursor B")->isVisible());
+    emit la->toolBar->sigAddCursor_clicked();
+    EXPECT_NE(cursorEntry(la->toolBar->deleteCursorMenu(), "Cursor B"), nullptr);
+    EXPECT_TRUE(cursorEntry(la->toolBar->moveToMenu(), "Cursor B")->isVisible());
     delete la;
     delete pa;
 }

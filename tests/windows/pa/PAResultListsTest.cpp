@@ -120,10 +120,7 @@ protected:
         I2CPageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        appendRecords(kRecords, [](int i, PAReportRecord& r) {
-            r.timestamp = quint64(i) * 1000000;
-            r.cells.setInt(0, i);
-        });
+        appendNumberedRecords(kRecords);
         w->refreshTables();
     }
     QList<quint32> marked() const {

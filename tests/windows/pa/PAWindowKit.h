@@ -211,6 +211,14 @@ protected:
         }
     }
 
+    // Records 0..n-1 a millisecond apart, each with its number in the first cell.
+    void appendNumberedRecords(int n) {
+        appendRecords(n, [](int i, PAReportRecord& r) {
+            r.timestamp = quint64(i) * 1000000;
+            r.cells.setInt(0, i);
+        });
+    }
+
     std::unique_ptr<SXAMainWindow> main;
     PASubWindow* w = nullptr;
 };

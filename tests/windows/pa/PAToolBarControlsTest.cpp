@@ -1,0 +1,94 @@
+// The PA window's tool-bar controls as the window connects them: the packet
+// box jumps to a record, the window menu shows one report, the cursor menus
+// follow the included waveform's cursors.
+#include "subwindow/LaToolBar.h"
+#include "widgets/waveform/WaveformArea.h"
+#include "PAWindowKit.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+class PAToolBarControlsTest : public pawindowkit::I2CPageFixture {
+protected:
+    void SetUp() override {
+        I2CPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        appendNumberedRecords(kRecords);
+        w->refreshTables();
+    }
+    static constexpr int kRecords = 120;
+};
+
+TEST_F(PAToolBarControlsTest, PacketBoxJumpsToValidNumbersOnly) {
+    QTableView* table = w->tableView(0);
+    const int rows = table->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(w->toolBar->packetCount(), rows);
+    auto* box = w->toolBar->findChild<QLineEdit*>("bnPaLine");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isEnabled());
+
+    table->setCurrentIndex(table->model()->index(10, 0));
+    EXPECT_EQ(box->text(), "11"); // the box shows the current row's number
+    for (const char* bad : {"0", "-3", "", "x", "99999999999999999999"}) {
+        emit box->textEdited(bad);
+        EXPECT_EQ(table->currentIndex().row(), 10) << bad;
+    }
+    emit box->textEdited(QString::number(rows + 1));
+    EXPECT_EQ(table->currentIndex().row(), 10);
+    emit box->textEdited("50");
+    EXPECT_EQ(table->currentIndex().row(), 49);
+    emit box->textEdited(QString::number(rows));
+    EXPECT_EQ(table->currentIndex().row(), rows - 1);
+    // The window's slot holds by itself against text that did not come
+    // through the box.
+    w->onPALineTextEdited("-7");
+    w->onPALineTextEdited("18446744073709551617");
+    EXPECT_EQ(table->currentIndex().row(), rows - 1);
+}
+
+TEST_F(PAToolBarControlsTest, WindowMenuShowsOneReport) {
+    QMenu* menu = w->toolBar->windowMenu();
+    ASSERT_NE(menu, nullptr);
+    auto entry = [menu](int data) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->data().toInt() == data)
+                return a;
+        return nullptr;
+    };
+    entry(3)->trigger(); // main report only
+    EXPECT_FALSE(w->tableView(0)->isHidden());
+    EXPECT_TRUE(w->tableView(1)->isHidden());
+    entry(4)->trigger();
+    EXPECT_TRUE(w->tableView(0)->isHidden());
+    EXPECT_FALSE(w->tableView(1)->isHidden());
+    entry(2)->trigger();
+    EXPECT_FALSE(w->tableView(0)->isHidden());
+    EXPECT_FALSE(w->tableView(1)->isHidden());
+}
+
+TEST_F(PAToolBarControlsTest, CursorMenusFollowTheIncludedWaveform) {
+    WaveformArea* wave = w->includedWaveform();
+    ASSERT_NE(wave, nullptr);
+    int shown = 0;
+    for (int k = 0; k < kCursorCount; ++k)
+        if (k != kTriggerCursor && wave->cursorInfo.fShown[k])
+            ++shown;
+    QMenu* del = w->toolBar->deleteCursorMenu();
+    EXPECT_EQ(del->actions().size(), 1 + shown);
+    emit w->toolBar->sigAddCursor_clicked();
+    EXPECT_EQ(del->actions().size(), 2 + shown);
+    // "Delete All" empties the menu but for its own entry.
+    del->actions().first()->trigger();
+    EXPECT_EQ(del->actions().size(), 1);
+    for (int k = 0; k < kCursorCount; ++k)
+        if (k != kTriggerCursor)
+            EXPECT_FALSE(wave->cursorInfo.fShown[k]) << k;
+}
+
+} // namespace
