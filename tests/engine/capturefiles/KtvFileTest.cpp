@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/SharedProgress.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 using namespace exporttest;
 
@@ -184,6 +188,44 @@ TEST(KtvFile, FailedWriteIsReportedAndKeepsTheEarlierFile) {
     EXPECT_FALSE(
         writeKtvFile(dir.filePath("no/such/folder/x.KTV"), *store, s, nullptr, nullptr, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The worker's view: the GUI thread reads the progress and raises the cancel
+// flag while the writer runs; the file still gets its closing lines and the
+// range says how far it got.
+TEST(KtvFile, CancelFromAnotherThreadEndsTheFileWhole) {
+    constexpr quint64 kSamples = 4000000;
+    auto store = std::make_unique<cSampleStore>();
+    for (quint64 i = 0; i < kSamples; ++i) {
+        const unsigned long long t = i * 10000;
+        const unsigned char v[2] = {quint8(i), 0};
+        store->timestamps->append(&t);
+        store->values->appendMany(v, 2);
+    }
+    QTemporaryDir dir;
+    const QString name = dir.filePath("x.KTV");
+    GeneratorConvertSetting s;
+    s.workingFrequency = 100000000;
+    s.channelCount = 16;
+    s.endTime = (kSamples - 1) * 10000;
+    double progress = 0;
+    bool cancel = false;
+    GeneratorConvertInfo info;
+    std::atomic<bool> ok{false}, done{false};
+    std::thread worker([&] {
+        ok = writeKtvFile(name, *store, s, &progress, &cancel, &info);
+        done = true;
+    });
+    while (progressOf(&progress) == 0.0 && !done)
+        std::this_thread::yield();
+    requestStop(&cancel);
+    worker.join();
+    ASSERT_TRUE(ok);
+    EXPECT_LT(info.endIndex, kSamples - 1);
+    const QByteArray text = readFile(name);
+    const QByteArray last =
+        "000h " + QByteArray::number(uint(quint8(info.endIndex)), 16).toUpper() + "h\n";
+    EXPECT_TRUE(text.endsWith(last.repeated(5) + ";")) << text.right(80).constData();
 }
 
 TEST(GeneratorConvertSetting, BuiltFromTheWizardChoices) {
