@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <QRect>
 #include <QString>
@@ -68,6 +69,13 @@ inline double fwriteSeconds(const QString& src, const QString& dst, int rounds, 
     in.unmap(const_cast<uchar*>(data));
     QFile::remove(dst);
     return best;
+}
+
+// A count the environment variable sets, else the default.
+inline quint64 countFromEnv(const char* name, quint64 fallback) {
+    const char* e = std::getenv(name);
+    const quint64 n = e ? std::strtoull(e, nullptr, 10) : 0;
+    return n ? n : fallback;
 }
 
 inline qint64 powerOfTen(int k) {

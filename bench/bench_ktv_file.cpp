@@ -20,9 +20,7 @@ constexpr quint64 kVectorsPerSample = 10;
 constexpr quint64 kPeriodPs = 10000; // 100 MHz
 
 quint64 vectorCount() {
-    const char* e = std::getenv("VQ_BENCH_KTV_VECTORS");
-    const quint64 n = e ? std::strtoull(e, nullptr, 10) : 0;
-    return n ? n : 100000000ull;
+    return benchkit::countFromEnv("VQ_BENCH_KTV_VECTORS", 100000000ull);
 }
 
 // A counter on the low byte, one sample every 10 vectors.

@@ -24,9 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr quint64 kRate = 100000000;
 
 quint64 sampleCount() {
-    const char* e = std::getenv("VQ_BENCH_EXPORT_SAMPLES");
-    const quint64 n = e ? std::strtoull(e, nullptr, 10) : 0;
-    return n ? n : 100000000ull;
+    return benchkit::countFromEnv("VQ_BENCH_EXPORT_SAMPLES", 100000000ull);
 }
 
 // A 16-bit counter, one record per sample: every record changes channel 0

@@ -30,7 +30,7 @@ struct Case {
     bool slower = false;          // "Convert waveform to slower speed" clicked
     int start = 0, end = -1;      // range box indexes (-1: as made)
     const char* browse = nullptr; // the save dialog's answer
-    const char* typed = nullptr;  // file box text typed before Finish
+    const char* typed = "a";      // file box text typed before Finish (null: none)
     // expected
     const char* freqItems = nullptr; // the frequency box, joined by ","
     const char* freqShown = nullptr;
@@ -50,7 +50,7 @@ struct Case {
     qint32 idle = 10;
     GeneratorFileKind kind = GeneratorFileKind::Ktv;
     const char* browseCall = nullptr; // "proposed|filter"
-    const char* file = nullptr;       // the file name read after Finish
+    const char* file = "a";           // the file name read after Finish
     bool accepted = true;
     const char* box = nullptr;
 };
@@ -76,8 +76,6 @@ std::vector<Case> cases() {
     c.hintHidden = true;
     c.limit = 64000;
     c.hint = "Signals smaller than 10ns might be lost during the convertion!";
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"slowed down 1/5", 1000000000};
@@ -87,8 +85,6 @@ std::vector<Case> cases() {
     c.hint = "Convert ratio:    1/5 speed to origin signals";
     c.hintRed = false;
     c.hintHidden = false;
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"800MHz on model 6: conventional only", 100000000, 6};
@@ -101,8 +97,6 @@ std::vector<Case> cases() {
     c.limit = 256000000;
     c.kind = GeneratorFileKind::Rhw;
     c.modelInfo = "Max. Operating Clock: 2.4GHz\nMemory Depth: 256000k";
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"model 5 takes the timestamped format", 100000000, 5};
@@ -111,6 +105,7 @@ std::vector<Case> cases() {
     c.timestampShown = true;
     c.limit = 256000000;
     c.kind = GeneratorFileKind::Rhv;
+    c.typed = nullptr;
     c.browse = "y.RHV";
     c.browseCall = "*.RHV|RH Vector Files(.RHV)";
     c.file = "y.RHV";
@@ -122,8 +117,6 @@ std::vector<Case> cases() {
     c.limit = 1024000;
     c.kind = GeneratorFileKind::Rhw;
     c.modelInfo = "Max. Operating Clock: 200MHz\nMemory Depth: 1024k";
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"model 9 information", 100000000, 9};
@@ -132,8 +125,6 @@ std::vector<Case> cases() {
     c.limit = 256000000;
     c.kind = GeneratorFileKind::Rhw;
     c.modelInfo = "Max. Operating Clock: 200MHz\nMemory Depth: 256000k";
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"cursor range, no device limit", 100000000};
@@ -142,8 +133,6 @@ std::vector<Case> cases() {
     c.limit = 0;
     c.from = 123456;
     c.to = 999;
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"buffer end: no device limit", 100000000};
@@ -151,8 +140,6 @@ std::vector<Case> cases() {
     c.end = 0;
     c.limit = 0;
     c.from = 5000;
-    c.typed = "a";
-    c.file = "a";
     v.push_back(c);
 
     c = Case{"browse adds the extension case-sensitively", 100000000, 7};
@@ -161,6 +148,7 @@ std::vector<Case> cases() {
     c.idleText = "Convert to Hold Command when idle time >=";
     c.limit = 512000;
     c.kind = GeneratorFileKind::Rhw;
+    c.typed = nullptr;
     c.browse = "x.rhw";
     c.browseCall = "*.RHW|RH Waveform Files(.RHW)";
     c.file = "x.rhw.RHW";
@@ -168,6 +156,7 @@ std::vector<Case> cases() {
 
     c = Case{"KT browse", 100000000, 0};
     c.limit = 64000;
+    c.typed = nullptr;
     c.browse = "/d/out";
     c.browseCall = "*.KTV|KT Vector Files(.KTV)";
     c.file = "/d/out.KTV";
@@ -175,6 +164,7 @@ std::vector<Case> cases() {
 
     c = Case{"Finish without a file name", 100000000};
     c.typed = "";
+    c.file = "";
     c.accepted = false;
     c.box = "File directory is empty!";
     v.push_back(c);
