@@ -11,6 +11,11 @@
 #include "engine/pa/framework/PAReportRecord.h"
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <QRect>
 #include <QString>
 
@@ -27,6 +32,50 @@ inline void useDocumentFolderIn(const QString& dir) {
         cfg.write("[DocumentFolder]\r\n" + (dir + "/docs").toUtf8() + ";\r\n");
     cfg.close();
     reloadEnvSettings();
+}
+
+// The bytes of file src written again to dst with fwrite (default stdio
+// buffer) in 64 KiB pieces from its mapping, read once first: the floor of writing a file of
+// that size; syncToDisk: as a save that puts its file on the disk before it
+// renames it. Best seconds of `rounds`; 0 when a file cannot be used.
+inline double fwriteSeconds(const QString& src, const QString& dst, int rounds, bool syncToDisk = false) {
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 size = in.size();
+    const uchar* data = in.map(0, size);
+    if (!data)
+        return 0;
+    // Read once before timing, so the baseline pays no first touch.
+    volatile unsigned sum = 0;
+    for (qint64 at = 0; at < size; at += 4096)
+        sum = sum + data[at];
+    const QByteArray out = dst.toLocal8Bit();
+    double best = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        FILE* f = std::fopen(out.constData(), "wb");
+        if (!f)
+            return 0;
+        for (qint64 at = 0; at < size; at += 65536)
+            std::fwrite(data + at, 1, size_t(std::min<qint64>(65536, size - at)), f);
+        if (syncToDisk) {
+            std::fflush(f);
+            fdatasync(fileno(f));
+        }
+        std::fclose(f);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    in.unmap(const_cast<uchar*>(data));
+    QFile::remove(dst);
+    return best;
+}
+
+// A count the environment variable sets, else the default.
+inline quint64 countFromEnv(const char* name, quint64 fallback) {
+    const char* e = std::getenv(name);
+    const quint64 n = e ? std::strtoull(e, nullptr, 10) : 0;
+    return n ? n : fallback;
 }
 
 inline qint64 powerOfTen(int k) {

@@ -5,6 +5,7 @@
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQListRAM.h"
 #include "engine/capturefiles/LaExport.h"
+#include "BenchKit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr quint64 kRate = 100000000;
 
 quint64 sampleCount() {
-    const char* e = std::getenv("VQ_BENCH_EXPORT_SAMPLES");
-    const quint64 n = e ? std::strtoull(e, nullptr, 10) : 0;
-    return n ? n : 100000000ull;
+    return benchkit::countFromEnv("VQ_BENCH_EXPORT_SAMPLES", 100000000ull);
 }
 
 // A 16-bit counter, one record per sample: every record changes channel 0
@@ -88,33 +87,6 @@ protected:
     }
 };
 
-// The bytes of a file written again with fwrite (default stdio buffer) in
-// 64 KiB pieces from its mapping; best seconds of `rounds`.
-double fwriteSeconds(const QString& src, int rounds) {
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 size = in.size();
-    const uchar* data = in.map(0, size);
-    if (!data)
-        return 0;
-    const QByteArray out = benchFile("fwrite").toLocal8Bit();
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto t0 = Clock::now();
-        FILE* f = std::fopen(out.constData(), "wb");
-        if (!f)
-            return 0;
-        for (qint64 at = 0; at < size; at += 65536)
-            std::fwrite(data + at, 1, size_t(std::min<qint64>(65536, size - at)), f);
-        std::fclose(f);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    in.unmap(const_cast<uchar*>(data));
-    QFile::remove(QString::fromLocal8Bit(out));
-    return best;
-}
-
 using DeviceExport = LaExportResult (*)(const LaExportJob&, QIODevice*);
 
 // Into a plain file (no temporary, no sync), then the same bytes with
@@ -134,7 +106,7 @@ void exportToFile(benchmark::State& state, DeviceExport fn, const char* name) {
         best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
         size = QFileInfo(path).size();
     }
-    const double fw = fwriteSeconds(path, int(state.iterations()));
+    const double fw = benchkit::fwriteSeconds(path, benchFile("fwrite"), int(state.iterations()));
     QFile::remove(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(job.store->sampleCount()));

@@ -6,6 +6,7 @@
 #include "widgets/la/decode/LaCursorMeas.h"
 #include "widgets/la/decode/LaCursorMove.h"
 #include "engine/foundation/Formatting.h"
+#include "engine/foundation/SharedProgress.h"
 #include "widgets/foundation/HintMsgWidget.h"
 #include "engine/foundation/SampleStore.h"
 #include "engine/foundation/vQDataStream.h"
@@ -210,6 +211,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
 
 LaSubWindow::~LaSubWindow() {
     m_fClosing = true;
+    stopGeneratorExport();
     // A customised-report build reads the view: it ends before the view goes.
     delete m_pCustRpt;
     m_pCustRpt = nullptr;
@@ -350,6 +352,7 @@ void LaSubWindow::connectParts() {
     connect(toolBar, &LaToolBar::sig_bnRepeatCapture_clicked, this, &LaSubWindow::onRepeatStartCapture);
     connect(toolBar, &LaToolBar::sig_bnBatchCvt_Clicked, this, &LaSubWindow::on_BatchConvert);
     connect(toolBar, &LaToolBar::sig_bnTimingCheckClicked, this, &LaSubWindow::on_TimingMeasSetupClicked);
+    connect(toolBar, &LaToolBar::sig_bnSaveAsKTVFile_Clicked, this, &LaSubWindow::on_SaveRHclicked);
 
     // Tool bar to the view and to the capture controller.
     connect(toolBar, &LaToolBar::sigAddCursor_clicked, waveform, &WaveformArea::onAddNewCursor);
@@ -478,7 +481,7 @@ void LaSubWindow::onBreakCapture() {
 }
 
 void LaSubWindow::onStopButtonClicked() {
-    m_fStopPressed = true;
+    requestStop(&m_fStopPressed);
     emit sigStopSearchThread();
 }
 

@@ -17,7 +17,9 @@
 
 class AdvSearchHandler;
 class HintMsgWidget;
+class KTVExpWizard;
 class LaCapture;
+class LaFileConvertThread;
 class LaMeasReport;
 class LaCursorMeas;
 class LaCustomizeRptHandler;
@@ -270,6 +272,29 @@ private:
     int m_iReportSaveResult = -1;
     int m_iReportSaveStatus = 0;
     // ---- end of report saving ----
+
+    // ---- generator export (LaSubWindowGenerator.cpp) ----
+public slots:
+    // The tool bar's generator export: the wizard, then the writer on its worker.
+    void on_SaveRHclicked();
+    // Shows how the export ended, with the capture's and the file's ranges.
+    void onUpdateConvertInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
+                             qulonglong endIndex);
+
+public:
+    // Runs the wizard modally; tests answer it here (true: accepted).
+    static bool (*s_generatorWizardHook)(KTVExpWizard& wizard);
+    // The last export: -1 while one runs (or none ran), 0 failed or nothing
+    // converted, 1 written.
+    int lastConvertResult() const { return m_iConvertResult; }
+
+private:
+    // Cancels a running export and waits for its end (the window is going).
+    void stopGeneratorExport();
+    QPointer<LaFileConvertThread> m_pConvertThread;
+    int m_iConvertResult = -1;
+    QString m_strConvertError;
+    // ---- end of generator export ----
 
 private:
     // The measurement report's model, editor and description buttons

@@ -1,0 +1,32 @@
+#include "windows/la/LaFileConvertThread.h"
+
+#include "engine/foundation/SharedProgress.h"
+
+#include <QCoreApplication>
+
+LaFileConvertThread::LaFileConvertThread(QObject* window, GeneratorFileKind kind, const QString& fileName,
+                                         const cSampleStore* store, const GeneratorConvertSetting& setting,
+                                         const bool* cancel)
+    : QThread(window), m_kind(kind), m_fileName(fileName), m_pStore(store), m_setting(setting),
+      m_pCancel(cancel) {}
+
+void LaFileConvertThread::on_UpdateProgress() {
+    emit sig_UpdateSaveProgress(progressOf(&m_dbProgress), 23);
+}
+
+void LaFileConvertThread::run() {
+    setProgress(&m_dbProgress, 0.0);
+    GeneratorConvertInfo info;
+    QString error;
+    bool ok = false;
+    if (!m_pStore)
+        ok = false;
+    else if (m_kind == GeneratorFileKind::Ktv)
+        ok = writeKtvFile(m_fileName, *m_pStore, m_setting, &m_dbProgress, m_pCancel, &info, &error);
+    else
+        error = QCoreApplication::translate("LaFileConvertThread",
+                                            "This generator file format cannot be written by this program.");
+    emit sig_ConvertResult(ok, error);
+    emit sig_UpdateSaveProgress(0.0, 24);
+    emit sig_UpdateCvtInfo(info.startTime, info.endTime, info.startIndex, info.endIndex);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The generator export's worker: runs the file writer of the chosen kind on
+// a copy of the conversion record while the window's 200 ms timer asks it
+// for progress and its Cancel button raises the flag the writer polls.
+#include "engine/capturefiles/GeneratorConvertSetting.h"
+
+#include <QThread>
+
+class cSampleStore;
+
+class LaFileConvertThread : public QThread {
+    Q_OBJECT
+public:
+    // The store and the cancel flag belong to the window and outlive the run.
+    LaFileConvertThread(QObject* window, GeneratorFileKind kind, const QString& fileName,
+                        const cSampleStore* store, const GeneratorConvertSetting& setting,
+                        const bool* cancel);
+
+signals:
+    void sig_UpdateSaveProgress(double dbProgress, int iFlag);
+    void sig_UpdateCvtInfo(qulonglong startTime, qulonglong endTime, qulonglong startIndex,
+                           qulonglong endIndex);
+    // Sent before the end: whether the file was written, and why not when
+    // the write failed ("" when there was nothing to convert).
+    void sig_ConvertResult(bool fOk, QString strError);
+
+public slots:
+    void on_UpdateProgress();
+
+protected:
+    void run() override;
+
+private:
+    GeneratorFileKind m_kind;
+    QString m_fileName;
+    const cSampleStore* m_pStore;
+    GeneratorConvertSetting m_setting;
+    const bool* m_pCancel;
+    // Written by the writer, read by on_UpdateProgress: through SharedProgress.
+    double m_dbProgress = 0;
+};
