@@ -80,6 +80,7 @@ TEST(PAConfigDlg, LoadsEachLineLimitModeAndTheRepeatAndMemoryFields) {
         EXPECT_TRUE(dlg.m_DeviceRAM_progressBar->isHidden());
         EXPECT_TRUE(dlg.line_3->isHidden());
         EXPECT_FALSE(dlg.m_cbDeviceRAM->isChecked());
+        EXPECT_EQ(dlg.size(), QSize(502, 543 - 110));
     }
     // Switches off: their controls follow.
     Blob off = makeBlob(false, 0, false, 50, false, 1, 10000);
