@@ -172,6 +172,11 @@ struct Runtime {
     std::mutex mutex;
     Slot slots[VQLA_SLOT_COUNT];
     bool viewerMode = false;
+    // Test aids: model codes of real instruments (index -> code), the demo
+    // list in place of the built-in one, instruments another program holds.
+    std::map<int, int> realModels;
+    std::vector<int> demoModels;
+    std::vector<int> usedElsewhere;
     VqDeviceChangeCallback callback = nullptr;
     void* callbackContext = nullptr;
     ~Runtime() {
@@ -206,6 +211,20 @@ struct DeviceDesc {
     bool demo;
     int index;
 };
+
+int realModelOf(int index) {
+    const auto it = rt().realModels.find(index);
+    return it == rt().realModels.end() ? kRealModel : it->second;
+}
+
+// The demo model at list position i; 0 past the end.
+int demoModelAt(int i) {
+    const std::vector<int>& own = rt().demoModels;
+    if (!own.empty())
+        return i >= 0 && size_t(i) < own.size() ? own[size_t(i)] : 0;
+    const int n = int(sizeof kDemoModels / sizeof *kDemoModels);
+    return i >= 0 && i < n ? kDemoModels[i] : 0;
+}
 
 bool realIndexValid(int index) {
     return index >= 0 && index < realDeviceCount() && !rt().viewerMode;
@@ -575,7 +594,7 @@ bool paDevGetModelInfo(int index, int id, void* out, unsigned int family) {
     if (index >= 0) {
         if (!realIndexValid(index))
             return false;
-        return deviceInfo({kRealModel, false, index}, id, out);
+        return deviceInfo({realModelOf(index), false, index}, id, out);
     }
     if (!findModel(-index))
         return false;
@@ -583,12 +602,15 @@ bool paDevGetModelInfo(int index, int id, void* out, unsigned int family) {
 }
 
 int paQueryDemoModel(int i, void* out, unsigned int family) {
-    const int n = int(sizeof kDemoModels / sizeof *kDemoModels);
-    if (i < 0 || i >= n)
+    std::lock_guard<std::mutex> lock(rt().mutex);
+    const int code = demoModelAt(i);
+    if (code == 0)
         return 0;
-    if (out)
-        copyText(out, 16, findModel(kDemoModels[i])->name);
-    return kDemoModels[i];
+    if (out) {
+        const InstrumentModel* m = findModel(code);
+        copyText(out, 16, m ? m->name : "Unknown");
+    }
+    return code;
 }
 
 bool paIsDevUsed(int index) {
@@ -598,7 +620,8 @@ bool paIsDevUsed(int index) {
     for (const Slot& s : rt().slots)
         if (s.connected && s.index == index)
             return true;
-    return false;
+    const std::vector<int>& other = rt().usedElsewhere;
+    return std::find(other.begin(), other.end(), index) != other.end();
 }
 
 // ---- connection ----
@@ -616,7 +639,7 @@ bool paConnectDev(int slot, int index, unsigned int family) {
         // keeps its own connection to the instrument it uses.
         if (!realIndexValid(index))
             return false;
-        model = kRealModel;
+        model = realModelOf(index);
     } else {
         model = findModel(-index) ? -index : kDefaultDemoModel;
         index = -1;
@@ -1130,6 +1153,35 @@ void simTestReset(void) {
         s.lastCommand.clear();
     }
     rt().viewerMode = false;
+    rt().realModels.clear();
+    rt().demoModels.clear();
+    rt().usedElsewhere.clear();
+}
+
+void simTestSetRealModel(int index, int modelCode) {
+    std::lock_guard<std::mutex> lock(rt().mutex);
+    if (index < 0)
+        return;
+    if (modelCode > 0)
+        rt().realModels[index] = modelCode;
+    else
+        rt().realModels.erase(index);
+}
+
+void simTestSetDemoModels(const int* codes, int count) {
+    std::lock_guard<std::mutex> lock(rt().mutex);
+    rt().demoModels.clear();
+    for (int i = 0; codes && i < count && i < 64; ++i)
+        if (codes[i] > 0)
+            rt().demoModels.push_back(codes[i]);
+}
+
+void simTestSetDeviceUsed(int index, int used) {
+    std::lock_guard<std::mutex> lock(rt().mutex);
+    std::vector<int>& other = rt().usedElsewhere;
+    other.erase(std::remove(other.begin(), other.end(), index), other.end());
+    if (used && index >= 0)
+        other.push_back(index);
 }
 
 // ---- bound, never called: answer failure or 0 ----

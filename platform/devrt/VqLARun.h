@@ -266,8 +266,18 @@ VQLA_API int simTestLastCommand(int slot, int kind, void* out, int size);
 /* Reports the slot's device as lost with `code` (negative, what paIsConnectDev
  * answers from then on), or back again with 0; raises the device change. */
 VQLA_API void simTestSetSlotLost(int slot, int code);
-/* Ends every capture and queue and disconnects every slot; clears the logs. */
+/* Ends every capture and queue and disconnects every slot; clears the logs
+ * and the instrument list set below. */
 VQLA_API void simTestReset(void);
+/* Model code of simulated real instrument `index` (0 or below: the default
+ * model again). */
+VQLA_API void simTestSetRealModel(int index, int modelCode);
+/* The demo models offered, in this order, in place of the built-in list (an
+ * empty list restores it). Codes no model has are offered as "Unknown". */
+VQLA_API void simTestSetDemoModels(const int* codes, int count);
+/* Reports real instrument `index` as used by another program (paIsDevUsed),
+ * or free again with 0. */
+VQLA_API void simTestSetDeviceUsed(int index, int used);
 
 #ifdef __cplusplus
 }

@@ -807,7 +807,7 @@ void LaSubWindow::onRequestResetDevice() {
 
 void LaSubWindow::onConnectDevice() {
     {
-        PADeviceDlg dlg(0, mdiFrame() ? static_cast<QWidget*>(mdiFrame()) : this, 0);
+        PADeviceDlg dlg(false, mdiFrame() ? static_cast<QWidget*>(mdiFrame()) : this);
         dlg.exec();
     }
     m_pCapture->setVMIndex(int(deviceSlot[0]));

@@ -227,6 +227,8 @@ public slots:
 
     // The tool bar's protocol, memory and device dialogs (PASubWindowMain.cpp).
     void onProtocolSetting();
+    // The Protocol Select dialog; true when a protocol was accepted.
+    bool runProtocolSelect();
     void onMemorySetting();
     void onConnectDevice();
 

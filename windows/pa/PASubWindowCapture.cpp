@@ -5,6 +5,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "subwindow/LaToolBar.h"
 #include "engine/pa/framework/PACapture.h"
+#include "engine/pa/framework/PAConfigFields.h"
 #include "engine/pa/framework/PADeviceWord.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
@@ -33,12 +34,6 @@ namespace {
 
 const char kRunningPacketStyle[] = "border:1px solid grey; border-radius: 5px;background:rgb(204, 255, 204)";
 
-template <typename T> T readLE(const unsigned char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // Waits, keeping the GUI thread's events going, until done() or the time is up.
 bool processEventsUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
@@ -58,16 +53,16 @@ bool processEventsUntil(const std::function<bool()>& done, int ms) {
 
 PACaptureOptions PACaptureOptions::fromBlob(const void* blob, int size) {
     PACaptureOptions o;
-    if (!blob || size < 116)
+    PAConfigFields f;
+    if (!f.read(blob, size))
         return o;
-    const auto* b = static_cast<const unsigned char*>(blob);
-    o.repetitive = b[76] != 0;
-    o.repeatCount = readLE<qint32>(b + 80);
-    o.memoryStop = b[84] != 0;
-    o.memoryPercent = readLE<qint32>(b + 88);
-    o.recordLimitOn = b[104] != 0;
-    o.recordLimitMode = readLE<qint32>(b + 108);
-    o.recordLimitValue = readLE<qint32>(b + 112);
+    o.repetitive = f.repeatEnabled;
+    o.repeatCount = f.repeatCount;
+    o.memoryStop = f.pcMemLimitEnabled;
+    o.memoryPercent = f.pcMemPercent;
+    o.recordLimitOn = f.lineLimitEnabled;
+    o.recordLimitMode = f.lineLimitMode;
+    o.recordLimitValue = f.customLineCount;
     return o;
 }
 

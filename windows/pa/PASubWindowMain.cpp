@@ -9,6 +9,8 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "subwindow/LaToolBar.h"
 #include "subwindow/PADeviceDlg.h"
+#include "widgets/pa/framework/PAConfigDlg.h"
+#include "engine/pa/framework/PAConfigFields.h"
 #include "widgets/pa/framework/PAProtocolDlg.h"
 #include "engine/pa/framework/PAProtocolInstance.h"
 #include "engine/pa/framework/PAProtocolSettings.h"
@@ -81,10 +83,10 @@ void resetRecordListModels(PASubWindow* w) {
         for (cRecordList* l : w->resultLists(kind))
             l->clearRows(false);
 }
-// joined at merge: PAConfigDlg (settings blob, memory budget in KiB, window)
-// run modally, true when accepted; until then the options stay as they are.
-bool runConfigDialog(void*, int, QWidget*) {
-    return false;
+// The shared capture options of the blob, edited modally; true when accepted.
+bool runConfigDialog(void* blob, int size, int budgetKiB, QWidget* parent) {
+    PAConfigDlg dlg(blob, size, budgetKiB, parent);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // Selects a protocol in the instance; the same one again keeps its filter settings.
@@ -598,7 +600,8 @@ bool PASubWindow::isLAPodConnected() {
 
 void PASubWindow::onConnectDevice() {
     // The dialog finds the window it serves through its parent.
-    PADeviceDlg dlg(0, this, 1);
+    PADeviceDlg dlg(true, this);
+    dlg.setProtocolChooser([this] { return runProtocolSelect(); });
     dlg.exec();
     updateModelCode(deviceSlot[0] < kNoDevice);
     const int ports = getDevicePortCount(0);
@@ -610,20 +613,25 @@ void PASubWindow::onMemorySetting() {
     if (!m_pProtocolSettings || !m_pInstance)
         return;
     auto* blob = static_cast<char*>(m_pProtocolSettings->paramBlob(protocolCode));
-    if (!blob || m_pProtocolSettings->paramSize(protocolCode) < 92)
+    const int size = m_pProtocolSettings->paramSize(protocolCode);
+    if (!PAConfigFields::fits(blob, size))
         return;
     cMemManager* mm = memoryManager();
     const int budgetKiB = mm ? mm->refresh() : 0;
-    if (!runConfigDialog(blob, budgetKiB, this))
+    if (!runConfigDialog(blob, size, budgetKiB, this))
         return;
     qint32 percent = 0;
-    std::memcpy(&percent, blob + 88, sizeof percent);
+    std::memcpy(&percent, blob + PAConfigFields::kPcMemPercent, sizeof percent);
     if (mm)
         mm->setMemoryPercent(unsigned(percent));
     m_pInstance->setParamBlob(blob);
 }
 
 void PASubWindow::onProtocolSetting() {
+    runProtocolSelect();
+}
+
+bool PASubWindow::runProtocolSelect() {
     // 1. The hide workers are stopped rather than paused: a pause takes
     // effect only between two rows, and the dialog may rebuild the protocol
     // filter they call. The hiding runs again once the dialog has closed.
@@ -698,4 +706,5 @@ void PASubWindow::onProtocolSetting() {
     for (QList<PTC_STAT>& copy : stats)
         freeStatItemList(&copy);
     m_fProtocolDlgOpen = false;
+    return accepted;
 }

@@ -23,7 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
-#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -416,11 +417,14 @@ TEST_F(LaCaptureCycle, DeviceDialogMovesTheWindowToTheChosenInstrument) {
     const quint32 before = w->deviceSlot[0];
     ASSERT_LT(before, 32u);
     const QString first = w->deviceSerial[0];
-    PADeviceDlg::setTestHook([](PADeviceDlg& dlg) {
-        QListWidget* list = dlg.deviceList();
-        EXPECT_EQ(list->count(), 2);
-        list->setCurrentRow(1);
-        return int(QDialog::Accepted);
+    PADeviceDlg::setTestHook([&](PADeviceDlg& dlg) {
+        // The two instruments first, then the demo models.
+        EXPECT_EQ(dlg.devices().at(1).info.runtimeIndex, 1);
+        EXPECT_EQ(QString::fromUtf8(dlg.devices().at(1).info.serialText), QString("VQSIM0002"));
+        EXPECT_NE(QString::fromUtf8(dlg.devices().at(1).info.serialText), first);
+        dlg.deviceTable->selectRow(1);
+        dlg.connectButton->click();
+        return dlg.result();
     });
     w->onConnectDevice();
     EXPECT_LT(w->deviceSlot[0], 32u);

@@ -13,12 +13,14 @@
 #include "windows/pa/PASubWindow.h"
 #include "engine/pa/chart/GraphicTrace.h"
 #include "widgets/pa/chart/VqGraphicContainer.h"
+#include "widgets/pa/framework/PAConfigDlg.h"
 #include "platform/sys/SysMemory.h"
 #include "engine/core/DeviceManager.h"
 #include "engine/core/MemManager.h"
 #include "app/SXAMainWindow.h"
 #include "tests/engine/foundation/EnvFixture.h"
 
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTableView>
 #include <QThread>
@@ -305,6 +309,36 @@ TEST(PACaptureOptions, RecordLimitRule) {
     // A blob too short for the options reads as none.
     EXPECT_FALSE(PACaptureOptions::fromBlob(blob.constData(), 100).repetitive);
     EXPECT_EQ(PACaptureOptions::fromBlob(nullptr, 0).recordLimit(), 69206016);
+}
+
+// The tool bar's configuration: the dialog edits the window's own blob with
+// the memory manager's budget; OK reaches the manager and the capture
+// options, Cancel nothing.
+TEST_F(PASubWindowCaptureTest, ConfigurationDialogEditsTheWindowsCaptureOptions) {
+    window = makeWindow({false, 0, true, 40, false, 1, 500});
+    QString memoryText;
+    PAConfigDlg::setTestHook([&](PAConfigDlg& dlg) {
+        memoryText = dlg.m_PCRAM_AvaiableMem->text();
+        dlg.m_PCRAM_Slider->setValue(30);
+        dlg.m_cbRepeat->click();
+        dlg.bnOK->click();
+        return dlg.result();
+    });
+    window->onMemorySetting();
+    EXPECT_EQ(memoryText, QString("%1 MB").arg(memory->refresh() / 1024 * 40 / 100));
+    EXPECT_EQ(memory->memoryPercent(), 30);
+    EXPECT_EQ(window->captureOptions().memoryPercent, 30);
+    EXPECT_TRUE(window->captureOptions().repetitive);
+
+    PAConfigDlg::setTestHook([](PAConfigDlg& dlg) {
+        dlg.m_PCRAM_Slider->setValue(90);
+        dlg.bnCancel->click();
+        return dlg.result();
+    });
+    window->onMemorySetting();
+    PAConfigDlg::setTestHook(nullptr);
+    EXPECT_EQ(memory->memoryPercent(), 30);
+    EXPECT_EQ(window->captureOptions().memoryPercent, 30);
 }
 
 TEST_F(PASubWindowCaptureTest, FormAndStatusBarAsBuilt) {
