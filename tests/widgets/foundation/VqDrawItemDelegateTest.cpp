@@ -2,11 +2,16 @@
 
 #include "engine/waveform/CursorInfo.h"
 #include "widgets/foundation/VqDrawItemDelegate.h"
+#include "widgets/foundation/VqLimitItemModel.h"
 #include "widgets/foundation/VqTableView.h"
+#include "engine/foundation/EnvSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 
 namespace {
@@ -71,6 +76,42 @@ TEST(VqDrawItemDelegate, RowSpansFromTheViewAtTheEndsOfTheSource) {
         EXPECT_EQ(s.tNext, c.span.tNext) << c.row;
         EXPECT_EQ(s.first, c.span.first) << c.row;
         EXPECT_EQ(s.last, c.span.last) << c.row;
+    }
+}
+
+TEST(VqDrawItemDelegate, PaintingMarkersLeavesThePainterAsItWas) {
+    if (!getEnvSetting(17).toBool())
+        GTEST_SKIP() << "cursor positions are off in this document folder";
+    ReportSource src(0);
+    src.setTimes({100, 300, 600, 1000});
+    VqTableView view;
+    view.resize(400, 300);
+    view.show();
+    view.setModel(&src);
+    CURSOR_INFO cursors{};
+    for (int i : {0, 1, 19}) {
+        cursors.fShown[i] = 1;
+        cursors.i64Pos[i] = 50 + 200 * i;
+    }
+    VqDrawItemDelegate d(&view, &cursors);
+    QImage image(200, 40, QImage::Format_RGB32);
+    QPainter p(&image);
+    const QFont font(QStringLiteral("Arial"), 12);
+    p.setFont(font);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 120, 20);
+    option.font = font; // the base delegate paints in it
+    // The font the base delegate leaves, which the markers must restore.
+    QImage other(200, 40, QImage::Format_RGB32);
+    QPainter q(&other);
+    q.setFont(font);
+    QItemDelegate().paint(&q, option, view.limitModel()->index(0, 1));
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            d.paint(&p, option, view.limitModel()->index(row, column));
+            EXPECT_EQ(p.font().toString(), q.font().toString()) << row << " " << column;
+            EXPECT_FALSE(p.hasClipping()) << row << " " << column;
+        }
     }
 }
 
