@@ -229,6 +229,18 @@ TEST_F(ViewFixture, ALayoutChangeOfTheSourceReachesTheView) {
     EXPECT_EQ(inner()->model()->rowCount(), w() + 1);
 }
 
+TEST_F(ViewFixture, AShortSourceAfterAScrolledLongOneCountsFromItsFirstRow) {
+    ReportSource longer(1000), shorter(3);
+    showWith(&longer);
+    view.verticalScrollBar()->setValue(500);
+    view.setModel(&shorter);
+    EXPECT_TRUE(view.verticalScrollBar()->isHidden());
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    setInnerRow(1);
+    EXPECT_EQ(absRow(), 1);
+    EXPECT_EQ(view.cellData(1, 0).toString(), "x1");
+}
+
 TEST_F(ViewFixture, AResizeRecomputesTheWindowOnceItHasTakenEffect) {
     ReportSource src(1000);
     showWith(&src, 200);
