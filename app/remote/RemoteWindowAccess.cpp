@@ -6,6 +6,7 @@
 #include "engine/waveform/ChInfo.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/la/LaTransitionReport.h"
 #include "windows/pa/PADataModel.h"
@@ -35,7 +36,7 @@ int laReportView(LaSubWindow* w) {
 }
 
 QAbstractItemModel* laReportTableModel(LaSubWindow* w, bool* tableExists) {
-    QTableView* view = w ? w->reportView() : nullptr;
+    VqTableView* view = w ? w->reportView() : nullptr;
     if (tableExists)
         *tableExists = view != nullptr;
     return view && w->reportKind() == 2 ? view->model() : nullptr;

@@ -123,9 +123,11 @@ QString scaleUnit(qint64* value, const char* const units[], int unitCount) {
     return QString::fromLatin1(units[u]);
 }
 
-// The number at the start of a text, as the C library reads a decimal float
-// (leading white space, sign, digits, fraction, exponent); 0 when none.
-double leadingNumber(const QString& text) {
+} // namespace
+
+double leadingNumber(const QString& text, bool* found) {
+    if (found)
+        *found = false;
     const QByteArray s = text.toLatin1();
     int i = 0;
     const int n = s.size();
@@ -149,6 +151,8 @@ double leadingNumber(const QString& text) {
     }
     if (digits == 0)
         return 0.0;
+    if (found)
+        *found = true;
     int end = i;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         int j = i + 1;
@@ -164,8 +168,6 @@ double leadingNumber(const QString& text) {
     const double v = QByteArray(s.constData() + start, end - start).toDouble(&ok);
     return ok ? v : 0.0;
 }
-
-} // namespace
 
 QString formatFrequency(double hz, int decimals) {
     return formatRate(hz, decimals, kFrequencyUnits, 4, "< 0.1Hz");

@@ -32,6 +32,10 @@ QString channelName(int id);
 QString channelDisplayName(int id);
 
 // Parsing. None of them fails loudly: text without a number gives 0.
+// The number at the start of a text as the C library reads a decimal float
+// (leading blanks, sign, digits, fraction, exponent); 0 when none, and then
+// *found (if given) is false.
+double leadingNumber(const QString& text, bool* found = nullptr);
 double parseValueWithSuffix(const QString& text);
 qint64 parseBitSize(const QString& text);
 struct ParsedNumber {

@@ -1,6 +1,8 @@
 #pragma once
-// The spin box of the channel entries: Arial 9, the value in decimal; a
-// typed text (blanks aside) is taken only as a decimal number below 32.
+// The spin box of the channel entries, Arial 9. Plain mode (iNameMode 1):
+// decimal channel numbers below 32. Letter mode (2 or more): names of a pod
+// letter A..D and a channel below 32, A0..A31 being 0..31; with fSkipPodA
+// the letters start at B, B0 being 0. Blanks in a typed text are ignored.
 #include <QSpinBox>
 
 class VqSpinBox : public QSpinBox {
@@ -8,7 +10,14 @@ class VqSpinBox : public QSpinBox {
 public:
     explicit VqSpinBox(QWidget* parent = nullptr);
 
-protected:
+    int iNameMode = 1;
+    quint8 fSkipPodA = 0;
+
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
+
+private:
+    // The value a text names; false when the text is refused.
+    bool parse(const QString& text, int* value) const;
 };

@@ -1,13 +1,57 @@
 #pragma once
 // The one way modal message boxes are run. Tests install a hook that answers
 // every box without showing it, so that no test waits on a box.
+//
+// As a dialog it is the program's own box with "Don't show this message
+// again for this session": once ticked and answered with a button, later
+// boxes of the same parent widget answer at once until the program ends. A
+// parent that is destroyed leaves the registry, so that a new widget at the
+// same address starts unsuppressed.
+#include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
 
+class QCheckBox;
 class QMessageBox;
+class QPushButton;
 class QWidget;
 
-class vQMessageBox {
+class vQMessageBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit vQMessageBox(QWidget* parent = nullptr);
+
+    void setIcon(int icon) { iIcon = icon; }
+    void setText(const QString& text) { strText = text; }
+    void addButton(QPushButton* button, int role);
+    // Null for a role outside 0..8.
+    QPushButton* addTextButton(const QString& text, int role);
+    // 0 when an accept button answered or the box was suppressed, else the
+    // answering button's role (1 when closed without one).
+    int exec() override;
+
+    int iMsgId = 0;
+    int iIcon = 0;
+    QString strText;
+    QList<QPushButton*> buttons;
+    QList<int> roles;
+    QPushButton* pClicked = nullptr;
+    int iResult = 1;
+    QCheckBox* pDontShow = nullptr;
+
+    // Answers a box of this kind in place of its modal loop, once its
+    // contents are built: the hook may tick pDontShow and click a button, as
+    // a user would. Suppressed boxes never reach it.
+    using DialogHook = std::function<void(vQMessageBox& box)>;
+    static void setDialogTestHook(DialogHook hook);
+
+public slots:
+    void onBtnClicked();
+
+private:
+    void buildContents();
+
 public:
     // Answers a box in place of its modal loop; returns what exec() would.
     // The hook may click one of the box's buttons (QAbstractButton::click) so

@@ -13,6 +13,8 @@
 #include "subwindow/LaToolBar.h"
 #include "windows/la/LaTransitionReport.h"
 #include "engine/la/decode/LaMeasReport.h"
+#include "widgets/foundation/VqDrawItemDelegate.h"
+#include "widgets/foundation/VqTableView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -52,10 +54,12 @@ constexpr int kFitLimit = 640;
 
 // Width that shows a column's header and texts whole: the text, the view's
 // cell margins and the grid line.
-int contentWidth(const QTableView* view, int column) {
+int contentWidth(const VqTableView* view, int column) {
     const QAbstractItemModel* m = view->model();
     const QFontMetrics fm(view->font());
-    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    const QTableView* inner = view->innerView();
+    const int margins =
+        2 * (inner->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, inner) + 1) + 1;
     int widest = view->horizontalHeader()->sectionSizeHint(column);
     auto measure = [&](int row) {
         const QString text = m->data(m->index(row, column), Qt::DisplayRole).toString();
@@ -71,7 +75,7 @@ int contentWidth(const QTableView* view, int column) {
 }
 
 // Each column at least its given width, wider where its texts need it.
-void fitColumns(QTableView* view, const std::function<int(int)>& givenWidth) {
+void fitColumns(VqTableView* view, const std::function<int(int)>& givenWidth) {
     if (!view->model())
         return;
     for (int c = 0; c < view->model()->columnCount(); ++c)
@@ -83,14 +87,19 @@ void fitColumns(QTableView* view, const std::function<int(int)>& givenWidth) {
 bool (*LaSubWindow::s_gotoDialogHook)(QInputDialog* dialog) = nullptr;
 
 void LaSubWindow::buildReportPanel() {
-    m_pDecodeView = new QTableView(this);
+    // Reports of any length: the view lays out one window of rows, and marks
+    // the cursors' times in the first column.
+    m_pDecodeView = new VqTableView(this);
     m_pDecodeView->setObjectName(QStringLiteral("tvDecodeReport"));
-    m_pDecodeView->setFont(QFont(QStringLiteral("Courier"), 10));
-    m_pDecodeView->setWordWrap(false);
-    m_pDecodeView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pDecodeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QFont font(QStringLiteral("Courier"), 10);
+    m_pDecodeView->setFont(font);
+    m_pDecodeView->innerView()->setFont(font);
+    m_pDecodeView->innerView()->setWordWrap(false);
+    m_pDecodeView->innerView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pDecodeView->setItemDelegate(
+        new VqDrawItemDelegate(m_pDecodeView, &waveform->cursorInfo, m_pDecodeView));
     // Widths the user drags on the customised report are kept with it.
-    connect(m_pDecodeView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+    connect(m_pDecodeView, &VqTableView::sig_ColumnWidthChanged, this, [this] {
         if (!m_pCustRpt || m_pDecodeView->model() != m_pCustRpt->report() ||
             !(QGuiApplication::mouseButtons() & Qt::LeftButton))
             return;
@@ -119,8 +128,9 @@ void LaSubWindow::connectReportPanel() {
     connect(waveform, &WaveformArea::sig_LabelUpdate, this, &LaSubWindow::on_LabelChanged);
     connect(waveform, &WaveformArea::sig_DecodeLabelUpdate, this, &LaSubWindow::on_DecodeLabelModified);
     connect(waveform, &WaveformArea::sig_CursorMoved, this, &LaSubWindow::on_CursorMoved);
-    for (QTableView* t : {m_pMeasReportView, m_pTimingReport, m_pDecodeView})
+    for (QTableView* t : {m_pMeasReportView, m_pTimingReport})
         connect(t, &QTableView::doubleClicked, this, &LaSubWindow::onReportDoubleClicked);
+    connect(m_pDecodeView, &VqTableView::doubleClicked, this, &LaSubWindow::onReportDoubleClicked);
     connect(m_pMeasReportView, &QTableView::clicked, this, &LaSubWindow::on_tbMeasReport_clicked);
     connect(m_pReportSelect, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int i) { onDecodeReportSel(m_pReportSelect->itemText(i)); });
@@ -341,29 +351,36 @@ void LaSubWindow::on_tbMeasRpt_clicked() {
     updateSearchTable();
 }
 
-QTableView* LaSubWindow::shownReportTable() const {
+QAbstractItemModel* LaSubWindow::shownReportModel() const {
     if (!m_pMeasReportView->isHidden())
-        return m_pMeasReportView;
-    return m_pDecodeView->isHidden() ? nullptr : m_pDecodeView;
+        return m_pMeasReportView->model();
+    return m_pDecodeView->isHidden() ? nullptr : m_pDecodeView->model();
 }
 
 void LaSubWindow::updateSearchTable() {
-    QTableView* view = shownReportTable();
-    m_pSearch->setSearchTable(view ? view->model() : nullptr, true);
+    m_pSearch->setSearchTable(shownReportModel(), true);
 }
 
 void LaSubWindow::showSearchCell(qint64 row, int column) {
-    QTableView* view = shownReportTable();
-    if (!view || !view->model() || row < 0 || row >= view->model()->rowCount())
+    QAbstractItemModel* model = shownReportModel();
+    if (!model || row < 0 || row >= model->rowCount())
         return;
-    const QModelIndex idx = view->model()->index(int(row), column);
-    view->setCurrentIndex(idx);
-    view->scrollTo(idx);
+    const QModelIndex idx = model->index(int(row), column);
+    if (model == m_pMeasReportView->model()) {
+        m_pMeasReportView->setCurrentIndex(idx);
+        m_pMeasReportView->scrollTo(idx);
+    } else {
+        m_pDecodeView->ensureRowVisible(idx);
+    }
 }
 
 void LaSubWindow::onSearchStart(bool fUpward) {
-    QTableView* view = shownReportTable();
-    const QModelIndex at = view ? view->currentIndex() : QModelIndex();
+    QAbstractItemModel* model = shownReportModel();
+    QModelIndex at;
+    if (model && model == m_pMeasReportView->model())
+        at = m_pMeasReportView->currentIndex();
+    else if (model)
+        at = m_pDecodeView->currentIndex();
     m_pSearch->startSearch(fUpward, at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
 }
 
@@ -412,9 +429,7 @@ void LaSubWindow::ensureReportRowVisible(int iRow) {
     const QAbstractItemModel* model = m_pDecodeView->model();
     if (!model || iRow < 0 || iRow >= model->rowCount())
         return;
-    const QModelIndex idx = model->index(iRow, 0);
-    m_pDecodeView->setCurrentIndex(idx);
-    m_pDecodeView->scrollTo(idx);
+    m_pDecodeView->ensureRowVisible(model->index(iRow, 0));
 }
 
 void LaSubWindow::onReportDoubleClicked(QModelIndex index) {

@@ -5,6 +5,7 @@
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaRptSaveThread.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "widgets/reports/PAReportSaveDlg.h"
 #include "subwindow/LaToolBar.h"
 

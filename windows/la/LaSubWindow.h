@@ -40,6 +40,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class VqTableView;
 class WaveformArea;
 struct QuickSetParam;
 struct TRIG;
@@ -210,7 +211,7 @@ public:
     // The zoom-window selections the tool bar offers: -2 (overlapped), -1
     // (off), 0 (selected rows) and 1 to 4 rows.
     static bool isZoomSelection(qint64 sel) { return sel >= -2 && sel <= 4; }
-    QTableView* reportView() const { return m_pDecodeView; }
+    VqTableView* reportView() const { return m_pDecodeView; }
     AdvSearchHandler* searchHandler() const { return m_pSearch; }
     QTableView* measurementTable() const { return m_pMeasReportView; }
     int reportKind() const { return m_iReportKind; }
@@ -311,7 +312,7 @@ private:
     bool currentReportHasRows() const;
     void deleteTransitionReport();
     // The table the report area shows (decode, transition or measurement).
-    QTableView* shownReportTable() const;
+    QAbstractItemModel* shownReportModel() const;
     void updateSearchTable();
     void showSearchCell(qint64 row, int column);
     // The zoom window for the held selection, the tool bar's menu told.
@@ -319,7 +320,7 @@ private:
     // The report shown after a reload; decodeAgain: decode rows run again.
     void showReportAfterReload(bool decodeAgain);
     QPixmap m_pmZoom;
-    QTableView* m_pDecodeView = nullptr;
+    VqTableView* m_pDecodeView = nullptr;
     AdvSearchHandler* m_pSearch = nullptr;
     LaTransitionReport* m_pTransReport = nullptr;
     bool m_fReportBusy = false; // fBusy of the last updateReportButtons

@@ -5,6 +5,7 @@
 #include "engine/la/capture/LaCapture.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "engine/la/decode/LaCustomizeRptHandler.h"
 #include "subwindow/LaToolBar.h"
 #include "windows/la/LaTransitionReport.h"
@@ -132,7 +133,7 @@ void LaSubWindow::on_DecodeLabelModified(bool fNameChangeOnly) {
 void LaSubWindow::on_CursorMoved() {
     refreshMeasReport();
     m_pMeasReport->onCursorMoved();
-    m_pDecodeView->viewport()->update();
+    m_pDecodeView->innerView()->viewport()->update();
     onZoomUpdate_Mask();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "windows/la/LaTransitionReport.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "engine/core/DeviceManager.h"
@@ -186,7 +187,7 @@ TEST_F(LaReportPanelTest, GotoOffersTheRowsAndMakesTheChosenRowCurrent) {
     showWindow();
     const auto m = timedModel(evenTimes(10, 1000));
     w->onReportWindowUpdate("R", m.get(), nullptr);
-    w->reportView()->setCurrentIndex(m->index(3, 0));
+    w->reportView()->scrollTo(m->index(3, 0));
     int lo = 0, hi = 0, value = 0;
     static std::function<bool(QInputDialog*)> answer;
     answer = [&](QInputDialog* d) {
@@ -219,7 +220,7 @@ TEST_F(LaReportPanelTest, SearchBarFindsInTheShownReport) {
     int ends = 0;
     QObject::connect(h, &AdvSearchHandler::sig_SearchFinished, [&ends] { ++ends; });
     bar->findChild<QLineEdit*>("edText1")->setText("^2");
-    w->reportView()->setCurrentIndex(m->index(5, 1));
+    w->reportView()->scrollTo(m->index(5, 1));
     bar->findChild<QToolButton*>("bnSearchDown")->click();
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
     EXPECT_EQ(w->reportView()->currentIndex(), m->index(20, 0));
@@ -378,7 +379,7 @@ TEST_F(LaReportPanelTest, ColumnsWidenToShowTheirTextsWhole) {
     });
     int hints[] = {20, 80, 300, 0};
     w->onReportWindowUpdate("R", &m, hints);
-    QTableView* view = w->reportView();
+    VqTableView* view = w->reportView();
     const QFontMetrics fm(view->font());
     ASSERT_GT(fm.horizontalAdvance(lastTime), 110); // wider than the given width
     EXPECT_GT(view->columnWidth(0), fm.horizontalAdvance(lastTime));

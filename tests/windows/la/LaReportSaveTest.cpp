@@ -5,6 +5,7 @@
 #include "engine/la/decode/LaDecodeReport.h"
 #include "windows/la/LaRptSaveThread.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "engine/reports/cPASaveCSVDat.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/foundation/EnvFixture.h"

@@ -9,6 +9,7 @@
 #include "widgets/la/decode/LaCustomizeRptSettingDlg.h"
 #include "widgets/waveform/WaveformArea.h"
 #include "windows/la/LaSubWindow.h"
+#include "widgets/foundation/VqTableView.h"
 #include "app/SXAMainWindow.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/engine/la/LaViewKit.h"
