@@ -68,6 +68,12 @@ bool commitTmp(QFile& tmp, const QString& target) {
     return false;
 }
 
+bool discardTmp(QFile& tmp) {
+    tmp.close();
+    tmp.remove();
+    return false;
+}
+
 // The bytes of one label set's block starting at pos: its records and their
 // channel lists, each within [pos, end). -1 when one does not fit.
 qint64 labelBlockSize(QFile& f, qint64 pos, qint32 count, qint64 end) {
@@ -144,11 +150,8 @@ bool cLabelSetStore::writeFresh(const FileKind& kind) {
     QByteArray fresh(kFreshSize, '\0');
     fresh[0] = 1;
     putI32(fresh.data() + 5, kind.dataStart);
-    if (tmp.write(fresh) != fresh.size()) {
-        tmp.close();
-        tmp.remove();
-        return false;
-    }
+    if (tmp.write(fresh) != fresh.size())
+        return discardTmp(tmp);
     return commitTmp(tmp, m_folder + QLatin1String(kind.bin));
 }
 
@@ -234,12 +237,7 @@ bool cLabelSetStore::append(const FileKind& kind, const QByteArray& name, qint32
          writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(dir.end, name, count)) &&
          writeAt(tmp, 1, i32Bytes(n + 1)) &&
          writeAt(tmp, 5 + qint64(kEntrySize) * (n + 1), entryBytes(qint32(newEnd), QByteArray(), 0));
-    if (!ok) {
-        tmp.close();
-        tmp.remove();
-        return false;
-    }
-    return commitTmp(tmp, m_folder + QLatin1String(kind.bin));
+    return ok ? commitTmp(tmp, m_folder + QLatin1String(kind.bin)) : discardTmp(tmp);
 }
 
 QStringList cLabelSetStore::readSetNames() {
@@ -327,82 +325,45 @@ bool cLabelSetStore::readDecoderSetting(const QString& name, int row, QByteArray
     return false;
 }
 
-bool cLabelSetStore::rebuildLabelFile(const QByteArray& name) {
-    const FileKind& kind = labelKind();
+bool cLabelSetStore::rebuild(const FileKind& kind, const QByteArray& name) {
     Directory dir;
     qint64 size = 0;
     if (!readDirectory(kind, &dir, &size))
         return false;
-    QFile src(labelFilePath());
+    const QString target = m_folder + QLatin1String(kind.bin);
+    QFile src(target);
     QFile tmp(m_folder + QLatin1String(kind.tmp));
     if (!src.open(QIODevice::ReadOnly) || !openTmp(tmp))
         return false;
-    // The kept sets in their order, packed from the first data offset: the
-    // deleted blocks' room is taken by the blocks after them.
-    qint32 at = kind.dataStart;
-    int n = 0;
-    bool ok = writeAt(tmp, 0, QByteArray(1, '\1'));
-    for (const Entry& e : dir.entries) {
-        if (!ok || e.name == name)
-            continue;
-        const qint64 bytes = labelBlockSize(src, e.offset, e.count, dir.end);
-        ok = bytes >= 0 && src.seek(e.offset);
-        const QByteArray block = ok ? src.read(bytes) : QByteArray();
-        ok = ok && block.size() == bytes && writeAt(tmp, at, block) &&
-             writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(at, e.name, e.count));
-        at += qint32(bytes);
-        ++n;
-    }
-    ok = ok && writeAt(tmp, 1, i32Bytes(n)) &&
-         writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(at, QByteArray(), 0));
-    if (!ok) {
-        tmp.close();
-        tmp.remove();
-        return false;
-    }
-    return commitTmp(tmp, labelFilePath());
-}
-
-bool cLabelSetStore::rebuildDecoderFile(const QByteArray& name) {
-    const FileKind& kind = decoderKind();
-    Directory dir;
-    qint64 size = 0;
-    if (!readDirectory(kind, &dir, &size))
-        return false;
-    QFile src(decoderFilePath());
-    QFile tmp(m_folder + QLatin1String(kind.tmp));
-    if (!src.open(QIODevice::ReadOnly) || !openTmp(tmp))
-        return false;
-    // Kept blocks stay at their offsets; the end follows the last one kept.
+    // Label sets are packed from the first data offset in their order, so
+    // the blocks after a deleted set take its room; decoder blocks stay at
+    // their offsets. The end follows the last block kept.
     qint32 end = kind.dataStart;
     int n = 0;
     bool ok = writeAt(tmp, 0, QByteArray(1, '\1'));
     for (const Entry& e : dir.entries) {
         if (!ok || e.name == name)
             continue;
-        ok = src.seek(e.offset);
-        const QByteArray block = ok ? src.read(kSettingSize) : QByteArray();
-        ok = ok && block.size() == kSettingSize && writeAt(tmp, e.offset, block) &&
-             writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(e.offset, e.name, e.count));
-        end = e.offset + kSettingSize;
+        const qint64 bytes = kind.labels ? labelBlockSize(src, e.offset, e.count, dir.end) : kSettingSize;
+        const qint32 to = kind.labels ? end : e.offset;
+        ok = bytes >= 0 && src.seek(e.offset);
+        const QByteArray block = ok ? src.read(bytes) : QByteArray();
+        ok = ok && block.size() == bytes && writeAt(tmp, to, block) &&
+             writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(to, e.name, e.count));
+        end = qint32(to + bytes);
         ++n;
     }
     ok = ok && writeAt(tmp, 1, i32Bytes(n)) &&
          writeAt(tmp, 5 + qint64(kEntrySize) * n, entryBytes(end, QByteArray(), 0));
-    if (!ok) {
-        tmp.close();
-        tmp.remove();
-        return false;
-    }
-    return commitTmp(tmp, decoderFilePath());
+    return ok ? commitTmp(tmp, target) : discardTmp(tmp);
 }
 
 bool cLabelSetStore::deleteLabelSet(const QString& name) {
     const QByteArray key = storedName(name);
     if (!m_locked)
         return false;
-    const bool labels = rebuildLabelFile(key);
-    const bool decoders = rebuildDecoderFile(key);
+    const bool labels = rebuild(labelKind(), key);
+    const bool decoders = rebuild(decoderKind(), key);
     return labels && decoders;
 }
 

@@ -94,8 +94,8 @@ private:
     bool checkFile(const FileKind& kind);
     bool readDirectory(const FileKind& kind, Directory* dir, qint64* size);
     bool append(const FileKind& kind, const QByteArray& name, qint32 count, const QByteArray& block);
-    bool rebuildLabelFile(const QByteArray& name);
-    bool rebuildDecoderFile(const QByteArray& name);
+    // The file without the entries of that name.
+    bool rebuild(const FileKind& kind, const QByteArray& name);
     bool writeFresh(const FileKind& kind);
     void clearRecords();
     static int s_lockTimeoutMs;
