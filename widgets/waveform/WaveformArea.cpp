@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QGestureEvent>
 #include <QThread>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -178,6 +179,9 @@ void WaveformArea::buildAddMenu() {
     pLabelSaveRecallMenu = pAddMenu->addMenu(tr("Label Save/Recall"));
     pImportCsvAction = pAddMenu->addAction(tr("Import from CSV"));
     pImportCsvAction->setData(1280);
+    m_pLabelNameEdit = new QLineEdit(this);
+    m_pLabelNameEdit->hide();
+    onUpdateLabelSaveRecallList();
 }
 
 void WaveformArea::retranslateTexts() {
@@ -193,6 +197,7 @@ void WaveformArea::retranslateTexts() {
         if (pProtocolMenu)
             pProtocolMenu->setTitle(tr("Add Protocol Decode"));
         pLabelSaveRecallMenu->setTitle(tr("Label Save/Recall"));
+        onUpdateLabelSaveRecallList();
     }
     pCommentBtn->setToolTip(tr("Comment"));
     pZoomInBtn->setToolTip(tr("Zoom In"));

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class ChannelLabel;
@@ -29,6 +30,9 @@ struct DecodeDataSetting;
 struct QuickSetting;
 class QAbstractTableModel;
 class QAction;
+class QDialog;
+class cLabelSetStore;
+class QLineEdit;
 class QMenu;
 class QPainter;
 class QFontMetrics;
@@ -547,6 +551,19 @@ public slots:
     void onRBtnMenuClicked(QAction* pAction);
     // ---- end of cursor search, move-to and menus ----
 
+    // ---- label save/recall and CSV import ----
+    void onUpdateLabelSaveRecallList();
+    // 0 the save-name dialog, 1 "Overwrite ?", 2 "Clear All Settings ?", 3 the
+    // message dialog with the pending title and text.
+    void LabelSaveRecallDialog(int iLabelDialogType);
+    void onLabelBtnSaveClicked();
+    void onLabelBtnOverwriteClicked();
+    void onLabelBtnClearAllClicked();
+    void onCloseLabelSaveRecallDialog();
+    void onLableBtnImportFromCSVClicked();
+    void onLableBtnImportFromCSVCheck();
+    // ---- end of label save/recall and CSV import ----
+
     // ---- user notes ----
     void onCommentAdd();
     void onFinishAddComment();
@@ -571,6 +588,19 @@ public:
     void drawNoteAnchors(QPainter* pBg, int x0, int y0, int W, int H, quint64 i64Start, quint64 i64End,
                          int iYOffset);
     void drawRubberBand(QPainter* pBg);
+
+    // ---- label save/recall and CSV import ----
+    // The saved set of that name replaces every row, each decode row with
+    // the decoder settings saved for it.
+    void recallLabelSet(const QString& strName);
+    void deleteSavedLabelSet(const QString& strName);
+    QLineEdit* labelSetNameEdit() const { return m_pLabelNameEdit; }
+    QString messageDialogTitle() const { return m_strMsgTitle; }
+    QString messageDialogText() const { return m_strMsgText; }
+    // For tests: answer the view's save/recall and message dialogs (the
+    // dialog's result) and its CSV file choice in place of the user.
+    std::function<int(QDialog& dialog)> labelDialogHook;
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter)> csvFileHook;
 
     // ---- mouse readouts and range measurement ----
     // The readout at the mouse: the ruler line, the time or value tool tip.
@@ -611,6 +641,14 @@ protected:
     // ---- end of mouse, wheel, gesture and keys ----
 
 private:
+    QLineEdit* m_pLabelNameEdit = nullptr;
+    QString m_strPendingSetName;
+    QString m_strMsgTitle, m_strMsgText;
+    bool m_fMsgDialogClosed = false;
+    QStringList m_csvLines;
+    bool m_fCsvCheckValid = true;
+    bool saveLabelSetTo(cLabelSetStore& store, const QString& strName);
+    void showMessageDialog(const QString& title, const QString& text);
     // Notes and their windows: slot i of both belongs to note i.
     cNoteList m_notes;
     LaUserComment* pNoteWidget[kMaxNotes] = {};

@@ -337,12 +337,22 @@ void WaveformArea::onAddMenuSelected(QAction* pAction) {
     }
     const int n = data.toInt();
     switch (n) {
-    case 1280:   // CSV import
-    case 0x3000: // label save
-    case 0x4000: // label recall
-    case 0x2000: // delete a saved set
-    case 0x1000: // clear all settings
-        return;  // handled by the label save/recall and import side
+    case 1280:
+        iCsvImportLine = 0;
+        onLableBtnImportFromCSVClicked();
+        return;
+    case 0x3000:
+        LabelSaveRecallDialog(0);
+        return;
+    case 0x4000:
+        recallLabelSet(pAction->text());
+        return;
+    case 0x2000:
+        deleteSavedLabelSet(pAction->text());
+        return;
+    case 0x1000:
+        LabelSaveRecallDialog(2);
+        return;
     case 0x5000:
         onAddDefaultParallelBus(true);
         return;

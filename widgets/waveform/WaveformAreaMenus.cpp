@@ -187,8 +187,8 @@ void WaveformArea::onRBtnMenuClicked(QAction* pAction) {
         duplicateSelectedLabels();
         break;
     case 9:
-        // The CSV import of labels is not part of this view yet.
         iCsvImportLine = 0;
+        onLableBtnImportFromCSVClicked();
         break;
     case 10:
         zoomToRange(xToTime(ptRangePress.x()), xToTime(ptRangeLast.x()));
