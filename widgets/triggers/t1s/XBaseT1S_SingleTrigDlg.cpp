@@ -13,21 +13,14 @@
 #include <QVBoxLayout>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 constexpr int kParamOffset = 112;
-
-std::unique_ptr<TRIG> zeroedBlock() {
-    auto block = std::make_unique<TRIG>();
-    std::memset(block.get(), 0, sizeof(TRIG));
-    return block;
-}
 } // namespace
 
 XBaseT1S_SingleTrigDlg::XBaseT1S_SingleTrigDlg(const quint8* condition, const quint8* parameters,
                                                QWidget* parent)
-    : QDialog(parent) {
+    : SingleConditionDlg(parent) {
     buildForm();
     std::memset(m_condition, 0, sizeof m_condition);
     std::memset(m_parameters, 0, sizeof m_parameters);
@@ -41,27 +34,8 @@ XBaseT1S_SingleTrigDlg::XBaseT1S_SingleTrigDlg(const quint8* condition, const qu
     std::memcpy(block->bytes() + kParamOffset, m_parameters, sizeof m_parameters);
     XBaseT1S_TrigObjWidget::install();
     m_pCondition = new XBaseT1S_TrigObj(0, 0);
-    m_pCondition->encode(false, block.get());
-    connect(m_pCondition, &cTrigObj::sig_EditValueErr, this, &XBaseT1S_SingleTrigDlg::onEditValueErr);
-    if (auto* editor = dynamic_cast<QWidget*>(m_pCondition->editor())) {
-        frame->layout()->addWidget(editor);
-        editor->show();
-    }
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    frame->setFixedSize(380, 380);
-    adjustSize();
-    if (m_parameters[kShowFlagAt] != 0)
-        m_pCondition->refreshEditor();
-    else
-        m_pCondition->clearEditor();
-}
-
-XBaseT1S_SingleTrigDlg::~XBaseT1S_SingleTrigDlg() {
-    // The condition takes its editor with it; the editor reports to this
-    // dialog while it is taken down.
-    if (m_pCondition)
-        disconnect(m_pCondition, nullptr, this, nullptr);
-    delete m_pCondition;
+    adoptCondition(m_pCondition, block.get(), QSize(380, 380), m_parameters[kShowFlagAt] != 0);
 }
 
 void XBaseT1S_SingleTrigDlg::buildForm() {
@@ -93,22 +67,8 @@ void XBaseT1S_SingleTrigDlg::buildForm() {
     QMetaObject::connectSlotsByName(this);
 }
 
-void XBaseT1S_SingleTrigDlg::onEditValueErr(QObject* edit, bool error) {
-    if (edit)
-        m_editErrors[edit] = error;
-    bool any = false;
-    for (auto it = m_editErrors.cbegin(); it != m_editErrors.cend() && !any; ++it)
-        any = it.value();
-    bnOK->setEnabled(!any);
-}
-
-void XBaseT1S_SingleTrigDlg::on_bnDefault_clicked() {
-    if (m_pCondition)
-        m_pCondition->clearEditor();
-}
-
 void XBaseT1S_SingleTrigDlg::on_bnOK_clicked() {
-    if (!bnOK->isEnabled() || !m_pCondition)
+    if (!okAllowed())
         return;
     auto block = zeroedBlock();
     m_pCondition->encode(true, block.get());

@@ -4,17 +4,11 @@
 // record and the block bytes that go with it: the record moves in and out
 // through a scratch trigger block, so the condition reads and writes the
 // same bytes as inside the clause trigger.
-#include "widgets/triggers/TriggerButtonRow.h"
-
-#include <QDialog>
-#include <QHash>
+#include "widgets/triggers/SingleConditionDlg.h"
 
 class XBaseT1S_TrigObj;
-class QFrame;
-class QPushButton;
-struct TRIG;
 
-class XBaseT1S_SingleTrigDlg : public QDialog, public TriggerButtons {
+class XBaseT1S_SingleTrigDlg : public SingleConditionDlg {
     Q_OBJECT
 public:
     static constexpr int kRecordSize = 52;
@@ -25,7 +19,6 @@ public:
 
     // Both inputs are copied; a null one counts as zeroed.
     XBaseT1S_SingleTrigDlg(const quint8* condition, const quint8* parameters, QWidget* parent = nullptr);
-    ~XBaseT1S_SingleTrigDlg() override;
 
     // What the last OK gave; before one, the caller's record and
     // parameters.
@@ -33,19 +26,13 @@ public:
     const quint8* resultParameters() const { return m_parameters; }
     XBaseT1S_TrigObj* condition() const { return m_pCondition; }
 
-    QFrame* frame;
-
 public slots:
-    void on_bnDefault_clicked();
     void on_bnOK_clicked();
-    void on_bnCancel_clicked() { reject(); }
 
 private:
     void buildForm();
-    void onEditValueErr(QObject* edit, bool error);
 
     XBaseT1S_TrigObj* m_pCondition = nullptr;
     quint8 m_condition[kRecordSize];
     quint8 m_parameters[kParamSize];
-    QHash<QObject*, bool> m_editErrors;
 };
