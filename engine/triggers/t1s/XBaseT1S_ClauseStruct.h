@@ -56,8 +56,9 @@ public:
     };
     static Positions positionsAt(int firstNs, int secondNs, quint64 periodPs);
     // The reference points in ns: written for rate with the dialog's period,
-    // or read back with the period and rate they were stored with (false
-    // when no rate was stored).
+    // or read back with the period and rate they were stored with, rounded
+    // up to the least whole ns that stores the same bytes again (false when
+    // no rate was stored).
     void setPositionsNs(int firstNs, int secondNs, quint64 rate);
     bool positionsNs(int* firstNs, int* secondNs) const;
 
