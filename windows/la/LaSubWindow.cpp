@@ -40,6 +40,7 @@
 #include "widgets/triggers/pmbus/PMBus_Trigger.h"
 #include "widgets/triggers/smbus/SMBus_Trigger.h"
 #include "widgets/triggers/spi/SPI_Trigger.h"
+#include "widgets/triggers/t1s/XBaseT1S_Trigger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +146,7 @@ LaSubWindow::LaSubWindow(MainWindowServices* parent) : VirtualSubWindow(parent) 
     SMBus_Trigger::install();
     PMBus_Trigger::install();
     HIDoverI2C_Trigger::install();
+    XBaseT1S_Trigger::install();
     installScopeDialogs();
     m_pCapture = new LaCapture(std::make_unique<LaCaptureWindowOwner>(this));
     m_pTimingMeasBtn->hide();

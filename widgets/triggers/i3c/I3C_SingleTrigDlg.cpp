@@ -26,7 +26,7 @@ constexpr int kEnablePosition = 119;
 } // namespace
 
 I3C_SingleTrigDlg::I3C_SingleTrigDlg(const quint8* record, const quint8* extras, QWidget* parent)
-    : QDialog(parent) {
+    : SingleConditionDlg(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildForm();
     std::memset(m_record, 0, sizeof m_record);
@@ -36,35 +36,14 @@ I3C_SingleTrigDlg::I3C_SingleTrigDlg(const quint8* record, const quint8* extras,
     if (extras)
         std::memcpy(m_extras, extras, sizeof m_extras);
 
-    auto block = std::make_unique<TRIG>();
-    std::memset(block.get(), 0, sizeof(TRIG));
+    auto block = zeroedBlock();
     std::memcpy(block->bytes() + kI3CCondOffset, m_record, sizeof m_record);
     for (int p : kExtrasRead)
         block->bytes()[kExtrasOffset + p] = m_extras[p];
 
     I3C_TrigObjWidget::install();
     m_condition = new I3C_TrigObj(0, 0);
-    m_condition->encode(false, block.get());
-    connect(m_condition, &cTrigObj::sig_EditValueErr, this, &I3C_SingleTrigDlg::onEditValueErr);
-    if (auto* editor = dynamic_cast<QWidget*>(m_condition->editor())) {
-        frame->layout()->addWidget(editor);
-        editor->show();
-    }
-    frame->setFixedSize(310, 450);
-    adjustSize();
-    if (cTrigObjEditor* e = m_condition->editor()) {
-        if (m_extras[kEnablePosition] == 0)
-            e->clearValue();
-        else
-            e->loadFromOwner();
-    }
-}
-
-I3C_SingleTrigDlg::~I3C_SingleTrigDlg() {
-    // The editor reports to this dialog while it is taken down.
-    if (m_condition)
-        disconnect(m_condition, nullptr, this, nullptr);
-    delete m_condition;
+    adoptCondition(m_condition, block.get(), QSize(310, 450), m_extras[kEnablePosition] != 0);
 }
 
 void I3C_SingleTrigDlg::buildForm() {
@@ -95,28 +74,13 @@ void I3C_SingleTrigDlg::buildForm() {
     QMetaObject::connectSlotsByName(this);
 }
 
-void I3C_SingleTrigDlg::onEditValueErr(QObject* edit, bool error) {
-    if (edit)
-        m_editErrors[edit] = error;
-    bool any = false;
-    for (auto it = m_editErrors.cbegin(); it != m_editErrors.cend() && !any; ++it)
-        any = it.value();
-    bnOK->setEnabled(!any);
-}
-
-void I3C_SingleTrigDlg::on_bnDefault_clicked() {
-    if (m_condition && m_condition->editor())
-        m_condition->editor()->clearValue();
-}
-
 void I3C_SingleTrigDlg::on_bnOK_clicked() {
-    if (!bnOK->isEnabled() || !m_condition)
+    if (!okAllowed())
         return;
     // Taking the controls marks a condition set; whether it is enabled is
     // the caller's choice, kept from what it passed.
     const quint8 enabled = m_extras[kEnablePosition] & 1;
-    auto block = std::make_unique<TRIG>();
-    std::memset(block.get(), 0, sizeof(TRIG));
+    auto block = zeroedBlock();
     m_condition->encode(true, block.get());
     std::memcpy(m_record, block->bytes() + kI3CCondOffset, sizeof m_record);
     std::memcpy(m_extras, block->bytes() + kExtrasOffset, sizeof m_extras);
