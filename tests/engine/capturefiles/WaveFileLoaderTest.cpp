@@ -53,7 +53,7 @@ TEST(WaveFileLoader, Layout1FileWithEverySection) {
     EXPECT_EQ(w.deviceStrings[1], "SN-B");
     // Framing and the LAW block.
     EXPECT_EQ(w.dateVersion, 20181225);
-    EXPECT_EQ(w.zoomSelection, 5);
+    EXPECT_EQ(w.zoomSelection, 3);
     EXPECT_EQ(w.reportViewSelection, 2);
     EXPECT_EQ(w.lawVersion, 107);
     EXPECT_EQ(w.displayStart, 1000);
