@@ -1,12 +1,8 @@
 #include "engine/capturefiles/WaveFileLoader.h"
 
 #include "engine/capturefiles/LaSettingsHeaderReader.h"
-#include "engine/foundation/ObjectThread.h"
 #include "engine/foundation/vQDataStream.h"
-#include "engine/la/decode/DecoderPluginLists.h"
-#include "engine/la/decode/LaDecodeHandler.h"
 #include "engine/la/decode/LaMeasReportBlock.h"
-#include "engine/waveform/LaLabelTable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,11 +186,15 @@ bool WaveFileLoader::readMeasurementSection(vQDataStream& s) {
         if (size == kMeasRowSize) {
             std::memcpy(row, from, kMeasRowSize);
         } else {
-            // The oldest rows: the five words stay, the four 16-byte groups
-            // close the gap after them and the valid byte goes to its place.
+            // The oldest rows: the five words stay, the 16-byte groups close
+            // the gap after them and the valid byte goes to its place. The
+            // last group starts 12 bytes before the row's end: only those
+            // are the row's, the rest of it stays 0.
             std::memcpy(row, from, 20);
-            for (int g = 0; g < 4; ++g)
-                std::memcpy(row + 20 + 16 * g, from + 28 + 16 * g, 16);
+            for (int g = 0; g < 4; ++g) {
+                const int at = 28 + 16 * g;
+                std::memcpy(row + 20 + 16 * g, from + at, size_t(qMin(16, kOldMeasRowSize - at)));
+            }
             row[128] = from[84];
         }
         measRows.replace(i * kMeasRowSize, kMeasRowSize, row, kMeasRowSize);
@@ -395,6 +395,19 @@ bool WaveFileLoader::readScopeRecords(vQDataStream& s, qint64 records, const Sco
     return true;
 }
 
+// An int64 and an int32 (dropped), the oscilloscope channel count and
+// perChannel records a channel, then their data.
+bool WaveFileLoader::readScopeSection(vQDataStream& s, int perChannel, const ScopeForm& form) {
+    qint64 dropped64 = 0;
+    qint32 dropped32 = 0, k = 0;
+    s.readInt64(dropped64).readInt32(dropped32).readInt32(k);
+    if (!cut(s, "the capture settings"))
+        return false;
+    if (k < 0 || k > kMaxScopeRecords / perChannel)
+        return fail(tr("The capture settings state %1 oscilloscope channels.").arg(k));
+    return readScopeRecords(s, qint64(k) * perChannel, form);
+}
+
 bool WaveFileLoader::readCaptureSettingsLayout1(vQDataStream& s) {
     ForeignCaptureSettings& c = capture;
     s.readInt32(c.blockCode).readInt32(c.blockVersion);
@@ -423,14 +436,7 @@ bool WaveFileLoader::readCaptureSettingsLayout1(vQDataStream& s) {
         s.readInt64(c.values[1]).readInt64(c.values[2]);
     if (v >= 107)
         s.readBool(c.option).readInt32(c.optionWord);
-    qint64 dropped64 = 0;
-    qint32 dropped32 = 0, k = 0;
-    s.readInt64(dropped64).readInt32(dropped32).readInt32(k);
-    if (!cut(s, "the capture settings"))
-        return false;
-    if (k < 0 || k > kMaxScopeRecords / 2)
-        return fail(tr("The capture settings state %1 oscilloscope channels.").arg(k));
-    if (!readScopeRecords(s, 2 * qint64(k), ScopeForm{v >= 106, 0, v >= 111, 0}))
+    if (!readScopeSection(s, 2, ScopeForm{v >= 106, 0, v >= 111, 0}))
         return false;
     if (v > 110)
         dropText(s);
@@ -513,15 +519,8 @@ bool WaveFileLoader::readCaptureSettingsLayout2(vQDataStream& s) {
         s.readInt8(f);
         c.block136Flag = f & 1;
     }
-    qint64 dropped64 = 0;
-    qint32 dropped32 = 0, k = 0;
-    s.readInt64(dropped64).readInt32(dropped32).readInt32(k);
-    if (!cut(s, "the capture settings"))
-        return false;
-    if (k < 0 || k > kMaxScopeRecords / 2)
-        return fail(tr("The capture settings state %1 oscilloscope channels.").arg(k));
     // Below version 106 the records carry no kind: their blocks are 2n bytes.
-    if (!readScopeRecords(s, 2 * qint64(k), ScopeForm{v >= 123, 0, v >= 106, v >= 122 ? 1 : 0}))
+    if (!readScopeSection(s, 2, ScopeForm{v >= 123, 0, v >= 106, v >= 122 ? 1 : 0}))
         return false;
     if (v > 105)
         dropText(s);
@@ -628,11 +627,7 @@ bool WaveFileLoader::readCaptureSettingsLayout3(vQDataStream& s) {
     if (!cut(s, "the capture settings") ||
         !readScopeRecords(s, k, ScopeForm{v >= 106, v >= 105 ? 2 : 1, false, 0}))
         return false;
-    qint64 dropped64 = 0;
-    qint32 dropped32 = 0, m = 0;
-    s.readInt64(dropped64).readInt32(dropped32).readInt32(m);
-    if (!cut(s, "the capture settings") ||
-        !readScopeRecords(s, m, ScopeForm{v >= 106, v >= 105 ? 2 : 1, true, 0}))
+    if (!readScopeSection(s, 1, ScopeForm{v >= 106, v >= 105 ? 2 : 1, true, 0}))
         return false;
     dropText(s);
     return cut(s, "the capture settings");
@@ -641,62 +636,4 @@ bool WaveFileLoader::readCaptureSettingsLayout3(vQDataStream& s) {
 bool WaveFileLoader::readCursorMeasSettings(vQDataStream& s) {
     QString why;
     return cursorMeas.read(s, &why) || fail(why);
-}
-
-// ---- into a view ----
-
-bool lawLoadForeign(LawView* view, const WaveFileLoader& w, QString* error) {
-    bool ok = true;
-    runOnObjectThread(view->lawObject(), [&] {
-        LaLabelTable& table = view->lawLabels();
-        while (table.count() > 0) {
-            if (!view->lawRemoveFirstRow()) {
-                ok = false;
-                if (error)
-                    *error = QCoreApplication::translate("WaveFileLoader",
-                                                         "A running decode keeps the rows of the view.");
-                return;
-            }
-        }
-        LawViewState state;
-        state.viewLeft = quint64(w.displayStart);
-        state.dataEnd = quint64(w.endTime);
-        state.viewSpan = w.visibleSpan == 0 ? 1 : quint64(w.visibleSpan);
-        state.timeDivIdx = qBound(0, w.zoomLevel, kLawTimeDivSteps - 1);
-        state.rcLabel = w.labelRect;
-        state.rcWave = w.waveRect;
-        state.trigPos = quint64(w.triggerPosition);
-        state.dsoStackDelay = w.scopeTimeOffset;
-        state.trigValid = w.triggerValid;
-        state.vScrollOffset = w.scrollOffset;
-        view->lawApplyState(state);
-        LawViewExtras* extras = LawViewExtras::of(view->lawObject());
-        extras->secondViewIndex = w.secondViewIndex;
-        extras->loadedSelectedReport = w.selectedReportLabel;
-        int y = 0;
-        for (size_t k = 0; k < w.labels.size(); ++k) {
-            CHINFO r;
-            zeroChInfo(r);
-            copyChInfo(r, w.labels[k]);
-            r.iDecoderIdx = findDecoderIndex(decoderName(r));
-            view->lawAddRow(r, y);
-            y += r.iHeight;
-            freeChInfo(r);
-            const ForeignDecoderSlot& d = w.decoders[k];
-            if (!d.present)
-                continue;
-            LaDecodeHandler* h = table.decoder(int(k));
-            if (!h) {
-                h = view->lawNewDecoder();
-                table.setDecoder(int(k), h);
-            }
-            h->initFromForeignSettings(quint16(d.flags), quint64(d.sampleRate), d.words, d.roles,
-                                       qint32(d.roleCountOverride), quint32(d.displayFlags));
-        }
-        CURSOR_INFO c = w.cursor;
-        std::memset(c.padding, 0, sizeof c.padding);
-        view->lawApplyCursor(c);
-        view->lawFinishLoad(false);
-    });
-    return ok;
 }

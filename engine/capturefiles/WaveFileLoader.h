@@ -159,6 +159,7 @@ private:
         int after;  // int32 words after the kind
     };
     bool readScopeRecords(vQDataStream& s, qint64 records, const ScopeForm& form);
+    bool readScopeSection(vQDataStream& s, int perChannel, const ScopeForm& form);
     bool readThresholds(vQDataStream& s, qint32 count);
     bool readLayout3Fields(vQDataStream& s, bool inner);
     bool readMeasurementSection(vQDataStream& s);
@@ -168,7 +169,3 @@ private:
 
     QString m_error;
 };
-
-// Gives the view the loader's labels, view values, cursors and decoders (the
-// view's samples stay). False when a running decode keeps the view's rows.
-bool lawLoadForeign(LawView* view, const WaveFileLoader& loader, QString* error = nullptr);

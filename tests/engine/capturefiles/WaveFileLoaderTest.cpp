@@ -181,17 +181,21 @@ TEST(WaveFileLoader, Layout3FileOfHeader9WithMode2000) {
     EXPECT_EQ(c.sampleRate, 400000000);
     EXPECT_EQ(c.values[1], 8);
     EXPECT_EQ(c.innerValues[1], 11);
-    // The oldest measurement row, moved into the 136-byte form.
+    // The oldest measurement rows, moved into the 136-byte form.
     EXPECT_EQ(w.measTag, 0x160419);
-    ASSERT_EQ(w.measRowCount, 1);
-    const QByteArray old = pattern(0, 88);
-    QByteArray want(136, '\0');
-    for (int j = 0; j < 20; ++j)
-        want[j] = old[j];
-    for (int j = 20; j < 84; ++j)
-        want[j] = old[j + 8];
-    want[128] = old[84];
-    EXPECT_EQ(row(w, 0), want);
+    ASSERT_EQ(w.measRowCount, 2);
+    for (int r = 0; r < 2; ++r) {
+        const QByteArray old = pattern(r, 88);
+        QByteArray want(136, '\0');
+        for (int j = 0; j < 20; ++j)
+            want[j] = old[j];
+        // The last 16-byte group would run 4 bytes past the 88-byte row (into
+        // the next one): only the row's own 12 bytes of it are taken.
+        for (int j = 20; j < 80; ++j)
+            want[j] = old[j + 8];
+        want[128] = old[84];
+        EXPECT_EQ(row(w, r), want) << "row " << r;
+    }
 }
 
 TEST(WaveFileLoader, OlderHeadersAndBodies) {
