@@ -198,6 +198,56 @@ TEST(WaveFileLoader, Layout3FileOfHeader9WithMode2000) {
     }
 }
 
+// Older block versions of each layout: the fields they lack keep their
+// defaults, the trigger types are renumbered, and the sections after the
+// block still read whole (two measurement rows).
+TEST(WaveFileLoader, OlderBlockVersionsOfEachLayout) {
+    {
+        WaveFileLoader w;
+        ASSERT_TRUE(w.loadFile(fx("layout1_v103.SXW"))) << qPrintable(w.errorString());
+        EXPECT_EQ(w.deviceType, 10);
+        EXPECT_EQ(w.capture.trig.triggerType, 6) << "4, above 3 at 103 and counted from 1 to 108";
+        EXPECT_EQ(w.capture.capturedRate, 100000000) << "the block's rate below 108";
+        EXPECT_EQ(w.capture.glitch[5], 5);
+        EXPECT_EQ(w.capture.values[0], 0);
+        EXPECT_FALSE(w.capture.option);
+        EXPECT_EQ(w.cursorMeas.storedPairs, 1);
+        EXPECT_EQ(w.measRowCount, 2);
+    }
+    {
+        WaveFileLoader w;
+        ASSERT_TRUE(w.loadFile(fx("layout2_v111.SXW"))) << qPrintable(w.errorString());
+        EXPECT_EQ(w.deviceType, 3);
+        const ForeignCaptureSettings& c = w.capture;
+        EXPECT_EQ(c.trig.triggerType, 3) << "2 is not above 3; counted from 1 to 118";
+        EXPECT_EQ(c.layoutValues[0], 21);
+        EXPECT_EQ(c.layoutValues[1], -1);
+        EXPECT_EQ(c.capturedRate, 0) << "taken before a rate of 0 becomes 200 MHz";
+        EXPECT_EQ(c.sampleRate, 200000000);
+        EXPECT_TRUE(c.triggerProgram.isEmpty());
+        EXPECT_EQ(c.values[0], 31);
+        EXPECT_EQ(c.values[1], 0);
+        EXPECT_TRUE(c.block136Flag);
+        EXPECT_EQ(c.rate, 200000000.0);
+        EXPECT_FALSE(c.option);
+        EXPECT_TRUE(c.text.isEmpty());
+        EXPECT_EQ(c.textWord, 1);
+        EXPECT_EQ(w.measRowCount, 2);
+    }
+    WaveFileLoader w;
+    ASSERT_TRUE(w.loadFile(fx("layout3_v101.SXW"))) << qPrintable(w.errorString());
+    const ForeignCaptureSettings& c = w.capture;
+    EXPECT_EQ(c.thresholds[1], 900);
+    EXPECT_EQ(c.thresholds[2], 1600);
+    EXPECT_EQ(c.thresholds[3], 1600);
+    EXPECT_EQ(c.capturedRate, 12500000);
+    EXPECT_EQ(c.memorySize, 1 << 24);
+    EXPECT_EQ(c.trig.triggerType, 5);
+    EXPECT_EQ(c.sampleRate, 400000000);
+    EXPECT_EQ(c.layoutValues[0], 9);
+    EXPECT_EQ(w.measRowCount, 2);
+}
+
 TEST(WaveFileLoader, OlderHeadersAndBodies) {
     {
         // No family's settings block: the cursor pairs follow the LAW block.
