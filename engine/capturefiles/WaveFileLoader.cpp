@@ -454,13 +454,8 @@ bool WaveFileLoader::readCaptureSettingsLayout2(vQDataStream& s) {
         s.readInt32(c.layoutValues[1]).readInt32(c.layoutValues[2]);
     qint32 t = 0;
     s.readInt32(t);
-    if (!cut(s, "the capture settings"))
+    if (!cut(s, "the capture settings") || !readThresholds(s, t))
         return false;
-    if (t < 0)
-        return fail(tr("The capture settings state %1 thresholds.").arg(t));
-    for (qint32 i = 0; i < qMin(t, qint32(16)); ++i)
-        s.readInt32(c.thresholds[i]);
-    c.thresholdCount = qMin(t, qint32(16));
     s.readInt64(c.memorySize).readInt32(c.clockMode);
     if (!cut(s, "the capture settings"))
         return false;

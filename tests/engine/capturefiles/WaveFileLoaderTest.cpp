@@ -281,6 +281,16 @@ TEST(WaveFileLoader, OlderHeadersAndBodies) {
         EXPECT_EQ(w.customReport.columns.size(), 2);
         EXPECT_EQ(w.reportViewSelection, 2);
     }
+    {
+        // More thresholds than the record holds: the first 16 kept, the rest
+        // read over so that the block's other fields stay aligned.
+        WaveFileLoader w;
+        ASSERT_TRUE(w.loadFile(fx("layout2_thresholds18.SXW"))) << qPrintable(w.errorString());
+        EXPECT_EQ(w.capture.thresholdCount, 16);
+        EXPECT_EQ(w.capture.thresholds[15], 1015);
+        EXPECT_EQ(w.capture.memorySize, 1 << 22);
+        EXPECT_EQ(w.capture.text, "family");
+    }
     WaveFileLoader w;
     EXPECT_TRUE(w.loadFile(fx("size_zero.SXW"))) << "a stored size of 0 is not compared";
 }
