@@ -86,10 +86,11 @@ public:
     static constexpr int kMeasRows = 200;
     static constexpr int kMeasRowSize = 136;
     static constexpr int kMaxDevices = 8;
-    static constexpr int kMaxScopeRecords = 64;
-    static constexpr qint64 kMaxScopeSamples = qint64(1) << 36;
-    static constexpr int kMaxTriggerProgram = 1 << 20;
-    static constexpr int kMaxReportColumns = 65536;
+    // Bounds on what a file may state, checked before use (the LAW block's
+    // own are those of LawFile.h; the report sections' those of LaBodyItems.h).
+    static constexpr int kMaxScopeRecords = 64;                 // oscilloscope channel records
+    static constexpr qint64 kMaxScopeSamples = qint64(1) << 36; // samples of one channel
+    static constexpr int kMaxTriggerProgram = 1 << 20;          // stored trigger program bytes
 
     WaveFileLoader();
     ~WaveFileLoader();
